@@ -105,8 +105,8 @@ std::optional<std::string> ResolvePath(const char* path, PathUse use, PathScope 
         segments.push_back(segment);
     }
 
-    std::string base = absolute ? "/" : GetPathRoot();
-    if (base.empty()) base = ".";
+    std::string base = absolute ? std::string(1, '/') : GetPathRoot();
+    if (base.empty()) base.push_back('.');
     if (segments.empty()) return use == PathUse::Read ? std::optional<std::string>(base) : Fail(EISDIR);
 
     // Most paths are written as they are on disk: one stat settles them.

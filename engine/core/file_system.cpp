@@ -19,7 +19,7 @@ bool CopyBounded(std::string_view text, char* out, std::size_t outSize)
         out[0] = '\0';
         return false;
     }
-    std::memcpy(out, text.data(), text.size());
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
     out[text.size()] = '\0';
     return true;
 }

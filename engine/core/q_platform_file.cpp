@@ -45,20 +45,21 @@ qPlatformFile* qPlatform_FileOpen(const char* path, std::int32_t flags, std::int
 {
     std::int32_t access = flags & (qFILE_READ | qFILE_WRITE);
     if (!path || access == 0) return nullptr;
-    if (disposition == 0)
-        disposition = access == qFILE_READ    ? platform::kOpenExisting
-                      : access == qFILE_WRITE ? platform::kCreateAlways
-                                              : platform::kOpenAlways;
-    if (disposition < platform::kCreateNew || disposition > platform::kOpenAlways) return nullptr;
+    std::int32_t creation = disposition;
+    if (creation == 0)
+        creation = access == qFILE_READ    ? platform::kOpenExisting
+                   : access == qFILE_WRITE ? platform::kCreateAlways
+                                           : platform::kOpenAlways;
+    if (creation < platform::kCreateNew || creation > platform::kOpenAlways) return nullptr;
 
-    bool mayCreate = disposition != platform::kOpenExisting;
+    bool mayCreate = creation != platform::kOpenExisting;
     auto native = platform::ResolvePath(path, mayCreate ? platform::PathUse::Write : platform::PathUse::Read);
     if (!native)
     {
         qPlatform_LogSystemError("qPlatform_FileOpen");
         return nullptr;
     }
-    int fd = platform::OpenFile(*native, access & qFILE_READ, access & qFILE_WRITE, disposition);
+    int fd = platform::OpenFile(*native, access & qFILE_READ, access & qFILE_WRITE, creation);
     if (fd < 0)
     {
         qPlatform_LogSystemError("qPlatform_FileOpen");
