@@ -1,7 +1,8 @@
 #include "quarry/object/q_library.h"
 #include "quarry/object/q_object.h"
 
-#include "engine/core/container_memory.h"
+#include "engine/core/q_assert.h"
+#include "engine/core/q_memory.h"
 
 #include <cstring>
 #include <new>
@@ -126,7 +127,7 @@ void qClass_DestroyNothing(void*) {}
 
 void qSafeFree(void* pointer)
 {
-    if (pointer != nullptr) qContainer_MemFree(pointer);
+    if (pointer != nullptr) qPlatform_MemFree(pointer);
 }
 
 void qMoveWords(void* target, const void* source, uint32_t count)

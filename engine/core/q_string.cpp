@@ -1,6 +1,7 @@
 #include "quarry/containers/q_string.h"
 
-#include "engine/core/container_memory.h"
+#include "engine/core/q_assert.h"
+#include "engine/core/q_memory.h"
 
 #include <cstring>
 #include <utility>
@@ -15,14 +16,14 @@ const char kStringHeader[] = "containers/qstring.h";
 
 void AssertCreateFixed()
 {
-    qContainer_AssertFailed("Quarry_lib::qString::create", kStringHeader, 727,
-                            "!( \"qString::create: Cannot create a fixed string\" )");
+    qAssertFailed("Quarry_lib::qString::create", kStringHeader, 727,
+                  "!( \"qString::create: Cannot create a fixed string\" )");
 }
 
 void AssertDestroyFixed()
 {
-    qContainer_AssertFailed("Quarry_lib::qString::destroy", kStringHeader, 750,
-                            "!( \"qString::destroy: Cannot destroy a fixed string\" )");
+    qAssertFailed("Quarry_lib::qString::destroy", kStringHeader, 750,
+                  "!( \"qString::destroy: Cannot destroy a fixed string\" )");
 }
 
 } // namespace
@@ -76,12 +77,12 @@ void qString::create(uint32_t length)
         return;
     }
     // Whatever the string held before would otherwise be lost.
-    if (m_data != nullptr && m_data != s_empty) qContainer_MemFree(m_data);
+    if (m_data != nullptr && m_data != s_empty) qPlatform_MemFree(m_data);
     m_data = s_empty;
     m_length = 0;
     if (length == 0) return;
     // size_t keeps a length of 0xFFFFFFFF from wrapping to a zero-byte block.
-    char* block = static_cast<char*>(qContainer_MemAlloc(kAllocTag, static_cast<size_t>(length) + 1));
+    char* block = static_cast<char*>(qPlatform_MemAlloc(kAllocTag, static_cast<size_t>(length) + 1));
     if (block == nullptr) return;
     block[0] = 0;
     m_data = block;
@@ -95,7 +96,7 @@ void qString::destroy()
         AssertDestroyFixed();
         return;
     }
-    if (m_data != s_empty) qContainer_MemFree(m_data);
+    if (m_data != s_empty) qPlatform_MemFree(m_data);
     m_data = nullptr;
     m_length = 0;
 }
@@ -105,8 +106,8 @@ void qString::AssignFixed(const char* text, uint32_t length)
     // The storage is not ours to grow: a text that does not fit is refused and the old text kept.
     if (length > m_capacity)
     {
-        qContainer_AssertFailed("Quarry_lib::qString::operator=", kStringHeader, 0,
-                                "!( \"qString::operator=: Text too long for a fixed string\" )");
+        qAssertFailed("Quarry_lib::qString::operator=", kStringHeader, 0,
+                      "!( \"qString::operator=: Text too long for a fixed string\" )");
         return;
     }
     if (m_data == s_empty) return; // only reached for length 0: the shared text is already empty

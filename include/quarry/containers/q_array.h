@@ -2,7 +2,8 @@
 // (the engine keeps plain records and pointers in its arrays).
 #pragma once
 
-#include "engine/core/container_memory.h"
+#include "engine/core/q_assert.h"
+#include "engine/core/q_memory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,12 +18,12 @@ namespace detail
 inline const char kArrayHeader[] = "containers/qarray.h";
 }
 
-template <typename T, uint32_t Tag> class qArray
+template <typename T, int Tag> class qArray
 {
     static_assert(std::is_trivially_copyable_v<T>, "qArray moves its elements as raw bytes");
 
 public:
-    static constexpr uint32_t kAllocTag = Tag;
+    static constexpr int kAllocTag = Tag;
 
     qArray() = default;
     // A fixed array over storage of capacity elements that the caller keeps alive, count of them in use.
@@ -48,8 +49,8 @@ public:
         if (m_capacity >= n) return;
         if (m_fixed)
         {
-            qContainer_AssertFailed("Quarry_lib::qArray::CheckReserveGrow", detail::kArrayHeader, 347,
-                                    "!( \"qArray::CheckReserveGrow: Cannot grow a fixed memory array\" )");
+            qAssertFailed("Quarry_lib::qArray::CheckReserveGrow", detail::kArrayHeader, 347,
+                          "!( \"qArray::CheckReserveGrow: Cannot grow a fixed memory array\" )");
             return;
         }
         Reallocate(n);
@@ -60,9 +61,8 @@ public:
     {
         if (m_fixed)
         {
-            qContainer_AssertFailed(
-                "Quarry_lib::qArray::SetReserve", detail::kArrayHeader, 391,
-                "!( \"qArray::SetReserve: Cannot set reserve of a fixed memory array\" )");
+            qAssertFailed("Quarry_lib::qArray::SetReserve", detail::kArrayHeader, 391,
+                          "!( \"qArray::SetReserve: Cannot set reserve of a fixed memory array\" )");
             return;
         }
         if (n < 0) return;
@@ -114,13 +114,13 @@ private:
     {
         if (n == 0)
         {
-            if (m_data != nullptr) qContainer_MemRealloc(Tag, m_data, 0);
+            if (m_data != nullptr) qPlatform_MemRealloc(Tag, m_data, 0);
             m_data = nullptr;
             m_capacity = 0;
             m_count = 0;
             return;
         }
-        void* block = qContainer_MemRealloc(Tag, m_data, static_cast<size_t>(n) * sizeof(T));
+        void* block = qPlatform_MemRealloc(Tag, m_data, static_cast<size_t>(n) * sizeof(T));
         if (block == nullptr) return; // the old storage is still intact
         m_data = static_cast<T*>(block);
         m_capacity = n;

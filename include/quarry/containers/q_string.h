@@ -16,7 +16,7 @@ class qString
 {
 public:
     // Allocation tag of owned text storage.
-    static constexpr uint32_t kAllocTag = 1;
+    static constexpr int kAllocTag = 1;
 
     qString() : qString(static_cast<const char*>(nullptr)) {}
     qString(const char* text);

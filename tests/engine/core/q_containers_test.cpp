@@ -4,6 +4,8 @@
 #include "quarry/io/q_serial_stream.h"
 
 #include "engine/core/memory_streams.h"
+#include "engine/core/q_assert.h"
+#include "engine/core/q_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +19,11 @@ namespace
 
 TEST(QString, EmptyTextsShareTheStaticTextAndFreeNothing)
 {
+    const int32_t live = qPlatform_MemGetCounters().live;
     qString fromNull(nullptr);
     qString fromEmpty("");
     qString byDefault;
+    EXPECT_EQ(qPlatform_MemGetCounters().live, live);
     for (qString* s : {&fromNull, &fromEmpty, &byDefault})
     {
         EXPECT_TRUE(s->IsSharedEmpty());
@@ -69,6 +73,7 @@ TEST(QString, FixedStringCopiesOnlyWhatFitsItsStorage)
     EXPECT_EQ(fixed.length(), 5u);
 
     fixed = "goalkeeper"; // would run past the storage: refused, old text kept
+    EXPECT_STREQ(qAssertLastFailure(), "Quarry_lib::qString::operator=:containers/qstring.h");
     EXPECT_STREQ(storage, "hello");
     EXPECT_EQ(fixed.length(), 5u);
     EXPECT_EQ(std::memcmp(storage + 6, "####", 4), 0);
@@ -85,13 +90,16 @@ TEST(QString, FixedStringCopiesOnlyWhatFitsItsStorage)
     // Creating or destroying a fixed string is refused and leaves the storage in place.
     fixed = "ok";
     fixed.create(100);
+    EXPECT_STREQ(qAssertLastFailure(), "Quarry_lib::qString::create:containers/qstring.h");
     fixed.destroy();
+    EXPECT_STREQ(qAssertLastFailure(), "Quarry_lib::qString::destroy:containers/qstring.h");
     EXPECT_EQ(fixed.c_str(), storage);
     EXPECT_STREQ(storage, "ok");
 }
 
 TEST(QArray, GrowsExactlyAndRemovesEveryEqualValue)
 {
+    const int32_t live = qPlatform_MemGetCounters().live;
     qArray<uint32_t, 13> array;
     EXPECT_EQ(array.Data(), nullptr);
     array.CheckReserveGrow(3);
@@ -113,6 +121,7 @@ TEST(QArray, GrowsExactlyAndRemovesEveryEqualValue)
     EXPECT_EQ(array.RemoveValue(1u) + array.RemoveValue(2u), 2);
     EXPECT_EQ(array.Capacity(), 0);
     EXPECT_EQ(array.Data(), nullptr);
+    EXPECT_EQ(qPlatform_MemGetCounters().live, live);
 }
 
 TEST(QArray, FixedArrayNeverGrowsShrinksOrOverruns)
@@ -121,7 +130,9 @@ TEST(QArray, FixedArrayNeverGrowsShrinksOrOverruns)
     {
         qArray<uint32_t, 17> fixed(storage, 3, 3);
         fixed.CheckReserveGrow(10);
+        EXPECT_STREQ(qAssertLastFailure(), "Quarry_lib::qArray::CheckReserveGrow:containers/qarray.h");
         fixed.SetReserve(1);
+        EXPECT_STREQ(qAssertLastFailure(), "Quarry_lib::qArray::SetReserve:containers/qarray.h");
         EXPECT_EQ(fixed.Capacity(), 3);
         EXPECT_EQ(fixed.Data(), storage);
         EXPECT_FALSE(fixed.Add(9)); // full: nothing is written past the storage
