@@ -1,10 +1,10 @@
 #include "engine/core/heap_registry.h"
 
+#include "engine/core/file_system.h"
 #include "engine/core/pool_heap.h"
 
 #include <bit>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -46,13 +46,12 @@ void PutU32(std::uint8_t* out, std::uint32_t value)
     out[3] = static_cast<std::uint8_t>(value >> 24);
 }
 
-// The one place the graph touches the file system.
 int WriteGraphFile(const char* path, const std::vector<std::uint8_t>& bytes)
 {
-    std::FILE* file = path ? std::fopen(path, "wb") : nullptr;
+    std::FILE* file = cFileSystem::Open(path, "wb");
     if (!file) return 0;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    cFileSystem::Write(bytes.data(), 1, bytes.size(), file);
+    cFileSystem::Close(file);
     return 1;
 }
 

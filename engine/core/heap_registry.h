@@ -69,7 +69,8 @@ public:
     int AddConfig(const cHeapStats& entry);
     std::uint32_t CheckAll();
     void ReportAll();
-    // Writes the statistics of every registered heap; 1 when written, 0 when the file does not open.
+    // Writes the statistics of every registered heap to a game path (relative to the path root); 1 when
+    // written, 0 when the file does not open.
     int WriteGraph(const char* path = kGraphFileName);
     // The graph file's bytes, as WriteGraph writes them.
     std::vector<std::uint8_t> BuildGraph() const;

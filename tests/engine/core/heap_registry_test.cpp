@@ -1,5 +1,6 @@
 #include "engine/core/heap_registry.h"
 #include "engine/core/pool_heap.h"
+#include "platform/path_resolver.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,25 @@ std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t offset)
     return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
            static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
 }
+
+// Game paths resolve inside a scratch folder for the test's life.
+class ScratchRoot
+{
+public:
+    explicit ScratchRoot(const char* name)
+        : m_dir(fs::path(TOLVANE_TEST_DATA_DIR) / name), m_old(platform::GetPathRoot())
+    {
+        fs::create_directories(m_dir);
+        fs::remove(m_dir / cHeapRegistry::kGraphFileName);
+        platform::SetPathRoot(m_dir.string());
+    }
+    ~ScratchRoot() { platform::SetPathRoot(m_old); }
+    const fs::path& Dir() const { return m_dir; }
+
+private:
+    fs::path m_dir;
+    std::string m_old;
+};
 
 TEST(HeapRegistry, SlotsFillInOrderAndAFreedSlotIsReused)
 {
@@ -149,9 +169,9 @@ TEST(HeapRegistry, GraphFileLayout)
     registry.DestroyHeap(registry.GetHeap(gap));
     registry.DestroyHeap(registry.FindByName("Third"));
 
-    fs::path path = fs::path(TOLVANE_TEST_DATA_DIR) / "graph_layout.bin";
-    ASSERT_EQ(1, registry.WriteGraph(path.c_str()));
-    std::vector<std::uint8_t> bytes = ReadFile(path);
+    ScratchRoot root("graph");
+    ASSERT_EQ(1, registry.WriteGraph());
+    std::vector<std::uint8_t> bytes = ReadFile(root.Dir() / "MEMGPH.BIN");
     ASSERT_EQ(180u, bytes.size());
     EXPECT_EQ(0, std::memcmp(bytes.data(), "RTR\0", 4));
     EXPECT_EQ(2u, U32At(bytes, 4));
@@ -178,26 +198,17 @@ TEST(HeapRegistry, GraphFileLayout)
 
     ASSERT_EQ(1, registry.GetDefaultHeap()->Create(4096, "Default"));
     EXPECT_EQ(4096u, U32At(registry.BuildGraph(), 8));
-    EXPECT_EQ(0, registry.WriteGraph((fs::path(TOLVANE_TEST_DATA_DIR) / "no_such_dir" / "g.bin").c_str()));
+    EXPECT_EQ(0, registry.WriteGraph("no_such_dir\\MEMGPH.BIN"));
 }
 
-// With peak tracking on, each new peak of a general heap rewrites the graph in the current directory.
+// With peak tracking on, each new peak of a general heap rewrites the graph.
 TEST(HeapRegistry, PeakTrackingWritesTheGraphAtEachNewPeak)
 {
-    fs::path dir = fs::path(TOLVANE_TEST_DATA_DIR) / "peaks";
-    fs::create_directories(dir);
-    fs::remove(dir / cHeapRegistry::kGraphFileName);
-    fs::path previous = fs::current_path();
-    fs::current_path(dir);
-    struct Restore
+    ScratchRoot root("peaks");
+    struct SwitchOff
     {
-        fs::path cwd;
-        ~Restore()
-        {
-            g_HeapPeakTracking = 0;
-            fs::current_path(cwd);
-        }
-    } restore{previous};
+        ~SwitchOff() { g_HeapPeakTracking = 0; }
+    } switchOff;
 
     cHeapRegistry registry;
     registry.CreatePoolHeap(16, 1, "Pool", 1, 4);
@@ -209,7 +220,7 @@ TEST(HeapRegistry, PeakTrackingWritesTheGraphAtEachNewPeak)
     heap->Alloc(60, 1);
     EXPECT_EQ(140u, heap->GetPeakUsedBytes()); // 120-byte block and 20 more per block, as reported
     EXPECT_EQ(1u, heap->GetPeakUsedBlocks());
-    std::vector<std::uint8_t> bytes = ReadFile(dir / cHeapRegistry::kGraphFileName);
+    std::vector<std::uint8_t> bytes = ReadFile(root.Dir() / "MEMGPH.BIN");
     ASSERT_EQ(12u + 84, bytes.size());
     EXPECT_EQ(4096u, U32At(bytes, 8));
 }
