@@ -1,9 +1,10 @@
 #include "engine/core/system.h"
 
-cSystem::cSystem()
-{
-    Reset();
-}
+#include "engine/core/date_time.h"
+
+// The members start in their reset state. Reset itself is not run here: the object is built on first use,
+// and that must not release a calendar somebody built before.
+cSystem::cSystem() = default;
 
 cSystem::~cSystem()
 {
@@ -13,6 +14,7 @@ cSystem::~cSystem()
 int cSystem::Init(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
 {
     up_ = 1;
+    InitCalendar();
     return 1;
 }
 
@@ -25,6 +27,7 @@ int cSystem::Shutdown()
 void cSystem::Reset()
 {
     up_ = 0;
+    FreeYearTable();
     charMaps.FreeAll();
     reserved_ = 0;
     reservedTail_[0] = reservedTail_[1] = 0;

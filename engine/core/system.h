@@ -4,13 +4,14 @@
 
 #include "engine/core/char_maps.h"
 #include "engine/core/locale.h"
+#include "engine/core/value_types.h"
 
-// The one core system object of the process: language, character maps and platform, reached through
-// GetSystem() by every subsystem.
+// The one core system object of the process: language, character maps, platform and version, reached
+// through GetSystem() by every subsystem. Init builds the game calendar; Reset releases what Init and
+// start-up loaded.
 class cSystem
 {
 public:
-    cSystem();
     ~cSystem();
     cSystem(const cSystem&) = delete;
     cSystem& operator=(const cSystem&) = delete;
@@ -25,8 +26,12 @@ public:
     cLocale locale;
     cCharMaps charMaps;
     cPlatform platform;
+    cVersion version;
 
 private:
+    friend cSystem& GetSystem();
+    cSystem();
+
     uint32_t up_ = 0;
     uint32_t reserved_ = 0;
     uint32_t reservedTail_[2] = {0, 0};
