@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/file_system.h"
 #include "engine/core/system.h"
 
 namespace
@@ -47,18 +48,18 @@ private:
 // The one place the character map files are read from disk; at most limit bytes are taken.
 bool ReadCharMapFile(const char* fileName, size_t limit, std::vector<uint8_t>& image)
 {
-    std::FILE* file = std::fopen(fileName, "rb");
+    std::FILE* file = cFileSystem::Open(fileName, "rb");
     if (file == nullptr) return false;
     image.clear();
     uint8_t chunk[4096];
     while (image.size() < limit)
     {
         const size_t wanted = std::min(sizeof chunk, limit - image.size());
-        const size_t got = std::fread(chunk, 1, wanted, file);
+        const size_t got = cFileSystem::Read(chunk, 1, wanted, file);
         image.insert(image.end(), chunk, chunk + got);
         if (got < wanted) break;
     }
-    std::fclose(file);
+    cFileSystem::Close(file);
     return true;
 }
 } // namespace

@@ -14,6 +14,7 @@ cSystem::~cSystem()
 int cSystem::Init(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
 {
     up_ = 1;
+    files.Reset();
     InitCalendar();
     return 1;
 }
@@ -28,6 +29,7 @@ void cSystem::Reset()
 {
     up_ = 0;
     FreeYearTable();
+    files.Reset();
     charMaps.FreeAll();
     reserved_ = 0;
     reservedTail_[0] = reservedTail_[1] = 0;

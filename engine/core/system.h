@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/char_maps.h"
+#include "engine/core/file_system.h"
 #include "engine/core/locale.h"
 #include "engine/core/value_types.h"
 
@@ -23,6 +24,7 @@ public:
     void Reset();
     bool IsUp() const { return up_ != 0; }
 
+    cFileSystem files;
     cLocale locale;
     cCharMaps charMaps;
     cPlatform platform;

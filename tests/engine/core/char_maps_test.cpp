@@ -164,6 +164,14 @@ TEST_F(CharMapsTest, OtherCodePagesUseTheWesternFileInSlotZero)
     EXPECT_EQ(cCharMaps::IndexOf(0), 0);
 }
 
+// The files are opened through the file services, which match a name in any letter case.
+TEST_F(CharMapsTest, FileNameCaseOnDiskDoesNotMatter)
+{
+    Write("qv_russ.chr", chr_writer::Encode(LetterImage('a', 'A', 26)));
+    EXPECT_EQ(Maps().Load(1251), 1);
+    EXPECT_TRUE(Maps().GetMap(2).IsLoaded());
+}
+
 TEST_F(CharMapsTest, SetIdentityUndoesLoadedMaps)
 {
     Write("QV_EURO.CHR", chr_writer::Encode(LetterImage('a', 'A', 26)));
