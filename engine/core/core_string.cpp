@@ -4,22 +4,38 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
+#include "engine/core/heap_registry.h"
 #include "engine/core/system.h"
 
 namespace
 {
-// Every text block passes through these two, so that strings can be moved onto their own heap.
+constexpr const char* kStringTag = "KDX-STR";
+
+// Text blocks come from the string heap when one is installed, else from the C allocator. A block is
+// handed back to whichever of the two it came from, so installing a heap while strings live is safe.
 char* AllocText(int32_t length)
 {
-    return new char[static_cast<size_t>(length) + 1];
+    const auto size = static_cast<uint32_t>(length) + 1;
+    void* block = nullptr;
+    if (cHeap* heap = g_HeapSlots[HEAP_SLOT_STRING]) block = heap->Alloc(size, 1, kStringTag);
+    if (block == nullptr) block = std::malloc(size);
+    if (block == nullptr) throw std::bad_alloc(); // strings have no failure path: running out is fatal
+    return static_cast<char*>(block);
 }
 
 void FreeText(char* block)
 {
-    delete[] block;
+    if (block == nullptr) return;
+    cHeap* heap = g_HeapSlots[HEAP_SLOT_STRING];
+    if (heap != nullptr && heap->Owns(block))
+        heap->Free(block);
+    else
+        std::free(block);
 }
 
 bool IsBlank(char ch)

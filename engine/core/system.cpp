@@ -2,8 +2,19 @@
 
 #include "engine/core/date_time.h"
 
-// The members start in their reset state. Reset itself is not run here: the object is built on first use,
-// and that must not release a calendar somebody built before.
+namespace
+{
+// The heap slots the core system owns: the calendar's, the general game records' and one spare.
+void ClearSystemHeapSlots()
+{
+    g_HeapSlots[HEAP_SLOT_CALENDAR] = nullptr;
+    g_HeapSlots[HEAP_SLOT_GAME] = nullptr;
+    g_HeapSlots[HEAP_SLOT_SPARE_0] = nullptr;
+}
+} // namespace
+
+// The members start in their reset state and the heap slots start cleared as globals. Reset itself is not
+// run here: the object is built on first use, and that must not undo a calendar or a heap slot set before.
 cSystem::cSystem() = default;
 
 cSystem::~cSystem()
@@ -31,8 +42,10 @@ void cSystem::Reset()
     FreeYearTable();
     files.Reset();
     charMaps.FreeAll();
+    heaps.DestroyAll();
     reserved_ = 0;
     reservedTail_[0] = reservedTail_[1] = 0;
+    ClearSystemHeapSlots();
     locale.Reset();
     platform.Reset();
 }

@@ -4,12 +4,13 @@
 
 #include "engine/core/char_maps.h"
 #include "engine/core/file_system.h"
+#include "engine/core/heap_registry.h"
 #include "engine/core/locale.h"
 #include "engine/core/value_types.h"
 
-// The one core system object of the process: language, character maps, platform and version, reached
-// through GetSystem() by every subsystem. Init builds the game calendar; Reset releases what Init and
-// start-up loaded.
+// The one core system object of the process: heap registry, file services, language, character maps,
+// platform and version, reached through GetSystem() by every subsystem. Init builds the game calendar;
+// Reset releases what Init and start-up made (calendar, character maps, every heap).
 class cSystem
 {
 public:
@@ -24,6 +25,8 @@ public:
     void Reset();
     bool IsUp() const { return up_ != 0; }
 
+    // Declared first so that it goes last: other members may hold blocks of its heaps.
+    cHeapRegistry heaps;
     cFileSystem files;
     cLocale locale;
     cCharMaps charMaps;

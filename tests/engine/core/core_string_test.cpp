@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/heap.h"
+#include "engine/core/heap_registry.h"
+
 #include <string>
 
 namespace
@@ -285,5 +288,28 @@ TEST(CoreStringTest, GetDirectoryAndFileName)
     out.AssignText("old");
     EXPECT_EQ(cString().GetDirectory(out), 0);
     EXPECT_EQ(out.GetText(), nullptr);
+}
+// With a string heap installed, texts come from it; a text made before the heap went in still goes back to
+// the C allocator.
+TEST(CoreStringTest, TextsUseTheInstalledStringHeap)
+{
+    cString before("made before");
+    cHeap heap;
+    ASSERT_EQ(heap.Create(4096, "strings"), 1);
+    g_HeapSlots[HEAP_SLOT_STRING] = &heap;
+    {
+        cString s("in the heap");
+        EXPECT_TRUE(heap.Owns(s.GetText()));
+        EXPECT_FALSE(heap.Owns(before.GetText()));
+        s.AppendString(before);
+        EXPECT_TRUE(heap.Owns(s.GetText()));
+        before.Clear();
+        const std::string big(5000, 'x'); // larger than the heap: the C allocator takes it
+        s.AssignText(big.c_str());
+        EXPECT_FALSE(heap.Owns(s.GetText()));
+        EXPECT_EQ(s.GetLength(), 5000);
+    }
+    EXPECT_EQ(heap.CountUsed(), 0u);
+    g_HeapSlots[HEAP_SLOT_STRING] = nullptr;
 }
 } // namespace

@@ -50,6 +50,26 @@ TEST_F(SystemTest, InitBuildsTheCalendarAndShutdownReleasesEverything)
     EXPECT_EQ(system.platform.GetPlatform(), cPlatform::kPC);
 }
 
+TEST_F(SystemTest, ResetDestroysTheHeapsAndClearsItsHeapSlots)
+{
+    cSystem& system = GetSystem();
+    const int slot = system.heaps.CreatePoolHeap(32, 8, "Players", 10, 4);
+    ASSERT_GE(slot, 0);
+    cHeap* pool = system.heaps.GetHeap(slot);
+    cHeap other;
+    g_HeapSlots[HEAP_SLOT_CALENDAR] = &other;
+    g_HeapSlots[HEAP_SLOT_GAME] = &other;
+    g_HeapSlots[HEAP_SLOT_SPARE_0] = &other;
+    g_HeapSlots[HEAP_SLOT_UID] = pool;
+
+    system.Reset();
+    EXPECT_EQ(system.heaps.GetHeap(slot), nullptr);
+    EXPECT_EQ(g_HeapSlots[HEAP_SLOT_CALENDAR], nullptr);
+    EXPECT_EQ(g_HeapSlots[HEAP_SLOT_GAME], nullptr);
+    EXPECT_EQ(g_HeapSlots[HEAP_SLOT_SPARE_0], nullptr);
+    EXPECT_EQ(g_HeapSlots[HEAP_SLOT_UID], nullptr); // pointed at a destroyed heap
+}
+
 // Built on first use, the object must not undo a calendar that was built before it.
 TEST(SystemFirstUseTest, ConstructionLeavesAnEarlierCalendarAlone)
 {
