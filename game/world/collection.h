@@ -1,10 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <vector>
 
+#include "engine/core/heap_registry.h"
+#include "engine/core/ptr_list.h"
 #include "engine/core/random.h"
 #include "engine/core/uid_allocator.h"
 #include "game/world/record_ref.h"
@@ -40,9 +44,10 @@ public:
     {
         std::memset(m_Name, 0, sizeof m_Name);
         DeleteAll();
-        delete[] m_Slots;
+        HeapSlotFree(HEAP_SLOT_COLLECTION, m_Slots);
         m_Slots = nullptr;
         m_SlotCount = 0;
+        m_Objects.DeleteAll();
         m_Flags &= ~kFlagInitialised;
         if (m_AuxList)
         {
@@ -74,8 +79,7 @@ public:
         if (name) std::strncpy(m_Name, name, kNameSize - 1);
         int32_t n = capacity < INT32_MAX ? capacity + 1 : capacity;
         if (n < kMinSlots) n = kMinSlots;
-        // No collection heap is installed in this system: the slots come from the general allocator.
-        if (!m_Ids.Init(static_cast<uint32_t>(n)) || !(m_Slots = new (std::nothrow) T*[n]()))
+        if (!m_Ids.Init(static_cast<uint32_t>(n)) || !(m_Slots = AllocSlots(n)))
         {
             Clear();
             return kTableFailed;
@@ -90,6 +94,7 @@ public:
     {
         for (uint32_t i = 1; m_Slots && i <= m_Ids.GetHighest(); ++i)
             if (m_Slots[i]) DeleteAt(static_cast<int32_t>(i));
+        m_Objects.DeleteAll();
     }
 
     // Makes a new record in a free slot and answers its index; -999 for index 0, an index beyond the slots,
@@ -210,6 +215,10 @@ public:
     int32_t GetCount() const { return static_cast<int32_t>(m_Ids.GetCount()); }
     const cUidAllocator& GetIndexAllocator() const { return m_Ids; }
 
+    // Objects owned by the table besides its records; emptied (and its objects destroyed) by DeleteAll and
+    // Clear. The game world's tables keep it empty.
+    cPtrList& GetObjectList() { return m_Objects; }
+
     // An auxiliary list owned by the table, reset and deleted by Clear.
     RecordRefList* GetAuxList() const { return m_AuxList; }
     void SetAuxList(RecordRefList* list)
@@ -225,6 +234,16 @@ public:
     void SetSpare(uint32_t value) { m_Spare = value; }
 
 private:
+    static T** AllocSlots(int32_t n)
+    {
+        const uint64_t bytes = static_cast<uint64_t>(n) * sizeof(T*);
+        if (bytes > UINT32_MAX) return nullptr;
+        void* slots =
+            HeapSlotAlloc(HEAP_SLOT_COLLECTION, static_cast<uint32_t>(bytes), alignof(T*), "KDXCOL");
+        if (slots) std::memset(slots, 0, bytes);
+        return static_cast<T**>(slots);
+    }
+
     bool IsFreeSlot(int32_t index) const
     {
         return index > 0 && index < m_SlotCount && m_Slots[index] == nullptr;
@@ -247,6 +266,7 @@ private:
     char m_Name[kNameSize] = {};
     T** m_Slots = nullptr;
     int32_t m_SlotCount = 0;
+    cPtrList m_Objects;
     RecordRefList* m_AuxList = nullptr;
     uint32_t m_Spare = 0;
     cUidAllocator m_Ids;

@@ -191,10 +191,12 @@ TEST(Collection, ClearAndDeleteAllDestroyEveryRecord)
     ASSERT_EQ(table.Init("Coaches", 100), 0);
     Fill(table, {1, 50, 100});
     table.SetAuxList(new RecordRefList(4));
+    table.GetObjectList().Append(new Item);
     EXPECT_EQ(table.GetFlags(), Table::kFlagAuxList | Table::kFlagInitialised);
 
     table.DeleteAll();
     EXPECT_EQ(Item::live, 0);
+    EXPECT_TRUE(table.GetObjectList().IsEmpty());
     EXPECT_EQ(table.GetCount(), 0);
     EXPECT_EQ(table.GetHighestIndex(), 0);
     EXPECT_STREQ(table.GetName(), "Coaches");
