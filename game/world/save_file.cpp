@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/file_system.h"
+#include "engine/core/heap_registry.h"
 #include "platform/file_replace.h"
 #include "platform/path_resolver.h"
 
@@ -52,5 +53,5 @@ void SaveFile_Close(std::FILE* file)
 
 cHeap* SaveFile_CompressionHeap()
 {
-    return nullptr;
+    return g_HeapSlots[HEAP_SLOT_ZIP];
 }
