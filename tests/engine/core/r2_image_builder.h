@@ -25,7 +25,8 @@ struct R2ImageBuilder
     {
         const uint32_t at = uint32_t(pool.size());
         Put(pool, uint32_t(R2HashKey(text.c_str())));
-        Put(pool, 0);
+        Put(pool, uint32_t(text.size())); // not read; the content compiler stores the length
+
         pool.insert(pool.end(), text.begin(), text.end());
         pool.push_back(0);
         return at;
