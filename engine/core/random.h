@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+// Process-wide Park-Miller minimal standard generator (16807 x seed mod 2^31 - 1). The game saves and
+// restores its state with its global values, so a loaded game continues the same sequence.
+
+constexpr uint32_t kDefaultRandomSeed = 54321;
+
+// One step of the generator on any state in 1 .. 2^31 - 2; the result stays in that range. Bit-identical to
+// the reduction the stored sequences were produced with (16-bit halves, no 64-bit product).
+constexpr uint32_t ParkMillerStep(uint32_t seed)
+{
+    const uint32_t hi = (seed >> 16) * 16807u;
+    uint32_t lo = (seed & 0xFFFF) * 16807u;
+    lo += (hi & 0x7FFF) << 16;
+    if (lo > 0x7FFFFFFF) lo = (lo & 0x7FFFFFFF) + 1;
+    lo += hi >> 15;
+    if (lo >= 0x7FFFFFFF) lo = (lo & 0x7FFFFFFF) + 1;
+    return lo;
+}
+
+// Steps the global state and answers the new value (1 .. 2^31 - 2).
+uint32_t NextRandom();
+uint32_t GetRandomSeed();
+void SetRandomSeed(uint32_t seed);

@@ -1,0 +1,51 @@
+#pragma once
+// Thin wrappers over the POSIX file calls the engine's file layer needs. Paths here are native paths that
+// have already been through the path resolver. Every failing call leaves errno set.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform
+{
+
+// Creation dispositions, numbered as the engine passes them.
+enum FileDisposition : int
+{
+    kCreateNew = 1,    // fails when the file exists
+    kCreateAlways = 2, // creates or truncates
+    kOpenExisting = 3, // fails when the file is missing
+    kOpenAlways = 4,   // opens, creating the file when missing
+};
+
+struct FileStatus
+{
+    bool isDirectory = false;
+    bool isRegular = false;
+    std::uint64_t size = 0;
+};
+
+// Status of a path (symbolic links followed); nothing when it does not exist.
+std::optional<FileStatus> StatPath(const std::string& path);
+
+// open(2) with read/write access and a disposition (1..4); -1 on failure.
+int OpenFile(const std::string& path, bool read, bool write, int disposition);
+std::optional<FileStatus> StatFile(int fd);
+bool CloseFile(int fd);
+
+// Whole transfers: retried on interruption and short counts; -1 on failure (bytes done are lost to the caller
+// only on a hard error).
+std::int64_t ReadFile(int fd, void* buffer, std::size_t count);
+std::int64_t WriteFile(int fd, const void* buffer, std::size_t count);
+// origin 0 start, 1 current, 2 end; -1 on failure.
+std::int64_t SeekFile(int fd, std::int64_t distance, int origin);
+
+// Read-only private view of the first size bytes of the file; null on failure. The view outlives the fd.
+const void* MapReadOnly(int fd, std::size_t size);
+void Unmap(const void* view, std::size_t size);
+
+// Message text of an errno value (thread-safe).
+std::string ErrorText(int err);
+
+} // namespace platform
