@@ -1,10 +1,14 @@
 #include "engine/core/r2_file.h"
 
+#include "engine/core/file_system.h"
+#include "engine/core/q_log.h"
 #include "engine/core/r2_node.h"
+#include "platform/posix_file.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 cR2File* g_SharedR2File = nullptr;
@@ -112,11 +116,11 @@ int cR2Pool::SetFromMemory(const void* source, int n)
     return 1;
 }
 
-int cR2Pool::ReadFromFile(void* file, int n)
+int cR2Pool::ReadFromFile(std::FILE* file, int n)
 {
     if (file == nullptr || n < 1) return 0;
     Fill(n);
-    if (std::fread(m_buffer.get(), 1, n, static_cast<std::FILE*>(file)) != size_t(n))
+    if (cFileSystem::Read(m_buffer.get(), 1, size_t(n), file) != size_t(n))
     {
         Clear();
         return 0;
@@ -199,11 +203,11 @@ int cR2NodeStream::SetFromMemory(const void* source, int n)
     return 1;
 }
 
-int cR2NodeStream::ReadFromFile(void* file, int n)
+int cR2NodeStream::ReadFromFile(std::FILE* file, int n)
 {
     if (file == nullptr || n < 1) return 0;
     Fill(n);
-    if (std::fread(m_buffer.get(), 1, n, static_cast<std::FILE*>(file)) != size_t(n))
+    if (cFileSystem::Read(m_buffer.get(), 1, size_t(n), file) != size_t(n))
     {
         Clear();
         return 0;
@@ -367,6 +371,7 @@ bool cR2File::Fail(const char* path, const char* format, ...)
     std::vsnprintf(reason, sizeof(reason), format, args);
     va_end(args);
     std::snprintf(m_error, sizeof(m_error), "%s: %s", path ? path : "(memory)", reason);
+    Quarry_lib::qLog_Printf("r2: refused %s\n", m_error);
     Close();
     return false;
 }
@@ -520,6 +525,66 @@ int cR2File::LoadFromMemory(const void* image, uint32_t size, const char* name, 
         char reason[160];
         std::memcpy(reason, m_error, sizeof(reason));
         return Fail(name, "%s", reason), 0;
+    }
+    return 1;
+}
+
+int cR2File::Load(const char* path, int /*flag*/)
+{
+    m_error[0] = 0;
+    if (path == nullptr) return Fail(path, "no path"), 0;
+    std::FILE* file = cFileSystem::Open(path, "rb");
+    if (file == nullptr) return Fail(path, "cannot be opened"), 0;
+    Close();
+    // Knowing the length keeps a hostile header from sizing blocks beyond the file.
+    const std::optional<platform::FileStatus> status = platform::StatFile(fileno(file));
+    const uint64_t length = status ? status->size : 0;
+    uint8_t header[kR2HeaderSize];
+    bool ok = cFileSystem::Read(header, 1, sizeof(header), file) == sizeof(header);
+    if (!ok || !CheckHeader(header, uint32_t(length < 0x7FFFFFFFu ? length : 0x7FFFFFFFu)))
+    {
+        cFileSystem::Close(file);
+        return Fail(path,
+                    ok ? "header offsets do not rise or do not fit the file" : "shorter than the header"),
+               0;
+    }
+    // The parts follow the header back to back, so they are read in order without seeking.
+    for (int i = 0; i < 3; ++i)
+    {
+        const uint32_t n = m_header[i + 2] - m_header[i + 1];
+        if (n == 0) continue;
+        int capacity;
+        if (i < 2)
+        {
+            cR2Pool*& pool = i == 0 ? m_names : m_strings;
+            if (pool == nullptr) pool = new cR2Pool(this, int(n));
+            capacity = pool->GetCapacity();
+        }
+        else
+        {
+            if (m_nodes == nullptr) m_nodes = new cR2NodeStream(this, int(n));
+            capacity = m_nodes->GetCapacity();
+        }
+        if (n > uint32_t(capacity))
+        {
+            cFileSystem::Close(file);
+            return Fail(path, "block %d of %u bytes exceeds its capacity %d", i, n, capacity), 0;
+        }
+        const int read = i == 0   ? m_names->ReadFromFile(file, int(n))
+                         : i == 1 ? m_strings->ReadFromFile(file, int(n))
+                                  : m_nodes->ReadFromFile(file, int(n));
+        if (!read)
+        {
+            cFileSystem::Close(file);
+            return Fail(path, "truncated: block %d is shorter than its header says", i), 0;
+        }
+    }
+    cFileSystem::Close(file);
+    if (!CheckContent())
+    {
+        char reason[160];
+        std::memcpy(reason, m_error, sizeof(reason));
+        return Fail(path, "%s", reason), 0;
     }
     return 1;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 class cR2File;
@@ -78,7 +79,7 @@ public:
 
     int SetFromMemory(const void* source, int n);
     // Reads exactly n bytes from a stream of the file layer; a short read gives 0.
-    int ReadFromFile(void* file, int n);
+    int ReadFromFile(std::FILE* file, int n);
 
     int GetCapacity() const { return m_capacity; }
     int GetUsedSize() const { return m_usedSize; }
@@ -106,7 +107,7 @@ public:
     virtual void Clear();
 
     int SetFromMemory(const void* source, int n);
-    int ReadFromFile(void* file, int n);
+    int ReadFromFile(std::FILE* file, int n);
 
     // Steps the stream's own cursor position to the next node in document order (groups are entered).
     void NextNode(cR2Node& cursor);
