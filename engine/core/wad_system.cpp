@@ -110,7 +110,10 @@ bool LooseRelativePath(const char* path, const char* root, std::string& out)
     if (parts.empty()) return false;
     out.clear();
     for (const std::string& s : parts)
-        out += (out.empty() ? "" : "\\") + s;
+    {
+        if (!out.empty()) out += '\\';
+        out += s;
+    }
     return true;
 }
 
@@ -423,7 +426,11 @@ int NormaliseAssetPath(const char* path, char* out, size_t outSize)
     const std::string language = LowerText(LanguageName(cWadSystem::Get()->GetLanguageId()));
     std::string joined;
     for (size_t i = 0; i < parts.size(); ++i)
-        if (i == 0 || parts[i] != language) joined += (joined.empty() ? "" : "\\") + parts[i];
+        if (i == 0 || parts[i] != language)
+        {
+            if (!joined.empty()) joined += '\\';
+            joined += parts[i];
+        }
     if (joined.empty()) return 0;
     return CopyBounded(joined, out, outSize) ? 1 : 0;
 }

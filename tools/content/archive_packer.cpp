@@ -80,7 +80,10 @@ std::vector<ArchiveEntry> CollectArchiveFiles(const fs::path& root, std::vector<
             CheckSegment(path, segments[i], i + 1 < segments.size(), i);
         ArchiveEntry entry;
         for (size_t i = 0; i + 1 < segments.size(); ++i)
-            entry.folder += (i ? "\\" : "") + Lower(segments[i]);
+        {
+            if (i) entry.folder += '\\';
+            entry.folder += Lower(segments[i]);
+        }
         entry.name = Lower(segments.back());
         entry.source = path;
         const uintmax_t size = item.file_size();

@@ -1,10 +1,13 @@
 #include "engine/core/r2_file.h"
 #include "engine/core/r2_node.h"
+#include "platform/path_resolver.h"
 #include "r2_image_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -405,4 +408,46 @@ TEST(R2File, CloneAndAssignCopyTheTree)
     other.Release();
     EXPECT_EQ(nullptr, other.GetNodeStream());
     EXPECT_TRUE(other.IsEmpty());
+}
+
+TEST(R2Load, ReadsFilesThroughTheFileServices)
+{
+    const std::filesystem::path folder = std::filesystem::path(TOLVANE_TEST_DATA_DIR) / "r2_files";
+    std::filesystem::create_directories(folder);
+    platform::SetPathRoot(folder.string());
+    R2ImageBuilder b; // no strings: the string pool is empty
+    const uint32_t root = b.Name("root"), k = b.Name("k");
+    const size_t r = b.Begin(root);
+    b.Int(k, 42);
+    b.End(r, root);
+    b.EndOfTree(root);
+    const std::vector<uint8_t> image = b.Image();
+    auto write = [&](const char* name, size_t length)
+    {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), length);
+    };
+    write("Plain.R2", image.size());
+    write("cut.r2", image.size() - 1);
+
+    cR2File file;
+    ASSERT_EQ(1, file.Load(".\\PLAIN.r2")) << file.GetError(); // case and separators as the game writes them
+    EXPECT_EQ(nullptr, file.GetStringPool());
+    EXPECT_EQ(int(b.names.size()), file.GetNamePool()->GetCapacity()); // blocks made to measure
+    cR2Iterator it;
+    cR2Node key;
+    it.SetFile(&file);
+    key.SetFile(&file);
+    it.Rewind();
+    int32_t v = 0;
+    ASSERT_EQ(1, it.FindChild("k", key));
+    EXPECT_EQ(42, key.GetInt(v, 0));
+
+    EXPECT_EQ(0, file.Load("cut.r2"));
+    EXPECT_NE(nullptr, std::strstr(file.GetError(), "cut.r2"));
+    EXPECT_TRUE(file.IsEmpty());
+    EXPECT_EQ(0, file.Load("missing.r2"));
+    EXPECT_NE(nullptr, std::strstr(file.GetError(), "cannot be opened"));
+    EXPECT_EQ(0, file.Load(nullptr));
+    platform::SetPathRoot("");
 }
