@@ -329,3 +329,20 @@ TEST(ContentTool, PacksArchivesTheReaderOpens)
                                               scratch)
                      .status);
 }
+
+TEST(ContentTool, BuildHelperPackedTheFixtureArchives)
+{
+    platform::SetPathRoot(TOLVANE_BUILT_FIXTURES);
+    cWadSystem* wad = cWadSystem::Get();
+    wad->Reset();
+    ASSERT_EQ(1, wad->Open(1, 1, ".\\LIBRARY\\", ".\\"));
+    for (const auto& [path, text] : {std::pair<const char*, std::string>{"menus\\main.pag", "world menu\n"},
+                                     {"ASSETS\\ENGLISH\\P_STRING.SIN", "english texts\n"}})
+    {
+        std::unique_ptr<uint8_t[]> bytes(LoadAssetFile(path, nullptr, nullptr, 0));
+        ASSERT_TRUE(bytes) << path;
+        EXPECT_EQ(text, std::string(reinterpret_cast<char*>(bytes.get()), wad->GetLastSize()));
+    }
+    wad->Reset();
+    platform::SetPathRoot("");
+}
