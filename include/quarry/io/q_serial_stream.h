@@ -1,0 +1,50 @@
+// The serialisation stream every engine object reads and writes itself through, and the small operations
+// that move an int, a string or a 4x4 matrix through it. Numbers travel as little-endian bytes.
+#pragma once
+
+#include "quarry/containers/q_array.h"
+#include "quarry/containers/q_string.h"
+
+#include <cstdint>
+
+namespace Quarry_lib
+{
+
+class qSerialStream
+{
+public:
+    virtual ~qSerialStream() = default;
+    // Reads into or writes from data, depending on the stream's direction.
+    virtual void Transfer(void* data, uint32_t count) = 0;
+    // Writing: writes a token for the object and returns it unchanged; reading: the object the token stands
+    // for.
+    virtual void* TransferPointer(void* object) = 0;
+    virtual bool IsReading() const = 0;
+    virtual bool IsWriting() const = 0;
+
+    // The value read, or the value given when writing.
+    int32_t SerializeInt(int32_t value);
+
+    // Records the value kept for key (a class record and the version that class was written in).
+    void SetPointerIndex(const void* key, int32_t value);
+
+private:
+    friend class qIOStream;
+
+    struct PointerIndex
+    {
+        const void* key;
+        int32_t value;
+    };
+    qArray<PointerIndex, 17> m_pointerIndices;
+};
+
+void qIOStream_SerializeInt(qSerialStream& stream, int32_t& value);
+// Four rows of 16 bytes, first row first; matrix points at 16 floats, row-major.
+void qIOStream_SerializeMatrix(qSerialStream& stream, float* matrix);
+// A u32 length, then the text without its NUL. False when a read string could not take the text (no memory,
+// or a fixed string too small): an owned string is then left empty, a fixed one keeps its text, and the
+// stream stands after the text either way.
+bool qIOStream_SerializeString(qSerialStream& stream, qString& string);
+
+} // namespace Quarry_lib
