@@ -1,6 +1,7 @@
 #include "engine/core/wad_system.h"
 
 #include "engine/core/file_system.h"
+#include "engine/core/heap.h"
 #include "engine/core/q_log.h"
 #include "engine/core/r2_file.h"
 #include "engine/core/r2_node.h"
@@ -132,15 +133,19 @@ uint32_t LooseLength(const std::string& gamePath)
     return files.GetLength(gamePath.c_str());
 }
 
+// Buffers for the caller: from its heap (64-byte aligned, tagged "WSFL") or new[].
 uint8_t* AllocateAssetBuffer(uint32_t size, cHeap* heap)
 {
-    if (heap != nullptr) return nullptr;
+    if (heap != nullptr) return static_cast<uint8_t*>(heap->Alloc(size, 64, "WSFL"));
     return new (std::nothrow) uint8_t[size];
 }
 
 void FreeAssetBuffer(uint8_t* buffer, cHeap* heap)
 {
-    if (heap == nullptr) delete[] buffer;
+    if (heap != nullptr)
+        heap->Free(buffer);
+    else
+        delete[] buffer;
 }
 
 uint64_t StreamLength(std::FILE* file)

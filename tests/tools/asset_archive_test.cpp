@@ -1,4 +1,5 @@
 #include "content_test_support.h"
+#include "engine/core/heap.h"
 #include "engine/core/wad_system.h"
 #include "platform/path_resolver.h"
 #include "tools/content/archive_packer.h"
@@ -345,4 +346,21 @@ TEST(ContentTool, BuildHelperPackedTheFixtureArchives)
     }
     wad->Reset();
     platform::SetPathRoot("");
+}
+
+TEST_F(AssetArchive, BuffersComeFromTheCallersHeap)
+{
+    WriteFile(scratch / "src/world/a.bin", "archived");
+    WriteFile(scratch / "loose.bin", "loose");
+    ASSERT_EQ(1, PackAndOpen());
+    cHeap heap;
+    ASSERT_EQ(1, heap.Create(1 << 16, "assets"));
+    for (const auto& [path, looseFirst] : {std::pair<const char*, int>{"a.bin", 0}, {"loose.bin", 1}})
+    {
+        uint8_t* bytes = LoadAssetFile(path, nullptr, &heap, looseFirst);
+        ASSERT_NE(nullptr, bytes) << path;
+        EXPECT_EQ(1, heap.Owns(bytes)) << path;
+        EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(bytes) % 64) << path;
+        EXPECT_EQ(1, heap.Free(bytes));
+    }
 }
