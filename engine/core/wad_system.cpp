@@ -2,7 +2,6 @@
 
 #include "engine/core/file_system.h"
 #include "engine/core/heap.h"
-#include "engine/core/q_log.h"
 #include "engine/core/r2_file.h"
 #include "engine/core/r2_node.h"
 #include "platform/posix_file.h"
