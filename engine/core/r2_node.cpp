@@ -1,5 +1,7 @@
 #include "engine/core/r2_node.h"
 
+#include "engine/core/core_string.h"
+
 #include <cstring>
 #include <strings.h>
 
@@ -93,6 +95,22 @@ const char* cR2Node::GetString(char* buffer, size_t size, const char* defaultTex
     const char* text = strings ? strings->GetText(int(R2NodeValue(m_node))) : nullptr;
     if (text) CopyText(buffer, size, text);
     return buffer;
+}
+
+const char* cR2Node::GetStringValue(cString& out, const char* defaultText) const
+{
+    out.Clear();
+    if (defaultText == nullptr) return nullptr;
+    out.AssignText(defaultText);
+    if (m_file == nullptr || m_node == nullptr) return nullptr;
+    if (m_valid && R2NodeKind(m_node) == kR2KindValue && R2NodeType(m_node) == kR2TypeString)
+    {
+        const cR2Pool* strings = m_file->GetStringPool();
+        if (const char* text = strings ? strings->GetText(int(R2NodeValue(m_node))) : nullptr)
+            out.AssignText(text);
+    }
+    // An empty string keeps no text; answer "" so that only a missing file or node gives null.
+    return out.GetText() ? out.GetText() : "";
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "engine/core/heap.h"
 #include "engine/core/r2_file.h"
 #include "engine/core/r2_node.h"
+#include "engine/core/system.h"
 #include "platform/posix_file.h"
 
 #include <algorithm>
@@ -20,24 +21,6 @@ const char* const kAssetFolders[] = {
     "TEXTURES\\PROGRESSOR", "TEXTURES\\SCOUT", "TEXTURES\\SKILLS", "TEXTURES\\BADGES",  "TEXTURES\\FACILITY",
     "TEXTURES\\FLAGS",      "TEXTURES\\KITS",  "TEXTURES\\FACES",  "TEXTURES\\PITCHES",
 };
-
-const char* const kLanguageNames[] = {"World",   "English", "French",  "German",
-                                      "Italian", "Spanish", "Russian", "Dutch"};
-const char* const kLanguageCodes[] = {"WOR", "ENG", "FRE", "GER", "ITA", "SPA", "RUS", "DUT"};
-const char* const kPlatformNames[] = {"PC", "PS2", "PSP", "PS3", "XBX", "360", "WII"};
-
-const char* LanguageName(int id)
-{
-    return id >= 0 && id < 8 ? kLanguageNames[id] : "Unknown";
-}
-const char* LanguageCode(int id)
-{
-    return id >= 0 && id < 8 ? kLanguageCodes[id] : "Unknown";
-}
-const char* PlatformName(int id)
-{
-    return id >= 1 && id <= 7 ? kPlatformNames[id - 1] : "UNKNOWN";
-}
 
 char Lower(char c)
 {
@@ -128,8 +111,7 @@ std::string UnderRoot(const char* root, const std::string& relative)
 
 uint32_t LooseLength(const std::string& gamePath)
 {
-    cFileSystem files;
-    return files.GetLength(gamePath.c_str());
+    return GetSystem().files.GetLength(gamePath.c_str());
 }
 
 // Buffers for the caller: from its heap (64-byte aligned, tagged "WSFL") or new[].
@@ -223,7 +205,8 @@ int cWadSystem::Open(int platformId, int languageId, const char* archiveFolder, 
         return 0;
     SetLooseRoot(looseRoot);
 
-    const std::string base = std::string(m_archiveFolder) + PlatformName(m_platformId) + "WOR";
+    const std::string base =
+        std::string(m_archiveFolder) + GetSystem().platform.GetPlatformName(m_platformId) + "WOR";
     cR2File tree;
     if (!tree.Load((base + ".R2").c_str())) return 0;
     ReadIndex(tree, m_worldIndex);
@@ -243,8 +226,9 @@ int cWadSystem::Open(int platformId, int languageId, const char* archiveFolder, 
 
 int cWadSystem::OpenLocale(cR2File& tree)
 {
-    const std::string base =
-        std::string(m_archiveFolder) + PlatformName(m_platformId) + LanguageCode(m_languageId);
+    const std::string base = std::string(m_archiveFolder) +
+                             GetSystem().platform.GetPlatformName(m_platformId) +
+                             GetSystem().locale.GetLanguageCode(m_languageId);
     if (!tree.Load((base + ".R2").c_str())) return 0;
     ReadIndex(tree, m_localeIndex);
     tree.Close();
@@ -427,7 +411,7 @@ int NormaliseAssetPath(const char* path, char* out, size_t outSize)
     }
     if (!parts.empty() && IsDrive(parts.front())) parts.erase(parts.begin());
     // Localised assets are stored without their language folder: assets\english\x is assets\x.
-    const std::string language = LowerText(LanguageName(cWadSystem::Get()->GetLanguageId()));
+    const std::string language = LowerText(GetSystem().locale.GetLanguageName(cLocale::kCurrent));
     std::string joined;
     for (size_t i = 0; i < parts.size(); ++i)
         if (i == 0 || parts[i] != language)
@@ -464,7 +448,7 @@ int FindPlatformVariant(const char* path, char* outPath, void* /*unused*/, uint3
     const size_t slash = text.find_last_of("\\/");
     const std::string folder = slash == std::string::npos ? std::string() : text.substr(0, slash);
     const std::string name = LowerText(text.c_str() + (slash == std::string::npos ? 0 : slash + 1));
-    const std::string platform = PlatformName(cWadSystem::Get()->GetPlatformId());
+    const std::string platform = GetSystem().platform.GetPlatformName(cPlatform::kCurrent);
     const bool png = name.find(".png") != std::string::npos;
     const std::string lead = folder.empty() ? std::string() : folder + "\\";
     std::vector<std::string> candidates;

@@ -1,3 +1,4 @@
+#include "engine/core/core_string.h"
 #include "engine/core/r2_file.h"
 #include "engine/core/r2_node.h"
 #include "platform/path_resolver.h"
@@ -280,6 +281,20 @@ TEST(R2Iterator, ReadsKeysWithDefaultsByTheUsualPattern)
 
     // Keys compare their hash first, so a key asked with other letter case is not found.
     EXPECT_EQ(0, s.root.FindChild("WIDTH", key));
+
+    // Into a core string: the default, then the stored text of a string key.
+    cString value("old");
+    EXPECT_STREQ("dflt", key.GetStringValue(value, "dflt")); // the failed lookup above
+    EXPECT_STREQ("dflt", value.GetText());
+    ASSERT_EQ(1, s.root.FindChild("title", key));
+    EXPECT_STREQ("Tolvane", key.GetStringValue(value, "dflt"));
+    EXPECT_STREQ("Tolvane", value.GetText());
+    ASSERT_EQ(1, s.root.FindChild("width", key));
+    EXPECT_STREQ("", key.GetStringValue(value, "")); // an int key leaves the (empty) default
+    EXPECT_EQ(nullptr, key.GetStringValue(value, nullptr));
+    cR2Node bare;
+    EXPECT_EQ(nullptr, bare.GetStringValue(value, "d"));
+    EXPECT_STREQ("d", value.GetText());
 }
 
 TEST(R2Iterator, StartFindsOnlyDirectChildGroupsIgnoringCase)

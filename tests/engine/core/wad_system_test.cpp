@@ -1,3 +1,4 @@
+#include "engine/core/system.h"
 #include "engine/core/wad_system.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 
 TEST(NormaliseAssetPath, GivesTheArchiveFormOrRefuses)
 {
-    cWadSystem::Get()->Reset(); // English is the current language
+    GetSystem().locale.SetLanguage(cLocale::kEnglish);
     const struct
     {
         const char* path;
@@ -38,6 +39,15 @@ TEST(NormaliseAssetPath, GivesTheArchiveFormOrRefuses)
               NormaliseAssetPath("textures\\long.png", out, sizeof(out))); // does not fit: refused, not cut
     EXPECT_STREQ("", out);
     EXPECT_EQ(0, NormaliseAssetPath(std::string(300, 'a').c_str(), out, sizeof(out)));
+
+    // The folder dropped is the current language's.
+    GetSystem().locale.SetLanguage(cLocale::kFrench);
+    char french[cWadSystem::kMaxPath];
+    EXPECT_EQ(1, NormaliseAssetPath("Assets\\French\\P_STRING.SIN", french));
+    EXPECT_STREQ("assets\\p_string.sin", french);
+    EXPECT_EQ(1, NormaliseAssetPath("Assets\\English\\P_STRING.SIN", french));
+    EXPECT_STREQ("assets\\english\\p_string.sin", french);
+    GetSystem().locale.Reset();
 }
 
 TEST(WadHash, MatchesReferenceValues)
