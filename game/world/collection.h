@@ -11,13 +11,29 @@
 #include "engine/core/ptr_list.h"
 #include "engine/core/random.h"
 #include "engine/core/uid_allocator.h"
+#include "game/world/record_file.h"
 #include "game/world/record_ref.h"
 #include "game/world/record_ref_list.h"
+#include "game/world/save_stream.h"
 
 // Result codes shared by the tables.
 constexpr int32_t kNoSlot = -999;       // no valid or free slot
 constexpr int32_t kTableFailed = 4;     // Init failed, a record was refused, or a walk was stopped
 constexpr int32_t kTableSlotEmpty = 21; // DeleteAt of an empty slot
+
+// How a table is first filled from its database record file.
+struct RecordFileLoad
+{
+    const char* path = nullptr;
+    uint32_t recordSize = 0;
+    int32_t missingResult = kRecordFileMissing;
+    // The table is initialised with this name and capacity once the file is read; null for a table that is
+    // initialised elsewhere and filled from several files in turn.
+    const char* initName = nullptr;
+    int32_t initCapacity = 0;
+    // A record whose id is already in the table is skipped (files that overlap) instead of stopping the load.
+    bool skipTakenIds = false;
+};
 
 // A table of owned records reached by a 1-based index: the record's database id and the index half of its
 // RecordRef. Slot 0 is never used; a null slot is a free index. Walks go from 1 to the highest index in use,
@@ -203,6 +219,89 @@ public:
         }
         if (seed == 0) SetRandomSeed(state);
         return record;
+    }
+
+    // Fills the table from a record file. idOf(reader) answers a record's index (0 skips the record);
+    // fill(record, reader) fills the new record and answers non-zero when it accepts it. 0; the file's
+    // missing result; 4 for a refused file, a failed Init, an index the table refuses or a refused record.
+    template <class IdOf, class Fill> int32_t LoadRecordFile(const RecordFileLoad& how, IdOf idOf, Fill fill)
+    {
+        cRecordFile file;
+        const int32_t result = file.Load(how.path, how.recordSize, how.missingResult);
+        if (result != 0) return result;
+        if (how.initName && Init(how.initName, how.initCapacity) != 0) return kTableFailed;
+        return FillFromRecords(file, idOf, fill, how.skipTakenIds);
+    }
+
+    template <class IdOf, class Fill>
+    int32_t FillFromRecords(const cRecordFile& file, IdOf idOf, Fill fill, bool skipTakenIds)
+    {
+        for (int32_t i = 0; i < file.GetCount(); ++i)
+        {
+            cRecordReader reader = file.GetRecord(i);
+            const int32_t index = static_cast<int32_t>(idOf(reader));
+            if (index == 0 || (skipTakenIds && Get(index))) continue;
+            if (CreateAt(index) == kNoSlot) return kTableFailed;
+            // A refused record leaves no half-filled record behind.
+            if (!fill(*m_Slots[index], reader))
+            {
+                DeleteAt(index);
+                return kTableFailed;
+            }
+        }
+        return 0;
+    }
+
+    // Writes the table as one chunk: the count in use, then one record per record in index order, each
+    // built in a zeroed scratch record by write(record, writer). A stream error is answered at once.
+    template <class Write>
+    int32_t SaveRecords(cSaveStream& stream, const char* tag, uint16_t recordSize, Write write) const
+    {
+        // A chunk header counts in 16 bits.
+        if (GetCount() > 0xFFFF) return kTableFailed;
+        int32_t result = stream.BeginWriteChunk(tag, recordSize, static_cast<uint16_t>(GetCount()),
+                                                cSaveStream::kChunkCompressed);
+        if (result != 0) return result;
+        std::vector<uint8_t> scratch(recordSize);
+        for (uint32_t i = 1; i <= m_Ids.GetHighest(); ++i)
+        {
+            if (!m_Slots[i]) continue;
+            std::fill(scratch.begin(), scratch.end(), 0);
+            cRecordWriter writer(scratch.data(), scratch.size());
+            write(*m_Slots[i], writer);
+            if ((result = stream.Write(scratch.data(), recordSize)) != 0) return result;
+        }
+        return 0;
+    }
+
+    // Reads a table chunk's header: 0 with its record count, 18 when its tag or record size is not the
+    // expected one; stream errors are passed on.
+    static int32_t BeginLoadRecords(cSaveStream& stream, const char* tag, uint16_t recordSize, int32_t& count)
+    {
+        count = 0;
+        const int32_t result = stream.BeginReadChunk(tag);
+        if (result != 0) return result;
+        const SaveChunkHeader& header = stream.GetLastHeader();
+        if (header.recordSize != recordSize || std::strncmp(header.tag, tag, SaveChunkHeader::kTagSize) != 0)
+            return kSaveErrBadChunk;
+        count = header.recordCount;
+        return 0;
+    }
+
+    // Reads count records of a chunk and hands each to read(reader); the first non-zero answer of the stream
+    // or of read ends the walk and is answered.
+    template <class Read>
+    static int32_t LoadRecords(cSaveStream& stream, int32_t count, uint16_t recordSize, Read read)
+    {
+        std::vector<uint8_t> scratch(recordSize);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            int32_t result = stream.Read(scratch.data(), recordSize);
+            if (result != 0) return result;
+            cRecordReader reader(scratch.data(), scratch.size());
+            if ((result = read(reader)) != 0) return result;
+        }
+        return 0;
     }
 
     const char* GetName() const { return m_Name; }

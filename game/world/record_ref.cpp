@@ -1,5 +1,7 @@
 #include "game/world/record_ref.h"
 
+#include "engine/core/string_table.h"
+
 namespace
 {
 constexpr int32_t kUnnamed = 222; // the interface's "none" text
@@ -86,4 +88,12 @@ const RecordKindInfo g_RecordKindInfo[kRecordKindCount] = {
 const RecordKindInfo& GetRecordKindInfo(uint32_t kind)
 {
     return kind < static_cast<uint32_t>(kRecordKindCount) ? g_RecordKindInfo[kind] : kNoRow;
+}
+
+const char* RecordRef::GetKindName() const
+{
+    if (kind == kKindNone) return " ";
+    // Without a game core there are no interface texts to name the kind with.
+    if (!g_LanguageStringTable) return cStringTable::kNotLocalised;
+    return g_LanguageStringTable->GetString(GetRecordKindInfo(kind).nameTextId);
 }

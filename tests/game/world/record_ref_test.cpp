@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/string_table.h"
+#include "scratch_root.h"
+
 namespace
 {
 TEST(RecordRef, SetAndKindTestsNeedBothHalves)
@@ -87,5 +90,33 @@ TEST(RecordKindInfo, RowsMatchTheKindTable)
     EXPECT_EQ(flagged, 14);
     EXPECT_EQ(RecordRef(3, 26).GetPersonKind(), 5);
     EXPECT_EQ(RecordRef::GetPersonKindOfKind(34), 10);
+}
+// Kind names come from the interface string table by the row's name text id.
+TEST(RecordRef, KindNameIsTheRowsInterfaceText)
+{
+    ScratchRoot root;
+    const std::string texts("zero\0player\0club\0unnamed\0", 25);
+    std::vector<uint8_t> offsets(443 * 4, 0);
+    auto offset = [&](int index, uint32_t at) { offsets[index * 4] = static_cast<uint8_t>(at); };
+    offset(226, 5);
+    offset(442, 12);
+    offset(222, 17);
+    root.Write("ASSETS/P_STRING.SIN", std::vector<uint8_t>(texts.begin(), texts.end()));
+    root.Write("ASSETS/P_STRING.SOF", offsets);
+
+    EXPECT_STREQ(RecordRef(1, 3).GetKindName(), cStringTable::kNotLocalised); // no table published
+
+    cStringTable table;
+    ASSERT_EQ(table.Init("ASSETS\\P_STRING.SIN"), 1);
+    ASSERT_EQ(table.GetCount(), 443);
+    g_LanguageStringTable = &table;
+    EXPECT_STREQ(RecordRef(0, 0).GetKindName(), " ");
+    EXPECT_STREQ(RecordRef(5, 0).GetKindName(), " ");
+    EXPECT_STREQ(RecordRef(1, 3).GetKindName(), "player");
+    EXPECT_STREQ(RecordRef(0, 3).GetKindName(), "player"); // the kind alone decides
+    EXPECT_STREQ(RecordRef(2, 15).GetKindName(), "club");
+    EXPECT_STREQ(RecordRef(2, 28).GetKindName(), "unnamed");
+    EXPECT_STREQ(RecordRef(2, 500).GetKindName(), "zero"); // no row: name id 0
+    g_LanguageStringTable = nullptr;
 }
 } // namespace
