@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -11,6 +10,7 @@
 #include "engine/core/ptr_list.h"
 #include "engine/core/random.h"
 #include "engine/core/uid_allocator.h"
+#include "game/world/game_random.h"
 #include "game/world/record_file.h"
 #include "game/world/record_ref.h"
 #include "game/world/record_ref_list.h"
@@ -157,12 +157,8 @@ public:
 
     // Appends the own reference of every record the predicate accepts while the list has room; answers the
     // number accepted, which may exceed what the list holds. 0 without a list or a predicate.
-    int32_t Collect(RecordRefList* list, Predicate predicate, void* user) requires requires(const T& record)
-    {
-        {
-            record.GetRef()
-            } -> std::convertible_to<RecordRef>;
-    }
+    // The records need a GetRef() that answers their own reference.
+    int32_t Collect(RecordRefList* list, Predicate predicate, void* user)
     {
         if (!list || !predicate) return 0;
         int32_t accepted = 0;
@@ -213,8 +209,7 @@ public:
         T* record = nullptr;
         while (!record)
         {
-            state = ParkMillerStep(state);
-            const float u = static_cast<float>((state >> 12) + 1) / 524288.0f;
+            const float u = GameRandom::NextFloat(state);
             record = Get(1 + static_cast<int32_t>(u * static_cast<float>(highest - 1)));
         }
         if (seed == 0) SetRandomSeed(state);
