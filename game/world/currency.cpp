@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/core/system.h"
 #include "game/world/game_options.h"
 #include "game/world/game_texts.h"
 
@@ -13,24 +14,25 @@ cCurrency* g_Currency = nullptr;
 namespace
 {
 
-constexpr int32_t kEnglish = 1;
-constexpr int32_t kFrench = 2;
-constexpr int32_t kItalian = 4;
-constexpr int32_t kRussian = 6;
+constexpr int32_t kEnglish = cLocale::kEnglish;
+constexpr int32_t kFrench = cLocale::kFrench;
+constexpr int32_t kItalian = cLocale::kItalian;
+constexpr int32_t kRussian = cLocale::kRussian;
 
 int32_t CurrentLanguage()
 {
-    return kEnglish;
+    return GetSystem().locale.GetLanguage();
 }
 
+// The signs as the current language's fonts place them.
 char EuroSign()
 {
-    return static_cast<char>(128);
+    return static_cast<char>(GetSystem().locale.GetEuroChar());
 }
 
 char PoundSign()
 {
-    return static_cast<char>(163);
+    return static_cast<char>(GetSystem().locale.GetPoundChar());
 }
 
 // English, Italian and Russian write the currency sign before the number.
