@@ -1,16 +1,13 @@
 #include "game/world/game_texts.h"
 
-namespace
+#include "engine/core/string_table.h"
+
+const char* GetInterfaceText(int32_t id)
 {
-constexpr const char* kNotLocalised = "***NOT LOCALISED***";
+    return g_LanguageStringTable ? g_LanguageStringTable->GetString(id) : cStringTable::kNotLocalised;
 }
 
-const char* GetInterfaceText(int32_t)
+const char* GetDataText(int32_t id)
 {
-    return kNotLocalised;
-}
-
-const char* GetDataText(int32_t)
-{
-    return kNotLocalised;
+    return g_StringTable ? g_StringTable->GetString(id) : cStringTable::kNotLocalised;
 }

@@ -1,4 +1,5 @@
 #include "game/people/positions.h"
+#include "support/game_text_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,112 @@ TEST(PositionCompatibility, ForwardsSixAndFifteenAreInterchangeable)
         GetPositionPitchPoint(probe, &along, &across);
         EXPECT_EQ(std::make_pair(along, across), std::make_pair(53, 1));
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// Every interface text is "#<id>" unless given, so a text names the id it was read from.
+class PositionTexts : public GameTextTablesTest
+{
+protected:
+    void SetUp() override
+    {
+        GameTextTablesTest::SetUp();
+        PublishInterfaceTexts({{524, "#524"}});
+        PublishDataTexts({{0, "-"}, {1, "Data one"}});
+    }
+};
+
+std::string Id(int32_t id)
+{
+    return "#" + std::to_string(id);
+}
+
+TEST_F(PositionTexts, AbbreviationAndNameTextsOfEveryCode)
+{
+    const struct
+    {
+        int32_t abbreviation, name;
+    } expected[18] = {{43, 511}, {47, 510}, {42, 513}, {48, 514},  {41, 150}, {75, 524},
+                      {53, 338}, {50, 512}, {68, 515}, {137, 521}, {64, 518}, {55, 517},
+                      {56, 523}, {58, 520}, {76, 153}, {72, 516},  {73, 522}, {69, 519}};
+    for (int32_t code = 1; code <= 18; ++code)
+    {
+        const PlayerPosition stored = static_cast<PlayerPosition>(code);
+        EXPECT_EQ(GetPositionAbbreviation(code), Id(expected[code - 1].abbreviation)) << code;
+        EXPECT_EQ(GetPositionAbbreviationOf(&stored), Id(expected[code - 1].abbreviation)) << code;
+        EXPECT_EQ(GetPositionName(code), Id(expected[code - 1].name)) << code;
+        EXPECT_EQ(GetPositionNameOf(&stored), Id(expected[code - 1].name)) << code;
+    }
+    // Texts are handed out in place, not copied.
+    EXPECT_EQ(GetPositionName(5), g_LanguageStringTable->GetString(150));
+}
+
+TEST_F(PositionTexts, NoPositionReadsTheFirstDataText)
+{
+    const PlayerPosition stored = 19;
+    for (int32_t code : kNoPositions)
+    {
+        EXPECT_STREQ(GetPositionAbbreviation(code), "-") << code;
+        EXPECT_STREQ(GetPositionName(code), "-") << code;
+    }
+    EXPECT_STREQ(GetPositionAbbreviationOf(&stored), "-");
+    EXPECT_STREQ(GetPositionNameOf(nullptr), "-");
+}
+
+TEST_F(PositionTexts, CategoryTextIntoABuffer)
+{
+    const struct
+    {
+        int32_t code;
+        int32_t text;
+    } cases[] = {{1, 151}, {8, 151}, {5, 150}, {6, 153}, {15, 153}, {9, 152}, {18, 152}};
+    for (const auto& c : cases)
+    {
+        char buffer[16] = "unchanged";
+        FormatPositionText(c.code, buffer, sizeof(buffer));
+        EXPECT_EQ(buffer, Id(c.text)) << c.code;
+    }
+    for (int32_t code : kNoPositions)
+    {
+        char buffer[16] = "unchanged";
+        FormatPositionText(code, buffer, sizeof(buffer));
+        EXPECT_STREQ(buffer, "unchanged") << code;
+    }
+    char small[3] = {'x', 'x', 'x'};
+    FormatPositionText(1, small, sizeof(small));
+    EXPECT_STREQ(small, "#1");
+    FormatPositionText(1, nullptr, 10);
+}
+
+TEST_F(PositionTexts, PlayerPictureNameFollowsTheAbbreviation)
+{
+    char buffer[64];
+    FormatPositionTexture(10, buffer, sizeof(buffer));
+    EXPECT_STREQ(buffer, "TEXTURES\\PLYR_#137");
+    FormatPositionTexture(5, buffer, sizeof(buffer));
+    EXPECT_STREQ(buffer, "TEXTURES\\PLYR_#41");
+    FormatPositionTexture(0, buffer, sizeof(buffer));
+    EXPECT_STREQ(buffer, "TEXTURES\\PLYR_-");
+
+    PublishInterfaceTexts({{41, "GK"}});
+    FormatPositionTexture(5, buffer, sizeof(buffer));
+    EXPECT_STREQ(buffer, "TEXTURES\\PLYR_GK");
+
+    char small[10];
+    FormatPositionTexture(5, small, sizeof(small));
+    EXPECT_STREQ(small, "TEXTURES\\");
+}
+
+TEST_F(PositionTexts, WithoutTablesEveryTextIsTheFallback)
+{
+    g_StringTable = nullptr;
+    g_LanguageStringTable = nullptr;
+    EXPECT_STREQ(GetPositionName(1), cStringTable::kNotLocalised);
+    EXPECT_STREQ(GetPositionAbbreviation(0), cStringTable::kNotLocalised);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include "engine/core/system.h"
 #include "game/world/currency.h"
 #include "game/world/game_options.h"
+#include "support/game_text_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,207 @@ TEST(GameOptions, PublishingSetsTheCurrencyAndTheGameLanguage)
     PublishGameOptions(nullptr);
     EXPECT_EQ(g_Currency, nullptr);
     EXPECT_EQ(GetGameLanguage(), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+const std::string kRussianEuro = "\x88";
+const std::string kRussianPound = "\xCC";
+
+// Money texts in a chosen language, game language and display mode, with the compact forms' texts.
+class MoneyText : public GameTextTablesTest
+{
+protected:
+    void SetUp() override
+    {
+        GameTextTablesTest::SetUp();
+        PublishInterfaceTexts({{270, "millions"}, {391, "Kilo"}, {392, "Mega"}});
+        PublishGameOptions(&m_options);
+    }
+
+    void TearDown() override
+    {
+        PublishGameOptions(nullptr);
+        GetSystem().locale.Reset();
+        GameTextTablesTest::TearDown();
+    }
+
+    // The language of the fonts and of the game; the display mode as a game set up in it has.
+    cCurrency& Game(int32_t language)
+    {
+        GetSystem().locale.SetLanguage(language);
+        m_options.language = language;
+        m_options.currency.SetModeForLanguage(language);
+        return m_options.currency;
+    }
+
+    cGameOptions m_options;
+};
+
+TEST_F(MoneyText, EnglishFullFormAtEveryGroupBoundary)
+{
+    const cCurrency& currency = Game(cLocale::kEnglish);
+    const struct
+    {
+        int32_t amount;
+        std::string text;
+    } cases[] = {
+        {0, " " + kPound + "0"},
+        {99, " " + kPound + "99"},
+        {100, " " + kPound + "100"},
+        {999, " " + kPound + "999"},
+        {1000, " " + kPound + "1,000"},
+        {1500, " " + kPound + "1,500"},
+        {1005, " " + kPound + "1,005"},
+        {999999, " " + kPound + "999,999"},
+        {1000000, " " + kPound + "1,000,000"},
+        {1002003, " " + kPound + "1,002,003"},
+        {999999999, " " + kPound + "999,999,999"},
+        {1000000000, " " + kPound + "1,000,000,000"},
+        {std::numeric_limits<int32_t>::max(), " " + kPound + "2,147,483,647"},
+        {-50, "-" + kPound + "50"},
+        {-1500, "-" + kPound + "1,500"},
+        {std::numeric_limits<int32_t>::min(), "-" + kPound + "2,147,483,648"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(currency.FormatMoney(c.amount, 1), c.text) << c.amount;
+}
+
+TEST_F(MoneyText, LanguagesPlaceSignAndSeparatorTheirOwnWay)
+{
+    // Mode 2 shows 1,500 pounds as 2,250 euros.
+    EXPECT_EQ(Game(cLocale::kFrench).FormatMoney(1500, 1), " 2.250" + kEuro);
+    EXPECT_EQ(Game(cLocale::kFrench).FormatMoney(-50, 1), "-75" + kEuro);
+    EXPECT_EQ(Game(cLocale::kGerman).FormatMoney(1000000, 1), " 1.500.000" + kEuro);
+    EXPECT_EQ(Game(cLocale::kSpanish).FormatMoney(1, 1), " 1" + kEuro);
+    EXPECT_EQ(Game(cLocale::kDutch).FormatMoney(-3, 1), "-4" + kEuro);
+    EXPECT_EQ(Game(cLocale::kItalian).FormatMoney(1500, 1), " " + kEuro + "2.250");
+    EXPECT_EQ(Game(cLocale::kItalian).FormatMoney(-50, 1), "-" + kEuro + "75");
+    EXPECT_EQ(Game(cLocale::kRussian).FormatMoney(1500, 1), " " + kRussianEuro + "2 250");
+    EXPECT_EQ(Game(cLocale::kRussian).FormatMoney(1000000, 1), " " + kRussianEuro + "1 500 000");
+
+    // The text's sign follows the language, the separator the display mode; FormatMoneyText never converts.
+    cCurrency& english = Game(cLocale::kEnglish);
+    english.SetMode(kCurrencyConverted);
+    EXPECT_EQ(english.FormatMoney(1500, 1), " " + kPound + "2.250");
+    EXPECT_EQ(english.FormatMoneyText(1500, 1), " " + kPound + "1.500");
+    cCurrency& russian = Game(cLocale::kRussian);
+    russian.SetMode(kCurrencyNative);
+    EXPECT_EQ(russian.FormatMoney(1500, 1), " " + kRussianEuro + "1 500");
+}
+
+TEST_F(MoneyText, CompactMillionsWithNoneOneOrTwoDecimals)
+{
+    const struct
+    {
+        int32_t language;
+        int32_t amount;
+        std::string text;
+    } cases[] = {
+        {cLocale::kEnglish, 50, " " + kPound + "50"},
+        {cLocale::kEnglish, 999, " " + kPound + "999"},
+        {cLocale::kEnglish, 1500, " " + kPound + "1,500"},
+        {cLocale::kEnglish, 999999, " " + kPound + "999,999"},
+        {cLocale::kEnglish, 1000000, " " + kPound + "1 millions"},
+        {cLocale::kEnglish, 2000000, " " + kPound + "2 millions"},
+        {cLocale::kEnglish, 2300000, " " + kPound + "2.3 millions"},
+        {cLocale::kEnglish, 2345678, " " + kPound + "2.34 millions"},
+        {cLocale::kEnglish, 1050000, " " + kPound + "1.05 millions"},
+        {cLocale::kEnglish, 1005000, " " + kPound + "1.00 millions"},
+        {cLocale::kEnglish, 999999999, " " + kPound + "999.99 millions"},
+        {cLocale::kEnglish, -2345678, "-" + kPound + "2.34 millions"},
+        {cLocale::kEnglish, -999, "-" + kPound + "999"},
+        {cLocale::kGerman, 2345678, " 2.34" + kEuro + " millions"},
+        {cLocale::kGerman, 2300000, " 2.3" + kEuro + " millions"},
+        {cLocale::kGerman, 2000000, " 2" + kEuro + " millions"},
+        {cLocale::kGerman, 999, " 999" + kEuro},
+        {cLocale::kFrench, 2345678, " 2.34 M de " + kEuro},
+        {cLocale::kFrench, 2300000, " 2.3 M de " + kEuro},
+        {cLocale::kFrench, -2000000, "-2 M de " + kEuro},
+        {cLocale::kRussian, 2345678, " " + kRussianEuro + "2.34 millions"},
+        {cLocale::kRussian, 123456, " " + kRussianEuro + "123 456"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Game(c.language).FormatMoneyText(c.amount, 0), c.text) << c.language << ": " << c.amount;
+}
+
+TEST_F(MoneyText, FrenchWordsFollowTheGameLanguageNotTheFonts)
+{
+    Game(cLocale::kGerman);
+    m_options.language = cLocale::kFrench;
+    EXPECT_EQ(m_options.currency.FormatMoneyText(2300000, 0), " 2.3 M de " + kEuro);
+    Game(cLocale::kFrench);
+    m_options.language = cLocale::kGerman;
+    EXPECT_EQ(m_options.currency.FormatMoneyText(2300000, 0), " 2.3" + kEuro + " millions");
+}
+
+TEST_F(MoneyText, CompactBillionsCountMillions)
+{
+    const struct
+    {
+        int32_t language;
+        int32_t amount;
+        std::string text;
+    } cases[] = {
+        {cLocale::kEnglish, 1000000000, " " + kPound + "  1,000 millions"},
+        {cLocale::kEnglish, 2100000000, " " + kPound + "  2,100 millions"},
+        {cLocale::kEnglish, 2100500000, " " + kPound + "2,100.5 millions"},
+        {cLocale::kEnglish, std::numeric_limits<int32_t>::max(), " " + kPound + "2,147.480 millions"},
+        {cLocale::kEnglish, std::numeric_limits<int32_t>::min(), "-" + kPound + "2,147.480 millions"},
+        {cLocale::kGerman, 2100000000, "   2.100" + kEuro + " millions"},
+        {cLocale::kGerman, 2100500000, " 2.100.5" + kEuro + " millions"},
+        {cLocale::kGerman, 1000070000, " 1.000.070" + kEuro + " millions"},
+        {cLocale::kFrench, 2100000000, "   2.100 M de " + kEuro},
+        {cLocale::kFrench, 2100500000, " 2.100.5 M de " + kEuro},
+        {cLocale::kFrench, 1234567890, " 1.234.560 M de " + kEuro},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Game(c.language).FormatMoneyText(c.amount, 0), c.text) << c.language << ": " << c.amount;
+    // Compact texts convert in mode 2 like the full ones.
+    EXPECT_EQ(Game(cLocale::kFrench).FormatMoney(1000000000, 0), "   1.500 M de " + kEuro);
+}
+
+TEST_F(MoneyText, ShortFormsWithSuffixLetters)
+{
+    const struct
+    {
+        int32_t language;
+        int32_t amount;
+        std::string text;
+    } cases[] = {
+        {cLocale::kEnglish, 0, kPound + "0"},          {cLocale::kEnglish, 999, kPound + "999"},
+        {cLocale::kEnglish, 1000, kPound + "1K"},      {cLocale::kEnglish, 25999, kPound + "25K"},
+        {cLocale::kEnglish, 999999, kPound + "999K"},  {cLocale::kEnglish, 1000000, kPound + "1M"},
+        {cLocale::kEnglish, 1500000, kPound + "1.5M"}, {cLocale::kEnglish, 1999999, kPound + "2.0M"},
+        {cLocale::kEnglish, 2000000, kPound + "2M"},   {cLocale::kEnglish, -5000, kPound + "-5000"},
+        {cLocale::kItalian, 999, kEuro + "1K"}, // converted first: 1,498 euros
+        {cLocale::kItalian, 600, kEuro + "900"},       {cLocale::kFrench, 1000, "1K" + kEuro},
+        {cLocale::kFrench, 1000000, "1.5M" + kEuro},   {cLocale::kFrench, 2000000, "3M" + kEuro},
+        {cLocale::kFrench, -10, "-15" + kEuro},        {cLocale::kRussian, 999, kRussianEuro + "1K"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Game(c.language).FormatMoneyShort(c.amount), c.text) << c.language << ": " << c.amount;
+
+    // The sign follows the display mode in the current language's fonts.
+    cCurrency& russian = Game(cLocale::kRussian);
+    russian.SetMode(kCurrencyNative);
+    EXPECT_EQ(russian.FormatMoneyShort(999), kRussianPound + "999");
+    cCurrency& english = Game(cLocale::kEnglish);
+    english.SetMode(kCurrencyConverted);
+    EXPECT_EQ(english.FormatMoneyShort(1000), kEuro + "1K");
+}
+
+TEST_F(MoneyText, MissingSuffixAndWordTextsLeaveNoStrayBytes)
+{
+    PublishInterfaceTexts({{270, ""}, {391, ""}, {392, ""}});
+    cCurrency& english = Game(cLocale::kEnglish);
+    EXPECT_EQ(english.FormatMoneyShort(25999), kPound + "25");
+    EXPECT_EQ(english.FormatMoneyShort(1500000), kPound + "1.5");
+    EXPECT_EQ(english.FormatMoneyText(2000000, 0), " " + kPound + "2 ");
+    EXPECT_EQ(Game(cLocale::kGerman).FormatMoneyShort(1000), "1" + kEuro);
 }
 
 } // namespace
