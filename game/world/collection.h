@@ -10,6 +10,7 @@
 #include "engine/core/ptr_list.h"
 #include "engine/core/random.h"
 #include "engine/core/uid_allocator.h"
+#include "game/world/game_clock.h"
 #include "game/world/game_random.h"
 #include "game/world/record_file.h"
 #include "game/world/record_ref.h"
@@ -85,6 +86,17 @@ public:
         for (uint32_t i = 1; i < m_Ids.GetHighest() + 1; ++i)
             if (m_Slots[i] && callback(m_Slots[i], user) != 0) return kTableFailed;
         return 0;
+    }
+
+    // A table's daily stage of the game step: on a new day only, and (for an argument of 1) only for an
+    // initialised table, callback runs over every record with the address of the argument's value (0 for no
+    // argument). 4 when a callback stopped the walk, else 0.
+    int32_t RunDaily(const cGameClock& clock, Callback callback, const int32_t* arg)
+    {
+        if (!clock.HasFlags(cGameClock::kNewDay)) return 0;
+        int32_t value = arg ? *arg : 0;
+        if (value == 1 && !IsInitialised()) return 0;
+        return ForEach(callback, &value) == kTableFailed ? kTableFailed : 0;
     }
 
     // Capacity + 1 slots, at least 32. 0, or 4 when the slots cannot be had (the table is then cleared).

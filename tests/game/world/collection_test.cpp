@@ -305,4 +305,32 @@ TEST(Collection, PickRandomFindsOnlyUsedRecordsAndRepeatsForASeed)
     EXPECT_EQ(one.PickRandom(0), one.Get(1));
     SetRandomSeed(kDefaultRandomSeed);
 }
+std::vector<int32_t> g_DailyValues;
+
+// Records the value handed to each call; stops the walk for 9.
+int RecordDailyValue(Item*, void* user)
+{
+    const int32_t value = *static_cast<int32_t*>(user);
+    g_DailyValues.push_back(value);
+    return value == 9 ? 1 : 0;
+}
+
+TEST(Collection, DailyStageRunsOnANewDayOnly)
+{
+    Table table;
+    cGameClock clock;
+    const int32_t one = 1, nine = 9;
+
+    ASSERT_EQ(table.Init("Countries", 144), 0);
+    Fill(table, {1, 2});
+    clock.ClearFlags(cGameClock::kNewDay);
+    EXPECT_EQ(table.RunDaily(clock, RecordDailyValue, &one), 0);
+    EXPECT_TRUE(g_DailyValues.empty());
+
+    clock.SetFlags(cGameClock::kNewDay);
+    EXPECT_EQ(table.RunDaily(clock, RecordDailyValue, nullptr), 0);
+    EXPECT_EQ(table.RunDaily(clock, RecordDailyValue, &one), 0);
+    EXPECT_EQ(table.RunDaily(clock, RecordDailyValue, &nine), 4);
+    EXPECT_EQ(g_DailyValues, (std::vector<int32_t>{0, 0, 1, 1, 9}));
+}
 } // namespace
