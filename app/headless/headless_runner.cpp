@@ -181,6 +181,11 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
             options.verbose = true;
             continue;
         }
+        if (arg != "--content" && arg != "--load" && arg != "--save" && arg != "--seed" && arg != "--days")
+        {
+            error = "unknown option " + arg;
+            return kHeadlessUsage;
+        }
         if (!value)
         {
             error = "missing value after " + arg;
@@ -201,17 +206,9 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
                 return kHeadlessUsage;
             }
         }
-        else if (arg == "--days")
+        else if (!ParseInt(value, options.days) || options.days < 0)
         {
-            if (!ParseInt(value, options.days) || options.days < 0)
-            {
-                error = std::string("bad number of days: ") + value;
-                return kHeadlessUsage;
-            }
-        }
-        else
-        {
-            error = "unknown option " + arg;
+            error = std::string("bad number of days: ") + value;
             return kHeadlessUsage;
         }
     }
@@ -247,8 +244,8 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
         const int32_t result = game.NewGame(options.contentFolder, options.seed);
         if (result != 0)
         {
-            std::fprintf(out, "The game world could not be loaded from %s (%d)\n", options.contentFolder.c_str(),
-                         result);
+            std::fprintf(out, "The game world could not be loaded from %s (%d)\n",
+                         options.contentFolder.c_str(), result);
             game.PrintLoadFailures(out);
             exitCode = kHeadlessNoWorld;
         }

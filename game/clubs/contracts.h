@@ -5,8 +5,8 @@
 class cSaveStream;
 class cTvContract;
 
-// All contracts of the game. None is made yet (contracts come with clubs and transfers): nothing is paid, expires
-// or is saved.
+// All contracts of the game. None is made yet (contracts come with clubs and transfers): nothing is paid,
+// expires or is saved.
 class cContractList
 {
 public:

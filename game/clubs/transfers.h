@@ -4,8 +4,8 @@
 
 class cSaveStream;
 
-// The transfer market: offers and completed transfers. Nothing is offered yet (the market comes with clubs and
-// transfers), so its daily stage negotiates nothing and both its chunks save nothing.
+// The transfer market: offers and completed transfers. Nothing is offered yet (the market comes with clubs
+// and transfers), so its daily stage negotiates nothing and both its chunks save nothing.
 class cTransferList
 {
 public:

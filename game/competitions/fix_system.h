@@ -4,7 +4,8 @@
 
 class cSaveStream;
 
-// The fixture system. No fixture exists yet (fixtures come with the competitions): nothing is played or saved.
+// The fixture system. No fixture exists yet (fixtures come with the competitions): nothing is played or
+// saved.
 class cFixSystem
 {
 public:

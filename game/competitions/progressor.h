@@ -6,7 +6,8 @@
 
 class cSaveStream;
 
-// The progressor of career events. It tracks nothing yet (it comes with the competitions): events are dropped.
+// The progressor of career events. It tracks nothing yet (it comes with the competitions): events are
+// dropped.
 class cProgressor
 {
 public:
@@ -14,9 +15,9 @@ public:
     int32_t Load() { return 0; }
     int32_t DailyUpdate() { return 0; }
     // Records a career event; the new item's reference, none here.
-    RecordRef RecordEvent(RecordRef* out, int32_t /*type*/, int32_t /*category*/, const RecordRef& /*subject*/,
-                          int32_t /*word*/, int32_t /*amount*/, const RecordRef& /*first*/,
-                          const RecordRef& /*second*/)
+    RecordRef RecordEvent(RecordRef* out, int32_t /*type*/, int32_t /*category*/,
+                          const RecordRef& /*subject*/, int32_t /*word*/, int32_t /*amount*/,
+                          const RecordRef& /*first*/, const RecordRef& /*second*/)
     {
         if (out) *out = {};
         return {};

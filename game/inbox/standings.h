@@ -4,8 +4,8 @@
 
 class cSaveStream;
 
-// The manager standing system. It reads no definitions yet (they come with the inbox); its load answers non-zero
-// for success, as the real one does.
+// The manager standing system. It reads no definitions yet (they come with the inbox); its load answers
+// non-zero for success, as the real one does.
 class cStandings
 {
 public:

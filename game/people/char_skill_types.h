@@ -4,8 +4,8 @@
 
 class cSaveStream;
 
-// The character-skill types and the skill instances ("ALLSKILLS"). Nothing is loaded or saved yet (they come with
-// the people).
+// The character-skill types and the skill instances ("ALLSKILLS"). Nothing is loaded or saved yet (they come
+// with the people).
 class cCharSkillTypeTable
 {
 public:

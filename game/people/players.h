@@ -4,7 +4,8 @@
 
 class cSaveStream;
 
-// The players table. No player exists yet (players come with the people): it loads, updates and saves nothing.
+// The players table. No player exists yet (players come with the people): it loads, updates and saves
+// nothing.
 class cPlayers
 {
 public:

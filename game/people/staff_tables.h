@@ -4,8 +4,8 @@
 
 class cSaveStream;
 
-// The staff tables. No staff member exists yet (they come with the people): each table loads, makes, updates and
-// saves nothing.
+// The staff tables. No staff member exists yet (they come with the people): each table loads, makes, updates
+// and saves nothing.
 
 class cManagers
 {

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// The timed emotions table. Holds no entries yet (they come with the emotions); its daily stage has nothing to age.
+// The timed emotions table. Holds no entries yet (they come with the emotions); its daily stage has nothing
+// to age.
 class cEmotions
 {
 public:

@@ -190,7 +190,8 @@ void cGameCore::ResetMembers()
 bool cGameCore::Claim(int32_t from, int32_t to)
 {
     int32_t expected = from;
-    return m_state.compare_exchange_strong(expected, to, std::memory_order_acq_rel, std::memory_order_acquire);
+    return m_state.compare_exchange_strong(expected, to, std::memory_order_acq_rel,
+                                           std::memory_order_acquire);
 }
 
 void cGameCore::Fail(uint32_t load, const char* title, int32_t result)
@@ -281,7 +282,8 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     if (const int32_t result = world.LoadCountries(); result != 0)
     {
         Title(kProblem);
-        Quarry_lib::qLog_PrintfTagged("CORE", "Initialising Countries: Problem (%d)\n", static_cast<int>(result));
+        Quarry_lib::qLog_PrintfTagged("CORE", "Initialising Countries: Problem (%d)\n",
+                                      static_cast<int>(result));
         return 4;
     }
     Title(kOk);
@@ -290,7 +292,8 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     if (const int32_t result = world.LoadCities(); result != 0)
     {
         Title(kProblem);
-        Quarry_lib::qLog_PrintfTagged("CORE", "PnP Initialise Cities: Problem (%d)\n", static_cast<int>(result));
+        Quarry_lib::qLog_PrintfTagged("CORE", "PnP Initialise Cities: Problem (%d)\n",
+                                      static_cast<int>(result));
         return 4;
     }
     Title(kOk);
@@ -299,7 +302,8 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     m_ham = new cHAM(this);
 
     // These do not end the initialisation; a failure leaves the world unfit for a new game.
-    const auto load = [this](uint32_t which, int32_t result) {
+    const auto load = [this](uint32_t which, int32_t result)
+    {
         const char* title = GetCoreLoadTitle(which);
         TitleLine(title);
         if (result == 0)
@@ -365,7 +369,8 @@ void cGameCore::RefuseGame() const
 
 int32_t cGameCore::SecondPass(int32_t loaded)
 {
-    const auto step = [this](uint32_t which, int32_t result) {
+    const auto step = [this](uint32_t which, int32_t result)
+    {
         const char* title = GetCoreLoadTitle(which);
         TitleLine(title);
         if (result == 0)
@@ -459,7 +464,8 @@ int32_t cGameCore::RegisterSaveChunks()
     m_checksums.SetSource(CHECKSUM_USERS, SumOf<cUsers, &cUsers::SumChecksums>, &users);
     m_checksums.SetSource(CHECKSUM_CONTRACTS, SumOf<cContractList, &cContractList::SumChecksums>, &contracts);
     m_checksums.SetSource(
-        CHECKSUM_STADIUMS, [](void* c) { return static_cast<const cWorldTables*>(c)->SumStadiums(); }, &world);
+        CHECKSUM_STADIUMS, [](void* c) { return static_cast<const cWorldTables*>(c)->SumStadiums(); },
+        &world);
     m_checksums.SetSource(CHECKSUM_COMP_DEFINITIONS, SumOf<cPnPCompSystem, &cPnPCompSystem::GetChecksum>,
                           &compDefinitions);
     m_checksums.SetSource(CHECKSUM_COMP_SYSTEM, SumOf<cCompSystem, &cCompSystem::GetChecksum>, &compSystem);
@@ -467,7 +473,8 @@ int32_t cGameCore::RegisterSaveChunks()
                           &compSystem.GetFixSystem());
     m_checksums.SetSource(CHECKSUM_COACHES, SumOf<cCoaches, &cCoaches::SumChecksums>, &coaches);
     m_checksums.SetSource(CHECKSUM_PHYSIOS, SumOf<cPhysios, &cPhysios::SumChecksums>, &physios);
-    m_checksums.SetSource(CHECKSUM_COM_MANAGERS, SumOf<cCommercialManagers, &cCommercialManagers::SumChecksums>,
+    m_checksums.SetSource(CHECKSUM_COM_MANAGERS,
+                          SumOf<cCommercialManagers, &cCommercialManagers::SumChecksums>,
                           &commercialManagers);
     m_checksums.SetLog(LogToCompetitionLog);
     m_checksums.SetBeforeLoad(RelinkTvContract, this);

@@ -77,8 +77,8 @@ const char* GetCoreLoadTitle(uint32_t load);
 const char* GetStageName(int32_t stage);
 
 // A stage's per-record callback for records with a skip query and a daily update (the stadiums): a skipped
-// record is left alone; otherwise its daily update runs with the day argument, and a non-zero answer stops the
-// walk.
+// record is left alone; otherwise its daily update runs with the day argument, and a non-zero answer stops
+// the walk.
 template <class T> int DailyObjectCallback(T* record, void* day)
 {
     if (record->IsSkipped() != 0) return 0;
@@ -147,13 +147,13 @@ public:
     // Back to an empty, idle core. Only for a core that nothing else uses at the time.
     void Reset();
 
-    // Loads the game database: 0; 4 when the countries or cities cannot be loaded or the core is not idle; the
-    // progressor's own error. Other load failures do not end it: see GetLoadFailures.
+    // Loads the game database: 0; 4 when the countries or cities cannot be loaded or the core is not idle;
+    // the progressor's own error. Other load failures do not end it: see GetLoadFailures.
     int32_t Init(const char* assetRoot, const cDateTime* startDate, int32_t seed, int32_t spare,
                  StepCallback beforeStep, StepCallback afterStep, const cGameOptions* options,
                  const char* compSystemText);
-    // Finishes a new game (loaded 0) or a loaded one (1): 0, also when the core is busy with something else; 4
-    // when the world could not be loaded (nothing is done) or the competitions cannot be started.
+    // Finishes a new game (loaded 0) or a loaded one (1): 0, also when the core is busy with something else;
+    // 4 when the world could not be loaded (nothing is done) or the competitions cannot be started.
     int32_t InitPart2(int32_t loaded);
 
     // Serves one pending job or advances the clock by at most a day and runs the daily stages.
@@ -174,7 +174,8 @@ public:
 
     int32_t GetState() const { return m_state.load(std::memory_order_acquire); }
     int32_t GetRequest() const { return m_request.load(std::memory_order_acquire); }
-    // A step that failed with a halting answer leaves the core halted for good: it refuses every step and job.
+    // A step that failed with a halting answer leaves the core halted for good: it refuses every step and
+    // job.
     bool IsHalted() const { return m_halted.load(std::memory_order_acquire); }
     // The stage that halted it (0: the second pass after a load), and that stage's answer.
     int32_t GetHaltStage() const { return m_haltStage; }
@@ -195,7 +196,8 @@ public:
     void SetTvContract(cTvContract* contract) { m_tvcontract = contract; }
     cHAM* GetHAM() const { return m_ham; }
 
-    // Registers the 27 chunk-handler pairs of a save game on the save stream, in file order; answers how many.
+    // Registers the 27 chunk-handler pairs of a save game on the save stream, in file order; answers how
+    // many.
     int32_t RegisterSaveChunks();
 
     // Members, in construction order (the quick simulator and the TV contract are held by pointer below).
@@ -237,8 +239,8 @@ private:
     bool Claim(int32_t from, int32_t to);
     void Release() { m_state.store(kStateIdle, std::memory_order_release); }
     void ResetMembers();
-    int32_t InitBody(const char* assetRoot, const cDateTime* startDate, int32_t seed, const cGameOptions* given,
-                     const char* compSystemText);
+    int32_t InitBody(const char* assetRoot, const cDateTime* startDate, int32_t seed,
+                     const cGameOptions* given, const char* compSystemText);
     // InitPart2 on a loaded world, with the state taken and set to 7; the caller releases it on success.
     int32_t SecondPass(int32_t loaded);
     void RefuseGame() const;

@@ -14,13 +14,13 @@ struct StageSlot
 // The fixed order of the daily stages. The table stages, the emotions and the informer act on a new day only;
 // the others are called on every step and decide for themselves what a step means to them.
 constexpr StageSlot kStageOrder[] = {
-    {cGameCore::kStageProgressor, false},     {cGameCore::kStageEmotions, true},
-    {cGameCore::kStageLoans, false},          {cGameCore::kStageTransfers, false},
-    {cGameCore::kStageContracts, false},      {cGameCore::kStageStadiums, true},
-    {cGameCore::kStageCities, true},          {cGameCore::kStageCountries, true},
-    {cGameCore::kStagePlayers, true},         {cGameCore::kStageUsers, true},
-    {cGameCore::kStageCompSystem, false},     {cGameCore::kStageCompDefinitions, false},
-    {cGameCore::kStageClubs, false},          {cGameCore::kStageCommercialManagers, true},
+    {cGameCore::kStageProgressor, false}, {cGameCore::kStageEmotions, true},
+    {cGameCore::kStageLoans, false},      {cGameCore::kStageTransfers, false},
+    {cGameCore::kStageContracts, false},  {cGameCore::kStageStadiums, true},
+    {cGameCore::kStageCities, true},      {cGameCore::kStageCountries, true},
+    {cGameCore::kStagePlayers, true},     {cGameCore::kStageUsers, true},
+    {cGameCore::kStageCompSystem, false}, {cGameCore::kStageCompDefinitions, false},
+    {cGameCore::kStageClubs, false},      {cGameCore::kStageCommercialManagers, true},
     {cGameCore::kStageInformer, true},
 };
 
@@ -95,7 +95,8 @@ int32_t cGameCore::Step(int32_t minutes, int32_t dayArg)
         if (clock.GetTime() < target)
         {
             const uint32_t left = target - clock.GetTime();
-            advance = static_cast<int32_t>(left < cGameClock::kMinutesPerDay ? left : cGameClock::kMinutesPerDay);
+            advance =
+                static_cast<int32_t>(left < cGameClock::kMinutesPerDay ? left : cGameClock::kMinutesPerDay);
         }
         else
             clock.SetRunUntil(0);
@@ -125,7 +126,8 @@ int32_t cGameCore::Step(int32_t minutes, int32_t dayArg)
         *m_completion = kCompletionDone;
         m_completion = nullptr;
     }
-    // The step-done bit is set while the core is still held, so that no other step can see the clock half done.
+    // The step-done bit is set while the core is still held, so that no other step can see the clock half
+    // done.
     clock.SetFlags(cGameClock::kStepDone);
     Release();
     return result;
@@ -145,7 +147,8 @@ int32_t cGameCore::RunJob(int32_t request)
     m_state.store(kStateLoading, std::memory_order_relaxed);
     if (!IsWorldLoaded())
     {
-        // Nothing is read into a core whose database did not load: the load is refused and the core stays idle.
+        // Nothing is read into a core whose database did not load: the load is refused and the core stays
+        // idle.
         RefuseGame();
         m_request.store(kRequestNone, std::memory_order_relaxed);
         Release();
@@ -252,12 +255,14 @@ int32_t cGameCore::RequestJob(int32_t code)
     return queued;
 }
 
-int32_t cGameCore::RequestLoad(const char* fileName, void* blockBuffer, void* secondBuffer, int32_t bufferSize)
+int32_t cGameCore::RequestLoad(const char* fileName, void* blockBuffer, void* secondBuffer,
+                               int32_t bufferSize)
 {
     return QueueFileJob(kRequestLoad, fileName, blockBuffer, secondBuffer, bufferSize);
 }
 
-int32_t cGameCore::RequestSave(const char* fileName, void* blockBuffer, void* secondBuffer, int32_t bufferSize)
+int32_t cGameCore::RequestSave(const char* fileName, void* blockBuffer, void* secondBuffer,
+                               int32_t bufferSize)
 {
     return QueueFileJob(kRequestSave, fileName, blockBuffer, secondBuffer, bufferSize);
 }

@@ -5,9 +5,10 @@
 class cGameClock;
 class cSaveStream;
 
-// The game core's countries, cities, stadiums and clubs. Every call of the core to those four tables goes through
-// here, so that the core is whole before the tables are part of the game. Until they are, each table is empty: its
-// load finds nothing to read and succeeds, its daily stage visits nothing and its save chunk holds nothing.
+// The game core's countries, cities, stadiums and clubs. Every call of the core to those four tables goes
+// through here, so that the core is whole before the tables are part of the game. Until they are, each table
+// is empty: its load finds nothing to read and succeeds, its daily stage visits nothing and its save chunk
+// holds nothing.
 class cWorldTables
 {
 public:

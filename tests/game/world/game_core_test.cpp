@@ -163,7 +163,8 @@ TEST(GameCoreInit, SecondPassAndInitRefusedWhileTheCoreIsBusy)
     RecordingCore core;
     ASSERT_EQ(InitCore(core, 1), 0);
     int32_t pass = -1, init = -1, state = -1;
-    core.during = [&](RecordingCore& c) {
+    core.during = [&](RecordingCore& c)
+    {
         TitleCapture titles;
         pass = c.InitPart2(0);
         init = InitCore(c, 2);

@@ -18,7 +18,10 @@ protected:
         start = core.clock.GetTime();
     }
 
-    int32_t CountOf(int32_t stage) const { return static_cast<int32_t>(std::count(core.order.begin(), core.order.end(), stage)); }
+    int32_t CountOf(int32_t stage) const
+    {
+        return static_cast<int32_t>(std::count(core.order.begin(), core.order.end(), stage));
+    }
 
     ScratchRoot root;
     RecordingCore core;
@@ -51,7 +54,8 @@ TEST_F(GameStep, FourHundredDaysRunEveryStageInOrderOncePerDay)
     ASSERT_EQ(core.steps.load(), 400);
     ASSERT_EQ(core.order.size(), 400 * FullDay().size());
     for (size_t day = 0; day < 400; ++day)
-        ASSERT_TRUE(std::equal(FullDay().begin(), FullDay().end(), core.order.begin() + day * FullDay().size()))
+        ASSERT_TRUE(
+            std::equal(FullDay().begin(), FullDay().end(), core.order.begin() + day * FullDay().size()))
             << "day " << day;
     EXPECT_EQ(core.GetStage(), 0);
     EXPECT_EQ(core.GetState(), cGameCore::kStateIdle);
@@ -137,9 +141,8 @@ TEST_F(GameStep, StageAnswersThatHaltTheCoreAndThoseThatDoNot)
         bool halts;
     };
     const Case cases[] = {
-        {5, 2, 3, true},   {7, 4, 4, true},   {12, 5, 5, true}, {15, 6, 6, true},
-        {1, 1, 1, false},  {9, 3, 3, false},  {16, 7, 7, false},
-        {17, 4, 0, false}, // the informer's answer never stops a step
+        {5, 2, 3, true},  {7, 4, 4, true},   {12, 5, 5, true},  {15, 6, 6, true}, {1, 1, 1, false},
+        {9, 3, 3, false}, {16, 7, 7, false}, {17, 4, 0, false}, // the informer's answer never stops a step
     };
     for (const Case& c : cases)
     {
@@ -244,7 +247,8 @@ TEST(GameStepThreads, TwoThreadsSteppingNeverOverlapAStep)
     ASSERT_EQ(core.RequestAdvance(kDays * cGameClock::kMinutesPerDay, nullptr), 1);
 
     std::atomic<bool> go{false};
-    const auto hammer = [&] {
+    const auto hammer = [&]
+    {
         while (!go.load())
         {
         }
@@ -257,10 +261,12 @@ TEST(GameStepThreads, TwoThreadsSteppingNeverOverlapAStep)
     // A third thread keeps queuing fixture jobs, as a flow hook does.
     std::thread first(hammer), second(hammer);
     go.store(true);
-    std::thread hook([&] {
-        for (int32_t i = 0; i < 1000; ++i)
-            core.RequestJob(cGameCore::kRequestPlayFixtures);
-    });
+    std::thread hook(
+        [&]
+        {
+            for (int32_t i = 0; i < 1000; ++i)
+                core.RequestJob(cGameCore::kRequestPlayFixtures);
+        });
     first.join();
     second.join();
     hook.join();
