@@ -424,16 +424,16 @@ int32_t cGameCore::RegisterSaveChunks()
     table.Set(SAVE_PAIR_TACTICS, &tactics);
     table.Set(
         SAVE_PAIR_STADIUMS,
-        [](cSaveStream& s, void* c) { return static_cast<cWorldTables*>(c)->LoadStadiumsChunk(s); },
-        [](cSaveStream& s, void* c) { return static_cast<cWorldTables*>(c)->SaveStadiumsChunk(s); }, &world);
+        [](cSaveStream& s, void* c) { return static_cast<cCoreTablesAdapter*>(c)->LoadStadiumsChunk(s); },
+        [](cSaveStream& s, void* c) { return static_cast<cCoreTablesAdapter*>(c)->SaveStadiumsChunk(s); }, &world);
     table.Set(SAVE_PAIR_COMP_DEFINITIONS, &compDefinitions);
     table.Set(SAVE_PAIR_COMP_SYSTEM, &compSystem);
     table.Set(SAVE_PAIR_FIX_SYSTEM, &compSystem.GetFixSystem());
     table.Set(SAVE_PAIR_PLAYER_LIBRARY, PlayerMatchStats_LoadChunk, PlayerMatchStats_SaveChunk, nullptr);
     table.Set(
         SAVE_PAIR_CLUBS,
-        [](cSaveStream& s, void* c) { return static_cast<cWorldTables*>(c)->LoadClubsChunk(s); },
-        [](cSaveStream& s, void* c) { return static_cast<cWorldTables*>(c)->SaveClubsChunk(s); }, &world);
+        [](cSaveStream& s, void* c) { return static_cast<cCoreTablesAdapter*>(c)->LoadClubsChunk(s); },
+        [](cSaveStream& s, void* c) { return static_cast<cCoreTablesAdapter*>(c)->SaveClubsChunk(s); }, &world);
     table.Set(SAVE_PAIR_ALL_SKILLS, &charSkillTypes);
     table.Set(SAVE_PAIR_MANAGERS, &managers);
     table.Set(SAVE_PAIR_PLAYERS, &players);
@@ -460,11 +460,11 @@ int32_t cGameCore::RegisterSaveChunks()
 
     m_checksums.SetSource(CHECKSUM_PLAYERS, SumOf<cPlayers, &cPlayers::SumChecksums>, &players);
     m_checksums.SetSource(
-        CHECKSUM_CLUBS, [](void* c) { return static_cast<const cWorldTables*>(c)->SumClubs(); }, &world);
+        CHECKSUM_CLUBS, [](void* c) { return static_cast<const cCoreTablesAdapter*>(c)->SumClubs(); }, &world);
     m_checksums.SetSource(CHECKSUM_USERS, SumOf<cUsers, &cUsers::SumChecksums>, &users);
     m_checksums.SetSource(CHECKSUM_CONTRACTS, SumOf<cContractList, &cContractList::SumChecksums>, &contracts);
     m_checksums.SetSource(
-        CHECKSUM_STADIUMS, [](void* c) { return static_cast<const cWorldTables*>(c)->SumStadiums(); },
+        CHECKSUM_STADIUMS, [](void* c) { return static_cast<const cCoreTablesAdapter*>(c)->SumStadiums(); },
         &world);
     m_checksums.SetSource(CHECKSUM_COMP_DEFINITIONS, SumOf<cPnPCompSystem, &cPnPCompSystem::GetChecksum>,
                           &compDefinitions);

@@ -27,7 +27,7 @@
 #include "game/world/name_generator.h"
 #include "game/world/save_game.h"
 #include "game/world/save_stream.h"
-#include "game/world/world_tables.h"
+#include "game/world/core_tables_adapter.h"
 
 class cGameCore;
 class cHAM;
@@ -202,7 +202,7 @@ public:
 
     // Members, in construction order (the quick simulator and the TV contract are held by pointer below).
     cGameOptions options;
-    cWorldTables world; // countries, cities, stadiums and clubs
+    cCoreTablesAdapter world; // countries, cities, stadiums and clubs
     cStringTable* m_strings = nullptr;
     cStringTable* m_pstrings = nullptr;
     cUsers users;

@@ -9,7 +9,7 @@ class cSaveStream;
 // through here, so that the core is whole before the tables are part of the game. Until they are, each table
 // is empty: its load finds nothing to read and succeeds, its daily stage visits nothing and its save chunk
 // holds nothing.
-class cWorldTables
+class cCoreTablesAdapter
 {
 public:
     void ClearCountries() {}
