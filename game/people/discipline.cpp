@@ -20,8 +20,14 @@ constexpr int32_t kMessagePress = 1768;
 constexpr RecordRef kArgumentObject{0, 61};
 constexpr RecordRef kPressObject{1, kKindPressCharacter};
 
-cDisciplineWorld g_defaultDisciplineWorld;
-cDisciplineWorld* g_disciplineWorld = &g_defaultDisciplineWorld;
+// Reached through functions so that records built by static initialisers already find a world.
+cDisciplineWorld& DefaultDisciplineWorld()
+{
+    static cDisciplineWorld world;
+    return world;
+}
+
+cDisciplineWorld* g_disciplineWorld = nullptr;
 
 uint32_t NextMidnight(uint32_t now)
 {
@@ -88,12 +94,12 @@ void cDisciplineWorld::PostMessage(const DisciplineMessage&) {}
 
 void SetDisciplineWorld(cDisciplineWorld* world)
 {
-    g_disciplineWorld = world ? world : &g_defaultDisciplineWorld;
+    g_disciplineWorld = world;
 }
 
 cDisciplineWorld& GetDisciplineWorld()
 {
-    return *g_disciplineWorld;
+    return g_disciplineWorld ? *g_disciplineWorld : DefaultDisciplineWorld();
 }
 
 bool IsSeparateDisciplineCompetition(RecordRef competition)

@@ -126,8 +126,14 @@ RecordRef cInjuryWorld::GetUserPhysio()
 namespace
 {
 
-cInjuryWorld g_defaultInjuryWorld;
-cInjuryWorld* g_injuryWorld = &g_defaultInjuryWorld;
+// Reached through functions so that records built by static initialisers already find a world.
+cInjuryWorld& DefaultInjuryWorld()
+{
+    static cInjuryWorld world;
+    return world;
+}
+
+cInjuryWorld* g_injuryWorld = nullptr;
 
 float NextUnit(cInjuryWorld& world)
 {
@@ -138,12 +144,12 @@ float NextUnit(cInjuryWorld& world)
 
 void SetInjuryWorld(cInjuryWorld* world)
 {
-    g_injuryWorld = world ? world : &g_defaultInjuryWorld;
+    g_injuryWorld = world;
 }
 
 cInjuryWorld& GetInjuryWorld()
 {
-    return *g_injuryWorld;
+    return g_injuryWorld ? *g_injuryWorld : DefaultInjuryWorld();
 }
 
 // ---- the record
