@@ -250,6 +250,10 @@ private:
     RecordRef m_LastOpponent;
 };
 
+// The clubs table's per-club daily callback: the club's daily update with the mode (0 when none is given);
+// a non-zero answer becomes 4, which stops the table's walk.
+int ClubDailyCallback(cClub* club, void* mode);
+
 // The current human manager's club, or none.
 cClub* GetUserClub();
 

@@ -247,6 +247,8 @@ TEST_F(ClubFixture, BinRecordLeagueWithoutDefinitionOrNotPlayable)
     ASSERT_EQ(club.ReadClubsBinRecord(record.data(), record.size()), 1);
     EXPECT_EQ(club.GetTier(), 0u);
     EXPECT_FALSE(club.IsInUnplayableLeague());
+    // Tier 0 scales the crowd as "any other tier" (a quarter), so holders remain: half of that.
+    EXPECT_EQ(club.GetSeasonTicketHolders(), 40'000u / 4 / 2);
 
     world.leagues[9] = LeagueFacts{4u << 3, false};
     cClub other;
@@ -544,6 +546,8 @@ TEST(Club, DailyUpdateRunsStaffOnlyWhenWanted)
     club.SetDailyUpdateFlag(true);
     EXPECT_EQ(club.DailyUpdate(1), 7);
     EXPECT_EQ(club.GetLastOpponent(), RecordRef(4, kKindClub));
+    int32_t mode = 1;
+    EXPECT_EQ(ClubDailyCallback(&club, &mode), 4);
     world.staffResults.clear();
     EXPECT_EQ(club.DailyUpdate(0), 0);
     EXPECT_EQ(club.GetLastOpponent(), RecordRef());
