@@ -699,6 +699,13 @@ int32_t cClub::UpdateFacilityLevels()
 
 // ---------------------------------------------------------------------------------------------------------
 
+int ClubDailyCallback(cClub* club, void* mode)
+{
+    if (!club) return 0;
+    const int32_t value = mode ? *static_cast<const int32_t*>(mode) : 0;
+    return club->DailyUpdate(value) != 0 ? 4 : 0;
+}
+
 cClub* GetUserClub()
 {
     return ClubWorld().GetCurrentUserClub();
