@@ -1,0 +1,328 @@
+#include "game/world/save_stream.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "engine/core/zip_stream.h"
+#include "game/world/save_file.h"
+#include "game/world/save_record.h"
+
+void SaveChunkHeader::Pack(uint8_t (&out)[kSize]) const
+{
+    cRecordWriter w(out, kSize);
+    w.U16(0, recordCount);
+    w.U16(2, recordSize);
+    w.U16(4, reserved);
+    w.U8(6, flags);
+    w.Bytes(7, tag, kTagSize);
+    w.U8(27, reserved2);
+}
+
+SaveChunkHeader SaveChunkHeader::Unpack(const uint8_t (&in)[kSize])
+{
+    cRecordReader r(in, kSize);
+    SaveChunkHeader h;
+    h.recordCount = r.U16(0);
+    h.recordSize = r.U16(2);
+    h.reserved = r.U16(4);
+    h.flags = r.U8(6);
+    r.Bytes(7, h.tag, kTagSize);
+    h.tag[kTagSize - 1] = '\0';
+    h.reserved2 = r.U8(27);
+    return h;
+}
+
+cSaveStream::cSaveStream()
+{
+    Reset();
+}
+
+cSaveStream::~cSaveStream()
+{
+    Reset();
+}
+
+void cSaveStream::Reset()
+{
+    AbandonFile();
+    m_flags &= kFlagKept;
+    m_buffer = nullptr;
+    m_secondBuffer = nullptr;
+    m_blockSize = 0;
+    m_position = 0;
+    m_chunkLength = 0;
+    m_fileTotal = 0;
+    m_handlerCount = 0;
+    for (HandlerPair& pair : m_handlers)
+        pair = HandlerPair{};
+    m_blockPackedSize = 0;
+    m_blockRawSize = 0;
+    m_lastError = 0;
+    std::snprintf(m_fileName, sizeof(m_fileName), "%s", "core.sav");
+}
+
+int32_t cSaveStream::AddHandlers(SaveHandler load, SaveHandler save, void* context)
+{
+    if (!load || !save || m_handlerCount >= kMaxHandlers) return 0;
+    m_handlers[m_handlerCount++] = HandlerPair{load, save, context};
+    return 1;
+}
+
+void cSaveStream::ClearBlock()
+{
+    if (m_buffer && m_blockSize > 0) std::memset(m_buffer, kBlockFill, static_cast<size_t>(m_blockSize));
+    m_position = 0;
+}
+
+// The buffers are the caller's for the length of one job only.
+void cSaveStream::DetachBuffers()
+{
+    m_buffer = nullptr;
+    m_secondBuffer = nullptr;
+    m_blockSize = 0;
+    m_position = 0;
+}
+
+void cSaveStream::AbandonFile()
+{
+    if (m_file)
+    {
+        bool writing = (m_flags & kFlagWriting) != 0;
+        SaveFile_Close(m_file);
+        m_file = nullptr;
+        if (writing) SaveFile_DiscardTemporary(m_fileName);
+    }
+    m_flags &= static_cast<uint8_t>(~(kFlagOpen | kFlagWriting));
+}
+
+int32_t cSaveStream::Open(const char* fileName, void* blockBuffer, void* secondBuffer, int32_t blockSize,
+                          bool writing)
+{
+    if (!blockBuffer || blockSize < 1) return kSaveErrBadBuffer;
+    AbandonFile();
+    m_flags &= static_cast<uint8_t>(~kFlagBlockRead);
+    m_buffer = static_cast<uint8_t*>(blockBuffer);
+    m_secondBuffer = secondBuffer;
+    m_blockSize = blockSize;
+    m_fileTotal = 0;
+    m_blockPackedSize = 0;
+    m_blockRawSize = 0;
+    ClearBlock();
+    if (fileName && fileName[0])
+    {
+        if (std::strlen(fileName) >= sizeof(m_fileName)) return kSaveErrNoFile;
+        std::snprintf(m_fileName, sizeof(m_fileName), "%s", fileName);
+    }
+    m_file = writing ? SaveFile_OpenTemporary(m_fileName) : SaveFile_OpenForReading(m_fileName);
+    if (!m_file) return kSaveErrNoFile;
+    m_flags |= kFlagOpen;
+    if (writing) m_flags |= kFlagWriting;
+    return kSaveOk;
+}
+
+int32_t cSaveStream::Save(const char* fileName, void* blockBuffer, void* secondBuffer, int32_t blockSize)
+{
+    m_flags |= kFlagSaving;
+    m_lastError = 0;
+    int32_t result = Open(fileName, blockBuffer, secondBuffer, blockSize, true);
+    for (int32_t i = 0; result == kSaveOk && i < m_handlerCount; ++i)
+        result = m_handlers[i].save(*this, m_handlers[i].context);
+    if (result == kSaveOk)
+        result = Close(true);
+    else
+        Close(false);
+    DetachBuffers();
+    m_flags &= static_cast<uint8_t>(~kFlagSaving);
+    m_lastError = result;
+    return result;
+}
+
+int32_t cSaveStream::Load(const char* fileName, void* blockBuffer, void* secondBuffer, int32_t blockSize)
+{
+    m_flags |= kFlagLoading;
+    m_lastError = 0;
+    int32_t result = Open(fileName, blockBuffer, secondBuffer, blockSize, false);
+    for (int32_t i = 0; result == kSaveOk && i < m_handlerCount; ++i)
+    {
+        result = m_handlers[i].load(*this, m_handlers[i].context);
+        if (result == kSaveErrNothing) result = kSaveOk;
+    }
+    Close(false);
+    DetachBuffers();
+    m_flags &= static_cast<uint8_t>(~kFlagLoading);
+    m_lastError = result;
+    return result;
+}
+
+int32_t cSaveStream::Close(bool complete)
+{
+    int32_t result = kSaveOk;
+    if (complete && (m_flags & kFlagOpen) && (m_flags & kFlagWriting))
+    {
+        if (m_position > 0) result = FlushBlock();
+        if (result == kSaveOk) result = Pad();
+        if (result == kSaveOk)
+        {
+            std::FILE* file = m_file;
+            m_file = nullptr;
+            m_flags &= static_cast<uint8_t>(~(kFlagOpen | kFlagWriting));
+            if (!SaveFile_CommitTemporary(file, m_fileName)) result = kSaveErrWriteFailed;
+        }
+    }
+    // Anything still open here is a failed save (its temporary file is dropped) or a finished load.
+    AbandonFile();
+    ClearBlock();
+    return result;
+}
+
+int32_t cSaveStream::Pad()
+{
+    static const uint8_t zeros[kFillerPiece] = {};
+    while (m_fileTotal < kFileLength)
+    {
+        int32_t piece = kFileLength - m_fileTotal;
+        if (piece > kFillerPiece) piece = kFillerPiece;
+        if (std::fwrite(zeros, 1, static_cast<size_t>(piece), m_file) != static_cast<size_t>(piece))
+            return kSaveErrWriteFailed;
+        m_fileTotal += piece;
+    }
+    return kSaveOk;
+}
+
+int32_t cSaveStream::FlushBlock()
+{
+    if (!(m_flags & kFlagOpen) || !(m_flags & kFlagWriting) || !m_file) return kSaveErrNoFile;
+    if (m_position == 0) return kSaveErrEmptyFlush;
+
+    cZipStream zip;
+    zip.SetHeap(SaveFile_CompressionHeap());
+    uint32_t packedSize = 0;
+    uint8_t* packed = zip.Compress(m_buffer, static_cast<uint32_t>(m_position), nullptr, &packedSize);
+    int32_t result = kSaveOk;
+    if (!packed)
+        result = kSaveErrWriteFailed;
+    else
+    {
+        uint8_t sizes[8];
+        cRecordWriter w(sizes, sizeof(sizes));
+        w.U32(0, packedSize);
+        w.U32(4, static_cast<uint32_t>(m_position));
+        if (std::fwrite(sizes, 1, sizeof(sizes), m_file) != sizeof(sizes) ||
+            std::fwrite(packed, 1, packedSize, m_file) != packedSize)
+            result = kSaveErrWriteFailed;
+        else
+            m_fileTotal += static_cast<int32_t>(packedSize) + 8;
+        zip.FreeResult(packed);
+    }
+    zip.Release();
+    if (result == kSaveOk) ClearBlock();
+    return result;
+}
+
+int32_t cSaveStream::BeginWriteChunk(const char* tag, uint16_t recordSize, uint16_t recordCount,
+                                     uint32_t flags)
+{
+    if (recordSize == 0) return kSaveErrBadRecordSize;
+    if (!tag) return kSaveErrNoTag;
+    m_chunkLength =
+        static_cast<int32_t>(recordCount) * recordSize + static_cast<int32_t>(SaveChunkHeader::kSize);
+    m_flags &= static_cast<uint8_t>(~kFlagCompression);
+    if (flags & kChunkCompressed) m_flags |= kFlagCompression;
+
+    SaveChunkHeader header;
+    header.recordCount = recordCount;
+    header.recordSize = recordSize;
+    header.flags = GetCompression();
+    std::strncpy(header.tag, tag, SaveChunkHeader::kTagSize - 1);
+    uint8_t raw[SaveChunkHeader::kSize];
+    header.Pack(raw);
+    return Write(raw, sizeof(raw));
+}
+
+int32_t cSaveStream::Write(const void* source, uint32_t length)
+{
+    if (!source) return kSaveErrNothing;
+    if (!(m_flags & kFlagOpen) || !(m_flags & kFlagWriting)) return kSaveErrNoFile;
+    // A block holds at most block size - 1 bytes and a piece never straddles two blocks.
+    if (length >= static_cast<uint32_t>(m_blockSize)) return kSaveErrBadBuffer;
+    if (static_cast<uint32_t>(m_position) + length >= static_cast<uint32_t>(m_blockSize))
+    {
+        int32_t flushed = FlushBlock();
+        if (flushed != kSaveOk && flushed != kSaveErrEmptyFlush) return flushed;
+    }
+    if (length) std::memcpy(m_buffer + m_position, source, length);
+    m_position += static_cast<int32_t>(length);
+    return kSaveOk;
+}
+
+int32_t cSaveStream::BeginReadChunk(const char* tag)
+{
+    if (!tag) return kSaveErrNoTag;
+    uint8_t raw[SaveChunkHeader::kSize];
+    int32_t result = Read(raw, sizeof(raw));
+    if (result != kSaveOk) return result;
+    m_lastHeader = SaveChunkHeader::Unpack(raw);
+    // A different tag is left to the handler's own count and size checks.
+    if (std::strncmp(m_lastHeader.tag, tag, SaveChunkHeader::kTagSize) == 0)
+    {
+        m_flags &= static_cast<uint8_t>(~kFlagCompression);
+        m_flags |= static_cast<uint8_t>(m_lastHeader.GetCompression() << 2);
+    }
+    return kSaveOk;
+}
+
+int32_t cSaveStream::LoadBlock()
+{
+    ClearBlock();
+    m_flags &= static_cast<uint8_t>(~kFlagBlockRead);
+    m_blockPackedSize = 0;
+    m_blockRawSize = 0;
+
+    uint8_t sizes[8];
+    if (std::fread(sizes, 1, sizeof(sizes), m_file) != sizeof(sizes)) return kSaveErrBadChunk;
+    cRecordReader r(sizes, sizeof(sizes));
+    uint32_t packedSize = r.U32(0);
+    uint32_t rawSize = r.U32(4);
+    if (packedSize > static_cast<uint32_t>(m_blockSize)) return kSaveErrPackedTooLarge;
+    if (rawSize > static_cast<uint32_t>(m_blockSize) || rawSize == 0) return kSaveErrRawTooLarge;
+    if (packedSize == 0) return kSaveErrBadBlock;
+
+    std::unique_ptr<uint8_t[]> packed(new (std::nothrow) uint8_t[packedSize]);
+    if (!packed) return kSaveErrBadBlock;
+    if (std::fread(packed.get(), 1, packedSize, m_file) != packedSize) return kSaveErrBadChunk;
+
+    // Inflate straight into the block buffer with the raw size as the limit.
+    cZipStream zip;
+    zip.SetHeap(SaveFile_CompressionHeap());
+    uint32_t size = rawSize;
+    uint8_t* out = zip.Decompress(packed.get(), packedSize, m_buffer, &size);
+    bool good = out && zip.GetStatus() == cZipStream::kStatusOk && size == rawSize;
+    zip.Release();
+    if (!good)
+    {
+        ClearBlock();
+        return kSaveErrBadBlock;
+    }
+    m_blockPackedSize = packedSize;
+    m_blockRawSize = rawSize;
+    m_flags |= kFlagBlockRead;
+    return kSaveOk;
+}
+
+int32_t cSaveStream::Read(void* destination, uint32_t length)
+{
+    if (!destination) return kSaveErrNoDestination;
+    if (!(m_flags & kFlagOpen) || (m_flags & kFlagWriting) || !m_file) return kSaveErrNoFile;
+    if (length == 0) return kSaveOk;
+    if (!(m_flags & kFlagBlockRead) || static_cast<uint32_t>(m_position) >= m_blockRawSize)
+    {
+        int32_t result = LoadBlock();
+        if (result != kSaveOk) return result;
+    }
+    // Every piece was written wholly inside one block; one that runs past it was never written so.
+    if (length > m_blockRawSize - static_cast<uint32_t>(m_position)) return kSaveErrBadChunk;
+    std::memcpy(destination, m_buffer + m_position, length);
+    m_position += static_cast<int32_t>(length);
+    return kSaveOk;
+}

@@ -1,0 +1,512 @@
+#include "game/world/save_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "game/world/game_clock.h"
+#include "game/world/save_game.h"
+#include "game/world/save_record.h"
+#include "platform/path_resolver.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr int32_t kSmallBlock = 512;
+
+// A chunk of fixed-size records, written and read by one handler pair.
+struct TestChunk
+{
+    std::string tag;
+    uint16_t recordSize = 0;
+    std::vector<std::vector<uint8_t>> records;
+    std::vector<std::vector<uint8_t>> loaded;
+    // Reader side: how many records it expects to read, and the piece size it reads them in (0: as written).
+    uint32_t readPiece = 0;
+
+    static TestChunk Make(const char* tag, uint16_t recordSize, uint16_t count, uint8_t seed)
+    {
+        TestChunk chunk{tag, recordSize, {}, {}, 0};
+        for (uint16_t i = 0; i < count; ++i)
+        {
+            std::vector<uint8_t> record(recordSize);
+            for (uint16_t b = 0; b < recordSize; ++b)
+                record[b] = static_cast<uint8_t>(seed + i * 7 + b);
+            chunk.records.push_back(record);
+        }
+        return chunk;
+    }
+
+    int32_t SaveChunk(cSaveStream& stream)
+    {
+        int32_t result = stream.BeginWriteChunk(
+            tag.c_str(), recordSize, static_cast<uint16_t>(records.size()), cSaveStream::kChunkCompressed);
+        for (size_t i = 0; result == kSaveOk && i < records.size(); ++i)
+            result = stream.Write(records[i].data(), recordSize);
+        return result;
+    }
+
+    int32_t LoadChunk(cSaveStream& stream)
+    {
+        int32_t result = stream.BeginReadChunk(tag.c_str());
+        if (result != kSaveOk) return result;
+        const SaveChunkHeader& header = stream.GetLastHeader();
+        if (header.recordSize != recordSize || tag != header.tag) return kSaveErrBadChunk;
+        loaded.clear();
+        uint32_t piece = readPiece ? readPiece : recordSize;
+        std::vector<uint8_t> all(static_cast<size_t>(header.recordCount) * recordSize);
+        for (size_t at = 0; at < all.size(); at += piece)
+        {
+            result =
+                stream.Read(all.data() + at, static_cast<uint32_t>(std::min<size_t>(piece, all.size() - at)));
+            if (result != kSaveOk) return result;
+        }
+        for (size_t i = 0; i < header.recordCount; ++i)
+            loaded.emplace_back(all.begin() + i * recordSize, all.begin() + (i + 1) * recordSize);
+        return kSaveOk;
+    }
+};
+
+struct BlockInfo
+{
+    uint32_t packed;
+    uint32_t raw;
+    size_t offset;
+};
+
+class SaveStream : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(InitCalendar(), 1);
+        platform::SetPathRoot(TOLVANE_TEST_DATA_DIR);
+        name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".SAV";
+        fs::remove(Native());
+        fs::remove(Native() + ".tmp");
+        SetRandomSeed(kDefaultRandomSeed);
+    }
+    void TearDown() override
+    {
+        platform::SetPathRoot("");
+        FreeYearTable();
+    }
+
+    std::string Native() const { return std::string(TOLVANE_TEST_DATA_DIR) + "/" + name; }
+
+    std::vector<uint8_t> FileBytes() const
+    {
+        std::ifstream in(Native(), std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+    void WriteFileBytes(const std::vector<uint8_t>& bytes) const
+    {
+        std::ofstream out(Native(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // The blocks at the front of the file, up to the filler.
+    std::vector<BlockInfo> Blocks(size_t count) const
+    {
+        std::vector<uint8_t> bytes = FileBytes();
+        std::vector<BlockInfo> blocks;
+        size_t at = 0;
+        while (blocks.size() < count && at + 8 <= bytes.size())
+        {
+            cRecordReader r(bytes.data() + at, 8);
+            BlockInfo info{r.U32(0), r.U32(4), at};
+            blocks.push_back(info);
+            at += 8 + info.packed;
+        }
+        return blocks;
+    }
+
+    int32_t SaveWith(cSaveStream& stream, int32_t blockSize = kSmallBlock)
+    {
+        buffer.assign(static_cast<size_t>(blockSize), 0);
+        return stream.Save(name.c_str(), buffer.data(), &second, blockSize);
+    }
+    int32_t LoadWith(cSaveStream& stream, int32_t blockSize = kSmallBlock)
+    {
+        buffer.assign(static_cast<size_t>(blockSize), 0);
+        return stream.Load(name.c_str(), buffer.data(), &second, blockSize);
+    }
+
+    std::string name;
+    std::vector<uint8_t> buffer;
+    int second = 0;
+};
+
+// The game's own chunks around three test chunks.
+struct TestGame
+{
+    TestChunk edge =
+        TestChunk::Make("EDGE", 4, 121, 1); // 28 + 120 x 4 = 508: the 121st record would end at 512
+    TestChunk wide = TestChunk::Make("WIDE", 400, 3, 50);
+    TestChunk many = TestChunk::Make("MANY", 52, 40, 90);
+    cGameClock clock;
+    cSaveGlobals globals;
+    cSaveChecksums checksums;
+    uint32_t clubSum = 1000;
+    uint32_t stadiumSum = 2000;
+    uint32_t compSystemSum = 3000;
+    std::vector<std::string> log;
+    cSaveChunkTable table;
+
+    static TestGame* s_current;
+
+    TestGame()
+    {
+        s_current = this;
+        clock.Start(cDateTime(2008, 6, 22));
+        clock.Advance(3000);
+        globals.quickMatchEvents = 77;
+        globals.statsLibraryLength = 40;
+        globals.gameSeed = -5;
+        checksums.SetSource(
+            CHECKSUM_CLUBS, [](void* c) { return static_cast<TestGame*>(c)->clubSum; }, this);
+        checksums.SetSource(
+            CHECKSUM_STADIUMS, [](void* c) { return static_cast<TestGame*>(c)->stadiumSum; }, this);
+        checksums.SetSource(
+            CHECKSUM_COMP_SYSTEM, [](void* c) { return static_cast<TestGame*>(c)->compSystemSum; }, this);
+        checksums.SetLog([](const char* text) { s_current->log.emplace_back(text); });
+
+        // Put in any order; registered in file order. The test chunks stand in for later subsystems.
+        table.Set(SAVE_PAIR_CHECKSUM, &checksums);
+        table.Set(SAVE_PAIR_GLOBALS, &globals);
+        table.Set(SAVE_PAIR_CLUBS, &many);
+        table.Set(SAVE_PAIR_TIME, &clock);
+        table.Set(SAVE_PAIR_TACTICS, &wide);
+        table.Set(SAVE_PAIR_STADIUMS, &edge);
+    }
+    void Register(cSaveStream& stream) { EXPECT_EQ(table.RegisterOn(stream), 6); }
+};
+TestGame* TestGame::s_current = nullptr;
+} // namespace
+
+TEST_F(SaveStream, MultiChunkGameIsReadBackIdentically)
+{
+    TestGame game;
+    cSaveStream writer;
+    game.Register(writer);
+    ASSERT_EQ(SaveWith(writer), kSaveOk);
+    EXPECT_FALSE(writer.IsSaving());
+
+    EXPECT_EQ(fs::file_size(Native()), uint64_t(cSaveStream::kFileLength));
+    EXPECT_FALSE(fs::exists(Native() + ".tmp"));
+    // TIME (28 + 72) and WIDE's header; WIDE's 400-byte records one a block, the last with EDGE's header
+    // and 20 of its records (508 bytes): the 21st would have filled the block and opens the next one.
+    std::vector<BlockInfo> blocks = Blocks(4);
+    ASSERT_EQ(blocks.size(), 4u);
+    EXPECT_EQ(blocks[0].raw, 128u);
+    EXPECT_EQ(blocks[1].raw, 400u);
+    EXPECT_EQ(blocks[2].raw, 400u);
+    EXPECT_EQ(blocks[3].raw, 508u);
+
+    uint8_t savedClock[cGameClock::kRecordSize];
+    game.clock.WriteRecord(savedClock);
+    const uint32_t savedState = GetRandomSeed();
+
+    TestGame loaded;
+    loaded.clock = cGameClock();
+    loaded.globals.Reset();
+    NextRandom();
+    cSaveStream reader;
+    loaded.Register(reader);
+    ASSERT_EQ(LoadWith(reader), kSaveOk);
+    EXPECT_FALSE(reader.IsLoading());
+
+    EXPECT_EQ(loaded.edge.loaded, game.edge.records);
+    EXPECT_EQ(loaded.wide.loaded, game.wide.records);
+    EXPECT_EQ(loaded.many.loaded, game.many.records);
+    uint8_t loadedClock[cGameClock::kRecordSize];
+    loaded.clock.WriteRecord(loadedClock);
+    EXPECT_EQ(std::memcmp(savedClock, loadedClock, sizeof(savedClock)), 0);
+    EXPECT_EQ(loaded.clock.GetTime(), game.clock.GetTime());
+    EXPECT_EQ(loaded.globals.quickMatchEvents, 77u);
+    EXPECT_EQ(loaded.globals.statsLibraryLength, 40u);
+    EXPECT_EQ(loaded.globals.gameSeed, -5);
+    EXPECT_EQ(GetRandomSeed(), savedState);
+    EXPECT_TRUE(loaded.log.empty());
+}
+
+TEST_F(SaveStream, ARecordThatWouldFillTheBlockStartsTheNextOne)
+{
+    TestChunk edge = TestChunk::Make("EDGE", 4, 121, 1);
+    cSaveStream writer;
+    writer.AddHandlers(&MemberSaveHandler<TestChunk, &TestChunk::LoadChunk>,
+                       &MemberSaveHandler<TestChunk, &TestChunk::SaveChunk>, &edge);
+    ASSERT_EQ(SaveWith(writer), kSaveOk);
+    std::vector<BlockInfo> blocks = Blocks(2);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].raw, 508u); // header and 120 records; the 121st would have made 512
+    EXPECT_EQ(blocks[1].raw, 4u);
+
+    TestChunk back = TestChunk::Make("EDGE", 4, 0, 0);
+    cSaveStream reader;
+    reader.AddHandlers(&MemberSaveHandler<TestChunk, &TestChunk::LoadChunk>,
+                       &MemberSaveHandler<TestChunk, &TestChunk::SaveChunk>, &back);
+    ASSERT_EQ(LoadWith(reader), kSaveOk);
+    EXPECT_EQ(back.loaded, edge.records);
+
+    // A reader whose pieces run past the end of a block does not match the file (7-byte pieces from
+    // offset 28 reach 504, and the next would end at 511).
+    back.readPiece = 7;
+    EXPECT_EQ(LoadWith(reader), kSaveErrBadChunk);
+}
+
+TEST_F(SaveStream, PieceSizesAgainstTheBlock)
+{
+    std::vector<uint8_t> piece(kSmallBlock, 0x11);
+    struct Writer
+    {
+        std::vector<uint8_t>* piece;
+        uint32_t length;
+        int32_t SaveChunk(cSaveStream& stream)
+        {
+            int32_t result = stream.BeginWriteChunk("PIECE", 1, static_cast<uint16_t>(length), 0);
+            return result != kSaveOk ? result : stream.Write(piece->data(), length);
+        }
+        int32_t LoadChunk(cSaveStream&) { return kSaveOk; }
+    };
+    struct Case
+    {
+        uint32_t length;
+        int32_t result;
+    } cases[] = {
+        {kSmallBlock - 1, kSaveOk},       // the largest piece a block holds
+        {kSmallBlock, kSaveErrBadBuffer}, // fits no block
+    };
+    for (const Case& c : cases)
+    {
+        Writer writer{&piece, c.length};
+        cSaveStream stream;
+        stream.AddHandlers(&MemberSaveHandler<Writer, &Writer::LoadChunk>,
+                           &MemberSaveHandler<Writer, &Writer::SaveChunk>, &writer);
+        EXPECT_EQ(SaveWith(stream), c.result) << c.length;
+        EXPECT_EQ(stream.GetLastError(), c.result);
+    }
+}
+
+TEST_F(SaveStream, DamagedFilesGiveTheirErrorCodes)
+{
+    {
+        TestGame game;
+        cSaveStream writer;
+        game.Register(writer);
+        ASSERT_EQ(SaveWith(writer), kSaveOk);
+    }
+    const std::vector<uint8_t> good = FileBytes();
+    const size_t secondBlock = Blocks(2).at(1).offset;
+
+    auto patched = [&](size_t at, uint32_t value)
+    {
+        std::vector<uint8_t> bytes = good;
+        cRecordWriter(bytes.data() + at, 4).U32(0, value);
+        return bytes;
+    };
+    std::vector<uint8_t> flipped = good;
+    flipped[secondBlock + 8 + 5] ^= 0x40;
+    std::vector<uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(secondBlock + 20));
+
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int32_t result;
+    } cases[] = {
+        {"flipped byte in a block", flipped, kSaveErrBadBlock},
+        {"packed size above the block", patched(secondBlock, kSmallBlock + 1), kSaveErrPackedTooLarge},
+        {"raw size above the block", patched(secondBlock + 4, kSmallBlock + 1), kSaveErrRawTooLarge},
+        {"raw size differing from the data", patched(secondBlock + 4, Blocks(2)[1].raw - 1),
+         kSaveErrBadBlock},
+        {"file cut inside a block", truncated, kSaveErrBadChunk},
+    };
+    for (const Case& c : cases)
+    {
+        WriteFileBytes(c.bytes);
+        TestGame game;
+        cSaveStream reader;
+        game.Register(reader);
+        EXPECT_EQ(LoadWith(reader), c.result) << c.what;
+        EXPECT_EQ(reader.GetLastError(), c.result) << c.what;
+    }
+}
+
+TEST_F(SaveStream, WrongGlobalsCountIsABadChunk)
+{
+    struct TwoGlobals
+    {
+        int32_t SaveChunk(cSaveStream& stream)
+        {
+            uint8_t records[32] = {};
+            int32_t result = stream.BeginWriteChunk("GLOBALS", 16, 2, cSaveStream::kChunkCompressed);
+            return result != kSaveOk ? result : stream.Write(records, sizeof(records));
+        }
+        int32_t LoadChunk(cSaveStream&) { return kSaveOk; }
+    } two;
+    cSaveStream writer;
+    writer.AddHandlers(&MemberSaveHandler<TwoGlobals, &TwoGlobals::LoadChunk>,
+                       &MemberSaveHandler<TwoGlobals, &TwoGlobals::SaveChunk>, &two);
+    ASSERT_EQ(SaveWith(writer), kSaveOk);
+
+    cSaveGlobals globals;
+    cSaveStream reader;
+    cSaveChunkTable table;
+    table.Set(SAVE_PAIR_GLOBALS, &globals);
+    table.RegisterOn(reader);
+    EXPECT_EQ(LoadWith(reader), kSaveErrBadChunk);
+}
+
+TEST_F(SaveStream, ChecksumMismatchNamesTheFirstTableInCompareOrder)
+{
+    {
+        TestGame game;
+        cSaveStream writer;
+        game.Register(writer);
+        ASSERT_EQ(SaveWith(writer), kSaveOk);
+    }
+    struct Case
+    {
+        uint32_t club, stadium, compSystem;
+        int32_t result;
+        const char* line;
+    } cases[] = {
+        {1000, 2000, 3000, kSaveOk, nullptr},
+        {1001, 2001, 3000, kSaveErrBadChunk, "Bad Load Checksum - Clubs\n"},
+        // Stadiums come before the competition system in the file but after it in the comparison.
+        {1000, 2001, 3001, kSaveErrBadChunk, "Bad Load Checksum - Comp System\n"},
+        {1000, 2001, 3000, kSaveErrBadChunk, "Bad Load Checksum - Stadiums\n"},
+    };
+    for (const Case& c : cases)
+    {
+        TestGame game;
+        game.clubSum = c.club;
+        game.stadiumSum = c.stadium;
+        game.compSystemSum = c.compSystem;
+        cSaveStream reader;
+        game.Register(reader);
+        EXPECT_EQ(LoadWith(reader), c.result);
+        if (c.line)
+        {
+            ASSERT_EQ(game.log.size(), 1u);
+            EXPECT_EQ(game.log[0], c.line);
+        }
+        else
+            EXPECT_TRUE(game.log.empty());
+    }
+}
+
+TEST_F(SaveStream, LoadedGeneratorStateContinuesTheSequence)
+{
+    TestGame game;
+    for (int i = 0; i < 10; ++i)
+        NextRandom();
+    cSaveStream writer;
+    game.Register(writer);
+    ASSERT_EQ(SaveWith(writer), kSaveOk);
+    std::vector<uint32_t> expected;
+    for (int i = 0; i < 5; ++i)
+        expected.push_back(NextRandom());
+
+    game.globals.Reset();
+    EXPECT_EQ(GetRandomSeed(), kDefaultRandomSeed);
+    cSaveStream reader;
+    game.Register(reader);
+    ASSERT_EQ(LoadWith(reader), kSaveOk);
+    for (uint32_t draw : expected)
+        EXPECT_EQ(NextRandom(), draw);
+}
+
+TEST_F(SaveStream, AFailedSaveKeepsThePreviousFile)
+{
+    TestGame game;
+    cSaveStream writer;
+    game.Register(writer);
+    ASSERT_EQ(SaveWith(writer), kSaveOk);
+    const std::vector<uint8_t> previous = FileBytes();
+
+    struct Failing
+    {
+        int32_t SaveChunk(cSaveStream& stream)
+        {
+            uint8_t record[300] = {};
+            int32_t result = stream.BeginWriteChunk("FAIL", 300, 5, 1);
+            for (int i = 0; result == kSaveOk && i < 5; ++i)
+                result = stream.Write(record, sizeof(record));
+            return result == kSaveOk ? 19 : result;
+        }
+        int32_t LoadChunk(cSaveStream&) { return kSaveOk; }
+    } failing;
+    writer.AddHandlers(&MemberSaveHandler<Failing, &Failing::LoadChunk>,
+                       &MemberSaveHandler<Failing, &Failing::SaveChunk>, &failing);
+    EXPECT_EQ(SaveWith(writer), 19);
+    EXPECT_EQ(writer.GetLastError(), 19);
+    EXPECT_EQ(FileBytes(), previous);
+    EXPECT_FALSE(fs::exists(Native() + ".tmp"));
+}
+
+TEST_F(SaveStream, LoadHandlersAndTags)
+{
+    TestChunk alpha = TestChunk::Make("ALPHA", 10, 3, 4);
+    TestChunk beta = TestChunk::Make("BETA", 10, 2, 9);
+    cSaveStream writer;
+    writer.AddHandlers(&MemberSaveHandler<TestChunk, &TestChunk::LoadChunk>,
+                       &MemberSaveHandler<TestChunk, &TestChunk::SaveChunk>, &alpha);
+    writer.AddHandlers(&MemberSaveHandler<TestChunk, &TestChunk::LoadChunk>,
+                       &MemberSaveHandler<TestChunk, &TestChunk::SaveChunk>, &beta);
+    ASSERT_EQ(SaveWith(writer), kSaveOk);
+
+    // A handler answering "nothing to load" does not stop the load; it consumed nothing, so BETA's
+    // reader then meets ALPHA's header: the tag differs, the call itself succeeds, and the handler's own
+    // check refuses the chunk.
+    cSaveStream reader;
+    reader.AddHandlers([](cSaveStream&, void*) { return int32_t(kSaveErrNothing); },
+                       [](cSaveStream&, void*) { return int32_t(kSaveOk); });
+    reader.AddHandlers(&MemberSaveHandler<TestChunk, &TestChunk::LoadChunk>,
+                       &MemberSaveHandler<TestChunk, &TestChunk::SaveChunk>, &beta);
+    EXPECT_EQ(LoadWith(reader), kSaveErrBadChunk);
+    EXPECT_STREQ(reader.GetLastHeader().tag, "ALPHA");
+    EXPECT_EQ(reader.GetLastHeader().recordCount, 3);
+    EXPECT_EQ(reader.GetLastHeader().GetCompression(), 3);
+}
+
+TEST_F(SaveStream, JobsWithoutBufferOrFile)
+{
+    cSaveStream stream;
+    std::vector<uint8_t> block(64);
+    EXPECT_EQ(stream.Save(name.c_str(), nullptr, nullptr, 64), kSaveErrBadBuffer);
+    EXPECT_EQ(stream.Save(name.c_str(), block.data(), nullptr, 0), kSaveErrBadBuffer);
+    EXPECT_EQ(stream.Load(name.c_str(), block.data(), nullptr, 64), kSaveErrNoFile); // no such file
+    EXPECT_EQ(stream.Load("../outside.SAV", block.data(), nullptr, 64), kSaveErrNoFile);
+
+    // Handler-side calls outside a job.
+    uint8_t byte = 0;
+    EXPECT_EQ(stream.Write(&byte, 1), kSaveErrNoFile);
+    EXPECT_EQ(stream.Read(&byte, 1), kSaveErrNoFile);
+    EXPECT_EQ(stream.Write(nullptr, 1), kSaveErrNothing);
+    EXPECT_EQ(stream.Read(nullptr, 1), kSaveErrNoDestination);
+    EXPECT_EQ(stream.BeginWriteChunk("X", 0, 1, 0), kSaveErrBadRecordSize);
+    EXPECT_EQ(stream.BeginWriteChunk(nullptr, 4, 1, 0), kSaveErrNoTag);
+    EXPECT_EQ(stream.BeginReadChunk(nullptr), kSaveErrNoTag);
+}
+
+TEST(SaveHandlers, RegistryHoldsAtMost150Pairs)
+{
+    cSaveStream stream;
+    SaveHandler handler = [](cSaveStream&, void*) { return int32_t(0); };
+    EXPECT_EQ(stream.AddHandlers(nullptr, handler), 0);
+    EXPECT_EQ(stream.AddHandlers(handler, nullptr), 0);
+    for (int i = 0; i < cSaveStream::kMaxHandlers; ++i)
+        ASSERT_EQ(stream.AddHandlers(handler, handler), 1);
+    EXPECT_EQ(stream.AddHandlers(handler, handler), 0);
+    EXPECT_EQ(stream.GetHandlerCount(), cSaveStream::kMaxHandlers);
+    stream.Reset();
+    EXPECT_EQ(stream.GetHandlerCount(), 0);
+    EXPECT_STREQ(stream.GetFileName(), "core.sav");
+}

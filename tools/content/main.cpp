@@ -1,0 +1,143 @@
+// tolvane-content: compiles the readable content sources into the game's binary formats.
+//
+//   tolvane-content r2 [--codepage 1252|1251|raw] <source> <output.r2>
+//   tolvane-content strings [--codepage 1252|1251|raw] <source> <output.SIN>   (also writes <output>.SOF)
+//   tolvane-content pack --platform PC --out <folder> --world <folder> [--locale ENG=<folder>]...
+#include "tools/content/archive_packer.h"
+#include "tools/content/codepage.h"
+#include "tools/content/r2_text.h"
+#include "tools/content/string_table_writer.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char kUsage[] =
+    "usage:\n"
+    "  tolvane-content r2 [--codepage 1252|1251|raw] <source> <output.r2>\n"
+    "  tolvane-content strings [--codepage 1252|1251|raw] <source> <output.SIN>\n"
+    "  tolvane-content pack --platform PC --out <folder> --world <folder> [--locale ENG=<folder>]...\n";
+
+struct UsageError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Splits "--codepage N" from the two positional arguments.
+void SourceAndOutput(const std::vector<std::string>& args, content::eCodepage& codepage, std::string& source,
+                     std::string& output)
+{
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        if (args[i] == "--codepage")
+        {
+            if (i + 1 >= args.size() || !content::ParseCodepage(args[i + 1], codepage))
+                throw UsageError("--codepage takes 1252, 1251 or raw");
+            ++i;
+        }
+        else if (args[i].rfind("--", 0) == 0)
+            throw UsageError("unknown option " + args[i]);
+        else
+            positional.push_back(args[i]);
+    }
+    if (positional.size() != 2) throw UsageError("expected a source and an output");
+    source = positional[0];
+    output = positional[1];
+}
+
+int RunR2(const std::vector<std::string>& args)
+{
+    content::eCodepage codepage = content::eCodepage::Cp1252;
+    std::string source, output;
+    SourceAndOutput(args, codepage, source, output);
+    content::WriteFileAtomically(output, content::CompileR2Text(ReadText(source), source, codepage));
+    return 0;
+}
+
+int RunStrings(const std::vector<std::string>& args)
+{
+    content::eCodepage codepage = content::eCodepage::Cp1252;
+    std::string source, output;
+    SourceAndOutput(args, codepage, source, output);
+    const content::StringTableImage image =
+        content::BuildStringTable(content::ParseStringTableText(ReadText(source), source, codepage));
+    content::WriteFileAtomically(output, image.texts);
+    content::WriteFileAtomically(content::OffsetPathFor(output), image.offsets);
+    return 0;
+}
+
+int RunPack(const std::vector<std::string>& args)
+{
+    content::PackRequest request;
+    bool haveOut = false, haveWorld = false;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
+        const std::string& value = args[i + 1];
+        if (args[i] == "--platform")
+            request.platform = value;
+        else if (args[i] == "--out")
+            request.outputFolder = value, haveOut = true;
+        else if (args[i] == "--world")
+            request.worldRoot = value, haveWorld = true;
+        else if (args[i] == "--locale")
+        {
+            const size_t equals = value.find('=');
+            if (equals == std::string::npos || equals == 0) throw UsageError("--locale takes CODE=<folder>");
+            request.locales.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+        }
+        else
+            throw UsageError("unknown option " + args[i]);
+        ++i;
+    }
+    if (!haveOut || !haveWorld) throw UsageError("pack needs --out and --world");
+    std::vector<std::string> skipped;
+    content::PackArchives(request, &skipped);
+    for (const std::string& line : skipped)
+        std::fprintf(stderr, "tolvane-content: warning: %s\n", line.c_str());
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    try
+    {
+        if (command == "r2") return RunR2(args);
+        if (command == "strings") return RunStrings(args);
+        if (command == "pack") return RunPack(args);
+        throw UsageError("unknown command '" + command + "'");
+    }
+    catch (const UsageError& e)
+    {
+        std::fprintf(stderr, "tolvane-content: %s\n%s", e.what(), kUsage);
+        return 2;
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "tolvane-content: %s\n", e.what());
+        return 1;
+    }
+}
