@@ -8,11 +8,14 @@
 #include "game/clubs/club_world.h"
 #include "game/clubs/facility_types.h"
 #include "game/clubs/lineup.h"
-#include "game/clubs/record_bytes.h"
+#include "game/clubs/packed_bits.h"
 #include "game/clubs/stadium.h"
 #include "game/clubs/tactics.h"
+#include "game/world/game_texts.h"
+#include "game/world/kit_colours.h"
+#include "game/world/save_record.h"
 
-using namespace ClubRecordBytes;
+using namespace PackedBits;
 
 namespace
 {
@@ -26,7 +29,7 @@ struct KitNameField
     size_t offset;
     int32_t code;
 };
-constexpr KitNameField kKitNameFields[cClub::kKitColourCount] = {
+constexpr KitNameField kKitNameFields[cClub::kKitCodeCount] = {
     {20, 8},  {22, 7}, {24, 13}, {26, 14}, {28, 15}, {30, 11}, {32, 12}, {34, 9},
     {36, 10}, {46, 0}, {48, 6},  {50, 3},  {52, 4},  {54, 5},  {56, 1},  {58, 2},
 };
@@ -127,14 +130,21 @@ void cClub::Reset()
 
 int32_t cClub::ReadClubsBinRecord(const uint8_t* record, size_t size)
 {
-    if (!record || size < kBinRecordSize) return 0;
-    const uint32_t word0 = GetU32(record, 0);
-    const uint32_t word4 = GetU32(record, 4);
-    const uint32_t word8 = GetU32(record, 8);
-    const uint32_t word12 = GetU32(record, 12);
-    const uint32_t word72 = GetU32(record, 72);
-    const uint32_t word76 = GetU32(record, 76);
-    const uint32_t word80 = GetU32(record, 80);
+    if (!record) return 0;
+    cRecordReader r(record, size);
+    return ReadClubsBinRecord(r);
+}
+
+int32_t cClub::ReadClubsBinRecord(cRecordReader& r)
+{
+    if (r.Size() < kBinRecordSize) return 0;
+    const uint32_t word0 = r.U32(0);
+    const uint32_t word4 = r.U32(4);
+    const uint32_t word8 = r.U32(8);
+    const uint32_t word12 = r.U32(12);
+    const uint32_t word72 = r.U32(72);
+    const uint32_t word76 = r.U32(76);
+    const uint32_t word80 = r.U32(80);
     const uint16_t index = static_cast<uint16_t>(Bits(word8, 12, 11));
     if (index == 0) return 0;
 
@@ -146,8 +156,8 @@ int32_t cClub::ReadClubsBinRecord(const uint8_t* record, size_t size)
     m_Personnel.SetOwner(this);
     m_Lineup->SetClubRef(m_Ref);
 
-    m_GroundName = GetU16(record, 66);
-    m_ClubName = GetU16(record, 70);
+    m_GroundName = r.U16(66);
+    m_ClubName = r.U16(70);
     const uint16_t leagueId = static_cast<uint16_t>(Bits(word80, 14, 6));
     m_League = RecordRef(leagueId, kKindLeague);
     m_SeasonStartLeague = m_League;
@@ -159,8 +169,7 @@ int32_t cClub::ReadClubsBinRecord(const uint8_t* record, size_t size)
     m_CrowdValue = Bits(word4, 5, 18);
     for (const KitNameField& field : kKitNameFields)
     {
-        const char* name = world.GetDataString(GetU16(record, field.offset));
-        SetKitColour(field.code, name ? world.KitColourFromName(name) : 0);
+        SetKitColour(field.code, static_cast<uint8_t>(KitColourFromName(GetDataText(r.U16(field.offset)))));
     }
     const int32_t fileBalance = static_cast<int32_t>(Bits(word0, 3, 26));
     m_BankBalance = fileBalance < kMinimumBankBalance ? kMinimumBankBalance : fileBalance;
@@ -168,11 +177,11 @@ int32_t cClub::ReadClubsBinRecord(const uint8_t* record, size_t size)
     m_NameWord = WithBits(m_NameWord, 9, 16, Bits(word72, 16, 16));
     const uint32_t badge = Bits(word76, 10, 6);
     m_BadgeCell = static_cast<uint16_t>(badge == 0 ? 0 : badge - 1);
-    m_KitTexture = GetU16(record, 68);
+    m_KitTexture = r.U16(68);
     m_FileValue = static_cast<uint16_t>(Bits(word72, 0, 16));
     m_StatusWord = WithBits(m_StatusWord, 14, 3, Bits(word0, 0, 3));
 
-    m_Stadium = RecordRef(static_cast<uint16_t>(Bits(GetU16(record, 78), 0, 10)), kKindStadium);
+    m_Stadium = RecordRef(static_cast<uint16_t>(Bits(r.U16(78), 0, 10)), kKindStadium);
     if (m_Stadium.index != 0)
         if (cStadium* stadium = world.GetStadium(m_Stadium)) stadium->SetOwningClub(m_Ref);
 
@@ -189,7 +198,7 @@ int32_t cClub::ReadClubsBinRecord(const uint8_t* record, size_t size)
     // The ticket prices are set again when the competition system places the club in a league stage.
     m_TicketPrices[0] = m_TicketPrices[1] = 0;
     m_Entry1Id = m_Entry1Stage = m_Entry2Id = m_Entry2Stage = 0;
-    m_Entry3Id = GetU16(record, 60);
+    m_Entry3Id = r.U16(60);
     m_Entry3Stage = 0;
     m_Spare[0] = m_Spare[1] = 0;
 
@@ -218,156 +227,173 @@ int32_t cClub::ReadClubsBinRecord(const uint8_t* record, size_t size)
 
 int32_t cClub::WriteSaveRecord(uint8_t* out, size_t size)
 {
-    if (!out || size < kSaveRecordSize) return kNoRecord;
+    if (!out) return kNoRecord;
+    cRecordWriter w(out, size);
+    return WriteSaveRecord(w);
+}
+
+int32_t cClub::WriteSaveRecord(cRecordWriter& w)
+{
+    if (w.Size() < kSaveRecordSize) return kNoRecord;
     UpdatePositionCounts(m_League);
-    // Bytes no field covers are zeroed so that equal worlds give equal save files.
-    std::memset(out, 0, kSaveRecordSize);
-    PutU16(out, 0, GetColourSchemeIndex());
-    m_Personnel.WriteSaveRecord(out + 4, cClubPersonnel::kSaveRecordSize);
-    PutRecordRef(out, 236, m_Ref);
-    PutRecordRef(out, 240, m_League);
-    PutRecordRef(out, 244, m_SeasonStartLeague);
-    PutU8(out, 248, GetPreviousRating());
-    PutU8(out, 249, GetTier());
-    std::memcpy(out + 250, m_Reserved22, sizeof m_Reserved22);
-    PutU8(out, 255, GetSeasonLeagueState());
-    PutU32(out, 256, static_cast<uint32_t>(m_BankBalance));
-    PutU16(out, 260, m_Entry3Id);
-    PutU8(out, 262, m_Entry1Id);
-    PutU8(out, 263, m_Entry1Stage);
-    PutU8(out, 264, m_Entry2Id);
-    PutU8(out, 265, m_Entry2Stage);
-    PutU8(out, 266, m_Entry3Stage);
-    PutU8(out, 267, m_Spare[0]);
-    PutU8(out, 268, m_Spare[1]);
+    // Bytes no field covers are written as 0, whatever the scratch record held before, so that equal
+    // worlds give equal save files.
+    w.U16(0, GetColourSchemeIndex());
+    w.U16(2, 0);
+    m_Personnel.WriteSaveRecord(w, 4);
+    w.U32(236, m_Ref.ToWord());
+    w.U32(240, m_League.ToWord());
+    w.U32(244, m_SeasonStartLeague.ToWord());
+    w.U8(248, GetPreviousRating());
+    w.U8(249, GetTier());
+    w.Bytes(250, m_Reserved22, sizeof m_Reserved22);
+    w.U8(255, GetSeasonLeagueState());
+    w.U32(256, static_cast<uint32_t>(m_BankBalance));
+    w.U16(260, m_Entry3Id);
+    w.U8(262, m_Entry1Id);
+    w.U8(263, m_Entry1Stage);
+    w.U8(264, m_Entry2Id);
+    w.U8(265, m_Entry2Stage);
+    w.U8(266, m_Entry3Stage);
+    w.U8(267, m_Spare[0]);
+    w.U8(268, m_Spare[1]);
+    w.U8(269, 0);
     for (int32_t i = 0; i < kRecentRefCount; ++i)
-        PutRecordRef(out, 270 + 4 * i, m_RecentRefs[i]);
-    PutU8(out, 302, m_RecentCursor);
-    PutU32(out, 304, m_NextSquadReview);
-    PutU32(out, 308, m_LeagueOutlook);
-    PutU16(out, 312, m_TicketPrices[0]);
-    PutU16(out, 314, m_TicketPrices[1]);
-    PutU32(out, 316, m_SeasonTicketHolders);
-    PutRecordRef(out, 320, m_Tactic);
-    PutRecordRef(out, 324, m_PendingManager);
-    PutU32(out, 328, m_ProtectedUntil);
-    PutU16(out, 332, m_PlayersSold);
-    PutU16(out, 334, m_PlayersBought);
-    PutU32(out, 336, static_cast<uint32_t>(m_MoneySpent));
-    PutU32(out, 340, static_cast<uint32_t>(m_MoneyReceived));
-    PutU32(out, 344, GetBaseAttendance());
-    PutRecordRef(out, 348, m_Stadium);
-    PutU32(out, 352, m_CrowdValue);
+        w.U32(270 + 4 * i, m_RecentRefs[i].ToWord());
+    w.U8(302, m_RecentCursor);
+    w.U8(303, 0);
+    w.U32(304, m_NextSquadReview);
+    w.U32(308, m_LeagueOutlook);
+    w.U16(312, m_TicketPrices[0]);
+    w.U16(314, m_TicketPrices[1]);
+    w.U32(316, m_SeasonTicketHolders);
+    w.U32(320, m_Tactic.ToWord());
+    w.U32(324, m_PendingManager.ToWord());
+    w.U32(328, m_ProtectedUntil);
+    w.U16(332, m_PlayersSold);
+    w.U16(334, m_PlayersBought);
+    w.U32(336, static_cast<uint32_t>(m_MoneySpent));
+    w.U32(340, static_cast<uint32_t>(m_MoneyReceived));
+    w.U32(344, GetBaseAttendance());
+    w.U32(348, m_Stadium.ToWord());
+    w.U32(352, m_CrowdValue);
     for (int32_t i = 0; i < kSetPieceRoleCount; ++i)
-        PutRecordRef(out, 356 + 4 * i, m_SetPieceRoles[i]);
-    PutU8(out, 388, Bits(m_AttendanceWord, 28, 2));
-    PutU8(out, 389, Bits(m_AttendanceWord, 30, 2));
-    PutU16(out, 390, m_BadgeCell);
+        w.U32(356 + 4 * i, m_SetPieceRoles[i].ToWord());
+    w.U8(388, Bits(m_AttendanceWord, 28, 2));
+    w.U8(389, Bits(m_AttendanceWord, 30, 2));
+    w.U16(390, m_BadgeCell);
     for (int32_t i = 0; i < kLoanSlotCount; ++i)
-        PutRecordRef(out, 392 + 4 * i, m_LoanSlots[i]);
+        w.U32(392 + 4 * i, m_LoanSlots[i].ToWord());
 
     uint32_t word = GetKitColour(0) | Bits(m_KitWord1, 0, 24) << 6 | Bits(m_KitWord1, 30, 2) << 30;
-    PutU32(out, 424, word);
+    w.U32(424, word);
     word = GetKitColour(5) | Bits(m_KitWord2, 0, 24) << 6 | Bits(m_NameWord, 0, 1) << 30 |
            Bits(m_KitWord3, 30, 1) << 31;
-    PutU32(out, 428, word);
+    w.U32(428, word);
     word = GetKitColour(10) | Bits(m_KitWord3, 0, 24) << 6;
-    PutU32(out, 432, word);
+    w.U32(432, word);
     word = GetKitColour(15) | GetStatus() << 6 | Bits(m_AttendanceWord, 23, 5) << 11 |
            GetTableOrderKey() << 16 | Bits(m_KitWord3, 31, 1) << 23 | GetBoardTarget() << 24 |
            Bits(m_StatusWord, 13, 1) << 29;
-    PutU32(out, 436, word);
-    PutU32(out, 440, GetFacilityGrade());
+    w.U32(436, word);
+    w.U32(440, GetFacilityGrade());
 
-    PutU16(out, 444, m_GroundName);
-    PutU16(out, 446, m_ClubName);
-    PutU16(out, 448, m_KitTexture);
-    PutU16(out, 450, m_FileValue);
-    PutRecordRef(out, 452, m_Country);
-    PutRecordRef(out, 456, m_City);
+    w.U16(444, m_GroundName);
+    w.U16(446, m_ClubName);
+    w.U16(448, m_KitTexture);
+    w.U16(450, m_FileValue);
+    w.U32(452, m_Country.ToWord());
+    w.U32(456, m_City.ToWord());
     for (int32_t i = 0; i < kRivalCount; ++i)
-        PutRecordRef(out, 460 + 4 * i, m_Rivals[i]);
-    std::memcpy(out + 476, m_PositionCounts, sizeof m_PositionCounts);
-    PutU8(out, 481, m_Spare[0]);
-    PutU8(out, 482, m_Spare[1]);
-    PutU8(out, 483, m_Rating);
-    PutU8(out, 484, m_Reserved43);
-    std::memcpy(out + 485, m_FacilityTypes, sizeof m_FacilityTypes);
-    PutU8(out, 488, m_Reserved45[0]);
+        w.U32(460 + 4 * i, m_Rivals[i].ToWord());
+    w.Bytes(476, m_PositionCounts, sizeof m_PositionCounts);
+    w.U8(481, m_Spare[0]);
+    w.U8(482, m_Spare[1]);
+    w.U8(483, m_Rating);
+    w.U8(484, m_Reserved43);
+    w.Bytes(485, m_FacilityTypes, sizeof m_FacilityTypes);
+    w.U8(488, m_Reserved45[0]);
+    w.U8(489, 0);
     for (int32_t i = 0; i < kLeagueHistoryCapacity; ++i)
     {
-        PutU16(out, 490 + 4 * i, m_LeagueHistory[i].position);
-        PutU16(out, 492 + 4 * i, m_LeagueHistory[i].opponentIndex);
+        w.U16(490 + 4 * i, m_LeagueHistory[i].position);
+        w.U16(492 + 4 * i, m_LeagueHistory[i].opponentIndex);
     }
-    PutU16(out, 682, m_HistoryCount);
-    PutU32(out, 684, kSaveCheckValue);
+    w.U16(682, m_HistoryCount);
+    w.U32(684, kSaveCheckValue);
     return 0;
 }
 
 int32_t cClub::ReadSaveRecord(const uint8_t* record, size_t size)
 {
-    if (!record || size < kSaveRecordSize) return kNoRecord;
+    if (!record) return kNoRecord;
+    cRecordReader r(record, size);
+    return ReadSaveRecord(r);
+}
+
+int32_t cClub::ReadSaveRecord(cRecordReader& r)
+{
+    if (r.Size() < kSaveRecordSize) return kNoRecord;
     m_Personnel.Clear();
     m_Personnel.SetOwner(this);
-    if (const int32_t result = m_Personnel.ReadSaveRecord(record + 4, cClubPersonnel::kSaveRecordSize))
-        return result;
+    if (const int32_t result = m_Personnel.ReadSaveRecord(r, 4)) return result;
 
-    m_NameWord = WithBits(m_NameWord, 9, 16, GetU16(record, 0));
-    m_Ref = GetRecordRef(record, 236);
-    m_League = GetRecordRef(record, 240);
-    m_SeasonStartLeague = GetRecordRef(record, 244);
-    m_NameWord = WithBits(m_NameWord, 1, 8, GetU8(record, 248));
-    m_StatusWord = WithBits(m_StatusWord, 10, 3, GetU8(record, 249));
-    std::memcpy(m_Reserved22, record + 250, sizeof m_Reserved22);
-    SetSeasonLeagueState(GetU8(record, 255));
-    m_BankBalance = GetS32(record, 256);
-    m_Entry3Id = GetU16(record, 260);
-    m_Entry1Id = GetU8(record, 262);
-    m_Entry1Stage = GetU8(record, 263);
-    m_Entry2Id = GetU8(record, 264);
-    m_Entry2Stage = GetU8(record, 265);
-    m_Entry3Stage = GetU8(record, 266);
-    m_Spare[0] = GetU8(record, 267);
-    m_Spare[1] = GetU8(record, 268);
+    m_NameWord = WithBits(m_NameWord, 9, 16, r.U16(0));
+    m_Ref = RecordRef::FromWord(r.U32(236));
+    m_League = RecordRef::FromWord(r.U32(240));
+    m_SeasonStartLeague = RecordRef::FromWord(r.U32(244));
+    m_NameWord = WithBits(m_NameWord, 1, 8, r.U8(248));
+    m_StatusWord = WithBits(m_StatusWord, 10, 3, r.U8(249));
+    r.Bytes(250, m_Reserved22, sizeof m_Reserved22);
+    SetSeasonLeagueState(r.U8(255));
+    m_BankBalance = r.S32(256);
+    m_Entry3Id = r.U16(260);
+    m_Entry1Id = r.U8(262);
+    m_Entry1Stage = r.U8(263);
+    m_Entry2Id = r.U8(264);
+    m_Entry2Stage = r.U8(265);
+    m_Entry3Stage = r.U8(266);
+    m_Spare[0] = r.U8(267);
+    m_Spare[1] = r.U8(268);
     for (int32_t i = 0; i < kRecentRefCount; ++i)
-        m_RecentRefs[i] = GetRecordRef(record, 270 + 4 * i);
-    m_RecentCursor = GetU8(record, 302);
-    m_NextSquadReview = GetU32(record, 304);
-    m_LeagueOutlook = GetU32(record, 308);
-    m_TicketPrices[0] = GetU16(record, 312);
-    m_TicketPrices[1] = GetU16(record, 314);
-    m_SeasonTicketHolders = GetU32(record, 316);
-    m_Tactic = GetRecordRef(record, 320);
-    m_PendingManager = GetRecordRef(record, 324);
-    m_ProtectedUntil = GetU32(record, 328);
-    m_PlayersSold = GetU16(record, 332);
-    m_PlayersBought = GetU16(record, 334);
-    m_MoneySpent = GetS32(record, 336);
-    m_MoneyReceived = GetS32(record, 340);
-    m_AttendanceWord = WithBits(m_AttendanceWord, 0, 17, GetU32(record, 344));
-    m_Stadium = GetRecordRef(record, 348);
-    m_CrowdValue = GetU32(record, 352);
+        m_RecentRefs[i] = RecordRef::FromWord(r.U32(270 + 4 * i));
+    m_RecentCursor = r.U8(302);
+    m_NextSquadReview = r.U32(304);
+    m_LeagueOutlook = r.U32(308);
+    m_TicketPrices[0] = r.U16(312);
+    m_TicketPrices[1] = r.U16(314);
+    m_SeasonTicketHolders = r.U32(316);
+    m_Tactic = RecordRef::FromWord(r.U32(320));
+    m_PendingManager = RecordRef::FromWord(r.U32(324));
+    m_ProtectedUntil = r.U32(328);
+    m_PlayersSold = r.U16(332);
+    m_PlayersBought = r.U16(334);
+    m_MoneySpent = r.S32(336);
+    m_MoneyReceived = r.S32(340);
+    m_AttendanceWord = WithBits(m_AttendanceWord, 0, 17, r.U32(344));
+    m_Stadium = RecordRef::FromWord(r.U32(348));
+    m_CrowdValue = r.U32(352);
     for (int32_t i = 0; i < kSetPieceRoleCount; ++i)
-        m_SetPieceRoles[i] = GetRecordRef(record, 356 + 4 * i);
-    m_AttendanceWord = WithBits(m_AttendanceWord, 28, 2, GetU8(record, 388));
-    m_AttendanceWord = WithBits(m_AttendanceWord, 30, 2, GetU8(record, 389));
-    m_BadgeCell = GetU16(record, 390);
+        m_SetPieceRoles[i] = RecordRef::FromWord(r.U32(356 + 4 * i));
+    m_AttendanceWord = WithBits(m_AttendanceWord, 28, 2, r.U8(388));
+    m_AttendanceWord = WithBits(m_AttendanceWord, 30, 2, r.U8(389));
+    m_BadgeCell = r.U16(390);
     for (int32_t i = 0; i < kLoanSlotCount; ++i)
-        m_LoanSlots[i] = GetRecordRef(record, 392 + 4 * i);
+        m_LoanSlots[i] = RecordRef::FromWord(r.U32(392 + 4 * i));
 
-    uint32_t word = GetU32(record, 424);
+    uint32_t word = r.U32(424);
     SetKitColour(0, static_cast<uint8_t>(Bits(word, 0, 6)));
     m_KitWord1 = WithBits(m_KitWord1, 0, 24, Bits(word, 6, 24));
     m_KitWord1 = WithBits(m_KitWord1, 30, 2, Bits(word, 30, 2));
-    word = GetU32(record, 428);
+    word = r.U32(428);
     SetKitColour(5, static_cast<uint8_t>(Bits(word, 0, 6)));
     m_KitWord2 = WithBits(m_KitWord2, 0, 24, Bits(word, 6, 24));
     m_NameWord = WithBits(m_NameWord, 0, 1, Bits(word, 30, 1));
     m_KitWord3 = WithBits(m_KitWord3, 30, 1, Bits(word, 31, 1));
-    word = GetU32(record, 432);
+    word = r.U32(432);
     SetKitColour(10, static_cast<uint8_t>(Bits(word, 0, 6)));
     m_KitWord3 = WithBits(m_KitWord3, 0, 24, Bits(word, 6, 24));
-    word = GetU32(record, 436);
+    word = r.U32(436);
     SetKitColour(15, static_cast<uint8_t>(Bits(word, 0, 6)));
     m_StatusWord = WithBits(m_StatusWord, 0, 5, Bits(word, 6, 5));
     m_AttendanceWord = WithBits(m_AttendanceWord, 23, 5, Bits(word, 11, 5));
@@ -375,31 +401,31 @@ int32_t cClub::ReadSaveRecord(const uint8_t* record, size_t size)
     m_KitWord3 = WithBits(m_KitWord3, 31, 1, Bits(word, 23, 1));
     m_StatusWord = WithBits(m_StatusWord, 5, 5, Bits(word, 24, 5));
     m_StatusWord = WithBits(m_StatusWord, 13, 1, Bits(word, 29, 1));
-    m_StatusWord = WithBits(m_StatusWord, 14, 3, GetU32(record, 440));
+    m_StatusWord = WithBits(m_StatusWord, 14, 3, r.U32(440));
 
-    m_GroundName = GetU16(record, 444);
-    m_ClubName = GetU16(record, 446);
-    m_KitTexture = GetU16(record, 448);
-    m_FileValue = GetU16(record, 450);
-    m_Country = GetRecordRef(record, 452);
-    m_City = GetRecordRef(record, 456);
+    m_GroundName = r.U16(444);
+    m_ClubName = r.U16(446);
+    m_KitTexture = r.U16(448);
+    m_FileValue = r.U16(450);
+    m_Country = RecordRef::FromWord(r.U32(452));
+    m_City = RecordRef::FromWord(r.U32(456));
     for (int32_t i = 0; i < kRivalCount; ++i)
-        m_Rivals[i] = GetRecordRef(record, 460 + 4 * i);
-    std::memcpy(m_PositionCounts, record + 476, sizeof m_PositionCounts);
+        m_Rivals[i] = RecordRef::FromWord(r.U32(460 + 4 * i));
+    r.Bytes(476, m_PositionCounts, sizeof m_PositionCounts);
     // The spare bytes are stored twice; the second copy is the one read last.
-    m_Spare[0] = GetU8(record, 481);
-    m_Spare[1] = GetU8(record, 482);
-    m_Rating = GetU8(record, 483);
-    m_Reserved43 = GetU8(record, 484);
-    std::memcpy(m_FacilityTypes, record + 485, sizeof m_FacilityTypes);
-    m_Reserved45[0] = GetU8(record, 488);
+    m_Spare[0] = r.U8(481);
+    m_Spare[1] = r.U8(482);
+    m_Rating = r.U8(483);
+    m_Reserved43 = r.U8(484);
+    r.Bytes(485, m_FacilityTypes, sizeof m_FacilityTypes);
+    m_Reserved45[0] = r.U8(488);
     for (int32_t i = 0; i < kLeagueHistoryCapacity; ++i)
     {
-        m_LeagueHistory[i].position = GetU16(record, 490 + 4 * i);
-        m_LeagueHistory[i].opponentIndex = GetU16(record, 492 + 4 * i);
+        m_LeagueHistory[i].position = r.U16(490 + 4 * i);
+        m_LeagueHistory[i].opponentIndex = r.U16(492 + 4 * i);
     }
     // More than 48 entries cannot be true; a larger stored count is held to the history's size.
-    const uint16_t count = GetU16(record, 682);
+    const uint16_t count = r.U16(682);
     m_HistoryCount = count > kLeagueHistoryCapacity ? kLeagueHistoryCapacity : count;
 
     m_Lineup->SetChanged(1);
@@ -447,7 +473,7 @@ uint32_t cClub::GetChecksum() const
     sum += m_ClubName + m_GroundName;
     for (const RecordRef& rival : m_Rivals)
         sum += (static_cast<uint32_t>(rival.kind) << 24 | rival.index);
-    for (int32_t code = 0; code < kKitColourCount; ++code)
+    for (int32_t code = 0; code < kKitCodeCount; ++code)
         sum += GetKitColour(code);
     sum += Bits(m_AttendanceWord, 23, 5);
     sum += m_Rating;
@@ -469,8 +495,7 @@ int32_t cClub::DailyUpdate(int32_t mode)
 
 const char* cClub::GetName() const
 {
-    const char* name = ClubWorld().GetDataString(m_ClubName);
-    return name ? name : "";
+    return GetDataText(m_ClubName);
 }
 
 void cClub::GetBadgePath(char* buffer, size_t size) const
@@ -485,8 +510,7 @@ uint16_t cClub::GetColourSchemeIndex() const
 
 const char* cClub::GetColourSchemeName() const
 {
-    const char* name = ClubWorld().GetDataString(GetColourSchemeIndex());
-    return name ? name : "";
+    return GetDataText(GetColourSchemeIndex());
 }
 
 void cClub::GetColourWord(char word[4]) const
@@ -505,7 +529,7 @@ void cClub::GetColourWord(char word[4]) const
 
 uint8_t cClub::GetKitColour(int32_t code) const
 {
-    if (code < 0 || code >= kKitColourCount) return 0;
+    if (code < 0 || code >= kKitCodeCount) return 0;
     if (code == 0) return static_cast<uint8_t>(Bits(m_AttendanceWord, 17, 6));
     const uint32_t word = code <= 5 ? m_KitWord1 : code <= 10 ? m_KitWord2 : m_KitWord3;
     return static_cast<uint8_t>(Bits(word, KitShiftOf(code), 6));
@@ -513,7 +537,7 @@ uint8_t cClub::GetKitColour(int32_t code) const
 
 void cClub::SetKitColour(int32_t code, uint8_t colour)
 {
-    if (code < 0 || code >= kKitColourCount) return;
+    if (code < 0 || code >= kKitCodeCount) return;
     if (code == 0)
     {
         m_AttendanceWord = WithBits(m_AttendanceWord, 17, 6, colour);

@@ -7,6 +7,8 @@
 #include "game/world/record_ref.h"
 
 class cLineup;
+class cRecordReader;
+class cRecordWriter;
 
 // One football club of the world (kind 15): identity, competitions, money, season bookkeeping, set-piece
 // takers, tactic and selection, and in its first part its people.
@@ -20,7 +22,7 @@ public:
     static constexpr size_t kSaveOwnRefOffset = 236;
     static constexpr int32_t kNoRecord = 4;
     static constexpr int32_t kMinimumBankBalance = 250000;
-    static constexpr int32_t kKitColourCount = 16;
+    static constexpr int32_t kKitCodeCount = 16;
     static constexpr int32_t kSetPieceRoleCount = 8;
     static constexpr int32_t kRivalCount = 4;
     static constexpr int32_t kRecentRefCount = 8;
@@ -43,11 +45,15 @@ public:
 
     void Reset();
     // Fills the club from one "CLUBS.BIN" record: 1, or 0 for no record, a short one or a club index of 0.
+    int32_t ReadClubsBinRecord(cRecordReader& record);
     int32_t ReadClubsBinRecord(const uint8_t* record, size_t size);
-    // The 688-byte "CLUBS" save record (bytes no field covers are written as 0). 0, or 4 without room.
+    // The 688-byte "CLUBS" save record, every byte written (those no field covers as 0). 0, or 4 without
+    // room.
+    int32_t WriteSaveRecord(cRecordWriter& out);
     int32_t WriteSaveRecord(uint8_t* out, size_t size);
     // 0; 4 without a whole record; the personnel part's 18 for its bad check value (the club is then
     // unchanged but for its emptied personnel).
+    int32_t ReadSaveRecord(cRecordReader& record);
     int32_t ReadSaveRecord(const uint8_t* record, size_t size);
     uint32_t GetChecksum() const;
 

@@ -1,15 +1,13 @@
 #include "game/clubs/club_personnel.h"
 
-#include <cstring>
 #include <initializer_list>
 
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/club_world.h"
 #include "game/clubs/lineup.h"
-#include "game/clubs/record_bytes.h"
+#include "game/world/save_record.h"
 
-using namespace ClubRecordBytes;
 
 namespace
 {
@@ -411,47 +409,64 @@ int32_t cClubPersonnel::CountLoanedIn(bool leagueOneLendersOnly) const
 
 int32_t cClubPersonnel::WriteSaveRecord(uint8_t* out, size_t size) const
 {
-    if (!out || size < kSaveRecordSize) return kNoRecord;
-    std::memset(out, 0, kSaveRecordSize);
-    PutU32(out, 0, m_ManagerLeft);
-    PutU32(out, 4, m_ManagerSince);
-    PutU32(out, 8, m_HumanManagerLeft);
+    if (!out) return kNoRecord;
+    cRecordWriter w(out, size);
+    return WriteSaveRecord(w, 0);
+}
+
+int32_t cClubPersonnel::WriteSaveRecord(cRecordWriter& w, size_t at) const
+{
+    if (w.Size() < at + kSaveRecordSize) return kNoRecord;
+    // Every byte is written, unused places as 0, whatever the writer's buffer held before.
+    auto ref = [&w, at](size_t offset, const RecordRef& value, bool written)
+    { w.U32(at + offset, written ? value.ToWord() : 0); };
+    w.U32(at + 0, m_ManagerLeft);
+    w.U32(at + 4, m_ManagerSince);
+    w.U32(at + 8, m_HumanManagerLeft);
     for (int32_t i = 0; i < kDepartureCount; ++i)
-        PutRecordRef(out, 12 + 4 * i, m_Departures[i]);
+        ref(12 + 4 * i, m_Departures[i], true);
     for (int32_t i = 0; i < kFormerManagerCount; ++i)
-        PutRecordRef(out, 52 + 4 * i, m_FormerManagers[i]);
-    for (int32_t i = 0; i < m_Squad.GetLength() && i < kSavedSquadCount; ++i)
-        PutRecordRef(out, 68 + 4 * i, m_Squad.Get(i));
-    if (IsManagerKind(m_Manager.kind)) PutRecordRef(out, 204, m_Manager);
-    if (m_Physio.kind == kKindPhysio) PutRecordRef(out, 208, m_Physio);
-    if (m_Coach.kind == kKindCoach) PutRecordRef(out, 212, m_Coach);
-    if (m_Scout.kind == kKindScout) PutRecordRef(out, 216, m_Scout);
-    if (m_CommercialManager.kind == kKindCommercialManager) PutRecordRef(out, 220, m_CommercialManager);
-    PutRecordRef(out, 224, OwnRef());
-    PutU32(out, 228, kSaveCheckValue);
+        ref(52 + 4 * i, m_FormerManagers[i], true);
+    for (int32_t i = 0; i < kSavedSquadCount; ++i)
+        ref(68 + 4 * i, m_Squad.Get(i), i < m_Squad.GetLength());
+    ref(204, m_Manager, IsManagerKind(m_Manager.kind));
+    ref(208, m_Physio, m_Physio.kind == kKindPhysio);
+    ref(212, m_Coach, m_Coach.kind == kKindCoach);
+    ref(216, m_Scout, m_Scout.kind == kKindScout);
+    ref(220, m_CommercialManager, m_CommercialManager.kind == kKindCommercialManager);
+    ref(224, OwnRef(), true);
+    w.U32(at + 228, kSaveCheckValue);
     return 0;
 }
 
 int32_t cClubPersonnel::ReadSaveRecord(const uint8_t* record, size_t size)
 {
-    if (!record || size < kSaveRecordSize) return kNoRecord;
-    if (GetU32(record, 228) != kSaveCheckValue) return kBadCheckValue;
+    if (!record) return kNoRecord;
+    cRecordReader r(record, size);
+    return ReadSaveRecord(r, 0);
+}
+
+int32_t cClubPersonnel::ReadSaveRecord(cRecordReader& r, size_t at)
+{
+    if (r.Size() < at + kSaveRecordSize) return kNoRecord;
+    auto ref = [&r, at](size_t offset) { return RecordRef::FromWord(r.U32(at + offset)); };
+    if (r.U32(at + 228) != kSaveCheckValue) return kBadCheckValue;
     cClub* owner = m_Owner;
     Clear();
-    m_ManagerLeft = GetU32(record, 0);
-    m_ManagerSince = GetU32(record, 4);
-    m_HumanManagerLeft = GetU32(record, 8);
+    m_ManagerLeft = r.U32(at + 0);
+    m_ManagerSince = r.U32(at + 4);
+    m_HumanManagerLeft = r.U32(at + 8);
     for (int32_t i = 0; i < kDepartureCount; ++i)
-        m_Departures[i] = GetRecordRef(record, 12 + 4 * i);
+        m_Departures[i] = ref(12 + 4 * i);
     for (int32_t i = 0; i < kFormerManagerCount; ++i)
-        m_FormerManagers[i] = GetRecordRef(record, 52 + 4 * i);
-    m_Manager = GetRecordRef(record, 204);
-    m_Physio = GetRecordRef(record, 208);
-    m_Coach = GetRecordRef(record, 212);
-    m_Scout = GetRecordRef(record, 216);
-    m_CommercialManager = GetRecordRef(record, 220);
+        m_FormerManagers[i] = ref(52 + 4 * i);
+    m_Manager = ref(204);
+    m_Physio = ref(208);
+    m_Coach = ref(212);
+    m_Scout = ref(216);
+    m_CommercialManager = ref(220);
     // The owner is the club of the stored own reference: the club that is reading this record.
-    m_Owner = owner ? owner : ClubWorld().GetClub(GetRecordRef(record, 224));
+    m_Owner = owner ? owner : ClubWorld().GetClub(ref(224));
     return 0;
 }
 

@@ -8,6 +8,8 @@
 
 class cClub;
 class cContract;
+class cRecordReader;
+class cRecordWriter;
 
 // The first part of every club: its five staff posts, its squad, its last four managers and last ten
 // departures. People join and leave a club only through it.
@@ -75,10 +77,13 @@ public:
     // Players on loan at this club; optionally only those lent by league-1 clubs.
     int32_t CountLoanedIn(bool leagueOneLendersOnly) const;
 
-    // The 232-byte part of the club's save record. 0, or 4 without room.
+    // The 232-byte part of the club's save record, at offset at of the writer's record. 0, or 4 without
+    // room.
+    int32_t WriteSaveRecord(cRecordWriter& out, size_t at = 0) const;
     int32_t WriteSaveRecord(uint8_t* out, size_t size) const;
     // 0; 4 without a whole record; 18 for a bad check value (nothing is read then). The squad stays empty:
     // players join again as they are loaded.
+    int32_t ReadSaveRecord(cRecordReader& record, size_t at = 0);
     int32_t ReadSaveRecord(const uint8_t* record, size_t size);
 
     cClub* GetOwner() const { return m_Owner; }

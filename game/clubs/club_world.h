@@ -26,8 +26,8 @@ struct SquadNumberInfo
     uint16_t loanNumber = 0; // his loan club's number
 };
 
-// The club and stadium records' view of the game around them: the clock, the string table, the other tables
-// and the people, contracts and messages. The game core installs its own answers; until one is installed
+// The club and stadium records' view of the game around them: the clock, the other tables and the people,
+// contracts and messages. The game core installs its own answers; until one is installed
 // (and for every question the installed world leaves alone) each look-up names nothing and each request to
 // another part of the game changes nothing, which is what a record of a world without those parts sees.
 class cClubWorld
@@ -38,10 +38,6 @@ public:
     // Game clock: now in game minutes, and whether this step crosses into a new day.
     virtual uint32_t GetTime() const { return 0; }
     virtual bool IsNewDayStep() const { return false; }
-
-    // The data string table and the kit colour code of a colour name.
-    virtual const char* GetDataString(uint16_t /*index*/) const { return nullptr; }
-    virtual uint8_t KitColourFromName(const char* /*name*/) const { return 0; }
 
     // Tables of the game core.
     virtual cClub* GetClub(const RecordRef& /*ref*/) const { return nullptr; }

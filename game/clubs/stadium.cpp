@@ -1,11 +1,11 @@
 #include "game/clubs/stadium.h"
 
-#include <cstring>
-
 #include "game/clubs/club_world.h"
-#include "game/clubs/record_bytes.h"
+#include "game/clubs/packed_bits.h"
+#include "game/world/game_texts.h"
+#include "game/world/save_record.h"
 
-using namespace ClubRecordBytes;
+using namespace PackedBits;
 
 void cStadium::Reset()
 {
@@ -23,10 +23,17 @@ void cStadium::Reset()
 
 int32_t cStadium::ReadBinRecord(const uint8_t* record, size_t size)
 {
-    if (!record || size < kBinRecordSize) return 0;
-    const uint32_t w0 = GetU32(record, 0);
-    const uint32_t w1 = GetU32(record, 4);
-    const uint32_t w2 = GetU32(record, 8);
+    if (!record) return 0;
+    cRecordReader r(record, size);
+    return ReadBinRecord(r);
+}
+
+int32_t cStadium::ReadBinRecord(cRecordReader& r)
+{
+    if (r.Size() < kBinRecordSize) return 0;
+    const uint32_t w0 = r.U32(0);
+    const uint32_t w1 = r.U32(4);
+    const uint32_t w2 = r.U32(8);
     const uint16_t id = static_cast<uint16_t>(Bits(w1, 0, 10));
     if (id == 0) return 0;
 
@@ -44,36 +51,51 @@ int32_t cStadium::ReadBinRecord(const uint8_t* record, size_t size)
 
 bool cStadium::WriteSaveRecord(uint8_t* out, size_t size) const
 {
-    if (!out || size < kSaveRecordSize) return false;
-    std::memset(out, 0, kSaveRecordSize);
-    PutRecordRef(out, 0, m_Ref);
-    PutU8(out, 4, m_Loaded);
-    PutU16(out, 6, m_Name);
-    PutRecordRef(out, 8, m_City);
-    PutU32(out, 12, static_cast<uint32_t>(m_ValueA));
-    PutU32(out, 16, static_cast<uint32_t>(m_Capacity));
-    PutRecordRef(out, 20, m_OwningClub);
-    PutU8(out, 24, static_cast<uint8_t>(m_ValueB));
-    PutU8(out, 25, m_ValueC);
-    PutU8(out, 26, static_cast<uint8_t>(m_ValueD));
-    PutU32(out, 28, kSaveCheckValue);
+    if (!out) return false;
+    cRecordWriter w(out, size);
+    return WriteSaveRecord(w);
+}
+
+bool cStadium::WriteSaveRecord(cRecordWriter& w) const
+{
+    if (w.Size() < kSaveRecordSize) return false;
+    w.U32(0, m_Ref.ToWord());
+    w.U8(4, m_Loaded);
+    w.U8(5, 0);
+    w.U16(6, m_Name);
+    w.U32(8, m_City.ToWord());
+    w.U32(12, static_cast<uint32_t>(m_ValueA));
+    w.U32(16, static_cast<uint32_t>(m_Capacity));
+    w.U32(20, m_OwningClub.ToWord());
+    w.U8(24, static_cast<uint8_t>(m_ValueB));
+    w.U8(25, m_ValueC);
+    w.U8(26, static_cast<uint8_t>(m_ValueD));
+    w.U8(27, 0);
+    w.U32(28, kSaveCheckValue);
     return true;
 }
 
 int32_t cStadium::ReadSaveRecord(const uint8_t* record, size_t size)
 {
-    if (!record || size < kSaveRecordSize) return kNoRecord;
-    if (GetU32(record, 28) != kSaveCheckValue) return kBadCheckValue;
-    m_Ref = GetRecordRef(record, 0);
-    m_Loaded = GetU8(record, 4);
-    m_Name = GetU16(record, 6);
-    m_City = GetRecordRef(record, 8);
-    m_ValueA = GetS32(record, 12);
-    m_Capacity = GetS32(record, 16);
-    m_OwningClub = GetRecordRef(record, 20);
-    m_ValueB = static_cast<int8_t>(GetU8(record, 24));
-    m_ValueC = GetU8(record, 25);
-    m_ValueD = static_cast<int8_t>(GetU8(record, 26));
+    if (!record) return kNoRecord;
+    cRecordReader r(record, size);
+    return ReadSaveRecord(r);
+}
+
+int32_t cStadium::ReadSaveRecord(cRecordReader& r)
+{
+    if (r.Size() < kSaveRecordSize) return kNoRecord;
+    if (r.U32(28) != kSaveCheckValue) return kBadCheckValue;
+    m_Ref = RecordRef::FromWord(r.U32(0));
+    m_Loaded = r.U8(4);
+    m_Name = r.U16(6);
+    m_City = RecordRef::FromWord(r.U32(8));
+    m_ValueA = r.S32(12);
+    m_Capacity = r.S32(16);
+    m_OwningClub = RecordRef::FromWord(r.U32(20));
+    m_ValueB = static_cast<int8_t>(r.U8(24));
+    m_ValueC = r.U8(25);
+    m_ValueD = static_cast<int8_t>(r.U8(26));
     return 0;
 }
 
@@ -95,6 +117,5 @@ uint32_t cStadium::GetChecksum() const
 
 const char* cStadium::GetName() const
 {
-    const char* name = ClubWorld().GetDataString(m_Name);
-    return name ? name : "";
+    return GetDataText(m_Name);
 }

@@ -5,6 +5,9 @@
 
 #include "game/world/record_ref.h"
 
+class cRecordReader;
+class cRecordWriter;
+
 // One stadium of the world (kind 16): its name, city, capacity and owning club.
 class cStadium
 {
@@ -30,16 +33,19 @@ public:
 
     // Fills the stadium from one "STADIUMS.BIN" record: 1, or 0 for no record, a short one or a stadium id
     // of 0 (the stadium is then unchanged).
+    int32_t ReadBinRecord(cRecordReader& record);
     int32_t ReadBinRecord(const uint8_t* record, size_t size);
-    // The 32-byte "STADIUM" save record; out must hold 32 bytes. False without room.
+    // The 32-byte "STADIUM" save record, every byte written. False without room.
+    bool WriteSaveRecord(cRecordWriter& out) const;
     bool WriteSaveRecord(uint8_t* out, size_t size) const;
     // 0; 4 without a whole record; 18 when its check value is not 223 (nothing is read then).
+    int32_t ReadSaveRecord(cRecordReader& record);
     int32_t ReadSaveRecord(const uint8_t* record, size_t size);
     uint32_t GetChecksum() const;
 
     RecordRef GetRef() const { return m_Ref; }
     uint16_t GetNameId() const { return m_Name; }
-    // The name from the data string table; "" when there is none.
+    // The name from the data string table.
     const char* GetName() const;
     RecordRef GetCityRef() const { return m_City; }
     int32_t GetCapacity() const { return m_Capacity; }

@@ -8,9 +8,9 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
 #include "game/clubs/lineup.h"
-#include "game/clubs/record_bytes.h"
+#include "game/clubs/packed_bits.h"
 
-using namespace ClubRecordBytes;
+using namespace PackedBits;
 
 namespace
 {

@@ -4,15 +4,20 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "fake_club_world.h"
 #include "game/clubs/club.h"
 #include "game/clubs/lineup.h"
-#include "game/clubs/record_bytes.h"
+#include "game/clubs/packed_bits.h"
 #include "game/clubs/stadium.h"
+#include "game/world/kit_colours.h"
+#include "support/game_text_tables.h"
 
-using namespace ClubRecordBytes;
+using namespace PackedBits;
 
 namespace
 {
@@ -63,8 +68,14 @@ struct ClubBin
     }
 };
 
-// A world with colour names "C<code>" at text index 100 + code, a stadium and a league of tier 2.
-struct ClubFixture : ::testing::Test
+// Kit colour names of the data texts, one per kit code, each naming a different non-zero colour.
+const char* const kKitNames[16] = {"Cyan",  "Red",       "Magenta",    "Orange",     "Yellow", "White",
+                                   "Black", "Green",     "Purple",     "Grey",       "Gold",   "Brown",
+                                   "Pink",  "Dark Blue", "Dark Green", "Dark Purple"};
+
+// A world whose data texts hold the kit colour names at 100 + code, the club's name and its colour scheme,
+// with a stadium and a league of tier 2.
+struct ClubFixture : GameTextTablesTest
 {
     FakeClubWorld world;
     cStadium stadium;
@@ -72,22 +83,25 @@ struct ClubFixture : ::testing::Test
 
     void SetUp() override
     {
+        GameTextTablesTest::SetUp();
+        std::map<int, std::string> texts = {{503, "Harbour Town"}, {504, "b_SKYBLU"}};
         for (uint16_t code = 0; code < 16; ++code)
         {
-            world.strings[100 + code] = "C" + std::to_string(code * 3 + 1);
+            texts[100 + code] = kKitNames[code];
             bin.colourNames[code] = static_cast<uint16_t>(100 + code);
         }
-        world.strings[503] = "Harbour Town";
-        world.strings[504] = "b_SKYBLU";
+        PublishDataTexts(texts);
         stadium.SetCapacity(50'000);
         world.stadiums[88] = &stadium;
         world.leagues[5] = LeagueFacts{2u << 3, true};
     }
 };
 
+// The scratch record is reused from club to club: it starts with the last club's bytes, here 0xAB.
 std::array<uint8_t, cClub::kSaveRecordSize> SaveOf(cClub& club)
 {
-    std::array<uint8_t, cClub::kSaveRecordSize> record{};
+    std::array<uint8_t, cClub::kSaveRecordSize> record;
+    record.fill(0xAB);
     EXPECT_EQ(club.WriteSaveRecord(record.data(), record.size()), 0);
     return record;
 }
@@ -202,8 +216,15 @@ TEST_F(ClubFixture, BinRecordFillsIdentityLinksAndState)
     EXPECT_EQ(club.GetBankBalance(), 1'000'000);
     EXPECT_EQ(club.GetEntryCompetitionId(3), 35);
     EXPECT_TRUE(club.IsActive());
+    std::set<int32_t> colours;
     for (int code = 0; code < 16; ++code)
-        EXPECT_EQ(club.GetKitColour(code), code * 3 + 1) << "kit code " << code;
+    {
+        const int32_t colour = KitColourFromName(kKitNames[code]);
+        colours.insert(colour);
+        EXPECT_EQ(club.GetKitColour(code), colour) << "kit code " << code;
+    }
+    EXPECT_EQ(colours.size(), 16u);
+    EXPECT_EQ(colours.count(0), 0u);
     char word[4];
     club.GetColourWord(word);
     EXPECT_STREQ(word, "Sbl");
@@ -458,7 +479,9 @@ TEST(Club, ResetKeepsOnlyWhatItMust)
     EXPECT_EQ(club.Personnel().GetOwner(), &club);
 }
 
-TEST(Club, ColourWordsIgnoreCaseAndDefaultToWhite)
+using ClubTexts = GameTextTablesTest;
+
+TEST_F(ClubTexts, ColourWordsIgnoreCaseAndDefaultToWhite)
 {
     FakeClubWorld world;
     const std::pair<const char*, const char*> cases[] = {
@@ -467,7 +490,7 @@ TEST(Club, ColourWordsIgnoreCaseAndDefaultToWhite)
     };
     for (const auto& [scheme, expected] : cases)
     {
-        world.strings[1] = scheme;
+        PublishDataTexts({{1, scheme}});
         auto record = DistinctSaveRecord();
         PutU16(record.data(), 0, 1);
         cClub club;

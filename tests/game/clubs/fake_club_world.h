@@ -11,6 +11,41 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_world.h"
 #include "game/clubs/stadium.h"
+#include "game/world/save_record.h"
+
+// Byte access of the tests' hand-made records, through the records' own reader and writer.
+inline void PutU8(uint8_t* p, size_t at, uint32_t v)
+{
+    cRecordWriter(p + at, 1).U8(0, static_cast<uint8_t>(v));
+}
+inline void PutU16(uint8_t* p, size_t at, uint32_t v)
+{
+    cRecordWriter(p + at, 2).U16(0, static_cast<uint16_t>(v));
+}
+inline void PutU32(uint8_t* p, size_t at, uint32_t v)
+{
+    cRecordWriter(p + at, 4).U32(0, v);
+}
+inline void PutRecordRef(uint8_t* p, size_t at, const RecordRef& ref)
+{
+    PutU32(p, at, ref.ToWord());
+}
+inline uint8_t GetU8(const uint8_t* p, size_t at)
+{
+    return cRecordReader(p + at, 1).U8(0);
+}
+inline uint16_t GetU16(const uint8_t* p, size_t at)
+{
+    return cRecordReader(p + at, 2).U16(0);
+}
+inline uint32_t GetU32(const uint8_t* p, size_t at)
+{
+    return cRecordReader(p + at, 4).U32(0);
+}
+inline int32_t GetS32(const uint8_t* p, size_t at)
+{
+    return cRecordReader(p + at, 4).S32(0);
+}
 
 // A small world for the club records: it keeps what the records ask of it and logs every request they make
 // of people, contracts and messages, so tests can see the order of those requests.
@@ -22,7 +57,6 @@ public:
 
     uint32_t now = 0;
     bool newDay = true;
-    std::map<uint16_t, std::string> strings;
     std::map<uint16_t, cClub*> clubs;
     std::map<uint16_t, cStadium*> stadiums;
     std::map<uint16_t, LeagueFacts> leagues;
@@ -57,16 +91,6 @@ public:
 
     uint32_t GetTime() const override { return now; }
     bool IsNewDayStep() const override { return newDay; }
-    const char* GetDataString(uint16_t index) const override
-    {
-        auto it = strings.find(index);
-        return it == strings.end() ? nullptr : it->second.c_str();
-    }
-    // Colour names are "C<code>".
-    uint8_t KitColourFromName(const char* name) const override
-    {
-        return name[0] == 'C' ? static_cast<uint8_t>(std::atoi(name + 1)) : 0;
-    }
     cClub* GetClub(const RecordRef& ref) const override
     {
         auto it = clubs.find(ref.index);

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "fake_club_world.h"
-#include "game/clubs/record_bytes.h"
+#include "game/clubs/packed_bits.h"
 #include "game/clubs/stadium.h"
 
-using namespace ClubRecordBytes;
+using namespace PackedBits;
 
 namespace
 {
@@ -86,6 +86,7 @@ TEST(StadiumSaveRecord, RoundTripsEveryFieldAtItsOffset)
     cStadium stadium;
     FillDistinct(stadium);
     uint8_t record[cStadium::kSaveRecordSize];
+    std::memset(record, 0xEE, sizeof record); // a reused scratch record
     ASSERT_TRUE(stadium.WriteSaveRecord(record, sizeof record));
 
     EXPECT_EQ(GetU16(record, 0), 0x1E3);
