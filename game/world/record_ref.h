@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+
+// Kinds of database record. Only the kinds the game gives a meaning are named; every value 0 .. 72 has a
+// row in g_RecordKindInfo.
+enum RecordKind : uint16_t
+{
+    kKindNone = 0,
+    kKindPlayer = 3,
+    kKindComputerManager = 4,
+    kKindScout = 6,
+    kKindCoach = 7,
+    kKindPhysio = 8,
+    kKindClubBoard = 13,
+    kKindFixture = 14,
+    kKindClub = 15,
+    kKindStadium = 16,
+    kKindCity = 17,
+    kKindCountry = 18,
+    kKindLeague = 21,
+    kKindTactic = 22,
+    kKindUser = 23,
+    kKindCommercialManager = 26,
+    kKindTrainingCentre = 29,
+    kKindBusinessCentre = 30,
+    kKindMedicalCentre = 33,
+    kKindPressCharacter = 34,
+    kKindTransferOffer = 37,
+    kKindCup = 38,
+    kKindLoanOffer = 54,
+    kKindTrainingCentre2 = 60,
+    kKindCompStage = 63,
+    kKindCompQuestion = 64,
+    kKindFacilityType = 66,
+    kKindPersonSkill = 67,
+    kKindScoutAssignment = 68,
+    kKindPhysioReport = 69,
+    kKindCoachCourse = 70,
+    kKindPhysioTreatment = 71,
+    kKindProgressorItem = 72,
+};
+
+constexpr int32_t kRecordKindCount = 73;
+
+struct RecordKindInfo
+{
+    int32_t nameTextId;    // index in the language string table
+    int32_t flags;         // kRecordKindIsPerson
+    int32_t characterType; // row of the character-type table for a new person of this kind; 0 none
+};
+
+constexpr int32_t kRecordKindIsPerson = 0x1;
+
+extern const RecordKindInfo g_RecordKindInfo[kRecordKindCount];
+
+// The row of a kind; a kind without a row answers all zeros.
+const RecordKindInfo& GetRecordKindInfo(uint32_t kind);
+
+// Names any record of the database by its 1-based index in its table and its kind. Kept by value everywhere
+// (records, messages, lists, save chunks); stored as one little-endian word with the index in the low half.
+struct RecordRef
+{
+    uint16_t index = 0;
+    uint16_t kind = 0;
+
+    constexpr RecordRef() = default;
+    constexpr RecordRef(uint16_t index_, uint16_t kind_) : index(index_), kind(kind_) {}
+
+    static constexpr RecordRef FromWord(uint32_t word)
+    {
+        return RecordRef(static_cast<uint16_t>(word & 0xFFFF), static_cast<uint16_t>(word >> 16));
+    }
+    constexpr uint32_t ToWord() const
+    {
+        return static_cast<uint32_t>(index) | static_cast<uint32_t>(kind) << 16;
+    }
+
+    RecordRef& Assign(const RecordRef& other)
+    {
+        index = other.index;
+        kind = other.kind;
+        return *this;
+    }
+    void Clear() { index = kind = 0; }
+
+    constexpr bool IsSet() const { return index != 0 && kind != 0; }
+    constexpr bool operator==(const RecordRef& other) const = default;
+    constexpr int32_t Differs(const RecordRef& other) const { return *this == other ? 0 : 1; }
+
+    // True for a non-zero index of that kind; nothing else is looked at.
+    constexpr bool IsOfKind(uint16_t k) const { return index != 0 && kind == k; }
+    constexpr bool IsPlayer() const { return IsOfKind(kKindPlayer); }
+    constexpr bool IsCoach() const { return IsOfKind(kKindCoach); }
+    constexpr bool IsPhysio() const { return IsOfKind(kKindPhysio); }
+    constexpr bool IsClubBoard() const { return IsOfKind(kKindClubBoard); }
+    constexpr bool IsCommercialManager() const { return IsOfKind(kKindCommercialManager); }
+    constexpr bool IsBusinessCentre() const { return IsOfKind(kKindBusinessCentre); }
+    constexpr bool IsProgressorItem() const { return IsOfKind(kKindProgressorItem); }
+
+    // The kinds that have person tables. Kinds 2, 5, 9, 10 and 11 carry the kind table's person flag but
+    // have no table, so they are deliberately not persons here.
+    constexpr bool IsPerson() const
+    {
+        if (!IsSet()) return false;
+        switch (kind)
+        {
+        case kKindPlayer:
+        case kKindComputerManager:
+        case kKindScout:
+        case kKindCoach:
+        case kKindPhysio:
+        case kKindUser:
+        case kKindCommercialManager:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    int32_t GetPersonKind() const { return GetPersonKindOfKind(kind); }
+    static int32_t GetPersonKindOfKind(uint32_t kind) { return GetRecordKindInfo(kind).characterType; }
+
+    // " " for kind 0, else the kind's name from the language string table.
+    const char* GetKindName() const;
+};
+
+static_assert(sizeof(RecordRef) == 4);
