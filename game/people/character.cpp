@@ -189,6 +189,27 @@ float cCharacter::CompareRatingToClub(const RecordRef& club) const
     return CompareRating(ClubExpectedStaffRating(club));
 }
 
+int32_t cCharacter::GenerateTraitsFrom(uint32_t seed, cCharacter* person, int32_t quality,
+                                       const float (&bases)[5], const float (&factors)[5])
+{
+    if (!person) return kErrNoPerson;
+    person->m_CharacterType = static_cast<uint32_t>(person->GetRef().GetPersonKind());
+    uint32_t state = SeedToState(seed);
+    const float q = static_cast<float>(quality) / 100.0f;
+    for (int32_t k = 0; k < 5; ++k)
+    {
+        const float u = GameRandom::NextFloat(state);
+        const float f = (100.0f - bases[k]) * q * factors[k] * 0.5f;
+        person->SetTrait(k + 1, static_cast<uint32_t>(bases[k] + f * (1.0f + u)));
+    }
+    const float m = q * 1000000.0f;
+    const float spread = m * 0.15f;
+    const float base = m - spread;
+    const float r = GameRandomSigned(state);
+    person->m_Rating = static_cast<uint32_t>(r * spread + base);
+    return 0;
+}
+
 int32_t cCharacter::WriteRecord(cSaveStream& stream, uint8_t* buffer, size_t size, size_t offset) const
 {
     if (!buffer || offset > size || size - offset < kRecordSize) return kSaveErrBadBuffer;

@@ -92,9 +92,11 @@ public:
     float CompareRatingToLevel(int32_t level) const;
     float CompareRatingToClub(const RecordRef& club) const;
 
-    // Traits and rating of a new person of quality q (0..100%) from a seeded local generator; 0, or 10 for a
-    // null person.
-    static int32_t GenerateTraits(uint32_t seed, cCharacter* person, int32_t quality);
+    // Traits and rating of a new person of quality q (0..100%) from a local generator seeded with seed, over
+    // the bases (0..63) and factors (0..1.27) of traits 1 to 5 of the person's character type; the character
+    // type is the person's kind's. 0, or 10 for a null person.
+    static int32_t GenerateTraitsFrom(uint32_t seed, cCharacter* person, int32_t quality,
+                                      const float (&bases)[5], const float (&factors)[5]);
 
     // Fills the 16-byte character record (at offset) inside the caller's enclosing record, writes the whole
     // enclosing record, then the skills record when there are skills. The stream's error or 0.
