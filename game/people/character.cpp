@@ -151,6 +151,7 @@ cPersonSkill* cCharacter::FindSkill(uint32_t skillType) const
     return m_Skills ? m_Skills->FindSkill(skillType) : nullptr;
 }
 
+// Placeholder until the characteristics table is linked in: every score is 0, so every aptitude is 0.
 float cCharacter::GetCharacteristic(uint32_t /*kind*/) const
 {
     return 0.0f;

@@ -32,6 +32,8 @@ void SetCareerEventSink(CareerEventSink sink)
     s_eventSink = sink;
 }
 
+// Placeholders until the weekly history series is linked in: nothing is recorded and the record's history
+// part stays 0.
 void cCharacterSkills::StartHistory(const RecordRef& /*subject*/) {}
 
 void cCharacterSkills::AddToHistory(uint32_t /*amount*/) {}
