@@ -4,7 +4,10 @@
 //   tolvane-content strings [--codepage 1252|1251|raw] <source> <output.SIN>   (also writes <output>.SOF)
 //   tolvane-content pack --platform PC --out <folder> --world <folder> [--locale ENG=<folder>]...
 //   tolvane-content characteristics <source> <ASSETS folder> <language folder>
+//   tolvane-content char-skills [--codepage 1252|1251|raw] <source> <folder>
+//       writes CHARACTER_SKILLS.BIN, .SIN and .SOF into the folder
 #include "tools/content/archive_packer.h"
+#include "tools/content/char_skills_writer.h"
 #include "tools/content/characteristics_writer.h"
 #include "tools/content/codepage.h"
 #include "tools/content/r2_text.h"
@@ -25,7 +28,8 @@ const char kUsage[] =
     "  tolvane-content r2 [--codepage 1252|1251|raw] <source> <output.r2>\n"
     "  tolvane-content strings [--codepage 1252|1251|raw] <source> <output.SIN>\n"
     "  tolvane-content pack --platform PC --out <folder> --world <folder> [--locale ENG=<folder>]...\n"
-    "  tolvane-content characteristics <source> <ASSETS folder> <language folder>\n";
+    "  tolvane-content characteristics <source> <ASSETS folder> <language folder>\n"
+    "  tolvane-content char-skills [--codepage 1252|1251|raw] <source> <folder>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -82,6 +86,21 @@ int RunStrings(const std::vector<std::string>& args)
         content::BuildStringTable(content::ParseStringTableText(ReadText(source), source, codepage));
     content::WriteFileAtomically(output, image.texts);
     content::WriteFileAtomically(content::OffsetPathFor(output), image.offsets);
+    return 0;
+}
+
+int RunCharSkills(const std::vector<std::string>& args)
+{
+    content::eCodepage codepage = content::eCodepage::Cp1252;
+    std::string source, folder;
+    SourceAndOutput(args, codepage, source, folder);
+    const content::CharSkillFiles files =
+        content::BuildCharSkillFiles(content::ParseCharSkillsText(ReadText(source), source, codepage));
+    const std::filesystem::path out(folder);
+    std::filesystem::create_directories(out);
+    content::WriteFileAtomically(out / "CHARACTER_SKILLS.BIN", files.records);
+    content::WriteFileAtomically(out / "CHARACTER_SKILLS.SIN", files.texts.texts);
+    content::WriteFileAtomically(out / "CHARACTER_SKILLS.SOF", files.texts.offsets);
     return 0;
 }
 
@@ -151,6 +170,7 @@ int main(int argc, char** argv)
         if (command == "strings") return RunStrings(args);
         if (command == "pack") return RunPack(args);
         if (command == "characteristics") return RunCharacteristics(args);
+        if (command == "char-skills") return RunCharSkills(args);
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)
