@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/people/char_skill_types.h"
+#include "game/people/characteristics.h"
 #include "game/people/person_skills.h"
 #include "game/world/game_random.h"
 #include "game/world/save_record.h"
@@ -151,15 +152,23 @@ cPersonSkill* cCharacter::FindSkill(uint32_t skillType) const
     return m_Skills ? m_Skills->FindSkill(skillType) : nullptr;
 }
 
-// Placeholder until the characteristics table is linked in: every score is 0, so every aptitude is 0.
-float cCharacter::GetCharacteristic(uint32_t /*kind*/) const
+// Kind 0, a kind beyond the table or a game without a table scores 0.
+static const cCharacteristic* FindCharacteristic(uint32_t kind)
 {
-    return 0.0f;
+    if (kind == 0 || kind > 0xFFFF || !g_CharacteristicsTable) return nullptr;
+    return g_CharacteristicsTable->Get(static_cast<int32_t>(kind));
+}
+
+float cCharacter::GetCharacteristic(uint32_t kind) const
+{
+    const cCharacteristic* characteristic = FindCharacteristic(kind);
+    return characteristic ? characteristic->Evaluate(m_TraitWord, m_Trait5) : 0.0f;
 }
 
 int32_t cCharacter::GetCharacteristicPercent(uint32_t kind) const
 {
-    return static_cast<int32_t>(GetCharacteristic(kind) * 100.0f);
+    const cCharacteristic* characteristic = FindCharacteristic(kind);
+    return characteristic ? characteristic->EvaluatePercent(m_TraitWord, m_Trait5) : 0;
 }
 
 float cCharacter::GetSkillTypeAptitude(const cCharSkillType* type) const

@@ -1,3 +1,4 @@
+#include "game/people/character.h"
 #include "game/people/characteristics.h"
 
 #include <gtest/gtest.h>
@@ -334,5 +335,42 @@ TEST(CharacteristicsTable, SampleContentLoads)
         for (int k = 0; k < 5; ++k)
             EXPECT_LE(row.bases[k] + (100.0f - row.bases[k]) * row.factors[k], 100.0f) << kind;
     }
+}
+} // namespace
+
+namespace
+{
+struct Person : cCharacter
+{
+    RecordRef GetRef() const override { return RecordRef(1, kKindCoach); }
+};
+
+// A person's characteristic is the loaded table's score of the person's traits; kinds the table lacks score
+// 0.
+TEST(CharacteristicsTable, PersonScoresThroughTheGameTable)
+{
+    platform::SetPathRoot(TOLVANE_SAMPLE_ROOT);
+    Person person;
+    person.SetTrait(1, 80);
+    person.SetTrait(4, 40);
+    EXPECT_EQ(person.GetCharacteristic(1), 0.0f); // no table yet
+    {
+        cCharacteristicsTable table;
+        ASSERT_EQ(table.Load(".", "English"), 0);
+        for (uint32_t kind = 1; kind <= 15; ++kind)
+        {
+            const cCharacteristic& c = *table.Get(static_cast<int32_t>(kind));
+            EXPECT_FLOAT_EQ(person.GetCharacteristic(kind),
+                            c.Evaluate(person.GetTraitWord(), person.GetTrait5Byte()));
+            EXPECT_EQ(person.GetCharacteristicPercent(kind),
+                      c.EvaluatePercent(person.GetTraitWord(), person.GetTrait5Byte()));
+        }
+        EXPECT_GT(person.GetCharacteristic(1), 0.0f);
+        EXPECT_EQ(person.GetCharacteristic(0), 0.0f);
+        EXPECT_EQ(person.GetCharacteristic(16), 0.0f);
+        EXPECT_EQ(person.GetCharacteristicPercent(99), 0);
+    }
+    platform::SetPathRoot("");
+    EXPECT_EQ(person.GetCharacteristic(1), 0.0f); // the table has gone with its game
 }
 } // namespace
