@@ -250,8 +250,9 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
 
     clock.Start(startDate ? *startDate : cDateTime(kStartDateWord));
 
-    charSkillTypes.Load();
-    characteristics.Load();
+    const char* languageName = GetSystem().locale.GetLanguageName(options.language);
+    charSkillTypes.Load(m_assetRoot, languageName);
+    characteristics.Load(m_assetRoot, languageName);
     facilityTypes.Load();
     if (const int32_t result = progressor.Load(); result != 0)
     {
@@ -269,8 +270,7 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     Title("Init m_pstrings\n");
     m_pstrings = new cStringTable;
     g_LanguageStringTable = m_pstrings;
-    std::snprintf(path, sizeof(path), "%s\\ASSETS\\%s\\P_STRING.SIN", m_assetRoot,
-                  GetSystem().locale.GetLanguageName(options.language));
+    std::snprintf(path, sizeof(path), "%s\\ASSETS\\%s\\P_STRING.SIN", m_assetRoot, languageName);
     m_pstrings->Init(path);
 
     g_LogUser.Init();

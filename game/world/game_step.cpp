@@ -210,7 +210,7 @@ int32_t cGameCore::RunStage(int32_t stage, int32_t dayArg)
     case kStageProgressor:
         return progressor.DailyUpdate();
     case kStageEmotions:
-        return emotions.DailyUpdate();
+        return emotions.DailyUpdate(clock);
     case kStageLoans:
         return loans.DailyUpdate(arg);
     case kStageTransfers:
