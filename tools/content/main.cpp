@@ -3,10 +3,12 @@
 //   tolvane-content r2 [--codepage 1252|1251|raw] <source> <output.r2>
 //   tolvane-content strings [--codepage 1252|1251|raw] <source> <output.SIN>   (also writes <output>.SOF)
 //   tolvane-content pack --platform PC --out <folder> --world <folder> [--locale ENG=<folder>]...
+//   tolvane-content world [--scale normal|large] <source folder> <asset root>
 #include "tools/content/archive_packer.h"
 #include "tools/content/codepage.h"
 #include "tools/content/r2_text.h"
 #include "tools/content/string_table_writer.h"
+#include "tools/content/world_compiler.h"
 
 #include <cstdio>
 #include <fstream>
@@ -21,7 +23,8 @@ const char kUsage[] =
     "usage:\n"
     "  tolvane-content r2 [--codepage 1252|1251|raw] <source> <output.r2>\n"
     "  tolvane-content strings [--codepage 1252|1251|raw] <source> <output.SIN>\n"
-    "  tolvane-content pack --platform PC --out <folder> --world <folder> [--locale ENG=<folder>]...\n";
+    "  tolvane-content pack --platform PC --out <folder> --world <folder> [--locale ENG=<folder>]...\n"
+    "  tolvane-content world [--scale normal|large] <source folder> <asset root>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -112,6 +115,29 @@ int RunPack(const std::vector<std::string>& args)
         std::fprintf(stderr, "tolvane-content: warning: %s\n", line.c_str());
     return 0;
 }
+// The sample world's asset tree (ASSETS\...) under the asset root.
+int RunWorld(const std::vector<std::string>& args)
+{
+    content::eWorldScale scale = content::eWorldScale::Normal;
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        if (args[i] == "--scale")
+        {
+            if (i + 1 >= args.size() || !content::ParseWorldScale(args[i + 1], scale))
+                throw UsageError("--scale takes normal or large");
+            ++i;
+        }
+        else if (args[i].rfind("--", 0) == 0)
+            throw UsageError("unknown option " + args[i]);
+        else
+            positional.push_back(args[i]);
+    }
+    if (positional.size() != 2) throw UsageError("expected a source folder and an asset root");
+    const content::WorldImage image = content::BuildWorld(content::ReadWorldSources(positional[0]), scale);
+    content::WriteWorld(image, positional[1]);
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -128,6 +154,7 @@ int main(int argc, char** argv)
         if (command == "r2") return RunR2(args);
         if (command == "strings") return RunStrings(args);
         if (command == "pack") return RunPack(args);
+        if (command == "world") return RunWorld(args);
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)
