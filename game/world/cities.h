@@ -57,6 +57,7 @@ public:
     // Stage 8 of the game step: the table's daily pattern; a city has no daily work.
     int32_t DailyUpdate(const cGameClock& clock, const int32_t* arg)
     {
-        return RunDaily(clock, [](cCity*, void*) { return 0; }, arg);
+        return RunDaily(
+            clock, [](cCity*, void*) { return 0; }, arg);
     }
 };

@@ -77,8 +77,7 @@ int32_t cClubs::TrimSquads()
         club->Personnel().CopySquadList(squad);
         for (int32_t p = 0; p < squad.GetLength(); ++p)
         {
-            if (club->IsHumanManaged() &&
-                club->Personnel().GetSquad().GetLength() <= kHumanSquadAfterTrim)
+            if (club->IsHumanManaged() && club->Personnel().GetSquad().GetLength() <= kHumanSquadAfterTrim)
                 break;
             if (IsTrimmable(squad.Get(p))) DropFromGame(*club, squad.Get(p));
         }
@@ -108,12 +107,14 @@ int32_t cClubs::LoadChunk(cSaveStream& stream)
     if (count == 0) return kSaveErrNothing;
     Clear();
     if (Init("CLUBS", kCapacity) != 0) return kTableFailed;
-    return LoadRecords(stream, count, cClub::kSaveRecordSize, [this](cRecordReader& record) {
-        const int32_t index = record.U16(cClub::kSaveOwnRefOffset);
-        // The club's own reader answers nothing the load acts on.
-        if (CreateAt(index) != kNoSlot) Get(index)->ReadSaveRecord(record);
-        return 0;
-    });
+    return LoadRecords(stream, count, cClub::kSaveRecordSize,
+                       [this](cRecordReader& record)
+                       {
+                           const int32_t index = record.U16(cClub::kSaveOwnRefOffset);
+                           // The club's own reader answers nothing the load acts on.
+                           if (CreateAt(index) != kNoSlot) Get(index)->ReadSaveRecord(record);
+                           return 0;
+                       });
 }
 
 int PrepareClubForNewGame(cClub* club, void* /*user*/)

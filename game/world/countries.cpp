@@ -330,7 +330,8 @@ int RecountNationals(cCountry* country, void* /*user*/)
 int CompareCountriesByName(const void* a, const void* b)
 {
     const cCountries* countries = GetWorldTables().countries;
-    const auto countryOf = [countries](const void* entry) -> const cCountry* {
+    const auto countryOf = [countries](const void* entry) -> const cCountry*
+    {
         RecordRef raw;
         std::memcpy(&raw, entry, sizeof raw);
         return countries ? countries->Get(static_cast<int32_t>(raw.ToWord())) : nullptr;

@@ -154,25 +154,25 @@ struct RecordRef
     // empty reference, or the kind's name) for a reference that is not set, is of another kind, or names an
     // index its table does not hold; none changes anything.
 
-    cPlayer* GetPlayer() const;        // 3
-    cPlayer* GetPlayerByIndex() const; // the player at the index, whatever the non-zero kind
-    cManager* GetManager() const;      // 4 computer manager, 23 human manager
-    cUserManager* GetUser() const;     // 23
-    cScout* GetScout() const;          // 6
-    cCoach* GetCoach() const;          // 7
-    cPhysio* GetPhysio() const;        // 8
+    cPlayer* GetPlayer() const;                       // 3
+    cPlayer* GetPlayerByIndex() const;                // the player at the index, whatever the non-zero kind
+    cManager* GetManager() const;                     // 4 computer manager, 23 human manager
+    cUserManager* GetUser() const;                    // 23
+    cScout* GetScout() const;                         // 6
+    cCoach* GetCoach() const;                         // 7
+    cPhysio* GetPhysio() const;                       // 8
     cCommercialManager* GetCommercialManager() const; // 26
-    cClub* GetClub() const;            // 15
-    cCountry* GetCountry() const;      // 18
-    cCity* GetCity() const;            // 17
-    cStadium* GetStadium() const;      // 16
-    cPnPComp* GetCompetition() const;  // 21, 38
-    cPnPComp* GetLeague() const;       // 21
-    cFixture* GetFixture() const;      // 14
-    cTactic* GetTactic() const;        // 22: the tactic whose formation id is the index
-    cPersonSkill* GetSkill() const;    // 67
-    cFacilityType* GetFacilityType() const;     // 66
-    cProgressorItem* GetProgressorItem() const; // 72
+    cClub* GetClub() const;                           // 15
+    cCountry* GetCountry() const;                     // 18
+    cCity* GetCity() const;                           // 17
+    cStadium* GetStadium() const;                     // 16
+    cPnPComp* GetCompetition() const;                 // 21, 38
+    cPnPComp* GetLeague() const;                      // 21
+    cFixture* GetFixture() const;                     // 14
+    cTactic* GetTactic() const;                       // 22: the tactic whose formation id is the index
+    cPersonSkill* GetSkill() const;                   // 67
+    cFacilityType* GetFacilityType() const;           // 66
+    cProgressorItem* GetProgressorItem() const;       // 72
     // That centre of the current user's club: 60, 33, 30.
     cCentre* GetUserTrainingCentre() const;
     cCentre* GetUserMedicalCentre() const;
@@ -180,10 +180,10 @@ struct RecordRef
     // The current user's club centre chosen by the kind: 16 stadium, 29 and 60 training, 30 business, 33
     // medical.
     cCentre* GetUserCentre() const;
-    cScoutTask* GetScoutAssignment() const;        // 68
-    cPhysioTask* GetPhysioReport() const;          // 69
-    cPhysioTreatment* GetPhysioTreatment() const;  // 71
-    cTrainingSlot* GetCoachCourse() const;         // 70
+    cScoutTask* GetScoutAssignment() const;       // 68
+    cPhysioTask* GetPhysioReport() const;         // 69
+    cPhysioTreatment* GetPhysioTreatment() const; // 71
+    cTrainingSlot* GetCoachCourse() const;        // 70
     // The current human manager; the reference is not looked at.
     cUserManager* GetCurrentUserManager() const;
     // Kinds the kind table flags as persons: 3, 4, 6, 7, 8, 23, 26 from their tables, null for the others.

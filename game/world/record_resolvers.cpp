@@ -227,7 +227,8 @@ cCountry* RecordRef::CountryOf() const
 {
     if (!IsSet()) return nullptr;
     const cWorldTables& tables = GetWorldTables();
-    const auto countryOfClub = [](const cClub* club) { return club ? club->GetCountryRef()->GetCountry() : nullptr; };
+    const auto countryOfClub = [](const cClub* club)
+    { return club ? club->GetCountryRef()->GetCountry() : nullptr; };
     if (IsPerson() || (GetRecordKindInfo(kind).flags & kRecordKindIsPerson))
         return nullptr; // a person's nationality; the person tables come with the people
     switch (kind)
@@ -343,7 +344,8 @@ void RecordRef::GetName(char* buffer, size_t size) const
         if (const cClub* club = GetClub(); club && club->IsActive()) name = club->GetName();
         break;
     case kKindStadium:
-        if (const cStadium* stadium = GetStadium(); stadium && stadium->GetNameId() != 0) name = stadium->GetName();
+        if (const cStadium* stadium = GetStadium(); stadium && stadium->GetNameId() != 0)
+            name = stadium->GetName();
         break;
     case kKindCity:
         if (const cCity* city = GetCity(); city && city->IsNamed()) name = city->GetName();

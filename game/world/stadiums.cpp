@@ -31,10 +31,12 @@ int32_t cStadiums::LoadChunk(cSaveStream& stream)
     if (result != 0) return result;
     if (count == 0) return kSaveErrNothing;
     if (count != GetCount()) return kSaveErrRecordMismatch;
-    return LoadRecords(stream, count, cStadium::kSaveRecordSize, [this](cRecordReader& record) {
-        cStadium* stadium = Get(record.U16(0));
-        return stadium ? stadium->ReadSaveRecord(record) : kSaveErrRecordMismatch;
-    });
+    return LoadRecords(stream, count, cStadium::kSaveRecordSize,
+                       [this](cRecordReader& record)
+                       {
+                           cStadium* stadium = Get(record.U16(0));
+                           return stadium ? stadium->ReadSaveRecord(record) : kSaveErrRecordMismatch;
+                       });
 }
 
 uint32_t cStadiums::SumChecksums() const

@@ -46,12 +46,25 @@ protected:
                            &MemberSaveHandler<Table, &Table::SaveChunk>, &table);
         return stream.Save(name, m_block.data(), nullptr, static_cast<int32_t>(m_block.size()));
     }
+    // The table's own answer to its chunk (the stream takes a 9, nothing to load, as no error).
     template <class Table> int32_t Load(Table& table, const char* name)
     {
+        struct Probe
+        {
+            Table* table;
+            int32_t result;
+        } probe{&table, -1};
         cSaveStream stream;
-        stream.AddHandlers(&MemberSaveHandler<Table, &Table::LoadChunk>,
-                           &MemberSaveHandler<Table, &Table::SaveChunk>, &table);
-        return stream.Load(name, m_block.data(), nullptr, static_cast<int32_t>(m_block.size()));
+        stream.AddHandlers(
+            [](cSaveStream& s, void* p)
+            {
+                Probe* probe = static_cast<Probe*>(p);
+                return probe->result = probe->table->LoadChunk(s);
+            },
+            &MemberSaveHandler<Table, &Table::SaveChunk>, &probe);
+        const int32_t streamResult =
+            stream.Load(name, m_block.data(), nullptr, static_cast<int32_t>(m_block.size()));
+        return probe.result != 0 ? probe.result : streamResult;
     }
 
     TimedWorld timed;

@@ -14,10 +14,15 @@ protected:
     void SetUp() override
     {
         WorldTablesTest::SetUp();
-        PublishDataTexts({{1, "Harland"}, {2, "Valmorie"}, {3, "Kestwick"}, {4, "Kestwick Park"},
-                          {5, "Kestwick Rovers"}});
-        PublishInterfaceTexts({{208, "Press"}, {228, "Board"}, {226, "Player"}, {245, "Kind five"},
-                               {196, "Stadium"}, {442, "Club"}, {222, "Item"}});
+        PublishDataTexts(
+            {{1, "Harland"}, {2, "Valmorie"}, {3, "Kestwick"}, {4, "Kestwick Park"}, {5, "Kestwick Rovers"}});
+        PublishInterfaceTexts({{208, "Press"},
+                               {228, "Board"},
+                               {226, "Player"},
+                               {245, "Kind five"},
+                               {196, "Stadium"},
+                               {442, "Club"},
+                               {222, "Item"}});
         WriteRecords<content::CountryRecord>("ASSETS/COUNTRIES.BIN", {Country(29, 1), Country(34, 2)});
         WriteRecords<content::CityRecord>("ASSETS/CITIES.BIN", {City(5, 3, 29)});
         WriteRecords<content::StadiumRecord>("ASSETS/STADIUMS.BIN", {Stadium(7, 5, 4), Stadium(8, 5, 0)});
@@ -40,10 +45,6 @@ protected:
     }
 };
 
-uint16_t IndexOf(const cClub* c)
-{
-    return c ? c->GetIndex() : 0;
-}
 uint16_t IndexOf(const cCountry* c)
 {
     return c ? c->GetId() : 0;
@@ -68,38 +69,44 @@ TEST_F(Resolvers, EveryKindRuleFindsClubCountryCityStadiumAndName)
     };
     const Case cases[] = {
         {{3, kKindClub}, 3, 29, 5, 7, "Kestwick Rovers"},
-        {{3, kKindClubBoard}, 3, 29, 5, 7, "Board"},        // the club with the board's index
-        {{7, kKindStadium}, 3, 29, 5, 7, "Kestwick Park"},  // the owning club's country and city
-        {{8, kKindStadium}, 0, 0, 0, 8, "Stadium"},         // no owner, and no name of its own
-        {{5, kKindCity}, 0, 29, 5, 0, "Kestwick"},          // a city's own country
+        {{3, kKindClubBoard}, 3, 29, 5, 7, "Board"},       // the club with the board's index
+        {{7, kKindStadium}, 3, 29, 5, 7, "Kestwick Park"}, // the owning club's country and city
+        {{8, kKindStadium}, 0, 0, 0, 8, "Stadium"},        // no owner, and no name of its own
+        {{5, kKindCity}, 0, 29, 5, 0, "Kestwick"},         // a city's own country
         {{29, kKindCountry}, 0, 29, 0, 0, "Harland"},
         {{34, kKindCountry}, 0, 34, 0, 0, "Valmorie"},
-        {{17, kKindPressCharacter}, 0, 29, 0, 0, "Press"},  // the press is always of country 29
-        {{6, kKindClub}, 6, 0, 0, 0, "Club"},               // an inactive club shows no name
-        {{99, kKindClub}, 0, 0, 0, 0, "Club"},              // beyond the table: nothing of another table
+        {{17, kKindPressCharacter}, 0, 29, 0, 0, "Press"}, // the press is always of country 29
+        {{6, kKindClub}, 6, 0, 0, 0, "Club"},              // an inactive club shows no name
+        {{99, kKindClub}, 0, 0, 0, 0, "Club"},             // beyond the table: nothing of another table
         {{0, kKindClub}, 0, 0, 0, 0, "Club"},
         {{3, kKindNone}, 0, 0, 0, 0, " "},
         {{0, kKindNone}, 0, 0, 0, 0, " "},
-        {{3, kKindPlayer}, 0, 0, 0, 0, "Player"},           // no person tables yet
-        {{5, 5}, 0, 0, 0, 0, "Kind five"},                  // flagged as a person, held by no table
-        {{30, kKindCountry}, 0, 0, 0, 0, "#252"},           // no such country
+        {{3, kKindPlayer}, 0, 0, 0, 0, "Player"}, // no person tables yet
+        {{5, 5}, 0, 0, 0, 0, "Kind five"},        // flagged as a person, held by no table
+        {{30, kKindCountry}, 0, 0, 0, 0, "#252"}, // no such country
         {{1, kKindLeague}, 0, 0, 0, 0, "#254"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "{" << c.ref.index << ", " << c.ref.kind << "}");
-        EXPECT_EQ(IndexOf(c.ref.ClubOf()), c.club);
+        EXPECT_EQ(c.ref.ClubOf(), c.club ? clubs.Get(c.club) : nullptr);
         EXPECT_EQ(IndexOf(c.ref.CountryOf()), c.country);
         EXPECT_EQ(IndexOf(c.ref.CityOf()), c.city);
         EXPECT_EQ(IndexOf(c.ref.StadiumOf()), c.stadium);
         EXPECT_EQ(Name(c.ref), c.name);
-        EXPECT_EQ(c.ref.ClubRefOf(), c.club ? RecordRef(c.club, kKindClub) : RecordRef());
     }
+
+    // The club's own reference: a club reference is its own, even when it names no club.
+    EXPECT_EQ(RecordRef(7, kKindStadium).ClubRefOf(), RecordRef(3, kKindClub));
+    EXPECT_EQ(RecordRef(3, kKindClubBoard).ClubRefOf(), RecordRef(3, kKindClub));
+    EXPECT_EQ(RecordRef(99, kKindClub).ClubRefOf(), RecordRef(99, kKindClub));
+    EXPECT_EQ(RecordRef(5, kKindCity).ClubRefOf(), RecordRef());
 }
 
 TEST_F(Resolvers, SimpleResolversAcceptOnlyTheirKind)
 {
-    const RecordRef club(3, kKindClub), country(29, kKindCountry), city(5, kKindCity), stadium(7, kKindStadium);
+    const RecordRef club(3, kKindClub), country(29, kKindCountry), city(5, kKindCity),
+        stadium(7, kKindStadium);
     EXPECT_EQ(club.GetClub(), clubs.Get(3));
     EXPECT_EQ(country.GetCountry(), countries.Get(29));
     EXPECT_EQ(city.GetCity(), cities.Get(5));

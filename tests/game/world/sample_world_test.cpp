@@ -74,7 +74,8 @@ TEST_P(SampleWorld, CountriesTheRulesFixAreThereInEveryLanguage)
     {
         const cCountry* country = countries.Get(static_cast<int32_t>(id));
         ASSERT_NE(country, nullptr) << id;
-        EXPECT_EQ(country->IsPlayable(), id == 29 || id == 34 || id == 36 || id == 45 || id == 76 || id == 82);
+        EXPECT_EQ(country->IsPlayable(),
+                  id == 29 || id == 34 || id == 36 || id == 45 || id == 76 || id == 82);
         for (int32_t language = 1; language <= 7; ++language)
             EXPECT_GT(std::string(country->GetNameIn(language)).size(), 2u) << id << " in " << language;
         EXPECT_EQ(std::string(country->GetShortName()).size(), 3u) << id;
@@ -155,6 +156,5 @@ TEST_P(SampleWorld, NamedRecordsResolve)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SampleWorld, testing::Values(TOLVANE_SAMPLE_ROOT, TOLVANE_SAMPLE_LARGE_ROOT),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return info.index == 0 ? std::string("Normal") : std::string("Large");
-                         });
+                         [](const testing::TestParamInfo<const char*>& info)
+                         { return info.index == 0 ? std::string("Normal") : std::string("Large"); });

@@ -66,8 +66,8 @@ TEST_F(StaticTables, NamesFollowTheGameLanguage)
     r.russianName = 5;
     WriteRecords<content::CountryRecord>("ASSETS/COUNTRIES.BIN", {r});
     ASSERT_EQ(countries.Load(".\\"), 0);
-    const char* expected[] = {"Harland", "Harland", "Harlande", "Harlandien", "Harlandia", "Harland", "Kharland",
-                              "Harland"};
+    const char* expected[] = {"Harland",   "Harland", "Harlande", "Harlandien",
+                              "Harlandia", "Harland", "Kharland", "Harland"};
     for (int32_t language = 0; language < 8; ++language)
     {
         options.language = language;
@@ -88,7 +88,7 @@ TEST_F(StaticTables, BadRecordFilesAreRefusedWithTheirCodes)
     struct Case
     {
         const char* what;
-        std::function<int32_t(WorldTablesTest&)> load;
+        std::function<int32_t()> load;
         const char* file;
         std::vector<uint8_t> bytes; // empty: no file
         int32_t result;
@@ -96,28 +96,33 @@ TEST_F(StaticTables, BadRecordFilesAreRefusedWithTheirCodes)
     };
     // Each loader answers its result and leaves the table's record count in `count`.
     int32_t count = 0;
-    const auto loadCountries = [&count](WorldTablesTest& t) {
-        const int32_t result = t.countries.Load(nullptr);
-        count = t.countries.GetCount();
+    const auto loadCountries = [this, &count]
+    {
+        const int32_t result = countries.Load(nullptr);
+        count = countries.GetCount();
         return result;
     };
-    const auto loadCities = [&count](WorldTablesTest& t) {
-        const int32_t result = t.cities.LoadBin(nullptr);
-        count = t.cities.GetCount();
+    const auto loadCities = [this, &count]
+    {
+        const int32_t result = cities.LoadBin(nullptr);
+        count = cities.GetCount();
         return result;
     };
-    const auto loadStadiums = [&count](WorldTablesTest& t) {
-        const int32_t result = t.stadiums.LoadBin(nullptr);
-        count = t.stadiums.GetCount();
+    const auto loadStadiums = [this, &count]
+    {
+        const int32_t result = stadiums.LoadBin(nullptr);
+        count = stadiums.GetCount();
         return result;
     };
-    const auto cityFile = [](std::vector<content::CityRecord> records) {
+    const auto cityFile = [](std::vector<content::CityRecord> records)
+    {
         std::vector<std::vector<uint8_t>> packed;
         for (const auto& r : records)
             packed.push_back(r.Pack());
         return content::BuildRecordFile(content::CityRecord::kSize, packed);
     };
-    const auto stadiumFile = [](std::vector<content::StadiumRecord> records) {
+    const auto stadiumFile = [](std::vector<content::StadiumRecord> records)
+    {
         std::vector<std::vector<uint8_t>> packed;
         for (const auto& r : records)
             packed.push_back(r.Pack());
@@ -131,12 +136,14 @@ TEST_F(StaticTables, BadRecordFilesAreRefusedWithTheirCodes)
         {"countries header only", loadCountries, "ASSETS/COUNTRIES.BIN", std::vector<uint8_t>(12, 0), 4, 0},
         {"countries none", loadCountries, "ASSETS/COUNTRIES.BIN", Packed({}), 0, 0},
         {"country repeated", loadCountries, "ASSETS/COUNTRIES.BIN", Packed({Country(29), Country(29)}), 4, 1},
-        {"country above 144", loadCountries, "ASSETS/COUNTRIES.BIN", Packed({Country(29), Country(145)}), 4, 1},
+        {"country above 144", loadCountries, "ASSETS/COUNTRIES.BIN", Packed({Country(29), Country(145)}), 4,
+         1},
         {"cities missing", loadCities, "ASSETS/OTHER.BIN", cityFile({City(1)}), 21, 0},
         {"city above 673", loadCities, "ASSETS/CITIES.BIN", cityFile({City(1), City(674)}), 4, 1},
         {"city id 0 skipped", loadCities, "ASSETS/CITIES.BIN", cityFile({City(0, 5, 9), City(2)}), 0, 1},
         {"stadiums missing", loadStadiums, "ASSETS/OTHER.BIN", stadiumFile({Stadium(1)}), 13, 0},
-        {"stadium repeated", loadStadiums, "ASSETS/STADIUMS.BIN", stadiumFile({Stadium(3), Stadium(3)}), 4, 1},
+        {"stadium repeated", loadStadiums, "ASSETS/STADIUMS.BIN", stadiumFile({Stadium(3), Stadium(3)}), 4,
+         1},
         {"stadium above 1012", loadStadiums, "ASSETS/STADIUMS.BIN", stadiumFile({Stadium(1013)}), 4, 0},
     };
     for (const Case& c : cases)
@@ -144,7 +151,7 @@ TEST_F(StaticTables, BadRecordFilesAreRefusedWithTheirCodes)
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(m_root / "ASSETS");
         MakeFile(c.file, std::string(c.bytes.begin(), c.bytes.end()));
-        EXPECT_EQ(c.load(*this), c.result);
+        EXPECT_EQ(c.load(), c.result);
         // A refused record is never left half made.
         EXPECT_EQ(count, c.count);
         countries.Clear();
@@ -237,9 +244,9 @@ TEST_F(StaticTables, CountriesByLanguageStartWithTheFixedOrder)
 {
     // Names that differ after the first byte, and one whose first byte is above 127.
     PublishDataTexts({{1, "Zorvia"}, {2, "\xC4lmark"}, {3, "Abbeny"}, {4, "Abbenx"}, {5, "Marvessa"}});
-    WriteRecords<content::CountryRecord>("ASSETS/COUNTRIES.BIN",
-                                         {Country(2, 1), Country(3, 2), Country(29, 5), Country(69, 3),
-                                          Country(73, 4), Country(100, 5)});
+    WriteRecords<content::CountryRecord>(
+        "ASSETS/COUNTRIES.BIN",
+        {Country(2, 1), Country(3, 2), Country(29, 5), Country(69, 3), Country(73, 4), Country(100, 5)});
     ASSERT_EQ(countries.Load(nullptr), 0);
 
     options.language = 6; // Russian: 73 first; 69 is not in its fixed order
@@ -252,12 +259,12 @@ TEST_F(StaticTables, CountriesByLanguageStartWithTheFixedOrder)
         EXPECT_EQ(list.Get(i), RecordRef(expected[i], kKindCountry)) << i;
 
     // With room for the rest: the others by name, byte by byte and unsigned.
-    WriteRecords<content::CountryRecord>("ASSETS/COUNTRIES.BIN",
-                                         {Country(2, 1), Country(3, 2), Country(29, 5), Country(69, 3),
-                                          Country(73, 4), Country(100, 5), Country(101, 1), Country(102, 1),
-                                          Country(103, 1), Country(104, 1), Country(105, 1), Country(106, 1),
-                                          Country(107, 1), Country(108, 1), Country(109, 1), Country(110, 1),
-                                          Country(111, 1), Country(112, 1), Country(113, 1), Country(114, 1)});
+    WriteRecords<content::CountryRecord>(
+        "ASSETS/COUNTRIES.BIN",
+        {Country(2, 1),   Country(3, 2),   Country(29, 5),  Country(69, 3),  Country(73, 4),
+         Country(100, 5), Country(101, 1), Country(102, 1), Country(103, 1), Country(104, 1),
+         Country(105, 1), Country(106, 1), Country(107, 1), Country(108, 1), Country(109, 1),
+         Country(110, 1), Country(111, 1), Country(112, 1), Country(113, 1), Country(114, 1)});
     countries.Clear();
     ASSERT_EQ(countries.Load(nullptr), 0);
     EXPECT_EQ(countries.ListByLanguage(&list), 20);

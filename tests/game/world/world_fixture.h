@@ -64,7 +64,8 @@ protected:
         r.valueE = country;
         return r;
     }
-    static content::StadiumRecord Stadium(uint32_t id, uint32_t city = 0, uint32_t name = 0, uint32_t owner = 0)
+    static content::StadiumRecord Stadium(uint32_t id, uint32_t city = 0, uint32_t name = 0,
+                                          uint32_t owner = 0)
     {
         content::StadiumRecord r;
         r.id = id;
@@ -74,7 +75,8 @@ protected:
         r.owningClub = owner;
         return r;
     }
-    static content::ClubRecord Club(uint32_t id, uint32_t country = 0, uint32_t stadium = 0, uint16_t name = 0)
+    static content::ClubRecord Club(uint32_t id, uint32_t country = 0, uint32_t stadium = 0,
+                                    uint16_t name = 0)
     {
         content::ClubRecord r;
         r.id = id;
