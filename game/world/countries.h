@@ -121,7 +121,9 @@ public:
     int32_t ListFlagged(RecordRefList* list) const;
     // As ListFlagged, with the current user's club's country first when it is playable.
     int32_t ListFlaggedUserFirst(RecordRefList* list) const;
-    // Every country once: first the game language's fixed order, then the rest sorted by name.
+    // Every country once: first the game language's fixed order (whether or not those countries exist), then
+    // the rest sorted by name. The sort reaches names through the installed countries table
+    // (CompareCountriesByName takes no table), so the table listed is the installed one.
     int32_t ListByLanguage(RecordRefList* list);
     // Mean of every country's GetAverageRating; 0 without countries.
     float GetAverageRating(int32_t category) const;
