@@ -89,3 +89,44 @@ function(tolvane_pack_archives name)
     VERBATIM)
   add_custom_target(${name} ALL DEPENDS ${outputs})
 endfunction()
+
+# tolvane_compile_char_skills(<name> SOURCE <text> OUTPUT_DIR <language folder> [CODEPAGE 1252|1251|raw])
+#     writes CHARACTER_SKILLS.BIN, CHARACTER_SKILLS.SIN and CHARACTER_SKILLS.SOF into the language folder
+function(tolvane_compile_char_skills name)
+  cmake_parse_arguments(ARG "" "SOURCE;OUTPUT_DIR;CODEPAGE" "" ${ARGN})
+  if(NOT ARG_SOURCE OR NOT ARG_OUTPUT_DIR)
+    message(FATAL_ERROR "tolvane_compile_char_skills(${name}): SOURCE and OUTPUT_DIR are required")
+  endif()
+  if(NOT ARG_CODEPAGE)
+    set(ARG_CODEPAGE 1252)
+  endif()
+  _tolvane_content_paths("${ARG_SOURCE}" "${ARG_OUTPUT_DIR}" source out_dir)
+  set(outputs "${out_dir}/CHARACTER_SKILLS.BIN" "${out_dir}/CHARACTER_SKILLS.SIN" "${out_dir}/CHARACTER_SKILLS.SOF")
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND tolvane-content char-skills --codepage ${ARG_CODEPAGE} "${source}" "${out_dir}"
+    DEPENDS tolvane-content "${source}"
+    COMMENT "Compiling character skills ${ARG_SOURCE}"
+    VERBATIM)
+  add_custom_target(${name} ALL DEPENDS ${outputs})
+endfunction()
+
+# tolvane_compile_characteristics(<name> SOURCE <text> ASSETS_DIR <folder> LANGUAGE_DIR <folder>)
+#     writes CHAR_BLENDERS.BIN and CHARACTER_TYPES.BIN into ASSETS_DIR and CHARACTERISTICS.BIN into
+#     LANGUAGE_DIR
+function(tolvane_compile_characteristics name)
+  cmake_parse_arguments(ARG "" "SOURCE;ASSETS_DIR;LANGUAGE_DIR" "" ${ARGN})
+  if(NOT ARG_SOURCE OR NOT ARG_ASSETS_DIR OR NOT ARG_LANGUAGE_DIR)
+    message(FATAL_ERROR "tolvane_compile_characteristics(${name}): SOURCE, ASSETS_DIR and LANGUAGE_DIR are required")
+  endif()
+  _tolvane_content_paths("${ARG_SOURCE}" "${ARG_ASSETS_DIR}" source assets)
+  get_filename_component(language "${ARG_LANGUAGE_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+  set(outputs "${assets}/CHAR_BLENDERS.BIN" "${assets}/CHARACTER_TYPES.BIN" "${language}/CHARACTERISTICS.BIN")
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND tolvane-content characteristics "${source}" "${assets}" "${language}"
+    DEPENDS tolvane-content "${source}"
+    COMMENT "Compiling characteristics ${ARG_SOURCE}"
+    VERBATIM)
+  add_custom_target(${name} ALL DEPENDS ${outputs})
+endfunction()

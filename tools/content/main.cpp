@@ -3,14 +3,20 @@
 //   tolvane-content r2 [--codepage 1252|1251|raw] <source> <output.r2>
 //   tolvane-content strings [--codepage 1252|1251|raw] <source> <output.SIN>   (also writes <output>.SOF)
 //   tolvane-content pack --platform PC --out <folder> --world <folder> [--locale ENG=<folder>]...
+//   tolvane-content characteristics <source> <ASSETS folder> <language folder>
+//   tolvane-content char-skills [--codepage 1252|1251|raw] <source> <folder>
+//       writes CHARACTER_SKILLS.BIN, .SIN and .SOF into the folder
 //   tolvane-content world [--scale normal|large] <source folder> <asset root>
 #include "tools/content/archive_packer.h"
+#include "tools/content/char_skills_writer.h"
+#include "tools/content/characteristics_writer.h"
 #include "tools/content/codepage.h"
 #include "tools/content/r2_text.h"
 #include "tools/content/string_table_writer.h"
 #include "tools/content/world_compiler.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -24,6 +30,8 @@ const char kUsage[] =
     "  tolvane-content r2 [--codepage 1252|1251|raw] <source> <output.r2>\n"
     "  tolvane-content strings [--codepage 1252|1251|raw] <source> <output.SIN>\n"
     "  tolvane-content pack --platform PC --out <folder> --world <folder> [--locale ENG=<folder>]...\n"
+    "  tolvane-content characteristics <source> <ASSETS folder> <language folder>\n"
+    "  tolvane-content char-skills [--codepage 1252|1251|raw] <source> <folder>\n"
     "  tolvane-content world [--scale normal|large] <source folder> <asset root>\n";
 
 struct UsageError : std::runtime_error
@@ -84,6 +92,21 @@ int RunStrings(const std::vector<std::string>& args)
     return 0;
 }
 
+int RunCharSkills(const std::vector<std::string>& args)
+{
+    content::eCodepage codepage = content::eCodepage::Cp1252;
+    std::string source, folder;
+    SourceAndOutput(args, codepage, source, folder);
+    const content::CharSkillFiles files =
+        content::BuildCharSkillFiles(content::ParseCharSkillsText(ReadText(source), source, codepage));
+    const std::filesystem::path out(folder);
+    std::filesystem::create_directories(out);
+    content::WriteFileAtomically(out / "CHARACTER_SKILLS.BIN", files.records);
+    content::WriteFileAtomically(out / "CHARACTER_SKILLS.SIN", files.texts.texts);
+    content::WriteFileAtomically(out / "CHARACTER_SKILLS.SOF", files.texts.offsets);
+    return 0;
+}
+
 int RunPack(const std::vector<std::string>& args)
 {
     content::PackRequest request;
@@ -115,6 +138,25 @@ int RunPack(const std::vector<std::string>& args)
         std::fprintf(stderr, "tolvane-content: warning: %s\n", line.c_str());
     return 0;
 }
+// CHAR_BLENDERS.BIN and CHARACTER_TYPES.BIN into the ASSETS folder, CHARACTERISTICS.BIN into the language's.
+int RunCharacteristics(const std::vector<std::string>& args)
+{
+    if (args.size() != 3) throw UsageError("expected a source, an ASSETS folder and a language folder");
+    for (const std::string& a : args)
+        if (a.rfind("--", 0) == 0) throw UsageError("unknown option " + a);
+    const content::CharacteristicsSource source =
+        content::ParseCharacteristicsText(ReadText(args[0]), args[0]);
+    const std::filesystem::path assets = args[1], language = args[2];
+    std::filesystem::create_directories(assets);
+    std::filesystem::create_directories(language);
+    content::WriteFileAtomically(language / "CHARACTERISTICS.BIN",
+                                 content::BuildCharacteristicsFile(source.characteristics));
+    content::WriteFileAtomically(assets / "CHAR_BLENDERS.BIN", content::BuildBlendersFile(source.blenders));
+    content::WriteFileAtomically(assets / "CHARACTER_TYPES.BIN",
+                                 content::BuildCharacterTypesFile(source.types));
+    return 0;
+}
+
 // The sample world's asset tree (ASSETS\...) under the asset root.
 int RunWorld(const std::vector<std::string>& args)
 {
@@ -154,6 +196,8 @@ int main(int argc, char** argv)
         if (command == "r2") return RunR2(args);
         if (command == "strings") return RunStrings(args);
         if (command == "pack") return RunPack(args);
+        if (command == "characteristics") return RunCharacteristics(args);
+        if (command == "char-skills") return RunCharSkills(args);
         if (command == "world") return RunWorld(args);
         throw UsageError("unknown command '" + command + "'");
     }

@@ -1,0 +1,269 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "game/clubs/club_personnel.h"
+#include "game/world/record_ref.h"
+
+class cLineup;
+class cRecordReader;
+class cRecordWriter;
+
+// One football club of the world (kind 15): identity, competitions, money, season bookkeeping, set-piece
+// takers, tactic and selection, and in its first part its people.
+class cClub
+{
+public:
+    static constexpr size_t kBinRecordSize = 84;
+    static constexpr size_t kSaveRecordSize = 688;
+    static constexpr uint32_t kSaveCheckValue = 1111;
+    // The save record's own reference, from which a load takes the club's index.
+    static constexpr size_t kSaveOwnRefOffset = 236;
+    static constexpr int32_t kNoRecord = 4;
+    static constexpr int32_t kMinimumBankBalance = 250000;
+    static constexpr int32_t kKitCodeCount = 16;
+    static constexpr int32_t kSetPieceRoleCount = 8;
+    static constexpr int32_t kRivalCount = 4;
+    static constexpr int32_t kRecentRefCount = 8;
+    static constexpr int32_t kLoanSlotCount = 8;
+    static constexpr int32_t kPositionCountCount = 5;
+    static constexpr int32_t kLeagueHistoryCapacity = 48;
+    // How long the board keeps a manager after a human manager leaves.
+    static constexpr uint32_t kManagerProtectionMinutes = 129600;
+
+    struct LeagueHistoryEntry
+    {
+        uint16_t position = 0;
+        uint16_t opponentIndex = 0;
+    };
+
+    cClub();
+    ~cClub();
+    cClub(const cClub&) = delete;
+    cClub& operator=(const cClub&) = delete;
+
+    void Reset();
+    // Fills the club from one "CLUBS.BIN" record: 1, or 0 for no record, a short one or a club index of 0.
+    int32_t ReadClubsBinRecord(cRecordReader& record);
+    int32_t ReadClubsBinRecord(const uint8_t* record, size_t size);
+    // The 688-byte "CLUBS" save record, every byte written (those no field covers as 0). 0, or 4 without
+    // room.
+    int32_t WriteSaveRecord(cRecordWriter& out);
+    int32_t WriteSaveRecord(uint8_t* out, size_t size);
+    // 0; 4 without a whole record; the personnel part's 18 for its bad check value (the club is then
+    // unchanged but for its emptied personnel).
+    int32_t ReadSaveRecord(cRecordReader& record);
+    int32_t ReadSaveRecord(const uint8_t* record, size_t size);
+    uint32_t GetChecksum() const;
+
+    // The club's daily step, run by the clubs table on every game step. Its staff work here; the league
+    // bookkeeping, the computer squad review and the new-day and new-week work come with the club's daily
+    // update.
+    int32_t DailyUpdate(int32_t mode);
+
+    // Identity.
+    RecordRef GetRef() const { return m_Ref; }
+    uint16_t GetIndex() const { return m_Ref.index; }
+    const char* GetName() const;
+    uint16_t GetNameIndex() const { return m_ClubName; }
+    uint16_t GetGroundNameIndex() const { return m_GroundName; }
+    // "TEXTURES\BADGES\cb%d.png" with the club index; the text is cut to the buffer.
+    void GetBadgePath(char* buffer, size_t size) const;
+    uint16_t GetBadgeCell() const { return m_BadgeCell; }
+    uint16_t GetKitTexture() const { return m_KitTexture; }
+    uint16_t GetColourSchemeIndex() const;
+    const char* GetColourSchemeName() const;
+    // The scheme's three-letter colour word and a terminating zero.
+    void GetColourWord(char word[4]) const;
+    uint8_t GetKitColour(int32_t code) const;
+    void SetKitColour(int32_t code, uint8_t colour);
+
+    // Links.
+    const RecordRef* GetCountryRef() const { return &m_Country; }
+    RecordRef GetCityRef() const { return m_City; }
+    RecordRef GetStadiumRef() const { return m_Stadium; }
+    RecordRef GetLeagueRef() const { return m_League; }
+    void SetLeagueRef(const RecordRef& league) { m_League = league; }
+    RecordRef GetSeasonStartLeagueRef() const { return m_SeasonStartLeague; }
+    void SetSeasonStartLeagueRef(const RecordRef& league) { m_SeasonStartLeague = league; }
+    RecordRef GetRival(int32_t i) const { return m_Rivals[i]; }
+    void SetRival(int32_t i, const RecordRef& club) { m_Rivals[i] = club; }
+    // The league reference, or the id of competition entry 1, 2 or 3.
+    bool IsInCompetition(const RecordRef& competition) const;
+    uint16_t GetEntryCompetitionId(int32_t entry) const;
+    uint8_t GetEntryStage(int32_t entry) const;
+    void SetEntry(int32_t entry, uint16_t competitionId, uint8_t stage);
+
+    // State words.
+    bool IsActive() const { return m_KitWord1 >> 31; }
+    bool IsHumanManaged() const { return m_KitWord3 >> 30 & 1; }
+    void SetHumanManaged(bool on);
+    bool GetDailyUpdateFlag() const { return m_KitWord1 >> 30 & 1; }
+    // Setting it also tells the clubs table that a club wants its daily update.
+    void SetDailyUpdateFlag(bool on);
+    uint32_t GetSeasonLeagueState() const { return m_KitWord2 >> 30; }
+    void SetSeasonLeagueState(uint32_t state);
+    uint32_t GetStatus() const { return m_StatusWord & 0x1F; }
+    uint32_t GetBoardTarget() const { return m_StatusWord >> 5 & 0x1F; }
+    void SetBoardTarget(uint32_t position);
+    uint32_t GetTier() const { return m_StatusWord >> 10 & 0x7; }
+    bool IsInUnplayableLeague() const { return m_StatusWord >> 13 & 1; }
+    uint32_t GetFacilityGrade() const { return m_StatusWord >> 14 & 0x7; }
+    uint32_t GetTableOrderKey() const { return m_NameWord >> 25; }
+    void SetTableOrderKey(uint32_t key);
+    uint8_t GetPreviousRating() const { return static_cast<uint8_t>(m_NameWord >> 1); }
+    uint32_t GetBaseAttendance() const { return m_AttendanceWord & 0x1FFFF; }
+
+    // Money and figures.
+    int32_t GetBankBalance() const { return m_BankBalance; }
+    void SetBankBalance(int32_t amount) { m_BankBalance = amount; }
+    uint32_t GetCrowdValue() const { return m_CrowdValue; }
+    void SetCrowdValue(uint32_t value) { m_CrowdValue = value; }
+    // The crowd value scaled by the league tier.
+    uint32_t GetTierCrowd() const;
+    uint32_t GetSeasonTicketHolders() const { return m_SeasonTicketHolders; }
+    uint16_t GetSeasonTicketPrice() const { return m_TicketPrices[0]; }
+    uint16_t GetSecondTicketPrice() const { return m_TicketPrices[1]; }
+    uint8_t GetRatingByte() const { return m_Rating; }
+    void SetRatingByte(uint8_t rating) { m_Rating = rating; }
+    // The stored rating; the mean of the best eleven for a club not yet rated comes with the squad analysis.
+    int32_t GetRating() const { return m_Rating; }
+    uint32_t GetLeagueOutlook() const { return m_LeagueOutlook; }
+    uint32_t GetNextSquadReview() const { return m_NextSquadReview; }
+    void SetNextSquadReview(uint32_t minute) { m_NextSquadReview = minute; }
+    // The next computer squad review at the midnight that many days ahead, plus (index % 22) + 1 hours.
+    void ScheduleSquadReview(int32_t days);
+    uint32_t GetProtectedUntil() const { return m_ProtectedUntil; }
+    // The board keeps its manager for 90 days.
+    void StartManagerProtection();
+    uint8_t GetPositionCount(int32_t category) const { return m_PositionCounts[category]; }
+    uint8_t GetFacilityType(int32_t category) const { return m_FacilityTypes[category]; }
+
+    // The yearly transfer tallies the clubs table recomputes.
+    uint16_t GetPlayersSold() const { return m_PlayersSold; }
+    uint16_t GetPlayersBought() const { return m_PlayersBought; }
+    int32_t GetMoneySpent() const { return m_MoneySpent; }
+    int32_t GetMoneyReceived() const { return m_MoneyReceived; }
+    void ClearTransferTallies();
+    void AddPurchase(int32_t fee);
+    void AddSale(int32_t fee);
+
+    // Set-piece roles in storage order 0 captain, 1 and 2 corners, 3, 5, 4 free kicks, 6 deep free kicks,
+    // 7 penalties.
+    RecordRef GetSetPieceSlot(int32_t slot) const { return m_SetPieceRoles[slot]; }
+    void SetSetPieceSlot(int32_t slot, const RecordRef& player) { m_SetPieceRoles[slot] = player; }
+    void ClearSetPieceTakers();
+    // Choosing the takers comes with the squad analysis.
+    void PickSetPieceTakers() {}
+    // The squad's quartile ranking comes with the squad analysis.
+    void RefreshSquadRanking(int32_t /*flag*/) {}
+    // The count of available players per position category comes with the squad analysis; until then the
+    // counts stand.
+    void UpdatePositionCounts(const RecordRef& /*competition*/) {}
+
+    RecordRef GetRecentRef(int32_t i) const { return m_RecentRefs[i]; }
+    uint16_t GetRecentCursor() const { return m_RecentCursor; }
+    RecordRef GetLoanSlot(int32_t i) const { return m_LoanSlots[i]; }
+    void SetLoanSlot(int32_t i, const RecordRef& player) { m_LoanSlots[i] = player; }
+    RecordRef GetPendingManager() const { return m_PendingManager; }
+    void SetPendingManager(const RecordRef& manager) { m_PendingManager = manager; }
+    RecordRef GetLastOpponent() const { return m_LastOpponent; }
+    void SetLastOpponent(const RecordRef& club) { m_LastOpponent = club; }
+    uint16_t GetLeagueHistoryCount() const { return m_HistoryCount; }
+    LeagueHistoryEntry GetLeagueHistoryEntry(int32_t i) const { return m_LeagueHistory[i]; }
+
+    // Tactic and selection.
+    RecordRef GetTacticRef() const { return m_Tactic; }
+    // Stores the tactic and asks for the daily update.
+    void SetTactic(const RecordRef& tactic);
+    // The club and its lineup take the manager's tactic.
+    void AdoptManagerTactic();
+    cLineup* GetLineup() const { return m_Lineup; }
+
+    // The league tier, with the season-ticket holders and the ticket prices it sets.
+    void SetTier(uint32_t tier);
+    int32_t NewLeagueSeason();
+    // One facility type of each category at the club's grade + 1.
+    int32_t UpdateFacilityLevels();
+
+    cClubPersonnel& Personnel() { return m_Personnel; }
+    const cClubPersonnel& Personnel() const { return m_Personnel; }
+
+private:
+    void SetSeasonTicketHoldersFromTier();
+
+    cClubPersonnel m_Personnel;
+    // bits 0-16 base attendance; 17-22 kit colour code 0; 23-27 a file value (1 after a reset); 28-29 and
+    // 30-31 two kept values.
+    uint32_t m_AttendanceWord = 0;
+    // Kit colour codes 1-5 / 6-10 / 11-15 in bits 0-29. Word 1 bit 30: daily update wanted; bit 31: active.
+    // Word 2 bits 30-31: season league state (1 promoted, 2 relegated). Word 3 bit 30: human manager; bit 31
+    // kept.
+    uint32_t m_KitWord1 = 0;
+    uint32_t m_KitWord2 = 0;
+    uint32_t m_KitWord3 = 0;
+    // bit 0 kept; bits 1-8 previous rating; 9-24 colour scheme name index; 25-31 table order key.
+    uint32_t m_NameWord = 0;
+    // bits 0-4 status; 5-9 board target position; 10-12 league tier; 13 league not playable; 14-16 facility
+    // grade.
+    uint32_t m_StatusWord = 0;
+    RecordRef m_Ref;
+    RecordRef m_League;
+    RecordRef m_SeasonStartLeague;
+    RecordRef m_Stadium;
+    RecordRef m_Country;
+    RecordRef m_City;
+    uint32_t m_CrowdValue = 0;
+    RecordRef m_SetPieceRoles[kSetPieceRoleCount];
+    uint16_t m_GroundName = 0;
+    uint16_t m_ClubName = 0;
+    uint16_t m_BadgeCell = 0;
+    uint16_t m_KitTexture = 0;
+    uint16_t m_FileValue = 0;
+    RecordRef m_Rivals[kRivalCount];
+    uint8_t m_Reserved22[5] = {};
+    uint8_t m_PositionCounts[kPositionCountCount] = {};
+    int32_t m_BankBalance = 0;
+    uint16_t m_Entry3Id = 0;
+    uint8_t m_Entry1Id = 0;
+    uint8_t m_Entry1Stage = 0;
+    uint8_t m_Entry2Id = 0;
+    uint8_t m_Entry2Stage = 0;
+    uint8_t m_Entry3Stage = 0;
+    uint8_t m_Spare[2] = {};
+    uint8_t m_Rating = 0;
+    RecordRef m_RecentRefs[kRecentRefCount];
+    uint16_t m_RecentCursor = 0;
+    uint32_t m_NextSquadReview = 0;
+    uint32_t m_LeagueOutlook = 3;
+    uint16_t m_TicketPrices[2] = {};
+    uint32_t m_SeasonTicketHolders = 0;
+    cLineup* m_Lineup = nullptr;
+    RecordRef m_Tactic;
+    RecordRef m_PendingManager;
+    uint16_t m_PlayersSold = 0;
+    uint16_t m_PlayersBought = 0;
+    int32_t m_MoneySpent = 0;
+    int32_t m_MoneyReceived = 0;
+    uint32_t m_ProtectedUntil = 0;
+    RecordRef m_LoanSlots[kLoanSlotCount];
+    uint8_t m_Reserved43 = 0;
+    uint8_t m_FacilityTypes[3] = {};
+    uint8_t m_Reserved45[2] = {};
+    LeagueHistoryEntry m_LeagueHistory[kLeagueHistoryCapacity];
+    uint16_t m_HistoryCount = 0;
+    RecordRef m_LastOpponent;
+};
+
+// The clubs table's per-club daily callback: the club's daily update with the mode (0 when none is given);
+// a non-zero answer becomes 4, which stops the table's walk.
+int ClubDailyCallback(cClub* club, void* mode);
+
+// The current human manager's club, or none.
+cClub* GetUserClub();
+
+// qsort-style comparisons of 4-byte entries whose low half is a club index.
+int CompareClubsByNameIndex(const void* a, const void* b);
+int CompareClubsByRating(const void* a, const void* b);
+int CompareClubsByPreviousRating(const void* a, const void* b);

@@ -1,0 +1,479 @@
+#include "game/clubs/club_personnel.h"
+
+#include <initializer_list>
+
+#include "engine/core/random.h"
+#include "game/clubs/club.h"
+#include "game/clubs/club_world.h"
+#include "game/clubs/lineup.h"
+#include "game/world/save_record.h"
+
+
+namespace
+{
+// Shifts a newest-first list down one place and puts ref first.
+template <int32_t N> void PushFront(RecordRef (&list)[N], const RecordRef& ref)
+{
+    for (int32_t i = N - 1; i > 0; --i)
+        list[i] = list[i - 1];
+    list[0] = ref;
+}
+
+bool IsManagerKind(uint16_t kind)
+{
+    return kind == kKindComputerManager || kind == kKindUser;
+}
+
+// A manager table with no free manager would keep the draw going for ever; after this many draws the post
+// stays empty.
+constexpr int32_t kMaxManagerDraws = 1000000;
+} // namespace
+
+cClubPersonnel::cClubPersonnel()
+{
+    Clear();
+}
+
+cClubPersonnel::~cClubPersonnel()
+{
+    Clear();
+    m_Squad.Reset();
+}
+
+void cClubPersonnel::Clear()
+{
+    m_Scout = m_Physio = m_CommercialManager = m_Coach = m_Manager = {};
+    m_Squad.Allocate(kSquadCapacity);
+    m_ManagerLeft = m_ManagerSince = 0;
+    for (RecordRef& former : m_FormerManagers)
+        former = {};
+    for (RecordRef& departure : m_Departures)
+        departure = {};
+    m_Flags &= ~kFlagSquadNumbers;
+    m_Owner = nullptr;
+    m_HumanManagerLeft = 0;
+}
+
+RecordRef cClubPersonnel::OwnRef() const
+{
+    return m_Owner ? m_Owner->GetRef() : RecordRef();
+}
+
+RecordRef* cClubPersonnel::PostOf(uint16_t kind)
+{
+    switch (kind)
+    {
+    case kKindScout:
+        return &m_Scout;
+    case kKindPhysio:
+        return &m_Physio;
+    case kKindCommercialManager:
+        return &m_CommercialManager;
+    case kKindCoach:
+        return &m_Coach;
+    case kKindComputerManager:
+    case kKindUser:
+        return &m_Manager;
+    default:
+        return nullptr;
+    }
+}
+
+bool cClubPersonnel::IsMember(const RecordRef& ref) const
+{
+    if (!ref.IsPerson()) return false;
+    if (ref == m_Scout || ref == m_Physio || ref == m_Coach || ref == m_Manager) return true;
+    return m_Squad.Contains(ref) != 0;
+}
+
+void cClubPersonnel::AddFormerManager(const RecordRef& ref)
+{
+    PushFront(m_FormerManagers, ref);
+}
+
+void cClubPersonnel::AddDeparture(const RecordRef& ref)
+{
+    PushFront(m_Departures, ref);
+}
+
+bool cClubPersonnel::IsFormerManagerOrDeparture(const RecordRef& ref, int32_t* position) const
+{
+    for (int32_t i = 0; i < kFormerManagerCount; ++i)
+        if (m_FormerManagers[i] == ref)
+        {
+            if (position) *position = i;
+            return true;
+        }
+    for (int32_t i = 0; i < kDepartureCount; ++i)
+        if (m_Departures[i] == ref)
+        {
+            if (position) *position = i;
+            return true;
+        }
+    return false;
+}
+
+int32_t cClubPersonnel::GetSquadSize(uint16_t kind, bool includeLoans) const
+{
+    switch (kind)
+    {
+    case kKindComputerManager:
+    case kKindScout:
+    case kKindCoach:
+    case kKindPhysio:
+    case kKindUser:
+    case kKindCommercialManager:
+        return 1;
+    default:
+        break;
+    }
+    int32_t size = m_Squad.GetLength();
+    if (includeLoans) size += ClubWorld().CountClubLoans(OwnRef(), true, false);
+    return size;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Joining and leaving
+
+int32_t cClubPersonnel::AddPerson(RecordRef person, cContract* contract)
+{
+    if (!person.IsPerson()) return 0;
+    cClubWorld& world = ClubWorld();
+
+    switch (person.kind)
+    {
+    case kKindPlayer:
+        // A full squad refuses him silently; he is still linked to the club below.
+        m_Squad.Append(person);
+        break;
+    case kKindComputerManager:
+    case kKindScout:
+    case kKindCoach:
+    case kKindPhysio:
+    case kKindCommercialManager:
+    {
+        RecordRef* post = PostOf(person.kind);
+        if (post->IsSet() && *post != person) RemovePerson(*post, 0);
+        *post = person;
+        break;
+    }
+    default:
+        // A human manager is linked but takes no post here: whoever appoints him fills it.
+        break;
+    }
+
+    if (m_Owner && m_Owner->IsHumanManaged()) world.CreatePersonSkills(person);
+    if (contract && !world.IsLoadingSave()) world.AddContract(contract);
+    world.SetPersonClub(person, OwnRef());
+
+    if (person.kind == kKindPlayer)
+    {
+        if (m_Owner) m_Owner->UpdatePositionCounts(m_Owner->GetLeagueRef());
+        if (m_Flags & kFlagSquadNumbers) AssignSquadNumber(person);
+    }
+    return 1;
+}
+
+int32_t cClubPersonnel::RemovePerson(RecordRef person, int32_t keep)
+{
+    if (!person.IsPerson()) return 0;
+    cClubWorld& world = ClubWorld();
+
+    switch (person.kind)
+    {
+    case kKindPlayer:
+        RemoveSquadPlayer(person);
+        world.SetPersonClub(person, {});
+        break;
+    case kKindScout:
+    case kKindPhysio:
+    case kKindCoach:
+    case kKindCommercialManager:
+    {
+        RecordRef* post = PostOf(person.kind);
+        if (*post == person) *post = {};
+        break;
+    }
+    case kKindComputerManager:
+        if (m_Manager != person) return 1;
+        m_Manager = {};
+        AddFormerManager(person);
+        m_ManagerSince = 0;
+        m_ManagerLeft = world.GetTime();
+        break;
+    case kKindUser:
+        if (m_Manager != person) return 1;
+        ReplaceHumanManager();
+        AddFormerManager(person);
+        m_ManagerSince = 0;
+        m_HumanManagerLeft = 1;
+        break;
+    default:
+        break;
+    }
+
+    if (keep == 0)
+    {
+        world.DropPersonSkills(person);
+        world.RemoveAllContractsOf(person);
+        world.SetPersonClub(person, {});
+        if (person.kind != kKindPlayer && !IsManagerKind(person.kind)) world.RandomiseIdentity(person);
+    }
+    world.RemovePersonFromGame(person);
+    return 1;
+}
+
+int32_t cClubPersonnel::RemoveSquadPlayer(RecordRef player)
+{
+    if (!player.IsPlayer()) return 0;
+    m_Squad.Remove(player);
+    if (m_Owner)
+    {
+        m_Owner->GetLineup()->RemovePlayer(player);
+        ClubWorld().OnSquadPlayerRemoved(*m_Owner, player);
+    }
+    return 1;
+}
+
+int32_t cClubPersonnel::PlayerLeaving(RecordRef player)
+{
+    cClubWorld& world = ClubWorld();
+    for (const RecordRef& staff : {m_Scout, m_Coach, m_Physio})
+        if (staff.IsSet()) world.ForgetPlayer(staff, player);
+    RemoveSquadPlayer(player);
+    return 1;
+}
+
+int32_t cClubPersonnel::Hire(RecordRef person, uint16_t kind)
+{
+    cClubWorld& world = ClubWorld();
+    if (!person.IsOfKind(kind) || !world.PersonExists(person)) return 0;
+    RecordRef* post = PostOf(kind);
+    if (post->IsSet()) RemovePerson(*post, 0);
+    *post = person;
+    world.StartStaffWork(person, OwnRef());
+    return 1;
+}
+
+int32_t cClubPersonnel::SignPerson(RecordRef manager)
+{
+    if (!manager.IsSet()) return 0;
+    cClubWorld& world = ClubWorld();
+    const RecordRef own = OwnRef();
+    const RecordRef board(own.index, kKindClubBoard);
+    const bool human = manager.kind == kKindUser;
+
+    if (m_Manager.IsSet() && IsManagerKind(m_Manager.kind)) RemovePerson(m_Manager, 0);
+    const RecordRef otherClubRef = world.GetPersonClubRef(manager);
+    if (otherClubRef.IsSet() && otherClubRef != own)
+        if (cClub* other = world.GetClub(otherClubRef)) other->Personnel().RemovePerson(manager, 1);
+    world.RemoveAllContractsOf(manager);
+    if (human && m_Owner)
+    {
+        world.SignHumanManagerContract(*m_Owner, manager);
+        world.PostMessage(1082, board);
+    }
+    AddPerson(manager);
+    world.SetPersonJoinDate(manager, world.GetTime());
+    world.WithdrawJobApplications(own);
+    world.PostMessage(47, manager, manager, own);
+    if (human) world.PostMessage(1082, board);
+    if (m_Owner) m_Owner->AdoptManagerTactic();
+    return 1;
+}
+
+void cClubPersonnel::ReplaceHumanManager()
+{
+    for (const RecordRef staff : {m_Physio, m_CommercialManager, m_Coach, m_Scout})
+        if (staff.IsSet()) RemovePerson(staff, 0);
+
+    if (m_Manager.IsOfKind(kKindUser))
+    {
+        m_Manager = {};
+        cClubWorld& world = ClubWorld();
+        const RecordRef own = OwnRef();
+        const int32_t capacity = world.GetManagersCapacity();
+        if (own.IsOfKind(kKindClub) && capacity > 2)
+        {
+            const uint32_t range = static_cast<uint32_t>(capacity - 2);
+            for (int32_t draw = 0; draw < kMaxManagerDraws; ++draw)
+            {
+                const uint32_t index = NextRandom() % range;
+                if (index == 0 || index > static_cast<uint32_t>(capacity)) continue;
+                if (!world.IsFreeComputerManager(static_cast<uint16_t>(index))) continue;
+                m_Manager = RecordRef(static_cast<uint16_t>(index), kKindComputerManager);
+                GeneratePersonWithSeed((static_cast<uint32_t>(kKindClub) << 24 | own.index) +
+                                           kKindComputerManager,
+                                       m_Manager, own, 0);
+                break;
+            }
+        }
+    }
+    ReleaseHumanClub();
+}
+
+int32_t cClubPersonnel::ReleaseHumanClub()
+{
+    cClubWorld& world = ClubWorld();
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+        world.ReleaseFromHumanClub(m_Squad.Get(i));
+    if (!m_Owner) return 1;
+
+    m_Owner->SetHumanManaged(false);
+    m_Owner->SetDailyUpdateFlag(true);
+    m_Owner->StartManagerProtection();
+    const RecordRef closest = world.FindClosestFreeManager(*m_Owner);
+    if (closest.index != 0 && IsManagerKind(closest.kind)) SignPerson(closest);
+    world.PurgeMessagesFor(m_Owner->GetRef());
+    world.MarkUserContractEnded();
+    return 1;
+}
+
+void cClubPersonnel::AssignSquadNumber(const RecordRef& player)
+{
+    cClubWorld& world = ClubWorld();
+    SquadNumberInfo self;
+    if (!player.IsPlayer() || !world.GetSquadNumberInfo(player, self)) return;
+
+    bool used[100] = {};
+    used[0] = true;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+    {
+        const RecordRef other = m_Squad.Get(i);
+        SquadNumberInfo info;
+        if (other == player || !world.GetSquadNumberInfo(other, info)) continue;
+        const uint16_t number = info.onLoan ? info.loanNumber : info.ownNumber;
+        if (number <= 99) used[number] = true;
+    }
+
+    const uint16_t current = self.onLoan ? self.loanNumber : self.ownNumber;
+    if (current <= 99 && !used[current]) return;
+
+    int32_t start;
+    switch (self.category)
+    {
+    case 4:
+        start = 1;
+        break;
+    case 1:
+        start = 2;
+        break;
+    case 2:
+        start = 4;
+        break;
+    default:
+        start = 7;
+        break;
+    }
+    if (current == 0 || current > 99) start = 30;
+
+    for (int32_t n = start; n <= 99; ++n)
+        if (!used[n])
+        {
+            const uint16_t number = static_cast<uint16_t>(n);
+            if (self.onLoan)
+                world.SetSquadNumbers(player, number, number);
+            else
+                world.SetSquadNumbers(player, number, self.loanNumber);
+            return;
+        }
+}
+
+int32_t cClubPersonnel::RunStaffJobs(int32_t mode)
+{
+    cClubWorld& world = ClubWorld();
+    if (!world.IsNewDayStep()) return 0;
+    m_LastStaffDay = world.GetTime();
+    for (const RecordRef staff : {m_Scout, m_Physio, m_CommercialManager, m_Coach, m_Manager})
+    {
+        if (!staff.IsSet()) continue;
+        if (const int32_t result = world.RunStaffDailyWork(staff, mode)) return result;
+    }
+    return 0;
+}
+
+int32_t cClubPersonnel::CopySquadList(RecordRefList& list) const
+{
+    for (int32_t i = 0; i < m_Squad.GetLength() && !list.IsFull(); ++i)
+        list.Append(m_Squad.Get(i));
+    return list.GetLength();
+}
+
+int32_t cClubPersonnel::CountLoanedIn(bool leagueOneLendersOnly) const
+{
+    return ClubWorld().CountClubLoans(OwnRef(), false, leagueOneLendersOnly);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Save part
+
+int32_t cClubPersonnel::WriteSaveRecord(uint8_t* out, size_t size) const
+{
+    if (!out) return kNoRecord;
+    cRecordWriter w(out, size);
+    return WriteSaveRecord(w, 0);
+}
+
+int32_t cClubPersonnel::WriteSaveRecord(cRecordWriter& w, size_t at) const
+{
+    if (w.Size() < at + kSaveRecordSize) return kNoRecord;
+    // Every byte is written, unused places as 0, whatever the writer's buffer held before.
+    auto ref = [&w, at](size_t offset, const RecordRef& value, bool written)
+    { w.U32(at + offset, written ? value.ToWord() : 0); };
+    w.U32(at + 0, m_ManagerLeft);
+    w.U32(at + 4, m_ManagerSince);
+    w.U32(at + 8, m_HumanManagerLeft);
+    for (int32_t i = 0; i < kDepartureCount; ++i)
+        ref(12 + 4 * i, m_Departures[i], true);
+    for (int32_t i = 0; i < kFormerManagerCount; ++i)
+        ref(52 + 4 * i, m_FormerManagers[i], true);
+    for (int32_t i = 0; i < kSavedSquadCount; ++i)
+        ref(68 + 4 * i, m_Squad.Get(i), i < m_Squad.GetLength());
+    ref(204, m_Manager, IsManagerKind(m_Manager.kind));
+    ref(208, m_Physio, m_Physio.kind == kKindPhysio);
+    ref(212, m_Coach, m_Coach.kind == kKindCoach);
+    ref(216, m_Scout, m_Scout.kind == kKindScout);
+    ref(220, m_CommercialManager, m_CommercialManager.kind == kKindCommercialManager);
+    ref(224, OwnRef(), true);
+    w.U32(at + 228, kSaveCheckValue);
+    return 0;
+}
+
+int32_t cClubPersonnel::ReadSaveRecord(const uint8_t* record, size_t size)
+{
+    if (!record) return kNoRecord;
+    cRecordReader r(record, size);
+    return ReadSaveRecord(r, 0);
+}
+
+int32_t cClubPersonnel::ReadSaveRecord(cRecordReader& r, size_t at)
+{
+    if (r.Size() < at + kSaveRecordSize) return kNoRecord;
+    auto ref = [&r, at](size_t offset) { return RecordRef::FromWord(r.U32(at + offset)); };
+    if (r.U32(at + 228) != kSaveCheckValue) return kBadCheckValue;
+    cClub* owner = m_Owner;
+    Clear();
+    m_ManagerLeft = r.U32(at + 0);
+    m_ManagerSince = r.U32(at + 4);
+    m_HumanManagerLeft = r.U32(at + 8);
+    for (int32_t i = 0; i < kDepartureCount; ++i)
+        m_Departures[i] = ref(12 + 4 * i);
+    for (int32_t i = 0; i < kFormerManagerCount; ++i)
+        m_FormerManagers[i] = ref(52 + 4 * i);
+    m_Manager = ref(204);
+    m_Physio = ref(208);
+    m_Coach = ref(212);
+    m_Scout = ref(216);
+    m_CommercialManager = ref(220);
+    // The owner is the club of the stored own reference: the club that is reading this record.
+    m_Owner = owner ? owner : ClubWorld().GetClub(ref(224));
+    return 0;
+}
+
+void GeneratePersonWithSeed(uint32_t seed, const RecordRef& person, const RecordRef& club, uint32_t rating)
+{
+    seed &= 0x7FFFFFFF;
+    if (seed == 0) seed = 1;
+    if (!club.IsOfKind(kKindClub) && rating == 0) rating = 125000 + ParkMillerStep(seed) % 875000;
+    ClubWorld().GeneratePerson(person, seed + person.kind, club, rating);
+}

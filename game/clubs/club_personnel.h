@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "game/world/record_ref.h"
+#include "game/world/record_ref_list.h"
+
+class cClub;
+class cContract;
+class cRecordReader;
+class cRecordWriter;
+
+// The first part of every club: its five staff posts, its squad, its last four managers and last ten
+// departures. People join and leave a club only through it.
+class cClubPersonnel
+{
+public:
+    static constexpr int32_t kSquadCapacity = 100;
+    static constexpr int32_t kFormerManagerCount = 4;
+    static constexpr int32_t kDepartureCount = 10;
+    static constexpr size_t kSaveRecordSize = 232;
+    static constexpr uint32_t kSaveCheckValue = 31268;
+    // At most this many squad references fit the save record.
+    static constexpr int32_t kSavedSquadCount = 34;
+    static constexpr int32_t kNoRecord = 4;
+    static constexpr int32_t kBadCheckValue = 18;
+    // flags bit 0: players get a squad number when they join.
+    static constexpr uint32_t kFlagSquadNumbers = 0x1;
+
+    cClubPersonnel();
+    ~cClubPersonnel();
+    cClubPersonnel(const cClubPersonnel&) = delete;
+    cClubPersonnel& operator=(const cClubPersonnel&) = delete;
+
+    // Empties the posts, the squad (capacity 100 again), the manager dates, the former managers and the
+    // departures; clears flags bit 0, the owner and the human-manager-left word.
+    void Clear();
+
+    // Scout, physio, coach or manager, or in the squad; the commercial manager is not a member.
+    bool IsMember(const RecordRef& ref) const;
+    // Newest first; the oldest falls out.
+    void AddFormerManager(const RecordRef& ref);
+    void AddDeparture(const RecordRef& ref);
+    // Searches the former managers, then the departures; position is the place in the list it was found in.
+    bool IsFormerManagerOrDeparture(const RecordRef& ref, int32_t* position = nullptr) const;
+    // 1 for the staff kinds; otherwise the squad, plus the players out on loan when asked.
+    int32_t GetSquadSize(uint16_t kind, bool includeLoans) const;
+
+    // People are taken by value: a caller may hand in one of the block's own posts, which a release empties.
+
+    // Attaches a person by kind (a player to the squad while it has room, staff and computer managers to
+    // their post) and links him to the club. 1, or 0 for a reference that is not a person.
+    int32_t AddPerson(RecordRef person, cContract* contract = nullptr);
+    // Releases a person by kind; keep 0 also drops his skills, contracts and club. 1, or 0 for a reference
+    // that is not a person.
+    int32_t RemovePerson(RecordRef person, int32_t keep);
+    // 1, or 0 for a reference that is not a player.
+    int32_t RemoveSquadPlayer(RecordRef player);
+    // The staff forget the player, then he leaves the squad. 1.
+    int32_t PlayerLeaving(RecordRef player);
+    // 1, or 0 when the reference names no person of that kind.
+    int32_t HireScout(const RecordRef& person) { return Hire(person, kKindScout); }
+    int32_t HirePhysio(const RecordRef& person) { return Hire(person, kKindPhysio); }
+    int32_t HireCoach(const RecordRef& person) { return Hire(person, kKindCoach); }
+    // Appoints a manager. 1, or 0 for an empty reference.
+    int32_t SignPerson(RecordRef manager);
+    void ReplaceHumanManager();
+    int32_t ReleaseHumanClub();
+    // A free squad number 1..99 for a player who joins.
+    void AssignSquadNumber(const RecordRef& player);
+    // The staff's daily work, once per new day: scout, physio, commercial manager, coach, manager; the first
+    // non-zero result is returned.
+    int32_t RunStaffJobs(int32_t mode);
+    // Appends the squad while the list has room; answers the list's length.
+    int32_t CopySquadList(RecordRefList& list) const;
+    // Players on loan at this club; optionally only those lent by league-1 clubs.
+    int32_t CountLoanedIn(bool leagueOneLendersOnly) const;
+
+    // The 232-byte part of the club's save record, at offset at of the writer's record. 0, or 4 without
+    // room.
+    int32_t WriteSaveRecord(cRecordWriter& out, size_t at = 0) const;
+    int32_t WriteSaveRecord(uint8_t* out, size_t size) const;
+    // 0; 4 without a whole record; 18 for a bad check value (nothing is read then). The squad stays empty:
+    // players join again as they are loaded.
+    int32_t ReadSaveRecord(cRecordReader& record, size_t at = 0);
+    int32_t ReadSaveRecord(const uint8_t* record, size_t size);
+
+    cClub* GetOwner() const { return m_Owner; }
+    void SetOwner(cClub* owner) { m_Owner = owner; }
+    uint32_t GetFlags() const { return m_Flags; }
+    void SetFlags(uint32_t flags) { m_Flags = flags; }
+
+    RecordRef GetScoutRef() const { return m_Scout; }
+    RecordRef GetPhysioRef() const { return m_Physio; }
+    RecordRef GetCommercialManagerRef() const { return m_CommercialManager; }
+    RecordRef GetCoachRef() const { return m_Coach; }
+    RecordRef GetManagerRef() const { return m_Manager; }
+    // Fills the manager post directly (the callers that appoint a human manager do so themselves).
+    void SetManagerRef(const RecordRef& manager) { m_Manager = manager; }
+
+    const RecordRefList& GetSquad() const { return m_Squad; }
+    RecordRef GetFormerManager(int32_t i) const { return m_FormerManagers[i]; }
+    RecordRef GetDeparture(int32_t i) const { return m_Departures[i]; }
+    uint32_t GetManagerLeft() const { return m_ManagerLeft; }
+    uint32_t GetManagerSince() const { return m_ManagerSince; }
+    void SetManagerSince(uint32_t minute) { m_ManagerSince = minute; }
+    uint32_t GetHumanManagerLeft() const { return m_HumanManagerLeft; }
+    uint32_t GetLastStaffDay() const { return m_LastStaffDay; }
+
+private:
+    int32_t Hire(RecordRef person, uint16_t kind);
+    RecordRef OwnRef() const;
+    RecordRef* PostOf(uint16_t kind);
+
+    uint32_t m_Flags = 0;
+    cClub* m_Owner = nullptr;
+    RecordRef m_Scout;
+    RecordRef m_Physio;
+    RecordRef m_CommercialManager;
+    RecordRef m_Coach;
+    RecordRef m_Manager;
+    uint32_t m_LastStaffDay = 1;
+    RecordRefList m_Squad;
+    uint32_t m_ManagerLeft = 0;
+    uint32_t m_ManagerSince = 0;
+    RecordRef m_FormerManagers[kFormerManagerCount];
+    RecordRef m_Departures[kDepartureCount];
+    uint32_t m_HumanManagerLeft = 0;
+};
+
+// Renews a person for a club from a seed (bit 31 cleared, 0 becomes 1): with no club and no rating the rating
+// is drawn from 125,000 to 999,999 on a local generator started at the seed.
+void GeneratePersonWithSeed(uint32_t seed, const RecordRef& person, const RecordRef& club, uint32_t rating);

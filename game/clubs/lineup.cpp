@@ -1,0 +1,6 @@
+#include "game/clubs/lineup.h"
+
+void cLineup::RemovePlayer(const RecordRef& /*player*/)
+{
+    m_Changed = 1;
+}

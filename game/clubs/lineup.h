@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/world/record_ref.h"
+
+class cTactic;
+
+// A club's team selection for its next match. Only what the club record touches exists yet: the tactic it
+// plays, its club and the changed flag; the starters, the bench and the automatic pick come with team
+// selection.
+class cLineup
+{
+public:
+    cLineup() = default;
+    cLineup(const cLineup&) = delete;
+    cLineup& operator=(const cLineup&) = delete;
+
+    cTactic* GetTactic() const { return m_Tactic; }
+    void SetTactic(cTactic* tactic) { m_Tactic = tactic; }
+    RecordRef GetClubRef() const { return m_Club; }
+    void SetClubRef(const RecordRef& club) { m_Club = club; }
+    uint8_t IsChanged() const { return m_Changed; }
+    void SetChanged(uint8_t changed) { m_Changed = changed; }
+
+    // A player left the club: the selection must be picked again. Clearing his starter or bench place comes
+    // with team selection.
+    void RemovePlayer(const RecordRef& player);
+
+private:
+    cTactic* m_Tactic = nullptr; // not owned
+    RecordRef m_Club{0, kKindClub};
+    uint8_t m_Changed = 0;
+};

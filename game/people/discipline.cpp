@@ -1,0 +1,277 @@
+#include "game/people/discipline.h"
+
+#include "game/world/save_record.h"
+
+namespace
+{
+
+constexpr uint32_t kDay = 1440;
+constexpr uint32_t kSeparateKeptBits = 0xFFF80000u; // bits 19-31 of the separate word belong to others
+constexpr uint32_t kServedBit = 1u << 18;
+
+constexpr int32_t kMessageSentOff = 77;
+constexpr int32_t kMessageSuspended = 78;
+constexpr int32_t kMessageClubSuspended = 790;
+constexpr int32_t kMessageClubSentOff = 793;
+constexpr int32_t kMessageClubSeparateSuspended = 1357;
+constexpr int32_t kMessageClubSeparateSentOff = 1360;
+constexpr int32_t kMessagePress = 1768;
+
+constexpr RecordRef kArgumentObject{0, 61};
+constexpr RecordRef kPressObject{1, kKindPressCharacter};
+
+// Reached through functions so that records built by static initialisers already find a world.
+cDisciplineWorld& DefaultDisciplineWorld()
+{
+    static cDisciplineWorld world;
+    return world;
+}
+
+cDisciplineWorld* g_disciplineWorld = nullptr;
+
+uint32_t NextMidnight(uint32_t now)
+{
+    return now + kDay - now % kDay;
+}
+
+// The club's coach speaks for the club when it has one, else the board.
+RecordRef CoachOrBoard(cDisciplineWorld& world, RecordRef club)
+{
+    const RecordRef coach = world.GetClubCoach(club);
+    return coach.IsSet() ? coach : RecordRef(club.index, kKindClubBoard);
+}
+
+void Post(cDisciplineWorld& world, int32_t type, RecordRef object, RecordRef arg0 = {}, RecordRef arg1 = {},
+          RecordRef subject = {})
+{
+    DisciplineMessage message;
+    message.type = type;
+    message.object = object;
+    message.args[0] = arg0;
+    message.args[1] = arg1;
+    message.subject = subject;
+    world.PostMessage(message);
+}
+
+bool IsSeparate(cDisciplineWorld& world, RecordRef competition)
+{
+    return world.GetDisciplineGroup(competition) == kDisciplineSeparate;
+}
+
+} // namespace
+
+DisciplineGroup cDisciplineWorld::GetDisciplineGroup(RecordRef)
+{
+    return kDisciplineOrdinary;
+}
+
+RecordRef cDisciplineWorld::GetActivePlayerClub(RecordRef)
+{
+    return RecordRef();
+}
+
+bool cDisciplineWorld::IsHumanClub(RecordRef)
+{
+    return false;
+}
+
+RecordRef cDisciplineWorld::GetClubCoach(RecordRef)
+{
+    return RecordRef();
+}
+
+RecordRef cDisciplineWorld::GetCurrentUser()
+{
+    return RecordRef();
+}
+
+bool cDisciplineWorld::IsMessageWaiting(int32_t, RecordRef)
+{
+    return false;
+}
+
+void cDisciplineWorld::PostMessage(const DisciplineMessage&) {}
+
+void SetDisciplineWorld(cDisciplineWorld* world)
+{
+    g_disciplineWorld = world;
+}
+
+cDisciplineWorld& GetDisciplineWorld()
+{
+    return g_disciplineWorld ? *g_disciplineWorld : DefaultDisciplineWorld();
+}
+
+bool IsSeparateDisciplineCompetition(RecordRef competition)
+{
+    return IsSeparate(GetDisciplineWorld(), competition);
+}
+
+void cDiscipline::Reset()
+{
+    m_ordinaryStart = 0;
+    m_separateStart = 0;
+    m_ordinary = 0;
+    m_separate &= kSeparateKeptBits;
+}
+
+void cDiscipline::ClearSeasonCounts()
+{
+    m_ordinary &= ~(0x007FFFF8u | 0x38000000u); // reds, fouls, yellows; separate reds
+    m_separate &= ~0x7FFu;                      // separate fouls and yellows
+}
+
+void cDiscipline::SetSuspensionStart(uint32_t date)
+{
+    if (m_ordinaryStart == 0 || date < m_ordinaryStart) m_ordinaryStart = date;
+}
+
+uint32_t cDiscipline::GetChecksum() const
+{
+    uint32_t sum = m_ordinaryStart + m_separateStart;
+    static constexpr int kOrdinaryFields[][2] = {{0, 3}, {3, 5}, {8, 9}, {17, 6}, {23, 4}, {27, 3}, {30, 2}};
+    static constexpr int kSeparateFields[][2] = {{0, 7}, {7, 4}, {11, 4}, {15, 3}, {18, 1}};
+    for (const auto& f : kOrdinaryFields)
+        sum += static_cast<uint32_t>(Field(m_ordinary, f[0], f[1]));
+    for (const auto& f : kSeparateFields)
+        sum += static_cast<uint32_t>(Field(m_separate, f[0], f[1]));
+    return sum;
+}
+
+int32_t cDiscipline::AddBooking(RecordRef competition, RecordRef player)
+{
+    cDisciplineWorld& world = GetDisciplineWorld();
+    const DisciplineGroup group = world.GetDisciplineGroup(competition);
+    if (group == kDisciplineNoCompetition) return 0;
+    if (group == kDisciplineSeparate) return AddSeparateYellowCard(player, competition);
+    return AddYellowCard(player);
+}
+
+int32_t cDiscipline::AddYellowCard(RecordRef player)
+{
+    if (!player.IsPlayer()) return 0;
+    cDisciplineWorld& world = GetDisciplineWorld();
+    const uint32_t now = world.GetTime();
+    if (now >= world.GetCardCutOffDate()) return GetSuspensionState();
+
+    const int32_t cards = GetYellowCards();
+    if (cards != 5 && cards != 8 && cards != 11) return GetSuspensionState();
+
+    SetField(m_ordinary, 0, 3, 1);
+    SetField(m_ordinary, 23, 4, GetMatchesBanned() + 1);
+    const uint32_t midnight = NextMidnight(now);
+    if (m_ordinaryStart == 0 || m_ordinaryStart > midnight) m_ordinaryStart = midnight;
+
+    const RecordRef club = world.GetActivePlayerClub(player);
+    if (club.IsOfKind(kKindClub))
+    {
+        const bool human = world.IsHumanClub(club);
+        if (!world.IsMessageWaiting(kMessageSuspended, player))
+        {
+            Post(world, kMessageSuspended, kArgumentObject, player);
+            if (human) Post(world, kMessageClubSuspended, CoachOrBoard(world, club), player);
+        }
+        if (human && cards != 5) Post(world, kMessagePress, kPressObject, {}, {}, player);
+    }
+    return GetSuspensionState();
+}
+
+int32_t cDiscipline::AddSeparateYellowCard(RecordRef player, RecordRef competition)
+{
+    if (!player.IsPlayer()) return 0;
+    const int32_t cards = GetSeparateYellowCards();
+    if (cards == 0 || cards % 3 != 0) return 0;
+
+    cDisciplineWorld& world = GetDisciplineWorld();
+    const uint32_t now = world.GetTime();
+    SetField(m_separate, 11, 4, 1);
+    SetField(m_separate, 15, 3, 1);
+    if (m_separateStart == 0 || m_separateStart > now) m_separateStart = now;
+
+    const RecordRef club = world.GetActivePlayerClub(player);
+    if (club.IsOfKind(kKindClub) && !world.IsMessageWaiting(kMessageSuspended, player))
+    {
+        Post(world, kMessageSuspended, kArgumentObject, player);
+        if (world.IsHumanClub(club))
+            Post(world, kMessageClubSeparateSuspended, CoachOrBoard(world, club), player, competition);
+    }
+    return GetSeparateSuspensionState();
+}
+
+int32_t cDiscipline::AddRedCard(RecordRef competition, RecordRef player)
+{
+    if (!player.IsPlayer()) return 0;
+    cDisciplineWorld& world = GetDisciplineWorld();
+    const uint32_t now = world.GetTime();
+    const bool separate = IsSeparate(world, competition);
+    if (separate)
+    {
+        SetField(m_separate, 11, 4, 1);
+        SetField(m_separate, 15, 3, 1);
+        if (m_separateStart == 0 || m_separateStart > now) m_separateStart = now;
+    }
+    else
+    {
+        // Each sending-off of the season costs one match more than the one before.
+        SetField(m_ordinary, 0, 3, 1);
+        SetField(m_ordinary, 23, 4, GetMatchesBanned() + 1 + GetRedCards());
+        if (m_ordinaryStart == 0) m_ordinaryStart = NextMidnight(now);
+    }
+
+    const RecordRef club = world.GetActivePlayerClub(player);
+    if (club.IsOfKind(kKindClub))
+    {
+        if (world.IsHumanClub(club))
+        {
+            Post(world, separate ? kMessageClubSeparateSentOff : kMessageClubSentOff,
+                 CoachOrBoard(world, club), player, world.GetCurrentUser());
+            if (GetRedCards() + GetSeparateRedCards() > 1)
+                Post(world, kMessagePress, kPressObject, {}, {}, player);
+        }
+        Post(world, kMessageSentOff, kArgumentObject, player);
+    }
+    return separate ? GetSeparateSuspensionState() : GetSuspensionState();
+}
+
+bool cDiscipline::IsSuspended(RecordRef competition) const
+{
+    cDisciplineWorld& world = GetDisciplineWorld();
+    const uint32_t start = IsSeparate(world, competition) ? m_separateStart : m_ordinaryStart;
+    return start != 0 && start < world.GetTime();
+}
+
+void cDiscipline::ServeMatch(RecordRef competition, RecordRef)
+{
+    if (!IsSuspended(competition)) return;
+    if (IsSeparate(GetDisciplineWorld(), competition))
+    {
+        SetField(m_separate, 11, 4, GetSeparateMatchesBanned() - 1);
+        if (GetSeparateMatchesBanned() != 0) return;
+        SetField(m_separate, 15, 3, 0);
+        m_separateStart = 0;
+    }
+    else
+    {
+        SetField(m_ordinary, 23, 4, GetMatchesBanned() - 1);
+        if (GetMatchesBanned() != 0) return;
+        SetField(m_ordinary, 0, 3, 0);
+        m_ordinaryStart = 0;
+    }
+    m_separate |= kServedBit;
+}
+
+void cDiscipline::Write(cRecordWriter& writer, size_t offset) const
+{
+    writer.U32(offset + 0, m_ordinaryStart);
+    writer.U32(offset + 4, m_separateStart);
+    writer.U32(offset + 8, m_ordinary);
+    writer.U32(offset + 12, m_separate);
+}
+
+void cDiscipline::Read(cRecordReader& reader, size_t offset)
+{
+    m_ordinaryStart = reader.U32(offset + 0);
+    m_separateStart = reader.U32(offset + 4);
+    m_ordinary = reader.U32(offset + 8);
+    m_separate = reader.U32(offset + 12);
+}
