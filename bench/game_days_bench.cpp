@@ -1,4 +1,5 @@
-// Game days per second: a new game on the compiled sample content advanced day by day as the shell does.
+// Game days per second: a new game on the compiled sample world, normal and large, advanced day by day as the
+// shell does.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,19 +13,20 @@ constexpr int32_t kDaysPerGame = 400;
 
 void BM_GameDays(benchmark::State& state)
 {
+    const char* root = state.range(0) ? TOLVANE_SAMPLE_LARGE_ROOT : TOLVANE_SAMPLE_ROOT;
     cHeadlessGame game;
-    int32_t daysInGame = 0;
-    if (game.NewGame(TOLVANE_SAMPLE_CONTENT_DIR, 1) != 0)
+    if (game.NewGame(root, 1) != 0)
     {
-        state.SkipWithError("the sample content could not be loaded");
+        state.SkipWithError("the sample world could not be loaded");
         return;
     }
+    int32_t daysInGame = 0;
     for (auto _ : state)
     {
         if (daysInGame == kDaysPerGame)
         {
             state.PauseTiming();
-            game.NewGame(TOLVANE_SAMPLE_CONTENT_DIR, 1);
+            game.NewGame(root, 1);
             daysInGame = 0;
             state.ResumeTiming();
         }
@@ -36,7 +38,7 @@ void BM_GameDays(benchmark::State& state)
         ++daysInGame;
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["clubs"] = game.GetCore()->world.CountClubs();
+    state.counters["clubs"] = game.GetCore()->clubs.GetCount();
 }
-BENCHMARK(BM_GameDays)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameDays)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -40,7 +40,24 @@ bool ParseInt(const char* text, int32_t& out)
     out = static_cast<int32_t>(value);
     return true;
 }
+// "A,B,,C" to its parts, empty ones included.
+std::vector<std::string> SplitList(const std::string& text)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        parts.push_back(text.substr(start, comma - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
 } // namespace
+
+const std::vector<std::string>& SampleClubFolders()
+{
+    static const std::vector<std::string> folders = {
+        "HARLAND", "VALMORIE", "OBERSTRAND", "CASTELMARA", "CALEDRUN", "SORVANTA", ""};
+    return folders;
+}
 
 cHeadlessGame::cHeadlessGame(CoreFactory factory) : m_factory(std::move(factory))
 {
@@ -66,9 +83,18 @@ int32_t cHeadlessGame::MakeCore(const std::string& contentFolder, int32_t seed)
     return m_core->Init(root.c_str(), &start, seed, 0, nullptr, nullptr, nullptr, nullptr);
 }
 
-int32_t cHeadlessGame::NewGame(const std::string& contentFolder, int32_t seed)
+int32_t cHeadlessGame::NewGame(const std::string& contentFolder, int32_t seed,
+                               const std::vector<std::string>& clubFolders)
 {
+    m_folderFailures.clear();
     if (const int32_t result = MakeCore(contentFolder, seed); result != 0) return result;
+    const std::string assets = std::string(m_core->GetAssetRoot()) + "\\ASSETS";
+    for (const std::string& folder : clubFolders)
+    {
+        const std::string path = folder.empty() ? assets : assets + "\\" + folder;
+        if (const int32_t result = m_core->clubs.LoadBin(path.c_str()); result != 0)
+            m_folderFailures.emplace_back(folder, result);
+    }
     return m_core->InitPart2(0);
 }
 
@@ -137,8 +163,8 @@ void cHeadlessGame::PrintReport(std::FILE* out) const
     const uint32_t days = (core.clock.GetTime() - core.clock.GetStartMinute()) / cGameClock::kMinutesPerDay;
     std::fprintf(out, "Date: %04d-%02d-%02d %02d:%02d (day %u of the game, seed %d)\n", date.GetYear(),
                  date.GetMonth(), date.GetDay(), date.GetHour(), date.GetMinute(), days, core.GetGameSeed());
-    std::fprintf(out, "World: %d countries, %d cities, %d stadiums, %d clubs\n", core.world.CountCountries(),
-                 core.world.CountCities(), core.world.CountStadiums(), core.world.CountClubs());
+    std::fprintf(out, "World: %d countries, %d cities, %d stadiums, %d clubs\n", core.countries.GetCount(),
+                 core.cities.GetCount(), core.stadiums.GetCount(), core.clubs.GetCount());
     PrintLoadFailures(out);
     if (m_lastStepResult != 0 && !core.IsHalted())
     {
@@ -162,6 +188,9 @@ const char* HeadlessUsage()
            "  --days N        days to advance (default 1)\n"
            "  --load FILE     continue the game saved in FILE instead of starting a new one\n"
            "  --save FILE     save the game to FILE at the end\n"
+           "  --club-folders A,B,...  folders under ASSETS whose clubs a new game loads (an empty name is "
+           "ASSETS\n"
+           "                  itself; default: the sample world's)\n"
            "  --verbose       print the game core's progress titles\n";
 }
 
@@ -181,7 +210,8 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
             options.verbose = true;
             continue;
         }
-        if (arg != "--content" && arg != "--load" && arg != "--save" && arg != "--seed" && arg != "--days")
+        if (arg != "--content" && arg != "--load" && arg != "--save" && arg != "--seed" && arg != "--days" &&
+            arg != "--club-folders")
         {
             error = "unknown option " + arg;
             return kHeadlessUsage;
@@ -198,6 +228,8 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
             options.loadFile = value;
         else if (arg == "--save")
             options.saveFile = value;
+        else if (arg == "--club-folders")
+            options.clubFolders = SplitList(value);
         else if (arg == "--seed")
         {
             if (!ParseInt(value, options.seed))
@@ -241,7 +273,10 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
     }
     else
     {
-        const int32_t result = game.NewGame(options.contentFolder, options.seed);
+        const int32_t result = game.NewGame(options.contentFolder, options.seed, options.clubFolders);
+        for (const auto& [folder, answer] : game.GetClubFolderFailures())
+            std::fprintf(out, "Clubs of ASSETS%s%s not loaded (%d)\n", folder.empty() ? "" : "\\",
+                         folder.c_str(), answer);
         if (result != 0)
         {
             std::fprintf(out, "The game world could not be loaded from %s (%d)\n",

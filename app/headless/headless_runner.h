@@ -5,8 +5,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/world/game_core.h"
+
+// The folders under ASSETS whose "CLUBS.BIN" a new game loads ("" is ASSETS itself): the six playable
+// countries' folders of the sample world and its common folder. The competition definitions will name the
+// folders of the chosen countries; until they exist, the runner stands in for them with this list.
+const std::vector<std::string>& SampleClubFolders();
 
 // A game run without a window: a game core built on a content folder and advanced day by day the way the
 // shell's advance-time hook and main loop do it. Files are named by native paths; while the game exists
@@ -24,9 +31,16 @@ public:
     cHeadlessGame(const cHeadlessGame&) = delete;
     cHeadlessGame& operator=(const cHeadlessGame&) = delete;
 
-    // A new core on the content folder, initialised and set up for a new game with the seed. 0; Init's own
-    // answer when it failed; 4 when the world could not be loaded for a game.
-    int32_t NewGame(const std::string& contentFolder, int32_t seed);
+    // A new core on the content folder, initialised, given the clubs of the club folders and set up for a new
+    // game with the seed. 0; Init's own answer when it failed; 4 when the world could not be loaded for a
+    // game. A club folder that cannot be loaded is only noted (GetClubFolderFailures).
+    int32_t NewGame(const std::string& contentFolder, int32_t seed,
+                    const std::vector<std::string>& clubFolders = SampleClubFolders());
+    // Club folders that could not be loaded by the last NewGame, with the loader's answer.
+    const std::vector<std::pair<std::string, int32_t>>& GetClubFolderFailures() const
+    {
+        return m_folderFailures;
+    }
     // A new core on the content folder with the game of a slot file loaded into it: 0 or the load's answer.
     int32_t LoadGame(const std::string& contentFolder, const std::string& slotFile);
     // 0 or the save's answer; the busy answer 31299 when the core cannot take the job.
@@ -57,6 +71,7 @@ private:
     std::string m_previousPathRoot;
     int32_t m_lastStepResult = 0;
     int32_t m_lastStepStage = 0;
+    std::vector<std::pair<std::string, int32_t>> m_folderFailures;
 };
 
 struct HeadlessOptions
@@ -66,6 +81,7 @@ struct HeadlessOptions
     int32_t days = 1;
     std::string loadFile;
     std::string saveFile;
+    std::vector<std::string> clubFolders = SampleClubFolders();
     bool verbose = false;
 };
 

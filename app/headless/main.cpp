@@ -7,9 +7,7 @@
 int main(int argc, char** argv)
 {
     HeadlessOptions options;
-#ifdef TOLVANE_SAMPLE_CONTENT_DIR
-    options.contentFolder = TOLVANE_SAMPLE_CONTENT_DIR;
-#endif
+    options.contentFolder = TOLVANE_SAMPLE_ROOT;
     std::string error;
     if (ParseHeadlessArguments(argc, argv, options, error) != 0)
     {

@@ -12,6 +12,7 @@
 #include "game/competitions/player_match_stats.h"
 #include "game/match/ham.h"
 #include "game/world/hook_slots.h"
+#include "game/world/world_tables.h"
 
 cGameCore* g_GameCore = nullptr;
 
@@ -77,7 +78,7 @@ void RelinkTvContract(void* context)
     core->SetTvContract(core->contracts.FindTvContract());
 }
 
-template <class T, int32_t (T::*Sum)() const> uint32_t SumOf(void* context)
+template <class T, auto Sum> uint32_t SumOf(void* context)
 {
     return static_cast<uint32_t>((static_cast<const T*>(context)->*Sum)());
 }
@@ -101,12 +102,16 @@ const char* GetCoreLoadTitle(uint32_t load)
 cGameCore::cGameCore()
 {
     g_GameCore = this;
+    SetWorldTables({&countries, &cities, &stadiums, &clubs});
+    SetClubWorld(&m_clubWorld);
     Reset();
 }
 
 cGameCore::~cGameCore()
 {
     if (g_GameCore == this) g_GameCore = nullptr;
+    if (GetWorldTables().countries == &countries) SetWorldTables({});
+    if (&ClubWorld() == &m_clubWorld) SetClubWorld(nullptr);
     m_initialised = 0;
     DeleteOwned();
     m_informer.ReleaseBuffers();
@@ -158,11 +163,11 @@ void cGameCore::ResetMembers()
     charSkillTypes.Clear();
     conversation.Reset();
     options.Reset();
-    world.ClearCountries();
-    world.ClearCities();
-    world.ClearStadiums();
+    countries.Clear();
+    cities.Clear();
+    stadiums.Clear();
     users.Clear();
-    world.ClearClubs();
+    clubs.Clear();
     players.Clear();
     managers.Clear();
     scouts.Clear();
@@ -279,7 +284,7 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     m_informer.Init();
 
     Title("Initialising Countries");
-    if (const int32_t result = world.LoadCountries(); result != 0)
+    if (const int32_t result = countries.Load(m_assetRoot); result != 0)
     {
         Title(kProblem);
         Quarry_lib::qLog_PrintfTagged("CORE", "Initialising Countries: Problem (%d)\n",
@@ -289,7 +294,7 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     Title(kOk);
 
     Title("PnP Initialise Cities\n");
-    if (const int32_t result = world.LoadCities(); result != 0)
+    if (const int32_t result = cities.LoadBin(m_assetRoot); result != 0)
     {
         Title(kProblem);
         Quarry_lib::qLog_PrintfTagged("CORE", "PnP Initialise Cities: Problem (%d)\n",
@@ -315,11 +320,11 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
         }
     };
     load(kCoreLoadTactics, tactics.LoadBin());
-    load(kCoreLoadStadiums, world.LoadStadiums());
+    load(kCoreLoadStadiums, stadiums.LoadBin(m_assetRoot));
     load(kCoreLoadManagers, managers.LoadBin());
     load(kCoreLoadCompetitions, compDefinitions.Load());
     load(kCoreLoadCompSystem, compSystem.Init("TOLVANE.COB", compSystemText));
-    load(kCoreLoadClubs, world.InitClubs());
+    load(kCoreLoadClubs, clubs.Init());
     load(kCoreLoadPlayers, players.Init());
 
     Title("Init Emotions\n");
@@ -403,7 +408,7 @@ int32_t cGameCore::SecondPass(int32_t loaded)
         step(kCoreLoadPhysios, physios.NewGame());
         step(kCoreLoadScouts, scouts.NewGame());
         step(kCoreLoadCommercialManagers, commercialManagers.NewGame());
-        world.PrepareClubsForNewGame();
+        clubs.ForEach(PrepareClubForNewGame, nullptr);
         Title("Kickstarting All League Comps\n");
         if (compSystem.KickStartTables() != 0)
         {
@@ -422,18 +427,12 @@ int32_t cGameCore::RegisterSaveChunks()
     cSaveChunkTable table;
     table.Set(SAVE_PAIR_TIME, &clock);
     table.Set(SAVE_PAIR_TACTICS, &tactics);
-    table.Set(
-        SAVE_PAIR_STADIUMS,
-        [](cSaveStream& s, void* c) { return static_cast<cCoreTablesAdapter*>(c)->LoadStadiumsChunk(s); },
-        [](cSaveStream& s, void* c) { return static_cast<cCoreTablesAdapter*>(c)->SaveStadiumsChunk(s); }, &world);
+    table.Set(SAVE_PAIR_STADIUMS, &stadiums);
     table.Set(SAVE_PAIR_COMP_DEFINITIONS, &compDefinitions);
     table.Set(SAVE_PAIR_COMP_SYSTEM, &compSystem);
     table.Set(SAVE_PAIR_FIX_SYSTEM, &compSystem.GetFixSystem());
     table.Set(SAVE_PAIR_PLAYER_LIBRARY, PlayerMatchStats_LoadChunk, PlayerMatchStats_SaveChunk, nullptr);
-    table.Set(
-        SAVE_PAIR_CLUBS,
-        [](cSaveStream& s, void* c) { return static_cast<cCoreTablesAdapter*>(c)->LoadClubsChunk(s); },
-        [](cSaveStream& s, void* c) { return static_cast<cCoreTablesAdapter*>(c)->SaveClubsChunk(s); }, &world);
+    table.Set(SAVE_PAIR_CLUBS, &clubs);
     table.Set(SAVE_PAIR_ALL_SKILLS, &charSkillTypes);
     table.Set(SAVE_PAIR_MANAGERS, &managers);
     table.Set(SAVE_PAIR_PLAYERS, &players);
@@ -459,13 +458,10 @@ int32_t cGameCore::RegisterSaveChunks()
     table.Set(SAVE_PAIR_CHECKSUM, &m_checksums);
 
     m_checksums.SetSource(CHECKSUM_PLAYERS, SumOf<cPlayers, &cPlayers::SumChecksums>, &players);
-    m_checksums.SetSource(
-        CHECKSUM_CLUBS, [](void* c) { return static_cast<const cCoreTablesAdapter*>(c)->SumClubs(); }, &world);
+    m_checksums.SetSource(CHECKSUM_CLUBS, SumOf<cClubs, &cClubs::SumChecksums>, &clubs);
     m_checksums.SetSource(CHECKSUM_USERS, SumOf<cUsers, &cUsers::SumChecksums>, &users);
     m_checksums.SetSource(CHECKSUM_CONTRACTS, SumOf<cContractList, &cContractList::SumChecksums>, &contracts);
-    m_checksums.SetSource(
-        CHECKSUM_STADIUMS, [](void* c) { return static_cast<const cCoreTablesAdapter*>(c)->SumStadiums(); },
-        &world);
+    m_checksums.SetSource(CHECKSUM_STADIUMS, SumOf<cStadiums, &cStadiums::SumChecksums>, &stadiums);
     m_checksums.SetSource(CHECKSUM_COMP_DEFINITIONS, SumOf<cPnPCompSystem, &cPnPCompSystem::GetChecksum>,
                           &compDefinitions);
     m_checksums.SetSource(CHECKSUM_COMP_SYSTEM, SumOf<cCompSystem, &cCompSystem::GetChecksum>, &compSystem);

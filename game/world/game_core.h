@@ -21,13 +21,17 @@
 #include "game/people/players.h"
 #include "game/people/staff_tables.h"
 #include "game/people/users.h"
+#include "game/world/cities.h"
+#include "game/world/clubs_table.h"
+#include "game/world/core_club_world.h"
+#include "game/world/countries.h"
 #include "game/world/emotions.h"
 #include "game/world/game_clock.h"
 #include "game/world/game_options.h"
 #include "game/world/name_generator.h"
 #include "game/world/save_game.h"
 #include "game/world/save_stream.h"
-#include "game/world/core_tables_adapter.h"
+#include "game/world/stadiums.h"
 
 class cGameCore;
 class cHAM;
@@ -195,6 +199,8 @@ public:
     cTvContract* GetTvContract() const { return m_tvcontract; }
     void SetTvContract(cTvContract* contract) { m_tvcontract = contract; }
     cHAM* GetHAM() const { return m_ham; }
+    // The club and stadium records' view of this game, installed while the core lives.
+    cCoreClubWorld& GetClubWorld() { return m_clubWorld; }
 
     // Registers the 27 chunk-handler pairs of a save game on the save stream, in file order; answers how
     // many.
@@ -202,10 +208,13 @@ public:
 
     // Members, in construction order (the quick simulator and the TV contract are held by pointer below).
     cGameOptions options;
-    cCoreTablesAdapter world; // countries, cities, stadiums and clubs
+    cCountries countries;
+    cCities cities;
+    cStadiums stadiums;
     cStringTable* m_strings = nullptr;
     cStringTable* m_pstrings = nullptr;
     cUsers users;
+    cClubs clubs;
     cPlayers players;
     cManagers managers;
     cScouts scouts;
@@ -253,6 +262,7 @@ private:
 
     cHAM* m_ham = nullptr;
     cTvContract* m_tvcontract = nullptr; // not owned
+    cCoreClubWorld m_clubWorld{*this};
     cSaveGlobals m_globals;
     cSaveChecksums m_checksums;
 

@@ -218,11 +218,12 @@ int32_t cGameCore::RunStage(int32_t stage, int32_t dayArg)
     case kStageContracts:
         return contracts.DailyUpdate(arg);
     case kStageStadiums:
-        return world.StadiumsDaily(clock, arg);
+        return stadiums.RunDaily(clock, DailyObjectCallback<cStadium>, arg);
     case kStageCities:
-        return world.CitiesDaily(clock, arg);
+        return cities.DailyUpdate(clock, arg);
     case kStageCountries:
-        return world.CountriesDaily(clock, arg);
+        return countries.DailyUpdate(
+            clock, [](cCountry*, void*) { return 0; }, arg);
     case kStagePlayers:
         return players.DailyUpdate(arg);
     case kStageUsers:
@@ -232,7 +233,7 @@ int32_t cGameCore::RunStage(int32_t stage, int32_t dayArg)
     case kStageCompDefinitions:
         return compDefinitions.DailyUpdate();
     case kStageClubs:
-        return world.ClubsDaily(clock, arg);
+        return clubs.DailyUpdate(arg);
     case kStageCommercialManagers:
         return commercialManagers.DailyUpdate(arg);
     case kStageInformer:

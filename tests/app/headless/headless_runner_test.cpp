@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/headless/headless_runner.h"
+#include "tools/content/record_file_writer.h"
 
 namespace
 {
@@ -20,6 +21,13 @@ std::string Folder()
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "content");
     return folder.string();
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string ReadFile(const std::string& path)
@@ -117,7 +125,7 @@ TEST(HeadlessRun, NewGameAdvancedSavedThenLoadedAndSavedAgain)
 {
     const std::string folder = Folder();
     HeadlessOptions options;
-    options.contentFolder = folder + "/content";
+    options.contentFolder = TOLVANE_SAMPLE_ROOT;
     options.seed = 31;
     options.days = 10;
     options.saveFile = folder + "/first.sav";
@@ -126,8 +134,20 @@ TEST(HeadlessRun, NewGameAdvancedSavedThenLoadedAndSavedAgain)
     EXPECT_NE(first.report.find("Advanced 10 of 10 days\n"), std::string::npos) << first.report;
     EXPECT_NE(first.report.find("Date: 2008-07-02 00:00 (day 10 of the game, seed 31)\n"), std::string::npos)
         << first.report;
-    EXPECT_NE(first.report.find("World: "), std::string::npos);
+    int countries = 0, cities = 0, stadiums = 0, clubs = 0;
+    const size_t world = first.report.find("World: ");
+    ASSERT_NE(world, std::string::npos);
+    ASSERT_EQ(std::sscanf(first.report.c_str() + world,
+                          "World: %d countries, %d cities, %d stadiums, %d clubs", &countries, &cities,
+                          &stadiums, &clubs),
+              4);
+    // Every playable country's two divisions at least.
+    EXPECT_GE(countries, 6);
+    EXPECT_GT(cities, 0);
+    EXPECT_GT(stadiums, 0);
+    EXPECT_GE(clubs, 6 * 2 * 10);
     EXPECT_EQ(first.report.find("Halted"), std::string::npos);
+    EXPECT_EQ(first.report.find("not loaded"), std::string::npos);
 
     options.loadFile = options.saveFile;
     options.saveFile = folder + "/second.sav";
@@ -143,7 +163,7 @@ TEST(HeadlessRun, AHaltReportsTheStageAndNothingIsSaved)
 {
     const std::string folder = Folder();
     HeadlessOptions options;
-    options.contentFolder = folder + "/content";
+    options.contentFolder = TOLVANE_SAMPLE_ROOT;
     options.days = 10;
     options.saveFile = folder + "/never.sav";
     const RunResult run =
@@ -158,7 +178,7 @@ TEST(HeadlessRun, AStepAnswerThatDoesNotHaltIsReportedAndTheGameGoesOn)
 {
     const std::string folder = Folder();
     HeadlessOptions options;
-    options.contentFolder = folder + "/content";
+    options.contentFolder = TOLVANE_SAMPLE_ROOT;
     options.days = 5;
     const RunResult run =
         RunWith(options, [] { return std::make_unique<FailingCore>(cGameCore::kStageCountries, 7, 2); });
@@ -171,9 +191,47 @@ TEST(HeadlessRun, AMissingSlotFileIsReported)
 {
     const std::string folder = Folder();
     HeadlessOptions options;
-    options.contentFolder = folder + "/content";
+    options.contentFolder = TOLVANE_SAMPLE_ROOT;
     options.loadFile = folder + "/missing.sav";
     const RunResult run = RunWith(options);
     EXPECT_EQ(run.exitCode, kHeadlessFileFailed);
     EXPECT_NE(run.report.find("missing.sav failed (13)"), std::string::npos) << run.report;
+}
+
+TEST(HeadlessRun, AWorldThatCannotBeLoadedStartsNoGame)
+{
+    const std::string folder = Folder();
+    HeadlessOptions options;
+    options.contentFolder = folder + "/content";
+    const RunResult empty = RunWith(options);
+    EXPECT_EQ(empty.exitCode, kHeadlessNoWorld);
+    EXPECT_NE(empty.report.find("could not be loaded from " + options.contentFolder + " (4)"),
+              std::string::npos)
+        << empty.report;
+
+    // Countries and cities but no stadiums: the initialisation goes on, the failure is named, no game starts.
+    content::CountryRecord country;
+    country.id = 29;
+    content::CityRecord city;
+    city.id = 1;
+    WriteFile(folder + "/content/ASSETS/COUNTRIES.BIN",
+              content::BuildRecordFile(content::CountryRecord::kSize, {country.Pack()}));
+    WriteFile(folder + "/content/ASSETS/CITIES.BIN",
+              content::BuildRecordFile(content::CityRecord::kSize, {city.Pack()}));
+    options.clubFolders = {};
+    const RunResult noStadiums = RunWith(options);
+    EXPECT_EQ(noStadiums.exitCode, kHeadlessNoWorld);
+    EXPECT_NE(noStadiums.report.find("Load failed: PnP Initialise Stadiums\n"), std::string::npos)
+        << noStadiums.report;
+    EXPECT_EQ(noStadiums.report.find("Advanced"), std::string::npos);
+}
+
+TEST(HeadlessRun, AClubFolderThatCannotBeLoadedIsNamed)
+{
+    HeadlessOptions options;
+    options.contentFolder = TOLVANE_SAMPLE_ROOT;
+    options.clubFolders = {"HARLAND", "NOWHERE"};
+    const RunResult run = RunWith(options);
+    EXPECT_EQ(run.exitCode, kHeadlessOk);
+    EXPECT_NE(run.report.find("Clubs of ASSETS\\NOWHERE not loaded (13)\n"), std::string::npos) << run.report;
 }

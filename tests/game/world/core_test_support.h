@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "engine/core/system.h"
 #include "game/world/game_core.h"
+#include "platform/path_resolver.h"
+#include "support/sample_world.h"
 
 // A core whose daily stages are recorded and can be told to answer something else.
 class RecordingCore : public cGameCore
@@ -83,13 +86,66 @@ inline const std::vector<int32_t>& EveryStep()
     return stages;
 }
 
-// Initialises a core on the current path root's content with the game's start date (the core system's
-// calendar made first, as the shell's start-up does).
-inline int32_t InitCore(cGameCore& core, int32_t seed, const char* assetRoot = nullptr)
+// The sample world the build compiles, as a core's content, with a scratch folder of the running test for its
+// save files. Game paths are taken from the file system's root for the fixture's life.
+class SampleContent
+{
+public:
+    SampleContent()
+    {
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        m_Scratch = std::filesystem::path(TOLVANE_TEST_DATA_DIR) /
+                    (std::string(info->test_suite_name()) + "_" + info->name());
+        std::filesystem::remove_all(m_Scratch);
+        std::filesystem::create_directories(m_Scratch);
+        m_PreviousRoot = platform::GetPathRoot();
+        platform::SetPathRoot("/");
+    }
+    ~SampleContent() { platform::SetPathRoot(m_PreviousRoot); }
+    SampleContent(const SampleContent&) = delete;
+    SampleContent& operator=(const SampleContent&) = delete;
+
+    static std::string AssetRoot() { return GamePath(TOLVANE_SAMPLE_ROOT); }
+    // The game path of a file in the scratch folder.
+    std::string File(const std::string& name) const { return GamePath((m_Scratch / name).string()); }
+    std::string Native(const std::string& name) const { return (m_Scratch / name).string(); }
+
+private:
+    static std::string GamePath(const std::string& native)
+    {
+        return std::filesystem::path(native).lexically_normal().relative_path().string();
+    }
+
+    std::filesystem::path m_Scratch;
+    std::string m_PreviousRoot;
+};
+
+// Initialises a core on the sample content with the game's start date (the core system's calendar made first,
+// as the shell's start-up does).
+inline int32_t InitCore(cGameCore& core, int32_t seed)
 {
     GetSystem().Init();
     const cDateTime start(cGameCore::kStartDateWord);
-    return core.Init(assetRoot, &start, seed, 0, nullptr, nullptr, nullptr, nullptr);
+    const std::string root = SampleContent::AssetRoot();
+    return core.Init(root.c_str(), &start, seed, 0, nullptr, nullptr, nullptr, nullptr);
+}
+
+// The clubs of the sample's country folders and of its common folder, as the competition definitions will
+// load them for a new game.
+inline void LoadSampleClubs(cGameCore& core)
+{
+    const std::string assets = SampleContent::AssetRoot() + "\\ASSETS";
+    for (const SampleFolder& f : kSampleFolders)
+        ASSERT_EQ(core.clubs.LoadBin((assets + "\\" + f.folder).c_str()), 0) << f.folder;
+    ASSERT_EQ(core.clubs.LoadBin(assets.c_str()), 0);
+}
+
+// A new game on the whole sample world.
+inline void StartSampleGame(cGameCore& core, int32_t seed)
+{
+    ASSERT_EQ(InitCore(core, seed), 0);
+    LoadSampleClubs(core);
+    ASSERT_EQ(core.InitPart2(0), 0);
 }
 
 // One day as the shell's advance-time hook and main loop run it; false when the day did not complete.

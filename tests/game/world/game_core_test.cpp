@@ -7,8 +7,11 @@
 #include "engine/core/crt_random.h"
 #include "engine/core/random.h"
 #include "engine/core/string_table.h"
+#include "game/clubs/club_world.h"
 #include "game/world/currency.h"
+#include "game/world/world_tables.h"
 #include "scratch_root.h"
+#include "tools/content/record_file_writer.h"
 
 namespace
 {
@@ -68,7 +71,7 @@ TEST(GameCoreInit, SeedGoesToGameSeedRuntimeGeneratorAndGlobalState)
         {INT32_MIN, INT32_MIN, 54321},
         {INT32_MAX, INT32_MAX, 54321},
     };
-    ScratchRoot root;
+    SampleContent content;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.seed);
@@ -81,16 +84,16 @@ TEST(GameCoreInit, SeedGoesToGameSeedRuntimeGeneratorAndGlobalState)
     }
 }
 
-TEST(GameCoreInit, DefaultsWithoutAssetRootOrOptions)
+TEST(GameCoreInit, DefaultsWithoutOptions)
 {
-    ScratchRoot root;
+    SampleContent content;
     cGameCore core;
     ASSERT_EQ(InitCore(core, 5), 0);
 
     EXPECT_EQ(g_GameCore, &core);
     EXPECT_TRUE(core.IsInitialised());
     EXPECT_TRUE(core.IsWorldLoaded());
-    EXPECT_STREQ(core.GetAssetRoot(), ".\\");
+    EXPECT_EQ(core.GetAssetRoot(), SampleContent::AssetRoot());
     EXPECT_EQ(core.options.language, 1);
     EXPECT_STREQ(core.options.folders[0], "");
     EXPECT_STREQ(core.options.folders[1], ".\\english");
@@ -105,32 +108,37 @@ TEST(GameCoreInit, DefaultsWithoutAssetRootOrOptions)
     EXPECT_EQ(core.clock.GetTime(), cDateTime(cGameCore::kStartDateWord).GetMinutes());
     EXPECT_EQ(core.clock.GetDate().GetWord(), cGameCore::kStartDateWord);
     EXPECT_EQ(core.GetState(), cGameCore::kStateIdle);
+    // The world's tables answer the resolvers and the club records while the core lives.
+    EXPECT_GT(core.countries.GetCount(), 0);
+    EXPECT_EQ(GetWorldTables().clubs, &core.clubs);
+    EXPECT_EQ(&ClubWorld(), static_cast<cClubWorld*>(&core.GetClubWorld()));
 }
 
 TEST(GameCoreInit, GivenOptionsAreCopiedAndTheCurrencyFollowsTheLanguage)
 {
-    ScratchRoot root;
+    SampleContent content;
     cGameOptions given;
     given.language = 3;
     std::strcpy(given.folders[3], ".\\german");
     cGameCore core;
     const cDateTime start(cGameCore::kStartDateWord);
-    ASSERT_EQ(core.Init("data", &start, 1, 9, nullptr, nullptr, &given, nullptr), 0);
+    const std::string assets = SampleContent::AssetRoot();
+    ASSERT_EQ(core.Init(assets.c_str(), &start, 1, 9, nullptr, nullptr, &given, nullptr), 0);
     EXPECT_EQ(core.options.language, 3);
     EXPECT_STREQ(core.options.folders[3], ".\\german");
     EXPECT_EQ(core.options.currency.GetDisplayMode(), kCurrencyConverted);
-    EXPECT_STREQ(core.GetAssetRoot(), "data");
     EXPECT_EQ(core.GetSpare(), 9);
 }
 
 TEST(GameCoreInit, TitlesOfInitAndBothSecondPassesInTheirOrder)
 {
-    ScratchRoot root;
+    SampleContent content;
     {
         TitleCapture titles;
         cGameCore core;
         ASSERT_EQ(InitCore(core, 1), 0);
         EXPECT_EQ(titles.Get(), kInitTitles);
+        LoadSampleClubs(core);
         ASSERT_EQ(core.InitPart2(0), 0);
         EXPECT_EQ(titles.Get(), std::string(kInitTitles) + kNewGameTitles);
         EXPECT_EQ(core.GetState(), cGameCore::kStateIdle);
@@ -145,9 +153,8 @@ TEST(GameCoreInit, TitlesOfInitAndBothSecondPassesInTheirOrder)
     }
 }
 
-TEST(GameCoreInit, NoGameStartsOnACoreWhoseWorldWasNotLoaded)
+TEST(GameCoreInit, NoGameStartsOnACoreThatWasNotInitialised)
 {
-    ScratchRoot root;
     cGameCore core;
     TitleCapture titles;
     EXPECT_EQ(core.InitPart2(0), 4);
@@ -159,9 +166,9 @@ TEST(GameCoreInit, NoGameStartsOnACoreWhoseWorldWasNotLoaded)
 
 TEST(GameCoreInit, SecondPassAndInitRefusedWhileTheCoreIsBusy)
 {
-    ScratchRoot root;
+    SampleContent content;
     RecordingCore core;
-    ASSERT_EQ(InitCore(core, 1), 0);
+    StartSampleGame(core, 1);
     int32_t pass = -1, init = -1, state = -1;
     core.during = [&](RecordingCore& c)
     {
@@ -180,7 +187,7 @@ TEST(GameCoreInit, SecondPassAndInitRefusedWhileTheCoreIsBusy)
 
 TEST(GameCoreInit, DeletingTheCoreWithdrawsWhatItPublished)
 {
-    ScratchRoot root;
+    SampleContent content;
     {
         cGameCore core;
         ASSERT_EQ(InitCore(core, 1), 0);
@@ -189,13 +196,14 @@ TEST(GameCoreInit, DeletingTheCoreWithdrawsWhatItPublished)
     EXPECT_EQ(g_StringTable, nullptr);
     EXPECT_EQ(g_LanguageStringTable, nullptr);
     EXPECT_EQ(g_Currency, nullptr);
+    EXPECT_EQ(GetWorldTables().clubs, nullptr);
 }
 
 TEST(GameCoreInit, ResetReturnsToAnEmptyIdleCore)
 {
-    ScratchRoot root;
+    SampleContent content;
     cGameCore core;
-    ASSERT_EQ(InitCore(core, 99), 0);
+    StartSampleGame(core, 99);
     ASSERT_TRUE(AdvanceOneDay(core));
     core.Reset();
     EXPECT_FALSE(core.IsInitialised());
@@ -207,4 +215,105 @@ TEST(GameCoreInit, ResetReturnsToAnEmptyIdleCore)
     EXPECT_EQ(core.saveStream.GetHandlerCount(), 0);
     EXPECT_EQ(GetRandomSeed(), 54321u);
     EXPECT_STREQ(core.GetAssetRoot(), "");
+    EXPECT_EQ(core.countries.GetCount(), 0);
+    EXPECT_EQ(core.clubs.GetCount(), 0);
+    EXPECT_FALSE(core.stadiums.IsInitialised());
+}
+
+namespace
+{
+// A world of its own under the test's scratch folder: one country, one city and, when asked, one stadium.
+class CoreOnFixture : public testing::Test
+{
+protected:
+    void Write(const std::string& relative, uint32_t recordSize, const std::vector<uint8_t>& record)
+    {
+        root.Write(relative, content::BuildRecordFile(recordSize, {record}));
+    }
+    void WriteCountry()
+    {
+        content::CountryRecord country;
+        country.id = 29;
+        Write("ASSETS/COUNTRIES.BIN", content::CountryRecord::kSize, country.Pack());
+    }
+    void WriteCity()
+    {
+        content::CityRecord city;
+        city.id = 1;
+        city.valueE = 29;
+        Write("ASSETS/CITIES.BIN", content::CityRecord::kSize, city.Pack());
+    }
+    void WriteStadium()
+    {
+        content::StadiumRecord stadium;
+        stadium.id = 1;
+        stadium.city = 1;
+        Write("ASSETS/STADIUMS.BIN", content::StadiumRecord::kSize, stadium.Pack());
+    }
+    int32_t Init()
+    {
+        GetSystem().Init();
+        const cDateTime start(cGameCore::kStartDateWord);
+        return core.Init(nullptr, &start, 1, 0, nullptr, nullptr, nullptr, nullptr);
+    }
+
+    ScratchRoot root;
+    TitleCapture titles;
+    cGameCore core;
+};
+} // namespace
+
+TEST_F(CoreOnFixture, MissingCountriesOrCitiesEndTheInitialisation)
+{
+    EXPECT_EQ(Init(), 4);
+    EXPECT_EQ(titles.Get(),
+              "Init m_strings\nInit m_pstrings\nInit m_informer\nInitialising CountriesProblem\n");
+    EXPECT_FALSE(core.IsInitialised());
+    EXPECT_STREQ(core.GetAssetRoot(), ".\\");
+
+    WriteCountry();
+    EXPECT_EQ(Init(), 4);
+    EXPECT_NE(titles.Get().find("Initialising CountriesOK\nPnP Initialise Cities\nProblem\n"),
+              std::string::npos);
+    EXPECT_EQ(core.InitPart2(0), 4);
+    EXPECT_EQ(core.GetState(), cGameCore::kStateIdle);
+}
+
+TEST_F(CoreOnFixture, AFailedWorldLoadIsReportedAndNoGameStartsOnIt)
+{
+    WriteCountry();
+    WriteCity();
+    ASSERT_EQ(Init(), 0);
+    EXPECT_NE(titles.Get().find("PnP Initialise Stadiums\nProblem\nPnP Initialise Managers\nOK\n"),
+              std::string::npos)
+        << titles.Get();
+    EXPECT_EQ(core.GetLoadFailures(), static_cast<uint32_t>(kCoreLoadStadiums));
+    EXPECT_STREQ(GetCoreLoadTitle(kCoreLoadStadiums), "PnP Initialise Stadiums");
+    EXPECT_TRUE(core.IsInitialised());
+    EXPECT_FALSE(core.IsWorldLoaded());
+
+    const std::string before = titles.Get();
+    EXPECT_EQ(core.InitPart2(0), 4);
+    EXPECT_EQ(titles.Get(), before);
+    EXPECT_EQ(core.GetState(), cGameCore::kStateIdle);
+
+    // Nor is a saved game loaded into it: the load is refused before anything is read.
+    std::vector<uint8_t> buffer(51200);
+    ASSERT_EQ(core.RequestLoad("any.sav", buffer.data(), nullptr, 51200), 1);
+    EXPECT_EQ(core.Step(0, 0), 4);
+    EXPECT_EQ(core.GetState(), cGameCore::kStateIdle);
+    EXPECT_EQ(core.GetRequest(), cGameCore::kRequestNone);
+    EXPECT_FALSE(core.IsHalted());
+}
+
+TEST_F(CoreOnFixture, AWholeWorldWithoutClubsStartsAGame)
+{
+    WriteCountry();
+    WriteCity();
+    WriteStadium();
+    ASSERT_EQ(Init(), 0);
+    EXPECT_EQ(core.GetLoadFailures(), 0u);
+    EXPECT_EQ(core.InitPart2(0), 0);
+    EXPECT_EQ(core.stadiums.GetCount(), 1);
+    EXPECT_TRUE(AdvanceOneDay(core));
 }

@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "core_test_support.h"
-#include "scratch_root.h"
 
 namespace
 {
@@ -13,8 +12,7 @@ class GameStep : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(InitCore(core, 1), 0);
-        ASSERT_EQ(core.InitPart2(0), 0);
+        StartSampleGame(core, 1);
         start = core.clock.GetTime();
     }
 
@@ -23,7 +21,7 @@ protected:
         return static_cast<int32_t>(std::count(core.order.begin(), core.order.end(), stage));
     }
 
-    ScratchRoot root;
+    SampleContent content;
     RecordingCore core;
     uint32_t start = 0;
 };
@@ -114,7 +112,7 @@ TEST_F(GameStep, LatchesStopStepsAndStepDoneStillLetsASaveThrough)
 
     // Only the step-done bit left: a save is served, but neither the clock nor the fixture job moves.
     core.clock.ClearFlags(cGameClock::kLatches);
-    EXPECT_EQ(SaveThroughStep(core, "slot.sav"), 0);
+    EXPECT_EQ(SaveThroughStep(core, content.File("slot.sav").c_str()), 0);
     EXPECT_EQ(core.GetRequest(), cGameCore::kRequestNone);
     EXPECT_EQ(core.RequestJob(cGameCore::kRequestPlayFixtures), 1);
     EXPECT_EQ(core.Step(0, 0), 0);
@@ -148,8 +146,7 @@ TEST_F(GameStep, StageAnswersThatHaltTheCoreAndThoseThatDoNot)
     {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " answers " << c.answer);
         RecordingCore subject;
-        ASSERT_EQ(InitCore(subject, 1), 0);
-        ASSERT_EQ(subject.InitPart2(0), 0);
+        StartSampleGame(subject, 1);
         subject.answer[c.stage] = c.answer;
         int32_t completion = 1;
         ASSERT_EQ(subject.RequestAdvance(cGameClock::kMinutesPerDay, &completion), 1);
@@ -194,7 +191,8 @@ TEST_F(GameStep, CallbacksAndTheCompletionWordAfterAStep)
 {
     RecordingCore subject;
     const cDateTime startDate(cGameCore::kStartDateWord);
-    ASSERT_EQ(subject.Init(nullptr, &startDate, 1, 0, BeforeStep, AfterStep, nullptr, nullptr), 0);
+    const std::string assets = SampleContent::AssetRoot();
+    ASSERT_EQ(subject.Init(assets.c_str(), &startDate, 1, 0, BeforeStep, AfterStep, nullptr, nullptr), 0);
     ASSERT_EQ(subject.InitPart2(0), 0);
     subject.SetStepEndNotification(StepEnd);
     s_calls.clear();
@@ -228,8 +226,8 @@ TEST_F(GameStep, JobRequestsAreQueuedOnlyOnAnIdleCoreWithoutAPendingJob)
     EXPECT_EQ(core.steps.load(), 0);
 
     // A later load or save request replaces a pending one.
-    ASSERT_EQ(core.RequestLoad("missing.sav", nullptr, nullptr, 0), 1);
-    ASSERT_EQ(core.RequestSave("slot.sav", nullptr, nullptr, 0), 1);
+    ASSERT_EQ(core.RequestLoad(content.File("missing.sav").c_str(), nullptr, nullptr, 0), 1);
+    ASSERT_EQ(core.RequestSave(content.File("slot.sav").c_str(), nullptr, nullptr, 0), 1);
     EXPECT_EQ(core.GetRequest(), cGameCore::kRequestSave);
     EXPECT_EQ(core.Step(0, 0), 4); // no block buffer
     EXPECT_EQ(core.GetRequest(), cGameCore::kRequestNone);
@@ -238,10 +236,9 @@ TEST_F(GameStep, JobRequestsAreQueuedOnlyOnAnIdleCoreWithoutAPendingJob)
 
 TEST(GameStepThreads, TwoThreadsSteppingNeverOverlapAStep)
 {
-    ScratchRoot root;
+    SampleContent content;
     RecordingCore core;
-    ASSERT_EQ(InitCore(core, 1), 0);
-    ASSERT_EQ(core.InitPart2(0), 0);
+    StartSampleGame(core, 1);
     const uint32_t start = core.clock.GetTime();
     constexpr int32_t kDays = 200;
     ASSERT_EQ(core.RequestAdvance(kDays * cGameClock::kMinutesPerDay, nullptr), 1);
