@@ -104,7 +104,12 @@ public:
     {
         Clear();
         // A name is at most 15 characters; a longer one is cut rather than overrun.
-        if (name) std::strncpy(m_Name, name, kNameSize - 1);
+        if (name)
+        {
+            std::size_t n = std::min<std::size_t>(std::strlen(name), kNameSize - 1);
+            std::memcpy(m_Name, name, n);
+            m_Name[n] = '\0';
+        }
         int32_t n = capacity < INT32_MAX ? capacity + 1 : capacity;
         if (n < kMinSlots) n = kMinSlots;
         if (!m_Ids.Init(static_cast<uint32_t>(n)) || !(m_Slots = AllocSlots(n)))
