@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Kinds of database record. Only the kinds the game gives a meaning are named; every value 0 .. 72 has a
@@ -56,6 +57,31 @@ extern const RecordKindInfo g_RecordKindInfo[kRecordKindCount];
 
 // The row of a kind; a kind without a row answers all zeros.
 const RecordKindInfo& GetRecordKindInfo(uint32_t kind);
+
+class cPerson;
+class cPlayer;
+class cManager;
+class cUserManager;
+class cScout;
+class cCoach;
+class cPhysio;
+class cCommercialManager;
+class cClub;
+class cCountry;
+class cCity;
+class cStadium;
+class cPnPComp;
+class cFixture;
+class cTactic;
+class cPersonSkill;
+class cFacilityType;
+class cProgressorItem;
+class cCentre;
+class cScoutTask;
+class cPhysioTask;
+class cPhysioTreatment;
+class cTrainingSlot;
+class cConversation;
 
 // Names any record of the database by its 1-based index in its table and its kind. Kept by value everywhere
 // (records, messages, lists, save chunks); stored as one little-endian word with the index in the low half.
@@ -123,6 +149,71 @@ struct RecordRef
 
     // " " for kind 0, else the kind's name from the language string table.
     const char* GetKindName() const;
+
+    // Resolvers: the record a reference names, looked up in the game world's tables. Each answers null (or an
+    // empty reference, or the kind's name) for a reference that is not set, is of another kind, or names an
+    // index its table does not hold; none changes anything.
+
+    cPlayer* GetPlayer() const;                       // 3
+    cPlayer* GetPlayerByIndex() const;                // the player at the index, whatever the non-zero kind
+    cManager* GetManager() const;                     // 4 computer manager, 23 human manager
+    cUserManager* GetUser() const;                    // 23
+    cScout* GetScout() const;                         // 6
+    cCoach* GetCoach() const;                         // 7
+    cPhysio* GetPhysio() const;                       // 8
+    cCommercialManager* GetCommercialManager() const; // 26
+    cClub* GetClub() const;                           // 15
+    cCountry* GetCountry() const;                     // 18
+    cCity* GetCity() const;                           // 17
+    cStadium* GetStadium() const;                     // 16
+    cPnPComp* GetCompetition() const;                 // 21, 38
+    cPnPComp* GetLeague() const;                      // 21
+    cFixture* GetFixture() const;                     // 14
+    cTactic* GetTactic() const;                       // 22: the tactic whose formation id is the index
+    cPersonSkill* GetSkill() const;                   // 67
+    cFacilityType* GetFacilityType() const;           // 66
+    cProgressorItem* GetProgressorItem() const;       // 72
+    // That centre of the current user's club: 60, 33, 30.
+    cCentre* GetUserTrainingCentre() const;
+    cCentre* GetUserMedicalCentre() const;
+    cCentre* GetUserBusinessCentre() const;
+    // The current user's club centre chosen by the kind: 16 stadium, 29 and 60 training, 30 business, 33
+    // medical.
+    cCentre* GetUserCentre() const;
+    cScoutTask* GetScoutAssignment() const;       // 68
+    cPhysioTask* GetPhysioReport() const;         // 69
+    cPhysioTreatment* GetPhysioTreatment() const; // 71
+    cTrainingSlot* GetCoachCourse() const;        // 70
+    // The current human manager; the reference is not looked at.
+    cUserManager* GetCurrentUserManager() const;
+    // Kinds the kind table flags as persons: 3, 4, 6, 7, 8, 23, 26 from their tables, null for the others.
+    cPerson* LookupPerson() const;
+    cPerson* GetPerson() const;
+
+    // Composite resolvers: what a reference of any kind belongs to.
+    cClub* ClubOf() const;
+    // The kind-15 reference of ClubOf ({0, 0} without a club).
+    RecordRef ClubRefOf() const;
+    cCountry* CountryOf() const;
+    cCity* CityOf() const;
+    cStadium* StadiumOf() const;
+    cManager* ManagerOf() const;
+    cScout* ScoutOf() const;
+    cPhysio* PhysioOf() const;
+    cCoach* CoachOf() const;
+    cCommercialManager* CommercialManagerOf() const;
+    cPnPComp* LeagueOf() const;
+    cPnPComp* CompetitionOf() const;
+    cCentre* TrainingCentreOf() const;
+    cCentre* MedicalCentreOf() const;
+
+    // Copies the display name of the record into the buffer (at most size - 1 characters and a terminator):
+    // the kind's name for a kind without one of its own, a missing record or a record without a name; nothing
+    // is written without a buffer.
+    void GetName(char* buffer, size_t size) const;
 };
+
+// The conversation player of the current human manager, on which the offer and contract screens work.
+cConversation* GetUserConversation(const RecordRef& ref);
 
 static_assert(sizeof(RecordRef) == 4);

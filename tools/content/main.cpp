@@ -6,12 +6,14 @@
 //   tolvane-content characteristics <source> <ASSETS folder> <language folder>
 //   tolvane-content char-skills [--codepage 1252|1251|raw] <source> <folder>
 //       writes CHARACTER_SKILLS.BIN, .SIN and .SOF into the folder
+//   tolvane-content world [--scale normal|large] <source folder> <asset root>
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
 #include "tools/content/characteristics_writer.h"
 #include "tools/content/codepage.h"
 #include "tools/content/r2_text.h"
 #include "tools/content/string_table_writer.h"
+#include "tools/content/world_compiler.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -29,7 +31,8 @@ const char kUsage[] =
     "  tolvane-content strings [--codepage 1252|1251|raw] <source> <output.SIN>\n"
     "  tolvane-content pack --platform PC --out <folder> --world <folder> [--locale ENG=<folder>]...\n"
     "  tolvane-content characteristics <source> <ASSETS folder> <language folder>\n"
-    "  tolvane-content char-skills [--codepage 1252|1251|raw] <source> <folder>\n";
+    "  tolvane-content char-skills [--codepage 1252|1251|raw] <source> <folder>\n"
+    "  tolvane-content world [--scale normal|large] <source folder> <asset root>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -153,6 +156,30 @@ int RunCharacteristics(const std::vector<std::string>& args)
                                  content::BuildCharacterTypesFile(source.types));
     return 0;
 }
+
+// The sample world's asset tree (ASSETS\...) under the asset root.
+int RunWorld(const std::vector<std::string>& args)
+{
+    content::eWorldScale scale = content::eWorldScale::Normal;
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        if (args[i] == "--scale")
+        {
+            if (i + 1 >= args.size() || !content::ParseWorldScale(args[i + 1], scale))
+                throw UsageError("--scale takes normal or large");
+            ++i;
+        }
+        else if (args[i].rfind("--", 0) == 0)
+            throw UsageError("unknown option " + args[i]);
+        else
+            positional.push_back(args[i]);
+    }
+    if (positional.size() != 2) throw UsageError("expected a source folder and an asset root");
+    const content::WorldImage image = content::BuildWorld(content::ReadWorldSources(positional[0]), scale);
+    content::WriteWorld(image, positional[1]);
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -171,6 +198,7 @@ int main(int argc, char** argv)
         if (command == "pack") return RunPack(args);
         if (command == "characteristics") return RunCharacteristics(args);
         if (command == "char-skills") return RunCharSkills(args);
+        if (command == "world") return RunWorld(args);
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)

@@ -1,0 +1,177 @@
+#include "game/world/clubs_table.h"
+
+#include <cstdio>
+
+#include "game/clubs/club_world.h"
+#include "game/world/save_stream.h"
+
+namespace
+{
+constexpr int32_t kNewGameSquad = 34;
+constexpr uint32_t kMinutesPerYear = 525600;
+
+// Ability order of two squad entries, best first; references that are not players come first. Abilities
+// come with the players, so until then every entry ranks the same and the squad keeps its order.
+int CompareSquadByAbility(const void* /*a*/, const void* /*b*/)
+{
+    return 0;
+}
+
+// A squad player the yearly trim may let go: a background player with no loan entry and no transfer offer.
+// Background players come with the players table, so until then no one qualifies.
+bool IsTrimmable(const RecordRef& /*player*/)
+{
+    return false;
+}
+
+// The club lets a player go for good: he leaves the squad and the game.
+void DropFromGame(cClub& club, const RecordRef& player)
+{
+    club.Personnel().RemovePerson(player, 0);
+    // cPlayers::RemovePlayer comes with the players table.
+}
+} // namespace
+
+int32_t cClubs::Init()
+{
+    return Init("Clubs", kCapacity);
+}
+
+int32_t cClubs::LoadBin(const char* folder)
+{
+    if (!folder) return kTableFailed;
+    char path[300];
+    std::snprintf(path, sizeof path, "%s\\CLUBS.BIN", folder);
+    cRecordFile file;
+    const int32_t result = file.Load(path, static_cast<uint32_t>(cClub::kBinRecordSize));
+    if (result != 0) return result;
+    return FillFromRecords(
+        file, [](cRecordReader& r) { return IdOfRecord(r); },
+        [](cClub& club, cRecordReader& r) { return club.ReadClubsBinRecord(r) != 0; }, true);
+}
+
+int32_t cClubs::DailyUpdate(const int32_t* arg)
+{
+    int32_t value = arg ? *arg : 0;
+    if (value == 1 && !IsInitialised()) return 0;
+    if (ForEach(ClubDailyCallback, &value) == kTableFailed) return kTableFailed;
+    UpdateTransferTallies();
+    return 0;
+}
+
+void cClubs::UpdateTransferTallies()
+{
+    for (int32_t i = 1; i <= GetHighestIndex(); ++i)
+        if (cClub* club = Get(i)) club->ClearTransferTallies();
+    // The completed transfers of the last year come with the transfer market; until then there are none.
+}
+
+int32_t cClubs::TrimSquads()
+{
+    for (int32_t i = 1; i <= GetHighestIndex(); ++i)
+    {
+        cClub* club = Get(i);
+        if (!club || club->Personnel().GetSquad().GetLength() == 0) continue;
+        // A copy, so a removal never makes the walk pass over the next player.
+        RecordRefList squad(cClubPersonnel::kSquadCapacity);
+        club->Personnel().CopySquadList(squad);
+        for (int32_t p = 0; p < squad.GetLength(); ++p)
+        {
+            if (club->IsHumanManaged() && club->Personnel().GetSquad().GetLength() <= kHumanSquadAfterTrim)
+                break;
+            if (IsTrimmable(squad.Get(p))) DropFromGame(*club, squad.Get(p));
+        }
+    }
+    return 0;
+}
+
+uint32_t cClubs::SumChecksums() const
+{
+    uint32_t sum = 0;
+    for (int32_t i = 1; i <= GetHighestIndex(); ++i)
+        if (const cClub* club = Get(i)) sum += club->GetChecksum();
+    return sum;
+}
+
+int32_t cClubs::SaveChunk(cSaveStream& stream)
+{
+    return SaveRecords(stream, kChunkTag, cClub::kSaveRecordSize,
+                       [](cClub& club, cRecordWriter& out) { club.WriteSaveRecord(out); });
+}
+
+int32_t cClubs::LoadChunk(cSaveStream& stream)
+{
+    int32_t count = 0;
+    int32_t result = BeginLoadRecords(stream, kChunkTag, cClub::kSaveRecordSize, count);
+    if (result != 0) return result;
+    if (count == 0) return kSaveErrNothing;
+    Clear();
+    if (Init("CLUBS", kCapacity) != 0) return kTableFailed;
+    return LoadRecords(stream, count, cClub::kSaveRecordSize,
+                       [this](cRecordReader& record)
+                       {
+                           const int32_t index = record.U16(cClub::kSaveOwnRefOffset);
+                           // The club's own reader answers nothing the load acts on.
+                           if (CreateAt(index) != kNoSlot) Get(index)->ReadSaveRecord(record);
+                           return 0;
+                       });
+}
+
+int PrepareClubForNewGame(cClub* club, void* /*user*/)
+{
+    if (!club) return 0;
+    cClubPersonnel& personnel = club->Personnel();
+    RecordRefList squad(cClubPersonnel::kSquadCapacity);
+    personnel.CopySquadList(squad);
+    squad.Sort(CompareSquadByAbility);
+    for (int32_t p = kNewGameSquad; p < squad.GetLength(); ++p)
+    {
+        personnel.RemovePerson(squad.Get(p), 0);
+        // cPerson::SetActive (0) comes with the people.
+    }
+
+    const uint32_t id = club->GetIndex();
+    club->ScheduleSquadReview(static_cast<int32_t>(id % 20));
+    const uint32_t now = ClubWorld().GetTime();
+    const uint32_t years = (1 + id % 4) * kMinutesPerYear;
+    personnel.SetManagerSince(now > years ? now - years : 0);
+
+    club->SetRatingByte(static_cast<uint8_t>(club->GetRating()));
+    club->RefreshSquadRanking(1);
+    const RecordRef manager = personnel.GetManagerRef();
+    if (manager.IsOfKind(kKindComputerManager) || manager.IsOfKind(kKindUser))
+    {
+        // The manager's stored club rating (the rating byte held to 1..100) comes with the managers.
+    }
+    else
+        personnel.SetManagerSince(0);
+
+    for (int32_t p = 0; p < personnel.GetSquad().GetLength(); ++p)
+        personnel.AssignSquadNumber(personnel.GetSquad().Get(p));
+    club->ClearSetPieceTakers();
+    club->PickSetPieceTakers();
+    return 0;
+}
+
+int ListPlayerForTransfer(cClub* club, void* player)
+{
+    if (!club || !player) return kTableFailed;
+    // A computer club's bid (its interest test and a transfer offer at 100 % asking terms) comes with the
+    // transfer market.
+    return 0;
+}
+
+int ListPlayerForTransferTimed(cClub* club, void* player)
+{
+    if (!club || !player) return kTableFailed;
+    // As ListPlayerForTransfer, with a deadline 4 minutes ahead and offer flag 0x20; it comes with the
+    // transfer market.
+    return 0;
+}
+
+int IsInLeague(void* league, cClub* club)
+{
+    const RecordRef* wanted = static_cast<const RecordRef*>(league);
+    if (!club) return 0;
+    return !wanted || !wanted->IsSet() || *wanted == club->GetLeagueRef();
+}

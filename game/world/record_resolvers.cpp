@@ -1,0 +1,363 @@
+// RecordRef's resolvers: references turned into the records of the game world's tables.
+#include <cstring>
+
+#include "game/clubs/club.h"
+#include "game/clubs/stadium.h"
+#include "game/world/cities.h"
+#include "game/world/clubs_table.h"
+#include "game/world/countries.h"
+#include "game/world/record_ref.h"
+#include "game/world/stadiums.h"
+#include "game/world/world_tables.h"
+
+namespace
+{
+// A table's record at the reference's index when the reference is of the table's kind, else null.
+template <class Table> auto ByIndex(Table* table, const RecordRef& ref, uint16_t kind)
+{
+    return table && ref.IsOfKind(kind) ? table->Get(ref.index) : nullptr;
+}
+
+void CopyName(char* buffer, size_t size, const char* text)
+{
+    if (!buffer || size == 0) return;
+    if (!text) text = "";
+    const size_t length = std::min(std::strlen(text), size - 1);
+    std::memcpy(buffer, text, length);
+    buffer[length] = '\0';
+}
+} // namespace
+
+// People, competitions, fixtures, tactics, skills, facilities, the progressor and the user's centres have no
+// tables yet: their resolvers name nothing until the issues that build them fill them in.
+
+cPlayer* RecordRef::GetPlayer() const
+{
+    return nullptr; // the players table comes with the players
+}
+
+cPlayer* RecordRef::GetPlayerByIndex() const
+{
+    return nullptr; // the players table comes with the players
+}
+
+cManager* RecordRef::GetManager() const
+{
+    return nullptr; // the managers and users tables come with the people
+}
+
+cUserManager* RecordRef::GetUser() const
+{
+    return nullptr; // the users table comes with the people
+}
+
+cScout* RecordRef::GetScout() const
+{
+    return nullptr; // the staff tables come with the people
+}
+
+cCoach* RecordRef::GetCoach() const
+{
+    return nullptr; // the staff tables come with the people
+}
+
+cPhysio* RecordRef::GetPhysio() const
+{
+    return nullptr; // the staff tables come with the people
+}
+
+cCommercialManager* RecordRef::GetCommercialManager() const
+{
+    return nullptr; // the staff tables come with the people
+}
+
+cClub* RecordRef::GetClub() const
+{
+    return ByIndex(GetWorldTables().clubs, *this, kKindClub);
+}
+
+cCountry* RecordRef::GetCountry() const
+{
+    return ByIndex(GetWorldTables().countries, *this, kKindCountry);
+}
+
+cCity* RecordRef::GetCity() const
+{
+    return ByIndex(GetWorldTables().cities, *this, kKindCity);
+}
+
+cStadium* RecordRef::GetStadium() const
+{
+    return ByIndex(GetWorldTables().stadiums, *this, kKindStadium);
+}
+
+cPnPComp* RecordRef::GetCompetition() const
+{
+    return nullptr; // the competition definitions come with the competitions
+}
+
+cPnPComp* RecordRef::GetLeague() const
+{
+    return nullptr; // the competition definitions come with the competitions
+}
+
+cFixture* RecordRef::GetFixture() const
+{
+    return nullptr; // the fixture system comes with the competitions
+}
+
+cTactic* RecordRef::GetTactic() const
+{
+    return nullptr; // the database tactics come with the clubs' tactics
+}
+
+cPersonSkill* RecordRef::GetSkill() const
+{
+    return nullptr; // the all-skills table comes with the character skills
+}
+
+cFacilityType* RecordRef::GetFacilityType() const
+{
+    return nullptr; // the facility types come with the clubs' centres
+}
+
+cProgressorItem* RecordRef::GetProgressorItem() const
+{
+    return nullptr; // the progressor comes with the competitions
+}
+
+cCentre* RecordRef::GetUserTrainingCentre() const
+{
+    return nullptr; // the user's centres come with the human manager
+}
+
+cCentre* RecordRef::GetUserMedicalCentre() const
+{
+    return nullptr; // the user's centres come with the human manager
+}
+
+cCentre* RecordRef::GetUserBusinessCentre() const
+{
+    return nullptr; // the user's centres come with the human manager
+}
+
+cCentre* RecordRef::GetUserCentre() const
+{
+    return nullptr; // the user's centres come with the human manager
+}
+
+cScoutTask* RecordRef::GetScoutAssignment() const
+{
+    return nullptr; // scout assignments come with the scouts
+}
+
+cPhysioTask* RecordRef::GetPhysioReport() const
+{
+    return nullptr; // physio reports come with the physios
+}
+
+cPhysioTreatment* RecordRef::GetPhysioTreatment() const
+{
+    return nullptr; // physio treatments come with the physios
+}
+
+cTrainingSlot* RecordRef::GetCoachCourse() const
+{
+    return nullptr; // coach courses come with the coaches
+}
+
+cUserManager* RecordRef::GetCurrentUserManager() const
+{
+    return nullptr; // the users table comes with the people
+}
+
+cPerson* RecordRef::LookupPerson() const
+{
+    if (!(GetRecordKindInfo(kind).flags & kRecordKindIsPerson)) return nullptr;
+    return nullptr; // the person tables come with the people
+}
+
+cPerson* RecordRef::GetPerson() const
+{
+    return IsSet() ? LookupPerson() : nullptr;
+}
+
+cConversation* GetUserConversation(const RecordRef& /*ref*/)
+{
+    return nullptr; // the human manager's conversation player comes with the human manager
+}
+
+cClub* RecordRef::ClubOf() const
+{
+    if (!IsSet()) return nullptr;
+    const cWorldTables& tables = GetWorldTables();
+    switch (kind)
+    {
+    case kKindClub:
+        return GetClub();
+    case kKindClubBoard:
+        return tables.clubs ? tables.clubs->Get(index) : nullptr;
+    case kKindStadium:
+    {
+        const cStadium* stadium = GetStadium();
+        return stadium ? RecordRef(stadium->GetOwningClubRef().index, kKindClub).GetClub() : nullptr;
+    }
+    case kKindBusinessCentre:
+    case kKindMedicalCentre:
+    case kKindTrainingCentre2:
+        // The current user's centres, and his club, come with the human manager.
+        return nullptr;
+    case kKindProgressorItem:
+        // Progressor items (whose subject's club this would be) come with the competitions.
+        return nullptr;
+    default:
+        // A person's club through his club reference; the person tables come with the people.
+        return nullptr;
+    }
+}
+
+RecordRef RecordRef::ClubRefOf() const
+{
+    if (IsSet() && kind == kKindClub) return *this;
+    const cClub* club = ClubOf();
+    return club ? club->GetRef() : RecordRef();
+}
+
+cCountry* RecordRef::CountryOf() const
+{
+    if (!IsSet()) return nullptr;
+    const cWorldTables& tables = GetWorldTables();
+    const auto countryOfClub = [](const cClub* club)
+    { return club ? club->GetCountryRef()->GetCountry() : nullptr; };
+    if (IsPerson() || (GetRecordKindInfo(kind).flags & kRecordKindIsPerson))
+        return nullptr; // a person's nationality; the person tables come with the people
+    switch (kind)
+    {
+    case kKindCountry:
+        return GetCountry();
+    case kKindCity:
+    {
+        const cCity* city = GetCity();
+        return city ? city->GetCountryRef().GetCountry() : nullptr;
+    }
+    case kKindFixture:
+    case kKindLeague:
+    case kKindCup:
+        return nullptr; // the competition's country; competitions come with the competitions
+    case kKindClub:
+        return countryOfClub(GetClub());
+    case kKindClubBoard:
+        return countryOfClub(tables.clubs ? tables.clubs->Get(index) : nullptr);
+    case kKindPressCharacter:
+        return RecordRef(29, kKindCountry).GetCountry();
+    default:
+        return countryOfClub(ClubOf());
+    }
+}
+
+cCity* RecordRef::CityOf() const
+{
+    if (IsOfKind(kKindCity)) return GetCity();
+    const cClub* club = ClubOf();
+    return club ? club->GetCityRef().GetCity() : nullptr;
+}
+
+cStadium* RecordRef::StadiumOf() const
+{
+    if (IsOfKind(kKindStadium)) return GetStadium();
+    const cClub* club = ClubOf();
+    return club ? club->GetStadiumRef().GetStadium() : nullptr;
+}
+
+cManager* RecordRef::ManagerOf() const
+{
+    if (IsOfKind(kKindComputerManager) || IsOfKind(kKindUser)) return GetManager();
+    const cClub* club = ClubOf();
+    return club ? club->Personnel().GetManagerRef().GetManager() : nullptr;
+}
+
+cScout* RecordRef::ScoutOf() const
+{
+    if (IsOfKind(kKindScout)) return GetScout();
+    const cClub* club = ClubOf();
+    return club ? club->Personnel().GetScoutRef().GetScout() : nullptr;
+}
+
+cPhysio* RecordRef::PhysioOf() const
+{
+    if (IsOfKind(kKindPhysio)) return GetPhysio();
+    const cClub* club = ClubOf();
+    return club ? club->Personnel().GetPhysioRef().GetPhysio() : nullptr;
+}
+
+cCoach* RecordRef::CoachOf() const
+{
+    if (IsOfKind(kKindCoach)) return GetCoach();
+    const cClub* club = ClubOf();
+    return club ? club->Personnel().GetCoachRef().GetCoach() : nullptr;
+}
+
+cCommercialManager* RecordRef::CommercialManagerOf() const
+{
+    if (IsOfKind(kKindCommercialManager)) return GetCommercialManager();
+    const cClub* club = ClubOf();
+    return club ? club->Personnel().GetCommercialManagerRef().GetCommercialManager() : nullptr;
+}
+
+cPnPComp* RecordRef::LeagueOf() const
+{
+    if (IsOfKind(kKindLeague)) return GetLeague();
+    const cClub* club = ClubOf();
+    return club ? club->GetLeagueRef().GetLeague() : nullptr;
+}
+
+cPnPComp* RecordRef::CompetitionOf() const
+{
+    if (IsOfKind(kKindLeague) || IsOfKind(kKindCup)) return GetCompetition();
+    // A fixture's competition comes with the fixture system; a missing fixture falls to the club rule, which
+    // finds no club for it.
+    const cClub* club = ClubOf();
+    return club ? club->GetLeagueRef().GetLeague() : nullptr;
+}
+
+cCentre* RecordRef::TrainingCentreOf() const
+{
+    if (IsOfKind(kKindTrainingCentre2)) return GetUserTrainingCentre();
+    const cClub* club = ClubOf();
+    return club && club->IsHumanManaged() ? GetUserTrainingCentre() : nullptr;
+}
+
+cCentre* RecordRef::MedicalCentreOf() const
+{
+    if (IsOfKind(kKindMedicalCentre)) return GetUserMedicalCentre();
+    const cClub* club = ClubOf();
+    return club && club->IsHumanManaged() ? GetUserMedicalCentre() : nullptr;
+}
+
+void RecordRef::GetName(char* buffer, size_t size) const
+{
+    if (!buffer) return;
+    const char* name = nullptr;
+    switch (kind)
+    {
+    case kKindClub:
+        if (const cClub* club = GetClub(); club && club->IsActive()) name = club->GetName();
+        break;
+    case kKindStadium:
+        if (const cStadium* stadium = GetStadium(); stadium && stadium->GetNameId() != 0)
+            name = stadium->GetName();
+        break;
+    case kKindCity:
+        if (const cCity* city = GetCity(); city && city->IsNamed()) name = city->GetName();
+        break;
+    case kKindCountry:
+        if (const cCountry* country = GetCountry(); country && (country->GetFlags() & cCountry::kFlagsLoaded))
+            name = country->GetName();
+        break;
+    default:
+        // Persons, competitions, tactics, centres, facility types, skills, scout assignments, physio reports
+        // and coach courses name themselves once their owners exist; until then their kind's name stands.
+        break;
+    }
+    CopyName(buffer, size, name && *name ? name : GetKindName());
+}

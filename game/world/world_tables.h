@@ -1,0 +1,21 @@
+#pragma once
+
+class cCountries;
+class cCities;
+class cStadiums;
+class cClubs;
+
+// The game world's tables as the record resolvers and the table queries find them. The game core installs its
+// own tables here; until one does (and in tests) whoever owns the tables installs them.
+struct cWorldTables
+{
+    cCountries* countries = nullptr;
+    cCities* cities = nullptr;
+    cStadiums* stadiums = nullptr;
+    cClubs* clubs = nullptr;
+};
+
+// The installed tables; every pointer is null when none are installed.
+const cWorldTables& GetWorldTables();
+// Copies the pointers in; an empty set withdraws them. The owner keeps the tables alive while installed.
+void SetWorldTables(const cWorldTables& tables);
