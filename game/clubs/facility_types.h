@@ -16,4 +16,8 @@ public:
         out = {};
         return out;
     }
+
+    // The types are not read yet: nothing to clear or load.
+    void Clear() {}
+    int32_t Load() { return 0; }
 };

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class cSaveStream;
+
 // One tactic slot: eleven positioned players and five substitutes. Its content comes with tactics.
 class cTactic
 {
@@ -16,4 +18,10 @@ public:
 
     // The slot at 0..27, none outside; none while no tactics are loaded.
     cTactic* GetSlot(int32_t /*index*/) { return nullptr; }
+
+    // The database tactics are not read yet: nothing to reset, load or save.
+    void ResetAll() {}
+    int32_t LoadBin() { return 0; }
+    int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
+    int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
 };

@@ -1,0 +1,314 @@
+#include "app/headless/headless_runner.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/system.h"
+#include "platform/path_resolver.h"
+
+namespace
+{
+constexpr int32_t kMaxStepsPerDay = 64;
+
+// Native path to game path under the file system's root ("/").
+std::string GamePath(const std::string& native)
+{
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(native, error);
+    if (error) return native;
+    return absolute.lexically_normal().relative_path().string();
+}
+
+FILE* s_verboseOut = nullptr;
+
+void PrintTitle(const char* text)
+{
+    if (s_verboseOut) std::fputs(text, s_verboseOut);
+}
+
+bool ParseInt(const char* text, int32_t& out)
+{
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != 0 || value < INT32_MIN || value > INT32_MAX) return false;
+    out = static_cast<int32_t>(value);
+    return true;
+}
+// "A,B,,C" to its parts, empty ones included.
+std::vector<std::string> SplitList(const std::string& text)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        parts.push_back(text.substr(start, comma - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+} // namespace
+
+const std::vector<std::string>& SampleClubFolders()
+{
+    static const std::vector<std::string> folders = {
+        "HARLAND", "VALMORIE", "OBERSTRAND", "CASTELMARA", "CALEDRUN", "SORVANTA", ""};
+    return folders;
+}
+
+cHeadlessGame::cHeadlessGame(CoreFactory factory) : m_factory(std::move(factory))
+{
+    GetSystem().Init();
+    m_previousPathRoot = platform::GetPathRoot();
+    platform::SetPathRoot("/");
+}
+
+cHeadlessGame::~cHeadlessGame()
+{
+    m_core.reset();
+    platform::SetPathRoot(m_previousPathRoot);
+}
+
+int32_t cHeadlessGame::MakeCore(const std::string& contentFolder, int32_t seed)
+{
+    m_core.reset();
+    m_core = m_factory ? m_factory() : std::make_unique<cGameCore>();
+    m_lastStepResult = 0;
+    m_lastStepStage = 0;
+    const cDateTime start(cGameCore::kStartDateWord);
+    const std::string root = GamePath(contentFolder);
+    return m_core->Init(root.c_str(), &start, seed, 0, nullptr, nullptr, nullptr, nullptr);
+}
+
+int32_t cHeadlessGame::NewGame(const std::string& contentFolder, int32_t seed,
+                               const std::vector<std::string>& clubFolders)
+{
+    m_folderFailures.clear();
+    if (const int32_t result = MakeCore(contentFolder, seed); result != 0) return result;
+    const std::string assets = std::string(m_core->GetAssetRoot()) + "\\ASSETS";
+    for (const std::string& folder : clubFolders)
+    {
+        const std::string path = folder.empty() ? assets : assets + "\\" + folder;
+        if (const int32_t result = m_core->clubs.LoadBin(path.c_str()); result != 0)
+            m_folderFailures.emplace_back(folder, result);
+    }
+    return m_core->InitPart2(0);
+}
+
+int32_t cHeadlessGame::LoadGame(const std::string& contentFolder, const std::string& slotFile)
+{
+    if (const int32_t result = MakeCore(contentFolder, 0); result != 0) return result;
+    std::vector<uint8_t> buffer(kJobBufferSize), second(kJobBufferSize);
+    const std::string file = GamePath(slotFile);
+    if (!m_core->RequestLoad(file.c_str(), buffer.data(), second.data(), kJobBufferSize)) return kBusy;
+    return RunJob();
+}
+
+int32_t cHeadlessGame::SaveGame(const std::string& slotFile)
+{
+    if (!m_core) return kBusy;
+    std::vector<uint8_t> buffer(kJobBufferSize), second(kJobBufferSize);
+    const std::string file = GamePath(slotFile);
+    if (!m_core->RequestSave(file.c_str(), buffer.data(), second.data(), kJobBufferSize)) return kBusy;
+    return RunJob();
+}
+
+// The queued job is served by the next step, latches or not.
+int32_t cHeadlessGame::RunJob()
+{
+    const int32_t result = m_core->Step(0, 0);
+    if (m_core->GetRequest() != cGameCore::kRequestNone && !m_core->IsHalted()) return kBusy;
+    return result;
+}
+
+int32_t cHeadlessGame::AdvanceDays(int32_t days)
+{
+    if (!m_core) return 0;
+    for (int32_t day = 0; day < days; ++day)
+    {
+        int32_t completion = 1;
+        if (!m_core->RequestAdvance(cGameClock::kMinutesPerDay, &completion)) return day;
+        for (int32_t i = 0; completion != cGameCore::kCompletionDone; ++i)
+        {
+            if (i == kMaxStepsPerDay) return day;
+            const int32_t result = m_core->Step(0, 0);
+            if (result != 0)
+            {
+                m_lastStepResult = result;
+                m_lastStepStage = m_core->GetStage();
+            }
+            if (m_core->IsHalted()) return day;
+            m_core->ClearStepLatches();
+        }
+    }
+    return days;
+}
+
+void cHeadlessGame::PrintLoadFailures(std::FILE* out) const
+{
+    if (!m_core) return;
+    const uint32_t failures = m_core->GetLoadFailures();
+    for (int32_t bit = 0; bit < kCoreLoadCount; ++bit)
+        if (failures & (1u << bit)) std::fprintf(out, "Load failed: %s\n", GetCoreLoadTitle(1u << bit));
+}
+
+void cHeadlessGame::PrintReport(std::FILE* out) const
+{
+    if (!m_core) return;
+    const cGameCore& core = *m_core;
+    const cDateTime date = core.clock.GetDate();
+    const uint32_t days = (core.clock.GetTime() - core.clock.GetStartMinute()) / cGameClock::kMinutesPerDay;
+    std::fprintf(out, "Date: %04d-%02d-%02d %02d:%02d (day %u of the game, seed %d)\n", date.GetYear(),
+                 date.GetMonth(), date.GetDay(), date.GetHour(), date.GetMinute(), days, core.GetGameSeed());
+    std::fprintf(out, "World: %d countries, %d cities, %d stadiums, %d clubs\n", core.countries.GetCount(),
+                 core.cities.GetCount(), core.stadiums.GetCount(), core.clubs.GetCount());
+    PrintLoadFailures(out);
+    if (m_lastStepResult != 0 && !core.IsHalted())
+    {
+        const char* name = GetStageName(m_lastStepStage);
+        std::fprintf(out, "A step answered %d at stage %d (%s)\n", m_lastStepResult, m_lastStepStage,
+                     name ? name : "none");
+    }
+    if (core.IsHalted())
+    {
+        const char* name = GetStageName(core.GetHaltStage());
+        std::fprintf(out, "Halted: stage %d (%s) answered %d; the game cannot go on\n", core.GetHaltStage(),
+                     name ? name : "second pass after loading", core.GetHaltResult());
+    }
+}
+
+const char* HeadlessUsage()
+{
+    return "Usage: tolvane-headless [options]\n"
+           "  --content DIR   the compiled game content (default: the build's sample content)\n"
+           "  --seed N        seed of a new game (default 1)\n"
+           "  --days N        days to advance (default 1)\n"
+           "  --load FILE     continue the game saved in FILE instead of starting a new one\n"
+           "  --save FILE     save the game to FILE at the end\n"
+           "  --club-folders A,B,...  folders under ASSETS whose clubs a new game loads (an empty name is "
+           "ASSETS\n"
+           "                  itself; default: the sample world's)\n"
+           "  --verbose       print the game core's progress titles\n";
+}
+
+int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& options, std::string& error)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--help" || arg == "-h")
+        {
+            error = HeadlessUsage();
+            return kHeadlessUsage;
+        }
+        if (arg == "--verbose")
+        {
+            options.verbose = true;
+            continue;
+        }
+        if (arg != "--content" && arg != "--load" && arg != "--save" && arg != "--seed" && arg != "--days" &&
+            arg != "--club-folders")
+        {
+            error = "unknown option " + arg;
+            return kHeadlessUsage;
+        }
+        if (!value)
+        {
+            error = "missing value after " + arg;
+            return kHeadlessUsage;
+        }
+        ++i;
+        if (arg == "--content")
+            options.contentFolder = value;
+        else if (arg == "--load")
+            options.loadFile = value;
+        else if (arg == "--save")
+            options.saveFile = value;
+        else if (arg == "--club-folders")
+            options.clubFolders = SplitList(value);
+        else if (arg == "--seed")
+        {
+            if (!ParseInt(value, options.seed))
+            {
+                error = std::string("bad seed: ") + value;
+                return kHeadlessUsage;
+            }
+        }
+        else if (!ParseInt(value, options.days) || options.days < 0)
+        {
+            error = std::string("bad number of days: ") + value;
+            return kHeadlessUsage;
+        }
+    }
+    if (options.contentFolder.empty())
+    {
+        error = "no content folder given";
+        return kHeadlessUsage;
+    }
+    return 0;
+}
+
+int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::CoreFactory factory)
+{
+    s_verboseOut = options.verbose ? out : nullptr;
+    g_CoreLogSink = PrintTitle;
+    cHeadlessGame game(std::move(factory));
+
+    int exitCode = kHeadlessOk;
+    if (!options.loadFile.empty())
+    {
+        const int32_t result = game.LoadGame(options.contentFolder, options.loadFile);
+        if (result != 0)
+        {
+            std::fprintf(out, "Loading %s failed (%d)\n", options.loadFile.c_str(), result);
+            game.PrintReport(out);
+            exitCode = game.GetCore() && game.GetCore()->IsHalted() ? kHeadlessHalted : kHeadlessFileFailed;
+        }
+        else
+            std::fprintf(out, "Loaded %s\n", options.loadFile.c_str());
+    }
+    else
+    {
+        const int32_t result = game.NewGame(options.contentFolder, options.seed, options.clubFolders);
+        for (const auto& [folder, answer] : game.GetClubFolderFailures())
+            std::fprintf(out, "Clubs of ASSETS%s%s not loaded (%d)\n", folder.empty() ? "" : "\\",
+                         folder.c_str(), answer);
+        if (result != 0)
+        {
+            std::fprintf(out, "The game world could not be loaded from %s (%d)\n",
+                         options.contentFolder.c_str(), result);
+            game.PrintLoadFailures(out);
+            exitCode = kHeadlessNoWorld;
+        }
+        else
+            std::fprintf(out, "New game, seed %d\n", game.GetCore()->GetGameSeed());
+    }
+
+    if (exitCode == kHeadlessOk)
+    {
+        const int32_t done = game.AdvanceDays(options.days);
+        std::fprintf(out, "Advanced %d of %d days\n", done, options.days);
+        game.PrintReport(out);
+        if (game.GetCore()->IsHalted() || done != options.days) exitCode = kHeadlessHalted;
+    }
+
+    if (exitCode == kHeadlessOk && !options.saveFile.empty())
+    {
+        const int32_t result = game.SaveGame(options.saveFile);
+        if (result != 0)
+        {
+            std::fprintf(out, "Saving %s failed (%d)\n", options.saveFile.c_str(), result);
+            exitCode = kHeadlessFileFailed;
+        }
+        else
+            std::fprintf(out, "Saved %s\n", options.saveFile.c_str());
+    }
+
+    g_CoreLogSink = DiscardCoreLog;
+    s_verboseOut = nullptr;
+    return exitCode;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/world/game_core.h"
+
+// The folders under ASSETS whose "CLUBS.BIN" a new game loads ("" is ASSETS itself): the six playable
+// countries' folders of the sample world and its common folder. The competition definitions will name the
+// folders of the chosen countries; until they exist, the runner stands in for them with this list.
+const std::vector<std::string>& SampleClubFolders();
+
+// A game run without a window: a game core built on a content folder and advanced day by day the way the
+// shell's advance-time hook and main loop do it. Files are named by native paths; while the game exists
+// every game path is taken from the file system's root, so a content folder and a slot file may lie anywhere.
+class cHeadlessGame
+{
+public:
+    using CoreFactory = std::function<std::unique_ptr<cGameCore>()>;
+
+    // Buffer sizes of a save or load job, as the shell's save and load hooks use them.
+    static constexpr int32_t kJobBufferSize = 51200;
+
+    explicit cHeadlessGame(CoreFactory factory = {});
+    ~cHeadlessGame();
+    cHeadlessGame(const cHeadlessGame&) = delete;
+    cHeadlessGame& operator=(const cHeadlessGame&) = delete;
+
+    // A new core on the content folder, initialised, given the clubs of the club folders and set up for a new
+    // game with the seed. 0; Init's own answer when it failed; 4 when the world could not be loaded for a
+    // game. A club folder that cannot be loaded is only noted (GetClubFolderFailures).
+    int32_t NewGame(const std::string& contentFolder, int32_t seed,
+                    const std::vector<std::string>& clubFolders = SampleClubFolders());
+    // Club folders that could not be loaded by the last NewGame, with the loader's answer.
+    const std::vector<std::pair<std::string, int32_t>>& GetClubFolderFailures() const
+    {
+        return m_folderFailures;
+    }
+    // A new core on the content folder with the game of a slot file loaded into it: 0 or the load's answer.
+    int32_t LoadGame(const std::string& contentFolder, const std::string& slotFile);
+    // 0 or the save's answer; the busy answer 31299 when the core cannot take the job.
+    int32_t SaveGame(const std::string& slotFile);
+
+    // Advances whole days: each day sets the run-until target a day ahead and steps until the day is done,
+    // clearing the step latches after every step. Answers the number of days completed; fewer when the core
+    // halted or would not take the day.
+    int32_t AdvanceDays(int32_t days);
+
+    cGameCore* GetCore() const { return m_core.get(); }
+    // The last non-zero answer of a step, and the stage it came from (0 for none).
+    int32_t GetLastStepResult() const { return m_lastStepResult; }
+    int32_t GetLastStepStage() const { return m_lastStepStage; }
+
+    // The date, the world's table counts, any load that failed, and a halt with the stage that caused it.
+    void PrintReport(std::FILE* out) const;
+    void PrintLoadFailures(std::FILE* out) const;
+
+    static constexpr int32_t kBusy = 31299;
+
+private:
+    int32_t MakeCore(const std::string& contentFolder, int32_t seed);
+    int32_t RunJob();
+
+    CoreFactory m_factory;
+    std::unique_ptr<cGameCore> m_core;
+    std::string m_previousPathRoot;
+    int32_t m_lastStepResult = 0;
+    int32_t m_lastStepStage = 0;
+    std::vector<std::pair<std::string, int32_t>> m_folderFailures;
+};
+
+struct HeadlessOptions
+{
+    std::string contentFolder;
+    int32_t seed = 1;
+    int32_t days = 1;
+    std::string loadFile;
+    std::string saveFile;
+    std::vector<std::string> clubFolders = SampleClubFolders();
+    bool verbose = false;
+};
+
+// Exit codes of the runner.
+enum HeadlessExit : int
+{
+    kHeadlessOk = 0,
+    kHeadlessUsage = 1,
+    kHeadlessNoWorld = 2,
+    kHeadlessHalted = 3,
+    kHeadlessFileFailed = 4,
+};
+
+// 0, or kHeadlessUsage with a message in error (also for --help, whose message is the usage text).
+int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& options, std::string& error);
+const char* HeadlessUsage();
+// Runs the whole program on parsed options, writing its report to out; answers the exit code.
+int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::CoreFactory factory = {});

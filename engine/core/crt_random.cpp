@@ -1,0 +1,23 @@
+#include "engine/core/crt_random.h"
+
+#include <atomic>
+
+namespace
+{
+std::atomic<uint32_t> s_state{1};
+}
+
+void CrtSrand(uint32_t seed)
+{
+    s_state.store(seed, std::memory_order_relaxed);
+}
+
+int32_t CrtRand()
+{
+    uint32_t x = s_state.load(std::memory_order_relaxed);
+    uint32_t next;
+    do
+        next = x * 214013u + 2531011u;
+    while (!s_state.compare_exchange_weak(x, next, std::memory_order_relaxed));
+    return static_cast<int32_t>((next >> 16) & kCrtRandMax);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+class cSaveStream;
+
+// The fixture system. No fixture exists yet (fixtures come with the competitions): nothing is played or
+// saved.
+class cFixSystem
+{
+public:
+    void Clear() {}
+    // Plays the other fixtures of today in the competition where the current user's club plays today.
+    void PlayRemainingFixtures() {}
+    int32_t GetChecksum() const { return 0; }
+    // "FIX_SYS_HEAP" and "FIX_SYS".
+    int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
+    int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
+};

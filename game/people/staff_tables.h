@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+
+class cSaveStream;
+
+// The staff tables. No staff member exists yet (they come with the people): each table loads, makes, updates
+// and saves nothing.
+
+class cManagers
+{
+public:
+    void Clear() {}
+    int32_t LoadBin() { return 0; }
+    // Every computer manager's new-game set-up.
+    void SetUpForNewGame() {}
+    int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
+    int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
+};
+
+class cScouts
+{
+public:
+    void Clear() {}
+    int32_t NewGame() { return 0; }
+    int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
+    int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
+};
+
+class cCoaches
+{
+public:
+    void Clear() {}
+    int32_t NewGame() { return 0; }
+    int32_t SumChecksums() const { return 0; }
+    int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
+    int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
+};
+
+class cPhysios
+{
+public:
+    void Clear() {}
+    int32_t NewGame() { return 0; }
+    int32_t SumChecksums() const { return 0; }
+    int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
+    int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
+};
+
+class cCommercialManagers
+{
+public:
+    void Clear() {}
+    int32_t NewGame() { return 0; }
+    int32_t DailyUpdate(const int32_t* /*arg*/) { return 0; }
+    int32_t SumChecksums() const { return 0; }
+    int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
+    int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
+};

@@ -1,0 +1,3 @@
+#include "game/people/users.h"
+
+cLogUser g_LogUser;

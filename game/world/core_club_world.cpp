@@ -1,0 +1,33 @@
+#include "game/world/core_club_world.h"
+
+#include "game/world/game_core.h"
+
+uint32_t cCoreClubWorld::GetTime() const
+{
+    return m_core.clock.GetTime();
+}
+
+bool cCoreClubWorld::IsNewDayStep() const
+{
+    return m_core.clock.HasFlags(cGameClock::kNewDay);
+}
+
+cClub* cCoreClubWorld::GetCurrentUserClub() const
+{
+    return m_core.users.GetCurrentClub();
+}
+
+cTactics* cCoreClubWorld::GetTactics() const
+{
+    return &m_core.tactics;
+}
+
+cFacility_Sys* cCoreClubWorld::GetFacilitySystem() const
+{
+    return &m_core.facilityTypes;
+}
+
+bool cCoreClubWorld::IsLoadingSave() const
+{
+    return m_core.saveStream.IsLoading();
+}

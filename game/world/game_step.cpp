@@ -1,0 +1,301 @@
+#include <cstdio>
+
+#include "engine/core/q_log.h"
+#include "game/world/game_core.h"
+
+namespace
+{
+struct StageSlot
+{
+    int32_t stage;
+    bool newDayOnly;
+};
+
+// The fixed order of the daily stages. The table stages, the emotions and the informer act on a new day only;
+// the others are called on every step and decide for themselves what a step means to them.
+constexpr StageSlot kStageOrder[] = {
+    {cGameCore::kStageProgressor, false}, {cGameCore::kStageEmotions, true},
+    {cGameCore::kStageLoans, false},      {cGameCore::kStageTransfers, false},
+    {cGameCore::kStageContracts, false},  {cGameCore::kStageStadiums, true},
+    {cGameCore::kStageCities, true},      {cGameCore::kStageCountries, true},
+    {cGameCore::kStagePlayers, true},     {cGameCore::kStageUsers, true},
+    {cGameCore::kStageCompSystem, false}, {cGameCore::kStageCompDefinitions, false},
+    {cGameCore::kStageClubs, false},      {cGameCore::kStageCommercialManagers, true},
+    {cGameCore::kStageInformer, true},
+};
+
+struct StageName
+{
+    int32_t stage;
+    const char* name;
+};
+constexpr StageName kStageNames[] = {
+    {cGameCore::kStageProgressor, "progressor"},
+    {cGameCore::kStageEmotions, "emotions"},
+    {cGameCore::kStageLoans, "loan market"},
+    {cGameCore::kStageTransfers, "transfer market"},
+    {cGameCore::kStageContracts, "contracts"},
+    {cGameCore::kStageStadiums, "stadiums"},
+    {cGameCore::kStageCities, "cities"},
+    {cGameCore::kStageCountries, "countries"},
+    {cGameCore::kStagePlayers, "players"},
+    {cGameCore::kStageUsers, "users"},
+    {cGameCore::kStageCompSystem, "competition system"},
+    {cGameCore::kStageCompDefinitions, "competition definitions"},
+    {cGameCore::kStageClubs, "clubs"},
+    {cGameCore::kStageCommercialManagers, "commercial managers"},
+    {cGameCore::kStageInformer, "informer"},
+};
+
+// Answers that halt the core.
+bool IsHalting(int32_t result)
+{
+    return result == 2 || result == 4 || result == 5 || result == 6;
+}
+} // namespace
+
+const char* GetStageName(int32_t stage)
+{
+    for (const StageName& entry : kStageNames)
+        if (entry.stage == stage) return entry.name;
+    return nullptr;
+}
+
+int32_t cGameCore::Step(int32_t minutes, int32_t dayArg)
+{
+    // Taking the core from idle is the one test that lets a step in.
+    if (!Claim(kStateIdle, kStateStepping)) return 0;
+    if (clock.HasFlags(cGameClock::kLatches))
+    {
+        Release();
+        return 0;
+    }
+
+    const int32_t request = m_request.load(std::memory_order_relaxed);
+    if (request == kRequestLoad || request == kRequestSave) return RunJob(request);
+
+    if (clock.HasFlags(cGameClock::kStepDone))
+    {
+        Release();
+        return 0;
+    }
+
+    if (request == kRequestPlayFixtures)
+    {
+        compSystem.GetFixSystem().PlayRemainingFixtures();
+        m_request.store(kRequestNone, std::memory_order_relaxed);
+        Release();
+        return 0;
+    }
+
+    int32_t advance = minutes;
+    const uint32_t target = clock.GetRunUntil();
+    if (target != 0)
+    {
+        if (clock.GetTime() < target)
+        {
+            const uint32_t left = target - clock.GetTime();
+            advance =
+                static_cast<int32_t>(left < cGameClock::kMinutesPerDay ? left : cGameClock::kMinutesPerDay);
+        }
+        else
+            clock.SetRunUntil(0);
+    }
+    if (advance <= 0)
+    {
+        Release();
+        return 0;
+    }
+
+    if (m_beforeStep) m_beforeStep();
+    clock.Advance(static_cast<uint32_t>(advance));
+
+    const int32_t result = RunStages(advance, dayArg);
+    if (IsHalting(result))
+    {
+        // The core stays taken: it refuses every further step and job, and only deleting it ends that.
+        Halt(m_stage, result);
+        return result == 2 ? kHaltedByTwo : result;
+    }
+
+    if (clock.GetRunUntil() != 0 && clock.GetTime() == clock.GetRunUntil()) clock.SetRunUntil(0);
+    if (m_afterStep) m_afterStep();
+    if (m_stepEnd) m_stepEnd();
+    if (m_completion)
+    {
+        *m_completion = kCompletionDone;
+        m_completion = nullptr;
+    }
+    // The step-done bit is set while the core is still held, so that no other step can see the clock half
+    // done.
+    clock.SetFlags(cGameClock::kStepDone);
+    Release();
+    return result;
+}
+
+int32_t cGameCore::RunJob(int32_t request)
+{
+    if (request == kRequestSave)
+    {
+        m_state.store(kStateSaving, std::memory_order_relaxed);
+        const int32_t result = saveStream.Save(m_jobFile, m_jobBuffer, m_jobSecondBuffer, m_jobBufferSize);
+        m_request.store(kRequestNone, std::memory_order_relaxed);
+        Release();
+        return result;
+    }
+
+    m_state.store(kStateLoading, std::memory_order_relaxed);
+    if (!IsWorldLoaded())
+    {
+        // Nothing is read into a core whose database did not load: the load is refused and the core stays
+        // idle.
+        RefuseGame();
+        m_request.store(kRequestNone, std::memory_order_relaxed);
+        Release();
+        return 4;
+    }
+    const int32_t result = saveStream.Load(m_jobFile, m_jobBuffer, m_jobSecondBuffer, m_jobBufferSize);
+    if (result == 0)
+    {
+        m_state.store(kStateSecondPass, std::memory_order_relaxed);
+        if (const int32_t pass = SecondPass(1); pass != 0)
+        {
+            Halt(0, pass);
+            return 4;
+        }
+    }
+    m_request.store(kRequestNone, std::memory_order_relaxed);
+    Release();
+    return result;
+}
+
+void cGameCore::Halt(int32_t stage, int32_t result)
+{
+    m_haltStage = stage;
+    m_haltResult = result;
+    m_halted.store(true, std::memory_order_release);
+    Quarry_lib::qLog_PrintfTagged("CORE", "The game halted: stage %d answered %d\n", static_cast<int>(stage),
+                                  static_cast<int>(result));
+}
+
+int32_t cGameCore::RunStages(int32_t /*minutes*/, int32_t dayArg)
+{
+    int32_t before = 0;
+    const bool hadClub = users.GetCurrentClubMoney(before);
+
+    const bool newDay = clock.HasFlags(cGameClock::kNewDay);
+    for (const StageSlot& slot : kStageOrder)
+    {
+        if (slot.newDayOnly && !newDay) continue;
+        m_stage = slot.stage;
+        const int32_t result = RunStage(slot.stage, dayArg);
+        // The informer's answer never stops a step.
+        if (result != 0 && slot.stage != kStageInformer) return result;
+    }
+
+    int32_t now = 0;
+    if (hadClub && users.GetCurrentClubMoney(now) && now != before)
+        progressor.RecordEvent(nullptr, 1, 1, users.GetCurrentClubRef(), 0, now - before, {}, {});
+
+    g_WorldUpdated.store(1, std::memory_order_release);
+    m_stage = 0;
+    return 0;
+}
+
+int32_t cGameCore::RunStage(int32_t stage, int32_t dayArg)
+{
+    const int32_t* arg = &dayArg;
+    switch (stage)
+    {
+    case kStageProgressor:
+        return progressor.DailyUpdate();
+    case kStageEmotions:
+        return emotions.DailyUpdate(clock);
+    case kStageLoans:
+        return loans.DailyUpdate(arg);
+    case kStageTransfers:
+        return transfers.DailyUpdate(arg);
+    case kStageContracts:
+        return contracts.DailyUpdate(arg);
+    case kStageStadiums:
+        return stadiums.RunDaily(clock, DailyObjectCallback<cStadium>, arg);
+    case kStageCities:
+        return cities.DailyUpdate(clock, arg);
+    case kStageCountries:
+        return countries.DailyUpdate(
+            clock, [](cCountry*, void*) { return 0; }, arg);
+    case kStagePlayers:
+        return players.DailyUpdate(arg);
+    case kStageUsers:
+        return users.DailyUpdate(arg);
+    case kStageCompSystem:
+        return compSystem.DailyUpdate();
+    case kStageCompDefinitions:
+        return compDefinitions.DailyUpdate();
+    case kStageClubs:
+        return clubs.DailyUpdate(arg);
+    case kStageCommercialManagers:
+        return commercialManagers.DailyUpdate(arg);
+    case kStageInformer:
+        return m_informer.Daily();
+    default:
+        return 0;
+    }
+}
+
+int32_t cGameCore::RequestJob(int32_t code)
+{
+    if (!Claim(kStateIdle, kStateStepping)) return 0;
+    int32_t queued = 0;
+    if (m_request.load(std::memory_order_relaxed) == kRequestNone)
+    {
+        m_request.store(code, std::memory_order_relaxed);
+        queued = 1;
+    }
+    Release();
+    return queued;
+}
+
+int32_t cGameCore::RequestLoad(const char* fileName, void* blockBuffer, void* secondBuffer,
+                               int32_t bufferSize)
+{
+    return QueueFileJob(kRequestLoad, fileName, blockBuffer, secondBuffer, bufferSize);
+}
+
+int32_t cGameCore::RequestSave(const char* fileName, void* blockBuffer, void* secondBuffer,
+                               int32_t bufferSize)
+{
+    return QueueFileJob(kRequestSave, fileName, blockBuffer, secondBuffer, bufferSize);
+}
+
+// A later request replaces one that is pending.
+int32_t cGameCore::QueueFileJob(int32_t request, const char* fileName, void* blockBuffer, void* secondBuffer,
+                                int32_t bufferSize)
+{
+    if (!Claim(kStateIdle, kStateStepping)) return 0;
+    std::snprintf(m_jobFile, sizeof(m_jobFile), "%s", fileName ? fileName : "");
+    m_jobBuffer = blockBuffer;
+    m_jobSecondBuffer = secondBuffer;
+    m_jobBufferSize = bufferSize;
+    m_request.store(request, std::memory_order_relaxed);
+    saveStream.ClearLastError();
+    Release();
+    return 1;
+}
+
+int32_t cGameCore::RequestAdvance(uint32_t minutes, int32_t* completionWord)
+{
+    if (!Claim(kStateIdle, kStateStepping)) return 0;
+    clock.SetRunUntil(clock.GetTime() + minutes);
+    m_completion = completionWord;
+    Release();
+    return 1;
+}
+
+int32_t cGameCore::ClearStepLatches()
+{
+    if (!Claim(kStateIdle, kStateStepping)) return 0;
+    clock.ClearFlags(cGameClock::kLatches | cGameClock::kStepDone);
+    Release();
+    return 1;
+}

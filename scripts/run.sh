@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the game without sanitizers and runs it headless on the compiled sample content. Any arguments are
+# passed to the runner (see --help); without any it plays a new game for 30 days.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+build=${TOLVANE_RUN_BUILD:-build/run}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_SANITIZE=OFF -DTOLVANE_TESTS=OFF \
+  -DTOLVANE_BENCH=OFF >/dev/null
+cmake --build "$build"
+
+if [ $# -eq 0 ]; then
+  set -- --seed 1 --days 30
+fi
+exec "$build/app/headless/tolvane-headless" "$@"

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/headless/headless_runner.h"
+#include "tools/content/record_file_writer.h"
+
+namespace
+{
+// A fresh native folder for the running test.
+std::string Folder()
+{
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path folder = std::filesystem::path(TOLVANE_TEST_DATA_DIR) /
+                                         (std::string(info->test_suite_name()) + "_" + info->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "content");
+    return folder.string();
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs the program's logic and answers its exit code with its report.
+struct RunResult
+{
+    int exitCode = -1;
+    std::string report;
+};
+RunResult RunWith(const HeadlessOptions& options, cHeadlessGame::CoreFactory factory = {})
+{
+    RunResult run;
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    run.exitCode = RunHeadless(options, out, std::move(factory));
+    std::fclose(out);
+    run.report.assign(text, size);
+    std::free(text);
+    return run;
+}
+
+// A core whose stage answers a halting code on one day.
+class FailingCore : public cGameCore
+{
+public:
+    FailingCore(int32_t stage, int32_t answer, int32_t onDay)
+        : m_stage(stage), m_answer(answer), m_onDay(onDay)
+    {
+    }
+
+protected:
+    int32_t RunStage(int32_t stage, int32_t dayArg) override
+    {
+        if (stage == kStageProgressor) ++m_day;
+        const int32_t result = cGameCore::RunStage(stage, dayArg);
+        return stage == m_stage && m_day == m_onDay ? m_answer : result;
+    }
+
+private:
+    int32_t m_stage, m_answer, m_onDay, m_day = 0;
+};
+} // namespace
+
+TEST(HeadlessArguments, OptionsAndTheirErrors)
+{
+    struct Case
+    {
+        std::vector<const char*> args;
+        int result;
+        const char* error; // start of the message, or null
+    };
+    const Case cases[] = {
+        {{"--content", "c", "--seed", "-5", "--days", "12", "--save", "s", "--verbose"}, 0, nullptr},
+        {{"--content", "c", "--load", "l"}, 0, nullptr},
+        {{"--seed", "7"}, kHeadlessUsage, "no content folder"},
+        {{"--content", "c", "--seed", "x7"}, kHeadlessUsage, "bad seed"},
+        {{"--content", "c", "--seed", "99999999999"}, kHeadlessUsage, "bad seed"},
+        {{"--content", "c", "--days", "-1"}, kHeadlessUsage, "bad number of days"},
+        {{"--content", "c", "--days"}, kHeadlessUsage, "missing value after --days"},
+        {{"--content", "c", "--fast"}, kHeadlessUsage, "unknown option --fast"},
+        {{"--help"}, kHeadlessUsage, "Usage:"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<const char*> argv = {"tolvane-headless"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        HeadlessOptions options;
+        std::string error;
+        SCOPED_TRACE(c.args.front());
+        EXPECT_EQ(ParseHeadlessArguments(static_cast<int>(argv.size()), argv.data(), options, error),
+                  c.result);
+        if (c.error)
+        {
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        }
+    }
+    HeadlessOptions options;
+    std::string error;
+    const char* argv[] = {"x", "--content", "c", "--seed", "-5", "--days", "12", "--save", "s", "--verbose"};
+    ASSERT_EQ(ParseHeadlessArguments(10, argv, options, error), 0);
+    EXPECT_EQ(options.contentFolder, "c");
+    EXPECT_EQ(options.seed, -5);
+    EXPECT_EQ(options.days, 12);
+    EXPECT_EQ(options.saveFile, "s");
+    EXPECT_TRUE(options.verbose);
+}
+
+TEST(HeadlessRun, NewGameAdvancedSavedThenLoadedAndSavedAgain)
+{
+    const std::string folder = Folder();
+    HeadlessOptions options;
+    options.contentFolder = TOLVANE_SAMPLE_ROOT;
+    options.seed = 31;
+    options.days = 10;
+    options.saveFile = folder + "/first.sav";
+    const RunResult first = RunWith(options);
+    ASSERT_EQ(first.exitCode, kHeadlessOk) << first.report;
+    EXPECT_NE(first.report.find("Advanced 10 of 10 days\n"), std::string::npos) << first.report;
+    EXPECT_NE(first.report.find("Date: 2008-07-02 00:00 (day 10 of the game, seed 31)\n"), std::string::npos)
+        << first.report;
+    int countries = 0, cities = 0, stadiums = 0, clubs = 0;
+    const size_t world = first.report.find("World: ");
+    ASSERT_NE(world, std::string::npos);
+    ASSERT_EQ(std::sscanf(first.report.c_str() + world,
+                          "World: %d countries, %d cities, %d stadiums, %d clubs", &countries, &cities,
+                          &stadiums, &clubs),
+              4);
+    // Every playable country's two divisions at least.
+    EXPECT_GE(countries, 6);
+    EXPECT_GT(cities, 0);
+    EXPECT_GT(stadiums, 0);
+    EXPECT_GE(clubs, 6 * 2 * 10);
+    EXPECT_EQ(first.report.find("Halted"), std::string::npos);
+    EXPECT_EQ(first.report.find("not loaded"), std::string::npos);
+
+    options.loadFile = options.saveFile;
+    options.saveFile = folder + "/second.sav";
+    options.days = 0;
+    const RunResult second = RunWith(options);
+    ASSERT_EQ(second.exitCode, kHeadlessOk) << second.report;
+    EXPECT_NE(second.report.find("Loaded "), std::string::npos);
+    EXPECT_NE(second.report.find("(day 10 of the game, seed 31)"), std::string::npos) << second.report;
+    EXPECT_TRUE(ReadFile(folder + "/first.sav") == ReadFile(folder + "/second.sav"));
+}
+
+TEST(HeadlessRun, AHaltReportsTheStageAndNothingIsSaved)
+{
+    const std::string folder = Folder();
+    HeadlessOptions options;
+    options.contentFolder = TOLVANE_SAMPLE_ROOT;
+    options.days = 10;
+    options.saveFile = folder + "/never.sav";
+    const RunResult run =
+        RunWith(options, [] { return std::make_unique<FailingCore>(cGameCore::kStageStadiums, 4, 3); });
+    EXPECT_EQ(run.exitCode, kHeadlessHalted);
+    EXPECT_NE(run.report.find("Advanced 2 of 10 days\n"), std::string::npos) << run.report;
+    EXPECT_NE(run.report.find("Halted: stage 7 (stadiums) answered 4"), std::string::npos) << run.report;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/never.sav"));
+}
+
+TEST(HeadlessRun, AStepAnswerThatDoesNotHaltIsReportedAndTheGameGoesOn)
+{
+    const std::string folder = Folder();
+    HeadlessOptions options;
+    options.contentFolder = TOLVANE_SAMPLE_ROOT;
+    options.days = 5;
+    const RunResult run =
+        RunWith(options, [] { return std::make_unique<FailingCore>(cGameCore::kStageCountries, 7, 2); });
+    EXPECT_EQ(run.exitCode, kHeadlessOk);
+    EXPECT_NE(run.report.find("Advanced 5 of 5 days\n"), std::string::npos) << run.report;
+    EXPECT_NE(run.report.find("A step answered 7 at stage 9 (countries)"), std::string::npos) << run.report;
+}
+
+TEST(HeadlessRun, AMissingSlotFileIsReported)
+{
+    const std::string folder = Folder();
+    HeadlessOptions options;
+    options.contentFolder = TOLVANE_SAMPLE_ROOT;
+    options.loadFile = folder + "/missing.sav";
+    const RunResult run = RunWith(options);
+    EXPECT_EQ(run.exitCode, kHeadlessFileFailed);
+    EXPECT_NE(run.report.find("missing.sav failed (13)"), std::string::npos) << run.report;
+}
+
+TEST(HeadlessRun, AWorldThatCannotBeLoadedStartsNoGame)
+{
+    const std::string folder = Folder();
+    HeadlessOptions options;
+    options.contentFolder = folder + "/content";
+    const RunResult empty = RunWith(options);
+    EXPECT_EQ(empty.exitCode, kHeadlessNoWorld);
+    EXPECT_NE(empty.report.find("could not be loaded from " + options.contentFolder + " (4)"),
+              std::string::npos)
+        << empty.report;
+
+    // Countries and cities but no stadiums: the initialisation goes on, the failure is named, no game starts.
+    content::CountryRecord country;
+    country.id = 29;
+    content::CityRecord city;
+    city.id = 1;
+    WriteFile(folder + "/content/ASSETS/COUNTRIES.BIN",
+              content::BuildRecordFile(content::CountryRecord::kSize, {country.Pack()}));
+    WriteFile(folder + "/content/ASSETS/CITIES.BIN",
+              content::BuildRecordFile(content::CityRecord::kSize, {city.Pack()}));
+    options.clubFolders = {};
+    const RunResult noStadiums = RunWith(options);
+    EXPECT_EQ(noStadiums.exitCode, kHeadlessNoWorld);
+    EXPECT_NE(noStadiums.report.find("Load failed: PnP Initialise Stadiums\n"), std::string::npos)
+        << noStadiums.report;
+    EXPECT_EQ(noStadiums.report.find("Advanced"), std::string::npos);
+}
+
+TEST(HeadlessRun, AClubFolderThatCannotBeLoadedIsNamed)
+{
+    HeadlessOptions options;
+    options.contentFolder = TOLVANE_SAMPLE_ROOT;
+    options.clubFolders = {"HARLAND", "NOWHERE"};
+    const RunResult run = RunWith(options);
+    EXPECT_EQ(run.exitCode, kHeadlessOk);
+    EXPECT_NE(run.report.find("Clubs of ASSETS\\NOWHERE not loaded (13)\n"), std::string::npos) << run.report;
+}

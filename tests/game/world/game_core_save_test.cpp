@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "core_test_support.h"
+#include "engine/core/random.h"
+
+namespace
+{
+std::string ReadFile(const std::string& native)
+{
+    std::ifstream in(native, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A new game on the sample world run for some days and saved; the file's bytes.
+std::string PlayAndSave(const SampleContent& content, int32_t seed, int32_t days, const char* file)
+{
+    cGameCore core;
+    StartSampleGame(core, seed);
+    for (int32_t day = 0; day < days; ++day)
+        EXPECT_TRUE(AdvanceOneDay(core));
+    EXPECT_EQ(SaveThroughStep(core, content.File(file).c_str()), 0);
+    return ReadFile(content.Native(file));
+}
+} // namespace
+
+TEST(GameCoreSave, TheSameSeedGivesTheSameFileAfterFourHundredDays)
+{
+    SampleContent content;
+    const std::string first = PlayAndSave(content, 4242, 400, "first.sav");
+    const std::string second = PlayAndSave(content, 4242, 400, "second.sav");
+    ASSERT_EQ(first.size(), 3000000u);
+    EXPECT_TRUE(first == second);
+    EXPECT_FALSE(PlayAndSave(content, 4243, 400, "other.sav") == first);
+}
+
+TEST(GameCoreSave, ALoadedGameSavesTheSameFileAndGoesOnAsBefore)
+{
+    SampleContent content;
+    const std::string saved = PlayAndSave(content, 77, 30, "slot.sav");
+    const uint32_t state = GetRandomSeed();
+
+    // As the shell rebuilds the core before a load: a fresh Init with another seed, then the queued load.
+    RecordingCore core;
+    ASSERT_EQ(InitCore(core, 5), 0);
+    TitleCapture titles;
+    ASSERT_EQ(LoadThroughStep(core, content.File("slot.sav").c_str()), 0);
+    EXPECT_EQ(titles.Get(), "Init Name Generator\nCore Part 2 - Completed Sucessfully\n");
+    EXPECT_EQ(core.GetState(), cGameCore::kStateIdle);
+    EXPECT_EQ(core.GetRequest(), cGameCore::kRequestNone);
+    EXPECT_EQ(core.GetGameSeed(), 77);
+    EXPECT_EQ(GetRandomSeed(), state);
+    EXPECT_EQ(core.clock.GetTime(),
+              cDateTime(cGameCore::kStartDateWord).GetMinutes() + 30 * cGameClock::kMinutesPerDay);
+
+    ASSERT_EQ(SaveThroughStep(core, content.File("again.sav").c_str()), 0);
+    EXPECT_TRUE(ReadFile(content.Native("again.sav")) == saved);
+    EXPECT_TRUE(AdvanceOneDay(core));
+    EXPECT_EQ(core.steps.load(), 1);
+}
+
+TEST(GameCoreSave, AFailedLoadIsAnsweredAndLeavesTheCoreIdle)
+{
+    SampleContent content;
+    cGameCore core;
+    ASSERT_EQ(InitCore(core, 1), 0);
+    TitleCapture titles;
+    EXPECT_EQ(LoadThroughStep(core, content.File("missing.sav").c_str()), 13);
+    EXPECT_EQ(titles.Get(), "");
+    EXPECT_EQ(core.GetState(), cGameCore::kStateIdle);
+    EXPECT_EQ(core.GetRequest(), cGameCore::kRequestNone);
+    EXPECT_FALSE(core.IsHalted());
+}
