@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/people/character.h"
+#include "game/people/characteristics.h"
 #include "game/people/person_skills.h"
 #include "game/world/game_texts.h"
 
@@ -182,6 +183,26 @@ char* cCharSkillType::GetIconName(int32_t big, char* buffer, size_t size) const
     CopyText(GetIconBaseName(), buffer, size);
     if (big && buffer[0] != '\0') buffer[0] = 'b';
     return buffer;
+}
+
+namespace
+{
+// Index 0 names no characteristic; nor does one beyond the table or a game without one.
+const cCharacteristic* CharacteristicAt(uint32_t kind)
+{
+    if (kind == 0 || !g_CharacteristicsTable) return nullptr;
+    return g_CharacteristicsTable->Get(static_cast<int32_t>(kind));
+}
+} // namespace
+
+const cCharacteristic* cCharSkillType::GetCharacteristic1() const
+{
+    return CharacteristicAt(characteristic1);
+}
+
+const cCharacteristic* cCharSkillType::GetCharacteristic2() const
+{
+    return CharacteristicAt(characteristic2);
 }
 
 PositionCategory SkillCodeToPositionCategory(uint16_t code)

@@ -15,6 +15,7 @@ class cCharacter;
 class cCharacteristic;
 
 // The 4-bit kind code of the people data files to a RecordKind; 0 for the codes without an entry (12..15).
+// Both the skill types' person kind and the character-type rows' kind go through it.
 uint16_t PeopleKindCodeToRecordKind(uint32_t code);
 
 // One character-skill type.

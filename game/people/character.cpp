@@ -199,6 +199,21 @@ float cCharacter::CompareRatingToClub(const RecordRef& club) const
     return CompareRating(ClubExpectedStaffRating(club));
 }
 
+int32_t cCharacter::GenerateTraits(uint32_t seed, cCharacter* person, int32_t quality)
+{
+    if (!person) return kErrNoPerson;
+    float bases[5] = {};
+    float factors[5] = {};
+    if (g_CharacteristicsTable)
+    {
+        const uint32_t kind = person->GetRef().kind;
+        g_CharacteristicsTable->GetTypeBases(kind, bases[0], bases[1], bases[2], bases[3], bases[4]);
+        g_CharacteristicsTable->GetTypeFactors(kind, factors[0], factors[1], factors[2], factors[3],
+                                               factors[4]);
+    }
+    return GenerateTraitsFrom(seed, person, quality, bases, factors);
+}
+
 int32_t cCharacter::GenerateTraitsFrom(uint32_t seed, cCharacter* person, int32_t quality,
                                        const float (&bases)[5], const float (&factors)[5])
 {

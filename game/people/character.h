@@ -93,8 +93,11 @@ public:
     float CompareRatingToClub(const RecordRef& club) const;
 
     // Traits and rating of a new person of quality q (0..100%) from a local generator seeded with seed, over
-    // the bases (0..63) and factors (0..1.27) of traits 1 to 5 of the person's character type; the character
-    // type is the person's kind's. 0, or 10 for a null person.
+    // the bases and factors of the character-type row of the person's kind in the game's characteristics
+    // table (all 0 without a table). 0, or 10 for a null person.
+    static int32_t GenerateTraits(uint32_t seed, cCharacter* person, int32_t quality);
+    // The same over given bases (0..63) and factors (0..1.27) of traits 1 to 5; the character type becomes
+    // the person's kind's.
     static int32_t GenerateTraitsFrom(uint32_t seed, cCharacter* person, int32_t quality,
                                       const float (&bases)[5], const float (&factors)[5]);
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/string_table.h"
 #include "engine/core/system.h"
+#include "game/people/char_skill_types.h"
 
 cCharacteristicsTable* g_CharacteristicsTable = nullptr;
 
@@ -20,31 +21,6 @@ uint32_t Bits(uint32_t word, int first, int count)
 
 const cCharacterTypeRow kNoRow;
 } // namespace
-
-uint32_t GetCharacterTypeKind(uint32_t type)
-{
-    switch (type)
-    {
-    case 1:
-        return kKindPlayer;
-    case 3:
-        return kKindScout;
-    case 4:
-        return kKindClubBoard;
-    case 5:
-        return kKindCommercialManager;
-    case 6:
-        return kKindComputerManager;
-    case 7:
-        return kKindCoach;
-    case 8:
-        return kKindPhysio;
-    case 10:
-        return kKindPressCharacter;
-    default:
-        return 0;
-    }
-}
 
 int32_t cCharacteristic::ReadRecord(cRecordReader* characteristic, cRecordReader* blender)
 {
@@ -228,7 +204,7 @@ int32_t cCharacteristicsTable::LoadCharacterTypes(const char* path)
             w[k] = record.U32(4 * static_cast<size_t>(k));
         cCharacterTypeRow& row = m_Rows[Bits(w[0], 0, 4)];
         row.type = Bits(w[0], 0, 4);
-        row.kind = GetCharacterTypeKind(row.type);
+        row.kind = PeopleKindCodeToRecordKind(row.type);
         const uint32_t factors[5] = {Bits(w[7], 18, 7), Bits(w[8], 17, 7), Bits(w[4], 0, 7),
                                      Bits(w[3], 21, 7), Bits(w[2], 0, 7)};
         const uint32_t bases[5] = {Bits(w[7], 25, 6), Bits(w[8], 24, 6), Bits(w[5], 0, 6), Bits(w[2], 7, 6),

@@ -109,7 +109,3 @@ private:
 
 // The table of the running game; null when there is none.
 extern cCharacteristicsTable* g_CharacteristicsTable;
-
-// The RecordKind of a character type (1 player, 3 scout, 4 club board, 5 commercial manager, 6 manager,
-// 7 coach, 8 physio, 10 press character); 0 for any other.
-uint32_t GetCharacterTypeKind(uint32_t type);

@@ -32,17 +32,22 @@ void SetCareerEventSink(CareerEventSink sink)
     s_eventSink = sink;
 }
 
-// Placeholders until the weekly history series is linked in: nothing is recorded and the record's history
-// part stays 0.
-void cCharacterSkills::StartHistory(const RecordRef& /*subject*/) {}
+void cCharacterSkills::StartHistory(const RecordRef& subject)
+{
+    m_History.Init(subject, 0);
+}
 
-void cCharacterSkills::AddToHistory(uint32_t /*amount*/) {}
+void cCharacterSkills::AddToHistory(uint32_t amount)
+{
+    m_History.AddToCurrentWeek(static_cast<uint16_t>(amount));
+}
 
 cCharacterSkills::cCharacterSkills() = default;
 
 cCharacterSkills::~cCharacterSkills()
 {
     Clear();
+    m_History.Reset();
 }
 
 cPersonSkill* cCharacterSkills::GetSkillAt(int32_t position) const
@@ -321,6 +326,7 @@ bool cCharacterSkills::BuildRecord(uint8_t (&record)[kRecordSize]) const
         writer.U32(static_cast<size_t>(i) * 4, m_List.Get(i).ToWord());
     for (int32_t i = 0; i < kReservedWords; ++i)
         writer.U16(244 + static_cast<size_t>(i) * 2, m_Reserved[i]);
+    m_History.WriteRecord(record + kHistoryOffset, cWeeklyHistory::kRecordSize);
     writer.U32(kTotalOffset, m_StoredTotal);
     return true;
 }
@@ -345,4 +351,5 @@ void cCharacterSkills::ReadRecord(const uint8_t (&record)[kRecordSize], const cC
         if (ref.index != 0 && ref.kind == kKindPersonSkill) m_List.Append(ref);
     }
     m_StoredTotal = reader.U32(kTotalOffset);
+    m_History.ReadRecord(record + kHistoryOffset, cWeeklyHistory::kRecordSize);
 }

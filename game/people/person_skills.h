@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/people/char_skill_types.h"
+#include "game/people/weekly_history.h"
 #include "game/world/record_ref_list.h"
 
 class cCharacter;
@@ -20,6 +21,7 @@ public:
     static constexpr int32_t kReservedWords = 6;
     static constexpr uint32_t kHistoryOffset = 256;
     static constexpr uint32_t kTotalOffset = 588;
+    static_assert(kHistoryOffset + cWeeklyHistory::kRecordSize == kTotalOffset);
 
     // Update answers.
     static constexpr int32_t kLevelChanged = 3;
@@ -76,13 +78,16 @@ public:
     cPersonSkill* GetSkillAt(int32_t position) const;
     uint32_t GetStoredTotal() const { return m_StoredTotal; }
 
-    // The weekly history of what was learnt, kept in the current game week.
+    // The weekly history of what was learnt, by the game time of the installed clock: started for the owner
+    // with value 0; amounts go to the current week as 16-bit values.
     void StartHistory(const RecordRef& subject);
     void AddToHistory(uint32_t amount);
+    const cWeeklyHistory& GetHistory() const { return m_History; }
 
 private:
     RecordRefList m_List;
     uint32_t m_StoredTotal = 0;
+    cWeeklyHistory m_History;
     uint16_t m_Reserved[kReservedWords] = {};
 };
 

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/world/game_clock.h"
 #include "game/world/record_ref_list.h"
 #include "game/world/save_record.h"
 
 namespace
 {
+const cGameClock* s_clock = nullptr;
+
 constexpr size_t kOffSubjectIndex = 256;
 constexpr size_t kOffSubjectKind = 258;
 constexpr size_t kOffValue = 260;
@@ -17,6 +20,16 @@ constexpr size_t kOffWeeks = 270;
 constexpr size_t kOffSpare = 324;
 constexpr size_t kOffLength = 328;
 } // namespace
+
+void SetGameTimeSource(const cGameClock* clock)
+{
+    s_clock = clock;
+}
+
+uint32_t GetGameTimeNow()
+{
+    return s_clock ? s_clock->GetTime() : 0;
+}
 
 int32_t cWeeklyHistory::Reset()
 {

@@ -1,3 +1,4 @@
+#include "game/people/char_skill_types.h"
 #include "game/people/character.h"
 #include "game/people/characteristics.h"
 
@@ -372,5 +373,94 @@ TEST(CharacteristicsTable, PersonScoresThroughTheGameTable)
     }
     platform::SetPathRoot("");
     EXPECT_EQ(person.GetCharacteristic(1), 0.0f); // the table has gone with its game
+}
+} // namespace
+
+namespace
+{
+struct Generated : cCharacter
+{
+    RecordRef ref;
+    explicit Generated(RecordRef r) : ref(r) {}
+    RecordRef GetRef() const override { return ref; }
+};
+
+// One kind-code table serves both the character-type rows and the skill types.
+TEST(CharacteristicsTable, RowKindsFollowTheKindCodeTable)
+{
+    const uint32_t expected[16] = {0, 3, 3, 6, 13, 26, 4, 7, 8, 3, 34, 13, 0, 0, 0, 0};
+    ScratchRoot root;
+    Fixture f;
+    f.characteristics = {{1, 1}};
+    for (uint32_t type = 0; type < 16; ++type)
+    {
+        CharacterTypeSource t = CoachType();
+        t.type = type;
+        f.types.push_back(t);
+    }
+    f.Write(root);
+    cCharacteristicsTable table;
+    ASSERT_EQ(table.Load(".", "English"), 0);
+    for (int32_t type = 0; type < 16; ++type)
+    {
+        EXPECT_EQ(PeopleKindCodeToRecordKind(static_cast<uint32_t>(type)), expected[type]) << type;
+        EXPECT_EQ(table.GetTypeRowAt(type).kind, expected[type]) << type;
+    }
+}
+
+// New persons are drawn over their kind's row of the game's table; the same reference, the same person.
+TEST(CharacteristicsTable, GeneratedTraitsUseTheKindsRow)
+{
+    ScratchRoot root;
+    Fixture f;
+    f.characteristics = {{1, 1}};
+    CharacterTypeSource coach = CoachType();
+    coach.factors = {0, 50, 100, 0, 127};
+    coach.bases = {10, 20, 30, 40, 50};
+    f.types = {coach};
+    f.Write(root);
+
+    Generated a(RecordRef(12, kKindCoach)), b(RecordRef(12, kKindCoach)), other(RecordRef(12, kKindPhysio));
+    // Without a table every base and factor is 0.
+    ASSERT_EQ(cCharacter::GenerateTraits(SeedOfRef(a.ref), &a, 80), 0);
+    for (int32_t k = 1; k <= 5; ++k)
+        EXPECT_EQ(a.GetTrait(k), 0u) << k;
+
+    cCharacteristicsTable table;
+    ASSERT_EQ(table.Load(".", "English"), 0);
+    ASSERT_EQ(cCharacter::GenerateTraits(SeedOfRef(a.ref), &a, 80), 0);
+    const float bases[5] = {10, 20, 30, 40, 50};
+    const float factors[5] = {0.0f, 0.5f, 1.0f, 0.0f, 1.27f};
+    ASSERT_EQ(cCharacter::GenerateTraitsFrom(SeedOfRef(b.ref), &b, 80, bases, factors), 0);
+    EXPECT_EQ(a.GetTraitWord(), b.GetTraitWord());
+    EXPECT_EQ(a.GetTrait5Byte(), b.GetTrait5Byte());
+    EXPECT_EQ(a.GetRating(), b.GetRating());
+    EXPECT_EQ(a.GetTrait(1), 10u); // factor 0 keeps the base
+    EXPECT_EQ(a.GetTrait(4), 40u);
+    EXPECT_GT(a.GetTrait(5), 50u);
+    EXPECT_EQ(a.GetCharacterType(), 7u);
+    // A kind whose row was not loaded draws over zeros.
+    ASSERT_EQ(cCharacter::GenerateTraits(SeedOfRef(other.ref), &other, 80), 0);
+    EXPECT_EQ(other.GetTraitWord(), 0u);
+    EXPECT_EQ(cCharacter::GenerateTraits(1, nullptr, 80), 10);
+}
+
+// A skill type names its characteristics by kind; 0, a kind the table lacks, or no table names none.
+TEST(CharacteristicsTable, SkillTypeCharacteristics)
+{
+    ScratchRoot root;
+    Fixture f;
+    f.characteristics = {{1, 1}, {2, 2}};
+    f.Write(root);
+    cCharSkillType type;
+    type.characteristic1 = 2;
+    type.characteristic2 = 0;
+    EXPECT_EQ(type.GetCharacteristic1(), nullptr);
+    cCharacteristicsTable table;
+    ASSERT_EQ(table.Load(".", "English"), 0);
+    EXPECT_EQ(type.GetCharacteristic1(), table.Get(2));
+    EXPECT_EQ(type.GetCharacteristic2(), nullptr);
+    type.characteristic2 = 7;
+    EXPECT_EQ(type.GetCharacteristic2(), nullptr);
 }
 } // namespace
