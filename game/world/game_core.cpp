@@ -104,6 +104,7 @@ cGameCore::cGameCore()
     g_GameCore = this;
     SetWorldTables({&countries, &cities, &stadiums, &clubs});
     SetClubWorld(&m_clubWorld);
+    m_peopleWorlds.Install();
     Reset();
 }
 
@@ -112,6 +113,7 @@ cGameCore::~cGameCore()
     if (g_GameCore == this) g_GameCore = nullptr;
     if (GetWorldTables().countries == &countries) SetWorldTables({});
     if (&ClubWorld() == &m_clubWorld) SetClubWorld(nullptr);
+    m_peopleWorlds.Uninstall();
     m_initialised = 0;
     DeleteOwned();
     m_informer.ReleaseBuffers();
