@@ -137,6 +137,7 @@ cGameCore::cGameCore()
     SetCurrentClubCountryLookup(CurrentClubCountry);
     SetCareerEventSink(RecordSkillEvent);
     SetGameTimeSource(&clock);
+    m_peopleWorlds.Install();
     Reset();
 }
 
@@ -154,6 +155,7 @@ cGameCore::~cGameCore()
     }
     else
         SetGameTimeSource(&g_GameCore->clock);
+    m_peopleWorlds.Uninstall();
     m_initialised = 0;
     DeleteOwned();
     m_informer.ReleaseBuffers();

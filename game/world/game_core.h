@@ -24,6 +24,7 @@
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
 #include "game/world/core_club_world.h"
+#include "game/world/core_people_world.h"
 #include "game/world/countries.h"
 #include "game/world/emotions.h"
 #include "game/world/game_clock.h"
@@ -201,6 +202,8 @@ public:
     cHAM* GetHAM() const { return m_ham; }
     // The club and stadium records' view of this game, installed while the core lives.
     cCoreClubWorld& GetClubWorld() { return m_clubWorld; }
+    // The person, injury and discipline records' views of this game, installed while the core lives.
+    cCorePeopleWorlds& GetPeopleWorlds() { return m_peopleWorlds; }
 
     // Registers the 27 chunk-handler pairs of a save game on the save stream, in file order; answers how
     // many.
@@ -263,6 +266,7 @@ private:
     cHAM* m_ham = nullptr;
     cTvContract* m_tvcontract = nullptr; // not owned
     cCoreClubWorld m_clubWorld{*this};
+    cCorePeopleWorlds m_peopleWorlds{*this};
     cSaveGlobals m_globals;
     cSaveChecksums m_checksums;
 

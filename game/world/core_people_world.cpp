@@ -1,0 +1,144 @@
+#include "game/world/core_people_world.h"
+
+#include "engine/core/crt_random.h"
+#include "game/clubs/club.h"
+#include "game/world/game_core.h"
+
+namespace
+{
+// Characteristic kind of recovery from injury.
+constexpr uint32_t kRecoveryCharacteristic = 9;
+
+const cPerson* PersonOf(const RecordRef& ref)
+{
+    return ref.IsPerson() ? ref.GetPerson() : nullptr;
+}
+} // namespace
+
+// --- Persons
+
+uint32_t cCorePersonWorld::GetTime() const
+{
+    return m_core.clock.GetTime();
+}
+
+int32_t cCorePersonWorld::GetGameYear() const
+{
+    return m_core.clock.GetDate().GetYear();
+}
+
+uint32_t cCorePersonWorld::GetGameSeed() const
+{
+    return static_cast<uint32_t>(m_core.GetGameSeed());
+}
+
+int32_t cCorePersonWorld::CrtRand()
+{
+    return ::CrtRand();
+}
+
+cPerson* cCorePersonWorld::GetPerson(const RecordRef& ref) const
+{
+    return ref.GetPerson();
+}
+
+cClub* cCorePersonWorld::GetClub(const RecordRef& ref) const
+{
+    return ref.IsOfKind(kKindClub) ? m_core.GetClubWorld().GetClub(ref) : nullptr;
+}
+
+// The users table answers nobody until the human manager exists.
+RecordRef cCorePersonWorld::GetCurrentUserRef() const
+{
+    return m_core.users.GetCurrentUserRef();
+}
+
+RecordRef cCorePersonWorld::GetCurrentClubRef() const
+{
+    return m_core.users.GetCurrentClubRef();
+}
+
+bool cCorePersonWorld::PlayerExists(const RecordRef& player) const
+{
+    return player.IsPlayer() && player.GetPerson() != nullptr;
+}
+
+// Board faces, the human manager's contract and staff, contracts, the inbox, season statistics, the
+// progressor and the name generator keep the "no game" answers until those parts exist.
+
+// --- Injuries
+
+uint32_t cCoreInjuryWorld::GetTime()
+{
+    return m_core.clock.GetTime();
+}
+
+float cCoreInjuryWorld::GetRecoveryScore(RecordRef person)
+{
+    const cPerson* found = PersonOf(person);
+    return found ? found->GetCharacteristic(kRecoveryCharacteristic) : 0.0f;
+}
+
+RecordRef cCoreInjuryWorld::GetClubPhysio(RecordRef person)
+{
+    const cPerson* found = PersonOf(person);
+    const cClub* club = found ? m_core.GetClubWorld().GetClub(found->GetClubRef()) : nullptr;
+    return club ? club->Personnel().GetPhysioRef() : RecordRef();
+}
+
+// Staff skills, the medical centre and the human manager's physio and treatments keep the "no game" answers
+// until the staff and the human manager exist; draws already come from the game generator.
+
+// --- Discipline
+
+uint32_t cCoreDisciplineWorld::GetTime()
+{
+    return m_core.clock.GetTime();
+}
+
+uint32_t cCoreDisciplineWorld::GetCardCutOffDate()
+{
+    return m_core.clock.GetAprilDate();
+}
+
+RecordRef cCoreDisciplineWorld::GetActivePlayerClub(RecordRef player)
+{
+    const cPerson* found = player.IsPlayer() ? player.GetPerson() : nullptr;
+    if (!found || found->IsActive() == 0) return {};
+    const RecordRef club = found->GetClubRef();
+    return club.IsOfKind(kKindClub) ? club : RecordRef();
+}
+
+bool cCoreDisciplineWorld::IsHumanClub(RecordRef club)
+{
+    return club.IsOfKind(kKindClub) && club == m_core.users.GetCurrentClubRef();
+}
+
+RecordRef cCoreDisciplineWorld::GetClubCoach(RecordRef club)
+{
+    const cClub* found = club.IsOfKind(kKindClub) ? m_core.GetClubWorld().GetClub(club) : nullptr;
+    return found ? found->Personnel().GetCoachRef() : RecordRef();
+}
+
+RecordRef cCoreDisciplineWorld::GetCurrentUser()
+{
+    return m_core.users.GetCurrentUserRef();
+}
+
+// Competition discipline groups and the inbox keep the "no game" answers until those parts exist.
+
+// --- Installation
+
+void cCorePeopleWorlds::Install()
+{
+    SetPersonWorld(&person);
+    SetInjuryWorld(&injury);
+    SetDisciplineWorld(&discipline);
+}
+
+void cCorePeopleWorlds::Uninstall()
+{
+    if (&PersonWorld() == &person) SetPersonWorld(nullptr);
+    if (&GetInjuryWorld() == &injury) SetInjuryWorld(nullptr);
+    if (&GetDisciplineWorld() == &discipline) SetDisciplineWorld(nullptr);
+}

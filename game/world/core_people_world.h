@@ -1,0 +1,76 @@
+#pragma once
+
+#include "game/people/discipline.h"
+#include "game/people/injury.h"
+#include "game/people/person.h"
+
+class cGameCore;
+
+// The people records' views of a running game. Each answers from the core's clock, seed, tables and the
+// record resolvers; what needs a part of the game that does not exist yet keeps the seam's "no game" answer.
+
+class cCorePersonWorld : public cPersonWorld
+{
+public:
+    explicit cCorePersonWorld(cGameCore& core) : m_core(core) {}
+
+    uint32_t GetTime() const override;
+    int32_t GetGameYear() const override;
+    uint32_t GetGameSeed() const override;
+    int32_t CrtRand() override;
+    cPerson* GetPerson(const RecordRef& ref) const override;
+    cClub* GetClub(const RecordRef& ref) const override;
+    RecordRef GetCurrentUserRef() const override;
+    RecordRef GetCurrentClubRef() const override;
+    bool PlayerExists(const RecordRef& player) const override;
+
+private:
+    cGameCore& m_core;
+};
+
+class cCoreInjuryWorld : public cInjuryWorld
+{
+public:
+    explicit cCoreInjuryWorld(cGameCore& core) : m_core(core) {}
+
+    uint32_t GetTime() override;
+    float GetRecoveryScore(RecordRef person) override;
+    RecordRef GetClubPhysio(RecordRef person) override;
+
+private:
+    cGameCore& m_core;
+};
+
+class cCoreDisciplineWorld : public cDisciplineWorld
+{
+public:
+    explicit cCoreDisciplineWorld(cGameCore& core) : m_core(core) {}
+
+    uint32_t GetTime() override;
+    uint32_t GetCardCutOffDate() override;
+    RecordRef GetActivePlayerClub(RecordRef player) override;
+    bool IsHumanClub(RecordRef club) override;
+    RecordRef GetClubCoach(RecordRef club) override;
+    RecordRef GetCurrentUser() override;
+
+private:
+    cGameCore& m_core;
+};
+
+// The three views of one core, installed together for the core's lifetime.
+class cCorePeopleWorlds
+{
+public:
+    explicit cCorePeopleWorlds(cGameCore& core) : person(core), injury(core), discipline(core) {}
+    ~cCorePeopleWorlds() { Uninstall(); }
+    cCorePeopleWorlds(const cCorePeopleWorlds&) = delete;
+    cCorePeopleWorlds& operator=(const cCorePeopleWorlds&) = delete;
+
+    void Install();
+    // Puts back the defaults wherever one of these views is still the installed one; others are left alone.
+    void Uninstall();
+
+    cCorePersonWorld person;
+    cCoreInjuryWorld injury;
+    cCoreDisciplineWorld discipline;
+};
