@@ -123,21 +123,26 @@ std::int64_t WriteFile(int fd, const void* buffer, std::size_t count)
     return static_cast<std::int64_t>(done);
 }
 
-std::int64_t SeekFile(int fd, std::int64_t distance, int origin)
+int SeekWhence(int origin)
 {
-    int whence;
     switch (origin)
     {
     case 0:
-        whence = SEEK_SET;
-        break;
+        return SEEK_SET;
     case 1:
-        whence = SEEK_CUR;
-        break;
+        return SEEK_CUR;
     case 2:
-        whence = SEEK_END;
-        break;
+        return SEEK_END;
     default:
+        return -1;
+    }
+}
+
+std::int64_t SeekFile(int fd, std::int64_t distance, int origin)
+{
+    const int whence = SeekWhence(origin);
+    if (whence < 0)
+    {
         errno = EINVAL;
         return -1;
     }

@@ -38,7 +38,9 @@ bool CloseFile(int fd);
 // only on a hard error).
 std::int64_t ReadFile(int fd, void* buffer, std::size_t count);
 std::int64_t WriteFile(int fd, const void* buffer, std::size_t count);
-// origin 0 start, 1 current, 2 end; -1 on failure.
+// The SEEK_ value of an origin 0 start, 1 current, 2 end; -1 for any other origin.
+int SeekWhence(int origin);
+// origin as for SeekWhence; -1 on failure.
 std::int64_t SeekFile(int fd, std::int64_t distance, int origin);
 
 // Read-only private view of the first size bytes of the file; null on failure. The view outlives the fd.

@@ -71,22 +71,8 @@ std::size_t cFileSystem::Write(const void* buffer, std::size_t size, std::size_t
 
 int cFileSystem::Seek(std::FILE* stream, long offset, int origin)
 {
-    if (!stream) return 0;
-    int whence;
-    switch (origin)
-    {
-    case 0:
-        whence = SEEK_SET;
-        break;
-    case 1:
-        whence = SEEK_CUR;
-        break;
-    case 2:
-        whence = SEEK_END;
-        break;
-    default:
-        return 0;
-    }
+    const int whence = platform::SeekWhence(origin);
+    if (!stream || whence < 0) return 0;
     return std::fseek(stream, offset, whence) == 0 ? 1 : 0;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/heap.h"
 
 #include "engine/core/heap_registry.h"
+#include "engine/core/le_bytes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,14 +11,6 @@
 
 namespace
 {
-void PutU32(std::uint8_t* out, std::uint32_t value)
-{
-    out[0] = static_cast<std::uint8_t>(value);
-    out[1] = static_cast<std::uint8_t>(value >> 8);
-    out[2] = static_cast<std::uint8_t>(value >> 16);
-    out[3] = static_cast<std::uint8_t>(value >> 24);
-}
-
 inline void CpuRelax()
 {
 #if defined(__x86_64__) || defined(__i386__)
@@ -34,11 +27,11 @@ constexpr std::uint32_t kMinBlock = cHeap::kBlockOverhead;
 void cHeapStats::WriteTo(std::uint8_t* out) const
 {
     std::memcpy(out, name, sizeof(name));
-    PutU32(out + 64, blockCount);
-    PutU32(out + 68, blockSize);
-    PutU32(out + 72, growBy);
-    PutU32(out + 76, kind);
-    PutU32(out + 80, peakUsedBytes);
+    PutLE32(out + 64, blockCount);
+    PutLE32(out + 68, blockSize);
+    PutLE32(out + 72, growBy);
+    PutLE32(out + 76, kind);
+    PutLE32(out + 80, peakUsedBytes);
 }
 
 cHeap::cHeap() = default;

@@ -1,6 +1,7 @@
 #include "engine/core/heap_registry.h"
 
 #include "engine/core/file_system.h"
+#include "engine/core/le_bytes.h"
 #include "engine/core/pool_heap.h"
 
 #include <bit>
@@ -38,14 +39,6 @@ void HeapSlotFree(eHeapSlot slot, void* pointer)
 
 namespace
 {
-void PutU32(std::uint8_t* out, std::uint32_t value)
-{
-    out[0] = static_cast<std::uint8_t>(value);
-    out[1] = static_cast<std::uint8_t>(value >> 8);
-    out[2] = static_cast<std::uint8_t>(value >> 16);
-    out[3] = static_cast<std::uint8_t>(value >> 24);
-}
-
 int WriteGraphFile(const char* path, const std::vector<std::uint8_t>& bytes)
 {
     std::FILE* file = cFileSystem::Open(path, "wb");
@@ -219,8 +212,8 @@ std::vector<std::uint8_t> cHeapRegistry::BuildGraph() const
 
     std::vector<std::uint8_t> bytes(kGraphHeaderSize + heaps.size() * cHeapStats::kRecordSize);
     std::memcpy(bytes.data(), "RTR", 4);
-    PutU32(&bytes[4], static_cast<std::uint32_t>(heaps.size()));
-    PutU32(&bytes[8], m_defaultHeap.m_created ? m_defaultHeap.m_size : 0);
+    PutLE32(&bytes[4], static_cast<std::uint32_t>(heaps.size()));
+    PutLE32(&bytes[8], m_defaultHeap.m_created ? m_defaultHeap.m_size : 0);
     std::uint8_t* out = bytes.data() + kGraphHeaderSize;
     for (cHeap* heap : heaps)
     {

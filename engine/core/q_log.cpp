@@ -29,6 +29,14 @@ void WriteToDefaultOutputs(std::time_t time, std::int32_t level, std::int32_t in
     console.Write(time, level, indent, category, line, lineBreak);
 }
 
+void WriteFormatted(const char* category, const char* format, va_list args)
+{
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, args);
+    qLog& log = qLog_Get();
+    log.Write(std::time(nullptr), 0, log.m_indent, category, text);
+}
+
 } // namespace
 
 qLogListener::qLogListener(std::int32_t levelLimit, std::uint8_t options)
@@ -177,25 +185,19 @@ void qLog_Write(std::time_t time, std::int32_t level, std::int32_t indent, const
 void qLog_Printf(const char* format, ...)
 {
     if (!format) return;
-    char text[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    WriteFormatted(nullptr, format, args);
     va_end(args);
-    qLog& log = qLog_Get();
-    log.Write(std::time(nullptr), 0, log.m_indent, nullptr, text);
 }
 
 void qLog_PrintfTagged(const char* category, const char* format, ...)
 {
     if (!format) return;
-    char text[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    WriteFormatted(category, format, args);
     va_end(args);
-    qLog& log = qLog_Get();
-    log.Write(std::time(nullptr), 0, log.m_indent, category, text);
 }
 
 int qLog_FormatLine(qLogListener* listener, std::time_t time, std::int32_t level, std::int32_t indent,

@@ -1,5 +1,6 @@
 #include "quarry/io/q_serial_stream.h"
 
+#include "engine/core/le_bytes.h"
 #include "quarry/io/q_io_stream.h"
 
 #include <cstring>
@@ -9,14 +10,6 @@ namespace Quarry_lib
 
 namespace
 {
-
-void PutU32(uint8_t* bytes, uint32_t value)
-{
-    bytes[0] = static_cast<uint8_t>(value);
-    bytes[1] = static_cast<uint8_t>(value >> 8);
-    bytes[2] = static_cast<uint8_t>(value >> 16);
-    bytes[3] = static_cast<uint8_t>(value >> 24);
-}
 
 uint32_t GetU32(const uint8_t* bytes)
 {
@@ -41,7 +34,7 @@ void SkipText(qSerialStream& stream, uint32_t count)
 int32_t qSerialStream::SerializeInt(int32_t value)
 {
     uint8_t bytes[4];
-    PutU32(bytes, static_cast<uint32_t>(value));
+    PutLE32(bytes, static_cast<uint32_t>(value));
     Transfer(bytes, 4);
     return IsReading() ? static_cast<int32_t>(GetU32(bytes)) : value;
 }
@@ -87,7 +80,7 @@ void qIOStream_SerializeMatrix(qSerialStream& stream, float* matrix)
             {
                 uint32_t bits;
                 std::memcpy(&bits, &values[c], 4);
-                PutU32(bytes + c * 4, bits);
+                PutLE32(bytes + c * 4, bits);
             }
         }
         stream.Transfer(bytes, 16);
@@ -105,7 +98,7 @@ void qIOStream_SerializeMatrix(qSerialStream& stream, float* matrix)
 bool qIOStream_SerializeString(qSerialStream& stream, qString& string)
 {
     uint8_t bytes[4];
-    PutU32(bytes, string.length());
+    PutLE32(bytes, string.length());
     stream.Transfer(bytes, 4);
     if (!stream.IsReading())
     {

@@ -148,25 +148,32 @@ uint8_t* cZipStream::FinishOutput(void* out, uint32_t total, const char* tag)
     return result;
 }
 
-uint8_t* cZipStream::Compress(const void* data, uint32_t length, void* out, uint32_t* size)
+bool cZipStream::AcceptArguments(const void* data, uint32_t length, const void* out, const uint32_t* size)
 {
     if (!data || length == 0 || !size)
     {
         m_status = kStatusBadArguments;
-        return nullptr;
+        return false;
     }
     if (IsBusy())
     {
         m_status = kStatusBusy;
-        return nullptr;
+        return false;
     }
-    // Writing into a caller buffer needs its capacity: it is the only limit of the output.
-    uint32_t capacity = *size;
-    if (out && capacity == 0)
+    // A caller buffer needs its size.
+    if (out && *size == 0)
     {
         m_status = kStatusBadArguments;
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+uint8_t* cZipStream::Compress(const void* data, uint32_t length, void* out, uint32_t* size)
+{
+    if (!AcceptArguments(data, length, out, size)) return nullptr;
+    // Writing into a caller buffer needs its capacity: it is the only limit of the output.
+    uint32_t capacity = *size;
     Begin();
     if (!out && !EnsureWorkBuffer()) return Fail(kStatusCompressFailed);
 
@@ -197,22 +204,8 @@ uint8_t* cZipStream::Compress(const void* data, uint32_t length, void* out, uint
 
 uint8_t* cZipStream::Decompress(const void* data, uint32_t length, void* out, uint32_t* size)
 {
-    if (!data || length == 0 || !size)
-    {
-        m_status = kStatusBadArguments;
-        return nullptr;
-    }
-    if (IsBusy())
-    {
-        m_status = kStatusBusy;
-        return nullptr;
-    }
+    if (!AcceptArguments(data, length, out, size)) return nullptr;
     uint32_t expected = *size;
-    if (out && expected == 0)
-    {
-        m_status = kStatusBadArguments;
-        return nullptr;
-    }
     Begin();
     if (!out && !EnsureWorkBuffer()) return Fail(kStatusDecompressFailed);
 

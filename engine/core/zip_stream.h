@@ -62,6 +62,8 @@ private:
     void ReleaseWorkBuffer();
     bool EnsureWorkBuffer();
     uint8_t* FinishOutput(void* out, uint32_t total, const char* tag);
+    // Sets the status and gives false when a call cannot start.
+    bool AcceptArguments(const void* data, uint32_t length, const void* out, const uint32_t* size);
     void Begin() { m_options |= kOptionBusy; }
     uint8_t* Fail(int32_t status);
 

@@ -1,28 +1,62 @@
 #pragma once
-// A fresh folder per test under the test program's scratch folder, made the path root for the test's length,
-// so tests running side by side never share files.
+// A fresh folder per test under the test program's scratch folder, so tests running side by side never share
+// files; ScratchRoot and ScratchFolderTest also make it the path root for the test's length.
 
 #include "platform/path_resolver.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// Empties (or makes) the folder named after the running test and returns it.
+inline std::filesystem::path FreshTestFolder()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // "Suite_Name": some tests name their folder outright.
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    const std::filesystem::path folder = std::filesystem::path(TOLVANE_TEST_DATA_DIR) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// The running test's fresh folder as the root of game paths while this lives.
+class ScratchRoot
+{
+public:
+    ScratchRoot() : m_Folder(FreshTestFolder()) { platform::SetPathRoot(m_Folder.string()); }
+    ~ScratchRoot() { platform::SetPathRoot(""); }
+    ScratchRoot(const ScratchRoot&) = delete;
+    ScratchRoot& operator=(const ScratchRoot&) = delete;
+
+    const std::filesystem::path& Folder() const { return m_Folder; }
+
+    // Writes a file at a path relative to the folder, making its folders.
+    void Write(const std::string& relative, const std::vector<uint8_t>& bytes) const
+    {
+        const std::filesystem::path path = m_Folder / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+private:
+    std::filesystem::path m_Folder;
+};
 
 class ScratchFolderTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        m_root = std::filesystem::path(TOLVANE_TEST_DATA_DIR) / name;
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root);
+        m_root = FreshTestFolder();
         platform::SetPathRoot(m_root.string());
     }
 

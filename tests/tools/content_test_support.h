@@ -1,6 +1,8 @@
 // Shared helpers of the content compiler tests: scratch folders, files, and running tolvane-content.
 #pragma once
 
+#include "support/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,12 +18,7 @@ namespace content_test
 // A fresh folder under the test data folder, named after the running test.
 inline std::filesystem::path ScratchFolder()
 {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path folder = std::filesystem::path(TOLVANE_TEST_DATA_DIR) /
-                                         (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
+    return FreshTestFolder();
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes)

@@ -1,5 +1,7 @@
 #include "tools/content/char_skills_writer.h"
 
+#include "tools/content/record_file_writer.h"
+
 #include <map>
 #include <set>
 #include <sstream>
@@ -225,17 +227,16 @@ CharSkillFiles BuildCharSkillFiles(const std::vector<CharSkillTypeSource>& types
         return index;
     };
 
-    CharSkillFiles files;
-    files.records.assign(16, 0);
-    Put32(files.records, 8, static_cast<uint32_t>(types.size()));
+    std::vector<std::vector<uint8_t>> records;
     for (const CharSkillTypeSource& type : types)
     {
         const uint16_t name = textIndex(type.name);
         const uint16_t description = textIndex(type.description);
         const uint16_t icon = textIndex(type.icon);
-        const std::vector<uint8_t> record = PackCharSkillRecord(type, name, description, icon);
-        files.records.insert(files.records.end(), record.begin(), record.end());
+        records.push_back(PackCharSkillRecord(type, name, description, icon));
     }
+    CharSkillFiles files;
+    files.records = BuildRecordFile(16, records);
     files.texts = BuildStringTable(texts);
     return files;
 }

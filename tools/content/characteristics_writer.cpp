@@ -1,5 +1,7 @@
 #include "tools/content/characteristics_writer.h"
 
+#include "tools/content/record_file_writer.h"
+
 #include <sstream>
 #include <stdexcept>
 
@@ -7,9 +9,6 @@ namespace content
 {
 namespace
 {
-constexpr size_t kHeaderSize = 16;
-constexpr size_t kCountOffset = 8;
-
 void PutU32(std::vector<uint8_t>& out, size_t offset, uint32_t value)
 {
     for (size_t i = 0; i < 4; ++i)
@@ -25,15 +24,18 @@ void Field(uint32_t& word, int first, int count, uint32_t value, const char* nam
     word |= value << first;
 }
 
-std::vector<uint8_t> Frame(size_t recordSize, const std::vector<std::array<uint32_t, 9>>& words,
+std::vector<uint8_t> Frame(uint32_t recordSize, const std::vector<std::array<uint32_t, 9>>& words,
                            size_t wordCount)
 {
-    std::vector<uint8_t> out(kHeaderSize + words.size() * recordSize, 0);
-    PutU32(out, kCountOffset, static_cast<uint32_t>(words.size()));
-    for (size_t r = 0; r < words.size(); ++r)
+    std::vector<std::vector<uint8_t>> records;
+    for (const std::array<uint32_t, 9>& record : words)
+    {
+        std::vector<uint8_t> bytes(recordSize, 0);
         for (size_t w = 0; w < wordCount; ++w)
-            PutU32(out, kHeaderSize + r * recordSize + 4 * w, words[r][w]);
-    return out;
+            PutU32(bytes, 4 * w, record[w]);
+        records.push_back(std::move(bytes));
+    }
+    return BuildRecordFile(recordSize, records);
 }
 
 // Reads "<count> numbers" after a group name.

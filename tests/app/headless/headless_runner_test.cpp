@@ -1,3 +1,5 @@
+#include "support/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,10 +17,7 @@ namespace
 // A fresh native folder for the running test.
 std::string Folder()
 {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path folder = std::filesystem::path(TOLVANE_TEST_DATA_DIR) /
-                                         (std::string(info->test_suite_name()) + "_" + info->name());
-    std::filesystem::remove_all(folder);
+    const std::filesystem::path folder = FreshTestFolder();
     std::filesystem::create_directories(folder / "content");
     return folder.string();
 }

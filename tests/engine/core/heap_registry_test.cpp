@@ -1,6 +1,7 @@
 #include "engine/core/heap_registry.h"
 #include "engine/core/pool_heap.h"
 #include "platform/path_resolver.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,25 +29,6 @@ std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t offset)
     return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
            static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
 }
-
-// Game paths resolve inside a scratch folder for the test's life.
-class ScratchRoot
-{
-public:
-    explicit ScratchRoot(const char* name)
-        : m_dir(fs::path(TOLVANE_TEST_DATA_DIR) / name), m_old(platform::GetPathRoot())
-    {
-        fs::create_directories(m_dir);
-        fs::remove(m_dir / cHeapRegistry::kGraphFileName);
-        platform::SetPathRoot(m_dir.string());
-    }
-    ~ScratchRoot() { platform::SetPathRoot(m_old); }
-    const fs::path& Dir() const { return m_dir; }
-
-private:
-    fs::path m_dir;
-    std::string m_old;
-};
 
 TEST(HeapRegistry, SlotsFillInOrderAndAFreedSlotIsReused)
 {
@@ -169,9 +151,9 @@ TEST(HeapRegistry, GraphFileLayout)
     registry.DestroyHeap(registry.GetHeap(gap));
     registry.DestroyHeap(registry.FindByName("Third"));
 
-    ScratchRoot root("graph");
+    ScratchRoot root;
     ASSERT_EQ(1, registry.WriteGraph());
-    std::vector<std::uint8_t> bytes = ReadFile(root.Dir() / "MEMGPH.BIN");
+    std::vector<std::uint8_t> bytes = ReadFile(root.Folder() / "MEMGPH.BIN");
     ASSERT_EQ(180u, bytes.size());
     EXPECT_EQ(0, std::memcmp(bytes.data(), "RTR\0", 4));
     EXPECT_EQ(2u, U32At(bytes, 4));
@@ -204,7 +186,7 @@ TEST(HeapRegistry, GraphFileLayout)
 // With peak tracking on, each new peak of a general heap rewrites the graph.
 TEST(HeapRegistry, PeakTrackingWritesTheGraphAtEachNewPeak)
 {
-    ScratchRoot root("peaks");
+    ScratchRoot root;
     struct SwitchOff
     {
         ~SwitchOff() { g_HeapPeakTracking = 0; }
@@ -220,7 +202,7 @@ TEST(HeapRegistry, PeakTrackingWritesTheGraphAtEachNewPeak)
     heap->Alloc(60, 1);
     EXPECT_EQ(140u, heap->GetPeakUsedBytes()); // 120-byte block and 20 more per block, as reported
     EXPECT_EQ(1u, heap->GetPeakUsedBlocks());
-    std::vector<std::uint8_t> bytes = ReadFile(root.Dir() / "MEMGPH.BIN");
+    std::vector<std::uint8_t> bytes = ReadFile(root.Folder() / "MEMGPH.BIN");
     ASSERT_EQ(12u + 84, bytes.size());
     EXPECT_EQ(4096u, U32At(bytes, 8));
 }

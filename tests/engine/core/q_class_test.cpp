@@ -1,5 +1,6 @@
 #include "quarry/object/q_library.h"
 #include "quarry/object/q_object.h"
+#include "support/test_class.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +15,10 @@ namespace
 {
 
 // A small tree shaped like the scene classes: node <- null <- group, node <- mesh.
-#define TEST_CLASS(Name, Base)                                                                               \
-    class Name : public Base                                                                                 \
-    {                                                                                                        \
-    public:                                                                                                  \
-        qClass* GetClass() const override { return Record(); }                                               \
-        static qClass* Record()                                                                              \
-        {                                                                                                    \
-            static qClass record;                                                                            \
-            return &record;                                                                                  \
-        }                                                                                                    \
-    };
 TEST_CLASS(tNode, qObject)
 TEST_CLASS(tNull, tNode)
 TEST_CLASS(tGroup, tNull)
 TEST_CLASS(tMesh, tNode)
-#undef TEST_CLASS
 
 void ConstructGroup(void* storage)
 {

@@ -7,6 +7,7 @@
 #include "quarry/object/q_object.h"
 #include "r2_image_builder.h"
 #include "support/scratch_folder.h"
+#include "support/test_class.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +24,6 @@ namespace
 {
 
 // Stand-ins for the scene and animation classes, shaped as the rendering subsystem registers them.
-#define TEST_CLASS(Name, Base)                                                                               \
-    class Name : public Base                                                                                 \
-    {                                                                                                        \
-    public:                                                                                                  \
-        qClass* GetClass() const override { return Record(); }                                               \
-        static qClass* Record()                                                                              \
-        {                                                                                                    \
-            static qClass record;                                                                            \
-            return &record;                                                                                  \
-        }                                                                                                    \
-    };
 TEST_CLASS(tSceneNode, qObject)
 TEST_CLASS(tSceneNull, tSceneNode)
 TEST_CLASS(tSceneGroup, tSceneNull)
@@ -44,7 +34,6 @@ TEST_CLASS(tSceneCamera, tSceneNode)
 TEST_CLASS(tSceneLight, tSceneNode)
 TEST_CLASS(tAnimNode, qObject)
 TEST_CLASS(tSceneMesh, tSceneNode)
-#undef TEST_CLASS
 
 template <class T> void Construct(void* storage)
 {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scratch_root.h"
+#include "support/scratch_folder.h"
 
 #include <cstdio>
 #include <string>

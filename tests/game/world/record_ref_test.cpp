@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/string_table.h"
-#include "scratch_root.h"
+#include "support/scratch_folder.h"
 
 namespace
 {
