@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/random.h"
+#include "game/world/game_texts.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
 
@@ -62,6 +63,10 @@ constexpr PackedField kPacked[] = {
 
 constexpr size_t kPackedOffset = 216;
 constexpr uint32_t kCheckMask = 0x3FFFFFFF;
+constexpr uint32_t kMinutesPerDay = 1440;
+constexpr uint32_t kMinutesPerMonth = 43200;
+constexpr uint32_t kHalfYear = 263520;
+constexpr uint32_t kEighteenYears = 9460800;
 
 constexpr uint32_t Mask(uint8_t width)
 {
@@ -118,6 +123,106 @@ void cPlayer::Reset()
 int32_t cPlayer::IsActive() const
 {
     return GetRef().kind == kKind ? cPerson::IsActive() : 0;
+}
+
+const char* cPlayer::GetFirstName() const
+{
+    return m_Fields.knownAsId ? GetDataText(m_Fields.knownAsId) : cPerson::GetFirstName();
+}
+
+const char* cPlayer::GetSurname() const
+{
+    return m_Fields.knownAsId ? GetDataText(m_Fields.knownAsId) : cPerson::GetSurname();
+}
+
+std::string cPlayer::FormatFullName() const
+{
+    if (m_Fields.knownAsId)
+    {
+        const char* text = GetDataText(m_Fields.knownAsId);
+        return text ? text : "";
+    }
+    const char* first = GetFirstName();
+    const char* surname = GetSurname();
+    return std::string(first ? first : "") + ' ' + (surname ? surname : "");
+}
+
+std::string cPlayer::FormatShortName() const
+{
+    if (!m_Fields.knownAsId) return cPerson::FormatShortName();
+    const char* text = GetDataText(m_Fields.knownAsId);
+    return text ? text : "";
+}
+
+void cPlayer::SetBirthDate(uint32_t minutes)
+{
+    cPerson::SetBirthDate(minutes ? minutes : PersonWorld().GetTime() - kEighteenYears);
+}
+
+RecordRef cPlayer::GetClubRef() const
+{
+    if (m_Fields.loanClub) return RecordRef(m_Fields.loanClub, kKindClub);
+    return cPerson::GetClubRef();
+}
+
+bool cPlayer::IsAtClub(const RecordRef& club) const
+{
+    if (m_Fields.loanClub) return RecordRef(m_Fields.loanClub, kKindClub) == club;
+    return GetClubRef() == club;
+}
+
+void cPlayer::SetContractEnd(uint32_t end)
+{
+    const uint32_t now = PersonWorld().GetTime();
+    m_Fields.contractEnd = end;
+    // Unsigned on purpose: an end of 0 gives a review date far in the future.
+    if (end - kMinutesPerYear >= now)
+        m_Fields.reviewDate = end - kMinutesPerYear;
+    else if (end - kHalfYear >= now)
+        m_Fields.reviewDate = end - kHalfYear;
+    else
+        m_Fields.reviewDate = end + kMinutesPerDay;
+}
+
+int32_t cPlayer::GetContractMonthsLeft() const
+{
+    const uint32_t now = PersonWorld().GetTime();
+    if (m_Fields.contractEnd <= now) return 0;
+    return static_cast<int32_t>((m_Fields.contractEnd - now) / kMinutesPerMonth);
+}
+
+uint32_t cPlayer::GetChecksum() const
+{
+    const PlayerFields& f = m_Fields;
+    auto bits = [](uint32_t word, int shift, int width) { return (word >> shift) & Mask(width); };
+    uint32_t sum = GetPersonChecksum();
+    // Every byte from the known-as id through the injury record, as the record holds them.
+    uint8_t head[kInjuryOffset + cInjury::kRecordSize] = {};
+    cRecordWriter writer(head, sizeof head);
+    WriteFields(writer);
+    for (uint8_t b : head)
+        sum += b;
+    sum += bits(f.seedWord, 19, 8) + bits(f.seedWord, 27, 2) + bits(f.seedWord, 15, 4);
+    sum += 100u * bits(f.worthWord, 24, 8);
+    sum += f.squadStatus;
+    sum += m_Discipline.GetChecksum();
+    sum += bits(f.ratingsB, 12, 10);
+    sum += 2u * (bits(f.flags, 3, 5) + bits(f.seedWord, 29, 3));
+    sum += bits(f.worthWord, 22, 2) + bits(f.worthWord, 21, 1) + bits(f.worthWord, 20, 1) +
+           bits(f.worthWord, 18, 2);
+    sum +=
+        bits(f.counters, 24, 7) + bits(f.counters, 12, 7) + bits(f.counters, 19, 5) + bits(f.counters, 7, 5);
+    sum += bits(f.flags, 9, 2) + bits(f.flags, 2, 1);
+    sum += bits(f.ratingsA, 14, 18) + bits(f.counters, 31, 1) + bits(f.ratingsB, 22, 10);
+    sum += (f.reviewDate & 0xFFF) + (f.contractEnd & 0xFFF);
+    sum += bits(f.reserved10, 0, 10);
+    sum += static_cast<uint32_t>(static_cast<int32_t>(f.abilityGap));
+    sum += f.prevLoanClub + f.loanClub;
+    sum +=
+        bits(f.ratingsB, 0, 12) + bits(f.counters, 0, 7) + bits(f.worthWord, 0, 18) + bits(f.seedWord, 0, 15);
+    sum += bits(f.flags, 0, 2) + bits(f.ratingsA, 0, 14);
+    sum += static_cast<uint32_t>(f.valuation) + f.recentMask + f.recentCount;
+    return sum;
 }
 
 void cPlayer::WriteFields(cRecordWriter& record) const

@@ -80,6 +80,23 @@ public:
     void Reset() override;
     int32_t IsActive() const override;
 
+    // The known-as text, when set, stands for every part of the name.
+    const char* GetFirstName() const override;
+    const char* GetSurname() const override;
+    std::string FormatFullName() const override;
+    std::string FormatShortName() const override;
+    // 0 means eighteen years of 365 days before now.
+    void SetBirthDate(uint32_t minutes) override;
+    // The loan club while on loan, else the owning club.
+    RecordRef GetClubRef() const override;
+    // True when on loan to the club, or (not on loan) when it is his club.
+    bool IsAtClub(const RecordRef& club) const;
+    // Stores the end and the day the contract is next looked at.
+    void SetContractEnd(uint32_t end);
+    // Whole 30-day months left; 0 when past.
+    int32_t GetContractMonthsLeft() const;
+    uint32_t GetChecksum() const;
+
     // The player's record minus its person part: offsets 0..239 of the record.
     void WriteFields(cRecordWriter& record) const;
     void ReadFields(cRecordReader& record);

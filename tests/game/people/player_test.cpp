@@ -8,7 +8,7 @@
 #include "engine/core/random.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
-#include "support/scratch_folder.h"
+#include "support/game_text_tables.h"
 
 namespace
 {
@@ -335,4 +335,118 @@ TEST_F(PlayerRecordTest, RecordsTooSmallAreRefused)
     EXPECT_EQ(p.WriteRecord(stream, nullptr, r.size()), kSaveErrBadBuffer);
     EXPECT_EQ(p.ReadRecord(stream, r.data(), r.size() - 1), kSaveErrBadChunk);
     EXPECT_EQ(p.ReadRecord(stream, nullptr, r.size()), kSaveErrBadChunk);
+}
+
+namespace
+{
+struct Clock : cPersonWorld
+{
+    uint32_t now = 40 * cPerson::kMinutesPerYear;
+    uint32_t GetTime() const override { return now; }
+};
+} // namespace
+
+class PlayerTest : public GameTextTablesTest
+{
+protected:
+    void SetUp() override
+    {
+        GameTextTablesTest::SetUp();
+        SetPersonWorld(&clock);
+    }
+    void TearDown() override
+    {
+        SetPersonWorld(nullptr);
+        GameTextTablesTest::TearDown();
+    }
+    Clock clock;
+};
+
+TEST_F(PlayerTest, BirthDateZeroMeansEighteenYearsAgo)
+{
+    cPlayer p;
+    p.SetBirthDate(0);
+    EXPECT_EQ(p.GetBirthDate(), clock.now - 9460800u);
+    p.SetBirthDate(12345);
+    EXPECT_EQ(p.GetBirthDate(), 12345u);
+}
+
+TEST_F(PlayerTest, ALoanedPlayerIsAtTheLoanClub)
+{
+    cPlayer p;
+    const RecordRef owner(7, kKindClub), loan(9, kKindClub);
+    p.SetClubRef(owner);
+    EXPECT_EQ(p.GetClubRef(), owner);
+    EXPECT_TRUE(p.IsAtClub(owner));
+    p.Fields().loanClub = 9;
+    EXPECT_EQ(p.GetClubRef(), loan);
+    EXPECT_TRUE(p.IsAtClub(loan));
+    EXPECT_FALSE(p.IsAtClub(owner));
+}
+
+TEST_F(PlayerTest, ContractReviewDate)
+{
+    constexpr uint32_t kDay = 1440;
+    struct Case
+    {
+        uint32_t daysAhead;
+        int64_t reviewFromEnd; // minutes relative to the end
+    };
+    const Case cases[] = {
+        {400, -525600}, // a year before the end
+        {365, -525600}, // exactly a year ahead: still not before now
+        {200, -263520}, // 183 days before the end
+        {100, kDay},    // the day after the end
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.daysAhead);
+        cPlayer p;
+        const uint32_t end = clock.now + c.daysAhead * kDay;
+        p.SetContractEnd(end);
+        EXPECT_EQ(p.GetContractEnd(), end);
+        EXPECT_EQ(p.GetReviewDate(), static_cast<uint32_t>(end + c.reviewFromEnd));
+    }
+    cPlayer p;
+    p.SetContractEnd(clock.now + 100 * kDay);
+    EXPECT_EQ(p.GetContractMonthsLeft(), 3);
+    p.SetContractEnd(clock.now - 1);
+    EXPECT_EQ(p.GetContractMonthsLeft(), 0);
+}
+
+TEST_F(PlayerTest, ChecksumSeesEveryCheckedField)
+{
+    cPlayer p;
+    FillDistinct(p);
+    const uint32_t base = p.GetChecksum();
+    // A change in each summed member moves the checksum.
+    auto moved = [&](auto change)
+    {
+        cPlayer q;
+        FillDistinct(q);
+        change(q.Fields());
+        return q.GetChecksum() != base;
+    };
+    EXPECT_TRUE(moved([](PlayerFields& f) { f.knownAsId ^= 1; }));
+    EXPECT_TRUE(moved([](PlayerFields& f) { f.worthWord ^= 1u << 24; }));
+    EXPECT_TRUE(moved([](PlayerFields& f) { f.valuation += 1; }));
+    EXPECT_TRUE(moved([](PlayerFields& f) { f.recentMask ^= 2; }));
+    EXPECT_TRUE(moved([](PlayerFields& f) { f.ratingsA ^= 1u << 14; }));
+    EXPECT_TRUE(moved([](PlayerFields& f) { f.abilityGap = 5; }));
+    EXPECT_EQ(base, p.GetChecksum());
+}
+
+TEST_F(PlayerTest, KnownAsNameStandsForEveryPartOfTheName)
+{
+    PublishDataTexts({{1, "Joao"}, {2, "Silva"}, {3, "Joaozinho"}});
+    cPlayer p;
+    p.SetFirstNameId(1);
+    p.SetSurnameId(2);
+    EXPECT_EQ(p.FormatFullName(), "Joao Silva");
+    EXPECT_EQ(p.FormatShortName(), "J Silva");
+    p.Fields().knownAsId = 3;
+    EXPECT_STREQ(p.GetFirstName(), "Joaozinho");
+    EXPECT_STREQ(p.GetSurname(), "Joaozinho");
+    EXPECT_EQ(p.FormatFullName(), "Joaozinho");
+    EXPECT_EQ(p.FormatShortName(), "Joaozinho");
 }
