@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "engine/core/random.h"
+#include "game/clubs/club.h"
+#include "game/clubs/club_personnel.h"
 #include "game/world/game_texts.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
@@ -163,6 +165,32 @@ RecordRef cPlayer::GetClubRef() const
 {
     if (m_Fields.loanClub) return RecordRef(m_Fields.loanClub, kKindClub);
     return cPerson::GetClubRef();
+}
+
+void cPlayer::SetClubRef(const RecordRef& club)
+{
+    if (club.kind == kKindClub)
+        PersonWorld().ResetSeasonStatsForNewClub(GetRef(), cPerson::GetClubRef(), club);
+    cPerson::SetClubRef(club);
+}
+
+void cPlayer::JoinCurrentClub()
+{
+    cClub* club = GetClub();
+    if (!club)
+    {
+        SetClub(RecordRef());
+        return;
+    }
+    const bool onLoan = m_Fields.loanClub != 0;
+    const RecordRef owner = cPerson::GetClubRef();
+    cClubPersonnel& personnel = club->Personnel();
+    // A player coming back from a load or the database keeps his squad number.
+    const uint32_t flags = personnel.GetFlags();
+    personnel.SetFlags(flags & ~cClubPersonnel::kFlagSquadNumbers);
+    personnel.AddPerson(GetRef());
+    if (onLoan) SetClubRef(owner);
+    personnel.SetFlags(flags);
 }
 
 bool cPlayer::IsAtClub(const RecordRef& club) const

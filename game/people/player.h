@@ -89,6 +89,11 @@ public:
     void SetBirthDate(uint32_t minutes) override;
     // The loan club while on loan, else the owning club.
     RecordRef GetClubRef() const override;
+    // A club reference first drops the season statistics the new club does not share with the old.
+    void SetClubRef(const RecordRef& club) override;
+    // Puts the player into the squad of his current club (after a load or a database fill); a club that
+    // does not exist releases him. The join gives him no new squad number.
+    void JoinCurrentClub();
     // True when on loan to the club, or (not on loan) when it is his club.
     bool IsAtClub(const RecordRef& club) const;
     // Stores the end and the day the contract is next looked at.

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <vector>
 
 #include "engine/core/random.h"
+#include "game/clubs/club.h"
+#include "game/clubs/club_personnel.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
 #include "support/game_text_tables.h"
@@ -342,7 +345,18 @@ namespace
 struct Clock : cPersonWorld
 {
     uint32_t now = 40 * cPerson::kMinutesPerYear;
+    std::map<uint32_t, cClub*> clubs;
+    std::vector<std::pair<RecordRef, RecordRef>> statsResets;
     uint32_t GetTime() const override { return now; }
+    cClub* GetClub(const RecordRef& ref) const override
+    {
+        const auto found = clubs.find(ref.ToWord());
+        return found != clubs.end() ? found->second : nullptr;
+    }
+    void ResetSeasonStatsForNewClub(const RecordRef&, const RecordRef& from, const RecordRef& to) override
+    {
+        statsResets.emplace_back(from, to);
+    }
 };
 } // namespace
 
@@ -449,4 +463,39 @@ TEST_F(PlayerTest, KnownAsNameStandsForEveryPartOfTheName)
     EXPECT_STREQ(p.GetSurname(), "Joaozinho");
     EXPECT_EQ(p.FormatFullName(), "Joaozinho");
     EXPECT_EQ(p.FormatShortName(), "Joaozinho");
+}
+
+TEST_F(PlayerTest, JoiningTheCurrentClub)
+{
+    const RecordRef owner(7, kKindClub), loan(9, kKindClub), gone(8, kKindClub);
+    const RecordRef ref(3, kKindPlayer);
+    cClub ownerClub, loanClub;
+    clock.clubs = {{owner.ToWord(), &ownerClub}, {loan.ToWord(), &loanClub}};
+    ownerClub.Personnel().SetFlags(cClubPersonnel::kFlagSquadNumbers);
+
+    cPlayer p;
+    p.SetRef(ref);
+    p.SetClubRef(owner);
+    ASSERT_EQ(clock.statsResets.size(), 1u);
+    EXPECT_EQ(clock.statsResets[0].second, owner);
+    p.JoinCurrentClub();
+    EXPECT_TRUE(ownerClub.Personnel().GetSquad().Contains(ref));
+    EXPECT_EQ(ownerClub.Personnel().GetFlags(), cClubPersonnel::kFlagSquadNumbers);
+
+    // On loan he joins the loan club's squad and still belongs to his owner.
+    cPlayer l;
+    l.SetRef(RecordRef(4, kKindPlayer));
+    l.SetClubRef(owner);
+    l.Fields().loanClub = loan.index;
+    l.JoinCurrentClub();
+    EXPECT_TRUE(loanClub.Personnel().GetSquad().Contains(l.GetRef()));
+    EXPECT_FALSE(ownerClub.Personnel().GetSquad().Contains(l.GetRef()));
+    EXPECT_EQ(l.cPerson::GetClubRef(), owner);
+
+    // A club that does not exist releases him.
+    cPlayer g;
+    g.SetRef(RecordRef(5, kKindPlayer));
+    g.SetClubRef(gone);
+    g.JoinCurrentClub();
+    EXPECT_FALSE(g.cPerson::GetClubRef().IsSet());
 }
