@@ -1,0 +1,136 @@
+// The footballer: a person of record kind 3 with his packed playing fields, his injury and discipline
+// records, and the 288-byte "PLAYER" save record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "game/people/discipline.h"
+#include "game/people/injury.h"
+#include "game/people/person.h"
+#include "game/people/positions.h"
+
+class cRecordReader;
+class cRecordWriter;
+
+// The player's own members, in the order the game keeps them. The packed words keep the bit layout the
+// save record's packed words are built from, so accessors elsewhere read and write bits of these words.
+struct PlayerFields
+{
+    static constexpr size_t kSeasonStatsSize = 72;
+
+    uint32_t ratingsA = 0;    // 0-13 this month's competitive ratings, 14-31 this season's
+    uint32_t ratingsB = 0;    // 0-11 this week's, 12-21 last week's average, 22-31 last month's average
+    uint32_t reserved10 = 0;  // bits 0-9
+    uint32_t recentCount = 0; // 0..20
+    uint32_t recentMask = 0;  // bit 0 the newest result
+    uint16_t knownAsId = 0;   // replaces first name and surname when set
+    uint8_t squadNumber = 0;  // at the owning club
+    uint8_t loanSquadNumber = 0;
+    uint16_t reserved16[2] = {};
+    uint32_t attributes = 0;     // 0-6 baseline ability, 7-13 condition, 14-20 peak, 21-27 morale scale
+    uint32_t skills[5] = {};     // four 7-bit skills per word
+    uint32_t baselineAge = 0;    // bits 0-5
+    uint32_t positionWord = 0;   // PlayerPosition in bits 0-7; the rest travels with it
+    uint32_t lastInjuryWord = 0; // last healed injury type in bits 0-7; the rest travels with it
+    uint16_t squadStatus = 1;
+    uint16_t loanClub = 0; // club index (kind 15), 0 when not on loan
+    uint16_t prevLoanClub = 0;
+    uint32_t contractEnd = 0; // minutes
+    uint32_t reviewDate = 0;  // minutes
+    int8_t abilityGap = 0;
+    int32_t valuation = -1;
+    // The season statistics record, carried as it is stored.
+    uint8_t seasonStats[kSeasonStatsSize] = {};
+    float knowledge = 0.0f;
+    int32_t scoutedLow = 0;
+    int32_t scoutedHigh = 0;
+    uint32_t counters = 0; // 0-6 goals, 7-11 other goals, 12-18 matches, 19-23 other matches, 24-30
+                           // happiness, 31 past 14 matches
+    uint32_t seedWord =
+        0; // 0-14 other ratings, 15-18 countdown, 19-26 seed byte, 27-28, 29-31 week's matches
+    uint32_t worthWord = 0; // 0-17 worth, 18-19 clauses, 20, 21 database flag, 22-23 payment countdown,
+                            // 24-31 development factor
+    uint32_t flags = 0;     // player flags word
+
+    bool operator==(const PlayerFields&) const = default;
+};
+
+class cPlayer : public cPerson
+{
+public:
+    static constexpr uint16_t kKind = 3;
+    static constexpr uint32_t kRecordSize = 288;
+    static constexpr uint32_t kCheckValue = 777;
+    static constexpr size_t kInjuryOffset = 44;
+    static constexpr size_t kSeasonStatsOffset = 76;
+    static constexpr size_t kDisciplineOffset = 152;
+    static constexpr size_t kCheckOffset = 236;
+    static constexpr size_t kPersonOffset = 240;
+
+    // Player flags.
+    static constexpr uint32_t kFlagBackground = 0x100;
+    static constexpr uint32_t kFlagKnown = 0x1000;
+    static constexpr uint32_t kFlagSeen = 0x2000;
+    static constexpr uint32_t kFlagRetiring = 1u << 26;
+
+    cPlayer();
+    ~cPlayer() override;
+
+    void Reset() override;
+    int32_t IsActive() const override;
+
+    // The known-as text, when set, stands for every part of the name.
+    const char* GetFirstName() const override;
+    const char* GetSurname() const override;
+    std::string FormatFullName() const override;
+    std::string FormatShortName() const override;
+    // 0 means eighteen years of 365 days before now.
+    void SetBirthDate(uint32_t minutes) override;
+    // The loan club while on loan, else the owning club.
+    RecordRef GetClubRef() const override;
+    // A club reference first drops the season statistics the new club does not share with the old.
+    void SetClubRef(const RecordRef& club) override;
+    // Puts the player into the squad of his current club (after a load or a database fill); a club that
+    // does not exist releases him. The join gives him no new squad number.
+    void JoinCurrentClub();
+    // True when on loan to the club, or (not on loan) when it is his club.
+    bool IsAtClub(const RecordRef& club) const;
+    // Stores the end and the day the contract is next looked at.
+    void SetContractEnd(uint32_t end);
+    // Whole 30-day months left; 0 when past.
+    int32_t GetContractMonthsLeft() const;
+    uint32_t GetChecksum() const;
+
+    // The player's record minus its person part: offsets 0..239 of the record.
+    void WriteFields(cRecordWriter& record) const;
+    void ReadFields(cRecordReader& record);
+
+    // Fills the 288-byte record (size at least 288) and writes it, then the character skills. The two
+    // top bits of the check word keep what the buffer held. 0 or the stream's error.
+    int32_t WriteRecord(cSaveStream& stream, uint8_t* buffer, size_t size);
+    // Restores the player from his 288-byte record. 18 for a short record or a check value other than
+    // 777 (the record is applied all the same); the person record's result otherwise.
+    int32_t ReadRecord(cSaveStream& stream, const uint8_t* record, size_t size);
+
+    PlayerFields& Fields() { return m_Fields; }
+    const PlayerFields& Fields() const { return m_Fields; }
+    cInjury& Injury() { return m_Injury; }
+    const cInjury& Injury() const { return m_Injury; }
+    cDiscipline& Discipline() { return m_Discipline; }
+    const cDiscipline& Discipline() const { return m_Discipline; }
+
+    PlayerPosition GetPosition() const { return static_cast<PlayerPosition>(m_Fields.positionWord & 0xFF); }
+    uint16_t GetSquadStatus() const { return m_Fields.squadStatus; }
+    uint32_t GetPlayerFlags() const { return m_Fields.flags; }
+    int32_t GetDevelopmentFactor() const { return static_cast<int32_t>(m_Fields.worthWord >> 24); }
+    int32_t GetSeedByte() const { return static_cast<int32_t>((m_Fields.seedWord >> 19) & 0xFF); }
+    int32_t GetHappiness() const { return static_cast<int32_t>((m_Fields.counters >> 24) & 0x7F); }
+    uint32_t GetContractEnd() const { return m_Fields.contractEnd; }
+    uint32_t GetReviewDate() const { return m_Fields.reviewDate; }
+
+private:
+    PlayerFields m_Fields;
+    cInjury m_Injury;
+    cDiscipline m_Discipline;
+};
