@@ -1,0 +1,164 @@
+// The computer manager of a club, and the base of the human manager: wage, tactic, record of results and the
+// job security that every match moves and from which the board decides whether he is under threat.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "game/people/person.h"
+#include "game/world/record_ref.h"
+
+class cMessage;
+class cSaveStream;
+
+// What a manager's result bookkeeping reads of a played fixture. The fixture system fills it; until then the
+// callers build it themselves.
+struct ManagerMatch
+{
+    RecordRef home;
+    RecordRef away;
+    int32_t homeRating = 0; // the clubs' stored ratings
+    int32_t awayRating = 0;
+    RecordRef homeStadium; // the clubs' own grounds
+    RecordRef awayStadium;
+    RecordRef venue;
+    int32_t homeGoals = 0;
+    int32_t awayGoals = 0;
+    RecordRef winner; // empty for a draw
+    bool friendly = false;
+    bool european = false;
+    bool domesticOrLeagueCup = false;
+    int32_t bookings = 0; // cautions and sendings-off of both sides
+    bool homeSentOff = false;
+    bool awaySentOff = false;
+    bool homeClubHumanManaged = false;
+    bool awayClubHumanManaged = false;
+};
+
+// Called when a manager changes club, so the managers table can mark its cached lists stale; null until the
+// table installs it.
+using ManagersChangedHook = void (*)();
+extern ManagersChangedHook g_ManagersChangedHook;
+// Draws a random tactic of the game's tactics on a new week (empty when it is not a new week or there is no
+// tactic); null until the game core installs it.
+using ManagerWeeklyTacticHook = RecordRef (*)();
+extern ManagerWeeklyTacticHook g_ManagerWeeklyTacticHook;
+
+class cManager : public cPerson
+{
+public:
+    static constexpr size_t kRecordSize = 152;
+    static constexpr size_t kPersonOffset = 104;
+    static constexpr uint32_t kCheckValue = 3456;
+    static constexpr size_t kBinRecordSize = 20;
+    static constexpr int32_t kMatchCounterCount = 12;
+    static constexpr int32_t kMinJobSecurity = -10;
+    static constexpr int32_t kMaxJobSecurity = 110;
+    static constexpr int32_t kMessageDismissed = 50;
+    static constexpr int32_t kMessageUnderThreat = 368;
+    static constexpr int32_t kMessageBoardPleased = 816;
+    static constexpr int32_t kMessageBoardDispleased = 802;
+    static constexpr int32_t kMessageBookings = 189;
+    static constexpr int32_t kMessageSentOff = 191;
+    static constexpr int32_t kMessagePoorResult = 211;
+    static constexpr int32_t kErrNoRecord = 4;
+    static constexpr int32_t kErrBadCheck = 18;
+
+    cManager();
+    ~cManager() override;
+
+    void Reset() override;
+    void SetClub(const RecordRef& club) override;
+    uint32_t GetWage() const override { return m_Wage; }
+
+    virtual int32_t IsHumanManager() const { return 0; }
+    virtual void SetTacticRef(const RecordRef& tactic);
+    virtual int32_t GetJobSecurity() const { return m_JobSecurity; }
+    virtual int32_t GetJobSecurityMargin() const { return m_JobSecurity - m_JobSecurityAtReview; }
+    virtual void UpdateJobSecurity();
+    virtual void OnMatchPlayed(const ManagerMatch& match);
+    virtual int32_t IsUnderThreat() const;
+    virtual int32_t IsUnderThreatBy(int32_t n);
+    virtual int32_t IsUnderThreatBy5() { return IsUnderThreatBy(5); }
+    virtual int32_t GetChecksum() const;
+
+    // Fills the manager from one 20-byte "MANAGERS.BIN" record: 1, or 0 for no record, a short one or id 0.
+    int32_t FillFromDatabase(const uint8_t* record, size_t size);
+    // 0, or 4 when the skill update answers 1.
+    int32_t DailyUpdate();
+    void RecordMatch(const ManagerMatch& match);
+    // Released by his club, his job security falls by 7; the posted message, or null.
+    cMessage* Dismiss();
+
+    // The "MANAGER" save record (and the skills record when there are skills). 0 or the stream's error.
+    int32_t WriteRecord(cSaveStream& stream);
+    // The same record at offset inside a larger buffer, which is written whole.
+    int32_t WriteRecordInto(cSaveStream& stream, uint8_t* buffer, size_t size, size_t offset);
+    // 0; 4 for no or a short record; 18 for a check value other than 3456 (the manager is left unchanged)
+    // or the person part's answer.
+    int32_t ReadRecord(cSaveStream& stream, const uint8_t* record, size_t size);
+
+    void SetWage(uint32_t wage) { m_Wage = wage; }
+    RecordRef GetTacticRef() const { return m_Tactic; }
+    uint32_t GetWins() const { return m_Wins; }
+    uint32_t GetLosses() const { return m_Losses; }
+    uint32_t GetDraws() const { return m_Draws; }
+    uint32_t GetClubQuality() const { return m_ClubQuality; }
+    void SetClubQuality(uint32_t quality) { m_ClubQuality = quality; }
+    void SetJobSecurity(int32_t value) { m_JobSecurity = value; }
+    int32_t GetJobSecurityAtReview() const { return m_JobSecurityAtReview; }
+    void SetJobSecurityAtReview(int32_t value) { m_JobSecurityAtReview = value; }
+    int32_t GetJobSecurityChange() const { return m_JobSecurityChange; }
+    int32_t GetPreviousJobSecurity() const { return m_PreviousJobSecurity; }
+    uint32_t GetCounterA() const { return m_CounterA; }
+    uint32_t GetCounterB() const { return m_CounterB; }
+    void SetCounters(uint32_t a, uint32_t b)
+    {
+        m_CounterA = a;
+        m_CounterB = b;
+    }
+    uint32_t GetMatchCounter(int32_t i) const
+    {
+        return i >= 0 && i < kMatchCounterCount ? m_MatchCounters[i] : 0;
+    }
+    uint32_t GetReserved() const { return m_Reserved; }
+
+    // Every field set at once, for the save and the tests.
+    struct Fields
+    {
+        uint32_t wage = 0;
+        RecordRef tactic{1, kKindTactic};
+        uint32_t wins = 0, losses = 0, draws = 0, clubQuality = 0;
+        int32_t jobSecurity = 0, jobSecurityAtReview = 0, jobSecurityChange = 0, previousJobSecurity = 0;
+        uint32_t counterA = 0, counterB = 0;
+        uint32_t matchCounters[kMatchCounterCount] = {};
+        uint32_t reserved = 0;
+    };
+    Fields GetFields() const;
+    void SetFields(const Fields& fields);
+
+private:
+    void ClearOwnFields();
+    void FillRecord(uint8_t* record) const;
+
+    uint32_t m_Wage = 0;
+    RecordRef m_Tactic{1, kKindTactic};
+    uint32_t m_Wins = 0;
+    uint32_t m_Losses = 0;
+    uint32_t m_Draws = 0;
+    uint32_t m_ClubQuality = 0;
+    int32_t m_JobSecurity = 0;
+    int32_t m_JobSecurityAtReview = 0;
+    int32_t m_JobSecurityChange = 0;
+    int32_t m_PreviousJobSecurity = 0;
+    uint32_t m_CounterA = 0;
+    uint32_t m_CounterB = 0;
+    uint32_t m_MatchCounters[kMatchCounterCount] = {};
+    uint32_t m_Reserved = 0;
+};
+
+// The job-security change a match gives the club's manager: 0 for no club, a friendly or a club that did not
+// play in it.
+int32_t JobSecurityDeltaForMatch(const ManagerMatch& match, const RecordRef& club);
+// The extra change of a wide margin: s the opponent's rating minus the club's, g the goal difference.
+int32_t JobSecurityMarginBonus(int32_t ratingDifference, int32_t goalDifference);

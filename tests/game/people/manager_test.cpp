@@ -1,0 +1,465 @@
+#include "game/people/manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "game/world/save_stream.h"
+
+namespace
+{
+const RecordRef kClubA(5, kKindClub);
+const RecordRef kClubB(9, kKindClub);
+const RecordRef kGroundA(50, kKindStadium);
+const RecordRef kGroundB(90, kKindStadium);
+
+struct World : cPersonWorld
+{
+    std::vector<int32_t> posted;
+    std::vector<RecordRef> about;
+    uint32_t GetTime() const override { return 1000000; }
+    cMessage* PostMessage(int32_t type, const RecordRef& ref) override
+    {
+        posted.push_back(type);
+        about.push_back(ref);
+        return nullptr;
+    }
+};
+
+class ManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetPersonWorld(&world);
+        seed = GetRandomSeed();
+    }
+    void TearDown() override
+    {
+        SetPersonWorld(nullptr);
+        SetRandomSeed(seed);
+    }
+    World world;
+    uint32_t seed = 0;
+};
+
+// A home match of club A against club B; ratings 50 each unless changed.
+ManagerMatch Match(int32_t homeGoals, int32_t awayGoals, int32_t homeRating = 50, int32_t awayRating = 50)
+{
+    ManagerMatch m;
+    m.home = kClubA;
+    m.away = kClubB;
+    m.homeRating = homeRating;
+    m.awayRating = awayRating;
+    m.homeStadium = kGroundA;
+    m.awayStadium = kGroundB;
+    m.venue = kGroundA;
+    m.homeGoals = homeGoals;
+    m.awayGoals = awayGoals;
+    m.winner = homeGoals > awayGoals ? kClubA : homeGoals < awayGoals ? kClubB : RecordRef();
+    return m;
+}
+
+cManager::Fields DistinctFields()
+{
+    cManager::Fields f;
+    f.wage = 0x11223344;
+    f.tactic = RecordRef(0x0A0B, kKindTactic);
+    f.wins = 0x01000001;
+    f.losses = 0x02000002;
+    f.draws = 0x03000003;
+    f.clubQuality = 0x04000004;
+    f.jobSecurity = -0x05000005;
+    f.jobSecurityAtReview = 0x06000006;
+    f.jobSecurityChange = -0x07000007;
+    f.previousJobSecurity = 0x08000008;
+    f.counterA = 0x09000009;
+    f.counterB = 0x0A00000A;
+    for (int32_t i = 0; i < cManager::kMatchCounterCount; ++i)
+        f.matchCounters[i] = 0x10000000u + 0x01010101u * static_cast<uint32_t>(i + 1);
+    f.reserved = 0x7F00007F;
+    return f;
+}
+
+void ExpectSameFields(const cManager::Fields& a, const cManager::Fields& b)
+{
+    EXPECT_EQ(a.wage, b.wage);
+    EXPECT_EQ(a.tactic, b.tactic);
+    EXPECT_EQ(a.wins, b.wins);
+    EXPECT_EQ(a.losses, b.losses);
+    EXPECT_EQ(a.draws, b.draws);
+    EXPECT_EQ(a.clubQuality, b.clubQuality);
+    EXPECT_EQ(a.jobSecurity, b.jobSecurity);
+    EXPECT_EQ(a.jobSecurityAtReview, b.jobSecurityAtReview);
+    EXPECT_EQ(a.jobSecurityChange, b.jobSecurityChange);
+    EXPECT_EQ(a.previousJobSecurity, b.previousJobSecurity);
+    EXPECT_EQ(a.counterA, b.counterA);
+    EXPECT_EQ(a.counterB, b.counterB);
+    for (int32_t i = 0; i < cManager::kMatchCounterCount; ++i)
+        EXPECT_EQ(a.matchCounters[i], b.matchCounters[i]) << i;
+    EXPECT_EQ(a.reserved, b.reserved);
+}
+
+struct ManagerChunk
+{
+    std::vector<cManager*> managers;
+    std::vector<std::vector<uint8_t>> read; // the records as loaded, to check their layout
+
+    int32_t SaveChunk(cSaveStream& stream)
+    {
+        int32_t result =
+            stream.BeginWriteChunk("MANAGER", cManager::kRecordSize, static_cast<uint16_t>(managers.size()),
+                                   cSaveStream::kChunkCompressed);
+        for (cManager* m : managers)
+        {
+            if (result != 0) break;
+            result = m->WriteRecord(stream);
+        }
+        return result;
+    }
+    int32_t LoadChunk(cSaveStream& stream)
+    {
+        int32_t result = stream.BeginReadChunk("MANAGER");
+        for (cManager* m : managers)
+        {
+            if (result != 0) break;
+            uint8_t record[cManager::kRecordSize];
+            if ((result = stream.Read(record, sizeof record)) != 0) break;
+            read.emplace_back(record, record + sizeof record);
+            result = m->ReadRecord(stream, record, sizeof record);
+        }
+        return result;
+    }
+};
+
+int32_t RunSave(ManagerChunk& chunk, bool save)
+{
+    cSaveStream stream;
+    stream.AddHandlers(&MemberSaveHandler<ManagerChunk, &ManagerChunk::LoadChunk>,
+                       &MemberSaveHandler<ManagerChunk, &ManagerChunk::SaveChunk>, &chunk);
+    std::vector<uint8_t> block(65536);
+    return save ? stream.Save("MANAGER.SAV", block.data(), nullptr, static_cast<int32_t>(block.size()))
+                : stream.Load("MANAGER.SAV", block.data(), nullptr, static_cast<int32_t>(block.size()));
+}
+
+uint32_t U32At(const std::vector<uint8_t>& r, size_t offset)
+{
+    return r[offset] | r[offset + 1] << 8 | r[offset + 2] << 16 | static_cast<uint32_t>(r[offset + 3]) << 24;
+}
+} // namespace
+
+// --- Save record
+// ----------------------------------------------------------------------------------------------------
+
+TEST_F(ManagerTest, SaveRecordRoundTripsEveryField)
+{
+    cManager saved;
+    saved.SetRef(RecordRef(0x0321, kKindComputerManager));
+    saved.SetFirstNameId(0x1357);
+    saved.SetSurnameId(0x2468);
+    saved.SetBirthDate(0x0ABCDEF1);
+    saved.SetCountry(RecordRef(44, kKindCountry));
+    saved.SetClubRef(kClubA);
+    saved.SetFields(DistinctFields());
+
+    ManagerChunk saving;
+    saving.managers = {&saved};
+    ASSERT_EQ(RunSave(saving, true), 0);
+
+    cManager loaded;
+    ManagerChunk loading;
+    loading.managers = {&loaded};
+    ASSERT_EQ(RunSave(loading, false), 0);
+
+    // The stored layout: own fields first, the check value, then the person record.
+    const std::vector<uint8_t>& r = loading.read.at(0);
+    EXPECT_EQ(U32At(r, 0), 0x11223344u);
+    EXPECT_EQ(U32At(r, 4), 0x0A0Bu | static_cast<uint32_t>(kKindTactic) << 16);
+    EXPECT_EQ(U32At(r, 24), static_cast<uint32_t>(-0x05000005));
+    EXPECT_EQ(U32At(r, 48 + 4 * 11), 0x10000000u + 0x01010101u * 12);
+    EXPECT_EQ(U32At(r, 96), 0x7F00007Fu);
+    EXPECT_EQ(U32At(r, 100), 3456u);
+    EXPECT_EQ(U32At(r, 104), 0x0321u | static_cast<uint32_t>(kKindComputerManager) << 16);
+    EXPECT_EQ(U32At(r, 104 + 20), 1234u);
+
+    ExpectSameFields(loaded.GetFields(), DistinctFields());
+    EXPECT_EQ(loaded.GetRef(), saved.GetRef());
+    EXPECT_EQ(loaded.GetFirstNameId(), 0x1357);
+    EXPECT_EQ(loaded.GetSurnameId(), 0x2468);
+    EXPECT_EQ(loaded.GetBirthDate(), 0x0ABCDEF1u);
+    EXPECT_EQ(loaded.GetCountryRef(), RecordRef(44, kKindCountry));
+    EXPECT_EQ(loaded.GetClubRef(), kClubA);
+    EXPECT_EQ(loaded.GetChecksum(), saved.GetChecksum());
+}
+
+TEST_F(ManagerTest, WrongCheckValueFailsWith18AndChangesNothing)
+{
+    cManager source;
+    source.SetRef(RecordRef(7, kKindComputerManager));
+    source.SetFields(DistinctFields());
+    std::vector<uint8_t> buffer(8 + cManager::kRecordSize + 4, 0xCD);
+    cSaveStream unopened; // writing fails, but the record is filled first
+    source.WriteRecordInto(unopened, buffer.data(), buffer.size(), 8);
+    EXPECT_EQ(buffer[7], 0xCD); // the enclosing bytes are left alone
+    EXPECT_EQ(buffer[8 + cManager::kRecordSize], 0xCD);
+    std::vector<uint8_t> record(buffer.begin() + 8, buffer.begin() + 8 + cManager::kRecordSize);
+    EXPECT_EQ(U32At(record, 100), 3456u);
+    record[100] = 0x7F; // 3455
+
+    cManager target;
+    target.SetRef(RecordRef(99, kKindComputerManager));
+    target.SetWage(12345);
+    target.SetJobSecurity(42);
+    cSaveStream stream;
+    EXPECT_EQ(target.ReadRecord(stream, record.data(), record.size()), 18);
+    EXPECT_EQ(target.GetRef(), RecordRef(99, kKindComputerManager));
+    EXPECT_EQ(target.GetWage(), 12345u);
+    EXPECT_EQ(target.GetJobSecurity(), 42);
+
+    EXPECT_EQ(target.ReadRecord(stream, nullptr, cManager::kRecordSize), 4);
+    EXPECT_EQ(target.ReadRecord(stream, record.data(), cManager::kRecordSize - 1), 4);
+    EXPECT_EQ(source.WriteRecordInto(unopened, buffer.data(), buffer.size(), 13), 4); // does not fit
+}
+
+// --- Database record
+// ------------------------------------------------------------------------------------------------
+
+TEST_F(ManagerTest, DatabaseRecordFieldByField)
+{
+    struct Case
+    {
+        uint8_t tacticByte;
+        uint16_t idWord;
+        uint8_t ratingByte;
+        int32_t answer;
+        uint16_t id;
+        uint16_t tactic;
+    };
+    const Case cases[] = {
+        {0xE7, 0xF123, 0x80 | 57, 1, 0x123, 7}, // bits outside the fields are not read
+        {0x00, 0x0001, 100, 1, 1, 1},           // tactic 0 means 1
+        {0x1F, 0x0FFF, 127, 1, 0xFFF, 31},
+        {0x05, 0xF000, 50, 0, 0, 0}, // id 0: no manager
+    };
+    for (const Case& c : cases)
+    {
+        uint8_t record[cManager::kBinRecordSize] = {};
+        record[0] = c.tacticByte;
+        const uint32_t birth = 0x80000000u | 0x01234567u;
+        std::memcpy(record + 4, &birth, 4); // the test host is little-endian like the file
+        record[8] = 0x34;
+        record[9] = 0x12;
+        record[10] = static_cast<uint8_t>(c.idWord);
+        record[11] = static_cast<uint8_t>(c.idWord >> 8);
+        record[12] = 0x78;
+        record[13] = 0x56;
+        record[16] = 61;
+        record[17] = c.ratingByte;
+        cManager m;
+        ASSERT_EQ(m.FillFromDatabase(record, sizeof record), c.answer) << c.id;
+        if (c.answer == 0)
+        {
+            EXPECT_EQ(m.IsActive(), 0);
+            continue;
+        }
+        EXPECT_EQ(m.GetRef(), RecordRef(c.id, kKindComputerManager));
+        EXPECT_EQ(m.GetTacticRef(), RecordRef(c.tactic, kKindTactic));
+        EXPECT_EQ(m.GetBirthDate(), 0x01234567u);
+        EXPECT_EQ(m.GetFirstNameId(), 0x1234);
+        EXPECT_EQ(m.GetSurnameId(), 0x5678);
+        EXPECT_EQ(m.GetCountryRef(), RecordRef(61, kKindCountry));
+        // The traits are drawn for the rating, the same every time for the same manager.
+        cManager again;
+        again.FillFromDatabase(record, sizeof record);
+        EXPECT_EQ(m.GetTraitWord(), again.GetTraitWord());
+        EXPECT_EQ(m.GetRating(), again.GetRating());
+        EXPECT_FALSE(m.GetClubRef().IsSet());
+        EXPECT_EQ(m.IsActive(), 1);
+    }
+
+    uint8_t whole[cManager::kBinRecordSize] = {};
+    whole[10] = 3;
+    cManager m;
+    EXPECT_EQ(m.FillFromDatabase(whole, sizeof whole - 1), 0); // cut short
+    EXPECT_EQ(m.FillFromDatabase(nullptr, sizeof whole), 0);
+    EXPECT_EQ(m.IsActive(), 0);
+}
+
+// --- Job security
+// ----------------------------------------------------------------------------------------------------
+
+TEST_F(ManagerTest, JobSecurityChangeOfAMatch)
+{
+    struct Case
+    {
+        const char* what;
+        ManagerMatch match;
+        RecordRef club;
+        int32_t delta;
+    };
+    ManagerMatch away = Match(0, 1, 70, 50); // club B wins at A's ground against a club 20 higher
+    ManagerMatch neutral = Match(1, 0, 50, 70);
+    neutral.venue = RecordRef(77, kKindStadium);
+    ManagerMatch friendly = Match(6, 0);
+    friendly.friendly = true;
+    const Case cases[] = {
+        {"home win against 20 higher", Match(1, 0, 50, 70), kClubA, 6},
+        {"away win against 20 higher", away, kClubB, 7},
+        {"win at a third ground counts as away", neutral, kClubA, 7},
+        {"5-0 home win against 20 lower", Match(5, 0, 50, 30), kClubA, 0},
+        {"3-0 home win, even", Match(3, 0), kClubA, 3},
+        {"0-5 home defeat, even", Match(0, 5), kClubA, -5},
+        {"the away side of that defeat", Match(0, 5), kClubB, 3 + 2},
+        {"home draw against much weaker", Match(2, 2, 80, 60), kClubA, -2},
+        {"own rating limited to 100", Match(0, 1, 140, 90), kClubA, -4},
+        {"friendly", friendly, kClubA, 0},
+        {"club not in the match", Match(1, 0), RecordRef(3, kKindClub), 0},
+        {"not a club", Match(1, 0), RecordRef(5, kKindStadium), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JobSecurityDeltaForMatch(c.match, c.club), c.delta) << c.what;
+}
+
+TEST_F(ManagerTest, MarginBonusByRatingAndGoals)
+{
+    struct Case
+    {
+        int32_t s, g, bonus;
+    };
+    const Case cases[] = {
+        {0, 2, 0}, {0, -2, 0}, {16, 3, 3},   {16, 5, 4},    {15, 4, 2},    {8, -5, -1},
+        {7, 3, 1}, {-7, 6, 2}, {-8, -3, -2}, {-15, -9, -3}, {-16, -4, -3}, {-40, -5, -4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JobSecurityMarginBonus(c.s, c.g), c.bonus) << c.s << " " << c.g;
+}
+
+TEST_F(ManagerTest, ThreatAgainstTheReviewedSecurity)
+{
+    cManager m;
+    m.SetClubQuality(60);
+    m.SetJobSecurity(130);
+    m.UpdateJobSecurity(); // no club: the quality stays, the security is limited
+    EXPECT_EQ(m.GetJobSecurity(), 110);
+    EXPECT_EQ(m.GetJobSecurityAtReview(), 110);
+    EXPECT_EQ(m.GetJobSecurityChange(), 110);
+    EXPECT_EQ(m.IsUnderThreat(), 0);
+
+    // Quality 60 against 110 at review: i = (60 - 110 + 99) / 10 = 4, limit -25 - 5 = -30.
+    m.SetJobSecurity(80);
+    EXPECT_EQ(m.IsUnderThreat(), 0);
+    m.SetJobSecurity(79);
+    EXPECT_EQ(m.IsUnderThreat(), 1);
+    m.SetJobSecurity(84);
+    EXPECT_EQ(m.IsUnderThreatBy5(), 1);
+    EXPECT_EQ(m.IsUnderThreatBy(4), 0);
+    EXPECT_EQ(m.GetJobSecurity(), 84); // put back after the test
+
+    // A good club and a low security at review: the top row, limit -11.
+    m.SetClubQuality(100);
+    m.SetJobSecurityAtReview(-10);
+    m.SetJobSecurity(-21);
+    EXPECT_EQ(m.IsUnderThreat(), 0);
+    m.SetJobSecurity(-22);
+    EXPECT_EQ(m.IsUnderThreat(), 1);
+    EXPECT_EQ(m.GetJobSecurityMargin(), -12);
+
+    m.UpdateJobSecurity();
+    EXPECT_EQ(m.GetJobSecurity(), -10);
+    EXPECT_EQ(m.GetJobSecurityChange(), -120);
+    EXPECT_EQ(m.GetPreviousJobSecurity(), -10);
+}
+
+TEST_F(ManagerTest, MatchesMoveSecurityCountResultsAndWarn)
+{
+    SetRandomSeed(1);
+    cManager m;
+    m.SetRef(RecordRef(12, kKindComputerManager));
+    m.SetClubQuality(50);
+    m.SetJobSecurity(40);
+    m.SetClub(kClubA);
+    EXPECT_EQ(m.GetJobSecurityAtReview(), 40); // the threshold is taken on joining
+
+    m.OnMatchPlayed(Match(3, 0)); // +3
+    EXPECT_EQ(m.GetJobSecurity(), 43);
+    EXPECT_EQ(m.GetWins(), 1u);
+    EXPECT_EQ(m.GetMatchCounter(0), 1u);
+    EXPECT_EQ(m.GetMatchCounter(3), 1u); // league
+
+    ManagerMatch cup = Match(2, 2);
+    cup.domesticOrLeagueCup = true;
+    m.OnMatchPlayed(cup);
+    EXPECT_EQ(m.GetDraws(), 1u);
+    EXPECT_EQ(m.GetMatchCounter(1 + 6), 1u);
+
+    world.posted.clear();
+    int32_t losses = 0;
+    while (!m.IsUnderThreat() && losses < 20)
+    {
+        ManagerMatch euro = Match(0, 5); // -5 each
+        euro.european = true;
+        m.OnMatchPlayed(euro);
+        ++losses;
+    }
+    ASSERT_TRUE(m.IsUnderThreat());
+    EXPECT_EQ(m.GetLosses(), static_cast<uint32_t>(losses));
+    EXPECT_EQ(m.GetMatchCounter(2 + 9), static_cast<uint32_t>(losses));
+    EXPECT_EQ(m.GetJobSecurity(), 43 - 5 * losses);
+    // Heavy defeats warn of a poor result until the manager is threatened; then the threat is news.
+    int32_t poor = 0, threat = 0;
+    for (int32_t type : world.posted)
+    {
+        poor += type == cManager::kMessagePoorResult;
+        threat += type == cManager::kMessageUnderThreat;
+    }
+    EXPECT_EQ(poor, losses - 1);
+    EXPECT_EQ(threat, 1);
+
+    // A friendly is counted but never moves the security; nor does a club-less manager play.
+    ManagerMatch friendly = Match(0, 9);
+    friendly.friendly = true;
+    const int32_t before = m.GetJobSecurity();
+    m.OnMatchPlayed(friendly);
+    EXPECT_EQ(m.GetJobSecurity(), before);
+    cManager free;
+    free.OnMatchPlayed(Match(0, 9));
+    EXPECT_EQ(free.GetLosses(), 0u);
+}
+
+TEST_F(ManagerTest, HumanManagedClubHearsFromItsBoard)
+{
+    cManager m;
+    m.SetClub(kClubA);
+    ManagerMatch big = Match(5, 0, 50, 70); // 6 + 4
+    big.homeClubHumanManaged = true;
+    ManagerMatch bad = Match(0, 5); // -5
+    bad.homeClubHumanManaged = true;
+    m.OnMatchPlayed(big);
+    m.OnMatchPlayed(bad);
+    ASSERT_EQ(world.posted.size(), 2u);
+    EXPECT_EQ(world.posted[0], cManager::kMessageBoardPleased);
+    EXPECT_EQ(world.posted[1], cManager::kMessageBoardDispleased);
+    EXPECT_EQ(world.about[1], RecordRef(kClubA.index, kKindClubBoard));
+}
+
+TEST_F(ManagerTest, DismissalAndReset)
+{
+    cManager m;
+    m.SetRef(RecordRef(3, kKindComputerManager));
+    m.SetJobSecurity(20);
+    m.SetWage(900);
+    m.Dismiss();
+    EXPECT_EQ(m.GetJobSecurity(), 13);
+    EXPECT_EQ(m.GetJobSecurityAtReview(), 13);
+    ASSERT_EQ(world.posted.size(), 1u);
+    EXPECT_EQ(world.posted[0], cManager::kMessageDismissed);
+
+    m.SetFields(DistinctFields());
+    m.Reset();
+    cManager::Fields cleared;
+    cleared.jobSecurityAtReview = DistinctFields().jobSecurityAtReview; // the threshold survives a reset
+    ExpectSameFields(m.GetFields(), cleared);
+    EXPECT_FALSE(m.GetRef().IsSet());
+}
