@@ -113,21 +113,130 @@ public:
     // 777 (the record is applied all the same); the person record's result otherwise.
     int32_t ReadRecord(cSaveStream& stream, const uint8_t* record, size_t size);
 
-    PlayerFields& Fields() { return m_Fields; }
-    const PlayerFields& Fields() const { return m_Fields; }
-    cInjury& Injury() { return m_Injury; }
-    const cInjury& Injury() const { return m_Injury; }
-    cDiscipline& Discipline() { return m_Discipline; }
-    const cDiscipline& Discipline() const { return m_Discipline; }
+    // --- Abilities and skills. Skills are stored at the level of the player's peak; the development
+    // factor scales them, and the peak ability, down to what he can do today.
+    static constexpr int32_t kSkillCount = 20;
+    static constexpr int32_t kTrainingBonusTypes = 17;
 
-    PlayerPosition GetPosition() const { return static_cast<PlayerPosition>(m_Fields.positionWord & 0xFF); }
-    uint16_t GetSquadStatus() const { return m_Fields.squadStatus; }
-    uint32_t GetPlayerFlags() const { return m_Fields.flags; }
-    int32_t GetDevelopmentFactor() const { return static_cast<int32_t>(m_Fields.worthWord >> 24); }
-    int32_t GetSeedByte() const { return static_cast<int32_t>((m_Fields.seedWord >> 19) & 0xFF); }
-    int32_t GetHappiness() const { return static_cast<int32_t>((m_Fields.counters >> 24) & 0x7F); }
-    uint32_t GetContractEnd() const { return m_Fields.contractEnd; }
-    uint32_t GetReviewDate() const { return m_Fields.reviewDate; }
+    int32_t GetBaselineAbility() const { return static_cast<int32_t>(m_Fields.attributes & 0x7F); }
+    int32_t GetPeakAbility() const { return static_cast<int32_t>((m_Fields.attributes >> 14) & 0x7F); }
+    void SetBaselineAbility(int32_t value);
+    // The stored (peak-level) skill 1..20; 0 for a number outside 1..20.
+    int32_t GetStoredSkill(int32_t skill) const;
+    // Stores the low 7 bits of value; a number outside 1..20 is ignored.
+    void SetStoredSkill(int32_t skill, int32_t value);
+    void SetDevelopmentFactor(int32_t factor);
+
+    // Current ability, 1..99.
+    int32_t CalcAbility() const;
+    int32_t GetAbility() const { return CalcAbility(); }
+    // Effective value of a stored value at the present development factor, 1..99.
+    int32_t ScaleSkill(int32_t raw, int32_t bonus) const;
+    // The stored value that gives an effective value at the present factor. A factor of 0 reaches no
+    // value: a positive value then answers 99, as any value out of reach does. A value of 0 or less draws
+    // a stored value from the baseline ability (player generator and the game sequence).
+    int32_t StoredSkillFor(int32_t value) const;
+
+    // The bonus level in a character-skill type 1..17 while the player's club (the loan club while on loan)
+    // is a human manager's club and he has a character-skill list; else 0.
+    int32_t GetTrainingBonus(int32_t type) const;
+#define TOLVANE_PLAYER_BONUS(n)                                                                              \
+    int32_t GetTrainingBonus##n() const                                                                      \
+    {                                                                                                        \
+        return GetTrainingBonus(n);                                                                          \
+    }
+    TOLVANE_PLAYER_BONUS(1)
+    TOLVANE_PLAYER_BONUS(2) TOLVANE_PLAYER_BONUS(3) TOLVANE_PLAYER_BONUS(4) TOLVANE_PLAYER_BONUS(5)
+        TOLVANE_PLAYER_BONUS(6) TOLVANE_PLAYER_BONUS(7) TOLVANE_PLAYER_BONUS(8) TOLVANE_PLAYER_BONUS(9)
+            TOLVANE_PLAYER_BONUS(10) TOLVANE_PLAYER_BONUS(11) TOLVANE_PLAYER_BONUS(12)
+                TOLVANE_PLAYER_BONUS(13) TOLVANE_PLAYER_BONUS(14) TOLVANE_PLAYER_BONUS(15)
+                    TOLVANE_PLAYER_BONUS(16) TOLVANE_PLAYER_BONUS(17)
+#undef TOLVANE_PLAYER_BONUS
+
+        // The training-bonus type that belongs to a skill 1..20, 0 for none.
+        static int32_t TrainingBonusTypeOfSkill(int32_t skill);
+    // ScaleSkill of a stored skill with its training bonus; the getters below are the ones the match
+    // engines read.
+    int32_t GetEffectiveSkill(int32_t skill) const;
+#define TOLVANE_PLAYER_SKILL(n)                                                                              \
+    int32_t GetEffectiveSkill##n() const                                                                     \
+    {                                                                                                        \
+        return GetEffectiveSkill(n);                                                                         \
+    }
+    TOLVANE_PLAYER_SKILL(1)
+    TOLVANE_PLAYER_SKILL(2) TOLVANE_PLAYER_SKILL(4) TOLVANE_PLAYER_SKILL(6) TOLVANE_PLAYER_SKILL(8)
+        TOLVANE_PLAYER_SKILL(9) TOLVANE_PLAYER_SKILL(10) TOLVANE_PLAYER_SKILL(11) TOLVANE_PLAYER_SKILL(12)
+            TOLVANE_PLAYER_SKILL(13) TOLVANE_PLAYER_SKILL(14) TOLVANE_PLAYER_SKILL(15)
+                TOLVANE_PLAYER_SKILL(18) TOLVANE_PLAYER_SKILL(19) TOLVANE_PLAYER_SKILL(20)
+#undef TOLVANE_PLAYER_SKILL
+
+        // Ties the stored skills and the condition to the peak ability (scaled by peak / baseline, 1..99).
+        // Nothing happens when the two are equal or the baseline is 0 (no ratio to scale by).
+        void RescaleSkills();
+    // Stores a non-zero peak (7 bits); 0 draws one up to a tenth above the baseline, at most 100.
+    void SetPeakAbility(int32_t value);
+
+    // The player code's own generator state: starts at 54321 and is not saved.
+    static uint32_t GetPlayerRandomState();
+    static void SetPlayerRandomState(uint32_t state);
+
+    PlayerFields& Fields()
+    {
+        return m_Fields;
+    }
+    const PlayerFields& Fields() const
+    {
+        return m_Fields;
+    }
+    cInjury& Injury()
+    {
+        return m_Injury;
+    }
+    const cInjury& Injury() const
+    {
+        return m_Injury;
+    }
+    cDiscipline& Discipline()
+    {
+        return m_Discipline;
+    }
+    const cDiscipline& Discipline() const
+    {
+        return m_Discipline;
+    }
+
+    PlayerPosition GetPosition() const
+    {
+        return static_cast<PlayerPosition>(m_Fields.positionWord & 0xFF);
+    }
+    uint16_t GetSquadStatus() const
+    {
+        return m_Fields.squadStatus;
+    }
+    uint32_t GetPlayerFlags() const
+    {
+        return m_Fields.flags;
+    }
+    int32_t GetDevelopmentFactor() const
+    {
+        return static_cast<int32_t>(m_Fields.worthWord >> 24);
+    }
+    int32_t GetSeedByte() const
+    {
+        return static_cast<int32_t>((m_Fields.seedWord >> 19) & 0xFF);
+    }
+    int32_t GetHappiness() const
+    {
+        return static_cast<int32_t>((m_Fields.counters >> 24) & 0x7F);
+    }
+    uint32_t GetContractEnd() const
+    {
+        return m_Fields.contractEnd;
+    }
+    uint32_t GetReviewDate() const
+    {
+        return m_Fields.reviewDate;
+    }
 
 private:
     PlayerFields m_Fields;
