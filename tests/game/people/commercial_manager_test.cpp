@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/save_job.h"
+
 #include <cstring>
 #include <vector>
 
@@ -83,12 +85,7 @@ struct BusManChunk
 
 int32_t RunSave(BusManChunk& chunk, bool save)
 {
-    cSaveStream stream;
-    stream.AddHandlers(&MemberSaveHandler<BusManChunk, &BusManChunk::LoadChunk>,
-                       &MemberSaveHandler<BusManChunk, &BusManChunk::SaveChunk>, &chunk);
-    std::vector<uint8_t> block(65536);
-    return save ? stream.Save("BUSMAN.SAV", block.data(), nullptr, static_cast<int32_t>(block.size()))
-                : stream.Load("BUSMAN.SAV", block.data(), nullptr, static_cast<int32_t>(block.size()));
+    return RunSaveJob("BUSMAN.SAV", save, chunk);
 }
 
 void ExpectSamePerson(const cCommercialManager& a, const cCommercialManager& b)

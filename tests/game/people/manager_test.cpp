@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/save_job.h"
+
 #include <cstring>
 #include <vector>
 
@@ -136,12 +138,7 @@ struct ManagerChunk
 
 int32_t RunSave(ManagerChunk& chunk, bool save)
 {
-    cSaveStream stream;
-    stream.AddHandlers(&MemberSaveHandler<ManagerChunk, &ManagerChunk::LoadChunk>,
-                       &MemberSaveHandler<ManagerChunk, &ManagerChunk::SaveChunk>, &chunk);
-    std::vector<uint8_t> block(65536);
-    return save ? stream.Save("MANAGER.SAV", block.data(), nullptr, static_cast<int32_t>(block.size()))
-                : stream.Load("MANAGER.SAV", block.data(), nullptr, static_cast<int32_t>(block.size()));
+    return RunSaveJob("MANAGER.SAV", save, chunk);
 }
 
 uint32_t U32At(const std::vector<uint8_t>& r, size_t offset)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/save_job.h"
+
 #include <vector>
 
 namespace
@@ -194,26 +196,8 @@ struct PersonChunk
 class SkillsSave : public PersonSkills
 {
 protected:
-    int32_t Save(PersonChunk& persons)
-    {
-        cSaveStream stream;
-        stream.AddHandlers(&MemberSaveHandler<cCharSkillTypeTable, &cCharSkillTypeTable::LoadChunk>,
-                           &MemberSaveHandler<cCharSkillTypeTable, &cCharSkillTypeTable::SaveChunk>, &table);
-        stream.AddHandlers(&MemberSaveHandler<PersonChunk, &PersonChunk::LoadChunk>,
-                           &MemberSaveHandler<PersonChunk, &PersonChunk::SaveChunk>, &persons);
-        std::vector<uint8_t> block(65536);
-        return stream.Save("SKILLS.SAV", block.data(), nullptr, static_cast<int32_t>(block.size()));
-    }
-    int32_t Load(PersonChunk& persons)
-    {
-        cSaveStream stream;
-        stream.AddHandlers(&MemberSaveHandler<cCharSkillTypeTable, &cCharSkillTypeTable::LoadChunk>,
-                           &MemberSaveHandler<cCharSkillTypeTable, &cCharSkillTypeTable::SaveChunk>, &table);
-        stream.AddHandlers(&MemberSaveHandler<PersonChunk, &PersonChunk::LoadChunk>,
-                           &MemberSaveHandler<PersonChunk, &PersonChunk::SaveChunk>, &persons);
-        std::vector<uint8_t> block(65536);
-        return stream.Load("SKILLS.SAV", block.data(), nullptr, static_cast<int32_t>(block.size()));
-    }
+    int32_t Save(PersonChunk& persons) { return RunSaveJob("SKILLS.SAV", true, table, persons); }
+    int32_t Load(PersonChunk& persons) { return RunSaveJob("SKILLS.SAV", false, table, persons); }
 };
 
 TEST_F(SkillsSave, SkillsAndAllSkillsRoundTrip)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/save_job.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -559,12 +561,7 @@ struct PersonChunk
 
 int32_t RunSave(PersonChunk& chunk, bool save)
 {
-    cSaveStream stream;
-    stream.AddHandlers(&MemberSaveHandler<PersonChunk, &PersonChunk::LoadChunk>,
-                       &MemberSaveHandler<PersonChunk, &PersonChunk::SaveChunk>, &chunk);
-    std::vector<uint8_t> block(65536);
-    return save ? stream.Save("PERSON.SAV", block.data(), nullptr, static_cast<int32_t>(block.size()))
-                : stream.Load("PERSON.SAV", block.data(), nullptr, static_cast<int32_t>(block.size()));
+    return RunSaveJob("PERSON.SAV", save, chunk);
 }
 } // namespace
 

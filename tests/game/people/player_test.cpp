@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/save_job.h"
+
 #include <array>
 #include <map>
 #include <vector>
@@ -93,7 +95,7 @@ struct PlayerChunk
     // Applied to each record the load reads, before the player reads it.
     void (*corrupt)(Record&) = nullptr;
 
-    int32_t Save(cSaveStream& stream)
+    int32_t SaveChunk(cSaveStream& stream)
     {
         int32_t result =
             stream.BeginWriteChunk("PLAYER", cPlayer::kRecordSize, static_cast<uint16_t>(players.size()), 0);
@@ -107,7 +109,7 @@ struct PlayerChunk
         }
         return result;
     }
-    int32_t Load(cSaveStream& stream)
+    int32_t LoadChunk(cSaveStream& stream)
     {
         int32_t result = stream.BeginReadChunk("PLAYER");
         for (cPlayer* p : players)
@@ -125,12 +127,7 @@ struct PlayerChunk
 
 int32_t RunSave(PlayerChunk& chunk, bool save)
 {
-    cSaveStream stream;
-    stream.AddHandlers(&MemberSaveHandler<PlayerChunk, &PlayerChunk::Load>,
-                       &MemberSaveHandler<PlayerChunk, &PlayerChunk::Save>, &chunk);
-    std::vector<uint8_t> block(65536);
-    return save ? stream.Save("PLAYER.SAV", block.data(), nullptr, static_cast<int32_t>(block.size()))
-                : stream.Load("PLAYER.SAV", block.data(), nullptr, static_cast<int32_t>(block.size()));
+    return RunSaveJob("PLAYER.SAV", save, chunk);
 }
 } // namespace
 
