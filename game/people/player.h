@@ -146,11 +146,12 @@ public:
         return GetTrainingBonus(n);                                                                          \
     }
     TOLVANE_PLAYER_BONUS(1)
-    TOLVANE_PLAYER_BONUS(2) TOLVANE_PLAYER_BONUS(3) TOLVANE_PLAYER_BONUS(4) TOLVANE_PLAYER_BONUS(5)
-        TOLVANE_PLAYER_BONUS(6) TOLVANE_PLAYER_BONUS(7) TOLVANE_PLAYER_BONUS(8) TOLVANE_PLAYER_BONUS(9)
-            TOLVANE_PLAYER_BONUS(10) TOLVANE_PLAYER_BONUS(11) TOLVANE_PLAYER_BONUS(12)
-                TOLVANE_PLAYER_BONUS(13) TOLVANE_PLAYER_BONUS(14) TOLVANE_PLAYER_BONUS(15)
-                    TOLVANE_PLAYER_BONUS(16) TOLVANE_PLAYER_BONUS(17)
+    TOLVANE_PLAYER_BONUS(2)
+    TOLVANE_PLAYER_BONUS(3) TOLVANE_PLAYER_BONUS(4) TOLVANE_PLAYER_BONUS(5) TOLVANE_PLAYER_BONUS(6)
+        TOLVANE_PLAYER_BONUS(7) TOLVANE_PLAYER_BONUS(8) TOLVANE_PLAYER_BONUS(9) TOLVANE_PLAYER_BONUS(10)
+            TOLVANE_PLAYER_BONUS(11) TOLVANE_PLAYER_BONUS(12) TOLVANE_PLAYER_BONUS(13)
+                TOLVANE_PLAYER_BONUS(14) TOLVANE_PLAYER_BONUS(15) TOLVANE_PLAYER_BONUS(16)
+                    TOLVANE_PLAYER_BONUS(17)
 #undef TOLVANE_PLAYER_BONUS
 
         // The training-bonus type that belongs to a skill 1..20, 0 for none.
@@ -164,10 +165,11 @@ public:
         return GetEffectiveSkill(n);                                                                         \
     }
     TOLVANE_PLAYER_SKILL(1)
-    TOLVANE_PLAYER_SKILL(2) TOLVANE_PLAYER_SKILL(4) TOLVANE_PLAYER_SKILL(6) TOLVANE_PLAYER_SKILL(8)
-        TOLVANE_PLAYER_SKILL(9) TOLVANE_PLAYER_SKILL(10) TOLVANE_PLAYER_SKILL(11) TOLVANE_PLAYER_SKILL(12)
-            TOLVANE_PLAYER_SKILL(13) TOLVANE_PLAYER_SKILL(14) TOLVANE_PLAYER_SKILL(15)
-                TOLVANE_PLAYER_SKILL(18) TOLVANE_PLAYER_SKILL(19) TOLVANE_PLAYER_SKILL(20)
+    TOLVANE_PLAYER_SKILL(2)
+    TOLVANE_PLAYER_SKILL(4) TOLVANE_PLAYER_SKILL(6) TOLVANE_PLAYER_SKILL(8) TOLVANE_PLAYER_SKILL(9)
+        TOLVANE_PLAYER_SKILL(10) TOLVANE_PLAYER_SKILL(11) TOLVANE_PLAYER_SKILL(12) TOLVANE_PLAYER_SKILL(13)
+            TOLVANE_PLAYER_SKILL(14) TOLVANE_PLAYER_SKILL(15) TOLVANE_PLAYER_SKILL(18)
+                TOLVANE_PLAYER_SKILL(19) TOLVANE_PLAYER_SKILL(20)
 #undef TOLVANE_PLAYER_SKILL
 
         // Ties the stored skills and the condition to the peak ability (scaled by peak / baseline, 1..99).
@@ -175,6 +177,27 @@ public:
         void RescaleSkills();
     // Stores a non-zero peak (7 bits); 0 draws one up to a tenth above the baseline, at most 100.
     void SetPeakAbility(int32_t value);
+
+    // --- Condition and match form.
+    // Above 100 stores 100; 0 or less draws a condition of 60..95 from the player generator.
+    void SetCondition(int32_t value);
+    // 1..100 (an empty condition reads as 1).
+    int32_t GetCondition() const;
+    // The daily recovery of a computer club's player; an injured player does not recover. Always 1.
+    int32_t RecoverCondition();
+    bool IsInjured() const
+    {
+        return m_Injury.IsActive();
+    }
+    // Appearances in all competition classes but the other-matches class, this season.
+    int32_t GetSeasonAppearances() const;
+    void RecordResult(bool won);
+    // Share of wins among the recorded results; 100 below ten results.
+    int32_t GetRecentFormPercent() const;
+    // The latest result ended a run of ten.
+    bool HasBrokenRun() const;
+    // Hundredths; 0 before any match.
+    int32_t GetAverageRating() const;
 
     // The player code's own generator state: starts at 54321 and is not saved.
     static uint32_t GetPlayerRandomState();
