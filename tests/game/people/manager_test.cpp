@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/save_job.h"
+#include "support/scratch_folder.h"
 
 #include <cstring>
 #include <vector>
@@ -30,11 +31,12 @@ struct World : cPersonWorld
     }
 };
 
-class ManagerTest : public ::testing::Test
+class ManagerTest : public ScratchFolderTest
 {
 protected:
     void SetUp() override
     {
+        ScratchFolderTest::SetUp();
         SetPersonWorld(&world);
         seed = GetRandomSeed();
     }
@@ -42,6 +44,7 @@ protected:
     {
         SetPersonWorld(nullptr);
         SetRandomSeed(seed);
+        ScratchFolderTest::TearDown();
     }
     World world;
     uint32_t seed = 0;
