@@ -3,6 +3,7 @@
 #include "game/people/discipline.h"
 #include "game/people/injury.h"
 #include "game/people/person.h"
+#include "game/world/core_player_life_world.h"
 
 class cGameCore;
 
@@ -61,7 +62,10 @@ private:
 class cCorePeopleWorlds
 {
 public:
-    explicit cCorePeopleWorlds(cGameCore& core) : person(core), injury(core), discipline(core) {}
+    explicit cCorePeopleWorlds(cGameCore& core)
+        : person(core), injury(core), discipline(core), playerLife(core)
+    {
+    }
     ~cCorePeopleWorlds() { Uninstall(); }
     cCorePeopleWorlds(const cCorePeopleWorlds&) = delete;
     cCorePeopleWorlds& operator=(const cCorePeopleWorlds&) = delete;
@@ -73,4 +77,5 @@ public:
     cCorePersonWorld person;
     cCoreInjuryWorld injury;
     cCoreDisciplineWorld discipline;
+    cCorePlayerLifeWorld playerLife;
 };
