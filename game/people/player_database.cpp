@@ -39,15 +39,6 @@ constexpr uint32_t kWorthDatabaseFlag = 1u << 21;
 constexpr uint32_t kMoraleShift = 21;
 constexpr uint32_t kMoraleMask = 0x7Fu << kMoraleShift;
 
-// Waits for cPlayer::NormalisePosition (player skills work): the deep wide midfield codes 9 and 10 are kept
-// as the advanced wide defenders 2 and 4.
-void NormalisePositionPending(PlayerFields& fields)
-{
-    const uint32_t position = fields.positionWord & 0xFF;
-    const uint32_t normal = position == 9 ? 2 : position == 10 ? 4 : position;
-    fields.positionWord = (fields.positionWord & ~0xFFu) | normal;
-}
-
 // Waits for cPlayer::SetRandomContractEnd (player daily update work): until it lands, a database player
 // starts without a contract end.
 void SetRandomContractEndPending(cPlayer& /*player*/) {}
@@ -101,8 +92,8 @@ int32_t cPlayer::FillFromDatabase(cRecordReader& record)
 
     PlayerPosition position = 0;
     PositionFromDatabaseCode(&position, static_cast<int32_t>(Bits(word28, 15, 5)));
-    f.positionWord = (f.positionWord & ~0xFFu) | position;
-    NormalisePositionPending(f);
+    SetPosition(position);
+    NormalisePosition();
 
     SetCondition(0); // drawn from the player generator: 60..95
 
