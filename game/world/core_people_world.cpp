@@ -63,8 +63,29 @@ bool cCorePersonWorld::PlayerExists(const RecordRef& player) const
     return player.IsPlayer() && player.GetPerson() != nullptr;
 }
 
-// Board faces, the human manager's contract and staff, contracts, the inbox, season statistics, the
-// progressor and the name generator keep the "no game" answers until those parts exist.
+RecordRef cCorePersonWorld::PickCountry()
+{
+    return m_core.nameGenerator.PickCountry();
+}
+
+bool cCorePersonWorld::IsUsableCountry(const RecordRef& country) const
+{
+    return m_core.nameGenerator.IsUsableCountry(country);
+}
+
+// Person name ids are 16-bit.
+uint16_t cCorePersonWorld::PickFirstName(uint32_t seed, const RecordRef& country)
+{
+    return static_cast<uint16_t>(m_core.nameGenerator.PickFirstName(seed, country));
+}
+
+uint16_t cCorePersonWorld::PickSurname(uint32_t seed, const RecordRef& country)
+{
+    return static_cast<uint16_t>(m_core.nameGenerator.PickSurname(seed, country));
+}
+
+// Board faces, the human manager's contract and staff, contracts, the inbox, season statistics and the
+// progressor keep the "no game" answers until those parts exist.
 
 // --- Injuries
 

@@ -23,6 +23,10 @@ public:
     RecordRef GetCurrentUserRef() const override;
     RecordRef GetCurrentClubRef() const override;
     bool PlayerExists(const RecordRef& player) const override;
+    RecordRef PickCountry() override;
+    bool IsUsableCountry(const RecordRef& country) const override;
+    uint16_t PickFirstName(uint32_t seed, const RecordRef& country) override;
+    uint16_t PickSurname(uint32_t seed, const RecordRef& country) override;
 
 private:
     cGameCore& m_core;
