@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/people/player.h"
+#include "game/people/player_pending.h"
 #include "game/world/collection.h"
 #include "game/world/game_random.h"
 
@@ -28,21 +29,6 @@ bool ActiveLeagueCountry(const cClub& /*club*/, RecordRef& /*country*/)
 {
     return false;
 }
-
-// Waits for cPlayer::NormalisePosition.
-int32_t NormalisePosition(int32_t position)
-{
-    return position == 9 ? 2 : position == 10 ? 4 : position;
-}
-
-// Waits for cPlayer::EstimatePeakAbility; 0 lets the peak be drawn from the baseline.
-int32_t EstimatePeakAbility(const cPlayer& /*player*/)
-{
-    return 0;
-}
-
-// Waits for cPlayer::UpdateDevelopmentFactor.
-void UpdateDevelopmentFactor(cPlayer& /*player*/, uint32_t /*time*/) {}
 
 // --- End of the seams.
 
@@ -179,18 +165,16 @@ int32_t cPlayer::GenerateNew(GenerationParams params)
     const cPlayer* model = FindTemplate(params.templates, *this, low, top);
     if (model)
     {
-        m_Fields.positionWord = (m_Fields.positionWord & ~0xFFu) |
-                                static_cast<uint32_t>(NormalisePosition(model->GetPosition()) & 0xFF);
+        SetPosition(model->GetPosition());
         m_Fields.squadNumber =
             model->Fields().loanClub ? model->Fields().loanSquadNumber : model->Fields().squadNumber;
     }
     else
     {
         // Nobody to copy: any position, and the band's floor for the ability.
-        m_Fields.positionWord =
-            (m_Fields.positionWord & ~0xFFu) |
-            static_cast<uint32_t>(NormalisePosition(static_cast<int32_t>(NextRandom() % 18) + 1));
+        SetPosition(static_cast<PlayerPosition>(NextRandom() % 18 + 1));
     }
+    NormalisePosition();
     SetCondition(100);
     // A template weaker than the penalty would leave no ability at all.
     int32_t baseline = model ? model->CalcAbility() - kBaselinePenalty : low;
@@ -210,8 +194,8 @@ int32_t cPlayer::GenerateNew(GenerationParams params)
             SetStoredSkill(k, StoredSkillFor(10 + static_cast<int32_t>(NextRandom() % 10)));
     }
 
-    SetPeakAbility(EstimatePeakAbility(*this));
-    UpdateDevelopmentFactor(*this, now);
+    SetPeakAbility(player_pending::EstimatePeakAbility(*this));
+    player_pending::UpdateDevelopmentFactor(*this, now);
     m_Fields.worthWord &= ~kDatabaseFlag;
     SetActive(1);
     return 1;

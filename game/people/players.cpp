@@ -18,10 +18,9 @@ namespace
 constexpr uint32_t kSeasonMilestones = 0xFu << 22;
 constexpr uint16_t kTransferListed = 0x00F0;
 constexpr uint16_t kLoanListed = 0x0300;
-constexpr uint16_t kReleased = 0x0400;
 constexpr int32_t kAllClasses = 9;
 
-// --- Seams: operations of the player, his season statistics and the clubs that other work provides. Each
+// --- Seams: operations of the player and the clubs that other work provides. Each
 // answers what the game did before that work existed; replace the body with the call once it has landed.
 
 // Waits for cPlayer::FillFromDatabase: until then a record only gives the player his reference.
@@ -32,19 +31,10 @@ int32_t FillFromDatabase(cPlayer& player, uint32_t id, cRecordReader& /*record*/
     return 1;
 }
 
-// Waits for cPlayer::MarkKnownAtUserClub.
-void MarkKnownAtUserClub(cPlayer& /*player*/) {}
-
 // Waits for cPlayer::DailyUpdate.
 int32_t PlayerDailyUpdate(cPlayer& /*player*/)
 {
     return 0;
-}
-
-// Waits for cPlayer::GetKnowledgeScale.
-float KnowledgeScale()
-{
-    return 1.0f;
 }
 
 // Waits for the player's renewal as a new person (cPlayer's regeneration).
@@ -52,32 +42,6 @@ void RenewAsNewPerson(cPlayer& /*player*/) {}
 
 // Waits for the player's refresh of his club-dependent squad status.
 void RefreshClubStatus(cPlayer& /*player*/) {}
-
-// Wait for cPlayerSeasonStats: no statistics are kept until then.
-int32_t SeasonGoals(const cPlayer& /*player*/, const RecordRef& /*competition*/, int32_t /*cls*/)
-{
-    return 0;
-}
-int32_t SeasonBookings(const cPlayer& /*player*/, const RecordRef& /*competition*/, int32_t /*cls*/)
-{
-    return 0;
-}
-int32_t SeasonSendingsOff(const cPlayer& /*player*/, const RecordRef& /*competition*/, int32_t /*cls*/)
-{
-    return 0;
-}
-int32_t SeasonRatingTotal(const cPlayer& /*player*/, const RecordRef& /*competition*/, int32_t /*cls*/)
-{
-    return 0;
-}
-float SeasonAveragePerformance(const cPlayer& /*player*/, const RecordRef& /*competition*/)
-{
-    return 0.0f;
-}
-void ClearSeasonStats(cPlayer& player)
-{
-    std::memset(player.Fields().seasonStats, 0, sizeof player.Fields().seasonStats);
-}
 
 // Waits for cClub::DropPlayer: the staff forget the player and he leaves the squad; the line-up, his offers
 // and his loan entries come with the club's own operation.
@@ -103,7 +67,7 @@ bool IsListedOrFree(const cPlayer& player)
 {
     const uint16_t status = player.GetSquadStatus();
     if (status & (kTransferListed | kLoanListed)) return true;
-    return !player.GetClubRef().IsOfKind(kKindClub) || (status & kReleased) != 0;
+    return !player.GetClubRef().IsOfKind(kKindClub) || (status & cPlayer::kStatusReleased) != 0;
 }
 
 int IsListedPredicate(void* /*user*/, cPlayer* player)
@@ -170,7 +134,7 @@ void RegisterLoanedPerson(cClub& club, const RecordRef& player)
 
 int PlayerDailyCallback(cPlayer* player, void* /*day*/)
 {
-    MarkKnownAtUserClub(*player);
+    player->MarkKnownAtUserClub();
     if (player->IsActive()) PlayerDailyUpdate(*player);
     return 0;
 }
@@ -310,7 +274,7 @@ RecordRef cPlayers::CreateGenerated(const RecordRef& club)
 
     const RecordRef ref(static_cast<uint16_t>(index), kKindPlayer);
     player.SetRef(ref);
-    player.Fields().knowledge = KnowledgeScale();
+    player.Fields().knowledge = player.GetKnowledgeScale();
     player.Fields().flags |= cPlayer::kFlagKnown | cPlayer::kFlagSeen;
     cCharacter::GenerateTraits(static_cast<uint32_t>(kKindPlayer) << 24 | static_cast<uint32_t>(index),
                                &player, player.GetAbility());
@@ -442,7 +406,7 @@ int32_t cPlayers::ResetSeasonStats()
     for (int32_t i = 1; i <= GetHighestIndex(); ++i)
         if (cPlayer* player = Get(i))
         {
-            ClearSeasonStats(*player);
+            player->SeasonStats().Clear(kAllClasses);
             player->Fields().flags &= ~kSeasonMilestones;
         }
     return 1;
@@ -504,7 +468,6 @@ void cPlayers::CountByClubCountry(const RecordRef& clubRef, int32_t* home, int32
 float cPlayers::GetAverageKnowledge(int32_t mode, int32_t category) const
 {
     const RecordRef userCountry = mode == 1 || mode == 2 ? UserCountry() : RecordRef();
-    const float scale = KnowledgeScale();
     float sum = 0.0f;
     int32_t counted = 0;
     for (int32_t i = 1; i <= GetHighestIndex(); ++i)
@@ -518,7 +481,8 @@ float cPlayers::GetAverageKnowledge(int32_t mode, int32_t category) const
             const RecordRef country = club ? *club->GetCountryRef() : player->GetCountryRef();
             if ((country == userCountry) != (mode == 2)) continue;
         }
-        sum += scale != 0.0f ? player->Fields().knowledge / scale : 0.0f;
+        const float scale = player->GetKnowledgeScale();
+        sum += scale > 0.0f ? player->Fields().knowledge / scale : 0.0f;
         ++counted;
     }
     return counted ? sum / static_cast<float>(counted) : 0.0f;
@@ -527,7 +491,8 @@ float cPlayers::GetAverageKnowledge(int32_t mode, int32_t category) const
 RecordRef cPlayers::FindTopScorer(const RecordRef& scope) const
 {
     const RecordRef competition = IsCompetition(scope) ? scope : RecordRef();
-    return FindBest(*this, scope, [&](const cPlayer& p) { return SeasonGoals(p, competition, kAllClasses); });
+    return FindBest(*this, scope,
+                    [&](const cPlayer& p) { return p.SeasonStats().GetGoals(competition, kAllClasses); });
 }
 
 RecordRef cPlayers::FindBestAbility(const RecordRef& scope) const
@@ -542,8 +507,9 @@ RecordRef cPlayers::FindWorstDiscipline(const RecordRef& scope) const
                     [&](const cPlayer& p)
                     {
                         if (competition.IsSet() && !p.GetClubRef().IsOfKind(kKindClub)) return 0;
-                        return 3 * SeasonSendingsOff(p, competition, kAllClasses) +
-                               SeasonBookings(p, competition, kAllClasses);
+                        const cPlayerSeasonStats& stats = p.SeasonStats();
+                        return 3 * stats.GetRedCards(competition, kAllClasses) +
+                               stats.GetYellowCards(competition, kAllClasses);
                     });
 }
 
@@ -555,7 +521,7 @@ RecordRef cPlayers::FindBestRatedOfCountry(const RecordRef& country) const
     {
         const cPlayer* player = Get(i);
         if (!player || player->GetCountryRef() != country || !ClubOf(player->GetClubRef())) continue;
-        const int32_t v = SeasonRatingTotal(*player, RecordRef(), kAllClasses);
+        const int32_t v = player->SeasonStats().GetRatingTotal(RecordRef(), kAllClasses);
         if (v > bestValue)
         {
             bestValue = v;
@@ -580,7 +546,7 @@ int32_t cPlayers::ListByPerformance(RecordRefList* list, const RecordRef& compet
         if (!player) continue;
         const cClub* club = ClubOf(player->GetClubRef());
         if (!club || !club->IsInCompetition(competition)) continue;
-        const float average = SeasonAveragePerformance(*player, competition);
+        const float average = player->SeasonStats().GetAveragePerformance(competition, kAllClasses);
         if (average > 0.0f) found.push_back({player->GetRef(), average});
     }
     std::stable_sort(found.begin(), found.end(),

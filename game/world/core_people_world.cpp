@@ -2,6 +2,7 @@
 
 #include "engine/core/crt_random.h"
 #include "game/clubs/club.h"
+#include "game/people/player.h"
 #include "game/world/game_core.h"
 
 namespace
@@ -84,8 +85,15 @@ uint16_t cCorePersonWorld::PickSurname(uint32_t seed, const RecordRef& country)
     return static_cast<uint16_t>(m_core.nameGenerator.PickSurname(seed, country));
 }
 
-// Board faces, the human manager's contract and staff, contracts, the inbox, season statistics and the
-// progressor keep the "no game" answers until those parts exist.
+void cCorePersonWorld::ResetSeasonStatsForNewClub(const RecordRef& player, const RecordRef& from,
+                                                  const RecordRef& to)
+{
+    if (cPlayer* found = player.IsPlayer() ? player.GetPlayer() : nullptr)
+        found->Fields().seasonStats.ResetForNewClub(from, to);
+}
+
+// Board faces, the human manager's contract and staff, contracts, the inbox and the progressor keep the
+// "no game" answers until those parts exist.
 
 // --- Injuries
 
@@ -148,6 +156,27 @@ RecordRef cCoreDisciplineWorld::GetCurrentUser()
 
 // Competition discipline groups and the inbox keep the "no game" answers until those parts exist.
 
+// --- Players
+
+void cCorePlayerWorld::RecordEvent(int32_t type, const RecordRef& subject, int32_t amount)
+{
+    m_core.progressor.RecordEvent(nullptr, type, 0, subject, 0, amount, RecordRef(), RecordRef());
+}
+
+float cCorePlayerWorld::GetQuestionScore(const RecordRef& person, int32_t question)
+{
+    return m_core.standings.GetQuestionScore(person, question);
+}
+
+// The players table's count of the players that are not background players, as of its last recount.
+int32_t cCorePlayerWorld::CountNonBackgroundPlayers()
+{
+    return m_core.players.GetActiveCount();
+}
+
+// The inbox, fixtures, the transfer market, the human manager's staff and the scout keep the "no game"
+// answers until those parts exist.
+
 // --- Installation
 
 void cCorePeopleWorlds::Install()
@@ -155,6 +184,7 @@ void cCorePeopleWorlds::Install()
     SetPersonWorld(&person);
     SetInjuryWorld(&injury);
     SetDisciplineWorld(&discipline);
+    SetPlayerWorld(&player);
 }
 
 void cCorePeopleWorlds::Uninstall()
@@ -162,4 +192,5 @@ void cCorePeopleWorlds::Uninstall()
     if (&PersonWorld() == &person) SetPersonWorld(nullptr);
     if (&GetInjuryWorld() == &injury) SetInjuryWorld(nullptr);
     if (&GetDisciplineWorld() == &discipline) SetDisciplineWorld(nullptr);
+    if (&PlayerWorld() == &player) SetPlayerWorld(nullptr);
 }

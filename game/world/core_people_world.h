@@ -3,6 +3,7 @@
 #include "game/people/discipline.h"
 #include "game/people/injury.h"
 #include "game/people/person.h"
+#include "game/people/player_world.h"
 
 class cGameCore;
 
@@ -27,6 +28,7 @@ public:
     bool IsUsableCountry(const RecordRef& country) const override;
     uint16_t PickFirstName(uint32_t seed, const RecordRef& country) override;
     uint16_t PickSurname(uint32_t seed, const RecordRef& country) override;
+    void ResetSeasonStatsForNewClub(const RecordRef& player, const RecordRef& from, const RecordRef& to) override;
 
 private:
     cGameCore& m_core;
@@ -61,11 +63,24 @@ private:
     cGameCore& m_core;
 };
 
-// The three views of one core, installed together for the core's lifetime.
+class cCorePlayerWorld : public cPlayerWorld
+{
+public:
+    explicit cCorePlayerWorld(cGameCore& core) : m_core(core) {}
+
+    void RecordEvent(int32_t type, const RecordRef& subject, int32_t amount) override;
+    float GetQuestionScore(const RecordRef& person, int32_t question) override;
+    int32_t CountNonBackgroundPlayers() override;
+
+private:
+    cGameCore& m_core;
+};
+
+// The views of one core, installed together for the core's lifetime.
 class cCorePeopleWorlds
 {
 public:
-    explicit cCorePeopleWorlds(cGameCore& core) : person(core), injury(core), discipline(core) {}
+    explicit cCorePeopleWorlds(cGameCore& core) : person(core), injury(core), discipline(core), player(core) {}
     ~cCorePeopleWorlds() { Uninstall(); }
     cCorePeopleWorlds(const cCorePeopleWorlds&) = delete;
     cCorePeopleWorlds& operator=(const cCorePeopleWorlds&) = delete;
@@ -77,4 +92,5 @@ public:
     cCorePersonWorld person;
     cCoreInjuryWorld injury;
     cCoreDisciplineWorld discipline;
+    cCorePlayerWorld player;
 };
