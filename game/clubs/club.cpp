@@ -760,3 +760,17 @@ int CompareClubsByPreviousRating(const void* a, const void* b)
                static_cast<int>(ca ? ca->GetRatingByte() : 0);
     return pb - pa;
 }
+
+int32_t cClub::RegisterAssociate(const RecordRef& person)
+{
+    if (!person.IsSet()) return 0;
+    for (int32_t i = 0; i < kRecentRefCount; ++i)
+        if (m_RecentRefs[i] == person) return i + 1;
+    for (int32_t i = 0; i < kRecentRefCount; ++i)
+        if (!m_RecentRefs[i].IsSet())
+        {
+            m_RecentRefs[i] = person;
+            return i + 1;
+        }
+    return 0;
+}

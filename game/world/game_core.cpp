@@ -131,7 +131,7 @@ const char* GetCoreLoadTitle(uint32_t load)
 cGameCore::cGameCore()
 {
     g_GameCore = this;
-    SetWorldTables({&countries, &cities, &stadiums, &clubs});
+    SetWorldTables({&countries, &cities, &stadiums, &clubs, &managers});
     SetClubWorld(&m_clubWorld);
     SetSkillOwnerLookup(LookupSkillOwnerPerson);
     SetCurrentClubCountryLookup(CurrentClubCountry);
@@ -366,7 +366,7 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     };
     load(kCoreLoadTactics, tactics.LoadBin());
     load(kCoreLoadStadiums, stadiums.LoadBin(m_assetRoot));
-    load(kCoreLoadManagers, managers.LoadBin());
+    load(kCoreLoadManagers, managers.LoadBin(m_assetRoot));
     load(kCoreLoadCompetitions, compDefinitions.Load());
     load(kCoreLoadCompSystem, compSystem.Init("TOLVANE.COB", compSystemText));
     load(kCoreLoadClubs, clubs.Init());

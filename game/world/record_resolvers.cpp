@@ -5,6 +5,7 @@
 #include "game/clubs/stadium.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
+#include "game/people/managers_table.h"
 #include "game/world/countries.h"
 #include "game/world/record_ref.h"
 #include "game/world/stadiums.h"
@@ -43,7 +44,8 @@ cPlayer* RecordRef::GetPlayerByIndex() const
 
 cManager* RecordRef::GetManager() const
 {
-    return nullptr; // the managers and users tables come with the people
+    // The human managers' table comes with the users.
+    return ByIndex(GetWorldTables().managers, *this, kKindComputerManager);
 }
 
 cUserManager* RecordRef::GetUser() const
@@ -174,6 +176,7 @@ cUserManager* RecordRef::GetCurrentUserManager() const
 cPerson* RecordRef::LookupPerson() const
 {
     if (!(GetRecordKindInfo(kind).flags & kRecordKindIsPerson)) return nullptr;
+    if (kind == kKindComputerManager) return GetManager();
     return nullptr; // the person tables come with the people
 }
 

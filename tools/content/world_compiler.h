@@ -11,6 +11,8 @@
 //   world.txt                 settings of the whole world ("large.clubs: N")
 //   countries/*.txt           one file per country (grammar below)
 //   interface/<Language>.txt  interface texts, "id: text" a line, ids in any order with gaps (gaps are empty)
+//   managers.txt              name pools of the computer managers (managers_writer.h); when present, every
+//                             club gets a manager of its own and ASSETS/MANAGERS.BIN is written
 //
 // Country file, one "key: value" a line, '#' starts a comment line; fields after the first are separated by
 // '|', and named fields are "name=value":
@@ -38,6 +40,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "tools/content/managers_writer.h"
 
 namespace content
 {
@@ -105,6 +109,8 @@ struct WorldSources
     // Interface texts by language folder name ("English", "Russian" ...), then by id.
     std::map<std::string, std::map<int32_t, std::string>> interfaceTexts;
     int32_t largeClubs = 1040;
+    // Computer managers; no pools: no managers.
+    ManagerSources managers;
 };
 
 // Parsers of the readable forms; they throw std::runtime_error with "name:line: message".
@@ -117,7 +123,7 @@ struct WorldImage
 {
     // Relative paths with '/' separators ("ASSETS/COUNTRIES.BIN") and their bytes.
     std::map<std::string, std::vector<uint8_t>> files;
-    int32_t countries = 0, cities = 0, stadiums = 0, clubs = 0;
+    int32_t countries = 0, cities = 0, stadiums = 0, clubs = 0, managers = 0;
 };
 
 // Generates the bulk, gives the ids and lays out every file; throws std::runtime_error on a fault of the
