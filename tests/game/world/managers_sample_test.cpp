@@ -1,9 +1,17 @@
 // The computer managers of the sample content the build compiles from data/world.
 #include "engine/core/string_table.h"
 #include "engine/core/wad_system.h"
+#include "game/clubs/club.h"
+#include "game/clubs/club_world.h"
 #include "game/people/managers_table.h"
+#include "game/world/cities.h"
+#include "game/world/clubs_table.h"
+#include "game/world/countries.h"
+#include "game/world/game_options.h"
 #include "game/world/game_texts.h"
 #include "game/world/record_file.h"
+#include "game/world/stadiums.h"
+#include "game/world/tables_club_world.h"
 #include "game/world/world_tables.h"
 #include "platform/path_resolver.h"
 #include "support/sample_world.h"
@@ -25,12 +33,14 @@ protected:
         cWadSystem::Get()->SetLooseRoot(".\\");
         ASSERT_EQ(texts.Init(".\\ASSETS\\STRING.SIN"), 1);
         g_StringTable = &texts;
-        cWorldTables tables;
-        tables.managers = &managers;
-        SetWorldTables(tables);
+        SetWorldTables({&countries, &cities, &stadiums, &clubs, &managers});
+        SetClubWorld(&clubWorld);
+        PublishGameOptions(&options);
     }
     void TearDown() override
     {
+        PublishGameOptions(nullptr);
+        SetClubWorld(nullptr);
         SetWorldTables({});
         g_StringTable = nullptr;
         cWadSystem::Get()->Reset();
@@ -55,7 +65,13 @@ protected:
     }
 
     cStringTable texts;
+    cGameOptions options;
+    cCountries countries;
+    cCities cities;
+    cStadiums stadiums;
+    cClubs clubs;
     cManagers managers;
+    cTablesClubWorld clubWorld;
 };
 } // namespace
 
@@ -86,6 +102,34 @@ TEST_P(SampleManagers, EveryClubHasItsOwnManagerAndSomeAreFree)
     }
     // Names vary: most managers can be told apart.
     EXPECT_GT(names.size(), static_cast<size_t>(managers.GetCount()) * 3 / 4);
+}
+
+TEST_P(SampleManagers, ClubsTakeTheirManagersAndANewGameSetsThemUp)
+{
+    ASSERT_EQ(managers.LoadBin(nullptr), 0);
+    ASSERT_EQ(countries.Load(nullptr), 0);
+    ASSERT_EQ(cities.LoadBin(nullptr), 0);
+    ASSERT_EQ(stadiums.LoadBin(nullptr), 0);
+    ASSERT_EQ(clubs.Init(), 0);
+    for (const SampleFolder& f : kSampleFolders)
+        ASSERT_EQ(clubs.LoadBin((std::string(".\\ASSETS\\") + f.folder).c_str()), 0) << f.folder;
+    ASSERT_EQ(clubs.LoadBin(".\\ASSETS"), 0);
+
+    managers.SetUpForNewGame();
+    int32_t clubCount = 0;
+    for (int32_t i = 1; i <= clubs.GetHighestIndex(); ++i)
+    {
+        const cClub* club = clubs.Get(i);
+        if (!club) continue;
+        ++clubCount;
+        const cManager* manager = club->Personnel().GetManagerRef().GetManager();
+        ASSERT_NE(manager, nullptr) << i;
+        EXPECT_EQ(manager->GetClubRef(), club->GetRef()) << i;
+        EXPECT_EQ(club->GetTacticRef(), manager->GetTacticRef()) << i;
+        EXPECT_EQ(manager->GetClubQuality(), club->GetRatingByte()) << i;
+        EXPECT_EQ(manager->IsInitialised(), 1) << i;
+    }
+    EXPECT_EQ(managers.GetUnemployedList().GetLength(), managers.GetCount() - clubCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SampleManagers,
