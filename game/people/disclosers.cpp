@@ -6,7 +6,9 @@
 
 #include "engine/core/wad_system.h"
 #include "game/clubs/club.h"
+#include "game/competitions/player_season_stats.h"
 #include "game/people/player.h"
+#include "game/people/player_world.h"
 #include "game/people/positions.h"
 #include "game/world/save_record.h"
 
@@ -150,6 +152,54 @@ const cClub* cDiscloserPlayerFacts::GetUserClub() const
 int32_t cDiscloserPlayerFacts::GetMorale(const cPlayer& player) const
 {
     return player.GetMorale();
+}
+
+int32_t cDiscloserPlayerFacts::GetKnowledgeLevel(const cPlayer& player) const
+{
+    return player.GetKnowledgeLevel();
+}
+
+int32_t cDiscloserPlayerFacts::GetWorth(const cPlayer& player) const
+{
+    // Reading the worth fills its cache; the value does not change.
+    return const_cast<cPlayer&>(player).GetWorth();
+}
+
+float cDiscloserPlayerFacts::GetStandingScore(const RecordRef& person, int32_t question) const
+{
+    return PlayerWorld().GetQuestionScore(person, question);
+}
+
+int32_t cDiscloserPlayerFacts::GetSeasonStat(const cPlayer& player, const RecordRef& competition, int32_t cls,
+                                             DiscloserStat stat) const
+{
+    const cPlayerSeasonStats& stats = player.SeasonStats();
+    switch (stat)
+    {
+    case kStatGoals:
+        return stats.GetGoals(competition, cls);
+    case kStatAppearances:
+        return stats.GetAppearances(competition, cls);
+    case kStatAveragePerformance:
+        return static_cast<int32_t>(stats.GetAveragePerformance(competition, cls));
+    case kStatYellowCards:
+        return stats.GetYellowCards(competition, cls);
+    case kStatRedCards:
+        return stats.GetRedCards(competition, cls);
+    case kStatPerformanceTotal:
+        return stats.GetPerformanceTotal(competition, cls);
+    case kStatTally:
+        return stats.GetTally(competition, cls);
+    case kStatShotsOnTarget:
+        return stats.GetShotsOnTarget(competition, cls);
+    case kStatShotsOffTarget:
+        return stats.GetShotsOffTarget(competition, cls);
+    case kStatShots:
+        return stats.GetShots(competition, cls);
+    case kStatShotsOffPlusOn:
+        return stats.GetShotsOffTarget(competition, cls) + stats.GetShotsOnTarget(competition, cls);
+    }
+    return 0;
 }
 
 cDiscloserPlayerFacts& DiscloserPlayerFacts()
