@@ -183,7 +183,10 @@ int32_t cManager::DailyUpdate()
         const RecordRef tactic = g_ManagerWeeklyTacticHook();
         if (tactic.kind == kKindTactic) SetTacticRef(tactic);
     }
-    // The human manager's rating follows his squad in his own daily update.
+    // The human manager is rated by his squad.
+    if (GetRef().kind == kKindUser)
+        if (const cClub* club = GetClub())
+            SetRating(static_cast<uint32_t>(club->Personnel().GetAverageRating()));
     return 0;
 }
 
