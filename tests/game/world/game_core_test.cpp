@@ -11,6 +11,7 @@
 #include "game/world/currency.h"
 #include "game/world/world_tables.h"
 #include "scratch_root.h"
+#include "tools/content/disclosers_writer.h"
 #include "tools/content/managers_writer.h"
 #include "tools/content/record_file_writer.h"
 
@@ -258,6 +259,11 @@ protected:
         manager.country = 29;
         Write("ASSETS/MANAGERS.BIN", content::ManagerRecord::kSize, manager.Pack());
     }
+    void WriteDisclosers()
+    {
+        root.Write("ASSETS/DISCLOSERS.BIN",
+                   content::BuildDisclosersFile(std::vector<content::DiscloserRecord>(content::DiscloserRecord::kCount)));
+    }
     int32_t Init()
     {
         GetSystem().Init();
@@ -292,6 +298,7 @@ TEST_F(CoreOnFixture, AFailedWorldLoadIsReportedAndNoGameStartsOnIt)
     WriteCountry();
     WriteCity();
     WriteManager();
+    WriteDisclosers();
     ASSERT_EQ(Init(), 0);
     EXPECT_NE(titles.Get().find("PnP Initialise Stadiums\nProblem\nPnP Initialise Managers\nOK\n"),
               std::string::npos)
@@ -321,6 +328,7 @@ TEST_F(CoreOnFixture, AWholeWorldWithoutClubsStartsAGame)
     WriteCity();
     WriteStadium();
     WriteManager();
+    WriteDisclosers();
     ASSERT_EQ(Init(), 0);
     EXPECT_EQ(core.GetLoadFailures(), 0u);
     EXPECT_EQ(core.InitPart2(0), 0);
