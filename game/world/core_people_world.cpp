@@ -47,7 +47,6 @@ cClub* cCorePersonWorld::GetClub(const RecordRef& ref) const
     return ref.IsOfKind(kKindClub) ? m_core.GetClubWorld().GetClub(ref) : nullptr;
 }
 
-// The users table answers nobody until the human manager exists.
 RecordRef cCorePersonWorld::GetCurrentUserRef() const
 {
     return m_core.users.GetCurrentUserRef();
@@ -127,6 +126,28 @@ RecordRef cCoreDisciplineWorld::GetCurrentUser()
 
 // Competition discipline groups and the inbox keep the "no game" answers until those parts exist.
 
+// --- Human managers
+
+bool cCoreUserWorld::IsNewDay() const
+{
+    return m_core.clock.HasFlags(cGameClock::kNewDay);
+}
+
+cDateTime cCoreUserWorld::GetDate() const
+{
+    return m_core.clock.GetDate();
+}
+
+bool cCoreUserWorld::IsSaveStreamBusy() const
+{
+    return m_core.saveStream.IsBusy();
+}
+
+cUsers* cCoreUserWorld::GetUsers() const
+{
+    return &m_core.users;
+}
+
 // --- Installation
 
 void cCorePeopleWorlds::Install()
@@ -134,6 +155,7 @@ void cCorePeopleWorlds::Install()
     SetPersonWorld(&person);
     SetInjuryWorld(&injury);
     SetDisciplineWorld(&discipline);
+    SetUserWorld(&user);
 }
 
 void cCorePeopleWorlds::Uninstall()
@@ -141,4 +163,5 @@ void cCorePeopleWorlds::Uninstall()
     if (&PersonWorld() == &person) SetPersonWorld(nullptr);
     if (&GetInjuryWorld() == &injury) SetInjuryWorld(nullptr);
     if (&GetDisciplineWorld() == &discipline) SetDisciplineWorld(nullptr);
+    if (&UserWorld() == &user) SetUserWorld(nullptr);
 }

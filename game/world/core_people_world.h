@@ -3,6 +3,7 @@
 #include "game/people/discipline.h"
 #include "game/people/injury.h"
 #include "game/people/person.h"
+#include "game/people/user_manager.h"
 
 class cGameCore;
 
@@ -57,11 +58,26 @@ private:
     cGameCore& m_core;
 };
 
-// The three views of one core, installed together for the core's lifetime.
+class cCoreUserWorld : public cUserWorld
+{
+public:
+    explicit cCoreUserWorld(cGameCore& core) : m_core(core) {}
+
+    bool HasGame() const override { return true; }
+    bool IsNewDay() const override;
+    cDateTime GetDate() const override;
+    bool IsSaveStreamBusy() const override;
+    cUsers* GetUsers() const override;
+
+private:
+    cGameCore& m_core;
+};
+
+// The views of one core, installed together for the core's lifetime.
 class cCorePeopleWorlds
 {
 public:
-    explicit cCorePeopleWorlds(cGameCore& core) : person(core), injury(core), discipline(core) {}
+    explicit cCorePeopleWorlds(cGameCore& core) : person(core), injury(core), discipline(core), user(core) {}
     ~cCorePeopleWorlds() { Uninstall(); }
     cCorePeopleWorlds(const cCorePeopleWorlds&) = delete;
     cCorePeopleWorlds& operator=(const cCorePeopleWorlds&) = delete;
@@ -73,4 +89,5 @@ public:
     cCorePersonWorld person;
     cCoreInjuryWorld injury;
     cCoreDisciplineWorld discipline;
+    cCoreUserWorld user;
 };

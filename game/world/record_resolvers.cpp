@@ -3,6 +3,7 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/stadium.h"
+#include "game/people/users.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
 #include "game/world/countries.h"
@@ -43,12 +44,13 @@ cPlayer* RecordRef::GetPlayerByIndex() const
 
 cManager* RecordRef::GetManager() const
 {
-    return nullptr; // the managers and users tables come with the people
+    if (IsOfKind(kKindUser)) return GetUser();
+    return nullptr; // the managers table comes with the people
 }
 
 cUserManager* RecordRef::GetUser() const
 {
-    return nullptr; // the users table comes with the people
+    return ByIndex(GetWorldTables().users, *this, kKindUser);
 }
 
 cScout* RecordRef::GetScout() const
@@ -168,13 +170,15 @@ cTrainingSlot* RecordRef::GetCoachCourse() const
 
 cUserManager* RecordRef::GetCurrentUserManager() const
 {
-    return nullptr; // the users table comes with the people
+    const cUsers* users = GetWorldTables().users;
+    return users ? users->GetCurrentUser() : nullptr;
 }
 
 cPerson* RecordRef::LookupPerson() const
 {
     if (!(GetRecordKindInfo(kind).flags & kRecordKindIsPerson)) return nullptr;
-    return nullptr; // the person tables come with the people
+    if (kind == kKindUser) return GetUser();
+    return nullptr; // the other person tables come with the people
 }
 
 cPerson* RecordRef::GetPerson() const
@@ -182,9 +186,10 @@ cPerson* RecordRef::GetPerson() const
     return IsSet() ? LookupPerson() : nullptr;
 }
 
-cConversation* GetUserConversation(const RecordRef& /*ref*/)
+cConversation* GetUserConversation(const RecordRef& ref)
 {
-    return nullptr; // the human manager's conversation player comes with the human manager
+    cUserManager* user = ref.GetUser();
+    return user ? &user->Conversation() : nullptr;
 }
 
 cClub* RecordRef::ClubOf() const
