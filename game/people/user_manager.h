@@ -183,6 +183,7 @@ public:
     cClubFinance& Ledger() { return m_Ledger; }
     const cClubFinance& Ledger() const { return m_Ledger; }
     cConversation& Conversation() { return m_Conversation; }
+    const cConversation& Conversation() const { return m_Conversation; }
     cClubCentres& Centres() { return m_Centres; }
     uint8_t GetCurrentUserFlag() const { return m_CurrentUserFlag; }
     void SetCurrentUserFlag(uint8_t flag) { m_CurrentUserFlag = flag; }
