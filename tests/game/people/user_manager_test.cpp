@@ -99,10 +99,10 @@ void FillDistinct(cUserManager& user)
     for (int32_t i = 0; i < cUserManager::kHonourCount; ++i)
         v.honours[i] = {static_cast<uint8_t>(1 + i), RecordRef(static_cast<uint16_t>(40 + i), kKindClub),
                         static_cast<uint8_t>(200 + i)};
-    v.recordPurchase = {RecordRef(801, kKindPlayer), RecordRef(33, kKindClub), RecordRef(34, kKindClub),
-                        111111, 2500000, 7};
-    v.recordSale = {RecordRef(802, kKindPlayer), RecordRef(35, kKindClub), RecordRef(33, kKindClub), 222222,
-                    3500000, 9};
+    v.recordPurchase = {
+        RecordRef(801, kKindPlayer), RecordRef(33, kKindClub), RecordRef(34, kKindClub), 111111, 2500000, 7};
+    v.recordSale = {
+        RecordRef(802, kKindPlayer), RecordRef(35, kKindClub), RecordRef(33, kKindClub), 222222, 3500000, 9};
     v.personalEarnings = 98765;
     v.matchOption1 = 3;
     v.matchOption2 = 4;
@@ -202,8 +202,8 @@ TEST_F(UserManagerTest, UserRecordRoundTripsEveryFieldAndLiesWhereTheLayoutSays)
         EXPECT_EQ(vb.honours[i].club, va.honours[i].club);
         EXPECT_EQ(vb.honours[i].year, va.honours[i].year);
     }
-    for (const auto& [x, y] : {std::pair{&va.recordPurchase, &vb.recordPurchase},
-                               std::pair{&va.recordSale, &vb.recordSale}})
+    for (const auto& [x, y] :
+         {std::pair{&va.recordPurchase, &vb.recordPurchase}, std::pair{&va.recordSale, &vb.recordSale}})
     {
         EXPECT_EQ(y->player, x->player);
         EXPECT_EQ(y->buyer, x->buyer);
@@ -233,7 +233,8 @@ TEST_F(UserManagerTest, UserRecordRoundTripsEveryFieldAndLiesWhereTheLayoutSays)
     EXPECT_EQ(0, std::memcmp(vb.tactics, va.tactics, sizeof va.tactics));
 
     // Flags A bits 7, 27 and 31 are not kept (7 is cleared by the read); flags B keeps bits 0-15.
-    EXPECT_EQ(back->GetFlagsA(), 0xFFFFFFFFu & ~(cUserManager::kA7 | cUserManager::kA27 | cUserManager::kA31));
+    EXPECT_EQ(back->GetFlagsA(),
+              0xFFFFFFFFu & ~(cUserManager::kA7 | cUserManager::kA27 | cUserManager::kA31));
     EXPECT_EQ(back->GetFlagsB() & 0xFFFFu, 0xA5A5u);
     EXPECT_EQ(back->GetChecksum(), user.GetChecksum());
 
