@@ -3,6 +3,7 @@
 #include "game/people/discipline.h"
 #include "game/people/injury.h"
 #include "game/people/person.h"
+#include "game/people/player_world.h"
 #include "game/people/user_manager.h"
 
 class cGameCore;
@@ -24,6 +25,7 @@ public:
     RecordRef GetCurrentUserRef() const override;
     RecordRef GetCurrentClubRef() const override;
     bool PlayerExists(const RecordRef& player) const override;
+    void ResetSeasonStatsForNewClub(const RecordRef& player, const RecordRef& from, const RecordRef& to) override;
 
 private:
     cGameCore& m_core;
@@ -58,6 +60,18 @@ private:
     cGameCore& m_core;
 };
 
+class cCorePlayerWorld : public cPlayerWorld
+{
+public:
+    explicit cCorePlayerWorld(cGameCore& core) : m_core(core) {}
+
+    void RecordEvent(int32_t type, const RecordRef& subject, int32_t amount) override;
+    float GetQuestionScore(const RecordRef& person, int32_t question) override;
+
+private:
+    cGameCore& m_core;
+};
+
 class cCoreUserWorld : public cUserWorld
 {
 public:
@@ -77,7 +91,10 @@ private:
 class cCorePeopleWorlds
 {
 public:
-    explicit cCorePeopleWorlds(cGameCore& core) : person(core), injury(core), discipline(core), user(core) {}
+    explicit cCorePeopleWorlds(cGameCore& core)
+        : person(core), injury(core), discipline(core), player(core), user(core)
+    {
+    }
     ~cCorePeopleWorlds() { Uninstall(); }
     cCorePeopleWorlds(const cCorePeopleWorlds&) = delete;
     cCorePeopleWorlds& operator=(const cCorePeopleWorlds&) = delete;
@@ -89,5 +106,6 @@ public:
     cCorePersonWorld person;
     cCoreInjuryWorld injury;
     cCoreDisciplineWorld discipline;
+    cCorePlayerWorld player;
     cCoreUserWorld user;
 };
