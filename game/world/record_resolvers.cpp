@@ -215,8 +215,13 @@ cClub* RecordRef::ClubOf() const
     case kKindProgressorItem:
         // Progressor items (whose subject's club this would be) come with the competitions.
         return nullptr;
+    case kKindUser:
+    {
+        const cUserManager* user = GetUser();
+        return user ? user->GetClubRef().GetClub() : nullptr;
+    }
     default:
-        // A person's club through his club reference; the person tables come with the people.
+        // A person's club through his club reference; the other person tables come with the people.
         return nullptr;
     }
 }

@@ -254,6 +254,9 @@ TEST_F(UsersTest, JoiningAndLeavingAClub)
     EXPECT_EQ(users.GetCurrentClub(), &club);
     EXPECT_EQ(g_LogUser.GetClubRef(), kClubA);
     EXPECT_EQ(users.FindUserByClub(kClubA), &user);
+    EXPECT_EQ(user.GetRef().ClubOf(), &club);
+    EXPECT_EQ(user.GetRef().GetManager(), &user);
+    EXPECT_EQ(user.GetRef().GetPerson(), &user);
     EXPECT_EQ(user.GetClubsManaged(), 1);
     EXPECT_TRUE(user.GetFlagsA() & cUserManager::kJoined);
     // His ledger opens on the club's bank balance.
