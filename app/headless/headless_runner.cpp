@@ -200,7 +200,8 @@ void cHeadlessGame::PrintReport(std::FILE* out) const
         char name[64];
         club.GetName(name, sizeof name);
         if (club.IsOfKind(kKindClub))
-            std::fprintf(out, "Manager: %s at club %u (%s)\n", user->FormatFullName().c_str(), club.index, name);
+            std::fprintf(out, "Manager: %s at club %u (%s)\n", user->FormatFullName().c_str(), club.index,
+                         name);
         else
             std::fprintf(out, "Manager: %s without a club\n", user->FormatFullName().c_str());
     }

@@ -19,8 +19,8 @@ public:
 class cUserContract : public cContract
 {
 public:
-    RecordRef person; // first party: the manager
-    RecordRef club;   // second party
+    RecordRef person;  // first party: the manager
+    RecordRef club;    // second party
     uint32_t wage = 0; // yearly, whole pounds
     uint32_t start = 0;
     uint32_t end = 0;

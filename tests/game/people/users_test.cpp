@@ -366,3 +366,17 @@ TEST_F(UsersTest, ApplicationsAreWithdrawnAndListed)
     EXPECT_EQ(users.FindUserWithShortlisted(RecordRef(77, kKindPlayer)), &user);
     EXPECT_EQ(users.FindUserWithShortlisted(RecordRef(78, kKindPlayer)), nullptr);
 }
+
+TEST_F(UsersTest, AUserIndexTheLoadedTableCannotHoldFailsTheLoad)
+{
+    // A table of 50 saves a user at 40; a load makes the table anew with room for 31.
+    cUsers big;
+    ASSERT_EQ(big.Init(50), 0);
+    ASSERT_EQ(big.CreateAt(40), 40);
+    big.Get(40)->SetRef(RecordRef(40, kKindUser));
+    big.SetCurrentUser(big.Get(40));
+    ASSERT_EQ(RunSaveJob("FAR.SAV", true, big), 0);
+    cUsers loaded;
+    EXPECT_EQ(RunSaveJob("FAR.SAV", false, loaded), kSaveErrBadChunk);
+    EXPECT_EQ(loaded.GetCurrentUser(), nullptr);
+}
