@@ -179,6 +179,7 @@ void cCorePeopleWorlds::Install()
     SetInjuryWorld(&injury);
     SetDisciplineWorld(&discipline);
     SetPlayerWorld(&player);
+    SetPlayerLifeWorld(&playerLife);
     SetUserWorld(&user);
 }
 
@@ -188,5 +189,6 @@ void cCorePeopleWorlds::Uninstall()
     if (&GetInjuryWorld() == &injury) SetInjuryWorld(nullptr);
     if (&GetDisciplineWorld() == &discipline) SetDisciplineWorld(nullptr);
     if (&PlayerWorld() == &player) SetPlayerWorld(nullptr);
+    if (&PlayerLifeWorld() == &playerLife) SetPlayerLifeWorld(nullptr);
     if (&UserWorld() == &user) SetUserWorld(nullptr);
 }

@@ -5,6 +5,7 @@
 #include "game/people/person.h"
 #include "game/people/player_world.h"
 #include "game/people/user_manager.h"
+#include "game/world/core_player_life_world.h"
 
 class cGameCore;
 
@@ -92,7 +93,7 @@ class cCorePeopleWorlds
 {
 public:
     explicit cCorePeopleWorlds(cGameCore& core)
-        : person(core), injury(core), discipline(core), player(core), user(core)
+        : person(core), injury(core), discipline(core), player(core), playerLife(core), user(core)
     {
     }
     ~cCorePeopleWorlds() { Uninstall(); }
@@ -107,5 +108,6 @@ public:
     cCoreInjuryWorld injury;
     cCoreDisciplineWorld discipline;
     cCorePlayerWorld player;
+    cCorePlayerLifeWorld playerLife;
     cCoreUserWorld user;
 };
