@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/system.h"
+#include "game/clubs/club.h"
 #include "platform/path_resolver.h"
 
 namespace
@@ -75,6 +76,7 @@ cHeadlessGame::~cHeadlessGame()
 int32_t cHeadlessGame::MakeCore(const std::string& contentFolder, int32_t seed)
 {
     m_core.reset();
+    m_userContract.reset();
     m_core = m_factory ? m_factory() : std::make_unique<cGameCore>();
     m_lastStepResult = 0;
     m_lastStepStage = 0;
@@ -100,6 +102,33 @@ int32_t cHeadlessGame::NewGame(const std::string& contentFolder, int32_t seed,
         if (players != 0 && players != kRecordFileMissing) m_playerFolderFailures.emplace_back(folder, players);
     }
     return m_core->InitPart2(0);
+}
+
+int32_t cHeadlessGame::JoinAsManager(int32_t clubIndex, const char* fullName)
+{
+    if (!m_core || clubIndex <= 0 || clubIndex > 0xFFFF) return 4;
+    const RecordRef clubRef(static_cast<uint16_t>(clubIndex), kKindClub);
+    const cClub* club = m_core->clubs.Get(clubIndex);
+    if (!club) return 4;
+
+    g_LogUser.SetFullName(fullName);
+    g_LogUser.SetNationality(*club->GetCountryRef());
+    g_LogUser.SetClubRef(clubRef);
+    if (!g_LogUser.CreateUser()) return 4;
+
+    // The new-game hook's default contract: three years at 100,000 a year.
+    const uint32_t now = m_core->clock.GetTime();
+    m_userContract = std::make_unique<cUserContract>();
+    m_userContract->person = g_LogUser.GetUserRef();
+    m_userContract->club = clubRef;
+    m_userContract->wage = 100000;
+    m_userContract->start = now;
+    m_userContract->end = now + 1576800;
+    m_userContract->clauses[0] = 5000;
+    m_userContract->clauses[1] = 5000;
+    m_userContract->clauses[2] = 1000;
+    g_LogUser.JoinClub(clubRef, m_userContract.get());
+    return m_core->users.GetCurrentClubRef() == clubRef ? 0 : 4;
 }
 
 int32_t cHeadlessGame::LoadGame(const std::string& contentFolder, const std::string& slotFile)
@@ -170,6 +199,17 @@ void cHeadlessGame::PrintReport(std::FILE* out) const
     std::fprintf(out, "World: %d countries, %d cities, %d stadiums, %d clubs, %d players\n",
                  core.countries.GetCount(), core.cities.GetCount(), core.stadiums.GetCount(), core.clubs.GetCount(),
                  core.players.GetCount());
+    if (const cUserManager* user = core.users.GetCurrentUser())
+    {
+        const RecordRef club = user->GetClubRef();
+        char name[64];
+        club.GetName(name, sizeof name);
+        if (club.IsOfKind(kKindClub))
+            std::fprintf(out, "Manager: %s at club %u (%s)\n", user->FormatFullName().c_str(), club.index,
+                         name);
+        else
+            std::fprintf(out, "Manager: %s without a club\n", user->FormatFullName().c_str());
+    }
     PrintLoadFailures(out);
     if (m_lastStepResult != 0 && !core.IsHalted())
     {
@@ -195,6 +235,7 @@ const char* HeadlessUsage()
            "  --save FILE     save the game to FILE at the end\n"
            "  --club-folders A,B,...  folders under ASSETS whose clubs and players a new game loads (an empty\n"
            "                  name is ASSETS itself; default: the sample world's)\n"
+           "  --user-club N   a new game's human manager joins the club with index N\n"
            "  --verbose       print the game core's progress titles\n";
 }
 
@@ -215,7 +256,7 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
             continue;
         }
         if (arg != "--content" && arg != "--load" && arg != "--save" && arg != "--seed" && arg != "--days" &&
-            arg != "--club-folders")
+            arg != "--club-folders" && arg != "--user-club")
         {
             error = "unknown option " + arg;
             return kHeadlessUsage;
@@ -239,6 +280,14 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
             if (!ParseInt(value, options.seed))
             {
                 error = std::string("bad seed: ") + value;
+                return kHeadlessUsage;
+            }
+        }
+        else if (arg == "--user-club")
+        {
+            if (!ParseInt(value, options.userClub) || options.userClub <= 0 || options.userClub > 0xFFFF)
+            {
+                error = std::string("bad club index: ") + value;
                 return kHeadlessUsage;
             }
         }
@@ -292,7 +341,14 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
             exitCode = kHeadlessNoWorld;
         }
         else
+        {
             std::fprintf(out, "New game, seed %d\n", game.GetCore()->GetGameSeed());
+            if (options.userClub != 0 && game.JoinAsManager(options.userClub) != 0)
+            {
+                std::fprintf(out, "No manager could join club %d\n", options.userClub);
+                exitCode = kHeadlessNoWorld;
+            }
+        }
     }
 
     if (exitCode == kHeadlessOk)

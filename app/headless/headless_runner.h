@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/clubs/contracts.h"
 #include "game/world/game_core.h"
 
 // The folders under ASSETS whose "CLUBS.BIN" a new game loads ("" is ASSETS itself): the six playable
@@ -46,6 +47,10 @@ public:
     {
         return m_playerFolderFailures;
     }
+    // The human manager made through the player's profile, as the new-game screens make him, joins the club
+    // with the given index under a three-year contract. 0; 4 without a game, a club of that index or a
+    // manager.
+    int32_t JoinAsManager(int32_t clubIndex, const char* fullName = "Alex Morrow");
     // A new core on the content folder with the game of a slot file loaded into it: 0 or the load's answer.
     int32_t LoadGame(const std::string& contentFolder, const std::string& slotFile);
     // 0 or the save's answer; the busy answer 31299 when the core cannot take the job.
@@ -61,7 +66,8 @@ public:
     int32_t GetLastStepResult() const { return m_lastStepResult; }
     int32_t GetLastStepStage() const { return m_lastStepStage; }
 
-    // The date, the world's table counts, any load that failed, and a halt with the stage that caused it.
+    // The date, the world's table counts, the human manager, any load that failed, and a halt with the stage
+    // that caused it.
     void PrintReport(std::FILE* out) const;
     void PrintLoadFailures(std::FILE* out) const;
 
@@ -78,6 +84,8 @@ private:
     int32_t m_lastStepStage = 0;
     std::vector<std::pair<std::string, int32_t>> m_folderFailures;
     std::vector<std::pair<std::string, int32_t>> m_playerFolderFailures;
+    // Until the contract list keeps contracts, the runner keeps the human manager's.
+    std::unique_ptr<cUserContract> m_userContract;
 };
 
 struct HeadlessOptions
@@ -88,6 +96,8 @@ struct HeadlessOptions
     std::string loadFile;
     std::string saveFile;
     std::vector<std::string> clubFolders = SampleClubFolders();
+    // The club index a new game's human manager joins; 0 for a game without one.
+    int32_t userClub = 0;
     bool verbose = false;
 };
 

@@ -2,8 +2,30 @@
 
 #include <cstdint>
 
+#include "game/world/record_ref.h"
+
 class cSaveStream;
 class cTvContract;
+
+// A contract between two parties. The five kinds and their daily work come with contracts; until then a
+// contract only carries what its maker gave it and nothing keeps, pays or ends it.
+class cContract
+{
+public:
+    virtual ~cContract() = default;
+};
+
+// The human manager's own contract with his club.
+class cUserContract : public cContract
+{
+public:
+    RecordRef person;  // first party: the manager
+    RecordRef club;    // second party
+    uint32_t wage = 0; // yearly, whole pounds
+    uint32_t start = 0;
+    uint32_t end = 0;
+    int32_t clauses[3] = {};
+};
 
 // All contracts of the game. None is made yet (contracts come with clubs and transfers): nothing is paid,
 // expires or is saved.

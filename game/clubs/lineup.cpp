@@ -1,5 +1,7 @@
 #include "game/clubs/lineup.h"
 
+#include <cstring>
+
 void cLineup::RemovePlayer(const RecordRef& /*player*/)
 {
     m_Changed = 1;
@@ -17,4 +19,14 @@ int32_t cLineup::AutoPick(cTactic* tactic, int32_t /*players*/, int32_t /*substi
     m_Tactic = tactic;
     m_Changed = 0;
     return 1;
+}
+
+void cLineup::WriteSaveRecord(uint8_t* record) const
+{
+    if (record) std::memcpy(record, m_SavedRecord, kSaveRecordSize);
+}
+
+void cLineup::ReadSaveRecord(const uint8_t* record)
+{
+    if (record) std::memcpy(m_SavedRecord, record, kSaveRecordSize);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/world/record_ref.h"
@@ -33,7 +34,14 @@ public:
     // comes with team selection; the tactic is taken and the selection counts as complete.
     int32_t AutoPick(cTactic* tactic, int32_t players, int32_t substitutes, const RecordRef& competition);
 
+    // The 160-byte save record kept in the human manager's record. Until team selection exists the line-up
+    // keeps the record it was last given and writes it back unchanged (zeros when it was never given one).
+    static constexpr size_t kSaveRecordSize = 160;
+    void WriteSaveRecord(uint8_t* record) const;
+    void ReadSaveRecord(const uint8_t* record);
+
 private:
+    uint8_t m_SavedRecord[kSaveRecordSize] = {};
     cTactic* m_Tactic = nullptr; // not owned
     RecordRef m_Club{0, kKindClub};
     uint8_t m_Changed = 0;

@@ -1,8 +1,35 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "game/world/record_ref.h"
+
 class cSaveStream;
+
+// The record of one completed move: the player, the buying and the selling club, when, the fee and a player
+// detail. The human manager keeps his club's biggest purchase and sale in this form; the market's own list
+// of them comes with the transfer market.
+struct cCompletedTransfer
+{
+    static constexpr size_t kSaveRecordSize = 24;
+    static constexpr uint8_t kCheckByte = 211;
+
+    RecordRef player;
+    RecordRef buyer;
+    RecordRef seller;
+    uint32_t time = 0;
+    int32_t fee = 0;
+    uint16_t detail = 1;
+
+    // No move: no references, time and fee 0, detail 1.
+    void Clear() { *this = cCompletedTransfer(); }
+    // The 24-byte save form at record[0..23], with its check byte.
+    void WriteSaveRecord(uint8_t* record) const;
+    // Reads the 24-byte form; the check byte is not enforced.
+    void ReadSaveRecord(const uint8_t* record);
+    uint32_t GetChecksum() const;
+};
 
 // The transfer market: offers and completed transfers. Nothing is offered yet (the market comes with clubs
 // and transfers), so its daily stage negotiates nothing and both its chunks save nothing.

@@ -31,3 +31,9 @@ bool cCoreClubWorld::IsLoadingSave() const
 {
     return m_core.saveStream.IsLoading();
 }
+
+// The human managers change club through their own record, which runs their leaving and joining.
+void cCoreClubWorld::SetPersonClub(const RecordRef& person, const RecordRef& club)
+{
+    if (cUserManager* user = person.IsOfKind(kKindUser) ? person.GetUser() : nullptr) user->SetClub(club);
+}

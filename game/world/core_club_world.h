@@ -17,6 +17,7 @@ public:
     cTactics* GetTactics() const override;
     cFacility_Sys* GetFacilitySystem() const override;
     bool IsLoadingSave() const override;
+    void SetPersonClub(const RecordRef& person, const RecordRef& club) override;
 
 private:
     cGameCore& m_core;

@@ -48,7 +48,6 @@ cClub* cCorePersonWorld::GetClub(const RecordRef& ref) const
     return ref.IsOfKind(kKindClub) ? m_core.GetClubWorld().GetClub(ref) : nullptr;
 }
 
-// The users table answers nobody until the human manager exists.
 RecordRef cCorePersonWorld::GetCurrentUserRef() const
 {
     return m_core.users.GetCurrentUserRef();
@@ -177,6 +176,28 @@ int32_t cCorePlayerWorld::CountNonBackgroundPlayers()
 // The inbox, fixtures, the transfer market, the human manager's staff and the scout keep the "no game"
 // answers until those parts exist.
 
+// --- Human managers
+
+bool cCoreUserWorld::IsNewDay() const
+{
+    return m_core.clock.HasFlags(cGameClock::kNewDay);
+}
+
+cDateTime cCoreUserWorld::GetDate() const
+{
+    return m_core.clock.GetDate();
+}
+
+bool cCoreUserWorld::IsSaveStreamBusy() const
+{
+    return m_core.saveStream.IsBusy();
+}
+
+cUsers* cCoreUserWorld::GetUsers() const
+{
+    return &m_core.users;
+}
+
 // --- Installation
 
 void cCorePeopleWorlds::Install()
@@ -186,6 +207,7 @@ void cCorePeopleWorlds::Install()
     SetDisciplineWorld(&discipline);
     SetPlayerWorld(&player);
     SetPlayerLifeWorld(&playerLife);
+    SetUserWorld(&user);
 }
 
 void cCorePeopleWorlds::Uninstall()
@@ -195,4 +217,5 @@ void cCorePeopleWorlds::Uninstall()
     if (&GetDisciplineWorld() == &discipline) SetDisciplineWorld(nullptr);
     if (&PlayerWorld() == &player) SetPlayerWorld(nullptr);
     if (&PlayerLifeWorld() == &playerLife) SetPlayerLifeWorld(nullptr);
+    if (&UserWorld() == &user) SetUserWorld(nullptr);
 }

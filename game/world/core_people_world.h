@@ -4,6 +4,7 @@
 #include "game/people/injury.h"
 #include "game/people/person.h"
 #include "game/people/player_world.h"
+#include "game/people/user_manager.h"
 #include "game/world/core_player_life_world.h"
 
 class cGameCore;
@@ -77,12 +78,27 @@ private:
     cGameCore& m_core;
 };
 
+class cCoreUserWorld : public cUserWorld
+{
+public:
+    explicit cCoreUserWorld(cGameCore& core) : m_core(core) {}
+
+    bool HasGame() const override { return true; }
+    bool IsNewDay() const override;
+    cDateTime GetDate() const override;
+    bool IsSaveStreamBusy() const override;
+    cUsers* GetUsers() const override;
+
+private:
+    cGameCore& m_core;
+};
+
 // The views of one core, installed together for the core's lifetime.
 class cCorePeopleWorlds
 {
 public:
     explicit cCorePeopleWorlds(cGameCore& core)
-        : person(core), injury(core), discipline(core), player(core), playerLife(core)
+        : person(core), injury(core), discipline(core), player(core), playerLife(core), user(core)
     {
     }
     ~cCorePeopleWorlds() { Uninstall(); }
@@ -98,4 +114,5 @@ public:
     cCoreDisciplineWorld discipline;
     cCorePlayerWorld player;
     cCorePlayerLifeWorld playerLife;
+    cCoreUserWorld user;
 };

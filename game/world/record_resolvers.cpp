@@ -4,6 +4,7 @@
 #include "game/clubs/club.h"
 #include "game/clubs/stadium.h"
 #include "game/people/players.h"
+#include "game/people/users.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
 #include "game/people/managers_table.h"
@@ -46,13 +47,13 @@ cPlayer* RecordRef::GetPlayerByIndex() const
 
 cManager* RecordRef::GetManager() const
 {
-    // The human managers' table comes with the users.
+    if (IsOfKind(kKindUser)) return GetUser();
     return ByIndex(GetWorldTables().managers, *this, kKindComputerManager);
 }
 
 cUserManager* RecordRef::GetUser() const
 {
-    return nullptr; // the users table comes with the people
+    return ByIndex(GetWorldTables().users, *this, kKindUser);
 }
 
 cScout* RecordRef::GetScout() const
@@ -172,7 +173,8 @@ cTrainingSlot* RecordRef::GetCoachCourse() const
 
 cUserManager* RecordRef::GetCurrentUserManager() const
 {
-    return nullptr; // the users table comes with the people
+    const cUsers* users = GetWorldTables().users;
+    return users ? users->GetCurrentUser() : nullptr;
 }
 
 cPerson* RecordRef::LookupPerson() const
@@ -180,6 +182,7 @@ cPerson* RecordRef::LookupPerson() const
     if (!(GetRecordKindInfo(kind).flags & kRecordKindIsPerson)) return nullptr;
     if (kind == kKindPlayer) return GetPlayer();
     if (kind == kKindComputerManager) return GetManager();
+    if (kind == kKindUser) return GetUser();
     return nullptr; // the other person tables come with the people
 }
 
@@ -188,9 +191,10 @@ cPerson* RecordRef::GetPerson() const
     return IsSet() ? LookupPerson() : nullptr;
 }
 
-cConversation* GetUserConversation(const RecordRef& /*ref*/)
+cConversation* GetUserConversation(const RecordRef& ref)
 {
-    return nullptr; // the human manager's conversation player comes with the human manager
+    cUserManager* user = ref.GetUser();
+    return user ? &user->Conversation() : nullptr;
 }
 
 cClub* RecordRef::ClubOf() const
@@ -216,8 +220,13 @@ cClub* RecordRef::ClubOf() const
     case kKindProgressorItem:
         // Progressor items (whose subject's club this would be) come with the competitions.
         return nullptr;
+    case kKindUser:
+    {
+        const cUserManager* user = GetUser();
+        return user ? user->GetClubRef().GetClub() : nullptr;
+    }
     default:
-        // A person's club through his club reference; the person tables come with the people.
+        // A person's club through his club reference; the other person tables come with the people.
         return nullptr;
     }
 }

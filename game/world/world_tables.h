@@ -6,6 +6,7 @@ class cStadiums;
 class cClubs;
 class cPlayers;
 class cManagers;
+class cUsers;
 
 // The game world's tables as the record resolvers and the table queries find them. The game core installs its
 // own tables here; until one does (and in tests) whoever owns the tables installs them.
@@ -17,6 +18,7 @@ struct cWorldTables
     cClubs* clubs = nullptr;
     cPlayers* players = nullptr;
     cManagers* managers = nullptr;
+    cUsers* users = nullptr;
 };
 
 // The installed tables; every pointer is null when none are installed.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/headless/headless_runner.h"
+#include "game/clubs/club.h"
 #include "tools/content/record_file_writer.h"
 
 namespace
@@ -93,6 +94,8 @@ TEST(HeadlessArguments, OptionsAndTheirErrors)
         {{"--content", "c", "--days", "-1"}, kHeadlessUsage, "bad number of days"},
         {{"--content", "c", "--days"}, kHeadlessUsage, "missing value after --days"},
         {{"--content", "c", "--fast"}, kHeadlessUsage, "unknown option --fast"},
+        {{"--content", "c", "--user-club", "12"}, 0, nullptr},
+        {{"--content", "c", "--user-club", "0"}, kHeadlessUsage, "bad club index"},
         {{"--help"}, kHeadlessUsage, "Usage:"},
     };
     for (const Case& c : cases)
@@ -156,6 +159,48 @@ TEST(HeadlessRun, NewGameAdvancedSavedThenLoadedAndSavedAgain)
     EXPECT_NE(second.report.find("Loaded "), std::string::npos);
     EXPECT_NE(second.report.find("(day 10 of the game, seed 31)"), std::string::npos) << second.report;
     EXPECT_TRUE(ReadFile(folder + "/first.sav") == ReadFile(folder + "/second.sav"));
+}
+
+TEST(HeadlessRun, NewGameWithAHumanManagerSavedAndLoaded)
+{
+    const std::string folder = Folder();
+    HeadlessOptions options;
+    options.contentFolder = TOLVANE_SAMPLE_ROOT;
+    options.seed = 5;
+    options.days = 12; // through 1 July, the users' yearly review
+    options.userClub = 1;
+    options.saveFile = folder + "/manager.sav";
+    const RunResult first = RunWith(options);
+    ASSERT_EQ(first.exitCode, kHeadlessOk) << first.report;
+    const size_t line = first.report.find("Manager: Alex Morrow at club 1 (");
+    ASSERT_NE(line, std::string::npos) << first.report;
+    const std::string managerLine = first.report.substr(line, first.report.find('\n', line) - line);
+
+    options.loadFile = options.saveFile;
+    options.saveFile = folder + "/again.sav";
+    options.days = 0;
+    options.userClub = 0;
+    const RunResult second = RunWith(options);
+    ASSERT_EQ(second.exitCode, kHeadlessOk) << second.report;
+    EXPECT_NE(second.report.find(managerLine), std::string::npos) << second.report;
+    EXPECT_TRUE(ReadFile(folder + "/manager.sav") == ReadFile(folder + "/again.sav"));
+
+    // The manager's game goes on after the load.
+    options.saveFile.clear();
+    options.days = 3;
+    const RunResult third = RunWith(options);
+    ASSERT_EQ(third.exitCode, kHeadlessOk) << third.report;
+    EXPECT_NE(third.report.find("Advanced 3 of 3 days"), std::string::npos);
+
+    cHeadlessGame game;
+    ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 5), 0);
+    EXPECT_EQ(game.JoinAsManager(60000), 4);
+    ASSERT_EQ(game.JoinAsManager(2, "Robin Vale"), 0);
+    const cGameCore& core = *game.GetCore();
+    const cClub* club = core.clubs.Get(2);
+    EXPECT_TRUE(club->IsHumanManaged());
+    EXPECT_EQ(club->Personnel().GetManagerRef(), core.users.GetCurrentUserRef());
+    EXPECT_EQ(core.users.GetCurrentUser()->FormatFullName(), "Robin Vale");
 }
 
 TEST(HeadlessRun, AHaltReportsTheStageAndNothingIsSaved)

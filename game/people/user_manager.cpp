@@ -1,0 +1,708 @@
+#include "game/people/user_manager.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "engine/core/random.h"
+#include "engine/core/value_types.h"
+#include "game/clubs/club.h"
+#include "game/clubs/club_world.h"
+#include "game/clubs/lineup.h"
+#include "game/people/users.h"
+#include "game/world/save_record.h"
+
+UserInterfaceBlockHook g_UserInterfaceBlockHook = nullptr;
+
+namespace
+{
+cUserWorld s_noGame;
+cUserWorld* s_world = &s_noGame;
+
+// Offsets of the "USER" record.
+constexpr size_t kLedgerAt = 128;
+constexpr size_t kCurrentUserFlagAt = 628;
+constexpr size_t kApplicationsAt = 632;
+constexpr size_t kClubsManagedAt = 700;
+constexpr size_t kSaleListAt = 704;
+constexpr size_t kSaleCountdownsAt = 744;
+constexpr size_t kSaleMarksAt = 754;
+constexpr size_t kLastWindowAt = 764;
+constexpr size_t kRecordPurchaseAt = 768;
+constexpr size_t kRecordSaleAt = 792;
+constexpr size_t kShortlistAt = 816;
+constexpr size_t kPendingStaffAt = 1216;
+constexpr size_t kEarningsAt = 1240;
+constexpr size_t kCountdownAt = 1244;
+constexpr size_t kFlagA0At = 1245;
+constexpr size_t kFlagA1At = 1246;
+constexpr size_t kSeedAt = 1247;
+constexpr size_t kBudgetAt = 1248;
+constexpr size_t kPacked1At = 1252;
+constexpr size_t kPacked2At = 1256;
+constexpr size_t kSpareAt = 1260;
+constexpr size_t kLineupAt = 1272;
+constexpr size_t kTacticsAt = 1432;
+constexpr size_t kHonoursAt = 5800;
+constexpr size_t kOptionsAt = 6652;
+constexpr size_t kSetPieceAt = 6676;
+constexpr size_t kTrendAt = 6716;
+constexpr size_t kBalanceAt = 6720;
+constexpr size_t kInterfaceAt = 6724;
+constexpr int32_t kApplicationsSaved = 16;
+
+// Bits [from, from + count) of value, moved to position to.
+constexpr uint32_t Move(uint32_t value, int32_t from, int32_t count, int32_t to)
+{
+    return ((value >> from) & ((1u << count) - 1)) << to;
+}
+
+void WriteRefs(cRecordWriter& out, size_t at, const RecordRef* refs, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i, at += 4)
+    {
+        out.U16(at, refs[i].index);
+        out.U16(at + 2, refs[i].kind);
+    }
+}
+
+void ReadRefs(cRecordReader& in, size_t at, RecordRef* refs, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i, at += 4)
+        refs[i] = RecordRef(in.U16(at), in.U16(at + 2));
+}
+
+void CopyName(char (&out)[cUserManager::kNameSize], const char* text)
+{
+    std::memset(out, 0, sizeof out);
+    if (text) std::strncpy(out, text, sizeof out - 1);
+}
+
+bool HasNonBlank(const char* text)
+{
+    for (; *text; ++text)
+        if (*text != ' ') return true;
+    return false;
+}
+
+uint32_t RefSum(const RecordRef& ref)
+{
+    return (static_cast<uint32_t>(ref.kind) << 24) + ref.index;
+}
+} // namespace
+
+cUserWorld& UserWorld()
+{
+    return *s_world;
+}
+
+void SetUserWorld(cUserWorld* world)
+{
+    s_world = world ? world : &s_noGame;
+}
+
+cUserManager* GetCurrentUserManager()
+{
+    const cUsers* users = UserWorld().GetUsers();
+    return users ? users->GetCurrentUser() : nullptr;
+}
+
+cUserManager::cUserManager()
+{
+    m_Applications.Allocate(kApplicationCapacity);
+    ClearLists();
+    Reset();
+    SetTacticRef(RecordRef(1, kKindTactic));
+    // The game's tactics are copied in when tactics exist; until then every slot stays empty.
+    std::memset(m_Tactics, 0, sizeof m_Tactics);
+}
+
+// Nothing of a full reset would outlive the object; its job-offer draw would only move the game's random
+// sequence whenever a table is cleared.
+cUserManager::~cUserManager()
+{
+    m_Applications.Reset();
+}
+
+void cUserManager::ClearLists()
+{
+    std::fill(std::begin(m_Shortlist), std::end(m_Shortlist), RecordRef());
+    std::fill(std::begin(m_PendingStaff), std::end(m_PendingStaff), RecordRef());
+    std::fill(std::begin(m_SaleList), std::end(m_SaleList), RecordRef());
+    std::fill(std::begin(m_SaleCountdowns), std::end(m_SaleCountdowns), uint8_t{255});
+    std::fill(std::begin(m_SaleMarks), std::end(m_SaleMarks), uint8_t{0});
+    std::fill(std::begin(m_SetPieceOrder), std::end(m_SetPieceOrder), RecordRef());
+}
+
+void cUserManager::Reset()
+{
+    if (m_ReadingRecord)
+    {
+        // The computer-manager part's own reset during a read: what was read before it stays.
+        cManager::Reset();
+        return;
+    }
+    cManager::Reset();
+    m_FlagsB &= ~kFinanceMarks;
+    m_FinanceTrendScore = 0;
+    m_LastReviewedBalance = 0.0f;
+    m_ClubsManaged = 0;
+
+    std::memset(m_FirstName, 0, sizeof m_FirstName);
+    std::memset(m_Surname, 0, sizeof m_Surname);
+    m_Ledger.Reset();
+
+    m_FlagsA &= ~(kA0 | kA1 | kInCompetitionAtJoin | kA27 | kVoteOfConfidence);
+    m_PersonalEarnings = 0;
+    m_LastWindowStatus = 0;
+    m_BoardReviewCountdown = -1;
+    std::fill(std::begin(m_Honours), std::end(m_Honours), HonourEntry());
+    m_FlagsB &= ~kB2;
+    m_Spare1 = m_Spare2 = 0;
+    m_Spare3 = 0;
+    m_Spare4 = 255;
+    m_Spare5 = 65535;
+
+    m_FlagsB &= ~kPressState;
+    m_FlagsA = (m_FlagsA & ~kAKeptClear) | kAKeptSet;
+
+    ClearLists();
+    m_RecordPurchase.Clear();
+    m_RecordSale.Clear();
+
+    cManager::SetTacticRef(RecordRef(1, kKindTactic));
+    std::memset(m_Tactics, 0, sizeof m_Tactics);
+    m_MatchOption1 = 1;
+    m_MatchOption2 = 2;
+    std::fill(std::begin(m_Fractions), std::end(m_Fractions), 0.5f);
+
+    std::fill(std::begin(m_SmallValues), std::end(m_SmallValues), 0);
+    m_ClubProfileSeed = 0;
+    m_TransferBudget = 0;
+    m_CurrentUserFlag = 0;
+    m_FlagsA = (m_FlagsA & ~(kPaidSackings | kA6 | kA7 | kA9 | kA10)) | kA2 | kA3 | kJoined;
+
+    const cUserWorld& world = UserWorld();
+    const int32_t days = world.HasGame() ? world.GetDate().GetDaysInMonth() : 0;
+    m_JobOfferDay = days > 0 ? static_cast<uint8_t>(1 + NextRandom() % static_cast<uint32_t>(days)) : 13;
+
+    m_Applications.Reset();
+    m_Applications.Allocate(kApplicationCapacity);
+    m_FlagsA |= kA29 | kA30;
+    m_FlagsB = (m_FlagsB & ~(kB0 | kB1 | kB7)) | kB6;
+
+    m_Conversation.Reset();
+    m_Centres.Reset();
+    m_HasSavedLineup = false;
+}
+
+void cUserManager::SetRef(const RecordRef& ref)
+{
+    cManager::SetRef(ref);
+    m_Conversation.SetOwnerKey(ref);
+}
+
+// --- Names
+// -------------------------------------------------------------------------------------------------------------
+
+std::string cUserManager::FormatFullName() const
+{
+    if (!HasNonBlank(m_FirstName)) return m_Surname;
+    return std::string(m_FirstName) + " " + m_Surname;
+}
+
+std::string cUserManager::FormatShortName() const
+{
+    if (!HasNonBlank(m_FirstName)) return m_Surname;
+    return std::string(1, m_FirstName[0]) + " " + m_Surname;
+}
+
+const char* cUserManager::SetNames(const char* first, const char* surname)
+{
+    CopyName(m_FirstName, first);
+    CopyName(m_Surname, surname);
+    return surname ? surname + std::strlen(surname) + 1 : nullptr;
+}
+
+// --- Club, tactic and job security
+// ------------------------------------------------------------------------------------
+
+void cUserManager::SetClub(const RecordRef& club)
+{
+    const RecordRef old = GetClubRef();
+    if (club == old) return;
+    cManager::SetClub(club);
+    if (old.IsOfKind(kKindClub)) OnLeaveClub(old);
+    if (club.IsOfKind(kKindClub)) OnJoinClub(club);
+}
+
+void cUserManager::SetTacticRef(const RecordRef& tactic)
+{
+    // Copying the old slot's players into the new one and the line-up's switch come with tactics.
+    cManager::SetTacticRef(tactic);
+}
+
+void cUserManager::UpdateJobSecurity()
+{
+    cManager::UpdateJobSecurity();
+    m_FlagsA = (m_FlagsA | kA2) & ~kA10;
+    // The club's transfer budget is taken again when clubs keep one.
+}
+
+int32_t cUserManager::IsContractOlderThan90Days() const
+{
+    PersonContract contract;
+    if (!GetContract(contract)) return 1;
+    return PersonWorld().GetTime() - contract.start >= 129600u ? 1 : 0;
+}
+
+void cUserManager::OnLeaveClub(const RecordRef& old)
+{
+    cClubWorld& world = ClubWorld();
+    cClub* club = world.GetClub(old);
+    // Closing the club's transfer offers, loans and contracts and the TV contract's flag come with the
+    // markets and contracts.
+    if (club)
+    {
+        m_Ledger.SettleIntoClub(*club);
+        club->SetHumanManaged(false);
+        club->SetDailyUpdateFlag(true);
+        // A release through the club has already put a computer manager in his place.
+        if (club->Personnel().GetManagerRef() == GetRef()) club->Personnel().ReplaceHumanManager();
+    }
+    else
+        m_Ledger.Reset();
+
+    m_FlagsA &= ~(kA0 | kInCompetitionAtJoin);
+    m_BoardReviewCountdown = -1;
+    std::fill(std::begin(m_SetPieceOrder), std::end(m_SetPieceOrder), RecordRef());
+    m_RecordPurchase.Clear();
+    m_RecordSale.Clear();
+    m_Centres.Release();
+}
+
+void cUserManager::OnJoinClub(const RecordRef& ref)
+{
+    if (UserWorld().IsSaveStreamBusy()) return;
+    cClub* club = ClubWorld().GetClub(ref);
+
+    // The squad's default contracts and the starting staff come with contracts and staff hiring.
+    if (club)
+    {
+        club->SetHumanManaged(true);
+        club->SetDailyUpdateFlag(true);
+    }
+    if (g_LogUser.GetUserRef() == GetRef()) g_LogUser.MoveToClub(ref);
+    m_Centres.Setup(ref);
+    if (club) m_Ledger.OpenForClub(*club);
+
+    // The line-up's automatic pick from his tactic comes with team selection.
+    if (club && club->GetLineup()) club->GetLineup()->SetClubRef(ref);
+
+    if (club)
+        for (RecordRef& entry : m_Shortlist)
+            if (entry.IsSet() && club->Personnel().GetSquad().Contains(entry)) entry = RecordRef();
+
+    // The board reviews its expectations two days into a season it joins with 15 match days or more to
+    // play; the competitions that tell this come later, so no review is pending.
+    m_BoardReviewCountdown = -1;
+
+    m_FlagsA &= ~(kA0 | kA1 | kA6 | kA7);
+    Fields fields = GetFields();
+    std::fill(std::begin(fields.matchCounters), std::end(fields.matchCounters), 0u);
+    fields.jobSecurityAtReview = fields.jobSecurity;
+    if (club) fields.clubQuality = static_cast<uint32_t>(std::clamp(club->GetRating(), 1, 100));
+    SetFields(fields);
+    PersonContract contract;
+    if (PersonWorld().FindContract(GetRef(), ref, contract))
+    {
+        SetWage(contract.wage);
+        SetInitialised(1);
+    }
+
+    // The club-in-competition test comes with the competitions.
+    m_FlagsA = (m_FlagsA | kJoined) & ~kInCompetitionAtJoin;
+
+    ++m_ClubsManaged;
+    m_FlagsB &= ~kFinanceMarks;
+    m_FinanceTrendScore = 0;
+    m_LastReviewedBalance = 0.0f;
+}
+
+void cUserManager::Resign()
+{
+    cClub* club = GetClub();
+    if (club) club->Personnel().RemovePerson(GetRef(), 0);
+    SetClub(RecordRef());
+    if (club)
+    {
+        club->StartManagerProtection();
+        ClubWorld().PurgeMessagesFor(club->GetRef());
+    }
+}
+
+void cUserManager::LoseJob()
+{
+    if (g_UserSackingsOff != 0) return;
+    cClub* club = GetClub();
+    if (!club) return;
+    club->Personnel().RemovePerson(GetRef(), 0);
+    SetJobSecurity(GetJobSecurity() - 7);
+    SetJobSecurityAtReview(GetJobSecurity());
+    SetClub(RecordRef());
+    club->StartManagerProtection();
+    ClubWorld().PurgeMessagesFor(club->GetRef());
+}
+
+int32_t cUserManager::DailyUpdate(int32_t /*arg*/)
+{
+    if (const int32_t result = m_Centres.DailyUpdate(PersonWorld().GetTime()); result != 0) return result;
+    m_Ledger.DailyUpdate(GetRef());
+    if (UserWorld().IsNewDay() && UserWorld().GetDate().GetDay() == 1)
+    {
+        m_FlagsA &= ~(kPaidSackings | kA8 | kVoteOfConfidence);
+        m_FlagsB &= ~kB2;
+    }
+    return cManager::DailyUpdate();
+}
+
+// --- Lists
+// -------------------------------------------------------------------------------------------------------------
+
+int32_t cUserManager::FindInShortlist(const RecordRef& ref) const
+{
+    for (int32_t i = 0; i < kShortlistSize; ++i)
+        if (m_Shortlist[i] == ref) return i;
+    return -1;
+}
+
+int32_t cUserManager::AddToShortlist(const RecordRef& ref)
+{
+    if (const cClub* club = GetClub(); club && ref.IsPlayer() && club->Personnel().GetSquad().Contains(ref))
+        return -2;
+    if (const int32_t found = FindInShortlist(ref); found >= 0) return found;
+    for (int32_t i = 0; i < kShortlistSize; ++i)
+        if (m_Shortlist[i] == RecordRef())
+        {
+            m_Shortlist[i] = ref;
+            return i;
+        }
+    return -1;
+}
+
+int32_t cUserManager::ApplyForJob(const RecordRef& club, int32_t offered)
+{
+    if (club == GetClubRef()) return 1;
+    if (m_Applications.GetLength() >= kApplicationCapacity - 1 || HasAppliedTo(club)) return 0;
+    m_Applications.AppendRaw(club.index | (offered ? kApplicationOffered : 0));
+    return 0;
+}
+
+int32_t cUserManager::HasAppliedTo(const RecordRef& club) const
+{
+    for (int32_t i = 0; i < m_Applications.GetLength(); ++i)
+        if ((m_Applications.GetRaw(i) & 0xFFFF) == club.index) return 1;
+    return 0;
+}
+
+void cUserManager::WithdrawApplication(const RecordRef& club)
+{
+    RecordRef* entries = m_Applications.GetEntries();
+    for (int32_t i = 0; entries && i < m_Applications.GetLength(); ++i)
+        if (entries[i].index == club.index)
+        {
+            entries[i] = RecordRef::FromWord(entries[i].ToWord() & ~(0xFFFFu | kApplicationOffered));
+            return;
+        }
+}
+
+int32_t cUserManager::ListJobApplications(RecordRefList& list) const
+{
+    list.Reset();
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_Applications.GetLength(); ++i)
+        if (m_Applications.GetRaw(i) & 0xFFFF) ++count;
+    list.Allocate(count + 1);
+    for (int32_t i = 0; i < m_Applications.GetLength(); ++i)
+        if (const uint32_t index = m_Applications.GetRaw(i) & 0xFFFF)
+            list.Append(RecordRef(static_cast<uint16_t>(index), kKindClub));
+    return list.GetLength();
+}
+
+// --- Checksum
+// ----------------------------------------------------------------------------------------------------------
+
+int32_t cUserManager::GetChecksum() const
+{
+    uint32_t sum = static_cast<uint32_t>(cManager::GetChecksum());
+    sum += static_cast<uint32_t>(TextByteSum(m_FirstName)) + static_cast<uint32_t>(TextByteSum(m_Surname));
+    sum += m_Ledger.GetChecksum() + m_CurrentUserFlag;
+    for (int32_t i = 0; i < m_Applications.GetLength(); ++i)
+    {
+        const uint32_t entry = m_Applications.GetRaw(i);
+        sum += (entry & 0xFFFF) + ((entry >> 16) & 1);
+    }
+    for (int32_t i = 0; i < kSaleListSize; ++i)
+        sum += m_SaleList[i].index + static_cast<uint32_t>(static_cast<int8_t>(m_SaleCountdowns[i])) +
+               m_SaleMarks[i];
+    for (const RecordRef& entry : m_Shortlist)
+        sum += entry.index;
+    constexpr uint32_t kCountedBits = 0xFu | kA10 | (0x7FFFu << 12) | kVoteOfConfidence;
+    sum += static_cast<uint32_t>(std::popcount(m_FlagsA & kCountedBits));
+    sum += Move(m_FlagsA, 4, 2, 0) + Move(m_FlagsA, 29, 2, 0);
+    sum += static_cast<uint32_t>(static_cast<int32_t>(m_BoardReviewCountdown));
+    for (int32_t value : m_SmallValues)
+        sum += static_cast<uint32_t>(value);
+    sum += static_cast<uint32_t>(m_TransferBudget) + static_cast<uint32_t>(m_PersonalEarnings) +
+           static_cast<uint32_t>(m_LastWindowStatus);
+    for (const RecordRef& staff : m_PendingStaff)
+        sum += staff.index;
+    for (const HonourEntry& honour : m_Honours)
+        sum += honour.competition + honour.club.index + honour.year;
+    // The tactic slots' positions join the sum when tactics exist; until then the slots are kept raw.
+    for (const RecordRef& entry : m_SetPieceOrder)
+        sum += RefSum(entry);
+    sum += m_RecordPurchase.GetChecksum() + m_RecordSale.GetChecksum();
+    sum += Move(m_FlagsB, 6, 1, 0) + Move(m_FlagsB, 7, 1, 0) + Move(m_FlagsB, 0, 2, 0);
+    return static_cast<int32_t>(sum);
+}
+
+// --- Saved values
+// ------------------------------------------------------------------------------------------------------
+
+cUserManager::SavedValues cUserManager::GetSavedValues() const
+{
+    SavedValues v;
+    std::copy(std::begin(m_SaleList), std::end(m_SaleList), v.saleList);
+    std::copy(std::begin(m_SaleCountdowns), std::end(m_SaleCountdowns), v.saleCountdowns);
+    std::copy(std::begin(m_SaleMarks), std::end(m_SaleMarks), v.saleMarks);
+    v.lastWindowStatus = m_LastWindowStatus;
+    std::copy(std::begin(m_Shortlist), std::end(m_Shortlist), v.shortlist);
+    std::copy(std::begin(m_PendingStaff), std::end(m_PendingStaff), v.pendingStaff);
+    std::copy(std::begin(m_SetPieceOrder), std::end(m_SetPieceOrder), v.setPieceOrder);
+    std::copy(std::begin(m_Honours), std::end(m_Honours), v.honours);
+    v.recordPurchase = m_RecordPurchase;
+    v.recordSale = m_RecordSale;
+    v.personalEarnings = m_PersonalEarnings;
+    v.matchOption1 = m_MatchOption1;
+    v.matchOption2 = m_MatchOption2;
+    std::copy(std::begin(m_Fractions), std::end(m_Fractions), v.fractions);
+    v.clubProfileSeed = m_ClubProfileSeed;
+    v.transferBudget = m_TransferBudget;
+    v.boardReviewCountdown = m_BoardReviewCountdown;
+    v.spare1 = m_Spare1;
+    v.spare2 = m_Spare2;
+    v.spare3 = m_Spare3;
+    v.spare4 = m_Spare4;
+    v.spare5 = m_Spare5;
+    std::copy(std::begin(m_SmallValues), std::end(m_SmallValues), v.smallValues);
+    v.clubsManaged = m_ClubsManaged;
+    v.financeTrendScore = m_FinanceTrendScore;
+    v.lastReviewedBalance = m_LastReviewedBalance;
+    std::memcpy(v.tactics, m_Tactics, sizeof m_Tactics);
+    return v;
+}
+
+void cUserManager::SetSavedValues(const SavedValues& v)
+{
+    std::copy(std::begin(v.saleList), std::end(v.saleList), m_SaleList);
+    std::copy(std::begin(v.saleCountdowns), std::end(v.saleCountdowns), m_SaleCountdowns);
+    std::copy(std::begin(v.saleMarks), std::end(v.saleMarks), m_SaleMarks);
+    m_LastWindowStatus = v.lastWindowStatus;
+    std::copy(std::begin(v.shortlist), std::end(v.shortlist), m_Shortlist);
+    std::copy(std::begin(v.pendingStaff), std::end(v.pendingStaff), m_PendingStaff);
+    std::copy(std::begin(v.setPieceOrder), std::end(v.setPieceOrder), m_SetPieceOrder);
+    std::copy(std::begin(v.honours), std::end(v.honours), m_Honours);
+    m_RecordPurchase = v.recordPurchase;
+    m_RecordSale = v.recordSale;
+    m_PersonalEarnings = v.personalEarnings;
+    m_MatchOption1 = v.matchOption1;
+    m_MatchOption2 = v.matchOption2;
+    std::copy(std::begin(v.fractions), std::end(v.fractions), m_Fractions);
+    m_ClubProfileSeed = v.clubProfileSeed;
+    m_TransferBudget = v.transferBudget;
+    m_BoardReviewCountdown = v.boardReviewCountdown;
+    m_Spare1 = v.spare1;
+    m_Spare2 = v.spare2;
+    m_Spare3 = v.spare3;
+    m_Spare4 = v.spare4;
+    m_Spare5 = v.spare5;
+    std::copy(std::begin(v.smallValues), std::end(v.smallValues), m_SmallValues);
+    m_ClubsManaged = v.clubsManaged;
+    m_FinanceTrendScore = v.financeTrendScore;
+    m_LastReviewedBalance = v.lastReviewedBalance;
+    std::memcpy(m_Tactics, v.tactics, sizeof m_Tactics);
+}
+
+// --- "USER" record
+// -----------------------------------------------------------------------------------------------------
+
+int32_t cUserManager::WriteRecord(cSaveStream& stream, uint8_t* record, size_t size)
+{
+    if (!record || size < kUserRecordSize) return kErrNoRecord;
+    cRecordWriter out(record, kUserRecordSize);
+    out.Bytes(0, m_FirstName, kNameSize);
+    out.Bytes(64, m_Surname, kNameSize);
+    // The texts always end inside their fields.
+    out.U8(63, 0);
+    out.U8(127, 0);
+    m_Ledger.WriteImage(record + kLedgerAt);
+    out.U8(kCurrentUserFlagAt, m_CurrentUserFlag);
+    out.S32(kTrendAt, m_FinanceTrendScore);
+    out.F32(kBalanceAt, m_LastReviewedBalance);
+    if (g_UserInterfaceBlockHook) g_UserInterfaceBlockHook(record + kInterfaceAt, 1);
+
+    for (int32_t i = 0; i < m_Applications.GetLength() && i < kApplicationsSaved; ++i)
+        out.U32(kApplicationsAt + 4 * static_cast<size_t>(i), m_Applications.GetRaw(i) & 0x1FFFFu);
+    WriteRefs(out, kSaleListAt, m_SaleList, kSaleListSize);
+    out.Bytes(kSaleCountdownsAt, m_SaleCountdowns, kSaleListSize);
+    out.Bytes(kSaleMarksAt, m_SaleMarks, kSaleListSize);
+    WriteRefs(out, kShortlistAt, m_Shortlist, kShortlistSize);
+    out.S32(kLastWindowAt, m_LastWindowStatus);
+    out.S32(kEarningsAt, m_PersonalEarnings);
+    out.U8(kCountdownAt, static_cast<uint8_t>(m_BoardReviewCountdown));
+    out.U8(kFlagA0At, static_cast<uint8_t>(m_FlagsA & 1));
+    out.U8(kFlagA1At, static_cast<uint8_t>((m_FlagsA >> 1) & 1));
+    out.U8(kSeedAt, m_ClubProfileSeed);
+    out.S32(kBudgetAt, m_TransferBudget);
+
+    const auto small = [this](int32_t i) { return static_cast<uint32_t>(m_SmallValues[i]) & 7; };
+    const uint32_t packed1 = small(0) | small(1) << 3 | small(3) << 6 | small(2) << 9 |
+                             Move(m_FlagsA, 2, 1, 12) | Move(m_FlagsA, 3, 1, 13) | Move(m_FlagsA, 26, 1, 14) |
+                             Move(m_FlagsA, 12, 1, 15) | Move(m_FlagsA, 4, 2, 16) | Move(m_FlagsA, 6, 1, 18) |
+                             Move(m_FlagsA, 8, 4, 19) | Move(m_FlagsA, 13, 7, 23) | Move(m_FlagsA, 21, 2, 30);
+    const uint32_t packed2 = Move(m_FlagsA, 20, 1, 0) | Move(m_FlagsA, 23, 3, 1) | Move(m_FlagsA, 28, 1, 4) |
+                             Move(m_FlagsA, 29, 2, 5) | Move(m_FlagsB, 0, 2, 7) | Move(m_FlagsB, 2, 1, 9) |
+                             Move(m_FlagsB, 3, 3, 10) | Move(m_FlagsB, 6, 1, 13) | Move(m_FlagsB, 7, 1, 14) |
+                             Move(m_FlagsB, 8, 8, 15);
+    out.U32(kPacked1At, packed1);
+    out.U32(kPacked2At, packed2);
+
+    WriteRefs(out, kPendingStaffAt, m_PendingStaff, kPendingStaffSize);
+    out.U16(kSpareAt, m_Spare1);
+    out.U16(kSpareAt + 2, m_Spare2);
+    out.S32(kSpareAt + 4, m_Spare3);
+    out.U8(kSpareAt + 8, m_Spare4);
+    out.U16(kSpareAt + 10, m_Spare5);
+
+    if (const cClub* club = GetClub(); club && club->GetLineup())
+        club->GetLineup()->WriteSaveRecord(record + kLineupAt);
+    out.Bytes(kTacticsAt, m_Tactics, kTacticsImageSize);
+    for (int32_t i = 0; i < kHonourCount; ++i)
+    {
+        const size_t at = kHonoursAt + 8 * static_cast<size_t>(i);
+        out.U8(at, m_Honours[i].competition);
+        out.U16(at + 2, m_Honours[i].club.index);
+        out.U16(at + 4, m_Honours[i].club.kind);
+        out.U8(at + 6, m_Honours[i].year);
+    }
+    out.S32(kOptionsAt, m_MatchOption1);
+    out.S32(kOptionsAt + 4, m_MatchOption2);
+    for (int32_t i = 0; i < kFractionCount; ++i)
+        out.F32(kOptionsAt + 8 + 4 * static_cast<size_t>(i), m_Fractions[i]);
+    WriteRefs(out, kSetPieceAt, m_SetPieceOrder, kSetPieceOrderSize);
+    m_RecordPurchase.WriteSaveRecord(record + kRecordPurchaseAt);
+    m_RecordSale.WriteSaveRecord(record + kRecordSaleAt);
+    out.S32(kClubsManagedAt, m_ClubsManaged);
+
+    return WriteRecordInto(stream, record, kUserRecordSize, kManagerRecordOffset);
+}
+
+int32_t cUserManager::ReadRecord(cSaveStream& stream, const uint8_t* record, size_t size)
+{
+    if (!record || size < kUserRecordSize) return kErrNoRecord;
+    cRecordReader in(record, kUserRecordSize);
+    // A name from the file may lack its terminator.
+    in.Bytes(0, m_FirstName, kNameSize);
+    in.Bytes(64, m_Surname, kNameSize);
+    m_FirstName[kNameSize - 1] = 0;
+    m_Surname[kNameSize - 1] = 0;
+    m_Ledger.ReadImage(record + kLedgerAt);
+    m_CurrentUserFlag = in.U8(kCurrentUserFlagAt);
+
+    m_Applications.Reset();
+    m_Applications.Allocate(kApplicationCapacity);
+    for (int32_t i = 0; i < kApplicationsSaved; ++i)
+    {
+        const uint32_t entry = in.U32(kApplicationsAt + 4 * static_cast<size_t>(i));
+        if ((entry & 0xFFFF) != 0) m_Applications.AppendRaw(entry & 0x1FFFFu);
+    }
+    if (g_UserInterfaceBlockHook)
+    {
+        uint8_t block[kInterfaceBlockSize];
+        in.Bytes(kInterfaceAt, block, kInterfaceBlockSize);
+        g_UserInterfaceBlockHook(block, 0);
+    }
+
+    m_ClubsManaged = in.S32(kClubsManagedAt);
+    ReadRefs(in, kSaleListAt, m_SaleList, kSaleListSize);
+    in.Bytes(kSaleCountdownsAt, m_SaleCountdowns, kSaleListSize);
+    in.Bytes(kSaleMarksAt, m_SaleMarks, kSaleListSize);
+    ReadRefs(in, kShortlistAt, m_Shortlist, kShortlistSize);
+    ReadRefs(in, kPendingStaffAt, m_PendingStaff, kPendingStaffSize);
+    m_FinanceTrendScore = in.S32(kTrendAt);
+    m_LastReviewedBalance = in.F32(kBalanceAt);
+    m_LastWindowStatus = in.S32(kLastWindowAt);
+    m_PersonalEarnings = in.S32(kEarningsAt);
+    m_BoardReviewCountdown = static_cast<int8_t>(in.U8(kCountdownAt));
+
+    const uint32_t packed1 = in.U32(kPacked1At);
+    const uint32_t packed2 = in.U32(kPacked2At);
+    const uint32_t a = (in.U8(kFlagA0At) & 1u) | (in.U8(kFlagA1At) & 1u) << 1 | Move(packed1, 12, 1, 2) |
+                       Move(packed1, 13, 1, 3) | Move(packed1, 16, 2, 4) | Move(packed1, 18, 1, 6) |
+                       Move(packed1, 19, 4, 8) | Move(packed1, 15, 1, 12) | Move(packed1, 23, 7, 13) |
+                       Move(packed2, 0, 1, 20) | Move(packed1, 30, 2, 21) | Move(packed2, 1, 3, 23) |
+                       Move(packed1, 14, 1, 26) | Move(packed2, 4, 1, 28) | Move(packed2, 5, 2, 29);
+    // Bit 7 is never kept across a load; bits 27 and 31 are not saved.
+    m_FlagsA = (m_FlagsA & (kA27 | kA31)) | a;
+    const uint32_t b = Move(packed2, 7, 2, 0) | Move(packed2, 9, 1, 2) | Move(packed2, 10, 3, 3) |
+                       Move(packed2, 13, 1, 6) | Move(packed2, 14, 1, 7) | Move(packed2, 15, 8, 8);
+    m_FlagsB = (m_FlagsB & 0xFFFF0000u) | b;
+    m_SmallValues[0] = static_cast<int32_t>(Move(packed1, 0, 3, 0));
+    m_SmallValues[1] = static_cast<int32_t>(Move(packed1, 3, 3, 0));
+    m_SmallValues[3] = static_cast<int32_t>(Move(packed1, 6, 3, 0));
+    m_SmallValues[2] = static_cast<int32_t>(Move(packed1, 9, 3, 0));
+
+    m_ClubProfileSeed = in.U8(kSeedAt);
+    m_TransferBudget = in.S32(kBudgetAt);
+    m_Spare1 = in.U16(kSpareAt);
+    m_Spare2 = in.U16(kSpareAt + 2);
+    m_Spare3 = in.S32(kSpareAt + 4);
+    m_Spare4 = in.U8(kSpareAt + 8);
+    m_Spare5 = in.U16(kSpareAt + 10);
+
+    in.Bytes(kLineupAt, m_SavedLineup, sizeof m_SavedLineup);
+    m_HasSavedLineup = true;
+    in.Bytes(kTacticsAt, m_Tactics, kTacticsImageSize);
+    for (int32_t i = 0; i < kHonourCount; ++i)
+    {
+        const size_t at = kHonoursAt + 8 * static_cast<size_t>(i);
+        m_Honours[i].competition = in.U8(at);
+        m_Honours[i].club = RecordRef(in.U16(at + 2), in.U16(at + 4));
+        m_Honours[i].year = in.U8(at + 6);
+    }
+    m_MatchOption1 = in.S32(kOptionsAt);
+    m_MatchOption2 = in.S32(kOptionsAt + 4);
+    for (int32_t i = 0; i < kFractionCount; ++i)
+        m_Fractions[i] = in.F32(kOptionsAt + 8 + 4 * static_cast<size_t>(i));
+    ReadRefs(in, kSetPieceAt, m_SetPieceOrder, kSetPieceOrderSize);
+    m_RecordPurchase.ReadSaveRecord(record + kRecordPurchaseAt);
+    m_RecordSale.ReadSaveRecord(record + kRecordSaleAt);
+
+    m_ReadingRecord = true;
+    const int32_t result =
+        cManager::ReadRecord(stream, record + kManagerRecordOffset, kUserRecordSize - kManagerRecordOffset);
+    m_ReadingRecord = false;
+    // His own reference and club are known only now.
+    m_Conversation.SetOwnerKey(GetRef());
+    if (result == 0) ApplySavedLineup();
+    return result;
+}
+
+void cUserManager::ApplySavedLineup()
+{
+    if (!m_HasSavedLineup) return;
+    cClub* club = ClubWorld().GetClub(GetClubRef());
+    if (club && club->GetLineup()) club->GetLineup()->ReadSaveRecord(m_SavedLineup);
+    m_HasSavedLineup = false;
+}

@@ -1,0 +1,286 @@
+// The human player's manager: a computer manager with everything the game keeps for the human side of a club
+// (names typed by the player, his club's ledger, lists, honours, tactics, centres, conversation, state flags)
+// and the 7000-byte "USER" save record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/date_time.h"
+#include "game/clubs/club_centres.h"
+#include "game/clubs/club_finance.h"
+#include "game/clubs/transfers.h"
+#include "game/inbox/conversation.h"
+#include "game/people/manager.h"
+#include "game/world/record_ref.h"
+#include "game/world/record_ref_list.h"
+
+class cClub;
+class cSaveStream;
+class cUsers;
+class cUserManager;
+
+// What the human manager and the users table ask of the running game beyond the person and club views: the
+// clock's date and new-day flags, whether the save stream is busy, and the users table. The game core
+// installs its answers; until then there is no game.
+class cUserWorld
+{
+public:
+    virtual ~cUserWorld() = default;
+
+    virtual bool HasGame() const { return false; }
+    virtual bool IsNewDay() const { return false; }
+    virtual cDateTime GetDate() const { return {}; }
+    virtual bool IsSaveStreamBusy() const { return false; }
+    virtual cUsers* GetUsers() const { return nullptr; }
+};
+
+// The installed world, or one that has no game.
+cUserWorld& UserWorld();
+// Installs a world (null puts back the one that has no game); the caller keeps it alive while installed.
+void SetUserWorld(cUserWorld* world);
+
+// The interface runtime's 124-byte block of the "USER" record: filled before a write (second argument 1) and
+// handed back after a read (0). Null until the runtime installs it.
+using UserInterfaceBlockHook = void (*)(uint8_t* block, int32_t saving);
+extern UserInterfaceBlockHook g_UserInterfaceBlockHook;
+
+// An honour: the competition definition index (0 = empty slot), the club he managed and the year - 2008.
+struct HonourEntry
+{
+    uint8_t competition = 0;
+    RecordRef club;
+    uint8_t year = 0;
+};
+
+class cUserManager : public cManager
+{
+public:
+    static constexpr size_t kUserRecordSize = 7000;
+    static constexpr size_t kManagerRecordOffset = 6848;
+    // The person record's own reference, from which a load takes the user's index.
+    static constexpr size_t kOwnRefOffset = kManagerRecordOffset + cManager::kPersonOffset;
+    static constexpr size_t kNameSize = 64;
+    static constexpr int32_t kApplicationCapacity = 16;
+    static constexpr int32_t kSaleListSize = 10;
+    static constexpr int32_t kShortlistSize = 100;
+    static constexpr int32_t kPendingStaffSize = 4;
+    static constexpr int32_t kSetPieceOrderSize = 10;
+    static constexpr int32_t kHonourCount = 100;
+    static constexpr int32_t kSmallValueCount = 4;
+    static constexpr int32_t kFractionCount = 4;
+    static constexpr size_t kTacticRecordSize = 156;
+    static constexpr int32_t kTacticSlotCount = 28;
+    static constexpr size_t kTacticsImageSize = kTacticRecordSize * kTacticSlotCount;
+    static constexpr size_t kInterfaceBlockSize = 124;
+    static constexpr uint32_t kJobSearchDelay = 129600;
+    // A job application entry: club index in bits 0-15, offered in bit 16.
+    static constexpr uint32_t kApplicationOffered = 1u << 16;
+
+    // State flags A bits that this class gives a meaning to.
+    enum : uint32_t
+    {
+        kA0 = 1u << 0,
+        kA1 = 1u << 1,
+        kA2 = 1u << 2,
+        kA3 = 1u << 3,
+        kPaidSackings = 3u << 4,
+        kA6 = 1u << 6,
+        kA7 = 1u << 7,
+        kA8 = 1u << 8,
+        kA9 = 1u << 9,
+        kA10 = 1u << 10,
+        kInCompetitionAtJoin = 1u << 11,
+        kJoined = 1u << 12,
+        kCoachArrangesFriendlies = 1u << 15,
+        kA27 = 1u << 27,
+        kVoteOfConfidence = 1u << 28,
+        kA29 = 1u << 29,
+        kA30 = 1u << 30,
+        kA31 = 1u << 31,
+        // Bits 13, 14, 16-19, 21-24 and 26: set by the reset.
+        kAKeptSet = 3u << 13 | 0xFu << 16 | 0xFu << 21 | 1u << 26,
+        // Bits 15, 20 and 25: cleared by the reset.
+        kAKeptClear = 1u << 15 | 1u << 20 | 1u << 25,
+    };
+    // State flags B bits.
+    enum : uint32_t
+    {
+        kB0 = 1u << 0,
+        kB1 = 1u << 1,
+        kB2 = 1u << 2,
+        kPressState = 7u << 3,
+        kB6 = 1u << 6,
+        kB7 = 1u << 7,
+        kFinanceMarks = 0xFFu << 8,
+    };
+
+    cUserManager();
+    ~cUserManager() override;
+
+    void Reset() override;
+    void SetRef(const RecordRef& ref) override;
+
+    // The names are texts, not name ids.
+    uint16_t GetFirstNameId() const override { return 0; }
+    void SetFirstNameId(uint16_t) override {}
+    uint16_t GetSurnameId() const override { return 0; }
+    void SetSurnameId(uint16_t) override {}
+    const char* GetFirstName() const override { return m_FirstName; }
+    const char* GetSurname() const override { return m_Surname; }
+    // "First Surname", or the surname alone when the first name is blank.
+    std::string FormatFullName() const override;
+    // "F Surname", or the surname alone when the first name is blank.
+    std::string FormatShortName() const override;
+    // Copies both texts (at most 63 characters each); answers the position just past the surname's
+    // terminator in the given text (null for a null surname).
+    const char* SetNames(const char* first, const char* surname);
+
+    // Leaves the old club and joins the new one when it changes.
+    void SetClub(const RecordRef& club) override;
+    int32_t IsHumanManager() const override { return 1; }
+    // Without a club only stores the reference; the slot switch of a club's line-up comes with tactics.
+    void SetTacticRef(const RecordRef& tactic) override;
+    void UpdateJobSecurity() override;
+    int32_t GetChecksum() const override;
+    // 1 without a contract or when it started at least 90 days ago (a start in the future counts as old).
+    int32_t IsContractOlderThan90Days() const;
+
+    void OnLeaveClub(const RecordRef& old);
+    void OnJoinClub(const RecordRef& club);
+    // He gives up his club: released by it, club emptied, the club starts its search later and forgets its
+    // messages.
+    void Resign();
+    // Sacked by his club: as Resign, and his job security falls by 7. Nothing while user sackings are off
+    // or without a club.
+    void LoseJob();
+    // The daily work of a human manager; the monthly review, the transfer window, the board and the job
+    // offers come with his daily work. 0, or the first error.
+    int32_t DailyUpdate(int32_t arg);
+
+    // The "USER" record: fills record[0..6999] (zeroed by the caller) and writes it, followed by the
+    // character skills. 0 or the stream's error; 4 without a whole record.
+    int32_t WriteRecord(cSaveStream& stream, uint8_t* record, size_t size);
+    // Reads the record; the answer is the computer-manager part's (0, 4 or 18). The saved line-up is given
+    // to the club once the club is known, that is after the computer-manager part.
+    int32_t ReadRecord(cSaveStream& stream, const uint8_t* record, size_t size);
+
+    // Lists the users table and the job-search screen use.
+    int32_t FindInShortlist(const RecordRef& ref) const;
+    int32_t AddToShortlist(const RecordRef& ref);
+    // 1 at once for his own club; else 0, appending {club index, offered} unless 15 entries are held or the
+    // club is listed already.
+    int32_t ApplyForJob(const RecordRef& club, int32_t offered);
+    int32_t HasAppliedTo(const RecordRef& club) const;
+    // The first entry of the club becomes empty; the entry keeps its place.
+    void WithdrawApplication(const RecordRef& club);
+    // Resets the list and fills it with the applied clubs (kind 15); answers the list's length.
+    int32_t ListJobApplications(RecordRefList& list) const;
+    const RecordRefList& GetApplications() const { return m_Applications; }
+
+    // Field access for the daily work, the screens and the tests.
+    cClubFinance& Ledger() { return m_Ledger; }
+    const cClubFinance& Ledger() const { return m_Ledger; }
+    cConversation& Conversation() { return m_Conversation; }
+    const cConversation& Conversation() const { return m_Conversation; }
+    cClubCentres& Centres() { return m_Centres; }
+    uint8_t GetCurrentUserFlag() const { return m_CurrentUserFlag; }
+    void SetCurrentUserFlag(uint8_t flag) { m_CurrentUserFlag = flag; }
+    uint32_t GetFlagsA() const { return m_FlagsA; }
+    void SetFlagsA(uint32_t flags) { m_FlagsA = flags; }
+    uint32_t GetFlagsB() const { return m_FlagsB; }
+    void SetFlagsB(uint32_t flags) { m_FlagsB = flags; }
+    int32_t GetBoardReviewCountdown() const { return m_BoardReviewCountdown; }
+    void SetBoardReviewCountdown(int32_t days) { m_BoardReviewCountdown = static_cast<int8_t>(days); }
+    uint8_t GetJobOfferDay() const { return m_JobOfferDay; }
+    int32_t GetClubsManaged() const { return m_ClubsManaged; }
+    int32_t GetTransferBudget() const { return m_TransferBudget; }
+    RecordRef GetShortlistEntry(int32_t i) const { return m_Shortlist[i]; }
+    RecordRef GetSetPieceEntry(int32_t i) const { return m_SetPieceOrder[i]; }
+    const HonourEntry& GetHonour(int32_t i) const { return m_Honours[i]; }
+    const cCompletedTransfer& GetRecordPurchase() const { return m_RecordPurchase; }
+    const cCompletedTransfer& GetRecordSale() const { return m_RecordSale; }
+
+    // Every saved value that has no operation of its own yet, at once, for the save and the tests.
+    struct SavedValues
+    {
+        RecordRef saleList[kSaleListSize];
+        uint8_t saleCountdowns[kSaleListSize] = {};
+        uint8_t saleMarks[kSaleListSize] = {};
+        int32_t lastWindowStatus = 0;
+        RecordRef shortlist[kShortlistSize];
+        RecordRef pendingStaff[kPendingStaffSize];
+        RecordRef setPieceOrder[kSetPieceOrderSize];
+        HonourEntry honours[kHonourCount];
+        cCompletedTransfer recordPurchase, recordSale;
+        int32_t personalEarnings = 0;
+        int32_t matchOption1 = 1, matchOption2 = 2;
+        float fractions[kFractionCount] = {0.5f, 0.5f, 0.5f, 0.5f};
+        uint8_t clubProfileSeed = 0;
+        int32_t transferBudget = 0;
+        int8_t boardReviewCountdown = -1;
+        uint16_t spare1 = 0, spare2 = 0;
+        int32_t spare3 = 0;
+        uint8_t spare4 = 255;
+        uint16_t spare5 = 65535;
+        int32_t smallValues[kSmallValueCount] = {};
+        int32_t clubsManaged = 0;
+        int32_t financeTrendScore = 0;
+        float lastReviewedBalance = 0.0f;
+        // Until tactics exist the 28 slots are kept as their save records.
+        uint8_t tactics[kTacticsImageSize] = {};
+    };
+    SavedValues GetSavedValues() const;
+    void SetSavedValues(const SavedValues& values);
+
+private:
+    void ClearLists();
+    void ApplySavedLineup();
+
+    char m_FirstName[kNameSize] = {};
+    char m_Surname[kNameSize] = {};
+    cClubFinance m_Ledger;
+    uint8_t m_CurrentUserFlag = 0;
+    RecordRefList m_Applications;
+    RecordRef m_SaleList[kSaleListSize];
+    uint8_t m_SaleCountdowns[kSaleListSize] = {};
+    uint8_t m_SaleMarks[kSaleListSize] = {};
+    int32_t m_LastWindowStatus = 0;
+    RecordRef m_Shortlist[kShortlistSize];
+    cCompletedTransfer m_RecordPurchase;
+    cCompletedTransfer m_RecordSale;
+    int32_t m_PersonalEarnings = 0;
+    uint8_t m_Tactics[kTacticsImageSize] = {};
+    int32_t m_MatchOption1 = 1;
+    int32_t m_MatchOption2 = 2;
+    float m_Fractions[kFractionCount] = {0.5f, 0.5f, 0.5f, 0.5f};
+    uint8_t m_ClubProfileSeed = 0;
+    int32_t m_TransferBudget = 0;
+    int8_t m_BoardReviewCountdown = -1;
+    uint32_t m_FlagsA = 0;
+    uint32_t m_FlagsB = 0;
+    uint16_t m_Spare1 = 0;
+    uint16_t m_Spare2 = 0;
+    int32_t m_Spare3 = 0;
+    uint8_t m_Spare4 = 255;
+    uint16_t m_Spare5 = 65535;
+    int32_t m_SmallValues[kSmallValueCount] = {};
+    RecordRef m_PendingStaff[kPendingStaffSize];
+    uint8_t m_JobOfferDay = 13;
+    RecordRef m_SetPieceOrder[kSetPieceOrderSize];
+    HonourEntry m_Honours[kHonourCount];
+    cConversation m_Conversation;
+    int32_t m_ClubsManaged = 0;
+    cClubCentres m_Centres;
+    int32_t m_FinanceTrendScore = 0;
+    float m_LastReviewedBalance = 0.0f;
+    // The line-up record of the last read, given to the club once the club is known.
+    uint8_t m_SavedLineup[160] = {};
+    bool m_HasSavedLineup = false;
+    // While the computer-manager part is read, its reset must not wipe what was read before it.
+    bool m_ReadingRecord = false;
+};
+
+// The current human manager, or null when there is no game or no user.
+cUserManager* GetCurrentUserManager();
