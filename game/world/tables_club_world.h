@@ -10,4 +10,7 @@ class cTablesClubWorld : public cClubWorld
 public:
     cClub* GetClub(const RecordRef& ref) const override;
     cStadium* GetStadium(const RecordRef& ref) const override;
+    // The person's own club link, as the club's personnel sets it when he joins or leaves; the player's
+    // loan and season rules are his own callers' business.
+    void SetPersonClub(const RecordRef& person, const RecordRef& club) override;
 };

@@ -241,6 +241,8 @@ TEST(HeadlessRun, EachFolderLoadsItsPlayersAfterItsClubs)
     const std::string folder = Folder();
     const std::string content = folder + "/content";
     std::filesystem::copy(TOLVANE_SAMPLE_ROOT, content, std::filesystem::copy_options::recursive);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content + "/ASSETS"))
+        if (entry.path().filename() == "PLAYERS.BIN") std::filesystem::remove(entry.path());
     auto player = [](uint32_t id)
     {
         std::vector<uint8_t> r(44, 0);
