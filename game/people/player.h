@@ -530,10 +530,10 @@ public:
     // What a new background player is made for; passed by value.
     struct GenerationParams
     {
-        RecordRef club;       // kind 15, or empty
-        RecordRef country;    // kind 18 for a fixed nationality, or empty
-        int32_t maxAge = 17;  // whole years; below 17 counts as 17
-        int32_t abilityLow = 0;  // a band is used only when both are set
+        RecordRef club;         // kind 15, or empty
+        RecordRef country;      // kind 18 for a fixed nationality, or empty
+        int32_t maxAge = 17;    // whole years; below 17 counts as 17
+        int32_t abilityLow = 0; // a band is used only when both are set
         int32_t abilityHigh = 0;
         // The table whose players serve as templates; none gives a player of plain skills in the band.
         const cCollection<cPlayer>* templates = nullptr;

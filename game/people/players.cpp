@@ -16,33 +16,9 @@
 namespace
 {
 constexpr uint32_t kSeasonMilestones = 0xFu << 22;
-constexpr uint16_t kTransferListed = 0x00F0;
-constexpr uint16_t kLoanListed = 0x0300;
 constexpr int32_t kAllClasses = 9;
 
-int32_t FillFromDatabase(cPlayer& player, uint32_t /*id*/, cRecordReader& record)
-{
-    return player.FillFromDatabase(record);
-}
-
-int32_t PlayerDailyUpdate(cPlayer& player)
-{
-    player.DailyUpdate();
-    return 0;
-}
-
-void RenewAsNewPerson(cPlayer& player)
-{
-    player.Regenerate();
-}
-
-void RefreshClubStatus(cPlayer& player)
-{
-    player.SyncClubState();
-}
-
-// --- Seams: operations of the clubs that other work provides. Each answers what the game did before that
-// work existed; replace the body with the call once it has landed.
+// --- Seam: a club operation that other work provides; replace the body with the call once it has landed.
 
 // Waits for cClub::DropPlayer: the staff forget the player and he leaves the squad; the line-up, his offers
 // and his loan entries come with the club's own operation.
@@ -51,7 +27,7 @@ void DropPlayer(cClub& club, const RecordRef& player)
     club.Personnel().PlayerLeaving(player);
 }
 
-// --- End of the seams.
+// --- End of the seam.
 
 cClub* ClubOf(const RecordRef& ref)
 {
@@ -60,15 +36,12 @@ cClub* ClubOf(const RecordRef& ref)
 
 bool IsBackground(const cPlayer& player)
 {
-    return (player.GetPlayerFlags() & cPlayer::kFlagBackground) != 0;
+    return player.IsBackground();
 }
 
-// Free agents have no club or have been released.
 bool IsListedOrFree(const cPlayer& player)
 {
-    const uint16_t status = player.GetSquadStatus();
-    if (status & (kTransferListed | kLoanListed)) return true;
-    return !player.GetClubRef().IsOfKind(kKindClub) || (status & cPlayer::kStatusReleased) != 0;
+    return player.IsTransferListed() || player.IsLoanListed() || player.IsFreeAgent() != 0;
 }
 
 int IsListedPredicate(void* /*user*/, cPlayer* player)
@@ -136,7 +109,7 @@ void RegisterLoanedPerson(cClub& club, const RecordRef& player)
 int PlayerDailyCallback(cPlayer* player, void* /*day*/)
 {
     player->MarkKnownAtUserClub();
-    if (player->IsActive()) PlayerDailyUpdate(*player);
+    if (player->IsActive()) player->DailyUpdate();
     return 0;
 }
 
@@ -249,7 +222,7 @@ int32_t cPlayers::LoadBin(const char* folder)
         const int32_t index = static_cast<int32_t>(id);
         if (CreateAt(index) == kNoSlot) return kTableFailed;
         cPlayer& player = *Get(index);
-        if (!FillFromDatabase(player, id, record))
+        if (!player.FillFromDatabase(record))
         {
             DeleteAt(index);
             return kTableFailed;
@@ -416,7 +389,7 @@ void cPlayers::RenewMarked()
 {
     for (int32_t i = 1; i <= GetHighestIndex(); ++i)
         if (cPlayer* player = Get(i); player && (player->GetPlayerFlags() & cPlayer::kFlagRetiring))
-            RenewAsNewPerson(*player);
+            player->Regenerate();
 }
 
 int32_t cPlayers::Collect(RecordRefList* list, Predicate predicate)
@@ -583,12 +556,8 @@ int PlaceLoanedPlayer(cPlayer* player, void* /*user*/)
 
 int RefreshPlayerClubStatus(cPlayer* player, void* /*user*/)
 {
-    if (!player) return 0;
-    const RecordRef club = player->GetClubRef();
-    if (club.IsSet() && !ClubOf(club))
-        player->SetClub(RecordRef());
-    else
-        RefreshClubStatus(*player);
+    // A player whose club does not exist is left without one.
+    if (player) player->SyncClubState();
     return 0;
 }
 

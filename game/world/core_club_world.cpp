@@ -35,5 +35,8 @@ bool cCoreClubWorld::IsLoadingSave() const
 // The human managers change club through their own record, which runs their leaving and joining.
 void cCoreClubWorld::SetPersonClub(const RecordRef& person, const RecordRef& club)
 {
-    if (cUserManager* user = person.IsOfKind(kKindUser) ? person.GetUser() : nullptr) user->SetClub(club);
+    if (cUserManager* user = person.IsOfKind(kKindUser) ? person.GetUser() : nullptr)
+        user->SetClub(club);
+    else
+        cTablesClubWorld::SetPersonClub(person, club);
 }

@@ -3,6 +3,7 @@
 #include "game/clubs/club.h"
 #include "game/people/managers_table.h"
 #include "game/world/world_tables.h"
+#include "game/people/person.h"
 
 cClub* cTablesClubWorld::GetClub(const RecordRef& ref) const
 {
@@ -27,7 +28,13 @@ RecordRef cTablesClubWorld::GetPersonClubRef(const RecordRef& person) const
 
 void cTablesClubWorld::SetPersonClub(const RecordRef& person, const RecordRef& club)
 {
-    if (cPerson* found = person.GetPerson()) found->SetClub(club);
+    cPerson* found = person.GetPerson();
+    if (!found) return;
+    // Only a player's club link follows: his loan and season rules are his own callers' business.
+    if (person.IsOfKind(kKindPlayer))
+        found->cPerson::SetClubRef(club);
+    else
+        found->SetClub(club);
 }
 
 int32_t cTablesClubWorld::GetManagersCapacity() const

@@ -14,6 +14,7 @@ public:
     // People from the tables the resolvers read; the managers from the installed managers table.
     bool PersonExists(const RecordRef& person) const override;
     RecordRef GetPersonClubRef(const RecordRef& person) const override;
+    // The person's own club link, as the club's personnel sets it when he joins or leaves.
     void SetPersonClub(const RecordRef& person, const RecordRef& club) override;
     int32_t GetManagersCapacity() const override;
     bool IsFreeComputerManager(uint16_t index) const override;

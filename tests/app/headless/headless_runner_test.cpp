@@ -318,3 +318,27 @@ TEST(HeadlessRun, EachFolderLoadsItsPlayersAfterItsClubs)
     // A folder without players is not a failure.
     EXPECT_EQ(run.report.find("CASTELMARA"), std::string::npos) << run.report;
 }
+
+TEST(HeadlessGame, GeneratedPlayersOfTheSampleWorldAreNamedFromItsPlayers)
+{
+    // Two games of the same seed generate the same player.
+    auto generate = []
+    {
+        cHeadlessGame game;
+        EXPECT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 5), 0);
+        cGameCore& core = *game.GetCore();
+        EXPECT_GT(core.players.GetCount(), 1000);
+        EXPECT_GT(core.nameGenerator.GetUsableCount(), 0);
+        const cClub* club = core.clubs.Get(core.clubs.GetHighestIndex());
+        const RecordRef made = core.players.CreateGenerated(club->GetRef());
+        const cPlayer* player = made.GetPlayer();
+        EXPECT_NE(player, nullptr);
+        if (!player) return std::string();
+        EXPECT_TRUE(core.nameGenerator.IsUsableCountry(player->GetCountryRef()));
+        return player->FormatFullName() + " " + std::to_string(player->GetBirthDate()) + " " +
+               std::to_string(player->GetAbility());
+    };
+    const std::string first = generate();
+    EXPECT_EQ(first.find("NOT LOCALISED"), std::string::npos) << first;
+    EXPECT_EQ(generate(), first);
+}
