@@ -72,6 +72,8 @@ constexpr uint32_t kMinutesPerDay = 1440;
 constexpr uint32_t kMinutesPerMonth = 43200;
 constexpr uint32_t kHalfYear = 263520;
 constexpr uint32_t kEighteenYears = 9460800;
+// Squad status of a player let go.
+constexpr uint16_t kReleasedStatus = 0x0400;
 
 constexpr uint32_t Mask(uint8_t width)
 {
@@ -182,7 +184,7 @@ RecordRef cPlayer::GetClubRef() const
 
 void cPlayer::SetClub(const RecordRef& club)
 {
-    if (club.index == 0) player_pending::SetSquadStatus(*this, kStatusReleased);
+    if (club.index == 0) player_pending::SetSquadStatus(*this, kReleasedStatus);
     cPerson::SetClub(club);
 }
 
@@ -211,7 +213,7 @@ void cPlayer::LeaveClub()
 
 void cPlayer::PostStaffMessage()
 {
-    PlayerMessage message;
+    PlayerInboxMessage message;
     message.object = GetRef();
     const RecordRef buyer = PlayerWorld().FindOfferingClub(GetRef(), kOfferStateAgreed);
     if (buyer.IsSet())

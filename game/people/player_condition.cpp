@@ -137,7 +137,7 @@ int32_t CountAvailable(const cClub& club)
 void Post(int32_t type, const RecordRef& object, const RecordRef& arg0 = {}, const RecordRef& arg1 = {},
           uint8_t counter = 0)
 {
-    PlayerMessage message;
+    PlayerInboxMessage message;
     message.type = type;
     message.object = object;
     message.args[0] = arg0;
@@ -386,7 +386,7 @@ void cPlayer::AfterMatch()
     const int32_t a = m_Fields.seasonStats.GetAppearances(RecordRef(), kStatsLeague);
     if (g > 0 && a > 10 && static_cast<float>(g) / static_cast<float>(a) >= 0.75f && NextRandom() % 10 == 0)
     {
-        PlayerMessage message;
+        PlayerInboxMessage message;
         message.type = kMessageScoringRate;
         message.object = kArgumentObject;
         message.args[0] = GetRef();

@@ -15,7 +15,7 @@ class RecordRefList;
 
 // An inbox message about or from a player: its type, object, up to two reference and two number
 // arguments, and the counter byte to give the posted message (0 leaves it).
-struct PlayerMessage
+struct PlayerInboxMessage
 {
     int32_t type = 0;
     RecordRef object;
@@ -52,7 +52,7 @@ public:
     virtual ~cPlayerWorld() = default;
 
     // Inbox: true when the message was posted.
-    virtual bool PostMessage(const PlayerMessage& /*message*/) { return false; }
+    virtual bool PostMessage(const PlayerInboxMessage& /*message*/) { return false; }
     // Progressor: a career event about a subject with an amount.
     virtual void RecordEvent(int32_t /*type*/, const RecordRef& /*subject*/, int32_t /*amount*/) {}
     // Standings: the score 0..100 of a question for the person, -1 when it does not apply.

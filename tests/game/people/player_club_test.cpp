@@ -16,7 +16,7 @@ TEST_F(PlayerWorldTest, LeavingAHumanManagersClub)
     human.SetSetPieceSlot(3, other);
     p.SetClub(RecordRef());
     EXPECT_FALSE(p.cPerson::GetClubRef().IsSet());
-    EXPECT_EQ(p.GetSquadStatus(), cPlayer::kStatusReleased);
+    EXPECT_EQ(p.GetSquadStatus(), 0x0400); // released
     EXPECT_FALSE(human.GetSetPieceSlot(0).IsSet());
     EXPECT_FALSE(human.GetSetPieceSlot(7).IsSet());
     EXPECT_EQ(human.GetSetPieceSlot(3), other);

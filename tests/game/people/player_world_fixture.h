@@ -47,7 +47,7 @@ struct FakePersons : cPersonWorld
 
 struct FakePlayers : cPlayerWorld
 {
-    std::vector<PlayerMessage> messages;
+    std::vector<PlayerInboxMessage> messages;
     struct Event
     {
         int32_t type;
@@ -69,7 +69,7 @@ struct FakePlayers : cPlayerWorld
     ScoutEstimate estimate;
     int32_t recentAsked = 0;
 
-    bool PostMessage(const PlayerMessage& m) override
+    bool PostMessage(const PlayerInboxMessage& m) override
     {
         messages.push_back(m);
         return true;
@@ -143,7 +143,7 @@ struct FakePlayers : cPlayerWorld
     std::vector<int32_t> Types() const
     {
         std::vector<int32_t> types;
-        for (const PlayerMessage& m : messages)
+        for (const PlayerInboxMessage& m : messages)
             types.push_back(m.type);
         return types;
     }
