@@ -66,6 +66,10 @@ TEST_F(PlayerWorldTest, StaffMessageNamesTheBuyingClub)
     ASSERT_EQ(players.Types(), (std::vector<int32_t>{cPlayer::kMessageStaff, cPlayer::kMessageStaffOffer}));
     EXPECT_EQ(players.messages[0].object, p.GetRef());
     EXPECT_EQ(players.messages[1].args[0], humanRef);
+    // Without the game's player world the message goes where every person's messages go.
+    SetPlayerWorld(nullptr);
+    p.PostStaffMessage();
+    EXPECT_EQ(persons.log, std::vector<std::string>{"post 321 {1,3}"});
 }
 
 TEST_F(PlayerWorldTest, SortingPlayerReferences)
