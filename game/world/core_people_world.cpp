@@ -158,6 +158,7 @@ void cCorePeopleWorlds::Install()
     SetInjuryWorld(&injury);
     SetDisciplineWorld(&discipline);
     SetPlayerWorld(&player);
+    SetPlayerLifeWorld(&playerLife);
 }
 
 void cCorePeopleWorlds::Uninstall()
@@ -166,4 +167,5 @@ void cCorePeopleWorlds::Uninstall()
     if (&GetInjuryWorld() == &injury) SetInjuryWorld(nullptr);
     if (&GetDisciplineWorld() == &discipline) SetDisciplineWorld(nullptr);
     if (&PlayerWorld() == &player) SetPlayerWorld(nullptr);
+    if (&PlayerLifeWorld() == &playerLife) SetPlayerLifeWorld(nullptr);
 }

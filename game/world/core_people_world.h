@@ -4,6 +4,7 @@
 #include "game/people/injury.h"
 #include "game/people/person.h"
 #include "game/people/player_world.h"
+#include "game/world/core_player_life_world.h"
 
 class cGameCore;
 
@@ -75,7 +76,10 @@ private:
 class cCorePeopleWorlds
 {
 public:
-    explicit cCorePeopleWorlds(cGameCore& core) : person(core), injury(core), discipline(core), player(core) {}
+    explicit cCorePeopleWorlds(cGameCore& core)
+        : person(core), injury(core), discipline(core), player(core), playerLife(core)
+    {
+    }
     ~cCorePeopleWorlds() { Uninstall(); }
     cCorePeopleWorlds(const cCorePeopleWorlds&) = delete;
     cCorePeopleWorlds& operator=(const cCorePeopleWorlds&) = delete;
@@ -88,4 +92,5 @@ public:
     cCoreInjuryWorld injury;
     cCoreDisciplineWorld discipline;
     cCorePlayerWorld player;
+    cCorePlayerLifeWorld playerLife;
 };
