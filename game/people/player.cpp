@@ -6,7 +6,6 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
 #include "game/clubs/lineup.h"
-#include "game/people/player_pending.h"
 #include "game/people/player_world.h"
 #include "game/world/game_texts.h"
 #include "game/world/save_record.h"
@@ -72,8 +71,6 @@ constexpr uint32_t kMinutesPerDay = 1440;
 constexpr uint32_t kMinutesPerMonth = 43200;
 constexpr uint32_t kHalfYear = 263520;
 constexpr uint32_t kEighteenYears = 9460800;
-// Squad status of a player let go.
-constexpr uint16_t kReleasedStatus = 0x0400;
 
 constexpr uint32_t Mask(uint8_t width)
 {
@@ -131,10 +128,10 @@ void cPlayer::SetRef(const RecordRef& ref)
 {
     cPerson::SetRef(ref);
     if (!ref.IsSet()) return;
-    const uint32_t peak = static_cast<uint32_t>(player_pending::EstimatePeakAbility(*this)) & 0x7F;
+    const uint32_t peak = static_cast<uint32_t>(EstimatePeakAbility()) & 0x7F;
     m_Fields.attributes = (m_Fields.attributes & ~(0x7Fu << 14)) | peak << 14;
     RescaleSkills();
-    player_pending::UpdateDevelopmentFactor(*this, PersonWorld().GetTime());
+    UpdateDevelopmentFactor(PersonWorld().GetTime());
 }
 
 int32_t cPlayer::IsActive() const
@@ -184,7 +181,7 @@ RecordRef cPlayer::GetClubRef() const
 
 void cPlayer::SetClub(const RecordRef& club)
 {
-    if (club.index == 0) player_pending::SetSquadStatus(*this, kReleasedStatus);
+    if (club.index == 0) SetSquadStatus(kStatusReleased);
     cPerson::SetClub(club);
 }
 
@@ -213,7 +210,7 @@ void cPlayer::LeaveClub()
 
 void cPlayer::PostStaffMessage()
 {
-    PlayerInboxMessage message;
+    PlayerMessage message;
     message.object = GetRef();
     const RecordRef buyer = PlayerWorld().FindOfferingClub(GetRef(), kOfferStateAgreed);
     if (buyer.IsSet())

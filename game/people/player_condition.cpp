@@ -1,6 +1,7 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/people/player.h"
+#include "game/people/player_life_world.h"
 #include "game/people/player_world.h"
 #include "game/world/game_random.h"
 #include "game/world/record_ref_list.h"
@@ -126,18 +127,10 @@ int32_t CountInjured(const cClub& club)
     return n;
 }
 
-int32_t CountAvailable(const cClub& club)
-{
-    int32_t n = 0;
-    ForEachSquadPlayer(club, [&n](const cPlayer& p)
-                       { n += !p.IsInjured() && !p.Discipline().IsSuspended(RecordRef()) ? 1 : 0; });
-    return n;
-}
-
 void Post(int32_t type, const RecordRef& object, const RecordRef& arg0 = {}, const RecordRef& arg1 = {},
           uint8_t counter = 0)
 {
-    PlayerInboxMessage message;
+    PlayerMessage message;
     message.type = type;
     message.object = object;
     message.args[0] = arg0;
@@ -273,7 +266,7 @@ void cPlayer::CheckIllness()
     if (IsInjured()) return;
     if (NextRandom() % 5000 != 999) return;
     cClub* club = GetClubRef().IsOfKind(kKindClub) ? GetClub() : nullptr;
-    if (!club || CountAvailable(*club) < 17) return;
+    if (!club || PlayerLifeWorld().CountAvailablePlayers(*club) < 17) return;
     cInjury illness;
     illness.Start(kFirstIllness + static_cast<int32_t>(NextRandom() % 4), 0);
     ApplyInjury(illness);
@@ -386,7 +379,7 @@ void cPlayer::AfterMatch()
     const int32_t a = m_Fields.seasonStats.GetAppearances(RecordRef(), kStatsLeague);
     if (g > 0 && a > 10 && static_cast<float>(g) / static_cast<float>(a) >= 0.75f && NextRandom() % 10 == 0)
     {
-        PlayerInboxMessage message;
+        PlayerMessage message;
         message.type = kMessageScoringRate;
         message.object = kArgumentObject;
         message.args[0] = GetRef();

@@ -18,7 +18,7 @@ void SetPlayerWorld(cPlayerWorld* world)
     s_world = world ? world : &s_noGame;
 }
 
-bool cPlayerWorld::PostMessage(const PlayerInboxMessage& message)
+bool cPlayerWorld::PostMessage(const PlayerMessage& message)
 {
     return PersonWorld().PostMessage(message.type, message.object) != nullptr;
 }

@@ -15,7 +15,7 @@ class RecordRefList;
 
 // An inbox message about or from a player: its type, object, up to two reference and two number
 // arguments, and the counter byte to give the posted message (0 leaves it).
-struct PlayerInboxMessage
+struct PlayerMessage
 {
     int32_t type = 0;
     RecordRef object;
@@ -54,7 +54,7 @@ public:
 
     // Inbox: true when the message was posted. By default it goes to the person world's message call,
     // which takes the type and the object (the arguments wait for the inbox's generators).
-    virtual bool PostMessage(const PlayerInboxMessage& message);
+    virtual bool PostMessage(const PlayerMessage& message);
     // Progressor: a career event about a subject with an amount.
     virtual void RecordEvent(int32_t /*type*/, const RecordRef& /*subject*/, int32_t /*amount*/) {}
     // Standings: the score 0..100 of a question for the person, -1 when it does not apply.

@@ -49,12 +49,18 @@ TEST_F(PlayerWorldTest, SettingTheReferenceTiesTheSkillsToThePeak)
     p.SetBaselineAbility(40);
     p.SetPeakAbility(80);
     p.SetStoredSkill(1, 30);
+    p.SetBirthDate(persons.now - 35 * cPerson::kMinutesPerYear);
     p.SetRef(RecordRef());
     EXPECT_EQ(p.GetStoredSkill(1), 30);
+    EXPECT_EQ(p.GetPeakAbility(), 80);
+    // A set reference estimates the peak from the baseline (a 35-year-old is past his peak: above 40) and
+    // scales the skills by peak / baseline.
     p.SetRef(RecordRef(4, kKindPlayer));
     EXPECT_EQ(p.GetRef(), RecordRef(4, kKindPlayer));
-    EXPECT_EQ(p.GetStoredSkill(1), 60);
-    EXPECT_EQ(p.GetPeakAbility(), 80);
+    const int32_t peak = p.GetPeakAbility();
+    EXPECT_GT(peak, 40);
+    EXPECT_EQ(p.GetStoredSkill(1), static_cast<int32_t>(30.0f * (static_cast<float>(peak) / 40.0f)));
+    EXPECT_EQ(p.GetBaselineAbility(), 40);
 }
 
 TEST_F(PlayerWorldTest, StaffMessageNamesTheBuyingClub)

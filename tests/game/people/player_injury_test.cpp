@@ -484,7 +484,7 @@ TEST_F(PlayerWorldTest, MoraleMessagesOfAnUnhappyPlayer)
         else // the first rival ends it
             EXPECT_EQ(players.Types(), std::vector<int32_t>{cPlayer::kMessageRivalForPlace});
         EXPECT_EQ(players.messages[0].args[1], RecordRef(2, kKindPlayer));
-        for (const PlayerInboxMessage& m : players.messages)
+        for (const PlayerMessage& m : players.messages)
             EXPECT_EQ(m.counter, counter);
 
         // In form: the message of his line.

@@ -52,7 +52,7 @@ struct FakePersons : cPersonWorld
 
 struct FakePlayers : cPlayerWorld
 {
-    std::vector<PlayerInboxMessage> messages;
+    std::vector<PlayerMessage> messages;
     struct Event
     {
         int32_t type;
@@ -74,7 +74,7 @@ struct FakePlayers : cPlayerWorld
     ScoutEstimate estimate;
     int32_t recentAsked = 0;
 
-    bool PostMessage(const PlayerInboxMessage& m) override
+    bool PostMessage(const PlayerMessage& m) override
     {
         messages.push_back(m);
         return true;
@@ -148,7 +148,7 @@ struct FakePlayers : cPlayerWorld
     std::vector<int32_t> Types() const
     {
         std::vector<int32_t> types;
-        for (const PlayerInboxMessage& m : messages)
+        for (const PlayerMessage& m : messages)
             types.push_back(m.type);
         return types;
     }
