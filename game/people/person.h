@@ -80,6 +80,14 @@ public:
 
     // Inbox: a posted message about a person, or null.
     virtual cMessage* PostMessage(int32_t /*type*/, const RecordRef& /*about*/) { return nullptr; }
+    // The same with the two references the message's generator takes as its arguments.
+    virtual cMessage* PostMessageWith(int32_t type, const RecordRef& about, const RecordRef& /*arg1*/,
+                                      const RecordRef& /*arg2*/)
+    {
+        return PostMessage(type, about);
+    }
+    // The counter byte of a posted message.
+    virtual void SetMessageCounter(cMessage* /*message*/, uint8_t /*counter*/) {}
     virtual void DeleteMessagesAbout(const RecordRef& /*person*/) {}
     virtual void DeleteMessagesForSubject(const RecordRef& /*person*/) {}
 
@@ -93,6 +101,8 @@ public:
 
     // Name generator.
     virtual RecordRef PickCountry() { return {}; }
+    // A country with enough names of its own for new people.
+    virtual bool IsUsableCountry(const RecordRef& /*country*/) const { return false; }
     virtual uint16_t PickFirstName(uint32_t /*seed*/, const RecordRef& /*country*/) { return 0; }
     virtual uint16_t PickSurname(uint32_t /*seed*/, const RecordRef& /*country*/) { return 0; }
 };

@@ -3,8 +3,10 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/stadium.h"
+#include "game/people/players.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
+#include "game/people/managers_table.h"
 #include "game/world/countries.h"
 #include "game/world/record_ref.h"
 #include "game/world/stadiums.h"
@@ -33,17 +35,19 @@ void CopyName(char* buffer, size_t size, const char* text)
 
 cPlayer* RecordRef::GetPlayer() const
 {
-    return nullptr; // the players table comes with the players
+    return ByIndex(GetWorldTables().players, *this, kKindPlayer);
 }
 
 cPlayer* RecordRef::GetPlayerByIndex() const
 {
-    return nullptr; // the players table comes with the players
+    const cPlayers* players = GetWorldTables().players;
+    return players && kind != 0 ? players->Get(index) : nullptr;
 }
 
 cManager* RecordRef::GetManager() const
 {
-    return nullptr; // the managers and users tables come with the people
+    // The human managers' table comes with the users.
+    return ByIndex(GetWorldTables().managers, *this, kKindComputerManager);
 }
 
 cUserManager* RecordRef::GetUser() const
@@ -174,7 +178,9 @@ cUserManager* RecordRef::GetCurrentUserManager() const
 cPerson* RecordRef::LookupPerson() const
 {
     if (!(GetRecordKindInfo(kind).flags & kRecordKindIsPerson)) return nullptr;
-    return nullptr; // the person tables come with the people
+    if (kind == kKindPlayer) return GetPlayer();
+    if (kind == kKindComputerManager) return GetManager();
+    return nullptr; // the other person tables come with the people
 }
 
 cPerson* RecordRef::GetPerson() const
