@@ -180,42 +180,52 @@ public:
     // The bonus level in a character-skill type 1..17 while the player's club (the loan club while on loan)
     // is a human manager's club and he has a character-skill list; else 0.
     int32_t GetTrainingBonus(int32_t type) const;
-#define TOLVANE_PLAYER_BONUS(n)                                                                              \
-    int32_t GetTrainingBonus##n() const                                                                      \
-    {                                                                                                        \
-        return GetTrainingBonus(n);                                                                          \
-    }
-    TOLVANE_PLAYER_BONUS(1)
-    TOLVANE_PLAYER_BONUS(2)
-    TOLVANE_PLAYER_BONUS(3)
-    TOLVANE_PLAYER_BONUS(4) TOLVANE_PLAYER_BONUS(5) TOLVANE_PLAYER_BONUS(6) TOLVANE_PLAYER_BONUS(7)
-        TOLVANE_PLAYER_BONUS(8) TOLVANE_PLAYER_BONUS(9) TOLVANE_PLAYER_BONUS(10) TOLVANE_PLAYER_BONUS(11)
-            TOLVANE_PLAYER_BONUS(12) TOLVANE_PLAYER_BONUS(13) TOLVANE_PLAYER_BONUS(14)
-                TOLVANE_PLAYER_BONUS(15) TOLVANE_PLAYER_BONUS(16) TOLVANE_PLAYER_BONUS(17)
-#undef TOLVANE_PLAYER_BONUS
+    // clang-format off
+    int32_t GetTrainingBonus1() const { return GetTrainingBonus(1); }
+    int32_t GetTrainingBonus2() const { return GetTrainingBonus(2); }
+    int32_t GetTrainingBonus3() const { return GetTrainingBonus(3); }
+    int32_t GetTrainingBonus4() const { return GetTrainingBonus(4); }
+    int32_t GetTrainingBonus5() const { return GetTrainingBonus(5); }
+    int32_t GetTrainingBonus6() const { return GetTrainingBonus(6); }
+    int32_t GetTrainingBonus7() const { return GetTrainingBonus(7); }
+    int32_t GetTrainingBonus8() const { return GetTrainingBonus(8); }
+    int32_t GetTrainingBonus9() const { return GetTrainingBonus(9); }
+    int32_t GetTrainingBonus10() const { return GetTrainingBonus(10); }
+    int32_t GetTrainingBonus11() const { return GetTrainingBonus(11); }
+    int32_t GetTrainingBonus12() const { return GetTrainingBonus(12); }
+    int32_t GetTrainingBonus13() const { return GetTrainingBonus(13); }
+    int32_t GetTrainingBonus14() const { return GetTrainingBonus(14); }
+    int32_t GetTrainingBonus15() const { return GetTrainingBonus(15); }
+    int32_t GetTrainingBonus16() const { return GetTrainingBonus(16); }
+    int32_t GetTrainingBonus17() const { return GetTrainingBonus(17); }
+    // clang-format on
 
-        // The training-bonus type that belongs to a skill 1..20, 0 for none.
-        static int32_t TrainingBonusTypeOfSkill(int32_t skill);
+    // The training-bonus type that belongs to a skill 1..20, 0 for none.
+    static int32_t TrainingBonusTypeOfSkill(int32_t skill);
     // ScaleSkill of a stored skill with its training bonus; the getters below are the ones the match
     // engines read.
     int32_t GetEffectiveSkill(int32_t skill) const;
-#define TOLVANE_PLAYER_SKILL(n)                                                                              \
-    int32_t GetEffectiveSkill##n() const                                                                     \
-    {                                                                                                        \
-        return GetEffectiveSkill(n);                                                                         \
-    }
-    TOLVANE_PLAYER_SKILL(1)
-    TOLVANE_PLAYER_SKILL(2)
-    TOLVANE_PLAYER_SKILL(4)
-    TOLVANE_PLAYER_SKILL(6) TOLVANE_PLAYER_SKILL(8) TOLVANE_PLAYER_SKILL(9) TOLVANE_PLAYER_SKILL(10)
-        TOLVANE_PLAYER_SKILL(11) TOLVANE_PLAYER_SKILL(12) TOLVANE_PLAYER_SKILL(13) TOLVANE_PLAYER_SKILL(14)
-            TOLVANE_PLAYER_SKILL(15) TOLVANE_PLAYER_SKILL(18) TOLVANE_PLAYER_SKILL(19)
-                TOLVANE_PLAYER_SKILL(20)
-#undef TOLVANE_PLAYER_SKILL
+    // clang-format off
+    int32_t GetEffectiveSkill1() const { return GetEffectiveSkill(1); }
+    int32_t GetEffectiveSkill2() const { return GetEffectiveSkill(2); }
+    int32_t GetEffectiveSkill4() const { return GetEffectiveSkill(4); }
+    int32_t GetEffectiveSkill6() const { return GetEffectiveSkill(6); }
+    int32_t GetEffectiveSkill8() const { return GetEffectiveSkill(8); }
+    int32_t GetEffectiveSkill9() const { return GetEffectiveSkill(9); }
+    int32_t GetEffectiveSkill10() const { return GetEffectiveSkill(10); }
+    int32_t GetEffectiveSkill11() const { return GetEffectiveSkill(11); }
+    int32_t GetEffectiveSkill12() const { return GetEffectiveSkill(12); }
+    int32_t GetEffectiveSkill13() const { return GetEffectiveSkill(13); }
+    int32_t GetEffectiveSkill14() const { return GetEffectiveSkill(14); }
+    int32_t GetEffectiveSkill15() const { return GetEffectiveSkill(15); }
+    int32_t GetEffectiveSkill18() const { return GetEffectiveSkill(18); }
+    int32_t GetEffectiveSkill19() const { return GetEffectiveSkill(19); }
+    int32_t GetEffectiveSkill20() const { return GetEffectiveSkill(20); }
+    // clang-format on
 
-        // Ties the stored skills and the condition to the peak ability (scaled by peak / baseline, 1..99).
-        // Nothing happens when the two are equal or the baseline is 0 (no ratio to scale by).
-        void RescaleSkills();
+    // Ties the stored skills and the condition to the peak ability (scaled by peak / baseline, 1..99).
+    // Nothing happens when the two are equal or the baseline is 0 (no ratio to scale by).
+    void RescaleSkills();
     // Stores a non-zero peak (7 bits); 0 draws one up to a tenth above the baseline, at most 100.
     void SetPeakAbility(int32_t value);
     // Recomputes skill 20 after a played fixture of his club (kind 14): 1 when it was, 0 for a fixture
@@ -240,10 +250,7 @@ public:
     float ComputeWorth() const;
     int32_t GetWorth();
     // Clears the cache; the next GetWorth computes it again.
-    void ClearWorth()
-    {
-        m_Fields.worthWord &= ~0x3FFFFu;
-    }
+    void ClearWorth() { m_Fields.worthWord &= ~0x3FFFFu; }
 
     // --- Position and set-piece duties.
     // Position 9 becomes 2 and 10 becomes 4.
@@ -267,10 +274,7 @@ public:
     int32_t GetCondition() const;
     // The daily recovery of a computer club's player; an injured player does not recover. Always 1.
     int32_t RecoverCondition();
-    bool IsInjured() const
-    {
-        return m_Injury.IsActive();
-    }
+    bool IsInjured() const { return m_Injury.IsActive(); }
     // Gives him an injury: a record of type 0 is only copied; otherwise he loses condition (less with a
     // skilled physio) and his club reacts.
     void ApplyInjury(const cInjury& injury);
@@ -281,10 +285,7 @@ public:
     // Daily chances of an old injury coming back and of an illness out of nowhere.
     void CheckRelapse();
     void CheckIllness();
-    int32_t GetLastInjuryType() const
-    {
-        return static_cast<int32_t>(m_Fields.lastInjuryWord & 0xFF);
-    }
+    int32_t GetLastInjuryType() const { return static_cast<int32_t>(m_Fields.lastInjuryWord & 0xFF); }
     // Appearances in all competition classes but the other-matches class, this season.
     int32_t GetSeasonAppearances() const;
     void RecordResult(bool won);
@@ -303,10 +304,7 @@ public:
     void PostMoraleMessages();
     // 0..morale scale from four standing questions.
     int32_t GetMorale() const override;
-    int32_t GetMoraleScale() const
-    {
-        return static_cast<int32_t>((m_Fields.attributes >> 21) & 0x7F);
-    }
+    int32_t GetMoraleScale() const { return static_cast<int32_t>((m_Fields.attributes >> 21) & 0x7F); }
     // The second standing value that discloser 6 shows.
     int32_t GetStandingMean() const;
 
@@ -314,71 +312,23 @@ public:
     static uint32_t GetPlayerRandomState();
     static void SetPlayerRandomState(uint32_t state);
 
-    PlayerFields& Fields()
-    {
-        return m_Fields;
-    }
-    const PlayerFields& Fields() const
-    {
-        return m_Fields;
-    }
-    cInjury& Injury()
-    {
-        return m_Injury;
-    }
-    const cInjury& Injury() const
-    {
-        return m_Injury;
-    }
-    cDiscipline& Discipline()
-    {
-        return m_Discipline;
-    }
-    const cDiscipline& Discipline() const
-    {
-        return m_Discipline;
-    }
+    PlayerFields& Fields() { return m_Fields; }
+    const PlayerFields& Fields() const { return m_Fields; }
+    cInjury& Injury() { return m_Injury; }
+    const cInjury& Injury() const { return m_Injury; }
+    cDiscipline& Discipline() { return m_Discipline; }
+    const cDiscipline& Discipline() const { return m_Discipline; }
 
-    PlayerPosition GetPosition() const
-    {
-        return static_cast<PlayerPosition>(m_Fields.positionWord & 0xFF);
-    }
-    uint16_t GetSquadStatus() const
-    {
-        return m_Fields.squadStatus;
-    }
-    uint32_t GetPlayerFlags() const
-    {
-        return m_Fields.flags;
-    }
-    int32_t GetDevelopmentFactor() const
-    {
-        return static_cast<int32_t>(m_Fields.worthWord >> 24);
-    }
-    int32_t GetSeedByte() const
-    {
-        return static_cast<int32_t>((m_Fields.seedWord >> 19) & 0xFF);
-    }
-    cPlayerSeasonStats& SeasonStats()
-    {
-        return m_Fields.seasonStats;
-    }
-    const cPlayerSeasonStats& SeasonStats() const
-    {
-        return m_Fields.seasonStats;
-    }
-    int32_t GetHappiness() const
-    {
-        return static_cast<int32_t>((m_Fields.counters >> 24) & 0x7F);
-    }
-    uint32_t GetContractEnd() const
-    {
-        return m_Fields.contractEnd;
-    }
-    uint32_t GetReviewDate() const
-    {
-        return m_Fields.reviewDate;
-    }
+    PlayerPosition GetPosition() const { return static_cast<PlayerPosition>(m_Fields.positionWord & 0xFF); }
+    uint16_t GetSquadStatus() const { return m_Fields.squadStatus; }
+    uint32_t GetPlayerFlags() const { return m_Fields.flags; }
+    int32_t GetDevelopmentFactor() const { return static_cast<int32_t>(m_Fields.worthWord >> 24); }
+    int32_t GetSeedByte() const { return static_cast<int32_t>((m_Fields.seedWord >> 19) & 0xFF); }
+    cPlayerSeasonStats& SeasonStats() { return m_Fields.seasonStats; }
+    const cPlayerSeasonStats& SeasonStats() const { return m_Fields.seasonStats; }
+    int32_t GetHappiness() const { return static_cast<int32_t>((m_Fields.counters >> 24) & 0x7F); }
+    uint32_t GetContractEnd() const { return m_Fields.contractEnd; }
+    uint32_t GetReviewDate() const { return m_Fields.reviewDate; }
 
     // --- Contract answers and squad status (player_contract.cpp)
     // Squad status values and groups.

@@ -1,6 +1,7 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/people/player.h"
+#include "game/people/player_life_world.h"
 #include "game/people/player_world.h"
 #include "game/world/game_random.h"
 #include "game/world/record_ref_list.h"
@@ -123,14 +124,6 @@ int32_t CountInjured(const cClub& club)
 {
     int32_t n = 0;
     ForEachSquadPlayer(club, [&n](const cPlayer& p) { n += p.IsInjured() ? 1 : 0; });
-    return n;
-}
-
-int32_t CountAvailable(const cClub& club)
-{
-    int32_t n = 0;
-    ForEachSquadPlayer(club, [&n](const cPlayer& p)
-                       { n += !p.IsInjured() && !p.Discipline().IsSuspended(RecordRef()) ? 1 : 0; });
     return n;
 }
 
@@ -273,7 +266,7 @@ void cPlayer::CheckIllness()
     if (IsInjured()) return;
     if (NextRandom() % 5000 != 999) return;
     cClub* club = GetClubRef().IsOfKind(kKindClub) ? GetClub() : nullptr;
-    if (!club || CountAvailable(*club) < 17) return;
+    if (!club || PlayerLifeWorld().CountAvailablePlayers(*club) < 17) return;
     cInjury illness;
     illness.Start(kFirstIllness + static_cast<int32_t>(NextRandom() % 4), 0);
     ApplyInjury(illness);

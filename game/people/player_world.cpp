@@ -1,5 +1,7 @@
 #include "game/people/player_world.h"
 
+#include "game/people/person.h"
+
 namespace
 {
 cPlayerWorld s_noGame;
@@ -14,4 +16,9 @@ cPlayerWorld& PlayerWorld()
 void SetPlayerWorld(cPlayerWorld* world)
 {
     s_world = world ? world : &s_noGame;
+}
+
+bool cPlayerWorld::PostMessage(const PlayerMessage& message)
+{
+    return PersonWorld().PostMessage(message.type, message.object) != nullptr;
 }

@@ -1,9 +1,9 @@
 // What the player code asks of the parts of the game around it that have no home of their own yet: the
 // inbox with message arguments, the progressor, the standings, fixtures and match records, the transfer
 // market, the human manager's staff and shortlist, the scout's estimates and the clubs' squad queries. The
-// game core installs its own; the defaults answer "no game": nothing is posted or recorded, no fixture is
-// played, nobody scouts. The clock, the clubs, persons and the current human manager come from
-// PersonWorld().
+// game core installs its own; the defaults answer "no game": nothing is recorded, no fixture is played,
+// nobody scouts; messages go where every person's messages go. The clock, the clubs, persons and the
+// current human manager come from PersonWorld().
 #pragma once
 
 #include <cstdint>
@@ -52,8 +52,9 @@ class cPlayerWorld
 public:
     virtual ~cPlayerWorld() = default;
 
-    // Inbox: true when the message was posted.
-    virtual bool PostMessage(const PlayerMessage& /*message*/) { return false; }
+    // Inbox: true when the message was posted. By default it goes to the person world's message call,
+    // which takes the type and the object (the arguments wait for the inbox's generators).
+    virtual bool PostMessage(const PlayerMessage& message);
     // Progressor: a career event about a subject with an amount.
     virtual void RecordEvent(int32_t /*type*/, const RecordRef& /*subject*/, int32_t /*amount*/) {}
     // Standings: the score 0..100 of a question for the person, -1 when it does not apply.

@@ -36,6 +36,11 @@ struct FakePersons : cPersonWorld
         return found != persons.end() ? found->second : nullptr;
     }
     RecordRef GetCurrentUserRef() const override { return currentUser; }
+    cMessage* PostMessage(int32_t type, const RecordRef& about) override
+    {
+        log.push_back("post " + std::to_string(type) + " " + Name(about));
+        return nullptr;
+    }
     void DeleteMessagesAbout(const RecordRef& p) override { log.push_back("delete-about " + Name(p)); }
     void DeleteMessagesForSubject(const RecordRef& p) override { log.push_back("delete-subject " + Name(p)); }
 
