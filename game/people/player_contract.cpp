@@ -4,6 +4,7 @@
 #include "game/people/character.h"
 #include "game/people/player.h"
 #include "game/people/player_life_world.h"
+#include "game/people/player_world.h"
 #include "game/world/game_texts.h"
 
 namespace
@@ -55,11 +56,11 @@ void Post(int32_t type, const RecordRef& about, const RecordRef& arg = {}, const
 {
     PlayerMessage message;
     message.type = type;
-    message.about = about;
+    message.object = about;
     message.args[0] = arg;
     message.second = second;
     message.counter = counter;
-    PlayerLifeWorld().PostMessage(message);
+    PlayerWorld().PostMessage(message);
 }
 
 const RecordRef kNoObject{0, 61};

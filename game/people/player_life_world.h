@@ -1,9 +1,9 @@
-// What a player's squad status, contract answers and daily life ask of the game around him: the calendar,
-// the inbox, the clubs and the clubs table, the transfer and loan markets, the contract list and the scoring
-// of contract offers, the emotions, the competition definitions and the managers table. The game core
-// installs its answers; until then each query names nothing and each request changes nothing, except the
-// few answers the records themselves can give (squad counts, the offers' own scoring, messages through the
-// person world).
+// What a player's squad status, contract answers and daily life ask of the game around him beyond the player
+// world (which posts his messages and closes his transfer offers): the calendar, the inbox queries, the clubs
+// and the clubs table, the transfer and loan markets, the contract list and the scoring of contract offers,
+// the emotions, the competition definitions and the managers table. The game core installs its answers; until
+// then each query names nothing and each request changes nothing, except the few answers the records
+// themselves can give (squad counts, the offers' own scoring).
 #pragma once
 
 #include <cstdint>
@@ -32,17 +32,6 @@ struct LeagueDefinitionInfo
     uint32_t referenceDate = 0; // minutes
 };
 
-// An inbox message about a player, with its generator arguments.
-struct PlayerMessage
-{
-    int32_t type = 0;
-    RecordRef about;   // the message's object
-    RecordRef args[2]; // reference arguments
-    int32_t values[2] = {};
-    RecordRef second;    // the second reference, set after posting when not empty
-    uint8_t counter = 0; // the counter byte, set after posting when not 0
-};
-
 // The terms of a contract offer that are weighed one by one.
 enum class OfferTerm : int32_t
 {
@@ -61,8 +50,7 @@ public:
     virtual cDateTime GetDate() const;
     virtual bool IsNewMonthStep() const { return false; }
 
-    // Inbox. Posting goes through the person world's message call.
-    virtual void PostMessage(const PlayerMessage& message);
+    // Inbox queries (messages are posted through the player world).
     virtual bool HasMessageOfType(int32_t /*type*/) const { return false; }
     virtual bool HasMessageFromTemplate(int32_t /*templateId*/) const { return false; }
     virtual bool HasMessageOfTypeAbout(int32_t /*type*/, const RecordRef& /*about*/) const { return false; }
@@ -97,7 +85,6 @@ public:
                                        int32_t /*upFrontPercent*/, int32_t /*instalments*/)
     {
     }
-    virtual void CloseOffersOfPlayer(const RecordRef& /*player*/) {}
     virtual void RecordDeparture(const RecordRef& /*player*/, const RecordRef& /*fromClub*/) {}
     virtual void CancelLoansOfPlayer(const RecordRef& /*player*/) {}
     // A transfer offer of the club for the player goes to the market's user-action entry (1 add, 3 add as a

@@ -108,7 +108,7 @@ TEST_F(PlayerStatus, HumanClubPressAndBoardMessages)
     SetRandomSeed(seed);
     player->SetSquadStatus(16);
     ASSERT_EQ(life.Count(380), 1);
-    EXPECT_EQ(life.posted[0].about, RecordRef(static_cast<uint16_t>(y), kKindPressCharacter));
+    EXPECT_EQ(life.posted[0].object, RecordRef(static_cast<uint16_t>(y), kKindPressCharacter));
     // Once in the inbox it is not posted again.
     player->Fields().squadStatus = 1;
     SetRandomSeed(seed);
@@ -123,7 +123,7 @@ TEST_F(PlayerStatus, HumanClubPressAndBoardMessages)
         SetRandomSeed(seed);
         player->SetSquadStatus(16);
         ASSERT_EQ(life.Count(907), 1);
-        EXPECT_EQ(life.posted[0].about, RecordRef(club->GetIndex(), kKindClubBoard));
+        EXPECT_EQ(life.posted[0].object, RecordRef(club->GetIndex(), kKindClubBoard));
         EXPECT_EQ(life.posted[0].args[0], club->GetRef());
     }
 }
@@ -136,7 +136,7 @@ TEST_F(PlayerStatus, UnsettledRemarkOneInFive)
     player->SetSquadStatus(2);
     ASSERT_EQ(life.posted.size(), 1u);
     EXPECT_EQ(life.posted[0].type, 135);
-    EXPECT_EQ(life.posted[0].about, RecordRef(0, 61));
+    EXPECT_EQ(life.posted[0].object, RecordRef(0, 61));
     EXPECT_EQ(life.posted[0].args[0], player->GetRef());
 
     // At a human club status 2 says nothing; a new listing at 32 gives 137.
@@ -276,7 +276,7 @@ TEST_F(PlayerStatus, SyncClubStateAndInboxActions)
     player->ListForTransfer();
     player->ListForTransfer();
     ASSERT_EQ(life.Count(272), 1);
-    EXPECT_EQ(life.posted[0].about, RecordRef(club->GetIndex(), kKindClubBoard));
+    EXPECT_EQ(life.posted[0].object, RecordRef(club->GetIndex(), kKindClubBoard));
     EXPECT_EQ(life.posted[0].second, player->GetRef());
     EXPECT_EQ(life.posted[0].counter, 4);
 
@@ -293,9 +293,9 @@ TEST_F(PlayerStatus, SyncClubStateAndInboxActions)
     life.posted.clear();
     player->PostValueMessage();
     ASSERT_EQ(life.posted.size(), 1u);
-    EXPECT_EQ(life.posted[0].about.kind, kKindPressCharacter);
-    EXPECT_GE(life.posted[0].about.index, 1);
-    EXPECT_LE(life.posted[0].about.index, 100);
+    EXPECT_EQ(life.posted[0].object.kind, kKindPressCharacter);
+    EXPECT_GE(life.posted[0].object.index, 1);
+    EXPECT_LE(life.posted[0].object.index, 100);
 }
 
 // --- Contract answers
