@@ -68,8 +68,6 @@ public:
     static constexpr size_t kCheckOffset = 236;
     static constexpr size_t kPersonOffset = 240;
 
-    // Squad status: released.
-    static constexpr uint16_t kStatusReleased = 0x0400;
     // The transfer-offer state in which a buying club's terms are agreed.
     static constexpr int32_t kOfferStateAgreed = 15;
 
@@ -515,6 +513,16 @@ public:
     }
     // Whole years at a time.
     int32_t GetAgeAt(uint32_t time) const;
+
+    // --- Database record (player_database.cpp)
+    static constexpr size_t kDatabaseRecordSize = 44;
+    // The player id (his table index) of a "PLAYERS.BIN" record; 0 for none.
+    static uint32_t DatabaseIdOf(cRecordReader& record);
+    // Makes a freshly created player the one of a 44-byte "PLAYERS.BIN" record: identity, nationality, club,
+    // number, position, condition, abilities and skills, reference, traits, contract and squad place. 1; 0
+    // (nothing changed) for no record, a short one or player id 0.
+    int32_t FillFromDatabase(const uint8_t* record, size_t size);
+    int32_t FillFromDatabase(cRecordReader& record);
 
 private:
     // The injury is over: its type becomes the last injury type and the record is cleared.

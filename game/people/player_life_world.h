@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/core/date_time.h"
+#include "game/people/player_world.h"
 #include "game/world/record_ref.h"
 
 class cClub;
