@@ -385,6 +385,7 @@ public:
     static constexpr uint16_t kStatusRoles = 0x000E;
     static constexpr uint16_t kStatusTransferListed = 0x00F0;
     static constexpr uint16_t kStatusLoanListed = 0x0300;
+    static constexpr uint16_t kStatusReleased = 0x0400;
     static constexpr uint16_t kStatusContractEnding = 0x0800;
     static constexpr uint16_t kStatusTemporary = 0x2000;
     static constexpr uint16_t kStatusOnLoan = 0x4000;
