@@ -5,6 +5,7 @@ class cCities;
 class cStadiums;
 class cClubs;
 class cPlayers;
+class cManagers;
 
 // The game world's tables as the record resolvers and the table queries find them. The game core installs its
 // own tables here; until one does (and in tests) whoever owns the tables installs them.
@@ -15,6 +16,7 @@ struct cWorldTables
     cStadiums* stadiums = nullptr;
     cClubs* clubs = nullptr;
     cPlayers* players = nullptr;
+    cManagers* managers = nullptr;
 };
 
 // The installed tables; every pointer is null when none are installed.
