@@ -4,6 +4,7 @@
 #include "game/people/character.h"
 #include "game/people/player.h"
 #include "game/people/player_life_world.h"
+#include "game/people/player_world.h"
 #include "game/world/game_texts.h"
 
 namespace
@@ -59,7 +60,7 @@ void Post(int32_t type, const RecordRef& about, const RecordRef& arg = {}, const
     message.args[0] = arg;
     message.second = second;
     message.counter = counter;
-    PlayerLifeWorld().PostMessage(message);
+    PlayerWorld().PostMessage(message);
 }
 
 const RecordRef kNoObject{0, 61};
@@ -79,16 +80,18 @@ void cPlayer::SetSquadStatus(uint32_t value)
 {
     cPlayerLifeWorld& life = PlayerLifeWorld();
     PlayerFields& f = m_Fields;
-    const int32_t x = static_cast<int32_t>(NextRandom() % 3 + 2);
-    const int32_t y = static_cast<int32_t>(NextRandom() % 3 + 4);
     const uint32_t old = f.squadStatus;
 
+    // The refusals come before the draws: a player whose status cannot change (a released player joining
+    // no club as a game is loaded) must not move the game's sequence.
     if (old & kStatusReleased) return;
     if (f.loanClub != 0) return;
     if (IsBackground()) return;
     if (life.GetFirstOfferState(GetRef()) == kOfferStateBlocked) return;
     if (old == kStatusContractEnding && (value != kStatusReleased || f.prevLoanClub != 0)) return;
     if ((old & kStatusOnLoan) && value != 2 && value != 4 && value != 8) return;
+    const int32_t x = static_cast<int32_t>(NextRandom() % 3 + 2);
+    const int32_t y = static_cast<int32_t>(NextRandom() % 3 + 4);
 
     switch (value)
     {

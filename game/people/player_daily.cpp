@@ -4,6 +4,7 @@
 #include "game/people/character.h"
 #include "game/people/player.h"
 #include "game/people/player_life_world.h"
+#include "game/people/player_world.h"
 
 namespace
 {
@@ -22,7 +23,6 @@ constexpr int32_t kMsgRetiring = 327;
 
 const RecordRef kNoObject{0, 61};
 
-constexpr uint32_t kWorthMask = 0x3FFFF;
 constexpr uint32_t kFlagMonthMatches = 0x1Fu << 3;
 constexpr uint32_t kFlagCountdown2 = 3u << 9;
 constexpr uint32_t kWorthMonthlyBit = 1u << 20;
@@ -40,19 +40,8 @@ void Post(int32_t type, const RecordRef& about, const RecordRef& arg = {})
     message.type = type;
     message.object = about;
     message.args[0] = arg;
-    PlayerLifeWorld().PostMessage(message);
+    PlayerWorld().PostMessage(message);
 }
-
-// Placeholder: the worth (cPlayer::GetWorth and ComputeWorth) is being built with the player's attributes.
-// Until it lands, the cached worth stands for it and a cleared cache answers 0.
-int32_t WorthAwaitingWorthCode(const cPlayer& player)
-{
-    return static_cast<int32_t>(player.Fields().worthWord & kWorthMask);
-}
-
-// Placeholder: the daily relapse and illness chances (cPlayer::CheckRelapse, cPlayer::CheckIllness) are being
-// built with the player's condition; until they land the day brings neither.
-void RelapseAndIllnessAwaitingConditionCode(cPlayer& /*player*/) {}
 
 // 12:00 on a day of June.
 uint32_t JuneNoon(int32_t year, int32_t day)
@@ -112,7 +101,11 @@ void cPlayer::DailyUpdate()
     }
 
     RecoverCondition();
-    if (!IsInjured()) RelapseAndIllnessAwaitingConditionCode(*this);
+    if (!IsInjured())
+    {
+        CheckRelapse();
+        CheckIllness();
+    }
 
     club = GetClub();
     LeagueDefinitionInfo league;
@@ -170,7 +163,7 @@ void cPlayer::DailyUpdate()
             static_cast<uint8_t>(GetAbility() - f.abilityGap - static_cast<int32_t>(club->GetRatingByte()))));
         if (club->IsHumanManaged() && (f.worthWord >> 22 & 3))
         {
-            life.BookTransaction(club->GetRef(), RecordRef(), WorthAwaitingWorthCode(*this), kWorthCategory);
+            life.BookTransaction(club->GetRef(), RecordRef(), GetWorth(), kWorthCategory);
             f.worthWord -= 1u << 22;
         }
         if (hasLeague && now > league.referenceDate)
@@ -208,8 +201,8 @@ void cPlayer::RenewContract(int32_t notify)
         }
     const int32_t day = static_cast<int32_t>(NextRandom() % 30) + 1;
     SetContractEnd(JuneNoon(PlayerLifeWorld().GetDate().GetYear() + years, day));
-    m_Fields.worthWord &= ~kWorthMask;
-    WorthAwaitingWorthCode(*this);
+    ClearWorth();
+    GetWorth();
     if (!IsOnLoan()) m_Fields.squadStatus = kStatusSquad;
     if (NextRandom() % 20 == 0 && notify) Post(kMsgRenewed, kNoObject, GetRef());
 }
@@ -243,8 +236,8 @@ int32_t cPlayer::SetRandomContractEnd()
     const uint32_t d2 = NextRandom();
     const int32_t year = PlayerLifeWorld().GetDate().GetYear() + static_cast<int32_t>(d1 % 4) + 1;
     SetContractEnd(JuneNoon(year, static_cast<int32_t>(d2 % 30) + 1));
-    m_Fields.worthWord &= ~kWorthMask;
-    return WorthAwaitingWorthCode(*this);
+    ClearWorth();
+    return GetWorth();
 }
 
 // --- Retirement
@@ -323,7 +316,7 @@ int32_t cPlayer::Regenerate()
     const RecordRef oldClubRef = oldClub ? oldClub->GetRef() : RecordRef();
     if (oldClub) world.GetClub(oldClubRef)->Personnel().RemovePerson(self, 0);
     life.RecordDeparture(self, oldClubRef);
-    life.CloseOffersOfPlayer(self);
+    PlayerWorld().CloseOffersOfPlayer(self);
     life.CancelLoansOfPlayer(self);
 
     // A function of the slot alone.

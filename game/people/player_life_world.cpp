@@ -33,11 +33,6 @@ cDateTime cPlayerLifeWorld::GetDate() const
     return date;
 }
 
-void cPlayerLifeWorld::PostMessage(const PlayerMessage& message)
-{
-    PlayerWorld().PostMessage(message);
-}
-
 int32_t cPlayerLifeWorld::CountSquadWithStatus(const cClub& club, uint32_t mask) const
 {
     int32_t n = 0;

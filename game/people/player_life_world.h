@@ -1,9 +1,9 @@
-// What a player's squad status, contract answers and daily life ask of the game around him: the calendar,
-// the inbox, the clubs and the clubs table, the transfer and loan markets, the contract list and the scoring
-// of contract offers, the emotions, the competition definitions and the managers table. The game core
-// installs its answers; until then each query names nothing and each request changes nothing, except the
-// few answers the records themselves can give (squad counts, the offers' own scoring, messages through the
-// person world).
+// What a player's squad status, contract answers and daily life ask of the game around him beyond the player
+// world (which posts his messages and closes his transfer offers): the calendar, the inbox queries, the clubs
+// and the clubs table, the transfer and loan markets, the contract list and the scoring of contract offers,
+// the emotions, the competition definitions and the managers table. The game core installs its answers; until
+// then each query names nothing and each request changes nothing, except the few answers the records
+// themselves can give (squad counts, the offers' own scoring).
 #pragma once
 
 #include <cstdint>
@@ -51,8 +51,7 @@ public:
     virtual cDateTime GetDate() const;
     virtual bool IsNewMonthStep() const { return false; }
 
-    // Inbox. Posting goes through the person world's message call.
-    virtual void PostMessage(const PlayerMessage& message);
+    // Inbox queries (messages are posted through the player world).
     virtual bool HasMessageOfType(int32_t /*type*/) const { return false; }
     virtual bool HasMessageFromTemplate(int32_t /*templateId*/) const { return false; }
     virtual bool HasMessageOfTypeAbout(int32_t /*type*/, const RecordRef& /*about*/) const { return false; }
@@ -87,7 +86,6 @@ public:
                                        int32_t /*upFrontPercent*/, int32_t /*instalments*/)
     {
     }
-    virtual void CloseOffersOfPlayer(const RecordRef& /*player*/) {}
     virtual void RecordDeparture(const RecordRef& /*player*/, const RecordRef& /*fromClub*/) {}
     virtual void CancelLoansOfPlayer(const RecordRef& /*player*/) {}
     // A transfer offer of the club for the player goes to the market's user-action entry (1 add, 3 add as a

@@ -189,6 +189,8 @@ TEST_F(PlayerStatus, WeeklyReview)
     const Case cases[] = {
         {25, 25, 0, 1, 60, 0, 2, 25},   // still far above his club: unsettled
         {25, 25, -20, 2, 60, 0, 1, 5},  // caught up: settled again
+        {25, 25, -17, 1, 60, 0, 2, 8},  // a gap of 8 is still too far above
+        {25, 25, -18, 2, 60, 0, 1, 7},  // and 7 is close enough
         {25, 25, -20, 32, 60, 0, 1, 5}, // and taken off the list at a computer club
         {25, 25, 0, 2, 90, 0, 1, 25},   // a club above 80 keeps him
         {25, 25, 0, 1, 60, 3, 1, 25},   // the countdown holds the status

@@ -14,6 +14,7 @@
 #include "game/clubs/contract_offer.h"
 #include "game/people/player.h"
 #include "game/people/player_life_world.h"
+#include "game/people/player_world.h"
 #include "game/world/save_record.h"
 
 namespace lifetest
@@ -73,7 +74,6 @@ struct Life : cPlayerLifeWorld
     cContractOffer defaults; // the terms MakeDefaultOffer writes
 
     bool IsNewMonthStep() const override { return newMonth; }
-    void PostMessage(const PlayerMessage& m) override { posted.push_back(m); }
     bool HasMessageOfType(int32_t type) const override
     {
         for (const PlayerMessage& m : posted)
@@ -164,6 +164,17 @@ struct Life : cPlayerLifeWorld
     }
 };
 
+// The player world's inbox, posting into the life world's record.
+struct Inbox : cPlayerWorld
+{
+    std::vector<PlayerMessage>* posted = nullptr;
+    bool PostMessage(const PlayerMessage& m) override
+    {
+        posted->push_back(m);
+        return true;
+    }
+};
+
 // A club with its own reference, as the clubs table makes it.
 inline std::unique_ptr<cClub> MakeClub(uint16_t index, uint8_t rating, bool human)
 {
@@ -188,11 +199,14 @@ protected:
         ASSERT_EQ(InitCalendar(), 1);
         SetPersonWorld(&people);
         SetPlayerLifeWorld(&life);
+        inbox.posted = &life.posted;
+        SetPlayerWorld(&inbox);
         SetRandomSeed(kDefaultRandomSeed);
         SetDate(2009, 3, 10);
     }
     void TearDown() override
     {
+        SetPlayerWorld(nullptr);
         SetPlayerLifeWorld(nullptr);
         SetPersonWorld(nullptr);
         FreeYearTable();
@@ -227,6 +241,7 @@ protected:
 
     People people;
     Life life;
+    Inbox inbox;
     std::vector<std::unique_ptr<cClub>> clubs;
     std::vector<std::unique_ptr<cPlayer>> players;
 };
