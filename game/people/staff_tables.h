@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "game/people/scouts_table.h"
+
 class cSaveStream;
 
 // The staff tables. No staff member exists yet (they come with the people): each table loads, makes, updates
@@ -14,15 +16,6 @@ public:
     int32_t LoadBin() { return 0; }
     // Every computer manager's new-game set-up.
     void SetUpForNewGame() {}
-    int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
-    int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
-};
-
-class cScouts
-{
-public:
-    void Clear() {}
-    int32_t NewGame() { return 0; }
     int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
 };

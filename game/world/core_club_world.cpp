@@ -1,5 +1,6 @@
 #include "game/world/core_club_world.h"
 
+#include "game/people/scout.h"
 #include "game/world/game_core.h"
 
 uint32_t cCoreClubWorld::GetTime() const
@@ -30,4 +31,21 @@ cFacility_Sys* cCoreClubWorld::GetFacilitySystem() const
 bool cCoreClubWorld::IsLoadingSave() const
 {
     return m_core.saveStream.IsLoading();
+}
+
+bool cCoreClubWorld::PersonExists(const RecordRef& person) const
+{
+    return person.GetPerson() != nullptr;
+}
+
+// Only the scouts work yet; the other staff come with their own daily work.
+int32_t cCoreClubWorld::RunStaffDailyWork(const RecordRef& person, int32_t /*mode*/)
+{
+    cScout* scout = person.GetScout();
+    return scout ? scout->DailyUpdate() : 0;
+}
+
+void cCoreClubWorld::ForgetPlayer(const RecordRef& staff, const RecordRef& player)
+{
+    if (cScout* scout = staff.GetScout()) scout->OnPersonRemoved(player);
 }

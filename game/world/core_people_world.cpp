@@ -134,6 +134,7 @@ void cCorePeopleWorlds::Install()
     SetPersonWorld(&person);
     SetInjuryWorld(&injury);
     SetDisciplineWorld(&discipline);
+    SetScoutWorld(&scout);
 }
 
 void cCorePeopleWorlds::Uninstall()
@@ -141,4 +142,5 @@ void cCorePeopleWorlds::Uninstall()
     if (&PersonWorld() == &person) SetPersonWorld(nullptr);
     if (&GetInjuryWorld() == &injury) SetInjuryWorld(nullptr);
     if (&GetDisciplineWorld() == &discipline) SetDisciplineWorld(nullptr);
+    if (&ScoutWorld() == &scout) SetScoutWorld(nullptr);
 }

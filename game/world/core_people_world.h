@@ -3,6 +3,7 @@
 #include "game/people/discipline.h"
 #include "game/people/injury.h"
 #include "game/people/person.h"
+#include "game/world/core_scout_world.h"
 
 class cGameCore;
 
@@ -61,7 +62,7 @@ private:
 class cCorePeopleWorlds
 {
 public:
-    explicit cCorePeopleWorlds(cGameCore& core) : person(core), injury(core), discipline(core) {}
+    explicit cCorePeopleWorlds(cGameCore& core) : person(core), injury(core), discipline(core), scout(core) {}
     ~cCorePeopleWorlds() { Uninstall(); }
     cCorePeopleWorlds(const cCorePeopleWorlds&) = delete;
     cCorePeopleWorlds& operator=(const cCorePeopleWorlds&) = delete;
@@ -73,4 +74,5 @@ public:
     cCorePersonWorld person;
     cCoreInjuryWorld injury;
     cCoreDisciplineWorld discipline;
+    cCoreScoutWorld scout;
 };

@@ -3,6 +3,7 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/stadium.h"
+#include "game/people/scouts_table.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
 #include "game/world/countries.h"
@@ -53,7 +54,7 @@ cUserManager* RecordRef::GetUser() const
 
 cScout* RecordRef::GetScout() const
 {
-    return nullptr; // the staff tables come with the people
+    return ByIndex(GetWorldTables().scouts, *this, kKindScout);
 }
 
 cCoach* RecordRef::GetCoach() const
@@ -146,9 +147,12 @@ cCentre* RecordRef::GetUserCentre() const
     return nullptr; // the user's centres come with the human manager
 }
 
+// The assignment in that slot (1..8) of the current user's scout.
 cScoutTask* RecordRef::GetScoutAssignment() const
 {
-    return nullptr; // scout assignments come with the scouts
+    if (!IsOfKind(kKindScoutAssignment)) return nullptr;
+    cScout* scout = GetUserScout();
+    return scout ? scout->GetTask(index - 1) : nullptr;
 }
 
 cPhysioTask* RecordRef::GetPhysioReport() const
@@ -174,7 +178,8 @@ cUserManager* RecordRef::GetCurrentUserManager() const
 cPerson* RecordRef::LookupPerson() const
 {
     if (!(GetRecordKindInfo(kind).flags & kRecordKindIsPerson)) return nullptr;
-    return nullptr; // the person tables come with the people
+    if (kind == kKindScout) return GetScout();
+    return nullptr; // the other person tables come with the people
 }
 
 cPerson* RecordRef::GetPerson() const

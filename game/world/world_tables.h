@@ -4,6 +4,7 @@ class cCountries;
 class cCities;
 class cStadiums;
 class cClubs;
+class cScouts;
 
 // The game world's tables as the record resolvers and the table queries find them. The game core installs its
 // own tables here; until one does (and in tests) whoever owns the tables installs them.
@@ -13,6 +14,7 @@ struct cWorldTables
     cCities* cities = nullptr;
     cStadiums* stadiums = nullptr;
     cClubs* clubs = nullptr;
+    cScouts* scouts = nullptr;
 };
 
 // The installed tables; every pointer is null when none are installed.
