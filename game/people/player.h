@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
+#include "game/competitions/player_season_stats.h"
 #include "game/people/discipline.h"
 #include "game/people/injury.h"
 #include "game/people/person.h"
@@ -17,8 +19,6 @@ class cRecordWriter;
 // save record's packed words are built from, so accessors elsewhere read and write bits of these words.
 struct PlayerFields
 {
-    static constexpr size_t kSeasonStatsSize = 72;
-
     uint32_t ratingsA = 0;    // 0-13 this month's competitive ratings, 14-31 this season's
     uint32_t ratingsB = 0;    // 0-11 this week's, 12-21 last week's average, 22-31 last month's average
     uint32_t reserved10 = 0;  // bits 0-9
@@ -40,8 +40,7 @@ struct PlayerFields
     uint32_t reviewDate = 0;  // minutes
     int8_t abilityGap = 0;
     int32_t valuation = -1;
-    // The season statistics record, carried as it is stored.
-    uint8_t seasonStats[kSeasonStatsSize] = {};
+    cPlayerSeasonStats seasonStats;
     float knowledge = 0.0f;
     int32_t scoutedLow = 0;
     int32_t scoutedHigh = 0;
@@ -68,17 +67,51 @@ public:
     static constexpr size_t kCheckOffset = 236;
     static constexpr size_t kPersonOffset = 240;
 
+    // Squad status: released.
+    static constexpr uint16_t kStatusReleased = 0x0400;
+    // The transfer-offer state in which a buying club's terms are agreed.
+    static constexpr int32_t kOfferStateAgreed = 15;
+
     // Player flags.
     static constexpr uint32_t kFlagBackground = 0x100;
     static constexpr uint32_t kFlagKnown = 0x1000;
     static constexpr uint32_t kFlagSeen = 0x2000;
     static constexpr uint32_t kFlagRetiring = 1u << 26;
 
+    // Player messages.
+    static constexpr int32_t kMessageRelapse = 45;
+    static constexpr int32_t kMessageInjuryEndsCareer = 665;
+    static constexpr int32_t kMessageBackFromInjury = 724;
+    static constexpr int32_t kMessageBackFromLongInjury = 872;
+    static constexpr int32_t kMessageBackFromIllness = 1816;
+    static constexpr int32_t kMessageOtherClubPlayerBack = 208;
+    static constexpr int32_t kMessageTrainingInjury = 1893;
+    static constexpr int32_t kMessageStaff = 321;
+    static constexpr int32_t kMessageStaffOffer = 1353;
+    static constexpr int32_t kMessageDrought = 1771;
+    static constexpr int32_t kMessageScoringRate = 1774;
+    static constexpr int32_t kMessageRivalForPlace = 1780;
+    static constexpr int32_t kMessageUnhappy = 1777;
+    static constexpr int32_t kMessageInFormAttacker = 1782;
+    static constexpr int32_t kMessageInFormMidfielder = 1784;
+    static constexpr int32_t kMessageInFormCentralMidfielder = 1786;
+    static constexpr int32_t kMessageInFormDefender = 1788;
+    static constexpr int32_t kMessageInFormGoalkeeper = 1790;
+    // Career events.
+    static constexpr int32_t kEventInjury = 37;
+    static constexpr int32_t kEventGoalMilestone = 45;
+    static constexpr int32_t kEventSendingOffMilestone = 46;
+
     cPlayer();
     ~cPlayer() override;
 
     void Reset() override;
+    // A set reference also fixes the peak ability, ties the skills to it and sets today's development
+    // factor.
+    void SetRef(const RecordRef& ref) override;
     int32_t IsActive() const override;
+    // The person's teaching, then the small chance of a training accident.
+    int32_t TeachSkill(cCharacter* learner, uint32_t skillType, uint32_t points) override;
 
     // The known-as text, when set, stands for every part of the name.
     const char* GetFirstName() const override;
@@ -89,8 +122,15 @@ public:
     void SetBirthDate(uint32_t minutes) override;
     // The loan club while on loan, else the owning club.
     RecordRef GetClubRef() const override;
+    // No club releases him first (squad status 1024).
+    void SetClub(const RecordRef& club) override;
+    // His club (the loan club while on loan) lets him go: line-up, set pieces, the human manager's lists,
+    // the inbox and the physio forget him, and every transfer offer for him is closed.
+    void LeaveClub() override;
     // A club reference first drops the season statistics the new club does not share with the old.
     void SetClubRef(const RecordRef& club) override;
+    // 1353 with the buying club while a transfer offer for him is in state 15, else 321 about him.
+    void PostStaffMessage() override;
     // Puts the player into the squad of his current club (after a load or a database fill); a club that
     // does not exist releases him. The join gives him no new squad number.
     void JoinCurrentClub();
@@ -147,11 +187,11 @@ public:
     }
     TOLVANE_PLAYER_BONUS(1)
     TOLVANE_PLAYER_BONUS(2)
-    TOLVANE_PLAYER_BONUS(3) TOLVANE_PLAYER_BONUS(4) TOLVANE_PLAYER_BONUS(5) TOLVANE_PLAYER_BONUS(6)
-        TOLVANE_PLAYER_BONUS(7) TOLVANE_PLAYER_BONUS(8) TOLVANE_PLAYER_BONUS(9) TOLVANE_PLAYER_BONUS(10)
-            TOLVANE_PLAYER_BONUS(11) TOLVANE_PLAYER_BONUS(12) TOLVANE_PLAYER_BONUS(13)
-                TOLVANE_PLAYER_BONUS(14) TOLVANE_PLAYER_BONUS(15) TOLVANE_PLAYER_BONUS(16)
-                    TOLVANE_PLAYER_BONUS(17)
+    TOLVANE_PLAYER_BONUS(3)
+    TOLVANE_PLAYER_BONUS(4) TOLVANE_PLAYER_BONUS(5) TOLVANE_PLAYER_BONUS(6) TOLVANE_PLAYER_BONUS(7)
+        TOLVANE_PLAYER_BONUS(8) TOLVANE_PLAYER_BONUS(9) TOLVANE_PLAYER_BONUS(10) TOLVANE_PLAYER_BONUS(11)
+            TOLVANE_PLAYER_BONUS(12) TOLVANE_PLAYER_BONUS(13) TOLVANE_PLAYER_BONUS(14)
+                TOLVANE_PLAYER_BONUS(15) TOLVANE_PLAYER_BONUS(16) TOLVANE_PLAYER_BONUS(17)
 #undef TOLVANE_PLAYER_BONUS
 
         // The training-bonus type that belongs to a skill 1..20, 0 for none.
@@ -166,10 +206,11 @@ public:
     }
     TOLVANE_PLAYER_SKILL(1)
     TOLVANE_PLAYER_SKILL(2)
-    TOLVANE_PLAYER_SKILL(4) TOLVANE_PLAYER_SKILL(6) TOLVANE_PLAYER_SKILL(8) TOLVANE_PLAYER_SKILL(9)
-        TOLVANE_PLAYER_SKILL(10) TOLVANE_PLAYER_SKILL(11) TOLVANE_PLAYER_SKILL(12) TOLVANE_PLAYER_SKILL(13)
-            TOLVANE_PLAYER_SKILL(14) TOLVANE_PLAYER_SKILL(15) TOLVANE_PLAYER_SKILL(18)
-                TOLVANE_PLAYER_SKILL(19) TOLVANE_PLAYER_SKILL(20)
+    TOLVANE_PLAYER_SKILL(4)
+    TOLVANE_PLAYER_SKILL(6) TOLVANE_PLAYER_SKILL(8) TOLVANE_PLAYER_SKILL(9) TOLVANE_PLAYER_SKILL(10)
+        TOLVANE_PLAYER_SKILL(11) TOLVANE_PLAYER_SKILL(12) TOLVANE_PLAYER_SKILL(13) TOLVANE_PLAYER_SKILL(14)
+            TOLVANE_PLAYER_SKILL(15) TOLVANE_PLAYER_SKILL(18) TOLVANE_PLAYER_SKILL(19)
+                TOLVANE_PLAYER_SKILL(20)
 #undef TOLVANE_PLAYER_SKILL
 
         // Ties the stored skills and the condition to the peak ability (scaled by peak / baseline, 1..99).
@@ -177,6 +218,47 @@ public:
         void RescaleSkills();
     // Stores a non-zero peak (7 bits); 0 draws one up to a tenth above the baseline, at most 100.
     void SetPeakAbility(int32_t value);
+    // Recomputes skill 20 after a played fixture of his club (kind 14): 1 when it was, 0 for a fixture
+    // that is missing or not played, or when he has no club.
+    int32_t UpdateSkill20AfterMatch(const RecordRef& fixture);
+
+    // --- The user's scouting knowledge of the player: points from 0 up to the scale, levels 0..5.
+    static constexpr float kDefaultKnowledgeDivisor = 1095.0f;
+    // The program-wide divisor of the scale (a developer setting); a value of 0 or less is refused.
+    static float GetKnowledgeDivisor();
+    static void SetKnowledgeDivisor(float divisor);
+    // The players who are not background players / the divisor.
+    float GetKnowledgeScale() const;
+    int32_t GetKnowledgeLevel() const;
+    // Adds points towards the next level and no further; what the level did not need is handed back in
+    // points. 1 when the player is (now) fully known, else 0.
+    int32_t AddKnowledge(float* points);
+    // A player of a human manager's club (the loan club while on loan) is fully known.
+    void MarkKnownAtUserClub();
+
+    // --- Worth: the wage level the player is worth, and its 18-bit cache.
+    float ComputeWorth() const;
+    int32_t GetWorth();
+    // Clears the cache; the next GetWorth computes it again.
+    void ClearWorth()
+    {
+        m_Fields.worthWord &= ~0x3FFFFu;
+    }
+
+    // --- Position and set-piece duties.
+    // Position 9 becomes 2 and 10 becomes 4.
+    void NormalisePosition();
+    void SetPosition(PlayerPosition position)
+    {
+        m_Fields.positionWord = (m_Fields.positionWord & ~0xFFu) | position;
+    }
+    bool IsCaptain() const;
+    bool TakesPenalties() const;
+    bool TakesFreeKicks() const;
+    bool HoldsDefenderRole() const;
+    bool TakesCorners() const;
+    // His club's league or one of its three other competitions.
+    bool PlaysInCompetition(const RecordRef& competition) const;
 
     // --- Condition and match form.
     // Above 100 stores 100; 0 or less draws a condition of 60..95 from the player generator.
@@ -189,6 +271,20 @@ public:
     {
         return m_Injury.IsActive();
     }
+    // Gives him an injury: a record of type 0 is only copied; otherwise he loses condition (less with a
+    // skilled physio) and his club reacts.
+    void ApplyInjury(const cInjury& injury);
+    // The end of an injury under the physio's care: -1 gives the injury's own recovery rate.
+    void HealInjury(int32_t condition);
+    // The daily countdown of an injury no human manager's physio looks after, with its outcome.
+    void InjuryDayStep();
+    // Daily chances of an old injury coming back and of an illness out of nowhere.
+    void CheckRelapse();
+    void CheckIllness();
+    int32_t GetLastInjuryType() const
+    {
+        return static_cast<int32_t>(m_Fields.lastInjuryWord & 0xFF);
+    }
     // Appearances in all competition classes but the other-matches class, this season.
     int32_t GetSeasonAppearances() const;
     void RecordResult(bool won);
@@ -198,6 +294,21 @@ public:
     bool HasBrokenRun() const;
     // Hundredths; 0 before any match.
     int32_t GetAverageRating() const;
+    // His ratings x 10 in his club's played fixtures of a competition (0 where he did not play), as many
+    // as values holds; fixtureCount gets the number of fixtures listed. Answers the values written.
+    int32_t GetRecentMatchRatings(int32_t* values, int32_t capacity, int32_t& fixtureCount,
+                                  const RecordRef& competition) const;
+    // His step after a fixture in which he played: milestones, morale and form messages.
+    void AfterMatch();
+    void PostMoraleMessages();
+    // 0..morale scale from four standing questions.
+    int32_t GetMorale() const override;
+    int32_t GetMoraleScale() const
+    {
+        return static_cast<int32_t>((m_Fields.attributes >> 21) & 0x7F);
+    }
+    // The second standing value that discloser 6 shows.
+    int32_t GetStandingMean() const;
 
     // The player code's own generator state: starts at 54321 and is not saved.
     static uint32_t GetPlayerRandomState();
@@ -248,6 +359,14 @@ public:
     {
         return static_cast<int32_t>((m_Fields.seedWord >> 19) & 0xFF);
     }
+    cPlayerSeasonStats& SeasonStats()
+    {
+        return m_Fields.seasonStats;
+    }
+    const cPlayerSeasonStats& SeasonStats() const
+    {
+        return m_Fields.seasonStats;
+    }
     int32_t GetHappiness() const
     {
         return static_cast<int32_t>((m_Fields.counters >> 24) & 0x7F);
@@ -262,7 +381,19 @@ public:
     }
 
 private:
+    // The injury is over: its type becomes the last injury type and the record is cleared.
+    void EndInjury();
+    // The club (by his club reference) gives one of the set-piece roles to him.
+    bool HoldsSetPieceRole(std::initializer_list<int32_t> roles) const;
+
     PlayerFields m_Fields;
     cInjury m_Injury;
     cDiscipline m_Discipline;
 };
+
+// qsort-style comparisons of 4-byte player references: the higher market valuation / current ability
+// first, or by the place of the position's abbreviation text. A reference that is empty or not a
+// player's sorts before every player.
+int ComparePlayersByValue(const void* a, const void* b);
+int ComparePlayersByAbility(const void* a, const void* b);
+int ComparePlayersByPosition(const void* a, const void* b);

@@ -6,6 +6,7 @@
 #include "game/clubs/club.h"
 #include "game/people/person.h"
 #include "game/people/player.h"
+#include "game/people/player_world.h"
 #include "game/people/positions.h"
 #include "game/people/scout.h"
 #include "game/world/countries.h"
@@ -40,6 +41,16 @@ void SetScoutWorld(cScoutWorld* world)
 cPlayer* cScoutWorld::GetPlayer(const RecordRef& ref) const
 {
     return ref.GetPlayer();
+}
+
+float cScoutWorld::GetKnowledgeScale() const
+{
+    return static_cast<float>(PlayerWorld().CountNonBackgroundPlayers()) / cPlayer::GetKnowledgeDivisor();
+}
+
+int32_t cScoutWorld::AddKnowledge(cPlayer& player, float& points)
+{
+    return player.AddKnowledge(&points);
 }
 
 RecordRef cScoutWorld::GetClubCountry(const RecordRef& club) const

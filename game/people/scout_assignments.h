@@ -17,7 +17,8 @@ class cRecordWriter;
 class RecordRefList;
 
 // What scouting asks of the game around it: players, clubs, competitions, the knowledge scale, the inbox
-// and the career events. The game core installs its answers; until then every look-up names nothing.
+// and the career events. The game core installs its answers; until then the players, clubs and countries
+// come from the record resolvers and everything else names nothing.
 class cScoutWorld
 {
 public:
@@ -29,10 +30,11 @@ public:
     virtual cPlayer* GetPlayer(const RecordRef& ref) const;
     // Every player of the world, in table order.
     virtual void VisitPlayers(PlayerVisitor /*visit*/, void* /*user*/) {}
-    // The knowledge points that make a player fully known; 0 while there is no players table.
-    virtual float GetKnowledgeScale() const { return 0.0f; }
-    // Adds scouting knowledge to the player; points is in and out. 1 when the player is (now) fully known.
-    virtual int32_t AddKnowledge(cPlayer& /*player*/, float& /*points*/) { return 0; }
+    // The knowledge points that make a player fully known: the players' own scale.
+    virtual float GetKnowledgeScale() const;
+    // Adds scouting knowledge to the player (cPlayer::AddKnowledge); points is in and out. 1 when the player
+    // is (now) fully known.
+    virtual int32_t AddKnowledge(cPlayer& player, float& points);
     // The player's market value in display money.
     virtual int32_t ValuePlayer(const cPlayer& /*player*/) const { return 0; }
 

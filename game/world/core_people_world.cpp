@@ -2,6 +2,7 @@
 
 #include "engine/core/crt_random.h"
 #include "game/clubs/club.h"
+#include "game/people/player.h"
 #include "game/world/game_core.h"
 
 namespace
@@ -63,7 +64,14 @@ bool cCorePersonWorld::PlayerExists(const RecordRef& player) const
     return player.IsPlayer() && player.GetPerson() != nullptr;
 }
 
-// Board faces, the human manager's contract and staff, contracts, the inbox, season statistics, the
+void cCorePersonWorld::ResetSeasonStatsForNewClub(const RecordRef& player, const RecordRef& from,
+                                                  const RecordRef& to)
+{
+    if (cPlayer* found = player.IsPlayer() ? player.GetPlayer() : nullptr)
+        found->Fields().seasonStats.ResetForNewClub(from, to);
+}
+
+// Board faces, the human manager's contract and staff, contracts, the inbox, the
 // progressor and the name generator keep the "no game" answers until those parts exist.
 
 // --- Injuries
@@ -127,6 +135,21 @@ RecordRef cCoreDisciplineWorld::GetCurrentUser()
 
 // Competition discipline groups and the inbox keep the "no game" answers until those parts exist.
 
+// --- Players
+
+void cCorePlayerWorld::RecordEvent(int32_t type, const RecordRef& subject, int32_t amount)
+{
+    m_core.progressor.RecordEvent(nullptr, type, 0, subject, 0, amount, RecordRef(), RecordRef());
+}
+
+float cCorePlayerWorld::GetQuestionScore(const RecordRef& person, int32_t question)
+{
+    return m_core.standings.GetQuestionScore(person, question);
+}
+
+// The inbox, fixtures, the transfer market, the human manager's staff, the scout and the players table keep
+// the "no game" answers until those parts exist.
+
 // --- Installation
 
 void cCorePeopleWorlds::Install()
@@ -134,6 +157,7 @@ void cCorePeopleWorlds::Install()
     SetPersonWorld(&person);
     SetInjuryWorld(&injury);
     SetDisciplineWorld(&discipline);
+    SetPlayerWorld(&player);
     SetScoutWorld(&scout);
 }
 
@@ -142,5 +166,6 @@ void cCorePeopleWorlds::Uninstall()
     if (&PersonWorld() == &person) SetPersonWorld(nullptr);
     if (&GetInjuryWorld() == &injury) SetInjuryWorld(nullptr);
     if (&GetDisciplineWorld() == &discipline) SetDisciplineWorld(nullptr);
+    if (&PlayerWorld() == &player) SetPlayerWorld(nullptr);
     if (&ScoutWorld() == &scout) SetScoutWorld(nullptr);
 }

@@ -3,6 +3,7 @@
 #include "game/people/discipline.h"
 #include "game/people/injury.h"
 #include "game/people/person.h"
+#include "game/people/player_world.h"
 #include "game/world/core_scout_world.h"
 
 class cGameCore;
@@ -24,6 +25,7 @@ public:
     RecordRef GetCurrentUserRef() const override;
     RecordRef GetCurrentClubRef() const override;
     bool PlayerExists(const RecordRef& player) const override;
+    void ResetSeasonStatsForNewClub(const RecordRef& player, const RecordRef& from, const RecordRef& to) override;
 
 private:
     cGameCore& m_core;
@@ -58,11 +60,26 @@ private:
     cGameCore& m_core;
 };
 
-// The three views of one core, installed together for the core's lifetime.
+class cCorePlayerWorld : public cPlayerWorld
+{
+public:
+    explicit cCorePlayerWorld(cGameCore& core) : m_core(core) {}
+
+    void RecordEvent(int32_t type, const RecordRef& subject, int32_t amount) override;
+    float GetQuestionScore(const RecordRef& person, int32_t question) override;
+
+private:
+    cGameCore& m_core;
+};
+
+// The views of one core, installed together for the core's lifetime.
 class cCorePeopleWorlds
 {
 public:
-    explicit cCorePeopleWorlds(cGameCore& core) : person(core), injury(core), discipline(core), scout(core) {}
+    explicit cCorePeopleWorlds(cGameCore& core)
+        : person(core), injury(core), discipline(core), player(core), scout(core)
+    {
+    }
     ~cCorePeopleWorlds() { Uninstall(); }
     cCorePeopleWorlds(const cCorePeopleWorlds&) = delete;
     cCorePeopleWorlds& operator=(const cCorePeopleWorlds&) = delete;
@@ -74,5 +91,6 @@ public:
     cCorePersonWorld person;
     cCoreInjuryWorld injury;
     cCoreDisciplineWorld discipline;
+    cCorePlayerWorld player;
     cCoreScoutWorld scout;
 };

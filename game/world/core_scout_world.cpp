@@ -27,3 +27,8 @@ void cCoreScoutWorld::PostMessage(int32_t type, const RecordRef& about, const Re
 {
     PersonWorld().PostMessage(type, about);
 }
+
+float cCoreScoutWorld::GetQuestionScore(const RecordRef& person, int32_t question) const
+{
+    return m_core.standings.GetQuestionScore(person, question);
+}
