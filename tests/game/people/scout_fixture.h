@@ -10,6 +10,7 @@
 
 #include "engine/core/random.h"
 #include "game/people/player.h"
+#include "game/people/player_world.h"
 #include "game/people/scout.h"
 
 constexpr uint32_t kYear = 525600;
@@ -53,6 +54,7 @@ public:
     std::map<uint16_t, std::vector<RecordRef>> competitionClubs;
     std::map<uint16_t, std::pair<RecordRef, int32_t>> competitions; // country, code
     float scale = 2.0f;
+    bool playersKnowledge = false;
     bool perfect = true;
     bool newWeek = false;
     int32_t humanValue = 0;
@@ -70,10 +72,15 @@ public:
         for (auto& entry : players)
             visit(*entry.second, user);
     }
-    float GetKnowledgeScale() const override { return scale; }
-    // Knowledge grows by the points given, up to the scale, marking the player known and reported.
+    float GetKnowledgeScale() const override
+    {
+        return playersKnowledge ? cScoutWorld::GetKnowledgeScale() : scale;
+    }
+    // Knowledge grows by the points given, up to the scale, marking the player known and reported; or, with
+    // playersKnowledge, as the players' own operation has it.
     int32_t AddKnowledge(cPlayer& player, float& points) override
     {
+        if (playersKnowledge) return cScoutWorld::AddKnowledge(player, points);
         if (points <= 0.0f) return 0;
         float& known = player.Fields().knowledge;
         if (known >= scale) return 1;

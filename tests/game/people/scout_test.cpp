@@ -76,6 +76,33 @@ TEST_F(ScoutDayTest, PlayerAssignmentReportsHalfWayThenFinishes)
     EXPECT_EQ(world.CountEvents(cScout::kEventTaskHalfWay), 1);
 }
 
+// The players' own knowledge operation gains at most one level a call: a player assignment needs five days.
+struct CountedPlayers : cPlayerWorld
+{
+    int32_t CountNonBackgroundPlayers() override { return 10950; } // scale 10 at the default divisor
+};
+
+TEST_F(ScoutDayTest, PlayerAssignmentGainsOneKnowledgeLevelADay)
+{
+    CountedPlayers counted;
+    SetPlayerWorld(&counted);
+    world.playersKnowledge = true;
+    cPlayer& target = world.AddPlayer(10, RecordRef(3, kKindClub));
+    scout.AddTask(Task(cScoutTask::kPlayer, target.GetRef()));
+    for (int32_t day = 1; day <= 4; ++day)
+    {
+        ASSERT_EQ(scout.DoDailyScouting(), 0);
+        // Each level stops a hair short of its fifth, and the progress is truncated.
+        EXPECT_EQ(scout.GetTask(0)->progress, 20 * day - 1);
+    }
+    EXPECT_EQ(world.CountEvents(cScout::kEventTaskHalfWay), 1);
+    ASSERT_EQ(scout.DoDailyScouting(), 0);
+    EXPECT_EQ(target.Fields().knowledge, 10.0f);
+    EXPECT_EQ(world.CountMessages(cScout::kMessagePlayerKnown), 1);
+    EXPECT_FALSE(scout.GetTask(0)->IsInUse());
+    SetPlayerWorld(nullptr);
+}
+
 TEST_F(ScoutDayTest, OwnClubTargetsNeverProgress)
 {
     cPlayer& ours = world.AddPlayer(10, kOwnClub);
