@@ -179,23 +179,39 @@ bool PlayerMatchesTask(const cScoutTask* task, const cPlayer& player)
     return task->position == 0 || task->position == player.GetPosition();
 }
 
-bool IsCountryCandidate(const cScoutTask& task, const cPlayer& player, bool knownOnly, bool belowScale)
+namespace
+{
+// Where the wide kinds look, before the knowledge switches: the country's players (by club, else by
+// nationality), or the players abroad (clubs outside the human manager's country, else other nationalities).
+bool IsInCandidatePlace(const cScoutTask& task, const cPlayer& player, bool international,
+                        const RecordRef& humanCountry)
+{
+    if (player.GetPlayerFlags() & cPlayer::kFlagBackground) return false;
+    const RecordRef club = player.GetClubRef();
+    const bool byClub = IsClubRef(club);
+    const RecordRef where = byClub ? ScoutWorld().GetClubCountry(club) : player.GetCountryRef();
+    const bool inPlace =
+        !international ? where == task.country : (byClub ? where != humanCountry : where != task.country);
+    return inPlace && PlayerMatchesTask(&task, player);
+}
+
+bool IsCandidate(const cScoutTask& task, const cPlayer& player, bool international, bool knownOnly,
+                 bool belowScale)
 {
     if (!PassesKnowledgeSwitches(player, knownOnly, belowScale)) return false;
-    const RecordRef club = player.GetClubRef();
-    const RecordRef where = IsClubRef(club) ? ScoutWorld().GetClubCountry(club) : player.GetCountryRef();
-    return where == task.country && PlayerMatchesTask(&task, player);
+    const cScoutWorld& world = ScoutWorld();
+    return IsInCandidatePlace(task, player, international, world.GetClubCountry(world.GetCurrentClubRef()));
+}
+} // namespace
+
+bool IsCountryCandidate(const cScoutTask& task, const cPlayer& player, bool knownOnly, bool belowScale)
+{
+    return IsCandidate(task, player, false, knownOnly, belowScale);
 }
 
 bool IsInternationalCandidate(const cScoutTask& task, const cPlayer& player, bool knownOnly, bool belowScale)
 {
-    if (!PassesKnowledgeSwitches(player, knownOnly, belowScale)) return false;
-    const cScoutWorld& world = ScoutWorld();
-    const RecordRef club = player.GetClubRef();
-    const bool abroad = IsClubRef(club)
-                            ? world.GetClubCountry(club) != world.GetClubCountry(world.GetCurrentClubRef())
-                            : player.GetCountryRef() != task.country;
-    return abroad && PlayerMatchesTask(&task, player);
+    return IsCandidate(task, player, true, knownOnly, belowScale);
 }
 
 // --- cScout
@@ -447,22 +463,31 @@ int32_t cScout::WorkOnGroup(cScoutTask& task, float amount, float scale)
     }
     default:
     {
+        // One walk over the world sorts the matching players into the known and the candidates; the scale and
+        // the human manager's country are the same for every player.
         struct Walk
         {
             const cScoutTask* task;
             bool international;
+            RecordRef humanCountry;
+            float scale;
             std::vector<RecordRef>* candidates;
             int32_t known;
             int32_t matching;
-        } walk{&task, task.kind == cScoutTask::kInternational, &candidates, 0, 0};
+        } walk{&task,
+               task.kind == cScoutTask::kInternational,
+               world.GetClubCountry(human),
+               scale,
+               &candidates,
+               0,
+               0};
         world.VisitPlayers(
             [](cPlayer& player, void* user)
             {
                 Walk& w = *static_cast<Walk*>(user);
-                const auto test = w.international ? IsInternationalCandidate : IsCountryCandidate;
-                if (!test(*w.task, player, false, false)) return;
+                if (!IsInCandidatePlace(*w.task, player, w.international, w.humanCountry)) return;
                 ++w.matching;
-                if (test(*w.task, player, true, false))
+                if (IsFullyKnown(player, w.scale))
                     ++w.known;
                 else
                     w.candidates->push_back(player.GetRef());
