@@ -12,6 +12,7 @@
 #include "game/people/person.h"
 #include "game/people/positions.h"
 
+class cContractOffer;
 class cRecordReader;
 class cRecordWriter;
 
@@ -67,8 +68,6 @@ public:
     static constexpr size_t kCheckOffset = 236;
     static constexpr size_t kPersonOffset = 240;
 
-    // Squad status: released.
-    static constexpr uint16_t kStatusReleased = 0x0400;
     // The transfer-offer state in which a buying club's terms are agreed.
     static constexpr int32_t kOfferStateAgreed = 15;
 
@@ -379,6 +378,152 @@ public:
     {
         return m_Fields.reviewDate;
     }
+
+    // --- Contract answers and squad status (player_contract.cpp)
+    // Squad status values and groups.
+    static constexpr uint16_t kStatusSquad = 0x0001;
+    static constexpr uint16_t kStatusRoles = 0x000E;
+    static constexpr uint16_t kStatusTransferListed = 0x00F0;
+    static constexpr uint16_t kStatusLoanListed = 0x0300;
+    static constexpr uint16_t kStatusReleased = 0x0400;
+    static constexpr uint16_t kStatusContractEnding = 0x0800;
+    static constexpr uint16_t kStatusTemporary = 0x2000;
+    static constexpr uint16_t kStatusOnLoan = 0x4000;
+    // Flags bit 2: his ability is above his club's rating.
+    static constexpr uint32_t kFlagAboveClub = 0x4;
+
+    // Answers of ConsiderContractOffer.
+    enum ContractAnswer : int32_t
+    {
+        // Renewals.
+        kRenewalAccepted = 1,
+        kRenewalNoTurnsLeft = 2,
+        kRenewalWage = 3,
+        kRenewalYears = 4,
+        kRenewalFarBelow = 5,
+        kRenewalGoalBonus = 6,
+        kRenewalCleanSheetBonus = 7,
+        kRenewalVeteranTerm = 8,
+        kRenewalYoungPlayerTerm = 9,
+        // Transfers and free transfers.
+        kOfferCounter = 1,
+        kOfferYears = 2,
+        kOfferSigningFee = 3,
+        kOfferCleanSheetBonus = 4,
+        kOfferGoalBonus = 5,
+        kOfferFarBelow = 8,
+        kOfferAccepted = 9,
+        kOfferNoTurnsLeft = 10,
+        kOfferOtherClub = 11,
+        kOfferUpset = 12,
+    };
+
+    // The status word changes only through here: checks, side effects and messages.
+    void SetSquadStatus(uint32_t value);
+    // Tuesdays: delta (current ability - ability gap - club rating byte, 8-bit) brings the gap up to date.
+    void WeeklyReview(int32_t delta);
+    // The occasional remark of an unsettled or listed player.
+    void PostSquadRemarks();
+    bool HasStatusBits2to8() const
+    {
+        return HasStatusBits2to8Value(m_Fields.squadStatus);
+    }
+    bool IsTransferListed() const
+    {
+        return IsTransferListedStatus(m_Fields.squadStatus);
+    }
+    bool IsLoanListed() const
+    {
+        return IsLoanListedStatus(m_Fields.squadStatus);
+    }
+    bool IsReleased() const
+    {
+        return IsReleasedStatus(m_Fields.squadStatus);
+    }
+    static bool HasStatusBits2to8Value(uint32_t status)
+    {
+        return (status & kStatusRoles) != 0;
+    }
+    static bool IsTransferListedStatus(uint32_t status)
+    {
+        return (status & kStatusTransferListed) != 0;
+    }
+    static bool IsLoanListedStatus(uint32_t status)
+    {
+        return (status & kStatusLoanListed) != 0;
+    }
+    static bool IsReleasedStatus(uint32_t status)
+    {
+        return (status & kStatusReleased) != 0;
+    }
+    // 1 without a club, else the released bit.
+    int32_t IsFreeAgent() const;
+    bool IsBackground() const
+    {
+        return (m_Fields.flags & kFlagBackground) != 0;
+    }
+    bool IsOnLoan() const
+    {
+        return m_Fields.loanClub != 0;
+    }
+    // The interface text id of the status, and its text.
+    int32_t GetStatusTextId() const;
+    const char* GetStatusText() const;
+    // The player's wish for a renewal, written into the offer: -1 without a contract to renew; 2 when he is
+    // unsettled, listed or a free agent, else 1.
+    int32_t BuildContractDemand(cContractOffer& offer);
+    // The answer code (ContractAnswer) to personal terms; asking goes to the required-score query.
+    int32_t ConsiderContractOffer(cContractOffer& offer, int32_t asking);
+    // 1 accepts, 2 refuses, 3 no change.
+    int32_t ConsiderPositionChange(int32_t position) const;
+    // Inbox actions.
+    void MakeTransferBid();
+    void MakePreContractBid();
+    int32_t MakeLoanRequest();
+    void ListForTransfer();
+    void AnnounceListing();
+    void PostValueMessage();
+    void PostTalkMessage();
+    void SetAboveClubFlag(uint32_t bit);
+    void SyncClubState();
+    // Half of the wages still due on his contract.
+    int32_t GetContractPayOff() const;
+
+    // --- Daily update and development (player_daily.cpp)
+    void DailyUpdate();
+    void SeasonEnd();
+    void RenewContract(int32_t notify);
+    void ContractReview();
+    // A contract end 1..4 years ahead; answers the recomputed worth.
+    int32_t SetRandomContractEnd();
+    bool ShouldRetireEarly() const;
+    // The same slot becomes a new young player.
+    int32_t Regenerate() override;
+    RecordRef BecomeManager();
+    int32_t GetPeakStartAge() const;
+    // The peak-end age.
+    int32_t GetPeakAge() const;
+    // The retirement age.
+    int32_t GetCareerEndAge() const;
+    // Sets the baseline age (not for background players) and answers the peak ability.
+    int32_t EstimatePeakAbility();
+    void UpdateDevelopmentFactor(uint32_t time);
+    int32_t GetBaselineAge() const
+    {
+        return static_cast<int32_t>(m_Fields.baselineAge & 0x3F);
+    }
+    // Whole years at a time.
+    int32_t GetAgeAt(uint32_t time) const;
+
+    // --- Database record (player_database.cpp)
+    static constexpr size_t kDatabaseRecordSize = 44;
+    // The player id (his table index) of a "PLAYERS.BIN" record; 0 for none.
+    static uint32_t DatabaseIdOf(cRecordReader& record);
+    // Makes a freshly created player the one of a 44-byte "PLAYERS.BIN" record: identity, nationality, club,
+    // number, position, condition, abilities and skills, reference, traits, contract and squad place. 1; 0
+    // (nothing changed) for no record, a short one or player id 0.
+    int32_t FillFromDatabase(const uint8_t* record, size_t size);
+    int32_t FillFromDatabase(cRecordReader& record);
 
 private:
     // The injury is over: its type becomes the last injury type and the record is cleared.

@@ -21,7 +21,8 @@ struct PlayerMessage
     RecordRef object;
     RecordRef args[2];
     int32_t numbers[2] = {};
-    uint8_t counter = 0;
+    RecordRef second;    // the second reference, set after posting when not empty
+    uint8_t counter = 0; // 0 leaves the posted message's counter byte
 };
 
 // What a fixture tells of one player and his club.

@@ -158,6 +158,7 @@ void cCorePeopleWorlds::Install()
     SetInjuryWorld(&injury);
     SetDisciplineWorld(&discipline);
     SetPlayerWorld(&player);
+    SetPlayerLifeWorld(&playerLife);
     SetScoutWorld(&scout);
 }
 
@@ -167,5 +168,6 @@ void cCorePeopleWorlds::Uninstall()
     if (&GetInjuryWorld() == &injury) SetInjuryWorld(nullptr);
     if (&GetDisciplineWorld() == &discipline) SetDisciplineWorld(nullptr);
     if (&PlayerWorld() == &player) SetPlayerWorld(nullptr);
+    if (&PlayerLifeWorld() == &playerLife) SetPlayerLifeWorld(nullptr);
     if (&ScoutWorld() == &scout) SetScoutWorld(nullptr);
 }

@@ -4,6 +4,7 @@
 #include "game/people/injury.h"
 #include "game/people/person.h"
 #include "game/people/player_world.h"
+#include "game/world/core_player_life_world.h"
 #include "game/world/core_scout_world.h"
 
 class cGameCore;
@@ -77,7 +78,7 @@ class cCorePeopleWorlds
 {
 public:
     explicit cCorePeopleWorlds(cGameCore& core)
-        : person(core), injury(core), discipline(core), player(core), scout(core)
+        : person(core), injury(core), discipline(core), player(core), playerLife(core), scout(core)
     {
     }
     ~cCorePeopleWorlds() { Uninstall(); }
@@ -92,5 +93,6 @@ public:
     cCoreInjuryWorld injury;
     cCoreDisciplineWorld discipline;
     cCorePlayerWorld player;
+    cCorePlayerLifeWorld playerLife;
     cCoreScoutWorld scout;
 };
