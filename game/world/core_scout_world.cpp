@@ -1,5 +1,6 @@
 #include "game/world/core_scout_world.h"
 
+#include "game/people/player.h"
 #include "game/world/game_core.h"
 
 namespace
@@ -7,6 +8,14 @@ namespace
 // The progressor's category of scouting events.
 constexpr int32_t kScoutEventCategory = 6;
 } // namespace
+
+void cCoreScoutWorld::VisitPlayers(PlayerVisitor visit, void* user)
+{
+    if (!visit) return;
+    cPlayers& players = m_core.players;
+    for (int32_t i = 1; i <= players.GetHighestIndex(); ++i)
+        if (cPlayer* player = players.Get(i)) visit(*player, user);
+}
 
 bool cCoreScoutWorld::IsNewWeek() const
 {

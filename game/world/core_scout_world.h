@@ -4,14 +4,14 @@
 
 class cGameCore;
 
-// The scouting's view of a running game: the clock's week, the progressor, the inbox and the standings.
-// The walk over every player and the competitions keep the "no game" answers until the players table and
-// the competition definitions exist.
+// The scouting's view of a running game: the players table, the clock's week, the progressor, the inbox and
+// the standings. The competitions keep the "no game" answers until the competition definitions exist.
 class cCoreScoutWorld : public cScoutWorld
 {
 public:
     explicit cCoreScoutWorld(cGameCore& core) : m_core(core) {}
 
+    void VisitPlayers(PlayerVisitor visit, void* user) override;
     bool IsNewWeek() const override;
     void RecordEvent(int32_t event, const RecordRef& subject, int32_t amount,
                      const RecordRef& further) override;

@@ -131,7 +131,7 @@ const char* GetCoreLoadTitle(uint32_t load)
 cGameCore::cGameCore()
 {
     g_GameCore = this;
-    SetWorldTables({&countries, &cities, &stadiums, &clubs, &scouts});
+    SetWorldTables({&countries, &cities, &stadiums, &clubs, &players, &scouts});
     SetClubWorld(&m_clubWorld);
     SetSkillOwnerLookup(LookupSkillOwnerPerson);
     SetCurrentClubCountryLookup(CurrentClubCountry);
@@ -445,7 +445,7 @@ int32_t cGameCore::SecondPass(int32_t loaded)
     }
 
     Title("Init Name Generator\n");
-    nameGenerator.Init();
+    nameGenerator.Init(countries, players);
 
     if (loaded == 0)
     {

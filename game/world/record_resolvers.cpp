@@ -3,6 +3,7 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/stadium.h"
+#include "game/people/players.h"
 #include "game/people/scouts_table.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
@@ -34,12 +35,13 @@ void CopyName(char* buffer, size_t size, const char* text)
 
 cPlayer* RecordRef::GetPlayer() const
 {
-    return nullptr; // the players table comes with the players
+    return ByIndex(GetWorldTables().players, *this, kKindPlayer);
 }
 
 cPlayer* RecordRef::GetPlayerByIndex() const
 {
-    return nullptr; // the players table comes with the players
+    const cPlayers* players = GetWorldTables().players;
+    return players && kind != 0 ? players->Get(index) : nullptr;
 }
 
 cManager* RecordRef::GetManager() const
@@ -178,6 +180,7 @@ cUserManager* RecordRef::GetCurrentUserManager() const
 cPerson* RecordRef::LookupPerson() const
 {
     if (!(GetRecordKindInfo(kind).flags & kRecordKindIsPerson)) return nullptr;
+    if (kind == kKindPlayer) return GetPlayer();
     if (kind == kKindScout) return GetScout();
     return nullptr; // the other person tables come with the people
 }

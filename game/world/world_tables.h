@@ -4,6 +4,7 @@ class cCountries;
 class cCities;
 class cStadiums;
 class cClubs;
+class cPlayers;
 class cScouts;
 
 // The game world's tables as the record resolvers and the table queries find them. The game core installs its
@@ -14,6 +15,7 @@ struct cWorldTables
     cCities* cities = nullptr;
     cStadiums* stadiums = nullptr;
     cClubs* clubs = nullptr;
+    cPlayers* players = nullptr;
     cScouts* scouts = nullptr;
 };
 
