@@ -2,23 +2,13 @@
 
 #include <cstdint>
 
+#include "game/people/managers_table.h"
 #include "game/people/scouts_table.h"
 
 class cSaveStream;
 
-// The staff tables. No staff member exists yet (they come with the people): each table loads, makes, updates
-// and saves nothing.
-
-class cManagers
-{
-public:
-    void Clear() {}
-    int32_t LoadBin() { return 0; }
-    // Every computer manager's new-game set-up.
-    void SetUpForNewGame() {}
-    int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
-    int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
-};
+// The staff tables besides the computer managers' and the scouts'. No staff member exists yet (they come with
+// the people): each table loads, makes, updates and saves nothing.
 
 class cCoaches
 {

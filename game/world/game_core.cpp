@@ -131,7 +131,7 @@ const char* GetCoreLoadTitle(uint32_t load)
 cGameCore::cGameCore()
 {
     g_GameCore = this;
-    SetWorldTables({&countries, &cities, &stadiums, &clubs, &players, &scouts});
+    SetWorldTables({&countries, &cities, &stadiums, &clubs, &players, &managers, &scouts});
     SetClubWorld(&m_clubWorld);
     SetSkillOwnerLookup(LookupSkillOwnerPerson);
     SetCurrentClubCountryLookup(CurrentClubCountry);
@@ -366,11 +366,11 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     };
     load(kCoreLoadTactics, tactics.LoadBin());
     load(kCoreLoadStadiums, stadiums.LoadBin(m_assetRoot));
-    load(kCoreLoadManagers, managers.LoadBin());
+    load(kCoreLoadManagers, managers.LoadBin(m_assetRoot));
     load(kCoreLoadCompetitions, compDefinitions.Load());
     load(kCoreLoadCompSystem, compSystem.Init("TOLVANE.COB", compSystemText));
     load(kCoreLoadClubs, clubs.Init());
-    load(kCoreLoadPlayers, players.Init());
+    load(kCoreLoadPlayers, players.Init(m_assetRoot));
 
     Title("Init Emotions\n");
     emotions.Init();

@@ -7,6 +7,7 @@
 #include "game/people/scouts_table.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
+#include "game/people/managers_table.h"
 #include "game/world/countries.h"
 #include "game/world/record_ref.h"
 #include "game/world/stadiums.h"
@@ -46,7 +47,8 @@ cPlayer* RecordRef::GetPlayerByIndex() const
 
 cManager* RecordRef::GetManager() const
 {
-    return nullptr; // the managers and users tables come with the people
+    // The human managers' table comes with the users.
+    return ByIndex(GetWorldTables().managers, *this, kKindComputerManager);
 }
 
 cUserManager* RecordRef::GetUser() const
@@ -181,6 +183,7 @@ cPerson* RecordRef::LookupPerson() const
 {
     if (!(GetRecordKindInfo(kind).flags & kRecordKindIsPerson)) return nullptr;
     if (kind == kKindPlayer) return GetPlayer();
+    if (kind == kKindComputerManager) return GetManager();
     if (kind == kKindScout) return GetScout();
     return nullptr; // the other person tables come with the people
 }

@@ -5,6 +5,7 @@ class cCities;
 class cStadiums;
 class cClubs;
 class cPlayers;
+class cManagers;
 class cScouts;
 
 // The game world's tables as the record resolvers and the table queries find them. The game core installs its
@@ -16,6 +17,7 @@ struct cWorldTables
     cStadiums* stadiums = nullptr;
     cClubs* clubs = nullptr;
     cPlayers* players = nullptr;
+    cManagers* managers = nullptr;
     cScouts* scouts = nullptr;
 };
 
