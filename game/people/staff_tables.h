@@ -3,20 +3,12 @@
 #include <cstdint>
 
 #include "game/people/managers_table.h"
+#include "game/people/scouts_table.h"
 
 class cSaveStream;
 
-// The staff tables besides the computer managers'. No staff member exists yet (they come with the people):
-// each table loads, makes, updates and saves nothing.
-
-class cScouts
-{
-public:
-    void Clear() {}
-    int32_t NewGame() { return 0; }
-    int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
-    int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
-};
+// The staff tables besides the computer managers' and the scouts'. No staff member exists yet (they come with
+// the people): each table loads, makes, updates and saves nothing.
 
 class cCoaches
 {

@@ -1,5 +1,6 @@
 #include "game/world/core_club_world.h"
 
+#include "game/people/scout.h"
 #include "game/world/game_core.h"
 
 uint32_t cCoreClubWorld::GetTime() const
@@ -39,4 +40,16 @@ void cCoreClubWorld::SetPersonClub(const RecordRef& person, const RecordRef& clu
         user->SetClub(club);
     else
         cTablesClubWorld::SetPersonClub(person, club);
+}
+
+// Only the scouts work yet; the other staff come with their own daily work.
+int32_t cCoreClubWorld::RunStaffDailyWork(const RecordRef& person, int32_t /*mode*/)
+{
+    cScout* scout = person.GetScout();
+    return scout ? scout->DailyUpdate() : 0;
+}
+
+void cCoreClubWorld::ForgetPlayer(const RecordRef& staff, const RecordRef& player)
+{
+    if (cScout* scout = staff.GetScout()) scout->OnPersonRemoved(player);
 }

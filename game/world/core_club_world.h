@@ -18,6 +18,8 @@ public:
     cFacility_Sys* GetFacilitySystem() const override;
     bool IsLoadingSave() const override;
     void SetPersonClub(const RecordRef& person, const RecordRef& club) override;
+    int32_t RunStaffDailyWork(const RecordRef& person, int32_t mode) override;
+    void ForgetPlayer(const RecordRef& staff, const RecordRef& player) override;
 
 private:
     cGameCore& m_core;

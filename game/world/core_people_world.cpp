@@ -208,6 +208,7 @@ void cCorePeopleWorlds::Install()
     SetPlayerWorld(&player);
     SetPlayerLifeWorld(&playerLife);
     SetUserWorld(&user);
+    SetScoutWorld(&scout);
 }
 
 void cCorePeopleWorlds::Uninstall()
@@ -218,4 +219,5 @@ void cCorePeopleWorlds::Uninstall()
     if (&PlayerWorld() == &player) SetPlayerWorld(nullptr);
     if (&PlayerLifeWorld() == &playerLife) SetPlayerLifeWorld(nullptr);
     if (&UserWorld() == &user) SetUserWorld(nullptr);
+    if (&ScoutWorld() == &scout) SetScoutWorld(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "game/people/player_world.h"
 #include "game/people/user_manager.h"
 #include "game/world/core_player_life_world.h"
+#include "game/world/core_scout_world.h"
 
 class cGameCore;
 
@@ -98,7 +99,7 @@ class cCorePeopleWorlds
 {
 public:
     explicit cCorePeopleWorlds(cGameCore& core)
-        : person(core), injury(core), discipline(core), player(core), playerLife(core), user(core)
+        : person(core), injury(core), discipline(core), player(core), playerLife(core), user(core), scout(core)
     {
     }
     ~cCorePeopleWorlds() { Uninstall(); }
@@ -115,4 +116,5 @@ public:
     cCorePlayerWorld player;
     cCorePlayerLifeWorld playerLife;
     cCoreUserWorld user;
+    cCoreScoutWorld scout;
 };

@@ -131,7 +131,7 @@ const char* GetCoreLoadTitle(uint32_t load)
 cGameCore::cGameCore()
 {
     g_GameCore = this;
-    SetWorldTables({&countries, &cities, &stadiums, &clubs, &players, &managers, &users});
+    SetWorldTables({&countries, &cities, &stadiums, &clubs, &players, &managers, &users, &scouts});
     SetClubWorld(&m_clubWorld);
     SetSkillOwnerLookup(LookupSkillOwnerPerson);
     SetCurrentClubCountryLookup(CurrentClubCountry);

@@ -5,6 +5,7 @@
 #include "game/clubs/stadium.h"
 #include "game/people/players.h"
 #include "game/people/users.h"
+#include "game/people/scouts_table.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
 #include "game/people/managers_table.h"
@@ -58,7 +59,7 @@ cUserManager* RecordRef::GetUser() const
 
 cScout* RecordRef::GetScout() const
 {
-    return nullptr; // the staff tables come with the people
+    return ByIndex(GetWorldTables().scouts, *this, kKindScout);
 }
 
 cCoach* RecordRef::GetCoach() const
@@ -151,9 +152,12 @@ cCentre* RecordRef::GetUserCentre() const
     return nullptr; // the user's centres come with the human manager
 }
 
+// The assignment in that slot (1..8) of the current user's scout.
 cScoutTask* RecordRef::GetScoutAssignment() const
 {
-    return nullptr; // scout assignments come with the scouts
+    if (!IsOfKind(kKindScoutAssignment)) return nullptr;
+    cScout* scout = GetUserScout();
+    return scout ? scout->GetTask(index - 1) : nullptr;
 }
 
 cPhysioTask* RecordRef::GetPhysioReport() const
@@ -183,6 +187,7 @@ cPerson* RecordRef::LookupPerson() const
     if (kind == kKindPlayer) return GetPlayer();
     if (kind == kKindComputerManager) return GetManager();
     if (kind == kKindUser) return GetUser();
+    if (kind == kKindScout) return GetScout();
     return nullptr; // the other person tables come with the people
 }
 

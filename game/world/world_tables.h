@@ -7,6 +7,7 @@ class cClubs;
 class cPlayers;
 class cManagers;
 class cUsers;
+class cScouts;
 
 // The game world's tables as the record resolvers and the table queries find them. The game core installs its
 // own tables here; until one does (and in tests) whoever owns the tables installs them.
@@ -19,6 +20,7 @@ struct cWorldTables
     cPlayers* players = nullptr;
     cManagers* managers = nullptr;
     cUsers* users = nullptr;
+    cScouts* scouts = nullptr;
 };
 
 // The installed tables; every pointer is null when none are installed.

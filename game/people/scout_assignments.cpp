@@ -1,0 +1,618 @@
+#include "game/people/scout_assignments.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "game/clubs/club.h"
+#include "game/people/person.h"
+#include "game/people/player.h"
+#include "game/people/player_world.h"
+#include "game/people/positions.h"
+#include "game/people/scout.h"
+#include "game/world/countries.h"
+#include "game/world/game_texts.h"
+#include "game/world/record_ref_list.h"
+#include "game/world/save_record.h"
+
+// --- The scouting's world
+// ----------------------------------------------------------------------------------------------------
+
+namespace
+{
+cScoutWorld g_NoScoutWorld;
+cScoutWorld* g_ScoutWorld = &g_NoScoutWorld;
+
+const cClub* ClubAt(const RecordRef& club)
+{
+    return club.IsOfKind(kKindClub) ? PersonWorld().GetClub(club) : nullptr;
+}
+} // namespace
+
+cScoutWorld& ScoutWorld()
+{
+    return *g_ScoutWorld;
+}
+
+void SetScoutWorld(cScoutWorld* world)
+{
+    g_ScoutWorld = world ? world : &g_NoScoutWorld;
+}
+
+cPlayer* cScoutWorld::GetPlayer(const RecordRef& ref) const
+{
+    return ref.GetPlayer();
+}
+
+float cScoutWorld::GetKnowledgeScale() const
+{
+    return static_cast<float>(PlayerWorld().CountNonBackgroundPlayers()) / cPlayer::GetKnowledgeDivisor();
+}
+
+int32_t cScoutWorld::AddKnowledge(cPlayer& player, float& points)
+{
+    return player.AddKnowledge(&points);
+}
+
+RecordRef cScoutWorld::GetClubCountry(const RecordRef& club) const
+{
+    const cClub* found = ClubAt(club);
+    return found ? *found->GetCountryRef() : RecordRef();
+}
+
+RecordRef cScoutWorld::GetClubLeague(const RecordRef& club) const
+{
+    const cClub* found = ClubAt(club);
+    return found ? found->GetLeagueRef() : RecordRef();
+}
+
+bool cScoutWorld::IsHumanClub(const RecordRef& club) const
+{
+    const cClub* found = ClubAt(club);
+    return found && found->IsHumanManaged();
+}
+
+bool cScoutWorld::GetSquad(const RecordRef& club, std::vector<RecordRef>& squad) const
+{
+    squad.clear();
+    const cClub* found = ClubAt(club);
+    if (!found) return false;
+    const RecordRefList& list = found->Personnel().GetSquad();
+    for (int32_t i = 0; i < list.GetLength(); ++i)
+        squad.push_back(list.Get(i));
+    return true;
+}
+
+RecordRef cScoutWorld::GetCurrentClubRef() const
+{
+    return PersonWorld().GetCurrentClubRef();
+}
+
+void cScoutWorld::ListOtherClubs(const RecordRef& country, std::vector<RecordRef>& clubs) const
+{
+    clubs.clear();
+    const cCountry* found = country.GetCountry();
+    if (!found) return;
+    RecordRefList list;
+    // A country keeps far fewer clubs than the clubs table holds.
+    if (!list.Allocate(2048)) return;
+    found->ListOtherClubs(&list);
+    for (int32_t i = 0; i < list.GetLength(); ++i)
+        clubs.push_back(list.Get(i));
+}
+
+bool cScoutWorld::GetTargetName(const RecordRef& ref, char* buffer, size_t size) const
+{
+    if (!buffer || size == 0) return false;
+    if (ref.IsPlayer())
+    {
+        const cPlayer* found = GetPlayer(ref);
+        if (!found) return false;
+        std::snprintf(buffer, size, "%s", found->FormatShortName().c_str());
+        return true;
+    }
+    if (ref.IsOfKind(kKindClub) && !ref.GetClub()) return false;
+    if (ref.IsOfKind(kKindCountry) && !ref.GetCountry()) return false;
+    // Competition names come with the competition definitions.
+    if (ref.IsOfKind(kKindLeague) || ref.IsOfKind(kKindCup)) return false;
+    ref.GetName(buffer, size);
+    return true;
+}
+
+// --- Criteria
+// ---------------------------------------------------------------------------------------------------------
+
+namespace
+{
+void PutRef(cRecordWriter& record, size_t at, const RecordRef& ref)
+{
+    record.U16(at, ref.index);
+    record.U16(at + 2, ref.kind);
+}
+
+RecordRef GetRef(cRecordReader& record, size_t at)
+{
+    return RecordRef(record.U16(at), record.U16(at + 2));
+}
+} // namespace
+
+void ScoutCriteria::Write(cRecordWriter& record, size_t at) const
+{
+    PutRef(record, at + 0, player);
+    PutRef(record, at + 4, club);
+    PutRef(record, at + 8, competition);
+    PutRef(record, at + 12, country);
+    record.S32(at + 16, ageBand);
+    record.U8(at + 20, position);
+    record.S32(at + 24, valueBand);
+    record.U32(at + 28, flags);
+    PutRef(record, at + 32, nationality);
+    for (size_t i = 0; i < 8; ++i)
+        record.U32(at + 36 + 4 * i, words[i]);
+}
+
+void ScoutCriteria::Read(cRecordReader& record, size_t at)
+{
+    player = GetRef(record, at + 0);
+    club = GetRef(record, at + 4);
+    competition = GetRef(record, at + 8);
+    country = GetRef(record, at + 12);
+    ageBand = record.S32(at + 16);
+    position = record.U8(at + 20);
+    valueBand = record.S32(at + 24);
+    flags = record.U32(at + 28);
+    nationality = GetRef(record, at + 32);
+    for (size_t i = 0; i < 8; ++i)
+        words[i] = record.U32(at + 36 + 4 * i);
+}
+
+// --- Assignment
+// -------------------------------------------------------------------------------------------------------
+
+void cScoutTask::Clear()
+{
+    const RecordRef own = ownRef;
+    progress = 0;
+    completed = 0;
+    daysRun = 0;
+    kind = kFree;
+    country = competition = club = player = nationality = RecordRef();
+    ageBand = 0;
+    carried = 0;
+    valueBand = 0;
+    position = 0;
+    criteria.Clear();
+    study.clear();
+    studyCount = 0;
+    ownRef = own;
+}
+
+void cScoutTask::CopyFrom(const cScoutTask& other)
+{
+    if (&other == this) return;
+    progress = other.progress;
+    completed = other.completed;
+    daysRun = other.daysRun;
+    kind = other.kind;
+    country = other.country;
+    competition = other.competition;
+    club = other.club;
+    player = other.player;
+    ageBand = other.ageBand;
+    carried = other.carried;
+    valueBand = other.valueBand;
+    nationality = other.nationality;
+    position = other.position;
+    ownRef = other.ownRef;
+    criteria = other.criteria;
+    study = other.study;
+    studyCount = other.studyCount;
+}
+
+int32_t cScoutTask::WriteRecord(uint8_t* data, size_t size) const
+{
+    if (!data || size < kRecordSize) return kErrNoRecord;
+    std::fill(data, data + kRecordSize, uint8_t{0});
+    cRecordWriter record(data, kRecordSize);
+    record.U8(0, progress);
+    record.U32(4, completed);
+    record.U32(8, daysRun);
+    record.S32(12, kind);
+    PutRef(record, 16, country);
+    PutRef(record, 20, competition);
+    PutRef(record, 24, club);
+    PutRef(record, 28, player);
+    record.S32(32, ageBand);
+    record.U32(36, carried);
+    record.S32(40, valueBand);
+    PutRef(record, 44, nationality);
+    record.U8(48, position);
+    PutRef(record, 50, ownRef);
+    criteria.Write(record, kCriteriaOffset);
+    return 0;
+}
+
+int32_t cScoutTask::ReadRecord(const uint8_t* data, size_t size)
+{
+    if (!data || size < kRecordSize) return kErrNoRecord;
+    cRecordReader record(data, kRecordSize);
+    Clear();
+    SetProgress(record.U8(0));
+    completed = record.U32(4);
+    daysRun = record.U32(8);
+    kind = record.S32(12);
+    country = GetRef(record, 16);
+    competition = GetRef(record, 20);
+    club = GetRef(record, 24);
+    player = GetRef(record, 28);
+    ageBand = record.S32(32);
+    carried = record.U32(36);
+    valueBand = record.S32(40);
+    nationality = GetRef(record, 44);
+    position = record.U8(48);
+    ownRef = GetRef(record, 50);
+    criteria.Read(record, kCriteriaOffset);
+    return 0;
+}
+
+void cScoutTask::ResolveTargetRefs()
+{
+    const cScoutWorld& world = ScoutWorld();
+    criteria.Clear();
+    switch (kind)
+    {
+    case kPlayer:
+        criteria.player = player;
+        if (const cPlayer* target = world.GetPlayer(player))
+        {
+            const RecordRef home = target->GetClubRef();
+            if (home.IsOfKind(kKindClub))
+            {
+                criteria.club = home;
+                criteria.competition = world.GetClubLeague(home);
+                criteria.country = world.GetClubCountry(home);
+            }
+        }
+        break;
+    case kClub:
+    {
+        const RecordRef target = club.ClubRefOf().IsSet() ? club.ClubRefOf() : club;
+        criteria.club = target;
+        criteria.competition = world.GetClubLeague(target);
+        criteria.country = world.GetClubCountry(target);
+        break;
+    }
+    case kCompetition:
+    {
+        criteria.competition = competition;
+        RecordRef home;
+        int32_t code = 0;
+        if (competition.IsOfKind(kKindLeague) && world.FindCompetition(competition, home, code))
+            criteria.country = home;
+        break;
+    }
+    case kCountry:
+        criteria.country = country;
+        break;
+    default:
+        criteria.flags = 1;
+        break;
+    }
+    const auto mark = [&](int32_t marker, bool valid)
+    { criteria.words[marker] = valid ? ScoutCriteria::kValid : 0; };
+    mark(ScoutCriteria::kMarkCountry, criteria.country.IsOfKind(kKindCountry));
+    mark(ScoutCriteria::kMarkCompetition,
+         criteria.competition.IsOfKind(kKindLeague) || criteria.competition.IsOfKind(kKindCup));
+    mark(ScoutCriteria::kMarkClub, criteria.club.IsOfKind(kKindClub));
+    mark(ScoutCriteria::kMarkPlayer, criteria.player.IsOfKind(kKindPlayer));
+}
+
+void cScoutTask::BuildFromCriteria()
+{
+    const ScoutCriteria from = criteria;
+    Clear();
+    criteria = from;
+    player = from.player;
+    club = from.club;
+    competition = from.competition;
+    country = from.country;
+    ageBand = from.ageBand;
+    position = from.position;
+    valueBand = from.valueBand;
+    carried = from.flags;
+    nationality = from.nationality;
+    if (player.IsOfKind(kKindPlayer))
+        kind = kPlayer;
+    else if (club.IsOfKind(kKindClub))
+        kind = kClub;
+    else if (competition.IsOfKind(kKindLeague) || competition.IsOfKind(kKindCup))
+        kind = kCompetition;
+    else if (country.IsOfKind(kKindCountry))
+        kind = kCountry;
+    else
+        kind = kInternational;
+}
+
+const char* cScoutTask::GetKindName() const
+{
+    switch (kind)
+    {
+    case kPlayer:
+        return GetInterfaceText(390);
+    case kClub:
+        return GetInterfaceText(442);
+    case kCompetition:
+        return GetInterfaceText(443);
+    case kCountry:
+        return GetInterfaceText(252);
+    case kInternational:
+        return GetInterfaceText(480);
+    default:
+        return GetInterfaceText(154);
+    }
+}
+
+void cScoutTask::FormatDescription(char* buffer, size_t size) const
+{
+    if (!buffer || size == 0) return;
+    const cScoutWorld& world = ScoutWorld();
+    char name[128] = {};
+    const auto named = [&](const RecordRef& ref)
+    {
+        if (world.GetTargetName(ref, name, sizeof name))
+            std::snprintf(buffer, size, "%s: %s", ref.GetKindName(), name);
+    };
+    switch (kind)
+    {
+    case kPlayer:
+        named(player);
+        break;
+    case kClub:
+        named(club);
+        break;
+    case kCompetition:
+        if (world.GetTargetName(competition, name, sizeof name))
+            std::snprintf(buffer, size, "%s: %s", competition.GetKindName(), name);
+        else
+            std::snprintf(buffer, size, "%s: %s", GetInterfaceText(443), GetInterfaceText(427));
+        break;
+    case kCountry:
+        named(country);
+        break;
+    case kInternational:
+        std::snprintf(buffer, size, "%s", GetInterfaceText(480));
+        break;
+    default:
+        std::snprintf(buffer, size, "TASK [%d] --> %s", ownRef.index, GetInterfaceText(154));
+        break;
+    }
+}
+
+namespace
+{
+struct CompetitionIcons
+{
+    const char* icon;
+    const char* progress;
+};
+
+CompetitionIcons OtherCompetitionIcons(uint16_t country)
+{
+    switch (country)
+    {
+    case 34:
+        return {"sc_foth", "prg_foth"};
+    case 36:
+        return {"sc_goth", "prg_goth"};
+    case 45:
+        return {"sc_ioth", "prg_ioth"};
+    case 76:
+        return {"sc_scoth", "prg_scoth"};
+    case 82:
+        return {"sc_spoth", "prg_spoth"};
+    default:
+        return {"sc_eoth", "prg_eoth"};
+    }
+}
+
+CompetitionIcons CodeIcons(int32_t code)
+{
+    static constexpr CompetitionIcons kByCode[] = {
+        {"sc_eoth", "prg_eoth"}, // 0: none
+        {"sc_e1", "prg_e1"},     {"sc_e2", "prg_e2"},     {"sc_e3", "prg_e3"},     {"sc_e4", "prg_e4"},
+        {"sc_eoth", "prg_eoth"}, // 5
+        {"sc_sc1", "prg_i1"},    {"sc_sc2", "prg_i2"},    {"sc_sc3", "prg_i3"},    {"sc_sc4", "prg_i4"},
+        {"sc_g1", "prg_g1"},     {"sc_g2", "prg_g2"},     {"sc_goth", "prg_goth"}, {"sc_f1", "prg_f1"},
+        {"sc_f2", "prg_f2"},     {"sc_foth", "prg_foth"}, {"sc_i1", "prg_i1"},     {"sc_i2", "prg_i2"},
+        {"sc_ioth", "prg_ioth"}, {"sc_sp1", "prg_sp1"},   {"sc_sp2", "prg_sp2"},   {"sc_spoth", "prg_spoth"},
+    };
+    if (code < 1 || code > 21) return kByCode[0];
+    return kByCode[code];
+}
+
+CompetitionIcons IconsOfCompetition(const cScoutTask& task)
+{
+    if (task.competition == cScoutTask::kOtherCompetitions) return OtherCompetitionIcons(task.country.index);
+    RecordRef country;
+    int32_t code = 0;
+    if (!ScoutWorld().FindCompetition(task.competition, country, code)) return CodeIcons(0);
+    return CodeIcons(code);
+}
+
+constexpr const char* kFreeSlotIcon = "TEXTURES\\ZTEMP039";
+} // namespace
+
+void cScoutTask::GetIconName(char* buffer, size_t size) const
+{
+    if (!buffer || size == 0) return;
+    std::snprintf(buffer, size, "%s", kFreeSlotIcon);
+    if (!IsInUse()) return;
+    switch (kind)
+    {
+    case kPlayer:
+        std::snprintf(buffer, size, "sc_play");
+        break;
+    case kClub:
+        std::snprintf(buffer, size, "sc_b%d", club.index);
+        break;
+    case kCompetition:
+        std::snprintf(buffer, size, "%s", IconsOfCompetition(*this).icon);
+        break;
+    case kCountry:
+        std::snprintf(buffer, size, "SC_%03d", country.index);
+        break;
+    case kInternational:
+        std::snprintf(buffer, size, "SC_INT");
+        break;
+    default:
+        std::snprintf(buffer, size, "BLANK");
+        break;
+    }
+}
+
+void cScoutTask::GetProgressIconName(char* buffer, size_t size) const
+{
+    if (!buffer || size == 0) return;
+    std::snprintf(buffer, size, "%s", kFreeSlotIcon);
+    if (!IsInUse()) return;
+    switch (kind)
+    {
+    case kPlayer:
+    {
+        const cPlayer* target = ScoutWorld().GetPlayer(player);
+        const RecordRef home = target ? target->GetClubRef() : RecordRef();
+        if (home.IsOfKind(kKindClub))
+            std::snprintf(buffer, size, "prgb%d", home.index);
+        else
+            std::snprintf(buffer, size, "prgbgen");
+        break;
+    }
+    case kClub:
+        std::snprintf(buffer, size, "prgb%d", club.index);
+        break;
+    case kCompetition:
+        std::snprintf(buffer, size, "%s", IconsOfCompetition(*this).progress);
+        break;
+    case kCountry:
+        std::snprintf(buffer, size, "prg_%03d", country.index);
+        break;
+    case kInternational:
+        std::snprintf(buffer, size, "prg_INT");
+        break;
+    default:
+        std::snprintf(buffer, size, "BLANK");
+        break;
+    }
+}
+
+void cScoutTask::GetPositionIcon(char* buffer, size_t size) const
+{
+    if (!buffer || size == 0) return;
+    const char* icon = ::GetPositionIcon(position);
+    std::snprintf(buffer, size, "%s", icon ? icon : "");
+}
+
+bool cScoutTask::IsStudying(const RecordRef& who) const
+{
+    return who.IsSet() && std::find(study.begin(), study.end(), who) != study.end();
+}
+
+void cScoutTask::GrowStudyRoom(int32_t room)
+{
+    if (room > GetStudyRoom()) study.resize(static_cast<size_t>(room));
+}
+
+bool cScoutTask::PutInStudy(const RecordRef& who)
+{
+    for (RecordRef& slot : study)
+        if (!slot.IsPlayer())
+        {
+            slot = who;
+            ++studyCount;
+            return true;
+        }
+    return false;
+}
+
+void cScoutTask::EmptyStudySlot(int32_t i)
+{
+    if (i < 0 || i >= GetStudyRoom() || !study[static_cast<size_t>(i)].IsPlayer()) return;
+    study[static_cast<size_t>(i)] = RecordRef();
+    --studyCount;
+}
+
+void cScoutTask::RemoveFromStudy(const RecordRef& who)
+{
+    for (int32_t i = 0; i < GetStudyRoom(); ++i)
+        if (study[static_cast<size_t>(i)] == who) EmptyStudySlot(i);
+}
+
+// --- Report flags
+// -----------------------------------------------------------------------------------------------------
+
+bool IsScoutedUnreported(const cPlayer& p)
+{
+    const uint32_t flags = p.GetPlayerFlags();
+    return (flags & cPlayer::kFlagKnown) && !(flags & (cPlayer::kFlagBackground | cPlayer::kFlagSeen));
+}
+
+bool IsScoutedAndReported(const cPlayer& p)
+{
+    const uint32_t both = cPlayer::kFlagKnown | cPlayer::kFlagSeen;
+    return (p.GetPlayerFlags() & both) == both;
+}
+
+bool IsReportedMatch(const cPlayer& p)
+{
+    return !(p.GetPlayerFlags() & cPlayer::kFlagBackground) && IsScoutedAndReported(p) &&
+           PlayerMatchesTask(nullptr, p);
+}
+
+namespace
+{
+struct PlayerCount
+{
+    bool (*test)(const cPlayer&);
+    RecordRefList* list;
+    int32_t count;
+};
+
+int32_t CountPlayers(bool (*test)(const cPlayer&), RecordRefList* list)
+{
+    PlayerCount count{test, list, 0};
+    ScoutWorld().VisitPlayers(
+        [](cPlayer& p, void* user)
+        {
+            PlayerCount& c = *static_cast<PlayerCount*>(user);
+            if (!c.test(p)) return;
+            ++c.count;
+            if (c.list) c.list->Append(p.GetRef());
+        },
+        &count);
+    return count.count;
+}
+} // namespace
+
+int32_t CountScoutedUnreported(RecordRefList* list)
+{
+    return CountPlayers(IsScoutedUnreported, list);
+}
+
+int32_t CountScoutedAndReported(RecordRefList* list)
+{
+    return CountPlayers(IsScoutedAndReported, list);
+}
+
+int32_t CountReportedMatches(RecordRefList* list)
+{
+    return CountPlayers(IsReportedMatch, list);
+}
+
+void MarkFlaggedPlayersSeen()
+{
+    ScoutWorld().VisitPlayers(
+        [](cPlayer& p, void*)
+        {
+            if (IsScoutedUnreported(p)) p.Fields().flags |= cPlayer::kFlagSeen;
+        },
+        nullptr);
+}

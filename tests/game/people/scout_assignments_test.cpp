@@ -1,0 +1,188 @@
+#include "game/people/scout_assignments.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/world/game_texts.h"
+#include "game/world/save_record.h"
+#include "scout_fixture.h"
+
+namespace
+{
+using ScoutTaskTest = ScoutWorldTest;
+
+TEST_F(ScoutTaskTest, RecordRoundTripsAllButTheStudyList)
+{
+    cScoutTask task;
+    task.SetProgress(77);
+    task.completed = 12;
+    task.daysRun = 40;
+    task.kind = cScoutTask::kCompetition;
+    task.country = kAwayCountry;
+    task.competition = cScoutTask::kOtherCompetitions;
+    task.club = RecordRef(3, kKindClub);
+    task.player = RecordRef(10, kKindPlayer);
+    task.ageBand = cScoutTask::kAge26To30;
+    task.carried = 0xDEADBEEF;
+    task.valueBand = 29;
+    task.nationality = kHomeCountry;
+    task.position = 9;
+    task.ownRef = RecordRef(4, kKindScoutAssignment);
+    task.criteria.club = RecordRef(3, kKindClub);
+    task.criteria.position = 9;
+    task.criteria.words[ScoutCriteria::kMarkClub] = ScoutCriteria::kValid;
+    task.GrowStudyRoom(3);
+    task.PutInStudy(RecordRef(10, kKindPlayer));
+
+    std::vector<uint8_t> record(cScoutTask::kRecordSize, 0xEE);
+    ASSERT_EQ(task.WriteRecord(record.data(), record.size()), 0);
+    cRecordReader reader(record.data(), record.size());
+    EXPECT_EQ(reader.U8(1), 0); // padding zeroed
+    EXPECT_EQ(reader.U32(12), 3u);
+    EXPECT_EQ(reader.U16(50), 4);
+    EXPECT_EQ(reader.U16(52), kKindScoutAssignment);
+    EXPECT_EQ(reader.U32(56 + 4), RecordRef(3, kKindClub).ToWord());
+    EXPECT_EQ(reader.U32(56 + 36 + 8), ScoutCriteria::kValid);
+
+    cScoutTask loaded;
+    ASSERT_EQ(loaded.ReadRecord(record.data(), record.size()), 0);
+    EXPECT_EQ(loaded.progress, 77);
+    EXPECT_EQ(loaded.completed, 12u);
+    EXPECT_EQ(loaded.daysRun, 40u);
+    EXPECT_EQ(loaded.kind, cScoutTask::kCompetition);
+    EXPECT_EQ(loaded.competition, cScoutTask::kOtherCompetitions);
+    EXPECT_EQ(loaded.carried, 0xDEADBEEFu);
+    EXPECT_EQ(loaded.valueBand, 29);
+    EXPECT_EQ(loaded.nationality, kHomeCountry);
+    EXPECT_EQ(loaded.position, 9);
+    EXPECT_EQ(loaded.ownRef, task.ownRef);
+    EXPECT_EQ(loaded.criteria.club, task.criteria.club);
+    EXPECT_EQ(loaded.criteria.words[ScoutCriteria::kMarkClub], ScoutCriteria::kValid);
+    EXPECT_EQ(loaded.GetStudyCount(), 0);
+
+    cRecordWriter(record.data(), record.size()).U8(0, 250);
+    ASSERT_EQ(loaded.ReadRecord(record.data(), record.size()), 0);
+    EXPECT_EQ(loaded.progress, 100);
+    EXPECT_EQ(loaded.ReadRecord(record.data(), record.size() - 1), 4);
+    EXPECT_EQ(task.WriteRecord(nullptr, record.size()), 4);
+}
+
+TEST_F(ScoutTaskTest, TargetChainFollowsTheKind)
+{
+    world.AddPlayer(10, RecordRef(3, kKindClub));
+    world.AddPlayer(11, RecordRef());
+    world.competitions[5] = {kAwayCountry, 13};
+    const RecordRef none;
+    struct Case
+    {
+        int32_t kind;
+        RecordRef target;
+        RecordRef player, club, competition, country;
+        uint32_t flags;
+    };
+    const Case cases[] = {
+        {1, RecordRef(10, kKindPlayer), RecordRef(10, kKindPlayer), RecordRef(3, kKindClub),
+         RecordRef(3, kKindLeague), kAwayCountry, 0},
+        {1, RecordRef(11, kKindPlayer), RecordRef(11, kKindPlayer), none, none, none, 0},
+        {2, RecordRef(3, kKindClub), none, RecordRef(3, kKindClub), RecordRef(3, kKindLeague), kAwayCountry,
+         0},
+        {3, RecordRef(5, kKindLeague), none, none, RecordRef(5, kKindLeague), kAwayCountry, 0},
+        {3, RecordRef(5, kKindCup), none, none, RecordRef(5, kKindCup), none, 0},
+        {4, kHomeCountry, none, none, none, kHomeCountry, 0},
+        {5, none, none, none, none, none, 1},
+    };
+    for (const Case& c : cases)
+    {
+        cScoutTask task = Task(c.kind, c.target);
+        task.criteria.ageBand = 4; // cleared by the resolve
+        task.ResolveTargetRefs();
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(task.criteria.player, c.player);
+        EXPECT_EQ(task.criteria.club, c.club);
+        EXPECT_EQ(task.criteria.competition, c.competition);
+        EXPECT_EQ(task.criteria.country, c.country);
+        EXPECT_EQ(task.criteria.flags, c.flags);
+        EXPECT_EQ(task.criteria.ageBand, 0);
+        EXPECT_EQ(task.criteria.words[ScoutCriteria::kMarkPlayer], c.player.IsSet() ? 777u : 0u);
+        EXPECT_EQ(task.criteria.words[ScoutCriteria::kMarkClub], c.club.IsSet() ? 777u : 0u);
+        EXPECT_EQ(task.criteria.words[ScoutCriteria::kMarkCompetition], c.competition.IsSet() ? 777u : 0u);
+        EXPECT_EQ(task.criteria.words[ScoutCriteria::kMarkCountry], c.country.IsSet() ? 777u : 0u);
+
+        // Built back from its criteria an assignment gets the kind of its most precise reference.
+        cScoutTask rebuilt;
+        rebuilt.criteria = task.criteria;
+        rebuilt.BuildFromCriteria();
+        EXPECT_EQ(rebuilt.kind, c.player.IsSet()        ? 1
+                                : c.club.IsSet()        ? 2
+                                : c.competition.IsSet() ? 3
+                                : c.country.IsSet()     ? 4
+                                                        : 5);
+        EXPECT_EQ(rebuilt.carried, c.flags);
+    }
+}
+
+TEST_F(ScoutTaskTest, PictureNames)
+{
+    world.AddPlayer(10, RecordRef(3, kKindClub));
+    world.AddPlayer(11, RecordRef());
+    world.competitions[5] = {kAwayCountry, 6};
+    world.competitions[6] = {kAwayCountry, 21};
+    world.competitions[7] = {kAwayCountry, 5};
+    struct Case
+    {
+        cScoutTask::Kind kind;
+        RecordRef target;
+        RecordRef country;
+        const char* icon;
+        const char* progress;
+    };
+    const Case cases[] = {
+        {cScoutTask::kPlayer, RecordRef(10, kKindPlayer), {}, "sc_play", "prgb3"},
+        {cScoutTask::kPlayer, RecordRef(11, kKindPlayer), {}, "sc_play", "prgbgen"},
+        {cScoutTask::kClub, RecordRef(42, kKindClub), {}, "sc_b42", "prgb42"},
+        {cScoutTask::kCompetition, RecordRef(5, kKindLeague), {}, "sc_sc1", "prg_i1"},
+        {cScoutTask::kCompetition, RecordRef(6, kKindLeague), {}, "sc_spoth", "prg_spoth"},
+        {cScoutTask::kCompetition, RecordRef(7, kKindLeague), {}, "sc_eoth", "prg_eoth"},
+        {cScoutTask::kCompetition, RecordRef(8, kKindLeague), {}, "sc_eoth", "prg_eoth"},
+        {cScoutTask::kCompetition, cScoutTask::kOtherCompetitions, RecordRef(76, kKindCountry), "sc_scoth",
+         "prg_scoth"},
+        {cScoutTask::kCompetition, cScoutTask::kOtherCompetitions, RecordRef(1, kKindCountry), "sc_eoth",
+         "prg_eoth"},
+        {cScoutTask::kCountry, RecordRef(7, kKindCountry), {}, "SC_007", "prg_007"},
+        {cScoutTask::kInternational, {}, {}, "SC_INT", "prg_INT"},
+        {cScoutTask::kFree, {}, {}, "TEXTURES\\ZTEMP039", "TEXTURES\\ZTEMP039"},
+    };
+    for (const Case& c : cases)
+    {
+        cScoutTask task = Task(c.kind, c.target);
+        if (c.country.IsSet()) task.country = c.country;
+        char icon[32] = {};
+        char progress[32] = {};
+        task.GetIconName(icon, sizeof icon);
+        task.GetProgressIconName(progress, sizeof progress);
+        EXPECT_STREQ(icon, c.icon);
+        EXPECT_STREQ(progress, c.progress);
+    }
+}
+
+TEST_F(ScoutTaskTest, DescriptionNeedsAFoundTarget)
+{
+    char text[64] = "untouched";
+    cScoutTask missing = Task(cScoutTask::kPlayer, RecordRef(99, kKindPlayer));
+    missing.FormatDescription(text, sizeof text);
+    EXPECT_STREQ(text, "untouched");
+
+    cScoutTask abroad = Task(cScoutTask::kInternational);
+    abroad.FormatDescription(text, sizeof text);
+    EXPECT_STREQ(text, GetInterfaceText(480));
+
+    cScoutTask free;
+    free.ownRef = RecordRef(3, kKindScoutAssignment);
+    free.FormatDescription(text, sizeof text);
+    EXPECT_EQ(std::string(text), std::string("TASK [3] --> ") + GetInterfaceText(154));
+    free.FormatDescription(nullptr, 10); // no buffer, nothing happens
+}
+} // namespace

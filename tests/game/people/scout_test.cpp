@@ -1,0 +1,523 @@
+#include "game/people/scout.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/people/scouts_table.h"
+#include "game/world/save_record.h"
+#include "game/world/save_stream.h"
+#include "game/world/world_tables.h"
+#include "scout_fixture.h"
+#include "support/save_job.h"
+#include "support/scratch_folder.h"
+
+namespace
+{
+using ScoutDayTest = ScoutWorldTest;
+
+// --- A scout's day
+
+TEST_F(ScoutDayTest, NoWorkChangesNothing)
+{
+    world.AddPlayer(10, RecordRef(2, kKindClub));
+    world.players[10]->Fields().flags |= cPlayer::kFlagKnown; // unreported, yet no report without work
+    world.newWeek = true;
+
+    EXPECT_EQ(scout.DoDailyScouting(), 0);
+    EXPECT_EQ(scout.GetDaysWorked(), 0u);
+    EXPECT_TRUE(world.events.empty());
+    EXPECT_TRUE(world.messages.empty());
+    EXPECT_EQ(world.players[10]->Fields().knowledge, 0.0f);
+}
+
+TEST_F(ScoutDayTest, ResearchListShrinksEveryAssignmentsShare)
+{
+    // S = 2: one piece of work gives (S / 5) x 2S = 1.6 points a day; two pieces give half each.
+    cPlayer& target = world.AddPlayer(10, RecordRef(3, kKindClub));
+    scout.AddTask(Task(cScoutTask::kPlayer, target.GetRef()));
+    ASSERT_EQ(scout.DoDailyScouting(), 0);
+    EXPECT_FLOAT_EQ(target.Fields().knowledge, 1.6f);
+
+    target.Fields().knowledge = 0.0f;
+    world.AddPlayer(11, RecordRef(3, kKindClub));
+    ASSERT_EQ(scout.AddToResearchList(RecordRef(11, kKindPlayer)), 1);
+    EXPECT_EQ(scout.CountActiveWork(), 2);
+    ASSERT_EQ(scout.DoDailyScouting(), 0);
+    EXPECT_FLOAT_EQ(target.Fields().knowledge, 0.8f);
+    EXPECT_EQ(scout.GetDaysWorked(), 2u);
+}
+
+TEST_F(ScoutDayTest, PlayerAssignmentReportsHalfWayThenFinishes)
+{
+    world.scale = 4.0f; // 6.4 points a day: fully known at once
+    cPlayer& target = world.AddPlayer(10, RecordRef(3, kKindClub));
+    target.Fields().knowledge = 1.0f;
+    const RecordRef own = scout.AddTask(Task(cScoutTask::kPlayer, target.GetRef()));
+    ASSERT_EQ(own, RecordRef(1, kKindScoutAssignment));
+
+    ASSERT_EQ(scout.DoDailyScouting(), 0);
+    ASSERT_EQ(world.CountMessages(cScout::kMessagePlayerKnown), 1);
+    EXPECT_EQ(world.messages[0].subject, target.GetRef());
+    ASSERT_EQ(world.CountEvents(cScout::kEventTaskDone), 1);
+    EXPECT_EQ(world.events.back().subject, own);
+    EXPECT_EQ(world.events.back().further, target.GetRef());
+    EXPECT_FALSE(scout.GetTask(0)->IsInUse());
+    EXPECT_EQ(scout.GetTask(0)->ownRef, own);
+
+    // Short of full knowledge the progress is the share known; crossing 50 is an event.
+    world.scale = 10.0f; // 40 a day, but the scout's coverage is 0 without perfect scouting
+    world.perfect = false;
+    cPlayer& other = world.AddPlayer(11, RecordRef(3, kKindClub));
+    other.Fields().knowledge = 6.0f;
+    scout.AddTask(Task(cScoutTask::kPlayer, other.GetRef()));
+    ASSERT_EQ(scout.DoDailyScouting(), 0);
+    EXPECT_EQ(scout.GetTask(0)->progress, 60);
+    EXPECT_EQ(world.CountEvents(cScout::kEventTaskHalfWay), 1);
+}
+
+// The players' own knowledge operation gains at most one level a call: a player assignment needs five days.
+struct CountedPlayers : cPlayerWorld
+{
+    int32_t CountNonBackgroundPlayers() override { return 10950; } // scale 10 at the default divisor
+};
+
+TEST_F(ScoutDayTest, PlayerAssignmentGainsOneKnowledgeLevelADay)
+{
+    CountedPlayers counted;
+    SetPlayerWorld(&counted);
+    world.playersKnowledge = true;
+    cPlayer& target = world.AddPlayer(10, RecordRef(3, kKindClub));
+    scout.AddTask(Task(cScoutTask::kPlayer, target.GetRef()));
+    for (int32_t day = 1; day <= 4; ++day)
+    {
+        ASSERT_EQ(scout.DoDailyScouting(), 0);
+        // Each level stops a hair short of its fifth, and the progress is truncated.
+        EXPECT_EQ(scout.GetTask(0)->progress, 20 * day - 1);
+    }
+    EXPECT_EQ(world.CountEvents(cScout::kEventTaskHalfWay), 1);
+    ASSERT_EQ(scout.DoDailyScouting(), 0);
+    EXPECT_EQ(target.Fields().knowledge, 10.0f);
+    EXPECT_EQ(world.CountMessages(cScout::kMessagePlayerKnown), 1);
+    EXPECT_FALSE(scout.GetTask(0)->IsInUse());
+    SetPlayerWorld(nullptr);
+}
+
+TEST_F(ScoutDayTest, OwnClubTargetsNeverProgress)
+{
+    cPlayer& ours = world.AddPlayer(10, kOwnClub);
+    scout.AddTask(Task(cScoutTask::kClub, kOwnClub));
+    scout.AddTask(Task(cScoutTask::kPlayer, ours.GetRef()));
+    for (int day = 0; day < 5; ++day)
+        ASSERT_EQ(scout.DoDailyScouting(), 0);
+    EXPECT_EQ(scout.GetTask(0)->progress, 0);
+    EXPECT_EQ(scout.GetTask(1)->progress, 0);
+    EXPECT_TRUE(scout.GetTask(0)->IsInUse());
+    EXPECT_TRUE(scout.GetTask(1)->IsInUse());
+    EXPECT_EQ(ours.Fields().knowledge, 0.0f);
+    EXPECT_TRUE(world.messages.empty());
+    EXPECT_EQ(scout.GetTask(0)->daysRun, 5u);
+}
+
+TEST_F(ScoutDayTest, FullyKnownClubFinishesOnTheFirstDay)
+{
+    const RecordRef club(2, kKindClub);
+    for (uint16_t i = 10; i < 13; ++i)
+        world.AddPlayer(i, club, 24, 10, world.scale);
+    const RecordRef own = scout.AddTask(Task(cScoutTask::kClub, club));
+
+    ASSERT_EQ(scout.DoDailyScouting(), 0);
+    ASSERT_EQ(world.messages.size(), 1u);
+    EXPECT_EQ(world.messages[0].type, 2000); // no player completed on it
+    EXPECT_EQ(world.messages[0].about, scout.GetRef());
+    EXPECT_EQ(world.messages[0].subject, club);
+    ASSERT_EQ(world.CountEvents(cScout::kEventTaskDone), 1);
+    EXPECT_EQ(world.events[0].subject, own);
+    EXPECT_FALSE(scout.GetTask(0)->IsInUse());
+}
+
+TEST_F(ScoutDayTest, ClubWithUnmatchedPlayersEndsWithTheCompletedMessage)
+{
+    // The goalkeeper filter leaves the forward out: half the squad is ever studied.
+    world.scale = 3.0f; // 3.6 points a day: one player fully known a day
+    const RecordRef club(3, kKindClub);
+    world.AddPlayer(10, club, 24, 5);
+    world.AddPlayer(11, club, 24, 17);
+    cScoutTask task = Task(cScoutTask::kClub, club);
+    task.position = 5;
+    scout.AddTask(task);
+
+    ASSERT_EQ(scout.DoDailyScouting(), 0);
+    EXPECT_EQ(world.players[10]->Fields().knowledge, world.scale);
+    EXPECT_EQ(scout.GetTask(0)->progress, 50);
+    EXPECT_EQ(scout.GetTask(0)->completed, 1u);
+    EXPECT_EQ(world.CountEvents(cScout::kEventTaskHalfWay), 1);
+
+    ASSERT_EQ(scout.DoDailyScouting(), 0);
+    EXPECT_EQ(world.CountMessages(1935), 1);
+    EXPECT_FALSE(scout.GetTask(0)->IsInUse());
+}
+
+TEST_F(ScoutDayTest, CountryAssignmentStudiesOnlyThatCountrysPlayers)
+{
+    world.AddPlayer(10, RecordRef(3, kKindClub));                      // club abroad
+    world.AddPlayer(11, RecordRef(2, kKindClub));                      // club at home
+    world.AddPlayer(12, RecordRef(), 24, 10, 0.0f, kAwayCountry);      // free agent from abroad
+    world.AddPlayer(13, RecordRef(3, kKindClub), 24, 10, world.scale); // known already
+    world.players[13]->Fields().flags |= cPlayer::kFlagBackground;     // ...and never a candidate
+    scout.AddTask(Task(cScoutTask::kCountry, kAwayCountry));
+
+    for (int day = 0; day < 4 && scout.GetTask(0)->IsInUse(); ++day)
+        ASSERT_EQ(scout.DoDailyScouting(), 0);
+    EXPECT_FALSE(scout.GetTask(0)->IsInUse());
+    EXPECT_EQ(world.players[10]->Fields().knowledge, world.scale);
+    EXPECT_EQ(world.players[12]->Fields().knowledge, world.scale);
+    EXPECT_EQ(world.players[11]->Fields().knowledge, 0.0f);
+}
+
+TEST_F(ScoutDayTest, UnreportedPlayersAreCountedWeeklyAndWarnedOfAtOneHundred)
+{
+    cScoutTask idle = Task(cScoutTask::kClub, kOwnClub);
+    scout.AddTask(idle);
+    for (uint16_t i = 10; i < 110; ++i)
+        world.AddPlayer(i, RecordRef(3, kKindClub)).Fields().flags |= cPlayer::kFlagKnown;
+
+    world.newWeek = false;
+    ASSERT_EQ(scout.DoDailyScouting(), 0);
+    EXPECT_EQ(world.CountEvents(cScout::kEventUnreported), 0);
+    ASSERT_EQ(world.CountMessages(cScout::kMessageUnreported), 1);
+    EXPECT_EQ(world.messages.back().amount, 100);
+
+    MarkFlaggedPlayersSeen();
+    world.players[10]->Fields().flags &= ~cPlayer::kFlagSeen;
+    world.newWeek = true;
+    ASSERT_EQ(scout.DoDailyScouting(), 0);
+    ASSERT_EQ(world.CountEvents(cScout::kEventUnreported), 1);
+    EXPECT_EQ(world.events.back().amount, 1);
+    EXPECT_EQ(world.CountMessages(cScout::kMessageUnreported), 1);
+}
+
+TEST_F(ScoutDayTest, DailyUpdateWorksOnlyAtAHumanManagersClub)
+{
+    cPlayer& target = world.AddPlayer(10, RecordRef(3, kKindClub));
+    scout.AddTask(Task(cScoutTask::kPlayer, target.GetRef()));
+    world.clubs[kOwnClub.index].human = false;
+    EXPECT_EQ(scout.DailyUpdate(), 0);
+    EXPECT_EQ(scout.GetDaysWorked(), 0u);
+    world.clubs[kOwnClub.index].human = true;
+    EXPECT_EQ(scout.DailyUpdate(), 0);
+    EXPECT_EQ(scout.GetDaysWorked(), 1u);
+}
+
+// --- Filters and coverage
+
+TEST_F(ScoutDayTest, AgeBandsOverlapAtTheirEnds)
+{
+    struct Case
+    {
+        int32_t age;
+        std::vector<int32_t> bands; // the bands 2..7 it passes
+    };
+    const Case cases[] = {{16, {2, 3}}, {20, {3}}, {21, {4}}, {30, {5, 6}}, {35, {6}}, {36, {7}}, {15, {2}}};
+    for (const Case& c : cases)
+    {
+        cPlayer& player = world.AddPlayer(static_cast<uint16_t>(100 + c.age), RecordRef(3, kKindClub), c.age);
+        for (int32_t band = 1; band <= 7; ++band)
+        {
+            cScoutTask task;
+            task.ageBand = band;
+            const bool expected =
+                band == 1 || std::find(c.bands.begin(), c.bands.end(), band) != c.bands.end();
+            EXPECT_EQ(PlayerMatchesTask(&task, player), expected) << "age " << c.age << " band " << band;
+        }
+    }
+}
+
+TEST_F(ScoutDayTest, FilterOnValueNationalityAndPosition)
+{
+    cPlayer& player = world.AddPlayer(10, RecordRef(3, kKindClub), 24, 7);
+    player.Fields().scoutedLow = 600000;
+    player.Fields().scoutedHigh = 900000;
+    cScoutTask task;
+    task.valueBand = 26;
+    EXPECT_TRUE(PlayerMatchesTask(&task, player));
+    task.valueBand = 25;
+    EXPECT_FALSE(PlayerMatchesTask(&task, player));
+
+    // A player of the human manager's club is judged by his valuation.
+    cPlayer& ours = world.AddPlayer(11, kOwnClub);
+    world.humanValue = 30000000;
+    task.valueBand = 31;
+    EXPECT_TRUE(PlayerMatchesTask(&task, ours));
+
+    cScoutTask other;
+    other.nationality = kAwayCountry;
+    EXPECT_FALSE(PlayerMatchesTask(&other, player));
+    other.nationality = kHomeCountry;
+    other.position = 7;
+    EXPECT_TRUE(PlayerMatchesTask(&other, player));
+    other.position = 8;
+    EXPECT_FALSE(PlayerMatchesTask(&other, player));
+    EXPECT_TRUE(PlayerMatchesTask(nullptr, player));
+}
+
+TEST_F(ScoutDayTest, EvaluateTargetListsTheSkillsOfTheAssignment)
+{
+    cScoutTask task = Task(cScoutTask::kCountry, kAwayCountry);
+    task.ageBand = cScoutTask::kAge16To20;
+    task.position = 5;
+    std::vector<uint32_t> skills;
+    EXPECT_EQ(scout.EvaluateTarget(&task, &skills), 0.0f); // no skills of his own yet
+    EXPECT_EQ(skills, (std::vector<uint32_t>{56, 52, 51, 50, 60}));
+
+    EXPECT_EQ(scout.EvaluateTarget(nullptr, nullptr), 1.0f);
+    cScout unattached;
+    EXPECT_EQ(unattached.EvaluateTarget(&task, nullptr), 1.0f);
+}
+
+TEST_F(ScoutDayTest, EstimatesAreDeterministicAndExactAtFullKnowledge)
+{
+    cPlayer& player = world.AddPlayer(10, RecordRef(3, kKindClub));
+    player.Fields().knowledge = world.scale / 4.0f;
+    const int32_t first = scout.EstimateWithError(1000000, player.GetRef(), 100000000);
+    EXPECT_EQ(scout.EstimateWithError(1000000, player.GetRef(), 100000000), first);
+    EXPECT_NE(first, 1000000);
+    EXPECT_LE(std::abs(first - 1000000), 250000 * 2);
+    EXPECT_LE(scout.EstimateWithError(1000000, player.GetRef(), 900000), 900000);
+
+    player.Fields().knowledge = world.scale;
+    EXPECT_EQ(scout.EstimateWithError(1000000, player.GetRef(), 100000000), 1000000);
+    EXPECT_EQ(scout.EstimateWithError(0, player.GetRef(), 100), 0);
+    EXPECT_EQ(scout.EstimateWithError(5000, RecordRef(10, kKindCoach), 100000), 0);
+}
+
+// --- Slots and the research list
+
+TEST_F(ScoutDayTest, SlotsBeyondTheLevelAreNotOffered)
+{
+    scout.SetRating(200000); // level 2
+    ASSERT_EQ(scout.GetUsableSlots(), 2);
+    EXPECT_TRUE(scout.AddTask(Task(cScoutTask::kClub, RecordRef(2, kKindClub))).IsSet());
+    EXPECT_EQ(scout.AddTask(Task(cScoutTask::kCountry, kAwayCountry)), RecordRef(2, kKindScoutAssignment));
+    EXPECT_EQ(scout.IsTaskListFull(), 1);
+    EXPECT_EQ(scout.AddTask(Task(cScoutTask::kClub, RecordRef(3, kKindClub))), RecordRef());
+    EXPECT_EQ(scout.GetTasksGiven(), 2u);
+    RecordRefList refs;
+    EXPECT_EQ(scout.ListTaskRefs(refs), 2);
+}
+
+TEST_F(ScoutDayTest, FindAndCancelMatchTargetsByKind)
+{
+    const RecordRef cup(4, kKindCup);
+    const RecordRef league(4, kKindLeague);
+    scout.AddTask(Task(cScoutTask::kCompetition, cup));
+    scout.AddTask(Task(cScoutTask::kCompetition, league));
+    scout.AddTask(Task(cScoutTask::kPlayer, RecordRef(10, kKindPlayer)));
+    EXPECT_EQ(scout.FindTask(cup), nullptr);
+    EXPECT_EQ(scout.FindTask(league), scout.GetTask(1));
+
+    scout.CancelTask(league);
+    EXPECT_FALSE(scout.GetTask(1)->IsInUse());
+    EXPECT_EQ(scout.GetTask(1)->ownRef, RecordRef(2, kKindScoutAssignment));
+
+    // A player who leaves the game ends the assignment aimed at him and leaves the research list.
+    scout.AddToResearchList(RecordRef(10, kKindPlayer));
+    scout.OnPersonRemoved(RecordRef(10, kKindPlayer));
+    EXPECT_FALSE(scout.GetTask(2)->IsInUse());
+    EXPECT_EQ(scout.FindInResearchList(RecordRef(10, kKindPlayer)), -1);
+}
+
+TEST_F(ScoutDayTest, ResearchListHoldsAHundredPlayersOnce)
+{
+    for (uint16_t i = 1; i <= 100; ++i)
+        ASSERT_EQ(scout.AddToResearchList(RecordRef(i, kKindPlayer)), 1);
+    EXPECT_EQ(scout.AddToResearchList(RecordRef(5, kKindPlayer)), 1); // already there
+    EXPECT_EQ(scout.AddToResearchList(RecordRef(101, kKindPlayer)), 0);
+    EXPECT_EQ(scout.RemoveFromResearchList(RecordRef(5, kKindPlayer)), 1);
+    EXPECT_EQ(scout.GetResearchList().GetLength(), 99);
+}
+
+// --- Report flags
+
+TEST_F(ScoutDayTest, ReportFlagsSeparateScoutedFromReported)
+{
+    world.AddPlayer(10, RecordRef(3, kKindClub)).Fields().flags = cPlayer::kFlagKnown;
+    world.AddPlayer(11, RecordRef(3, kKindClub)).Fields().flags = cPlayer::kFlagKnown | cPlayer::kFlagSeen;
+    world.AddPlayer(12, RecordRef(3, kKindClub)).Fields().flags =
+        cPlayer::kFlagKnown | cPlayer::kFlagBackground;
+    float points = 5.0f;
+    world.AddKnowledge(world.AddPlayer(13, RecordRef(3, kKindClub)), points); // known and reported at once
+
+    RecordRefList list(10);
+    EXPECT_EQ(CountScoutedUnreported(&list), 1);
+    EXPECT_EQ(list.Get(0), RecordRef(10, kKindPlayer));
+    EXPECT_EQ(CountScoutedAndReported(nullptr), 2);
+    MarkFlaggedPlayersSeen();
+    EXPECT_EQ(CountScoutedUnreported(nullptr), 0);
+    EXPECT_EQ(CountReportedMatches(nullptr), 3);
+    EXPECT_FALSE(world.players[12]->GetPlayerFlags() & cPlayer::kFlagSeen);
+}
+
+// --- Save record and the scouts table
+
+class ScoutSaveTest : public ScratchFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ScratchFolderTest::SetUp();
+        SetPersonWorld(&personWorld);
+        SetScoutWorld(&world);
+    }
+    void TearDown() override
+    {
+        SetScoutWorld(nullptr);
+        SetPersonWorld(nullptr);
+        ScratchFolderTest::TearDown();
+    }
+    ScoutTestPersonWorld personWorld;
+    FakeScoutWorld world;
+};
+
+void FillScout(cScout& scout, uint16_t index)
+{
+    scout.SetRef(RecordRef(index, kKindScout));
+    scout.SetClubRef(RecordRef(7, kKindClub));
+    scout.SetRating(700000);
+    scout.SetCategoryCount(2, 321);
+    scout.SetSpareValue(0xABCD);
+    cScoutTask task;
+    task.kind = cScoutTask::kClub;
+    task.club = RecordRef(9, kKindClub);
+    task.SetProgress(42);
+    task.completed = 3;
+    scout.AddTask(task);
+    scout.AddToResearchList(RecordRef(55, kKindPlayer));
+    scout.AddToResearchList(RecordRef(56, kKindPlayer));
+}
+
+TEST_F(ScoutSaveTest, RecordLayoutAndRoundTrip)
+{
+    cScouts saving;
+    ASSERT_EQ(saving.Init("Scouts", cScouts::kCapacity), 0);
+    for (uint16_t i : {3, 17})
+    {
+        ASSERT_EQ(saving.CreateAt(i), i);
+        FillScout(*saving.Get(i), i);
+    }
+    ASSERT_EQ(RunSaveJob("SCOUT.SAV", true, saving), 0);
+
+    cScouts loading;
+    ASSERT_EQ(RunSaveJob("SCOUT.SAV", false, loading), 0);
+    EXPECT_STREQ(loading.GetName(), "Scouts");
+    ASSERT_EQ(loading.GetCount(), 2);
+    const cScout* scout = loading.Get(17);
+    ASSERT_NE(scout, nullptr);
+    EXPECT_EQ(scout->GetRef(), RecordRef(17, kKindScout));
+    EXPECT_EQ(scout->GetClubRef(), RecordRef(7, kKindClub));
+    EXPECT_EQ(scout->GetCategoryCount(2), 321);
+    EXPECT_EQ(scout->GetSpareValue(), 0xABCDu);
+    EXPECT_EQ(scout->GetTasksGiven(), 1u);
+    EXPECT_EQ(scout->GetTask(0)->kind, cScoutTask::kClub);
+    EXPECT_EQ(scout->GetTask(0)->progress, 42);
+    EXPECT_EQ(scout->GetTask(0)->completed, 3u);
+    EXPECT_EQ(scout->GetResearchList().GetLength(), 2);
+    EXPECT_EQ(scout->GetResearchList().GetCapacity(), 101);
+    EXPECT_EQ(scout->GetResearchList().Get(1), RecordRef(56, kKindPlayer));
+
+    // The raw record: research list at 8, check value at 1412, the person's index at 1416.
+    std::vector<uint8_t> record(cScout::kRecordSize, 0xEE);
+    cSaveStream unopened; // writing fails, the record is filled first
+    saving.Get(3)->WriteRecord(unopened, record.data(), record.size());
+    cRecordReader reader(record.data(), record.size());
+    EXPECT_EQ(reader.U32(8), RecordRef(55, kKindPlayer).ToWord());
+    EXPECT_EQ(reader.U32(16), 0u);
+    EXPECT_EQ(reader.U32(1412), 3456u);
+    EXPECT_EQ(reader.U16(1416), 3);
+    EXPECT_EQ(reader.U16(1418), kKindScout);
+    EXPECT_EQ(reader.U32(416 + 50),
+              RecordRef(1, kKindScoutAssignment).ToWord()); // the first slot's own reference
+}
+
+TEST_F(ScoutSaveTest, WrongCheckValueIsRefused)
+{
+    cScout source;
+    FillScout(source, 4);
+    std::vector<uint8_t> record(cScout::kRecordSize);
+    cSaveStream unopened;
+    source.WriteRecord(unopened, record.data(), record.size());
+    cRecordWriter(record.data(), record.size()).U32(1412, 3457);
+
+    cScout target;
+    FillScout(target, 9);
+    cSaveStream stream;
+    EXPECT_EQ(target.ReadRecord(stream, record.data(), record.size()), 18);
+    EXPECT_EQ(target.GetRef(), RecordRef(9, kKindScout)); // left as it was
+    EXPECT_EQ(target.ReadRecord(stream, record.data(), record.size() - 1), 4);
+    EXPECT_EQ(target.ReadRecord(stream, nullptr, record.size()), 4);
+}
+
+// A chunk whose second record carries a bad check value: the load stops with 18 instead of reading the
+// rest out of step.
+struct BadScoutChunk
+{
+    int32_t SaveChunk(cSaveStream& stream)
+    {
+        int32_t result =
+            stream.BeginWriteChunk("SCOUT", cScout::kRecordSize, 2, cSaveStream::kChunkCompressed);
+        for (uint16_t i : {1, 2})
+        {
+            cScout scout;
+            FillScout(scout, i);
+            std::vector<uint8_t> record(cScout::kRecordSize);
+            cSaveStream unopened;
+            scout.WriteRecord(unopened, record.data(), record.size());
+            if (i == 2) cRecordWriter(record.data(), record.size()).U32(1412, 0);
+            if (result == 0) result = stream.Write(record.data(), static_cast<uint32_t>(record.size()));
+        }
+        return result;
+    }
+    int32_t LoadChunk(cSaveStream&) { return 0; }
+};
+
+TEST_F(ScoutSaveTest, LoadStopsAtARecordWithAWrongCheckValue)
+{
+    BadScoutChunk bad;
+    ASSERT_EQ(RunSaveJob("BAD.SAV", true, bad), 0);
+    cScouts loading;
+    cSaveStream stream;
+    stream.AddHandlers(&MemberSaveHandler<cScouts, &cScouts::LoadChunk>,
+                       &MemberSaveHandler<cScouts, &cScouts::SaveChunk>, &loading);
+    std::vector<uint8_t> block(65536);
+    EXPECT_NE(stream.Load("BAD.SAV", block.data(), nullptr, static_cast<int32_t>(block.size())), 0);
+    EXPECT_EQ(loading.Get(2), nullptr);
+}
+
+TEST_F(ScoutSaveTest, NewGameMakesScoutsOneTo124)
+{
+    SetRandomSeed(kDefaultRandomSeed);
+    cScouts scouts;
+    ASSERT_EQ(scouts.NewGame(), 0);
+    EXPECT_STREQ(scouts.GetName(), "NG Scouts");
+    EXPECT_EQ(scouts.GetCount(), 124);
+    EXPECT_EQ(scouts.Get(125), nullptr);
+    for (int32_t i = 1; i <= 124; ++i)
+    {
+        const cScout* scout = scouts.Get(i);
+        ASSERT_NE(scout, nullptr) << i;
+        EXPECT_EQ(scout->GetRef(), RecordRef(static_cast<uint16_t>(i), kKindScout));
+        EXPECT_EQ(scout->IsActive(), 1);
+        EXPECT_EQ(scout->GetClubRef(), RecordRef());
+    }
+    EXPECT_NE(scouts.Get(1)->GetRating(), scouts.Get(2)->GetRating());
+
+    // References to scouts resolve through the installed table.
+    cWorldTables tables;
+    tables.scouts = &scouts;
+    SetWorldTables(tables);
+    EXPECT_EQ(RecordRef(7, kKindScout).GetPerson(), scouts.Get(7));
+    EXPECT_EQ(RecordRef(125, kKindScout).GetScout(), nullptr);
+    EXPECT_EQ(RecordRef(7, kKindCoach).GetScout(), nullptr);
+    SetWorldTables({});
+}
+} // namespace
