@@ -1,5 +1,6 @@
 #include "game/world/core_player_life_world.h"
 
+#include "game/people/player.h"
 #include "game/world/game_core.h"
 
 cDateTime cCorePlayerLifeWorld::GetDate() const
@@ -16,4 +17,10 @@ int32_t cCorePlayerLifeWorld::GetEmotionAmount(int32_t type, const RecordRef& su
 {
     const int32_t found = m_core.emotions.Find(0, type, subject);
     return found < 0 ? -1 : m_core.emotions.GetEntry(found).amount;
+}
+
+RecordRef cCorePlayerLifeWorld::CreateManagerFromPlayer(const RecordRef& player)
+{
+    const cPerson* person = player.IsPlayer() ? player.GetPerson() : nullptr;
+    return person ? m_core.managers.CreateFromPlayer(*static_cast<const cPlayer*>(person)) : RecordRef();
 }

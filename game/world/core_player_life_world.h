@@ -4,8 +4,8 @@
 
 class cGameCore;
 
-// The player-life view of a running game: the clock's date and month flag and the emotions table. The
-// markets, the contract list, the competition definitions, the inbox queries and the managers table keep the
+// The player-life view of a running game: the clock's date and month flag, the emotions table and the
+// managers table. The markets, the contract list, the competition definitions and the inbox queries keep the
 // "no game" answers until those parts exist.
 class cCorePlayerLifeWorld : public cPlayerLifeWorld
 {
@@ -15,6 +15,7 @@ public:
     cDateTime GetDate() const override;
     bool IsNewMonthStep() const override;
     int32_t GetEmotionAmount(int32_t type, const RecordRef& subject) const override;
+    RecordRef CreateManagerFromPlayer(const RecordRef& player) override;
 
 private:
     cGameCore& m_core;
