@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "game/world/record_ref.h"
+
 class cSaveStream;
 
 // The manager standing system. It reads no definitions yet (they come with the inbox); its load answers
@@ -11,6 +13,9 @@ class cStandings
 public:
     void Reset() {}
     int32_t LoadDefinitions() { return 1; }
+    // The score 0..100 of a standing question about a person, -1 when it does not apply: without
+    // definitions no question applies.
+    float GetQuestionScore(const RecordRef& /*person*/, int32_t /*question*/) const { return -1.0f; }
     int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
 };

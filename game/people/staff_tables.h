@@ -2,10 +2,14 @@
 
 #include <cstdint>
 
+#include "game/people/coaches_table.h"
+#include "game/people/commercial_managers_table.h"
+#include "game/people/physios_table.h"
+
 class cSaveStream;
 
-// The staff tables. No staff member exists yet (they come with the people): each table loads, makes, updates
-// and saves nothing.
+// The staff tables. The coaches, physios and commercial managers have tables of their own; the managers and
+// the scouts do not exist yet (they come with the people): their tables load, make, update and save nothing.
 
 class cManagers
 {
@@ -23,37 +27,6 @@ class cScouts
 public:
     void Clear() {}
     int32_t NewGame() { return 0; }
-    int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
-    int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
-};
-
-class cCoaches
-{
-public:
-    void Clear() {}
-    int32_t NewGame() { return 0; }
-    int32_t SumChecksums() const { return 0; }
-    int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
-    int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
-};
-
-class cPhysios
-{
-public:
-    void Clear() {}
-    int32_t NewGame() { return 0; }
-    int32_t SumChecksums() const { return 0; }
-    int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
-    int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
-};
-
-class cCommercialManagers
-{
-public:
-    void Clear() {}
-    int32_t NewGame() { return 0; }
-    int32_t DailyUpdate(const int32_t* /*arg*/) { return 0; }
-    int32_t SumChecksums() const { return 0; }
     int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
 };

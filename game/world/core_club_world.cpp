@@ -1,5 +1,8 @@
 #include "game/world/core_club_world.h"
 
+#include "game/people/coach.h"
+#include "game/people/commercial_manager.h"
+#include "game/people/physio.h"
 #include "game/world/game_core.h"
 
 uint32_t cCoreClubWorld::GetTime() const
@@ -30,4 +33,28 @@ cFacility_Sys* cCoreClubWorld::GetFacilitySystem() const
 bool cCoreClubWorld::IsLoadingSave() const
 {
     return m_core.saveStream.IsLoading();
+}
+
+int32_t cCoreClubWorld::RunStaffDailyWork(const RecordRef& person, int32_t /*mode*/)
+{
+    switch (person.kind)
+    {
+    case kKindCoach:
+        if (cCoach* coach = person.GetCoach()) return coach->DailyUpdate();
+        return 0;
+    case kKindPhysio:
+        if (cPhysio* physio = person.GetPhysio()) return physio->DailyUpdate();
+        return 0;
+    case kKindCommercialManager:
+        if (cCommercialManager* manager = person.GetCommercialManager()) return manager->DailyUpdate();
+        return 0;
+    default:
+        // The scouts' and the managers' daily work comes with them.
+        return 0;
+    }
+}
+
+void cCoreClubWorld::ForgetPlayer(const RecordRef& staff, const RecordRef& player)
+{
+    if (cPerson* person = staff.GetPerson()) person->OnPersonRemoved(player);
 }

@@ -17,6 +17,8 @@ public:
     cTactics* GetTactics() const override;
     cFacility_Sys* GetFacilitySystem() const override;
     bool IsLoadingSave() const override;
+    int32_t RunStaffDailyWork(const RecordRef& person, int32_t mode) override;
+    void ForgetPlayer(const RecordRef& staff, const RecordRef& player) override;
 
 private:
     cGameCore& m_core;

@@ -3,6 +3,7 @@
 #include "game/people/discipline.h"
 #include "game/people/injury.h"
 #include "game/people/person.h"
+#include "game/world/core_staff_world.h"
 
 class cGameCore;
 
@@ -36,6 +37,11 @@ public:
     uint32_t GetTime() override;
     float GetRecoveryScore(RecordRef person) override;
     RecordRef GetClubPhysio(RecordRef person) override;
+    bool GetSkillProgress(RecordRef staff, int32_t skillType, float& progress) override;
+    int32_t GetSkillCount(RecordRef staff) override;
+    void TeachSkill(RecordRef staff, int32_t skillType, int32_t points) override;
+    bool IsInTreatmentAtHumanClub(RecordRef person) override;
+    RecordRef GetUserPhysio() override;
 
 private:
     cGameCore& m_core;
@@ -57,11 +63,11 @@ private:
     cGameCore& m_core;
 };
 
-// The three views of one core, installed together for the core's lifetime.
+// The people's views of one core, installed together for the core's lifetime.
 class cCorePeopleWorlds
 {
 public:
-    explicit cCorePeopleWorlds(cGameCore& core) : person(core), injury(core), discipline(core) {}
+    explicit cCorePeopleWorlds(cGameCore& core) : person(core), injury(core), discipline(core), staff(core) {}
     ~cCorePeopleWorlds() { Uninstall(); }
     cCorePeopleWorlds(const cCorePeopleWorlds&) = delete;
     cCorePeopleWorlds& operator=(const cCorePeopleWorlds&) = delete;
@@ -73,4 +79,6 @@ public:
     cCorePersonWorld person;
     cCoreInjuryWorld injury;
     cCoreDisciplineWorld discipline;
+    cCoreStaffWorld staff;
+    cCorePhysioTaskWorld physioTasks;
 };

@@ -4,6 +4,9 @@ class cCountries;
 class cCities;
 class cStadiums;
 class cClubs;
+class cCoaches;
+class cPhysios;
+class cCommercialManagers;
 
 // The game world's tables as the record resolvers and the table queries find them. The game core installs its
 // own tables here; until one does (and in tests) whoever owns the tables installs them.
@@ -13,6 +16,9 @@ struct cWorldTables
     cCities* cities = nullptr;
     cStadiums* stadiums = nullptr;
     cClubs* clubs = nullptr;
+    cCoaches* coaches = nullptr;
+    cPhysios* physios = nullptr;
+    cCommercialManagers* commercialManagers = nullptr;
 };
 
 // The installed tables; every pointer is null when none are installed.
