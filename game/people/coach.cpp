@@ -40,12 +40,10 @@ int32_t Level(const cCharacter& person)
     return std::clamp(person.GetLevel(), 0, 8);
 }
 
-// 1..100 from a standings score: 100 minus the score, truncated.
+// 1..100 from a standings score: 100 minus the score, clamped, truncated.
 int32_t MoraleOf(float score)
 {
-    const float morale = 100.0f - score;
-    if (morale <= 0.0f) return 1;
-    return std::min(static_cast<int32_t>(morale), 100);
+    return static_cast<int32_t>(std::clamp(100.0f - score, 1.0f, 100.0f));
 }
 } // namespace
 

@@ -72,9 +72,7 @@ constexpr int32_t kFitnessSkill = 20;
 
 int32_t MoraleOf(float score)
 {
-    const float morale = 100.0f - score;
-    if (morale <= 0.0f) return 1;
-    return std::min(static_cast<int32_t>(morale), 100);
+    return static_cast<int32_t>(std::clamp(100.0f - score, 1.0f, 100.0f));
 }
 
 int32_t GetMoraleScale(const cPlayer& player)
@@ -88,11 +86,6 @@ void SetMoraleScale(cPlayer& player, int32_t value)
     word = (word & ~kMoraleMask) | (static_cast<uint32_t>(value) << kMoraleShift & kMoraleMask);
 }
 
-// A routine's value moves by the step, at least by 1.
-float Move(float step)
-{
-    return step < 1.0f ? 1.0f : step;
-}
 } // namespace
 
 cPhysio::WorkBlock::WorkBlock()
@@ -390,33 +383,35 @@ int32_t cPhysio::RunSquadRoutine(cPhysioTask& task, float amount)
         if (!player) continue;
         float c = player->GetCharacteristic(routine.characteristic);
         if (routine.secondCharacteristic) c *= player->GetCharacteristic(routine.secondCharacteristic);
-        const float move = Move(c * g);
+        const float step = c * g;
         switch (routine.value)
         {
         case RoutineValue::kFitness:
         {
-            const float value =
-                static_cast<float>(player->ScaleSkill(player->GetStoredSkill(kFitnessSkill), 0));
-            if (value == 50.0f) break;
-            const float moved = value < 50.0f ? std::min(value + move, 50.0f) : std::max(value - move, 50.0f);
-            player->SetStoredSkill(kFitnessSkill, player->StoredSkillFor(static_cast<int32_t>(moved)));
+            const int32_t value = player->ScaleSkill(player->GetStoredSkill(kFitnessSkill), 0);
+            const int32_t moved = MoveRoutineValue(static_cast<float>(value), step, true);
+            if (moved != value) player->SetStoredSkill(kFitnessSkill, player->StoredSkillFor(moved));
             break;
         }
         case RoutineValue::kMorale:
-        {
-            const float moved = std::min(static_cast<float>(GetMoraleScale(*player)) + move, 100.0f);
-            SetMoraleScale(*player, static_cast<int32_t>(moved));
+            SetMoraleScale(*player,
+                           MoveRoutineValue(static_cast<float>(GetMoraleScale(*player)), step, false));
             break;
-        }
         case RoutineValue::kCondition:
-        {
-            const float moved = std::min(static_cast<float>(player->GetCondition()) + move, 100.0f);
-            player->SetCondition(static_cast<int32_t>(moved));
+            player->SetCondition(MoveRoutineValue(static_cast<float>(player->GetCondition()), step, false));
             break;
-        }
         }
     }
     return 2;
+}
+
+int32_t cPhysio::MoveRoutineValue(float value, float step, bool towardsFifty)
+{
+    const float move = step < 1.0f ? 1.0f : step;
+    if (!towardsFifty) return static_cast<int32_t>(std::min(value + move, 100.0f));
+    if (value < 50.0f) return static_cast<int32_t>(std::min(value + move, 50.0f));
+    if (value > 50.0f) return static_cast<int32_t>(std::max(value - move, 50.0f));
+    return static_cast<int32_t>(value);
 }
 
 void cPhysio::AssignInjuryTasks()

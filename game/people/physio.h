@@ -91,6 +91,9 @@ public:
     void CheckIdle();
     void CountDownUntreated();
     void RecordSquadAverages();
+    // A squad routine's value after a step (at least 1): up to 100, or towards 50 without passing it (50
+    // itself stays); truncated.
+    static int32_t MoveRoutineValue(float value, float step, bool towardsFifty);
     // Idle days 0 and a new limit from characteristic 6: 0..15 at 1.0, up to 32..47 at 0.0.
     void RerollIdleLimit();
 
