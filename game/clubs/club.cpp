@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "engine/core/random.h"
 #include "game/clubs/club_finance.h"
 #include "game/clubs/club_world.h"
 #include "game/clubs/facility_types.h"
@@ -759,4 +760,17 @@ int CompareClubsByPreviousRating(const void* a, const void* b)
         return static_cast<int>(cb ? cb->GetRatingByte() : 0) -
                static_cast<int>(ca ? ca->GetRatingByte() : 0);
     return pb - pa;
+}
+
+int32_t cClub::GetSeededValue() const
+{
+    uint32_t h = ((static_cast<uint32_t>(m_Ref.kind) << 24) | m_Ref.index) & 0x7FFFFFFF;
+    if (h == 0) h = 1;
+    int32_t values[5];
+    for (int32_t& value : values)
+    {
+        h = ParkMillerStep(h);
+        value = static_cast<int32_t>(h % 100) + 1;
+    }
+    return values[NextRandom() % 5];
 }

@@ -114,6 +114,11 @@ public:
     void SetTableOrderKey(uint32_t key);
     uint8_t GetPreviousRating() const { return static_cast<uint8_t>(m_NameWord >> 1); }
     uint32_t GetBaseAttendance() const { return m_AttendanceWord & 0x1FFFF; }
+    // The whole status word (its top two bits equal to 2: a club that sells).
+    uint32_t GetStatusWord() const { return m_StatusWord; }
+    void SetStatusWord(uint32_t word) { m_StatusWord = word; }
+    // One of five values 1..100 seeded by the club, picked with one step of the game generator.
+    int32_t GetSeededValue() const;
 
     // Money and figures.
     int32_t GetBankBalance() const { return m_BankBalance; }

@@ -13,8 +13,7 @@ class cStandings
 public:
     void Reset() {}
     int32_t LoadDefinitions() { return 1; }
-    // The score 0..100 of a standing question about a person, -1 when it does not apply: without
-    // definitions no question applies.
+    // The score 0..100 of a standing question for a person. Without definitions no question applies: -1.
     float GetQuestionScore(const RecordRef& /*person*/, int32_t /*question*/) const { return -1.0f; }
     int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }

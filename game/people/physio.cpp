@@ -75,11 +75,6 @@ int32_t MoraleOf(float score)
     return static_cast<int32_t>(std::clamp(100.0f - score, 1.0f, 100.0f));
 }
 
-int32_t GetMoraleScale(const cPlayer& player)
-{
-    return static_cast<int32_t>((player.Fields().attributes & kMoraleMask) >> kMoraleShift);
-}
-
 void SetMoraleScale(cPlayer& player, int32_t value)
 {
     uint32_t& word = player.Fields().attributes;
@@ -354,7 +349,7 @@ int32_t cPhysio::TreatInjury(cPhysioTask& task, float amount)
 
     AddTreatmentRecord(patient, &treated);
     player->Fields().flags &= ~kPlayerInTreatment;
-    world.HealPlayer(*player, condition);
+    player->HealInjury(condition);
     task.SetFirstWord(task.GetFirstWord() & ~kProgressMask);
     ++m_Block->treatmentsCompleted;
     world.RecordEvent(kEventTreatmentDone, kCategory, patient, 0, 0);
@@ -395,7 +390,7 @@ int32_t cPhysio::RunSquadRoutine(cPhysioTask& task, float amount)
         }
         case RoutineValue::kMorale:
             SetMoraleScale(*player,
-                           MoveRoutineValue(static_cast<float>(GetMoraleScale(*player)), step, false));
+                           MoveRoutineValue(static_cast<float>(player->GetMoraleScale()), step, false));
             break;
         case RoutineValue::kCondition:
             player->SetCondition(MoveRoutineValue(static_cast<float>(player->GetCondition()), step, false));
@@ -493,7 +488,7 @@ void cPhysio::CountDownUntreated()
         player->Injury().Recover(static_cast<float>(kMinutesPerDay));
         if (player->Injury().IsActive()) continue;
         PostInjuryEnded(*player, player->Injury(), player->Injury().GetDuration() / kMinutesPerWeek >= 9);
-        world.HealPlayer(*player, -1);
+        player->HealInjury(-1);
     }
 }
 

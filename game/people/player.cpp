@@ -5,6 +5,9 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
+#include "game/clubs/lineup.h"
+#include "game/people/player_pending.h"
+#include "game/people/player_world.h"
 #include "game/world/game_texts.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
@@ -116,10 +119,20 @@ void cPlayer::Reset()
     f.contractEnd = f.reviewDate = 0;
     f.counters = 50u << 24;
     f.valuation = -1;
-    std::memset(f.seasonStats, 0, sizeof f.seasonStats);
+    f.seasonStats.ClearAll();
     f.flags &= ~(0x3FFFu << 12);
     f.scoutedLow = f.scoutedHigh = 0;
     f.knowledge = 0.0f;
+}
+
+void cPlayer::SetRef(const RecordRef& ref)
+{
+    cPerson::SetRef(ref);
+    if (!ref.IsSet()) return;
+    const uint32_t peak = static_cast<uint32_t>(player_pending::EstimatePeakAbility(*this)) & 0x7F;
+    m_Fields.attributes = (m_Fields.attributes & ~(0x7Fu << 14)) | peak << 14;
+    RescaleSkills();
+    player_pending::UpdateDevelopmentFactor(*this, PersonWorld().GetTime());
 }
 
 int32_t cPlayer::IsActive() const
@@ -167,10 +180,55 @@ RecordRef cPlayer::GetClubRef() const
     return cPerson::GetClubRef();
 }
 
+void cPlayer::SetClub(const RecordRef& club)
+{
+    if (club.index == 0) player_pending::SetSquadStatus(*this, kStatusReleased);
+    cPerson::SetClub(club);
+}
+
+void cPlayer::LeaveClub()
+{
+    cPersonWorld& world = PersonWorld();
+    cPlayerWorld& players = PlayerWorld();
+    const RecordRef self = GetRef();
+    if (cClub* club = GetClub())
+    {
+        if (cLineup* lineup = club->GetLineup()) lineup->RemovePlayer(self);
+        for (int32_t slot = 0; slot < cClub::kSetPieceRoleCount; ++slot)
+            if (club->GetSetPieceSlot(slot) == self) club->SetSetPieceSlot(slot, RecordRef());
+        if (!players.IsSaveStreamBusy()) players.RefreshBudgetBand(*club);
+        if (club->IsHumanManaged() && world.GetCurrentUserRef().IsSet())
+        {
+            players.UserForgetsPlayer(self);
+            world.DeleteMessagesAbout(self);
+            world.DeleteMessagesForSubject(self);
+        }
+        players.UserPhysioDropsPlayer(self);
+    }
+    players.CloseOffersOfPlayer(self);
+    cPerson::LeaveClub();
+}
+
+void cPlayer::PostStaffMessage()
+{
+    PlayerMessage message;
+    message.object = GetRef();
+    const RecordRef buyer = PlayerWorld().FindOfferingClub(GetRef(), kOfferStateAgreed);
+    if (buyer.IsSet())
+    {
+        message.type = kMessageStaffOffer;
+        message.args[0] = buyer;
+    }
+    else
+        message.type = kMessageStaff;
+    PlayerWorld().PostMessage(message);
+}
+
 void cPlayer::SetClubRef(const RecordRef& club)
 {
     if (club.kind == kKindClub)
-        PersonWorld().ResetSeasonStatsForNewClub(GetRef(), cPerson::GetClubRef(), club);
+        m_Fields.seasonStats.ResetForNewClub(PersonWorld().GetClub(cPerson::GetClubRef()),
+                                             PersonWorld().GetClub(club));
     cPerson::SetClubRef(club);
 }
 
@@ -268,7 +326,7 @@ void cPlayer::WriteFields(cRecordWriter& record) const
     record.U32(36, f.positionWord);
     record.U32(40, f.lastInjuryWord);
     m_Injury.Write(record, kInjuryOffset);
-    record.Bytes(kSeasonStatsOffset, f.seasonStats, sizeof f.seasonStats);
+    f.seasonStats.Write(record, kSeasonStatsOffset);
     record.U16(148, f.loanClub);
     record.U16(150, f.squadStatus);
     m_Discipline.Write(record, kDisciplineOffset);
@@ -307,7 +365,7 @@ void cPlayer::ReadFields(cRecordReader& record)
     f.positionWord = record.U32(36);
     f.lastInjuryWord = record.U32(40);
     m_Injury.Read(record, kInjuryOffset);
-    record.Bytes(kSeasonStatsOffset, f.seasonStats, sizeof f.seasonStats);
+    f.seasonStats.Read(record, kSeasonStatsOffset);
     f.loanClub = record.U16(148);
     f.squadStatus = record.U16(150);
     m_Discipline.Read(record, kDisciplineOffset);
@@ -356,4 +414,56 @@ int32_t cPlayer::ReadRecord(cSaveStream& stream, const uint8_t* data, size_t siz
     const int32_t result = cPerson::ReadRecord(stream, data + kPersonOffset, cPerson::kRecordSize);
     if (result != 0) return result;
     return checked ? 0 : kSaveErrBadChunk;
+}
+
+namespace
+{
+// The player a sort entry names, or null for an empty reference or one that is not a player's.
+const cPlayer* SortedPlayer(const void* entry)
+{
+    const RecordRef ref = *static_cast<const RecordRef*>(entry);
+    if (!ref.IsOfKind(kKindPlayer)) return nullptr;
+    return static_cast<const cPlayer*>(PersonWorld().GetPerson(ref));
+}
+
+// Non-players first; then the caller's order of two players.
+template <class Order> int ComparePlayers(const void* a, const void* b, Order order)
+{
+    const cPlayer* pa = SortedPlayer(a);
+    const cPlayer* pb = SortedPlayer(b);
+    if (!pa || !pb) return (pa ? 1 : 0) - (pb ? 1 : 0);
+    return order(*pa, *pb);
+}
+
+template <class T> int Descending(T a, T b)
+{
+    return a > b ? -1 : (a < b ? 1 : 0);
+}
+} // namespace
+
+int ComparePlayersByValue(const void* a, const void* b)
+{
+    return ComparePlayers(a, b,
+                          [](const cPlayer& x, const cPlayer& y)
+                          { return Descending(x.Fields().valuation, y.Fields().valuation); });
+}
+
+int ComparePlayersByAbility(const void* a, const void* b)
+{
+    return ComparePlayers(
+        a, b, [](const cPlayer& x, const cPlayer& y) { return Descending(x.GetAbility(), y.GetAbility()); });
+}
+
+int ComparePlayersByPosition(const void* a, const void* b)
+{
+    return ComparePlayers(a, b,
+                          [](const cPlayer& x, const cPlayer& y)
+                          {
+                              // The texts lie in one table: their addresses give the table's order.
+                              const auto ta =
+                                  reinterpret_cast<uintptr_t>(GetPositionAbbreviation(x.GetPosition()));
+                              const auto tb =
+                                  reinterpret_cast<uintptr_t>(GetPositionAbbreviation(y.GetPosition()));
+                              return ta < tb ? -1 : (ta > tb ? 1 : 0);
+                          });
 }

@@ -4,12 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
+#include "game/competitions/player_season_stats.h"
 #include "game/people/discipline.h"
 #include "game/people/injury.h"
 #include "game/people/person.h"
 #include "game/people/positions.h"
 
+class cContractOffer;
 class cRecordReader;
 class cRecordWriter;
 
@@ -17,8 +20,6 @@ class cRecordWriter;
 // save record's packed words are built from, so accessors elsewhere read and write bits of these words.
 struct PlayerFields
 {
-    static constexpr size_t kSeasonStatsSize = 72;
-
     uint32_t ratingsA = 0;    // 0-13 this month's competitive ratings, 14-31 this season's
     uint32_t ratingsB = 0;    // 0-11 this week's, 12-21 last week's average, 22-31 last month's average
     uint32_t reserved10 = 0;  // bits 0-9
@@ -40,8 +41,7 @@ struct PlayerFields
     uint32_t reviewDate = 0;  // minutes
     int8_t abilityGap = 0;
     int32_t valuation = -1;
-    // The season statistics record, carried as it is stored.
-    uint8_t seasonStats[kSeasonStatsSize] = {};
+    cPlayerSeasonStats seasonStats;
     float knowledge = 0.0f;
     int32_t scoutedLow = 0;
     int32_t scoutedHigh = 0;
@@ -68,17 +68,49 @@ public:
     static constexpr size_t kCheckOffset = 236;
     static constexpr size_t kPersonOffset = 240;
 
+    // The transfer-offer state in which a buying club's terms are agreed.
+    static constexpr int32_t kOfferStateAgreed = 15;
+
     // Player flags.
     static constexpr uint32_t kFlagBackground = 0x100;
     static constexpr uint32_t kFlagKnown = 0x1000;
     static constexpr uint32_t kFlagSeen = 0x2000;
     static constexpr uint32_t kFlagRetiring = 1u << 26;
 
+    // Player messages.
+    static constexpr int32_t kMessageRelapse = 45;
+    static constexpr int32_t kMessageInjuryEndsCareer = 665;
+    static constexpr int32_t kMessageBackFromInjury = 724;
+    static constexpr int32_t kMessageBackFromLongInjury = 872;
+    static constexpr int32_t kMessageBackFromIllness = 1816;
+    static constexpr int32_t kMessageOtherClubPlayerBack = 208;
+    static constexpr int32_t kMessageTrainingInjury = 1893;
+    static constexpr int32_t kMessageStaff = 321;
+    static constexpr int32_t kMessageStaffOffer = 1353;
+    static constexpr int32_t kMessageDrought = 1771;
+    static constexpr int32_t kMessageScoringRate = 1774;
+    static constexpr int32_t kMessageRivalForPlace = 1780;
+    static constexpr int32_t kMessageUnhappy = 1777;
+    static constexpr int32_t kMessageInFormAttacker = 1782;
+    static constexpr int32_t kMessageInFormMidfielder = 1784;
+    static constexpr int32_t kMessageInFormCentralMidfielder = 1786;
+    static constexpr int32_t kMessageInFormDefender = 1788;
+    static constexpr int32_t kMessageInFormGoalkeeper = 1790;
+    // Career events.
+    static constexpr int32_t kEventInjury = 37;
+    static constexpr int32_t kEventGoalMilestone = 45;
+    static constexpr int32_t kEventSendingOffMilestone = 46;
+
     cPlayer();
     ~cPlayer() override;
 
     void Reset() override;
+    // A set reference also fixes the peak ability, ties the skills to it and sets today's development
+    // factor.
+    void SetRef(const RecordRef& ref) override;
     int32_t IsActive() const override;
+    // The person's teaching, then the small chance of a training accident.
+    int32_t TeachSkill(cCharacter* learner, uint32_t skillType, uint32_t points) override;
 
     // The known-as text, when set, stands for every part of the name.
     const char* GetFirstName() const override;
@@ -89,8 +121,15 @@ public:
     void SetBirthDate(uint32_t minutes) override;
     // The loan club while on loan, else the owning club.
     RecordRef GetClubRef() const override;
+    // No club releases him first (squad status 1024).
+    void SetClub(const RecordRef& club) override;
+    // His club (the loan club while on loan) lets him go: line-up, set pieces, the human manager's lists,
+    // the inbox and the physio forget him, and every transfer offer for him is closed.
+    void LeaveClub() override;
     // A club reference first drops the season statistics the new club does not share with the old.
     void SetClubRef(const RecordRef& club) override;
+    // 1353 with the buying club while a transfer offer for him is in state 15, else 321 about him.
+    void PostStaffMessage() override;
     // Puts the player into the squad of his current club (after a load or a database fill); a club that
     // does not exist releases him. The join gives him no new squad number.
     void JoinCurrentClub();
@@ -147,11 +186,11 @@ public:
     }
     TOLVANE_PLAYER_BONUS(1)
     TOLVANE_PLAYER_BONUS(2)
-    TOLVANE_PLAYER_BONUS(3) TOLVANE_PLAYER_BONUS(4) TOLVANE_PLAYER_BONUS(5) TOLVANE_PLAYER_BONUS(6)
-        TOLVANE_PLAYER_BONUS(7) TOLVANE_PLAYER_BONUS(8) TOLVANE_PLAYER_BONUS(9) TOLVANE_PLAYER_BONUS(10)
-            TOLVANE_PLAYER_BONUS(11) TOLVANE_PLAYER_BONUS(12) TOLVANE_PLAYER_BONUS(13)
-                TOLVANE_PLAYER_BONUS(14) TOLVANE_PLAYER_BONUS(15) TOLVANE_PLAYER_BONUS(16)
-                    TOLVANE_PLAYER_BONUS(17)
+    TOLVANE_PLAYER_BONUS(3)
+    TOLVANE_PLAYER_BONUS(4) TOLVANE_PLAYER_BONUS(5) TOLVANE_PLAYER_BONUS(6) TOLVANE_PLAYER_BONUS(7)
+        TOLVANE_PLAYER_BONUS(8) TOLVANE_PLAYER_BONUS(9) TOLVANE_PLAYER_BONUS(10) TOLVANE_PLAYER_BONUS(11)
+            TOLVANE_PLAYER_BONUS(12) TOLVANE_PLAYER_BONUS(13) TOLVANE_PLAYER_BONUS(14)
+                TOLVANE_PLAYER_BONUS(15) TOLVANE_PLAYER_BONUS(16) TOLVANE_PLAYER_BONUS(17)
 #undef TOLVANE_PLAYER_BONUS
 
         // The training-bonus type that belongs to a skill 1..20, 0 for none.
@@ -166,10 +205,11 @@ public:
     }
     TOLVANE_PLAYER_SKILL(1)
     TOLVANE_PLAYER_SKILL(2)
-    TOLVANE_PLAYER_SKILL(4) TOLVANE_PLAYER_SKILL(6) TOLVANE_PLAYER_SKILL(8) TOLVANE_PLAYER_SKILL(9)
-        TOLVANE_PLAYER_SKILL(10) TOLVANE_PLAYER_SKILL(11) TOLVANE_PLAYER_SKILL(12) TOLVANE_PLAYER_SKILL(13)
-            TOLVANE_PLAYER_SKILL(14) TOLVANE_PLAYER_SKILL(15) TOLVANE_PLAYER_SKILL(18)
-                TOLVANE_PLAYER_SKILL(19) TOLVANE_PLAYER_SKILL(20)
+    TOLVANE_PLAYER_SKILL(4)
+    TOLVANE_PLAYER_SKILL(6) TOLVANE_PLAYER_SKILL(8) TOLVANE_PLAYER_SKILL(9) TOLVANE_PLAYER_SKILL(10)
+        TOLVANE_PLAYER_SKILL(11) TOLVANE_PLAYER_SKILL(12) TOLVANE_PLAYER_SKILL(13) TOLVANE_PLAYER_SKILL(14)
+            TOLVANE_PLAYER_SKILL(15) TOLVANE_PLAYER_SKILL(18) TOLVANE_PLAYER_SKILL(19)
+                TOLVANE_PLAYER_SKILL(20)
 #undef TOLVANE_PLAYER_SKILL
 
         // Ties the stored skills and the condition to the peak ability (scaled by peak / baseline, 1..99).
@@ -177,6 +217,47 @@ public:
         void RescaleSkills();
     // Stores a non-zero peak (7 bits); 0 draws one up to a tenth above the baseline, at most 100.
     void SetPeakAbility(int32_t value);
+    // Recomputes skill 20 after a played fixture of his club (kind 14): 1 when it was, 0 for a fixture
+    // that is missing or not played, or when he has no club.
+    int32_t UpdateSkill20AfterMatch(const RecordRef& fixture);
+
+    // --- The user's scouting knowledge of the player: points from 0 up to the scale, levels 0..5.
+    static constexpr float kDefaultKnowledgeDivisor = 1095.0f;
+    // The program-wide divisor of the scale (a developer setting); a value of 0 or less is refused.
+    static float GetKnowledgeDivisor();
+    static void SetKnowledgeDivisor(float divisor);
+    // The players who are not background players / the divisor.
+    float GetKnowledgeScale() const;
+    int32_t GetKnowledgeLevel() const;
+    // Adds points towards the next level and no further; what the level did not need is handed back in
+    // points. 1 when the player is (now) fully known, else 0.
+    int32_t AddKnowledge(float* points);
+    // A player of a human manager's club (the loan club while on loan) is fully known.
+    void MarkKnownAtUserClub();
+
+    // --- Worth: the wage level the player is worth, and its 18-bit cache.
+    float ComputeWorth() const;
+    int32_t GetWorth();
+    // Clears the cache; the next GetWorth computes it again.
+    void ClearWorth()
+    {
+        m_Fields.worthWord &= ~0x3FFFFu;
+    }
+
+    // --- Position and set-piece duties.
+    // Position 9 becomes 2 and 10 becomes 4.
+    void NormalisePosition();
+    void SetPosition(PlayerPosition position)
+    {
+        m_Fields.positionWord = (m_Fields.positionWord & ~0xFFu) | position;
+    }
+    bool IsCaptain() const;
+    bool TakesPenalties() const;
+    bool TakesFreeKicks() const;
+    bool HoldsDefenderRole() const;
+    bool TakesCorners() const;
+    // His club's league or one of its three other competitions.
+    bool PlaysInCompetition(const RecordRef& competition) const;
 
     // --- Condition and match form.
     // Above 100 stores 100; 0 or less draws a condition of 60..95 from the player generator.
@@ -189,6 +270,20 @@ public:
     {
         return m_Injury.IsActive();
     }
+    // Gives him an injury: a record of type 0 is only copied; otherwise he loses condition (less with a
+    // skilled physio) and his club reacts.
+    void ApplyInjury(const cInjury& injury);
+    // The end of an injury under the physio's care: -1 gives the injury's own recovery rate.
+    void HealInjury(int32_t condition);
+    // The daily countdown of an injury no human manager's physio looks after, with its outcome.
+    void InjuryDayStep();
+    // Daily chances of an old injury coming back and of an illness out of nowhere.
+    void CheckRelapse();
+    void CheckIllness();
+    int32_t GetLastInjuryType() const
+    {
+        return static_cast<int32_t>(m_Fields.lastInjuryWord & 0xFF);
+    }
     // Appearances in all competition classes but the other-matches class, this season.
     int32_t GetSeasonAppearances() const;
     void RecordResult(bool won);
@@ -198,6 +293,21 @@ public:
     bool HasBrokenRun() const;
     // Hundredths; 0 before any match.
     int32_t GetAverageRating() const;
+    // His ratings x 10 in his club's played fixtures of a competition (0 where he did not play), as many
+    // as values holds; fixtureCount gets the number of fixtures listed. Answers the values written.
+    int32_t GetRecentMatchRatings(int32_t* values, int32_t capacity, int32_t& fixtureCount,
+                                  const RecordRef& competition) const;
+    // His step after a fixture in which he played: milestones, morale and form messages.
+    void AfterMatch();
+    void PostMoraleMessages();
+    // 0..morale scale from four standing questions.
+    int32_t GetMorale() const override;
+    int32_t GetMoraleScale() const
+    {
+        return static_cast<int32_t>((m_Fields.attributes >> 21) & 0x7F);
+    }
+    // The second standing value that discloser 6 shows.
+    int32_t GetStandingMean() const;
 
     // The player code's own generator state: starts at 54321 and is not saved.
     static uint32_t GetPlayerRandomState();
@@ -248,6 +358,14 @@ public:
     {
         return static_cast<int32_t>((m_Fields.seedWord >> 19) & 0xFF);
     }
+    cPlayerSeasonStats& SeasonStats()
+    {
+        return m_Fields.seasonStats;
+    }
+    const cPlayerSeasonStats& SeasonStats() const
+    {
+        return m_Fields.seasonStats;
+    }
     int32_t GetHappiness() const
     {
         return static_cast<int32_t>((m_Fields.counters >> 24) & 0x7F);
@@ -261,8 +379,166 @@ public:
         return m_Fields.reviewDate;
     }
 
+    // --- Contract answers and squad status (player_contract.cpp)
+    // Squad status values and groups.
+    static constexpr uint16_t kStatusSquad = 0x0001;
+    static constexpr uint16_t kStatusRoles = 0x000E;
+    static constexpr uint16_t kStatusTransferListed = 0x00F0;
+    static constexpr uint16_t kStatusLoanListed = 0x0300;
+    static constexpr uint16_t kStatusReleased = 0x0400;
+    static constexpr uint16_t kStatusContractEnding = 0x0800;
+    static constexpr uint16_t kStatusTemporary = 0x2000;
+    static constexpr uint16_t kStatusOnLoan = 0x4000;
+    // Flags bit 2: his ability is above his club's rating.
+    static constexpr uint32_t kFlagAboveClub = 0x4;
+
+    // Answers of ConsiderContractOffer.
+    enum ContractAnswer : int32_t
+    {
+        // Renewals.
+        kRenewalAccepted = 1,
+        kRenewalNoTurnsLeft = 2,
+        kRenewalWage = 3,
+        kRenewalYears = 4,
+        kRenewalFarBelow = 5,
+        kRenewalGoalBonus = 6,
+        kRenewalCleanSheetBonus = 7,
+        kRenewalVeteranTerm = 8,
+        kRenewalYoungPlayerTerm = 9,
+        // Transfers and free transfers.
+        kOfferCounter = 1,
+        kOfferYears = 2,
+        kOfferSigningFee = 3,
+        kOfferCleanSheetBonus = 4,
+        kOfferGoalBonus = 5,
+        kOfferFarBelow = 8,
+        kOfferAccepted = 9,
+        kOfferNoTurnsLeft = 10,
+        kOfferOtherClub = 11,
+        kOfferUpset = 12,
+    };
+
+    // The status word changes only through here: checks, side effects and messages.
+    void SetSquadStatus(uint32_t value);
+    // Tuesdays: delta (current ability - ability gap - club rating byte, 8-bit) brings the gap up to date.
+    void WeeklyReview(int32_t delta);
+    // The occasional remark of an unsettled or listed player.
+    void PostSquadRemarks();
+    bool HasStatusBits2to8() const
+    {
+        return HasStatusBits2to8Value(m_Fields.squadStatus);
+    }
+    bool IsTransferListed() const
+    {
+        return IsTransferListedStatus(m_Fields.squadStatus);
+    }
+    bool IsLoanListed() const
+    {
+        return IsLoanListedStatus(m_Fields.squadStatus);
+    }
+    bool IsReleased() const
+    {
+        return IsReleasedStatus(m_Fields.squadStatus);
+    }
+    static bool HasStatusBits2to8Value(uint32_t status)
+    {
+        return (status & kStatusRoles) != 0;
+    }
+    static bool IsTransferListedStatus(uint32_t status)
+    {
+        return (status & kStatusTransferListed) != 0;
+    }
+    static bool IsLoanListedStatus(uint32_t status)
+    {
+        return (status & kStatusLoanListed) != 0;
+    }
+    static bool IsReleasedStatus(uint32_t status)
+    {
+        return (status & kStatusReleased) != 0;
+    }
+    // 1 without a club, else the released bit.
+    int32_t IsFreeAgent() const;
+    bool IsBackground() const
+    {
+        return (m_Fields.flags & kFlagBackground) != 0;
+    }
+    bool IsOnLoan() const
+    {
+        return m_Fields.loanClub != 0;
+    }
+    // The interface text id of the status, and its text.
+    int32_t GetStatusTextId() const;
+    const char* GetStatusText() const;
+    // The player's wish for a renewal, written into the offer: -1 without a contract to renew; 2 when he is
+    // unsettled, listed or a free agent, else 1.
+    int32_t BuildContractDemand(cContractOffer& offer);
+    // The answer code (ContractAnswer) to personal terms; asking goes to the required-score query.
+    int32_t ConsiderContractOffer(cContractOffer& offer, int32_t asking);
+    // 1 accepts, 2 refuses, 3 no change.
+    int32_t ConsiderPositionChange(int32_t position) const;
+    // Inbox actions.
+    void MakeTransferBid();
+    void MakePreContractBid();
+    int32_t MakeLoanRequest();
+    void ListForTransfer();
+    void AnnounceListing();
+    void PostValueMessage();
+    void PostTalkMessage();
+    void SetAboveClubFlag(uint32_t bit);
+    void SyncClubState();
+    // Half of the wages still due on his contract.
+    int32_t GetContractPayOff() const;
+
+    // --- Daily update and development (player_daily.cpp)
+    void DailyUpdate();
+    void SeasonEnd();
+    void RenewContract(int32_t notify);
+    void ContractReview();
+    // A contract end 1..4 years ahead; answers the recomputed worth.
+    int32_t SetRandomContractEnd();
+    bool ShouldRetireEarly() const;
+    // The same slot becomes a new young player.
+    int32_t Regenerate() override;
+    RecordRef BecomeManager();
+    int32_t GetPeakStartAge() const;
+    // The peak-end age.
+    int32_t GetPeakAge() const;
+    // The retirement age.
+    int32_t GetCareerEndAge() const;
+    // Sets the baseline age (not for background players) and answers the peak ability.
+    int32_t EstimatePeakAbility();
+    void UpdateDevelopmentFactor(uint32_t time);
+    int32_t GetBaselineAge() const
+    {
+        return static_cast<int32_t>(m_Fields.baselineAge & 0x3F);
+    }
+    // Whole years at a time.
+    int32_t GetAgeAt(uint32_t time) const;
+
+    // --- Database record (player_database.cpp)
+    static constexpr size_t kDatabaseRecordSize = 44;
+    // The player id (his table index) of a "PLAYERS.BIN" record; 0 for none.
+    static uint32_t DatabaseIdOf(cRecordReader& record);
+    // Makes a freshly created player the one of a 44-byte "PLAYERS.BIN" record: identity, nationality, club,
+    // number, position, condition, abilities and skills, reference, traits, contract and squad place. 1; 0
+    // (nothing changed) for no record, a short one or player id 0.
+    int32_t FillFromDatabase(const uint8_t* record, size_t size);
+    int32_t FillFromDatabase(cRecordReader& record);
+
 private:
+    // The injury is over: its type becomes the last injury type and the record is cleared.
+    void EndInjury();
+    // The club (by his club reference) gives one of the set-piece roles to him.
+    bool HoldsSetPieceRole(std::initializer_list<int32_t> roles) const;
+
     PlayerFields m_Fields;
     cInjury m_Injury;
     cDiscipline m_Discipline;
 };
+
+// qsort-style comparisons of 4-byte player references: the higher market valuation / current ability
+// first, or by the place of the position's abbreviation text. A reference that is empty or not a
+// player's sorts before every player.
+int ComparePlayersByValue(const void* a, const void* b);
+int ComparePlayersByAbility(const void* a, const void* b);
+int ComparePlayersByPosition(const void* a, const void* b);

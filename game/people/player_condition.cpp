@@ -1,19 +1,16 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/people/player.h"
+#include "game/people/player_world.h"
 #include "game/world/game_random.h"
+#include "game/world/record_ref_list.h"
+#include "game/world/save_record.h"
 
 namespace
 {
 constexpr uint32_t kConditionShift = 7;
 constexpr uint32_t kConditionMask = 0x7Fu << kConditionShift;
 constexpr uint32_t kMaxRecent = 20;
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 } // namespace
 
 void cPlayer::SetCondition(int32_t value)
@@ -38,19 +35,18 @@ int32_t cPlayer::GetCondition() const
 
 int32_t cPlayer::GetSeasonAppearances() const
 {
-    // Entries of 12 bytes per competition class; appearances in bits 26-31 of an entry's first word.
-    int32_t n = 0;
-    for (size_t cls = 1; cls <= 5; ++cls)
-        n += static_cast<int32_t>(ReadU32(m_Fields.seasonStats + cls * 12) >> 26);
-    return n;
+    return m_Fields.seasonStats.GetAppearances(RecordRef(), kStatsAll);
 }
 
 int32_t cPlayer::RecoverCondition()
 {
     const cClub* club = GetClub();
     if (!club || club->IsHumanManaged()) return 1;
-    // The injury countdown is the injured player's daily step instead.
-    if (IsInjured()) return 1;
+    if (IsInjured())
+    {
+        InjuryDayStep();
+        return 1;
+    }
     float a = static_cast<float>(club->GetRatingByte()) / 100.0f * 8.0f;
     if (a > 2.0f)
     {
@@ -88,4 +84,394 @@ int32_t cPlayer::GetAverageRating() const
     const uint32_t sum = (m_Fields.ratingsA >> 14) + (m_Fields.seedWord & 0x7FFF);
     const uint32_t matches = ((m_Fields.counters >> 12) & 0x7F) + ((m_Fields.counters >> 19) & 0x1F);
     return matches == 0 ? 0 : static_cast<int32_t>(sum / matches);
+}
+
+// --- Injuries
+
+namespace
+{
+constexpr uint32_t kMinutesPerDay = 1440;
+constexpr int32_t kPhysioRecoverySkill = 46;
+constexpr int32_t kFirstIllness = 34;
+constexpr RecordRef kNoObject{1, 61};
+constexpr RecordRef kArgumentObject{0, 61};
+constexpr RecordRef kPressObject{1, kKindPressCharacter};
+
+float UnitDraw()
+{
+    return GameRandom::ToUnitFloat(NextRandom());
+}
+
+RecordRef BoardOf(const cClub& club)
+{
+    return RecordRef(club.GetIndex(), kKindClubBoard);
+}
+
+// Calls visit for every player of the club's squad.
+template <class Visit> void ForEachSquadPlayer(const cClub& club, Visit visit)
+{
+    const RecordRefList& squad = club.Personnel().GetSquad();
+    for (int32_t i = 0; i < squad.GetLength(); ++i)
+    {
+        const RecordRef ref = squad.Get(i);
+        if (!ref.IsOfKind(kKindPlayer)) continue;
+        if (cPerson* person = PersonWorld().GetPerson(ref)) visit(*static_cast<cPlayer*>(person));
+    }
+}
+
+int32_t CountInjured(const cClub& club)
+{
+    int32_t n = 0;
+    ForEachSquadPlayer(club, [&n](const cPlayer& p) { n += p.IsInjured() ? 1 : 0; });
+    return n;
+}
+
+int32_t CountAvailable(const cClub& club)
+{
+    int32_t n = 0;
+    ForEachSquadPlayer(club, [&n](const cPlayer& p)
+                       { n += !p.IsInjured() && !p.Discipline().IsSuspended(RecordRef()) ? 1 : 0; });
+    return n;
+}
+
+void Post(int32_t type, const RecordRef& object, const RecordRef& arg0 = {}, const RecordRef& arg1 = {},
+          uint8_t counter = 0)
+{
+    PlayerMessage message;
+    message.type = type;
+    message.object = object;
+    message.args[0] = arg0;
+    message.args[1] = arg1;
+    message.counter = counter;
+    PlayerWorld().PostMessage(message);
+}
+} // namespace
+
+void cPlayer::ApplyInjury(const cInjury& injury)
+{
+    if (injury.GetType() == 0)
+    {
+        m_Injury = injury;
+        return;
+    }
+    cClub* club = GetClub();
+    float loss = static_cast<float>(GetInjuryType(injury.GetType()).conditionLoss);
+    const RecordRef physioRef = club ? club->Personnel().GetPhysioRef() : RecordRef();
+    if (const cPerson* physio = physioRef.IsSet() ? PersonWorld().GetPerson(physioRef) : nullptr)
+    {
+        const float k = physio->GetSkillAptitude(kPhysioRecoverySkill);
+        if (k > 0.0f) loss -= loss * 0.5f * k;
+    }
+    // A loss beyond the condition leaves him at the bottom; it never draws him a fresh condition.
+    const int32_t condition = GetCondition() - static_cast<int32_t>(loss);
+    SetCondition(condition < 1 ? 1 : condition);
+    m_Injury = injury;
+    if (!club) return;
+    if (club->IsHumanManaged())
+    {
+        PlayerWorld().RecordEvent(kEventInjury, GetRef(), 0);
+        return;
+    }
+    club->UpdatePositionCounts(RecordRef());
+    const int32_t rating = club->GetRating();
+    if (PlayerWorld().GetFinancialStatus(*club) <= 2 && ((m_Fields.seedWord >> 27) & 3) < 2)
+        PlayerWorld().FindLoanTarget(club->GetRef(), GetPosition(), rating - 10, rating + 10);
+}
+
+void cPlayer::EndInjury()
+{
+    m_Fields.lastInjuryWord =
+        (m_Fields.lastInjuryWord & ~0xFFu) | (static_cast<uint32_t>(m_Injury.GetType()) & 0xFF);
+    // Type, dates, durations and the diagnosed flag go; the recovery value, the return condition and the
+    // other flags stay.
+    uint8_t bytes[cInjury::kRecordSize];
+    cRecordWriter writer(bytes, sizeof bytes);
+    m_Injury.Write(writer, 0);
+    cRecordReader reader(bytes, sizeof bytes);
+    writer.U32(0, reader.U32(0) & ~(static_cast<uint32_t>(cInjury::kDiagnosed) << 8));
+    for (size_t at : {4, 8, 12, 16, 24, 28})
+        writer.U32(at, 0);
+    cRecordReader cleared(bytes, sizeof bytes);
+    m_Injury.Read(cleared, 0);
+}
+
+void cPlayer::HealInjury(int32_t condition)
+{
+    SetCondition(condition == -1 ? m_Injury.GetRecoveryRate(GetRef()) : condition);
+    EndInjury();
+    if (GetClubRef().IsOfKind(kKindClub))
+        if (cClub* club = GetClub()) club->UpdatePositionCounts(RecordRef());
+}
+
+void cPlayer::InjuryDayStep()
+{
+    cClub* club = GetClub();
+    const bool human = club && club->IsHumanManaged();
+    // A human manager's physio counts the injury down himself.
+    if (human && club->Personnel().GetPhysioRef().IsOfKind(kKindPhysio)) return;
+    m_Injury.Recover(static_cast<float>(kMinutesPerDay));
+    if (m_Injury.GetType() == 0 || m_Injury.IsActive()) return;
+
+    const InjuryType& type = GetInjuryType(m_Injury.GetType());
+    if (UnitDraw() > static_cast<float>(type.fullRecoveryChance) / 100.0f)
+    {
+        if (human) Post(kMessageInjuryEndsCareer, BoardOf(*club), GetRef());
+        Regenerate();
+        return;
+    }
+    const uint32_t days = (PersonWorld().GetTime() - m_Injury.GetDateInjured()) / kMinutesPerDay;
+    bool longInjury = false;
+    uint32_t months = 0;
+    if (days > 14)
+    {
+        const uint32_t weeks = days / 7;
+        if (weeks > 8)
+        {
+            months = weeks / 4;
+            longInjury = true;
+        }
+    }
+    if (human)
+    {
+        int32_t message = kMessageBackFromInjury;
+        if (longInjury && months >= 3)
+            message = kMessageBackFromLongInjury;
+        else if (m_Injury.IsIllness())
+            message = kMessageBackFromIllness;
+        Post(message, BoardOf(*club), GetRef());
+    }
+    else if (club && longInjury && months >= 3)
+        Post(kMessageOtherClubPlayerBack, kNoObject, GetRef());
+    SetCondition(m_Injury.GetRecoveryRate(GetRef()));
+    EndInjury();
+    if (club) club->UpdatePositionCounts(RecordRef());
+}
+
+void cPlayer::CheckRelapse()
+{
+    const int32_t last = GetLastInjuryType();
+    if (IsInjured() || last == 0) return;
+    const float u = UnitDraw();
+    if (u >= static_cast<float>(GetInjuryType(last).recurrencePerYear) / 36500.0f) return;
+    cClub* club = GetClubRef().IsOfKind(kKindClub) ? GetClub() : nullptr;
+    if (!club || !PlayerWorld().HasFullSquad(*club)) return;
+    cInjury injury;
+    injury.Start(last, 1);
+    ApplyInjury(injury);
+    RecordRef object;
+    if (!club->IsHumanManaged())
+        object = kArgumentObject;
+    else if (club->Personnel().GetPhysioRef().IsSet())
+        object = club->Personnel().GetPhysioRef();
+    else
+        object = BoardOf(*club);
+    Post(kMessageRelapse, object, GetRef());
+}
+
+void cPlayer::CheckIllness()
+{
+    if (IsInjured()) return;
+    if (NextRandom() % 5000 != 999) return;
+    cClub* club = GetClubRef().IsOfKind(kKindClub) ? GetClub() : nullptr;
+    if (!club || CountAvailable(*club) < 17) return;
+    cInjury illness;
+    illness.Start(kFirstIllness + static_cast<int32_t>(NextRandom() % 4), 0);
+    ApplyInjury(illness);
+}
+
+int32_t cPlayer::TeachSkill(cCharacter* learner, uint32_t skillType, uint32_t points)
+{
+    const int32_t taught = cPerson::TeachSkill(learner, skillType, points);
+    if ((m_Fields.flags & kFlagBackground) || IsInjured()) return taught;
+    const float u1 = UnitDraw();
+    const float u2 = UnitDraw();
+    if (u1 < GetSkillAptitude(skillType) || u2 < 0.9995f) return taught;
+    cClub* club = GetClub();
+    if (!club || CountInjured(*club) >= 2) return taught;
+    cInjury injury;
+    injury.Start(PickRandomInjuryType(3, GetPosition() == 5 ? 1 : 0), 0);
+    ApplyInjury(injury);
+    if (club->IsHumanManaged())
+    {
+        const RecordRef physio = club->Personnel().GetPhysioRef();
+        Post(kMessageTrainingInjury, physio.IsSet() ? physio : BoardOf(*club), GetRef());
+    }
+    return taught;
+}
+
+// --- Match form, after-match step and morale
+
+namespace
+{
+constexpr int32_t kRatingsListCapacity = 128;
+constexpr int32_t kMatchesForMorale = 15;
+constexpr uint32_t kMilestoneGoals10 = 1u << 22;
+constexpr uint32_t kMilestoneGoals20 = 1u << 23;
+constexpr uint32_t kMilestoneSendingsOff5 = 1u << 24;
+constexpr uint32_t kMilestoneSendingsOff10 = 1u << 25;
+
+int32_t SeasonMatches(const PlayerFields& f)
+{
+    return static_cast<int32_t>(((f.counters >> 12) & 0x7F) + ((f.counters >> 19) & 0x1F));
+}
+} // namespace
+
+int32_t cPlayer::GetRecentMatchRatings(int32_t* values, int32_t capacity, int32_t& fixtureCount,
+                                       const RecordRef& competition) const
+{
+    fixtureCount = 0;
+    const RecordRef club = GetClubRef();
+    if (!club.IsOfKind(kKindClub)) return 0;
+    RecordRefList fixtures(kRatingsListCapacity);
+    cPlayerWorld& world = PlayerWorld();
+    world.ListClubFixtures(club, competition, fixtures);
+    int32_t written = 0;
+    for (int32_t i = 0; i < fixtures.GetLength(); ++i)
+    {
+        PlayerFixtureFacts facts;
+        if (!world.GetFixtureFacts(fixtures.Get(i), GetRef(), club, facts) || !facts.played) continue;
+        if (!values || written >= capacity) continue;
+        values[written++] = facts.inLineup ? static_cast<int32_t>(facts.rating * 10.0f) : 0;
+    }
+    fixtureCount = fixtures.GetLength();
+    return written;
+}
+
+void cPlayer::AfterMatch()
+{
+    if (!GetClubRef().IsOfKind(kKindClub)) return;
+    cPlayerWorld& world = PlayerWorld();
+    const cClub* club = GetClub();
+    const bool human = club && club->IsHumanManaged();
+    if (human)
+    {
+        // Each milestone once a season; the players table clears the marks at the season's reset.
+        const int32_t goals = m_Fields.seasonStats.GetGoals(RecordRef(), kStatsAll);
+        const int32_t sendingsOff = m_Fields.seasonStats.GetRedCards(RecordRef(), kStatsAll);
+        const struct
+        {
+            int32_t count, reached;
+            uint32_t mark;
+            int32_t event;
+        } milestones[] = {
+            {goals, 10, kMilestoneGoals10, kEventGoalMilestone},
+            {goals, 20, kMilestoneGoals20, kEventGoalMilestone},
+            {sendingsOff, 5, kMilestoneSendingsOff5, kEventSendingOffMilestone},
+            {sendingsOff, 10, kMilestoneSendingsOff10, kEventSendingOffMilestone},
+        };
+        for (const auto& m : milestones)
+            if (m.count >= m.reached && !(m_Fields.flags & m.mark))
+            {
+                m_Fields.flags |= m.mark;
+                world.RecordEvent(m.event, GetRef(), m.count);
+            }
+    }
+    if (SeasonMatches(m_Fields) < kMatchesForMorale) return;
+    PostMoraleMessages();
+    if (GetPositionCategory(GetPosition()) != kPositionCategoryATT) return;
+
+    // The drought: his club's latest league matches he played in without scoring, up to his last goal.
+    RecordRefList fixtures(32);
+    world.ListRecentLeagueFixtures(GetClubRef(), 10 + static_cast<int32_t>(NextRandom() % 5), fixtures);
+    int32_t drought = 0;
+    for (int32_t i = fixtures.GetLength() - 1; i >= 0; --i)
+    {
+        PlayerFixtureFacts facts;
+        if (!world.GetFixtureFacts(fixtures.Get(i), GetRef(), GetClubRef(), facts)) continue;
+        if (!facts.played || !facts.clubTookPart || !facts.inLineup) continue;
+        if (facts.goals > 0) break;
+        ++drought;
+    }
+    const int32_t g = m_Fields.seasonStats.GetGoals(RecordRef(), kStatsLeague);
+    const int32_t a = m_Fields.seasonStats.GetAppearances(RecordRef(), kStatsLeague);
+    if (g > 0 && a > 10 && static_cast<float>(g) / static_cast<float>(a) >= 0.75f && NextRandom() % 10 == 0)
+    {
+        PlayerMessage message;
+        message.type = kMessageScoringRate;
+        message.object = kArgumentObject;
+        message.args[0] = GetRef();
+        message.numbers[0] = g;
+        message.numbers[1] = a;
+        world.PostMessage(message);
+    }
+    if (human && drought >= 10 && NextRandom() % 5 == 0) Post(kMessageDrought, kPressObject, GetRef());
+}
+
+void cPlayer::PostMoraleMessages()
+{
+    if (SeasonMatches(m_Fields) < kMatchesForMorale || NextRandom() % 100 < 90) return;
+    cPlayerWorld& world = PlayerWorld();
+    const cClub* club = GetClub();
+    const bool human = club && club->IsHumanManaged();
+    const uint8_t counter = human ? 0 : 2;
+    const float s = world.GetQuestionScore(GetRef(), human ? 9 : 1);
+    const float average = static_cast<float>(GetAverageRating()) / 100.0f;
+    if (s > 35.0f) return;
+    if (average < 6.5f)
+    {
+        if (club)
+        {
+            // Rivals for his place: the same position, content, and as good as he is within ten.
+            const RecordRefList& squad = club->Personnel().GetSquad();
+            for (int32_t i = 0; i < squad.GetLength(); ++i)
+            {
+                const RecordRef ref = squad.Get(i);
+                if (!ref.IsOfKind(kKindPlayer) || ref == GetRef()) continue;
+                const cPerson* person = PersonWorld().GetPerson(ref);
+                if (!person) continue;
+                const cPlayer& rival = *static_cast<const cPlayer*>(person);
+                if (rival.GetPosition() != GetPosition() || world.GetQuestionScore(ref, 1) <= 50.0f) continue;
+                const int32_t gap = rival.GetAbility() - GetAbility();
+                if (gap < -10 || gap > 10) continue;
+                Post(kMessageRivalForPlace, kArgumentObject, GetRef(), ref, counter);
+                if (!human) return;
+            }
+        }
+        Post(kMessageUnhappy, kArgumentObject, GetRef(), RecordRef(), counter);
+    }
+    if (average >= 8.5f)
+    {
+        int32_t message = 0;
+        switch (GetPositionCategory(GetPosition()))
+        {
+        case kPositionCategoryATT:
+            message = kMessageInFormAttacker;
+            break;
+        case kPositionCategoryDEF:
+            message = kMessageInFormDefender;
+            break;
+        case kPositionCategoryMID:
+            message = GetPosition() >= 12 && GetPosition() <= 14 ? kMessageInFormCentralMidfielder
+                                                                 : kMessageInFormMidfielder;
+            break;
+        case kPositionCategoryGK:
+            message = kMessageInFormGoalkeeper;
+            break;
+        default:
+            return;
+        }
+        Post(message, kArgumentObject, GetRef(), RecordRef(), counter);
+    }
+}
+
+int32_t cPlayer::GetMorale() const
+{
+    const cClub* club = GetClub();
+    static constexpr int32_t kHumanQuestions[4] = {2, 8, 5, 9};
+    static constexpr int32_t kComputerQuestions[4] = {0, 3, 4, 1};
+    const int32_t* questions = club && club->IsHumanManaged() ? kHumanQuestions : kComputerQuestions;
+    float sum = 0.0f;
+    for (int32_t i = 0; i < 4; ++i)
+        sum += 100.0f - PlayerWorld().GetQuestionScore(GetRef(), questions[i]);
+    if (sum < 0.0f) sum = 0.0f;
+    return static_cast<int32_t>(sum * 0.25f / 100.0f * static_cast<float>(GetMoraleScale()));
+}
+
+int32_t cPlayer::GetStandingMean() const
+{
+    float a = 100.0f - PlayerWorld().GetQuestionScore(GetRef(), 2);
+    float b = 100.0f - PlayerWorld().GetQuestionScore(GetRef(), 3);
+    if (a < 0.0f) a = 0.0f;
+    if (b < 0.0f) b = 0.0f;
+    return static_cast<int32_t>((a + b) * 0.5f);
 }

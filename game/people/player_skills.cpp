@@ -6,7 +6,9 @@
 #include "game/people/character.h"
 #include "game/people/person_skills.h"
 #include "game/people/player.h"
+#include "game/people/player_world.h"
 #include "game/world/game_random.h"
+#include "game/world/record_ref_list.h"
 
 namespace
 {
@@ -151,4 +153,99 @@ void cPlayer::SetPeakAbility(int32_t value)
     }
     m_Fields.attributes = (m_Fields.attributes & ~(kSkillMask << kPeakShift)) |
                           (static_cast<uint32_t>(peak) & kSkillMask) << kPeakShift;
+}
+
+int32_t cPlayer::UpdateSkill20AfterMatch(const RecordRef& fixture)
+{
+    PlayerFixtureFacts facts;
+    const RecordRef clubRef = GetClubRef();
+    if (!fixture.IsSet() || !PlayerWorld().GetFixtureFacts(fixture, GetRef(), clubRef, facts) ||
+        !facts.played)
+        return 0;
+    const float base = static_cast<float>(ScaleSkill(GetStoredSkill(20), 0));
+    const float c6 = GetCharacteristic(6);
+    const float c11 = GetCharacteristic(11);
+    const float c12 = GetCharacteristic(12);
+    float a = 0.0f;
+    if (!facts.inLineup || facts.minutes == 0)
+    {
+        a = c6 * c11 * c12 * (facts.inLineup ? 2.0f : 3.0f);
+        // Kept out by weaker players of his own position.
+        for (const RecordRef& ref : facts.side)
+        {
+            if (!ref.IsOfKind(kKindPlayer)) continue;
+            const cPerson* person = PersonWorld().GetPerson(ref);
+            if (!person) continue;
+            const cPlayer& other = *static_cast<const cPlayer*>(person);
+            if (other.GetPosition() != GetPosition() || other.GetRating() >= GetRating()) continue;
+            const float gap = static_cast<float>(GetRating() - other.GetRating());
+            a += 3.0f * gap / static_cast<float>(kFullRating) * c11 * c12;
+        }
+    }
+    const cClub* club = GetClub();
+    if (!club) return 0;
+    // A crowded position weighs on him too.
+    int32_t n = 0;
+    const RecordRefList& squad = club->Personnel().GetSquad();
+    for (int32_t i = 0; i < squad.GetLength(); ++i)
+    {
+        const RecordRef ref = squad.Get(i);
+        const cPerson* person = ref.IsOfKind(kKindPlayer) ? PersonWorld().GetPerson(ref) : nullptr;
+        if (person && static_cast<const cPlayer*>(person)->GetPosition() == GetPosition()) ++n;
+    }
+    if (n > 3) a += (1.0f - 1.0f / static_cast<float>(n - 3)) * c12 * c6;
+    SetStoredSkill(20, StoredSkillFor(static_cast<int32_t>(a + base)));
+    return 1;
+}
+
+// --- Position and set-piece duties
+
+void cPlayer::NormalisePosition()
+{
+    if (GetPosition() == 9)
+        SetPosition(2);
+    else if (GetPosition() == 10)
+        SetPosition(4);
+}
+
+bool cPlayer::HoldsSetPieceRole(std::initializer_list<int32_t> roles) const
+{
+    if (!GetClubRef().IsOfKind(kKindClub)) return false;
+    const cClub* club = GetClub();
+    if (!club) return false;
+    for (int32_t role : roles)
+        if (club->GetSetPieceSlot(role) == GetRef()) return true;
+    return false;
+}
+
+bool cPlayer::IsCaptain() const
+{
+    return HoldsSetPieceRole({0});
+}
+
+bool cPlayer::TakesPenalties() const
+{
+    return HoldsSetPieceRole({7});
+}
+
+bool cPlayer::TakesFreeKicks() const
+{
+    return HoldsSetPieceRole({4, 5, 3});
+}
+
+bool cPlayer::HoldsDefenderRole() const
+{
+    return HoldsSetPieceRole({6});
+}
+
+bool cPlayer::TakesCorners() const
+{
+    return HoldsSetPieceRole({2, 1});
+}
+
+bool cPlayer::PlaysInCompetition(const RecordRef& competition) const
+{
+    if (!GetClubRef().IsOfKind(kKindClub)) return false;
+    const cClub* club = GetClub();
+    return club && club->IsInCompetition(competition);
 }

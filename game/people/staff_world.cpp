@@ -74,13 +74,6 @@ int32_t cStaffWorld::ListInjuredPlayers(const cClub& club, RecordRefList& list, 
                      });
 }
 
-// Waits for the player's own HealInjury (his condition work), which also clears the ended injury and keeps
-// its type as his last one; until then the ended injury only gives him his condition back.
-void cStaffWorld::HealPlayer(cPlayer& player, int32_t condition)
-{
-    player.SetCondition(condition == -1 ? player.Injury().GetRecoveryRate(player.GetRef()) : condition);
-}
-
 cCoach* GetUserCoach()
 {
     const cClub* club = StaffWorld().GetCurrentUserClub();

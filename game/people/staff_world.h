@@ -66,9 +66,6 @@ public:
     virtual int32_t ListInjuredPlayers(const cClub& club, RecordRefList& list, bool skipInTreatment,
                                        int32_t filter) const;
 
-    // The player's injury ends under the physio's care with that condition (-1: his recovery rate).
-    virtual void HealPlayer(cPlayer& player, int32_t condition);
-
     virtual void PostMessage(const StaffMessage& /*message*/) {}
     virtual void RecordEvent(int32_t /*type*/, int32_t /*category*/, const RecordRef& /*subject*/,
                              int32_t /*word*/, int32_t /*amount*/)

@@ -225,10 +225,7 @@ public:
         const int32_t highest = static_cast<int32_t>(m_Ids.GetHighest());
         T* record = nullptr;
         while (!record)
-        {
-            const float u = GameRandom::NextFloat(state);
-            record = Get(1 + static_cast<int32_t>(u * static_cast<float>(highest - 1)));
-        }
+            record = Get(GameRandom::Between(state, 1, highest));
         if (seed == 0) SetRandomSeed(state);
         return record;
     }

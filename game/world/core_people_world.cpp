@@ -67,7 +67,14 @@ bool cCorePersonWorld::PlayerExists(const RecordRef& player) const
     return player.IsPlayer() && player.GetPerson() != nullptr;
 }
 
-// Board faces, the human manager's contract and staff, contracts, the inbox, season statistics, the
+void cCorePersonWorld::ResetSeasonStatsForNewClub(const RecordRef& player, const RecordRef& from,
+                                                  const RecordRef& to)
+{
+    if (cPlayer* found = player.IsPlayer() ? player.GetPlayer() : nullptr)
+        found->Fields().seasonStats.ResetForNewClub(from, to);
+}
+
+// Board faces, the human manager's contract and staff, contracts, the inbox, the
 // progressor and the name generator keep the "no game" answers until those parts exist.
 
 // --- Injuries
@@ -168,6 +175,26 @@ RecordRef cCoreDisciplineWorld::GetCurrentUser()
 
 // Competition discipline groups and the inbox keep the "no game" answers until those parts exist.
 
+// --- Players
+
+void cCorePlayerWorld::RecordEvent(int32_t type, const RecordRef& subject, int32_t amount)
+{
+    m_core.progressor.RecordEvent(nullptr, type, 0, subject, 0, amount, RecordRef(), RecordRef());
+}
+
+float cCorePlayerWorld::GetQuestionScore(const RecordRef& person, int32_t question)
+{
+    return m_core.standings.GetQuestionScore(person, question);
+}
+
+void cCorePlayerWorld::UserPhysioDropsPlayer(const RecordRef& player)
+{
+    if (cPhysio* physio = ::GetUserPhysio()) physio->ClearTasks(player, cPhysioTask::kTaskTreatInjury);
+}
+
+// The inbox, fixtures, the transfer market, the human manager's manager and scout and the players table keep
+// the "no game" answers until those parts exist.
+
 // --- Installation
 
 void cCorePeopleWorlds::Install()
@@ -175,6 +202,8 @@ void cCorePeopleWorlds::Install()
     SetPersonWorld(&person);
     SetInjuryWorld(&injury);
     SetDisciplineWorld(&discipline);
+    SetPlayerWorld(&player);
+    SetPlayerLifeWorld(&playerLife);
     SetStaffWorld(&staff);
     SetPhysioTaskWorld(&physioTasks);
 }
@@ -184,6 +213,8 @@ void cCorePeopleWorlds::Uninstall()
     if (&PersonWorld() == &person) SetPersonWorld(nullptr);
     if (&GetInjuryWorld() == &injury) SetInjuryWorld(nullptr);
     if (&GetDisciplineWorld() == &discipline) SetDisciplineWorld(nullptr);
+    if (&PlayerWorld() == &player) SetPlayerWorld(nullptr);
+    if (&PlayerLifeWorld() == &playerLife) SetPlayerLifeWorld(nullptr);
     if (&StaffWorld() == &staff) SetStaffWorld(nullptr);
     if (&GetPhysioTaskWorld() == &physioTasks) SetPhysioTaskWorld(nullptr);
 }

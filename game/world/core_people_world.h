@@ -3,6 +3,8 @@
 #include "game/people/discipline.h"
 #include "game/people/injury.h"
 #include "game/people/person.h"
+#include "game/people/player_world.h"
+#include "game/world/core_player_life_world.h"
 #include "game/world/core_staff_world.h"
 
 class cGameCore;
@@ -24,6 +26,7 @@ public:
     RecordRef GetCurrentUserRef() const override;
     RecordRef GetCurrentClubRef() const override;
     bool PlayerExists(const RecordRef& player) const override;
+    void ResetSeasonStatsForNewClub(const RecordRef& player, const RecordRef& from, const RecordRef& to) override;
 
 private:
     cGameCore& m_core;
@@ -63,11 +66,27 @@ private:
     cGameCore& m_core;
 };
 
-// The people's views of one core, installed together for the core's lifetime.
+class cCorePlayerWorld : public cPlayerWorld
+{
+public:
+    explicit cCorePlayerWorld(cGameCore& core) : m_core(core) {}
+
+    void RecordEvent(int32_t type, const RecordRef& subject, int32_t amount) override;
+    float GetQuestionScore(const RecordRef& person, int32_t question) override;
+    void UserPhysioDropsPlayer(const RecordRef& player) override;
+
+private:
+    cGameCore& m_core;
+};
+
+// The views of one core, installed together for the core's lifetime.
 class cCorePeopleWorlds
 {
 public:
-    explicit cCorePeopleWorlds(cGameCore& core) : person(core), injury(core), discipline(core), staff(core) {}
+    explicit cCorePeopleWorlds(cGameCore& core)
+        : person(core), injury(core), discipline(core), player(core), playerLife(core), staff(core)
+    {
+    }
     ~cCorePeopleWorlds() { Uninstall(); }
     cCorePeopleWorlds(const cCorePeopleWorlds&) = delete;
     cCorePeopleWorlds& operator=(const cCorePeopleWorlds&) = delete;
@@ -79,6 +98,8 @@ public:
     cCorePersonWorld person;
     cCoreInjuryWorld injury;
     cCoreDisciplineWorld discipline;
+    cCorePlayerWorld player;
+    cCorePlayerLifeWorld playerLife;
     cCoreStaffWorld staff;
     cCorePhysioTaskWorld physioTasks;
 };

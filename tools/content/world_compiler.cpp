@@ -587,6 +587,22 @@ private:
             }
         }
 
+        if (!m_sources.playerNames.empty())
+        {
+            std::vector<PlayerClub> clubs;
+            for (size_t i = 0; i < m_clubs.size(); ++i)
+                clubs.push_back(
+                    {static_cast<uint32_t>(i + 1), m_clubs[i].country, m_clubs[i].level, m_clubs[i].folder});
+            const PlayersImage players = BuildPlayers(m_sources.playerNames, clubs,
+                                                      [&texts](const std::string& name)
+                                                      { return texts.Add(name, eCodepage::Cp1252); });
+            for (const auto& [folder, records] : players.folders)
+                image.files["ASSETS/" + (folder.empty() ? "" : folder + "/") + "PLAYERS.BIN"] =
+                    BuildRecordFile(PlayerRecord::kSize, records);
+            image.players = players.players;
+            image.reducedSquad = players.reducedSquad;
+        }
+
         image.files["ASSETS/COUNTRIES.BIN"] = BuildRecordFile(CountryRecord::kSize, countryRecords);
         image.files["ASSETS/CITIES.BIN"] = BuildRecordFile(CityRecord::kSize, cityRecords);
         image.files["ASSETS/STADIUMS.BIN"] = BuildRecordFile(StadiumRecord::kSize, stadiumRecords);
@@ -803,6 +819,16 @@ WorldSources ReadWorldSources(const std::filesystem::path& folder)
     std::sort(paths.begin(), paths.end());
     for (const fs::path& path : paths)
         sources.countries.push_back(ParseCountryText(ReadText(path), path.string()));
+    const fs::path players = folder / "players";
+    if (fs::is_directory(players))
+    {
+        std::vector<fs::path> lists;
+        for (const fs::directory_entry& entry : fs::directory_iterator(players))
+            if (entry.is_regular_file() && entry.path().extension() == ".txt") lists.push_back(entry.path());
+        std::sort(lists.begin(), lists.end());
+        for (const fs::path& path : lists)
+            sources.playerNames.push_back(ParsePlayerNamesText(ReadText(path), path.string()));
+    }
     const fs::path interface = folder / "interface";
     if (fs::is_directory(interface))
         for (const fs::directory_entry& entry : fs::directory_iterator(interface))

@@ -5,12 +5,14 @@
 //   ASSETS/COUNTRIES.BIN, CITIES.BIN, STADIUMS.BIN
 //   ASSETS/CLUBS.BIN                    clubs of the countries without a data folder
 //   ASSETS/<folder>/CLUBS.BIN           clubs of a country with a data folder (the playable leagues)
+//   ASSETS/PLAYERS.BIN, ASSETS/<folder>/PLAYERS.BIN   the players of those clubs (when there are name lists)
 //   ASSETS/<Language>/P_STRING.SIN/SOF  interface texts of each language
 //
 // Source folder:
 //   world.txt                 settings of the whole world ("large.clubs: N")
 //   countries/*.txt           one file per country (grammar below)
 //   interface/<Language>.txt  interface texts, "id: text" a line, ids in any order with gaps (gaps are empty)
+//   players/*.txt             name lists of the players, one per nationality (players_writer.h)
 //
 // Country file, one "key: value" a line, '#' starts a comment line; fields after the first are separated by
 // '|', and named fields are "name=value":
@@ -38,6 +40,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "tools/content/players_writer.h"
 
 namespace content
 {
@@ -105,6 +109,8 @@ struct WorldSources
     // Interface texts by language folder name ("English", "Russian" ...), then by id.
     std::map<std::string, std::map<int32_t, std::string>> interfaceTexts;
     int32_t largeClubs = 1040;
+    // Without name lists the world has no players.
+    std::vector<PlayerNameList> playerNames;
 };
 
 // Parsers of the readable forms; they throw std::runtime_error with "name:line: message".
@@ -118,6 +124,9 @@ struct WorldImage
     // Relative paths with '/' separators ("ASSETS/COUNTRIES.BIN") and their bytes.
     std::map<std::string, std::vector<uint8_t>> files;
     int32_t countries = 0, cities = 0, stadiums = 0, clubs = 0;
+    int32_t players = 0;
+    // The squad size of the clubs outside the leagues when the player ids could not hold full squads.
+    int32_t reducedSquad = 0;
 };
 
 // Generates the bulk, gives the ids and lays out every file; throws std::runtime_error on a fault of the

@@ -18,10 +18,10 @@ struct ClubWorld : cPersonWorld
     }
 };
 
-void SetAppearances(cPlayer& p, uint32_t cls, uint32_t n)
+void SetAppearances(cPlayer& p, int32_t cls, uint32_t n)
 {
-    uint8_t* e = p.Fields().seasonStats + cls * 12;
-    e[3] = static_cast<uint8_t>((e[3] & 0x03) | n << 2);
+    cPlayerSeasonStats& s = p.Fields().seasonStats;
+    s.SetWord(cls, 0, (s.GetWord(cls, 0) & 0x03FFFFFFu) | n << 26);
 }
 
 class PlayerConditionTest : public ::testing::Test
@@ -88,7 +88,6 @@ TEST_F(PlayerConditionTest, ComputerClubRecoveryAtRating25HasNoRandomCut)
     };
     for (const Case& c : {Case{0, 0, 0, 2}, Case{20, 0, 30, 1}, Case{20, 15, 0, 1}, Case{63, 63, 63, 0}})
     {
-        player.Fields().seasonStats[3] = 0;
         SetAppearances(player, 0, c.other);
         SetAppearances(player, 1, c.league);
         SetAppearances(player, 2, c.cup);

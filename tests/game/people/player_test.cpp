@@ -46,8 +46,9 @@ void FillDistinct(cPlayer& p)
     f.reviewDate = 0x01234567;
     f.abilityGap = -37;
     f.valuation = 0x00777777;
-    for (size_t i = 0; i < PlayerFields::kSeasonStatsSize; ++i)
-        f.seasonStats[i] = static_cast<uint8_t>(0x80 + i);
+    for (int32_t e = 0; e < cPlayerSeasonStats::kEntryCount; ++e)
+        for (int32_t w = 0; w < 3; ++w)
+            f.seasonStats.SetWord(e, w, 0x83828180u + 0x04040404u * static_cast<uint32_t>(3 * e + w));
     f.knowledge = 1234.5f;
     f.scoutedLow = 150000;
     f.scoutedHigh = -2;
@@ -153,8 +154,7 @@ TEST_F(PlayerRecordTest, ResetGivesTheStartingValues)
     EXPECT_EQ(f.knowledge, 0.0f);
     EXPECT_EQ(p.Injury().GetDateInjured(), 0u);
     EXPECT_EQ(p.Injury().GetType(), 0);
-    for (uint8_t b : f.seasonStats)
-        EXPECT_EQ(b, 0);
+    EXPECT_EQ(f.seasonStats, cPlayerSeasonStats());
     // Two resets in a row draw two seeds from the game sequence.
     SetRandomSeed(54321);
     p.Reset();
@@ -343,16 +343,11 @@ struct Clock : cPersonWorld
 {
     uint32_t now = 40 * cPerson::kMinutesPerYear;
     std::map<uint32_t, cClub*> clubs;
-    std::vector<std::pair<RecordRef, RecordRef>> statsResets;
     uint32_t GetTime() const override { return now; }
     cClub* GetClub(const RecordRef& ref) const override
     {
         const auto found = clubs.find(ref.ToWord());
         return found != clubs.end() ? found->second : nullptr;
-    }
-    void ResetSeasonStatsForNewClub(const RecordRef&, const RecordRef& from, const RecordRef& to) override
-    {
-        statsResets.emplace_back(from, to);
     }
 };
 } // namespace
@@ -473,8 +468,6 @@ TEST_F(PlayerTest, JoiningTheCurrentClub)
     cPlayer p;
     p.SetRef(ref);
     p.SetClubRef(owner);
-    ASSERT_EQ(clock.statsResets.size(), 1u);
-    EXPECT_EQ(clock.statsResets[0].second, owner);
     p.JoinCurrentClub();
     EXPECT_TRUE(ownerClub.Personnel().GetSquad().Contains(ref));
     EXPECT_EQ(ownerClub.Personnel().GetFlags(), cClubPersonnel::kFlagSquadNumbers);

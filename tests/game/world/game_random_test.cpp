@@ -41,3 +41,26 @@ TEST(GameRandom, StateWordFormsDrawTheGlobalSequence)
     EXPECT_EQ(GameRandom::NextFloat(state), value.NextFloat());
     EXPECT_EQ(state, value.state);
 }
+
+TEST(GameRandom, BetweenSpansItsBoundsInEitherOrder)
+{
+    struct Case
+    {
+        uint32_t state; // whose next draw is the lowest, the highest or one at u = 0.7556
+        int32_t a, b, expected;
+    };
+    const Case cases[] = {
+        {1407677000u, 3, 10, 3},     {2147483647u - 1407677000u, 3, 10, 10},
+        {1407677000u, 10, 3, 3},     {2147483647u - 1407677000u, 10, 3, 10},
+        {282475249u, 0, 100, 75},    {282475249u, 100, 0, 75},
+        {282475249u, -100, 100, 51}, {282475249u, 5, 5, 5},
+    };
+    for (const Case& c : cases)
+    {
+        GameRandom r(c.state);
+        EXPECT_EQ(r.Between(c.a, c.b), c.expected) << c.state << " " << c.a << " " << c.b;
+        uint32_t word = c.state;
+        EXPECT_EQ(GameRandom::Between(word, c.a, c.b), c.expected);
+        EXPECT_EQ(word, r.state);
+    }
+}

@@ -1,0 +1,473 @@
+#include "engine/core/random.h"
+#include "game/clubs/club.h"
+#include "game/clubs/contract_offer.h"
+#include "game/people/character.h"
+#include "game/people/player.h"
+#include "game/people/player_life_world.h"
+
+namespace
+{
+constexpr uint32_t kMinutesPerDay = 1440;
+constexpr int32_t kFirstRetirementYear = 2009;
+constexpr int32_t kMaxAvailablePlayers = 20;
+constexpr int32_t kWorthCategory = 49;
+constexpr int32_t kTuesday = 2;
+// A regenerated player is 16 years old plus up to four years.
+constexpr uint32_t kSixteenYears = 8409600;
+constexpr uint32_t kFourYears = 2102400;
+
+constexpr int32_t kMsgRenewed = 202;
+constexpr int32_t kMsgRetired = 53;
+constexpr int32_t kMsgRetiring = 327;
+
+const RecordRef kNoObject{0, 61};
+
+constexpr uint32_t kWorthMask = 0x3FFFF;
+constexpr uint32_t kFlagMonthMatches = 0x1Fu << 3;
+constexpr uint32_t kFlagCountdown2 = 3u << 9;
+constexpr uint32_t kWorthMonthlyBit = 1u << 20;
+constexpr uint32_t kWorthDatabaseBit = 1u << 21;
+constexpr uint32_t kCountersOver14 = 1u << 31;
+
+bool IsHumanClub(const cClub* club)
+{
+    return club && club->IsHumanManaged();
+}
+
+void Post(int32_t type, const RecordRef& about, const RecordRef& arg = {})
+{
+    PlayerMessage message;
+    message.type = type;
+    message.object = about;
+    message.args[0] = arg;
+    PlayerLifeWorld().PostMessage(message);
+}
+
+// Placeholder: the worth (cPlayer::GetWorth and ComputeWorth) is being built with the player's attributes.
+// Until it lands, the cached worth stands for it and a cleared cache answers 0.
+int32_t WorthAwaitingWorthCode(const cPlayer& player)
+{
+    return static_cast<int32_t>(player.Fields().worthWord & kWorthMask);
+}
+
+// Placeholder: the daily relapse and illness chances (cPlayer::CheckRelapse, cPlayer::CheckIllness) are being
+// built with the player's condition; until they land the day brings neither.
+void RelapseAndIllnessAwaitingConditionCode(cPlayer& /*player*/) {}
+
+// 12:00 on a day of June.
+uint32_t JuneNoon(int32_t year, int32_t day)
+{
+    return cDateTime(year, 6, day, 12, 0).GetMinutes();
+}
+
+// Age damping of the peak estimate.
+int32_t AgeDamping(int32_t age)
+{
+    if (age < 16) return 0;
+    if (age <= 20) return 4 * (21 - age);
+    if (age <= 31) return 0;
+    if (age <= 36) return 4 * (age - 31);
+    return 3 * age - 93;
+}
+
+uint32_t OneStep(uint32_t seed)
+{
+    return ParkMillerStep(SeedToState(seed));
+}
+} // namespace
+
+// --- The day
+// ------------------------------------------------------------------------------------------------------
+
+void cPlayer::DailyUpdate()
+{
+    cPersonWorld& world = PersonWorld();
+    cPlayerLifeWorld& life = PlayerLifeWorld();
+    PlayerFields& f = m_Fields;
+    const uint32_t now = world.GetTime();
+    const RecordRef userClub = world.GetCurrentClubRef();
+
+    // Character skills are kept only for the human manager's players (his own, and his own lent out).
+    if (GetSkills())
+    {
+        const bool atUserClub = userClub.IsSet() && GetClubRef() == userClub;
+        const bool lentByUser = IsOnLoan() && userClub.IsSet() && cPerson::GetClubRef() == userClub;
+        if (!atUserClub && !lentByUser) DropSkills();
+    }
+
+    cPerson::UpdateSkills(this);
+
+    cClub* club = GetClub();
+    if (!IsReleased() && !IsHumanClub(club))
+    {
+        if (now > f.contractEnd)
+        {
+            if (club && life.CountAvailablePlayers(*club) <= kMaxAvailablePlayers)
+                RenewContract(1);
+            else
+                SetSquadStatus(kStatusReleased);
+        }
+        else if (now > f.reviewDate)
+            ContractReview();
+    }
+
+    RecoverCondition();
+    if (!IsInjured()) RelapseAndIllnessAwaitingConditionCode(*this);
+
+    club = GetClub();
+    LeagueDefinitionInfo league;
+    const bool hasLeague = club && club->GetLeagueRef().kind == kKindLeague &&
+                           life.GetLeagueDefinition(club->GetLeagueRef(), league);
+    if (!GetClubRef().IsSet())
+    {
+        f.counters &= ~kCountersOver14;
+        f.worthWord &= ~kWorthMonthlyBit;
+    }
+
+    const cDateTime date = life.GetDate();
+    if (date.GetDay() == 1 && date.GetMonth() == 7)
+    {
+        if (date.GetYear() >= kFirstRetirementYear && ShouldRetireEarly() && !IsBackground()) Regenerate();
+        f.counters &= ~0x00FFFFFFu;
+        f.ratingsB &= ~0xFFFu;
+        f.seedWord &= ~(0x7FFFu | 7u << 29);
+        f.flags &= ~kFlagMonthMatches;
+        f.ratingsA = 0;
+        f.counters &= ~kCountersOver14;
+        m_Discipline.ClearSeasonCounts();
+    }
+
+    if (life.IsNewMonthStep())
+    {
+        if (GetClub() && hasLeague && now > league.referenceDate)
+        {
+            const uint32_t k = (f.flags >> 3) & 0x1F;
+            uint32_t month = f.ratingsA & 0x3FFF;
+            if (k != 0) month /= k;
+            f.worthWord = (f.worthWord & ~kWorthMonthlyBit) | (k > 1 ? kWorthMonthlyBit : 0);
+            f.ratingsB = (f.ratingsB & ~(0x3FFu << 22)) | (month & 0x3FF) << 22;
+            f.ratingsA &= ~0x3FFFu;
+            f.flags &= ~kFlagMonthMatches;
+        }
+        if (f.flags & kFlagCountdown2) f.flags -= 1u << 9;
+        const uint32_t countdown = f.flags & 3;
+        if (countdown == 1)
+        {
+            f.flags &= ~3u;
+            SetSquadStatus(kStatusSquad);
+        }
+        else if (countdown > 1)
+            --f.flags;
+        if (f.seedWord & (0xFu << 15)) f.seedWord -= 1u << 15;
+    }
+
+    if (GetClub() && NextRandom() % 14 == 0) PostSquadRemarks();
+
+    club = GetClub();
+    if (club && date.GetDayOfWeek() == kTuesday)
+    {
+        WeeklyReview(static_cast<int8_t>(
+            static_cast<uint8_t>(GetAbility() - f.abilityGap - static_cast<int32_t>(club->GetRatingByte()))));
+        if (club->IsHumanManaged() && (f.worthWord >> 22 & 3))
+        {
+            life.BookTransaction(club->GetRef(), RecordRef(), WorthAwaitingWorthCode(*this), kWorthCategory);
+            f.worthWord -= 1u << 22;
+        }
+        if (hasLeague && now > league.referenceDate)
+        {
+            const uint32_t k = f.seedWord >> 29;
+            uint32_t week = f.ratingsB & 0xFFF;
+            if (k != 0) week /= k;
+            f.ratingsB = (f.ratingsB & ~(0x3FFu << 12) & ~0xFFFu) | (week & 0x3FF) << 12;
+            f.seedWord &= ~(7u << 29);
+        }
+    }
+
+    int32_t happiness = GetHappiness();
+    for (int i = 0; i < 2; ++i)
+    {
+        happiness += static_cast<int32_t>(NextRandom() % 3) - 1;
+        happiness = happiness < 1 ? 1 : (happiness > 100 ? 100 : happiness);
+    }
+    f.counters = (f.counters & ~(0x7Fu << 24)) | static_cast<uint32_t>(happiness) << 24;
+}
+
+// --- Contract clock
+// ------------------------------------------------------------------------------------------------
+
+void cPlayer::RenewContract(int32_t notify)
+{
+    int32_t age = GetAge();
+    if (age > cContractOffer::kOldestAgeRow) age = cContractOffer::kOldestAgeRow;
+    int32_t years = 1;
+    for (int32_t length = 7; length >= 1; --length)
+        if (cContractOffer::GetYearsTableScore(age, length) == 10)
+        {
+            years = length;
+            break;
+        }
+    const int32_t day = static_cast<int32_t>(NextRandom() % 30) + 1;
+    SetContractEnd(JuneNoon(PlayerLifeWorld().GetDate().GetYear() + years, day));
+    m_Fields.worthWord &= ~kWorthMask;
+    WorthAwaitingWorthCode(*this);
+    if (!IsOnLoan()) m_Fields.squadStatus = kStatusSquad;
+    if (NextRandom() % 20 == 0 && notify) Post(kMsgRenewed, kNoObject, GetRef());
+}
+
+void cPlayer::ContractReview()
+{
+    if (IsOnLoan()) return;
+    const int32_t age = GetAge();
+    int32_t chance = age <= 28 ? 100 : (age == 29 ? 95 : 90);
+    if (m_Fields.squadStatus & 0x00EE) chance = 0;
+    const int32_t r = static_cast<int32_t>(NextRandom() % 100);
+    if (r < chance)
+    {
+        const cClub* club = GetClub();
+        if (club && !club->IsHumanManaged()) RenewContract(1);
+        return;
+    }
+    const cDateTime today = PlayerLifeWorld().GetDate();
+    if (today.GetMonth() == 6 || today.GetMonth() == 7)
+    {
+        m_Fields.reviewDate = cDateTime(today.GetYear(), 12, GetRef().index % 20 + 1, 12, 0).GetMinutes();
+        return;
+    }
+    m_Fields.reviewDate = m_Fields.contractEnd + kMinutesPerDay;
+    SetSquadStatus(kStatusContractEnding);
+}
+
+int32_t cPlayer::SetRandomContractEnd()
+{
+    const uint32_t d1 = NextRandom();
+    const uint32_t d2 = NextRandom();
+    const int32_t year = PlayerLifeWorld().GetDate().GetYear() + static_cast<int32_t>(d1 % 4) + 1;
+    SetContractEnd(JuneNoon(year, static_cast<int32_t>(d2 % 30) + 1));
+    m_Fields.worthWord &= ~kWorthMask;
+    return WorthAwaitingWorthCode(*this);
+}
+
+// --- Retirement
+// ----------------------------------------------------------------------------------------------------
+
+bool cPlayer::ShouldRetireEarly() const
+{
+    if (GetAge() < GetPeakAge()) return false;
+    // Competitive or other matches this season.
+    if ((m_Fields.counters >> 12) & 0xFFF) return false;
+    if (GetAbility() > 35) return false;
+    const cClub* club = GetClub();
+    if (!club) return true;
+    if (club->IsHumanManaged()) return false;
+    LeagueDefinitionInfo league;
+    if (PlayerLifeWorld().GetLeagueDefinition(club->GetLeagueRef(), league) && league.active) return false;
+    return true;
+}
+
+void cPlayer::SeasonEnd()
+{
+    if (IsBackground()) return;
+    cPlayerLifeWorld& life = PlayerLifeWorld();
+    const int32_t age = GetAge();
+    const int32_t retirementAge = GetCareerEndAge();
+    if (age < retirementAge) UpdateDevelopmentFactor(PersonWorld().GetTime());
+
+    if (life.GetDate().GetYear() >= kFirstRetirementYear && age >= retirementAge && !IsOnLoan())
+    {
+        const cClub* club = GetClub();
+        if (club)
+        {
+            if (!club->IsHumanManaged() || (m_Fields.flags & kFlagRetiring))
+                Post(kMsgRetired, kNoObject, GetRef());
+            else
+            {
+                Post(kMsgRetiring, GetRef());
+                m_Fields.flags |= kFlagRetiring;
+            }
+        }
+        // The human manager's players go when the players table renews the marked ones.
+        if (!IsHumanClub(club))
+        {
+            if (NextRandom() % 50 == 0)
+                BecomeManager();
+            else
+                Regenerate();
+        }
+    }
+
+    if (const cClub* club = GetClub())
+        m_Fields.abilityGap = static_cast<int8_t>(
+            static_cast<uint8_t>(GetAbility() - static_cast<int32_t>(club->GetRatingByte())));
+    m_Fields.recentCount = 0;
+    m_Fields.recentMask = 0;
+}
+
+RecordRef cPlayer::BecomeManager()
+{
+    cPlayerLifeWorld& life = PlayerLifeWorld();
+    life.RemovePlayerContract(GetRef(), cPerson::GetClubRef());
+    const RecordRef manager = life.CreateManagerFromPlayer(GetRef());
+    Regenerate();
+    return manager;
+}
+
+int32_t cPlayer::Regenerate()
+{
+    cPersonWorld& world = PersonWorld();
+    cPlayerLifeWorld& life = PlayerLifeWorld();
+    PlayerFields& f = m_Fields;
+    const RecordRef self = GetRef();
+    const uint32_t now = world.GetTime();
+
+    const cClub* oldClub = GetClub();
+    const RecordRef oldClubRef = oldClub ? oldClub->GetRef() : RecordRef();
+    if (oldClub) world.GetClub(oldClubRef)->Personnel().RemovePerson(self, 0);
+    life.RecordDeparture(self, oldClubRef);
+    life.CloseOffersOfPlayer(self);
+    life.CancelLoansOfPlayer(self);
+
+    // A function of the slot alone.
+    const uint32_t x = OneStep(static_cast<uint32_t>(self.index) + 1234);
+    cPerson::SetBirthDate(now - kSixteenYears - x % kFourYears);
+
+    if (GetFirstNameId() || GetSurnameId())
+    {
+        const uint32_t state = NextRandom();
+        if (GetFirstNameId()) SetFirstNameId(world.PickFirstName(state, GetCountryRef()));
+        if (GetSurnameId()) SetSurnameId(world.PickSurname(state + 10, GetCountryRef()));
+    }
+
+    f.knownAsId = 0;
+    f.baselineAge &= ~0x3Fu;
+    f.worthWord &= ~kWorthDatabaseBit;
+    f.loanClub = 0;
+    f.squadStatus = kStatusSquad;
+    UpdateDevelopmentFactor(now);
+
+    if (cClub* club = world.GetClub(oldClubRef))
+    {
+        if (club->IsHumanManaged())
+            SetClub(RecordRef());
+        else
+        {
+            club->Personnel().AddPerson(self);
+            RenewContract(1);
+        }
+    }
+    else
+        f.squadStatus = kStatusReleased;
+
+    m_Discipline.Reset();
+    m_Injury.Reset();
+    f.flags &= ~kFlagRetiring;
+    f.lastInjuryWord &= ~0xFFu;
+    return 1;
+}
+
+// --- Development curve
+// ---------------------------------------------------------------------------------------------
+
+int32_t cPlayer::GetAgeAt(uint32_t time) const
+{
+    const uint32_t birth = GetBirthDate();
+    // A time before his birth is no age at all, not one of thousands of years.
+    if (time < birth) return 0;
+    return static_cast<int32_t>((time - birth) / kMinutesPerYear);
+}
+
+int32_t cPlayer::GetPeakStartAge() const
+{
+    uint32_t state = SeedToState(static_cast<uint32_t>(GetSeedByte()) + 100);
+    const float s = GameRandomSigned(state);
+    const bool goalkeeper = GetPositionCategory(GetPosition()) == kPositionCategoryGK;
+    const int32_t lowest = goalkeeper ? 24 : 21;
+    int32_t age = static_cast<int32_t>(s * 3.0f * 1.2f + (goalkeeper ? 27.5f : 24.5f));
+    if (age < lowest) age = lowest;
+    if (age > lowest + 7) age = lowest + 7;
+    return age;
+}
+
+int32_t cPlayer::GetPeakAge() const
+{
+    const int32_t age =
+        GetPeakStartAge() + static_cast<int32_t>(OneStep(static_cast<uint32_t>(GetSeedByte()) + 10) % 11) + 1;
+    return age >= 32 ? 31 : age;
+}
+
+int32_t cPlayer::GetCareerEndAge() const
+{
+    const uint32_t c = OneStep(static_cast<uint32_t>(GetSeedByte()) + 123) % 100;
+    if (GetPositionCategory(GetPosition()) == kPositionCategoryGK) return c < 33 ? 36 : (c < 66 ? 37 : 38);
+    if (c < 5) return 34;
+    if (c < 20) return 35;
+    if (c < 50) return 36;
+    if (c < 75) return 37;
+    return 38;
+}
+
+int32_t cPlayer::EstimatePeakAbility()
+{
+    const int32_t age = GetAge();
+    if (!IsBackground())
+        m_Fields.baselineAge = (m_Fields.baselineAge & ~0x3Fu) | (static_cast<uint32_t>(age) & 0x3F);
+    const int32_t a = GetBaselineAbility();
+    const int32_t p = GetPeakStartAge();
+    const int32_t e = GetPeakAge();
+    int32_t estimate = a;
+    if (age < p)
+        estimate = a + (100 - a - AgeDamping(age)) * (p - age) / (p - 16);
+    else if (age >= e)
+        estimate = a + (100 - a - AgeDamping(age)) * (age - e + 1) / (42 - e);
+    if (estimate < a) estimate = a;
+    return estimate > 99 ? 99 : estimate;
+}
+
+void cPlayer::UpdateDevelopmentFactor(uint32_t time)
+{
+    const int32_t p = GetPeakStartAge();
+    const int32_t e = GetPeakAge();
+    const int32_t age = GetAgeAt(time);
+    if (age >= p && age < e)
+    {
+        SetDevelopmentFactor(255);
+        return;
+    }
+    const float a = static_cast<float>(GetBaselineAbility());
+    const float m = static_cast<float>(GetPeakAbility());
+    const int32_t d = GetBaselineAge();
+    const float pf = static_cast<float>(p);
+    float x = 1.0f;
+    // Without a peak there is nothing to scale down.
+    if (m > 0.0f)
+    {
+        if (age < p)
+        {
+            if (d != 0 && d < p)
+                x = (a + (m - a) * static_cast<float>(age - d) / static_cast<float>(p - d)) / m;
+            else
+            {
+                const float r = (m - m * (16.0f / pf)) / static_cast<float>(p - 16);
+                x = 1.0f - static_cast<float>(static_cast<int32_t>(static_cast<float>(p - age) * r)) / m;
+            }
+        }
+        else if (d != 0 && d >= e)
+        {
+            const float r = d == e ? (m - a) : (m - a) / static_cast<float>(d - e);
+            x = (m - static_cast<float>(d - e) * r) / m;
+        }
+        else
+        {
+            const float r = (m - m * (16.0f / pf)) / static_cast<float>(42 - e);
+            float g = static_cast<float>(static_cast<int32_t>(static_cast<float>(age - e + 1) * r)) / m;
+            if (g > 1.0f) g = 1.0f;
+            x = 1.0f - g;
+        }
+    }
+    // Kept within a byte's reach before it is stored as one.
+    if (!(x > 0.0f)) x = 0.0f;
+    if (x > 1.0f) x = 1.0f;
+    float scale = static_cast<float>(static_cast<int32_t>(x * 255.0f)) / 255.0f;
+    if (scale < 0.1f) scale = 0.1f;
+    if (scale > 1.0f) scale = 1.0f;
+    SetDevelopmentFactor(static_cast<int32_t>(scale * 255.0f));
+}

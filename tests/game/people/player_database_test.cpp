@@ -1,0 +1,269 @@
+// A player made from his "PLAYERS.BIN" record, on records packed by the content compiler's writer.
+#include "game/people/player.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/random.h"
+#include "game/clubs/club.h"
+#include "game/clubs/club_personnel.h"
+#include "game/world/countries.h"
+#include "game/world/save_record.h"
+#include "game/world/world_tables.h"
+#include "tools/content/players_writer.h"
+#include "tools/content/record_file_writer.h"
+
+namespace
+{
+struct World : cPersonWorld
+{
+    uint32_t now = 208 * cPerson::kMinutesPerYear;
+    std::map<uint32_t, cClub*> clubs;
+    uint32_t GetTime() const override { return now; }
+    cClub* GetClub(const RecordRef& ref) const override
+    {
+        const auto found = clubs.find(ref.ToWord());
+        return found != clubs.end() ? found->second : nullptr;
+    }
+};
+
+constexpr uint16_t kClub = 7;
+constexpr uint16_t kMissingClub = 8;
+
+// A club player with every field set to a value of its own.
+content::PlayerRecord FullRecord()
+{
+    content::PlayerRecord r;
+    r.id = 1234;
+    r.databaseFlag = true;
+    r.birthMinutes = 190 * cPerson::kMinutesPerYear + 777;
+    r.firstName = 0xBEEF;
+    r.surname = 0x1357;
+    r.knownAs = 0x2468;
+    r.club = kClub;
+    r.country = 34;
+    r.position = 14;
+    r.ability = 50;
+    r.squadNumber = 23;
+    for (int s = 0; s < content::PlayerRecord::kSkillCount; ++s)
+        r.skills[static_cast<size_t>(s)] = static_cast<uint8_t>(40 + s);
+    return r;
+}
+
+// What the reference's rescale to the peak makes of a value stored before it (nothing while the peak is not
+// estimated or equals the baseline).
+int32_t Rescaled(const cPlayer& p, int32_t value)
+{
+    const int32_t peak = p.GetPeakAbility(), baseline = p.GetBaselineAbility();
+    if (peak == 0 || peak == baseline) return value;
+    const float c = static_cast<float>(peak) / static_cast<float>(baseline);
+    return std::clamp(static_cast<int32_t>(static_cast<float>(value) * c), 1, 99);
+}
+} // namespace
+
+class PlayerDatabaseTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetPersonWorld(&world);
+        world.clubs[RecordRef(kClub, kKindClub).ToWord()] = &club;
+        ASSERT_EQ(countries.Init("Countries", cCountries::kCapacity), 0);
+        for (uint32_t id : {9u, 34u, 73u})
+        {
+            content::CountryRecord c;
+            c.id = id;
+            const std::vector<uint8_t> bytes = c.Pack();
+            cRecordReader reader(bytes.data(), bytes.size());
+            ASSERT_EQ(countries.CreateAt(static_cast<int32_t>(id)), static_cast<int32_t>(id));
+            ASSERT_EQ(countries.Get(static_cast<int32_t>(id))->ReadBinRecord(reader), 1);
+        }
+        SetWorldTables({&countries, nullptr, nullptr, nullptr});
+        SetRandomSeed(kDefaultRandomSeed);
+    }
+    void TearDown() override
+    {
+        SetWorldTables({});
+        SetPersonWorld(nullptr);
+    }
+
+    static int32_t Fill(cPlayer& p, const content::PlayerRecord& r)
+    {
+        const std::vector<uint8_t> bytes = r.Pack();
+        return p.FillFromDatabase(bytes.data(), bytes.size());
+    }
+
+    World world;
+    cClub club;
+    cCountries countries;
+};
+
+TEST_F(PlayerDatabaseTest, EveryFieldComesFromItsBits)
+{
+    const content::PlayerRecord r = FullRecord();
+    cPlayer p;
+    ASSERT_EQ(Fill(p, r), 1);
+
+    EXPECT_EQ(p.GetRef(), RecordRef(1234, kKindPlayer));
+    EXPECT_TRUE(p.IsActive());
+    EXPECT_EQ(p.GetBirthDate(), r.birthMinutes);
+    EXPECT_EQ(p.GetFirstNameId(), 0xBEEF);
+    EXPECT_EQ(p.GetSurnameId(), 0x1357);
+    EXPECT_EQ(p.Fields().knownAsId, 0x2468);
+    EXPECT_EQ(p.GetCountryRef(), RecordRef(34, kKindCountry));
+    EXPECT_EQ(p.GetClubRef(), RecordRef(kClub, kKindClub));
+    EXPECT_TRUE(club.Personnel().GetSquad().Contains(p.GetRef()));
+    EXPECT_EQ(p.Fields().squadNumber, 23);
+    EXPECT_EQ(p.GetPosition(), 14);
+    EXPECT_EQ(p.GetBaselineAbility(), 50);
+    for (int32_t s = 1; s <= cPlayer::kSkillCount; ++s)
+        EXPECT_EQ(p.GetStoredSkill(s), Rescaled(p, 40 + s - 1)) << "skill " << s;
+    EXPECT_GE(p.GetCondition(), Rescaled(p, 60));
+    EXPECT_LE(p.GetCondition(), Rescaled(p, 95));
+    EXPECT_EQ((p.Fields().attributes >> 21) & 0x7F, 100u); // morale scale
+    EXPECT_NE(p.Fields().worthWord & 1u << 21, 0u);        // the database flag
+    EXPECT_EQ(p.GetPlayerFlags() & 1u << 11, 0u);
+    EXPECT_EQ(p.GetSquadStatus(), 1);
+    EXPECT_EQ(p.Fields().loanClub, 0);
+
+    // Without the database flag the worth word stays clear of it.
+    content::PlayerRecord plain = r;
+    plain.databaseFlag = false;
+    cPlayer q;
+    ASSERT_EQ(Fill(q, plain), 1);
+    EXPECT_EQ(q.Fields().worthWord & 1u << 21, 0u);
+}
+
+TEST_F(PlayerDatabaseTest, NoRecordOrNoIdFillsNothing)
+{
+    content::PlayerRecord r = FullRecord();
+    r.id = 0;
+    const std::vector<uint8_t> noId = r.Pack();
+    const std::vector<uint8_t> full = FullRecord().Pack();
+    cPlayer p;
+    EXPECT_EQ(p.FillFromDatabase(noId.data(), noId.size()), 0);
+    EXPECT_EQ(p.FillFromDatabase(nullptr, full.size()), 0);
+    EXPECT_EQ(p.FillFromDatabase(full.data(), full.size() - 1), 0);
+    EXPECT_FALSE(p.GetRef().IsSet());
+    EXPECT_EQ(p.GetFirstNameId(), 0);
+    EXPECT_FALSE(p.GetClubRef().IsSet());
+    EXPECT_EQ(p.GetBaselineAbility(), 0);
+
+    cRecordReader reader(full.data(), full.size());
+    EXPECT_EQ(cPlayer::DatabaseIdOf(reader), 1234u);
+}
+
+TEST_F(PlayerDatabaseTest, SquadNumbersAndPositionsAreMadeValid)
+{
+    struct Case
+    {
+        uint32_t number, position;
+        int expectedNumber, expectedPosition;
+    };
+    // Numbers above 99 become 87; codes that are no position make a goalkeeper; 9 and 10 are stored as the
+    // advanced wide defenders.
+    for (const Case& c : {Case{120, 9, 87, 2}, Case{100, 10, 87, 4}, Case{99, 0, 99, 5}, Case{0, 31, 0, 5},
+                          Case{1, 18, 1, 18}})
+    {
+        content::PlayerRecord r = FullRecord();
+        r.squadNumber = c.number;
+        r.position = c.position;
+        cPlayer p;
+        ASSERT_EQ(Fill(p, r), 1);
+        EXPECT_EQ(p.Fields().squadNumber, c.expectedNumber) << c.number;
+        EXPECT_EQ(p.GetPosition(), c.expectedPosition) << c.position;
+    }
+}
+
+TEST_F(PlayerDatabaseTest, ALowAbilityIsRaisedButTheTraitsSeeTheRecordsValue)
+{
+    content::PlayerRecord r = FullRecord();
+    r.ability = 12;
+    cPlayer p;
+    ASSERT_EQ(Fill(p, r), 1);
+    EXPECT_EQ(p.GetBaselineAbility(), 30);
+
+    const uint32_t seed = static_cast<uint32_t>(kKindPlayer) << 24 | r.id;
+    cPlayer twelve, thirty;
+    twelve.SetRef(p.GetRef());
+    thirty.SetRef(p.GetRef());
+    cCharacter::GenerateTraits(seed, &twelve, 12);
+    cCharacter::GenerateTraits(seed, &thirty, 30);
+    EXPECT_EQ(p.GetRating(), twelve.GetRating());
+    EXPECT_EQ(p.GetTraitWord(), twelve.GetTraitWord());
+    EXPECT_NE(p.GetRating(), thirty.GetRating());
+}
+
+TEST_F(PlayerDatabaseTest, EmptyAndWeakSkillsAreRolledUpToTenAtLeast)
+{
+    content::PlayerRecord r = FullRecord();
+    r.ability = 12;
+    r.skills.fill(0);
+    r.skills[3] = 9;  // weak: rolled again
+    r.skills[4] = 10; // strong enough: kept
+    for (uint32_t seed : {1u, kDefaultRandomSeed, 987654321u})
+    {
+        SetRandomSeed(seed);
+        cPlayer p;
+        ASSERT_EQ(Fill(p, r), 1);
+        for (int32_t s = 1; s <= cPlayer::kSkillCount; ++s)
+        {
+            EXPECT_GE(p.GetStoredSkill(s), Rescaled(p, 10)) << "skill " << s << " seed " << seed;
+            EXPECT_LE(p.GetStoredSkill(s), Rescaled(p, 19)) << "skill " << s << " seed " << seed;
+        }
+        EXPECT_EQ(p.GetStoredSkill(5), Rescaled(p, 10));
+    }
+}
+
+TEST_F(PlayerDatabaseTest, ACountryOfZeroIsDrawnFromTheCountries)
+{
+    content::PlayerRecord r = FullRecord();
+    r.country = 0;
+    std::map<uint16_t, int> drawn;
+    for (uint32_t seed = 1; seed <= 40; ++seed)
+    {
+        SetRandomSeed(seed * 7919);
+        cPlayer p;
+        ASSERT_EQ(Fill(p, r), 1);
+        EXPECT_EQ(p.GetCountryRef().kind, kKindCountry);
+        ++drawn[p.GetCountryRef().index];
+    }
+    for (const auto& [id, times] : drawn)
+        EXPECT_TRUE(id == 9 || id == 34 || id == 73) << id;
+    EXPECT_GE(drawn.size(), 2u);
+}
+
+TEST_F(PlayerDatabaseTest, ClublessPlayersAndTheMark)
+{
+    struct Case
+    {
+        const char* what;
+        uint32_t club;
+        bool keep, mark;
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {"kept free agent", 0, true, false, 16},
+        {"kept, marked", 0, true, true, 1},
+        {"no club, not kept", 0, false, false, 1},
+        {"club player, marked", kClub, true, true, 1},
+        {"a club that does not exist", kMissingClub, true, false, 1},
+    };
+    for (const Case& c : cases)
+    {
+        content::PlayerRecord r = FullRecord();
+        r.club = c.club;
+        r.keep = c.keep;
+        r.mark = c.mark;
+        cPlayer p;
+        ASSERT_EQ(Fill(p, r), 1) << c.what;
+        EXPECT_EQ(p.GetSquadStatus(), c.status) << c.what;
+        EXPECT_EQ(p.GetClubRef().IsSet(), c.club == kClub) << c.what;
+        EXPECT_EQ((p.GetPlayerFlags() >> 11) & 1, c.mark ? 1u : 0u) << c.what;
+        // The mark starts a nine-month countdown.
+        EXPECT_EQ((p.Fields().seedWord >> 15) & 0xF, c.mark ? 9u : 0u) << c.what;
+    }
+    EXPECT_EQ(club.Personnel().GetSquad().GetLength(), 1);
+}

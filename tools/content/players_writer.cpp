@@ -1,0 +1,363 @@
+#include "tools/content/players_writer.h"
+
+#include "engine/core/random.h"
+#include "tools/content/codepage.h"
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace content
+{
+namespace
+{
+// The name generator takes names shorter than 11 characters from nationalities with more than 50 of each.
+constexpr size_t kMaxNameLength = 10;
+constexpr size_t kMinNames = 51;
+
+constexpr uint32_t kSeed = 20080622;
+// Every game starts on 22 June 2008; ages are counted to that day.
+constexpr int kStartYear = 2008, kStartMonth = 6, kStartDay = 22;
+constexpr uint32_t kMinutesPerDay = 1440;
+
+constexpr int32_t kSmallestSquad = 14; // a team and three substitutes
+constexpr int32_t kClublessPerFolder = 3;
+
+constexpr uint32_t kGoalkeeper = 5;
+constexpr uint32_t kDefenders[] = {8, 7, 1, 3, 2, 4};
+constexpr uint32_t kMidfielders[] = {11, 18, 14, 16, 17, 12, 13};
+constexpr uint32_t kAttackers[] = {15, 6};
+
+// Ability range of a squad by club level (1 top division .. 5 outside the leagues).
+struct AbilityRange
+{
+    uint32_t low, high;
+};
+constexpr AbilityRange kAbilityOfLevel[] = {{52, 80}, {44, 70}, {38, 62}, {34, 56}, {26, 50}};
+
+std::runtime_error Fault(const std::string& where, int line, const std::string& message)
+{
+    return std::runtime_error(where + ":" + std::to_string(line) + ": " + message);
+}
+
+// The game's Park-Miller step, so the players are the same on every machine.
+class Generator
+{
+public:
+    explicit Generator(uint32_t seed)
+    {
+        // Spread neighbouring seeds: the first draws of seeds 1, 2, 3 ... would march in step.
+        seed ^= seed >> 16;
+        seed *= 0x7FEB352Du;
+        seed ^= seed >> 15;
+        seed *= 0x846CA68Bu;
+        seed ^= seed >> 16;
+        m_state = seed % 0x7FFFFFFFu ? seed % 0x7FFFFFFFu : 1;
+    }
+    uint32_t Below(uint32_t n)
+    {
+        m_state = ParkMillerStep(m_state);
+        return n ? m_state % n : 0;
+    }
+    uint32_t Between(uint32_t low, uint32_t high) { return low + Below(high - low + 1); }
+    bool OneIn(uint32_t n) { return Below(n) == 0; }
+
+private:
+    uint32_t m_state = 1;
+};
+
+void AddNames(std::vector<std::string>& to, std::set<std::string>& seen, const std::string& words,
+              const std::string& where, int line)
+{
+    std::istringstream in(words);
+    for (std::string name; in >> name;)
+    {
+        if (EncodeText(name, eCodepage::Cp1252).size() > kMaxNameLength)
+            throw Fault(where, line, "'" + name + "' is longer than 10 characters");
+        if (!seen.insert(name).second) throw Fault(where, line, "'" + name + "' is given twice");
+        to.push_back(name);
+    }
+}
+
+// Positions of a squad of n, goalkeepers first.
+std::vector<uint32_t> SquadPositions(int32_t n)
+{
+    const int32_t keepers = n >= 20 ? 3 : 2;
+    const int32_t attackers = (n * 18 + 50) / 100;
+    const int32_t defenders = (n - keepers - attackers) / 2;
+    const int32_t midfielders = n - keepers - attackers - defenders;
+    std::vector<uint32_t> positions(static_cast<size_t>(keepers), kGoalkeeper);
+    for (int32_t i = 0; i < defenders; ++i)
+        positions.push_back(kDefenders[i % std::size(kDefenders)]);
+    for (int32_t i = 0; i < midfielders; ++i)
+        positions.push_back(kMidfielders[i % std::size(kMidfielders)]);
+    for (int32_t i = 0; i < attackers; ++i)
+        positions.push_back(kAttackers[i % std::size(kAttackers)]);
+    return positions;
+}
+
+class PlayerMaker
+{
+public:
+    PlayerMaker(const std::vector<PlayerNameList>& lists,
+                const std::function<uint16_t(const std::string&)>& addText)
+        : m_addText(addText), m_start(GameMinutesOf(kStartYear, kStartMonth, kStartDay))
+    {
+        for (const PlayerNameList& list : lists)
+        {
+            if (!m_lists.emplace(list.country, &list).second)
+                throw std::runtime_error("country " + std::to_string(list.country) + " has two name lists");
+            m_knownAsLeft[list.country] = list.knownAs;
+        }
+    }
+
+    bool HasList(uint32_t country) const { return m_lists.count(country) != 0; }
+
+    // Mostly the club's own country; now and then another nationality with a list.
+    uint32_t Nationality(Generator& random, uint32_t home)
+    {
+        if (m_lists.size() < 2 || random.Below(100) < 85) return home;
+        for (;;)
+        {
+            auto it = m_lists.begin();
+            std::advance(it, random.Below(static_cast<uint32_t>(m_lists.size())));
+            if (it->first != home) return it->first;
+        }
+    }
+
+    PlayerRecord Make(Generator& random, uint32_t country, uint32_t position, AbilityRange ability)
+    {
+        const PlayerNameList& names = *m_lists.at(country);
+        PlayerRecord r;
+        r.databaseFlag = true;
+        r.country = country;
+        r.position = position;
+        r.firstName =
+            m_addText(names.firstNames[random.Below(static_cast<uint32_t>(names.firstNames.size()))]);
+        r.surname = m_addText(names.surnames[random.Below(static_cast<uint32_t>(names.surnames.size()))]);
+        std::vector<std::string>& knownAs = m_knownAsLeft[country];
+        if (!knownAs.empty() && random.OneIn(12))
+        {
+            const size_t pick = random.Below(static_cast<uint32_t>(knownAs.size()));
+            r.knownAs = m_addText(knownAs[pick]);
+            knownAs.erase(knownAs.begin() + static_cast<std::ptrdiff_t>(pick));
+        }
+        // Ages 17..35, most of them in their mid-twenties.
+        const uint32_t age = 17 + random.Below(10) + random.Below(10);
+        const uint32_t days = age * 365 + age / 4 + random.Below(365);
+        r.birthMinutes = m_start - days * kMinutesPerDay;
+        r.ability = random.Between(ability.low, ability.high);
+        for (uint8_t& skill : r.skills)
+        {
+            const int32_t v = static_cast<int32_t>(r.ability) + static_cast<int32_t>(random.Below(25)) - 12;
+            skill = static_cast<uint8_t>(std::clamp(v, 1, 99));
+        }
+        return r;
+    }
+
+private:
+    std::map<uint32_t, const PlayerNameList*> m_lists;
+    std::map<uint32_t, std::vector<std::string>> m_knownAsLeft;
+    const std::function<uint16_t(const std::string&)>& m_addText;
+    uint32_t m_start;
+};
+
+uint32_t Fnv1a(const std::string& text)
+{
+    uint32_t h = 2166136261u;
+    for (unsigned char c : text)
+        h = (h ^ c) * 16777619u;
+    return h;
+}
+
+void Put32(std::vector<uint8_t>& bytes, size_t offset, uint32_t word)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<uint8_t>(word >> (8 * i));
+}
+
+// The value at its bits; throws when it does not fit them.
+uint32_t Field(uint32_t value, int shift, int bits, const char* name)
+{
+    if (bits < 32 && value >> bits)
+        throw std::out_of_range(std::string(name) + " " + std::to_string(value) + " does not fit " +
+                                std::to_string(bits) + " bits");
+    return value << shift;
+}
+} // namespace
+
+PlayerNameList ParsePlayerNamesText(const std::string& text, const std::string& sourceName)
+{
+    PlayerNameList list;
+    std::set<std::string> firsts, surnames, knownAs;
+    bool haveCountry = false;
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);)
+    {
+        ++number;
+        const size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos || line[start] == '#') continue;
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos) throw Fault(sourceName, number, "expected 'key: value'");
+        const std::string key = line.substr(start, line.find_last_not_of(" \t", colon - 1) + 1 - start);
+        const std::string value = line.substr(colon + 1);
+        if (key == "country")
+        {
+            std::istringstream v(value);
+            unsigned long id = 0;
+            std::string rest;
+            if (!(v >> id) || (v >> rest) || id == 0 || id > 255)
+                throw Fault(sourceName, number, "a country id is 1..255");
+            list.country = static_cast<uint32_t>(id);
+            haveCountry = true;
+        }
+        else if (key == "first")
+            AddNames(list.firstNames, firsts, value, sourceName, number);
+        else if (key == "surname")
+            AddNames(list.surnames, surnames, value, sourceName, number);
+        else if (key == "knownas")
+            AddNames(list.knownAs, knownAs, value, sourceName, number);
+        else
+            throw Fault(sourceName, number, "unknown key '" + key + "'");
+    }
+    if (!haveCountry) throw Fault(sourceName, 1, "a name list needs 'country:'");
+    if (list.firstNames.size() < kMinNames || list.surnames.size() < kMinNames)
+        throw Fault(sourceName, number,
+                    "a name list needs more than 50 first names and more than 50 surnames (has " +
+                        std::to_string(list.firstNames.size()) + " and " +
+                        std::to_string(list.surnames.size()) + ")");
+    return list;
+}
+
+std::vector<uint8_t> PlayerRecord::Pack() const
+{
+    std::vector<uint8_t> bytes(kSize, 0);
+    Put32(bytes, 0, (databaseFlag ? 1u : 0u) | Field(birthMinutes, 1, 31, "birth date"));
+    Put32(bytes, 8,
+          (keep ? 1u : 0u) | Field(firstName, 1, 16, "first name") | Field(id, 17, 15, "player id"));
+    Put32(bytes, 12, Field(surname, 0, 16, "surname") | Field(knownAs, 16, 16, "known-as name"));
+    const auto skill = [this](int n, int shift)
+    {
+        static const char* const names[kSkillCount] = {
+            "skill 1",  "skill 2",  "skill 3",  "skill 4",  "skill 5",  "skill 6",  "skill 7",
+            "skill 8",  "skill 9",  "skill 10", "skill 11", "skill 12", "skill 13", "skill 14",
+            "skill 15", "skill 16", "skill 17", "skill 18", "skill 19", "skill 20"};
+        return Field(skills[static_cast<size_t>(n - 1)], shift, 7, names[n - 1]);
+    };
+    Put32(bytes, 16, Field(club, 0, 11, "club") | Field(country, 11, 8, "country") | skill(20, 19));
+    Put32(bytes, 20, skill(1, 0) | skill(2, 7) | skill(3, 14) | skill(5, 21));
+    Put32(bytes, 24, skill(4, 0) | skill(6, 13) | skill(7, 20));
+    Put32(bytes, 28,
+          skill(8, 0) | skill(9, 7) | (mark ? 1u << 14 : 0u) | Field(position, 15, 5, "position") |
+              skill(10, 20));
+    Put32(bytes, 32, skill(11, 7) | skill(12, 14) | skill(13, 21));
+    Put32(bytes, 36,
+          Field(ability, 0, 7, "ability") | skill(14, 7) | Field(squadNumber, 14, 7, "squad number") |
+              skill(15, 21));
+    Put32(bytes, 40, skill(16, 0) | skill(17, 7) | skill(18, 14) | skill(19, 21));
+    return bytes;
+}
+
+uint32_t GameMinutesOf(int year, int month, int day)
+{
+    using namespace std::chrono;
+    const sys_days date{std::chrono::year{year} / month / day};
+    const sys_days first{std::chrono::year{1800} / 1 / 1};
+    return static_cast<uint32_t>((date - first).count()) * kMinutesPerDay;
+}
+
+PlayersImage BuildPlayers(const std::vector<PlayerNameList>& lists, const std::vector<PlayerClub>& clubs,
+                          const std::function<uint16_t(const std::string&)>& addText, int32_t idLimit)
+{
+    PlayerMaker maker(lists, addText);
+    PlayersImage image;
+
+    // Squad sizes first, so the ids can be checked before anything is made.
+    std::vector<int32_t> sizes;
+    std::vector<Generator> randoms;
+    int32_t leaguePlayers = 0, outside = 0, total = 0;
+    std::map<std::string, uint32_t> folderCountry;
+    for (const PlayerClub& club : clubs)
+    {
+        if (!maker.HasList(club.country))
+            throw std::runtime_error("club " + std::to_string(club.id) + ": country " +
+                                     std::to_string(club.country) + " has no name list");
+        randoms.emplace_back(kSeed ^ club.id * 2654435761u);
+        sizes.push_back(static_cast<int32_t>(randoms.back().Between(22, 26)));
+        total += sizes.back();
+        if (club.level >= 5)
+            ++outside;
+        else
+            leaguePlayers += sizes.back();
+        if (!club.folder.empty()) folderCountry.emplace(club.folder, club.country);
+    }
+    const int32_t clubless = static_cast<int32_t>(folderCountry.size()) * kClublessPerFolder;
+    if (total + clubless > idLimit)
+    {
+        const int32_t room = idLimit - leaguePlayers - clubless;
+        const int32_t size = outside ? std::min<int32_t>(22, room / outside) : 0;
+        if (size < kSmallestSquad)
+            throw std::runtime_error(std::to_string(clubs.size()) + " clubs need more than the " +
+                                     std::to_string(idLimit) + " player ids");
+        for (size_t i = 0; i < clubs.size(); ++i)
+            if (clubs[i].level >= 5) sizes[i] = size;
+        image.reducedSquad = size;
+    }
+
+    uint32_t nextId = 1;
+    const auto store = [&](PlayerRecord& r, const std::string& folder)
+    {
+        r.id = nextId++;
+        image.folders[folder].push_back(r.Pack());
+        ++image.players;
+    };
+    for (size_t i = 0; i < clubs.size(); ++i)
+    {
+        const PlayerClub& club = clubs[i];
+        Generator& random = randoms[i];
+        // The club's own strength within its level.
+        const AbilityRange range = kAbilityOfLevel[std::clamp(club.level, 1, 5) - 1];
+        const uint32_t third = (range.high - range.low) / 3;
+        const uint32_t shift = random.Below(third + 1);
+        const AbilityRange squad = {range.low + shift, range.high - third + shift};
+        // The keepers wear 1, 13 and 25; the others take the free numbers from 2 on, with now and then a gap.
+        static constexpr uint32_t kKeeperNumbers[] = {1, 13, 25};
+        size_t keepers = 0;
+        uint32_t next = 2;
+        for (uint32_t position : SquadPositions(sizes[i]))
+        {
+            PlayerRecord r = maker.Make(random, maker.Nationality(random, club.country), position, squad);
+            r.club = club.id;
+            r.mark = random.OneIn(25);
+            if (position == kGoalkeeper && keepers < std::size(kKeeperNumbers))
+                r.squadNumber = kKeeperNumbers[keepers++];
+            else
+            {
+                while (next == 13 || next == 25)
+                    ++next;
+                r.squadNumber = next++;
+                if (next > 12 && next < 60 && random.OneIn(5)) next += random.Between(1, 4);
+            }
+            store(r, club.folder);
+        }
+    }
+    // Players without a club whom the game keeps: free agents, the last of each folder with the mark.
+    for (const auto& [folder, country] : folderCountry)
+    {
+        Generator random(kSeed ^ Fnv1a(folder));
+        for (int32_t n = 0; n < kClublessPerFolder; ++n)
+        {
+            PlayerRecord r =
+                maker.Make(random, country, n == 0 ? kGoalkeeper : kMidfielders[n], kAbilityOfLevel[2]);
+            r.keep = true;
+            r.mark = n == kClublessPerFolder - 1;
+            store(r, folder);
+            ++image.clubless;
+        }
+    }
+    return image;
+}
+} // namespace content
