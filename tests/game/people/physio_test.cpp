@@ -181,6 +181,17 @@ TEST_F(PhysioTest, TheTreatmentRingOverwritesAfterOneHundred)
     EXPECT_EQ(list.Get(1), RecordRef(100, kKindPhysioTreatment)); // at 1099
     EXPECT_EQ(list.Get(99), RecordRef(2, kKindPhysioTreatment));  // at 1001
 
+    // The current user's physio answers the references of his reports and records.
+    cClub& club = MakeClub(3, 50, true);
+    Hire(physio, 6, kKindPhysio, &club);
+    people.currentClub = club.GetRef();
+    EXPECT_EQ(RecordRef(1, kKindPhysioTreatment).GetPhysioTreatment(),
+              physio.GetTreatmentRecord(list.Get(0)));
+    EXPECT_EQ(RecordRef(101, kKindPhysioTreatment).GetPhysioTreatment(), nullptr);
+    ASSERT_EQ(physio.GetLevel(), 1);
+    EXPECT_EQ(RecordRef(1, kKindPhysioReport).GetPhysioReport(), physio.GetTask(0));
+    EXPECT_EQ(RecordRef(2, kKindPhysioReport).GetPhysioReport(), nullptr); // beyond his level
+
     // A removed player loses his records and his treatment tasks.
     physio.AddTask(Task(1, RecordRef(8, kKindPlayer)));
     physio.AddTask(Task(3));
