@@ -87,13 +87,17 @@ int32_t cHeadlessGame::NewGame(const std::string& contentFolder, int32_t seed,
                                const std::vector<std::string>& clubFolders)
 {
     m_folderFailures.clear();
+    m_playerFolderFailures.clear();
     if (const int32_t result = MakeCore(contentFolder, seed); result != 0) return result;
     const std::string assets = std::string(m_core->GetAssetRoot()) + "\\ASSETS";
+    // Each folder's players follow its clubs, so that a player finds his club.
     for (const std::string& folder : clubFolders)
     {
         const std::string path = folder.empty() ? assets : assets + "\\" + folder;
         if (const int32_t result = m_core->clubs.LoadBin(path.c_str()); result != 0)
             m_folderFailures.emplace_back(folder, result);
+        const int32_t players = m_core->players.LoadBin(path.c_str());
+        if (players != 0 && players != kRecordFileMissing) m_playerFolderFailures.emplace_back(folder, players);
     }
     return m_core->InitPart2(0);
 }
@@ -163,8 +167,9 @@ void cHeadlessGame::PrintReport(std::FILE* out) const
     const uint32_t days = (core.clock.GetTime() - core.clock.GetStartMinute()) / cGameClock::kMinutesPerDay;
     std::fprintf(out, "Date: %04d-%02d-%02d %02d:%02d (day %u of the game, seed %d)\n", date.GetYear(),
                  date.GetMonth(), date.GetDay(), date.GetHour(), date.GetMinute(), days, core.GetGameSeed());
-    std::fprintf(out, "World: %d countries, %d cities, %d stadiums, %d clubs\n", core.countries.GetCount(),
-                 core.cities.GetCount(), core.stadiums.GetCount(), core.clubs.GetCount());
+    std::fprintf(out, "World: %d countries, %d cities, %d stadiums, %d clubs, %d players\n",
+                 core.countries.GetCount(), core.cities.GetCount(), core.stadiums.GetCount(), core.clubs.GetCount(),
+                 core.players.GetCount());
     PrintLoadFailures(out);
     if (m_lastStepResult != 0 && !core.IsHalted())
     {
@@ -188,9 +193,8 @@ const char* HeadlessUsage()
            "  --days N        days to advance (default 1)\n"
            "  --load FILE     continue the game saved in FILE instead of starting a new one\n"
            "  --save FILE     save the game to FILE at the end\n"
-           "  --club-folders A,B,...  folders under ASSETS whose clubs a new game loads (an empty name is "
-           "ASSETS\n"
-           "                  itself; default: the sample world's)\n"
+           "  --club-folders A,B,...  folders under ASSETS whose clubs and players a new game loads (an empty\n"
+           "                  name is ASSETS itself; default: the sample world's)\n"
            "  --verbose       print the game core's progress titles\n";
 }
 
@@ -276,6 +280,9 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
         const int32_t result = game.NewGame(options.contentFolder, options.seed, options.clubFolders);
         for (const auto& [folder, answer] : game.GetClubFolderFailures())
             std::fprintf(out, "Clubs of ASSETS%s%s not loaded (%d)\n", folder.empty() ? "" : "\\",
+                         folder.c_str(), answer);
+        for (const auto& [folder, answer] : game.GetPlayerFolderFailures())
+            std::fprintf(out, "Players of ASSETS%s%s not loaded (%d)\n", folder.empty() ? "" : "\\",
                          folder.c_str(), answer);
         if (result != 0)
         {

@@ -41,6 +41,11 @@ public:
     {
         return m_folderFailures;
     }
+    // Folders whose "PLAYERS.BIN" was refused by the last NewGame (a folder without one is not noted).
+    const std::vector<std::pair<std::string, int32_t>>& GetPlayerFolderFailures() const
+    {
+        return m_playerFolderFailures;
+    }
     // A new core on the content folder with the game of a slot file loaded into it: 0 or the load's answer.
     int32_t LoadGame(const std::string& contentFolder, const std::string& slotFile);
     // 0 or the save's answer; the busy answer 31299 when the core cannot take the job.
@@ -72,6 +77,7 @@ private:
     int32_t m_lastStepResult = 0;
     int32_t m_lastStepStage = 0;
     std::vector<std::pair<std::string, int32_t>> m_folderFailures;
+    std::vector<std::pair<std::string, int32_t>> m_playerFolderFailures;
 };
 
 struct HeadlessOptions

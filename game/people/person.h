@@ -93,6 +93,8 @@ public:
 
     // Name generator.
     virtual RecordRef PickCountry() { return {}; }
+    // A country with enough names of its own for new people.
+    virtual bool IsUsableCountry(const RecordRef& /*country*/) const { return false; }
     virtual uint16_t PickFirstName(uint32_t /*seed*/, const RecordRef& /*country*/) { return 0; }
     virtual uint16_t PickSurname(uint32_t /*seed*/, const RecordRef& /*country*/) { return 0; }
 };

@@ -15,6 +15,7 @@
 class cContractOffer;
 class cRecordReader;
 class cRecordWriter;
+template <class T> class cCollection;
 
 // The player's own members, in the order the game keeps them. The packed words keep the bit layout the
 // save record's packed words are built from, so accessors elsewhere read and write bits of these words.
@@ -524,6 +525,23 @@ public:
     // (nothing changed) for no record, a short one or player id 0.
     int32_t FillFromDatabase(const uint8_t* record, size_t size);
     int32_t FillFromDatabase(cRecordReader& record);
+
+    // --- Generation (player_generation.cpp)
+    // What a new background player is made for; passed by value.
+    struct GenerationParams
+    {
+        RecordRef club;       // kind 15, or empty
+        RecordRef country;    // kind 18 for a fixed nationality, or empty
+        int32_t maxAge = 17;  // whole years; below 17 counts as 17
+        int32_t abilityLow = 0;  // a band is used only when both are set
+        int32_t abilityHigh = 0;
+        // The table whose players serve as templates; none gives a player of plain skills in the band.
+        const cCollection<cPlayer>* templates = nullptr;
+    };
+    // Turns a freshly reset slot into a young player: birth date, nationality, names, and position and
+    // skills copied, a little weaker, from a random player of suitable ability. Leaves him without a club.
+    // 1.
+    int32_t GenerateNew(GenerationParams params);
 
 private:
     // The injury is over: its type becomes the last injury type and the record is cleared.

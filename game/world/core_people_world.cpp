@@ -67,6 +67,27 @@ bool cCorePersonWorld::PlayerExists(const RecordRef& player) const
     return player.IsPlayer() && player.GetPerson() != nullptr;
 }
 
+RecordRef cCorePersonWorld::PickCountry()
+{
+    return m_core.nameGenerator.PickCountry();
+}
+
+bool cCorePersonWorld::IsUsableCountry(const RecordRef& country) const
+{
+    return m_core.nameGenerator.IsUsableCountry(country);
+}
+
+// Person name ids are 16-bit.
+uint16_t cCorePersonWorld::PickFirstName(uint32_t seed, const RecordRef& country)
+{
+    return static_cast<uint16_t>(m_core.nameGenerator.PickFirstName(seed, country));
+}
+
+uint16_t cCorePersonWorld::PickSurname(uint32_t seed, const RecordRef& country)
+{
+    return static_cast<uint16_t>(m_core.nameGenerator.PickSurname(seed, country));
+}
+
 void cCorePersonWorld::ResetSeasonStatsForNewClub(const RecordRef& player, const RecordRef& from,
                                                   const RecordRef& to)
 {
@@ -74,8 +95,8 @@ void cCorePersonWorld::ResetSeasonStatsForNewClub(const RecordRef& player, const
         found->Fields().seasonStats.ResetForNewClub(from, to);
 }
 
-// Board faces, the human manager's contract and staff, contracts, the inbox, the
-// progressor and the name generator keep the "no game" answers until those parts exist.
+// Board faces, the human manager's contract and staff, contracts, the inbox and the progressor keep the
+// "no game" answers until those parts exist.
 
 // --- Injuries
 
@@ -192,8 +213,14 @@ void cCorePlayerWorld::UserPhysioDropsPlayer(const RecordRef& player)
     if (cPhysio* physio = ::GetUserPhysio()) physio->ClearTasks(player, cPhysioTask::kTaskTreatInjury);
 }
 
-// The inbox, fixtures, the transfer market, the human manager's manager and scout and the players table keep
-// the "no game" answers until those parts exist.
+// The players table's count of the players that are not background players, as of its last recount.
+int32_t cCorePlayerWorld::CountNonBackgroundPlayers()
+{
+    return m_core.players.GetActiveCount();
+}
+
+// The inbox, fixtures, the transfer market, the human manager's manager and scout keep the "no game" answers
+// until those parts exist.
 
 // --- Installation
 

@@ -26,6 +26,10 @@ public:
     RecordRef GetCurrentUserRef() const override;
     RecordRef GetCurrentClubRef() const override;
     bool PlayerExists(const RecordRef& player) const override;
+    RecordRef PickCountry() override;
+    bool IsUsableCountry(const RecordRef& country) const override;
+    uint16_t PickFirstName(uint32_t seed, const RecordRef& country) override;
+    uint16_t PickSurname(uint32_t seed, const RecordRef& country) override;
     void ResetSeasonStatsForNewClub(const RecordRef& player, const RecordRef& from, const RecordRef& to) override;
 
 private:
@@ -73,6 +77,7 @@ public:
 
     void RecordEvent(int32_t type, const RecordRef& subject, int32_t amount) override;
     float GetQuestionScore(const RecordRef& person, int32_t question) override;
+    int32_t CountNonBackgroundPlayers() override;
     void UserPhysioDropsPlayer(const RecordRef& player) override;
 
 private:

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/clubs/club.h"
+#include "game/people/players.h"
 #include "game/world/clubs_table.h"
 #include "game/world/game_options.h"
 #include "game/world/game_texts.h"
@@ -322,8 +323,11 @@ float cCountries::GetAverageRating(int32_t category) const
 
 int RecountNationals(cCountry* country, void* /*user*/)
 {
-    // Nationals are counted over the players table, which comes with the players; until then there are none.
-    if (country) country->SetNationals(0);
+    if (!country) return 0;
+    cPlayers* players = GetWorldTables().players;
+    RecordRef ref = country->GetRef();
+    const int32_t count = players ? players->CollectIndexes(&ref, nullptr, IsOfCountry, 0) : 0;
+    country->SetNationals(static_cast<uint32_t>(count));
     return 0;
 }
 

@@ -131,7 +131,7 @@ const char* GetCoreLoadTitle(uint32_t load)
 cGameCore::cGameCore()
 {
     g_GameCore = this;
-    cWorldTables tables{&countries, &cities, &stadiums, &clubs};
+    cWorldTables tables{&countries, &cities, &stadiums, &clubs, &players};
     tables.coaches = &coaches;
     tables.physios = &physios;
     tables.commercialManagers = &commercialManagers;
@@ -449,7 +449,7 @@ int32_t cGameCore::SecondPass(int32_t loaded)
     }
 
     Title("Init Name Generator\n");
-    nameGenerator.Init();
+    nameGenerator.Init(countries, players);
 
     if (loaded == 0)
     {

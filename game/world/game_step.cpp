@@ -225,7 +225,7 @@ int32_t cGameCore::RunStage(int32_t stage, int32_t dayArg)
         return countries.DailyUpdate(
             clock, [](cCountry*, void*) { return 0; }, arg);
     case kStagePlayers:
-        return players.DailyUpdate(arg);
+        return players.DailyUpdate(clock, arg);
     case kStageUsers:
         return users.DailyUpdate(arg);
     case kStageCompSystem:

@@ -6,6 +6,7 @@
 #include "game/people/coaches_table.h"
 #include "game/people/commercial_managers_table.h"
 #include "game/people/physios_table.h"
+#include "game/people/players.h"
 #include "game/people/staff_world.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
@@ -37,12 +38,13 @@ void CopyName(char* buffer, size_t size, const char* text)
 
 cPlayer* RecordRef::GetPlayer() const
 {
-    return nullptr; // the players table comes with the players
+    return ByIndex(GetWorldTables().players, *this, kKindPlayer);
 }
 
 cPlayer* RecordRef::GetPlayerByIndex() const
 {
-    return nullptr; // the players table comes with the players
+    const cPlayers* players = GetWorldTables().players;
+    return players && kind != 0 ? players->Get(index) : nullptr;
 }
 
 cManager* RecordRef::GetManager() const
@@ -184,6 +186,8 @@ cPerson* RecordRef::LookupPerson() const
     if (!(GetRecordKindInfo(kind).flags & kRecordKindIsPerson)) return nullptr;
     switch (kind)
     {
+    case kKindPlayer:
+        return GetPlayer();
     case kKindCoach:
         return GetCoach();
     case kKindPhysio:

@@ -4,6 +4,7 @@ class cCountries;
 class cCities;
 class cStadiums;
 class cClubs;
+class cPlayers;
 class cCoaches;
 class cPhysios;
 class cCommercialManagers;
@@ -16,6 +17,7 @@ struct cWorldTables
     cCities* cities = nullptr;
     cStadiums* stadiums = nullptr;
     cClubs* clubs = nullptr;
+    cPlayers* players = nullptr;
     cCoaches* coaches = nullptr;
     cPhysios* physios = nullptr;
     cCommercialManagers* commercialManagers = nullptr;

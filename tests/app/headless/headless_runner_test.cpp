@@ -234,3 +234,36 @@ TEST(HeadlessRun, AClubFolderThatCannotBeLoadedIsNamed)
     EXPECT_EQ(run.exitCode, kHeadlessOk);
     EXPECT_NE(run.report.find("Clubs of ASSETS\\NOWHERE not loaded (13)\n"), std::string::npos) << run.report;
 }
+
+TEST(HeadlessRun, EachFolderLoadsItsPlayersAfterItsClubs)
+{
+    // The sample world with players of our own in two folders.
+    const std::string folder = Folder();
+    const std::string content = folder + "/content";
+    std::filesystem::copy(TOLVANE_SAMPLE_ROOT, content, std::filesystem::copy_options::recursive);
+    auto player = [](uint32_t id)
+    {
+        std::vector<uint8_t> r(44, 0);
+        r[8] = 1; // kept without a club
+        r[10] = static_cast<uint8_t>(id << 1);
+        r[11] = static_cast<uint8_t>(id >> 7);
+        return r;
+    };
+    WriteFile(content + "/ASSETS/HARLAND/PLAYERS.BIN",
+              content::BuildRecordFile(44, {player(10), player(11)}));
+    WriteFile(content + "/ASSETS/VALMORIE/PLAYERS.BIN",
+              content::BuildRecordFile(44, {player(11), player(12)}));
+    // An id beyond the table refuses the file.
+    WriteFile(content + "/ASSETS/OBERSTRAND/PLAYERS.BIN", content::BuildRecordFile(44, {player(30000)}));
+
+    HeadlessOptions options;
+    options.contentFolder = content;
+    options.clubFolders = {"HARLAND", "VALMORIE", "OBERSTRAND", "CASTELMARA"};
+    const RunResult run = RunWith(options);
+    EXPECT_EQ(run.exitCode, kHeadlessOk) << run.report;
+    EXPECT_NE(run.report.find(" clubs, 3 players\n"), std::string::npos) << run.report;
+    EXPECT_NE(run.report.find("Players of ASSETS\\OBERSTRAND not loaded (4)\n"), std::string::npos)
+        << run.report;
+    // A folder without players is not a failure.
+    EXPECT_EQ(run.report.find("CASTELMARA"), std::string::npos) << run.report;
+}

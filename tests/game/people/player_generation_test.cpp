@@ -1,0 +1,261 @@
+// New-player generation: the template's ability band, the copied skills, age, nationality and names, the
+// same players from the same seed, and a table with nobody to copy.
+#include <gtest/gtest.h>
+
+#include "engine/core/date_time.h"
+#include "engine/core/random.h"
+#include "game/people/players.h"
+#include "game/world/name_generator.h"
+#include "game/world/world_fixture.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace
+{
+constexpr uint16_t kFirst = 1;
+constexpr uint16_t kSurname = 201;
+constexpr int32_t kTemplates = 80;
+
+// The game as the generator sees it: 22 June 2008 and the name generator of the test.
+class GenerationWorld : public cPersonWorld
+{
+public:
+    explicit GenerationWorld(cNameGenerator& names) : m_names(names) {}
+    uint32_t GetTime() const override { return cDateTime::ToMinutes(cDateTime(2008, 6, 22)); }
+    int32_t GetGameYear() const override { return 2008; }
+    RecordRef PickCountry() override { return m_names.PickCountry(); }
+    bool IsUsableCountry(const RecordRef& country) const override { return m_names.IsUsableCountry(country); }
+    uint16_t PickFirstName(uint32_t seed, const RecordRef& country) override
+    {
+        return static_cast<uint16_t>(m_names.PickFirstName(seed, country));
+    }
+    uint16_t PickSurname(uint32_t seed, const RecordRef& country) override
+    {
+        return static_cast<uint16_t>(m_names.PickSurname(seed, country));
+    }
+
+private:
+    cNameGenerator& m_names;
+};
+
+class PlayerGeneration : public WorldTablesTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldTablesTest::SetUp();
+        InitCalendar();
+        SetWorldTables({&countries, &cities, &stadiums, &clubs, &players});
+        SetPersonWorld(&world);
+        std::map<int, std::string> texts;
+        for (int i = 0; i < kTemplates; ++i)
+        {
+            texts[kFirst + i] = "F" + std::to_string(i);
+            texts[kSurname + i] = "S" + std::to_string(i);
+        }
+        PublishDataTexts(texts);
+        WriteRecords<content::CountryRecord>("ASSETS/COUNTRIES.BIN", {Country(29), Country(34)});
+        ASSERT_EQ(countries.Load(nullptr), 0);
+        WriteRecords<content::ClubRecord>("ASSETS/CLUBS.BIN", {Club(3, 29), Club(4, 34)});
+        ASSERT_EQ(clubs.Init(), 0);
+        ASSERT_EQ(clubs.LoadBin(".\\ASSETS"), 0);
+        clubs.Get(3)->SetRatingByte(50);
+        ASSERT_EQ(players.Init(), 0);
+    }
+
+    void TearDown() override
+    {
+        players.Clear();
+        names.Release();
+        SetPersonWorld(nullptr);
+        WorldTablesTest::TearDown();
+    }
+
+    // Template players of country 29 with abilities 20..99 and distinct names, and the names learnt.
+    void AddTemplates()
+    {
+        for (int32_t i = 1; i <= kTemplates; ++i)
+        {
+            cPlayer& p = Template(i, 19 + i);
+            p.SetFirstNameId(static_cast<uint16_t>(kFirst + i - 1));
+            p.SetSurnameId(static_cast<uint16_t>(kSurname + i - 1));
+        }
+        names.Init(countries, players);
+        ASSERT_TRUE(names.IsUsableCountry(RecordRef(29, kKindCountry)));
+    }
+
+    cPlayer& Template(int32_t index, int32_t ability, PlayerPosition position = 11)
+    {
+        EXPECT_EQ(players.CreateAt(index), index);
+        cPlayer& p = *players.Get(index);
+        p.SetRef(RecordRef(static_cast<uint16_t>(index), kKindPlayer));
+        p.SetCountry(RecordRef(29, kKindCountry));
+        p.SetBaselineAbility(ability);
+        p.SetPeakAbility(ability);
+        p.Fields().positionWord = position;
+        for (int32_t k = 1; k <= cPlayer::kSkillCount; ++k)
+            p.SetStoredSkill(k, 20 + (index + k) % 60);
+        return p;
+    }
+
+    cPlayer& Generate(cPlayer::GenerationParams params)
+    {
+        const int32_t index = players.GetFreeIndex();
+        EXPECT_EQ(players.CreateAt(index), index);
+        cPlayer& p = *players.Get(index);
+        params.templates = &players;
+        EXPECT_EQ(p.GenerateNew(params), 1);
+        return p;
+    }
+
+    static cPlayer::GenerationParams Params(uint16_t club = 0, int32_t low = 0, int32_t high = 0)
+    {
+        cPlayer::GenerationParams params;
+        params.club = club ? RecordRef(club, kKindClub) : RecordRef();
+        params.maxAge = 35;
+        params.abilityLow = low;
+        params.abilityHigh = high;
+        return params;
+    }
+
+    static cDateTime Born(const cPlayer& p)
+    {
+        cDateTime date;
+        date.SetMinutes(p.GetBirthDate());
+        return date;
+    }
+
+    cPlayers players;
+    cNameGenerator names;
+    GenerationWorld world{names};
+};
+} // namespace
+
+TEST_F(PlayerGeneration, TemplateAbilityBands)
+{
+    AddTemplates();
+    struct Case
+    {
+        uint16_t club;
+        int32_t low, high; // parameters
+        int32_t from, to;  // the template's ability
+    };
+    const Case cases[] = {
+        {3, 0, 0, 30, 48},   // rating 50: 18 .. 48, the floor raised to 30
+        {4, 0, 0, 30, 40},   // rating 0: both raised
+        {0, 0, 0, 38, 58},   // no club
+        {0, 40, 60, 48, 68}, // an explicit band, 8 above
+        {3, 40, 0, 30, 48},  // a band needs both ends
+    };
+    for (const Case& c : cases)
+        for (int n = 0; n < 15; ++n)
+        {
+            const cPlayer& p = Generate(Params(c.club, c.low, c.high));
+            // The baseline is the template's ability less 8.
+            EXPECT_GE(p.GetBaselineAbility() + 8, c.from) << c.club << " " << c.low;
+            EXPECT_LE(p.GetBaselineAbility() + 8, c.to) << c.club << " " << c.low;
+            for (int32_t k = 1; k <= cPlayer::kSkillCount; ++k)
+            {
+                EXPECT_GE(p.GetStoredSkill(k), 10);
+                EXPECT_LE(p.GetStoredSkill(k), 99);
+            }
+        }
+}
+
+TEST_F(PlayerGeneration, SkillsPositionAndSquadNumberComeFromTheTemplate)
+{
+    cPlayer& model = Template(1, 50, 9);
+    model.SetStoredSkill(1, 50);
+    model.SetStoredSkill(2, 16);
+    model.SetStoredSkill(3, 2);
+    model.Fields().squadNumber = 23;
+    model.Fields().loanSquadNumber = 41;
+    model.Fields().loanClub = 4;
+    const cPlayer& p = Generate(Params());
+    EXPECT_EQ(p.GetBaselineAbility(), 42);
+    EXPECT_EQ(p.GetPosition(), 2);         // normalised
+    EXPECT_EQ(p.Fields().squadNumber, 41); // the template plays on loan
+    EXPECT_EQ(p.GetCondition(), 100);
+    EXPECT_EQ(p.GetStoredSkill(1), 48); // 2 below the template's
+    for (int32_t k : {2, 3})            // too weak after the copy: 10 .. 19
+    {
+        EXPECT_GE(p.GetStoredSkill(k), 10);
+        EXPECT_LE(p.GetStoredSkill(k), 19);
+    }
+}
+
+TEST_F(PlayerGeneration, AgeNationalityAndNames)
+{
+    AddTemplates();
+    for (int n = 0; n < 40; ++n)
+    {
+        cPlayer::GenerationParams params = Params(n % 2 ? 4 : 0);
+        params.maxAge = n < 20 ? 35 : 12; // below 17 counts as 17
+        const cPlayer& p = Generate(params);
+        const cDateTime born = Born(p);
+        // A day field of 0 is the last day of the month before, so 1 January turns into 31 December.
+        const bool lastOfYear = born.GetMonth() == 12 && born.GetDay() == 31;
+        if (n < 20)
+        {
+            EXPECT_GE(born.GetYear(), lastOfYear ? 1973 : 1974);
+            EXPECT_LE(born.GetYear(), 1991);
+        }
+        else
+            EXPECT_EQ(born.GetYear(), lastOfYear ? 1990 : 1991);
+
+        // Club 4's country has no names of its own: the only usable country is picked.
+        EXPECT_EQ(p.GetCountryRef(), RecordRef(29, kKindCountry));
+        EXPECT_GE(p.GetFirstNameId(), kFirst);
+        EXPECT_LT(p.GetFirstNameId(), kFirst + kTemplates);
+        EXPECT_GE(p.GetSurnameId(), kSurname);
+        EXPECT_LT(p.GetSurnameId(), kSurname + kTemplates);
+        EXPECT_EQ(p.Fields().knownAsId, 0);
+        EXPECT_FALSE(p.GetClubRef().IsSet());
+        EXPECT_EQ(p.Fields().loanClub, 0);
+        EXPECT_EQ(p.Fields().worthWord & (1u << 21), 0u);
+    }
+    cPlayer::GenerationParams fixed = Params(3);
+    fixed.country = RecordRef(34, kKindCountry);
+    EXPECT_EQ(Generate(fixed).GetCountryRef(), RecordRef(34, kKindCountry));
+}
+
+TEST_F(PlayerGeneration, SameSeedSamePlayer)
+{
+    AddTemplates();
+    auto make = [&]
+    {
+        if (players.Get(200)) players.DeleteAt(200);
+        // The new slot's reset draws from the game sequence too.
+        SetRandomSeed(123456);
+        cPlayer::SetPlayerRandomState(98765);
+        EXPECT_EQ(players.CreateAt(200), 200);
+        cPlayer& p = *players.Get(200);
+        cPlayer::GenerationParams params = Params(3);
+        params.templates = &players;
+        p.GenerateNew(params);
+        return std::make_tuple(p.Fields(), p.GetBirthDate(), p.GetFirstNameId(), p.GetSurnameId(),
+                               p.GetCountryRef());
+    };
+    const auto first = make();
+    EXPECT_EQ(make(), first);
+}
+
+TEST_F(PlayerGeneration, ATableWithNobodyToCopyStillGivesAPlayer)
+{
+    // Only the player being made is in the table: the template search has nothing to find.
+    const cPlayer& alone = Generate(Params());
+    EXPECT_EQ(alone.GetBaselineAbility(), 38); // the band's floor
+    EXPECT_GE(alone.GetPosition(), 1);
+    EXPECT_LE(alone.GetPosition(), 18);
+    for (int32_t k = 1; k <= cPlayer::kSkillCount; ++k)
+    {
+        EXPECT_GE(alone.GetStoredSkill(k), 10);
+        EXPECT_LE(alone.GetStoredSkill(k), 19);
+    }
+
+    cPlayer outside;
+    EXPECT_EQ(outside.GenerateNew(Params(3)), 1);
+    EXPECT_EQ(outside.GetBaselineAbility(), 30);
+}
