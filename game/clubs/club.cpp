@@ -774,3 +774,17 @@ int32_t cClub::GetSeededValue() const
     }
     return values[NextRandom() % 5];
 }
+
+int32_t cClub::RegisterAssociate(const RecordRef& person)
+{
+    if (!person.IsSet()) return 0;
+    for (int32_t i = 0; i < kRecentRefCount; ++i)
+        if (m_RecentRefs[i] == person) return i + 1;
+    for (int32_t i = 0; i < kRecentRefCount; ++i)
+        if (!m_RecentRefs[i].IsSet())
+        {
+            m_RecentRefs[i] = person;
+            return i + 1;
+        }
+    return 0;
+}

@@ -171,6 +171,9 @@ public:
     bool ArrangeFriendly(uint32_t /*day*/, const RecordRef& /*opponent*/, int32_t /*home*/) { return false; }
 
     RecordRef GetRecentRef(int32_t i) const { return m_RecentRefs[i]; }
+    // Finds the person among the eight associated persons or puts him in the first empty entry: the entry
+    // 1..8, or 0 when the person is empty or every entry is taken.
+    int32_t RegisterAssociate(const RecordRef& person);
     uint16_t GetRecentCursor() const { return m_RecentCursor; }
     RecordRef GetLoanSlot(int32_t i) const { return m_LoanSlots[i]; }
     void SetLoanSlot(int32_t i, const RecordRef& player) { m_LoanSlots[i] = player; }

@@ -6,6 +6,7 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_world.h"
 #include "game/clubs/lineup.h"
+#include "game/people/person.h"
 #include "game/world/save_record.h"
 
 
@@ -397,6 +398,16 @@ int32_t cClubPersonnel::CopySquadList(RecordRefList& list) const
     for (int32_t i = 0; i < m_Squad.GetLength() && !list.IsFull(); ++i)
         list.Append(m_Squad.Get(i));
     return list.GetLength();
+}
+
+int32_t cClubPersonnel::GetAverageRating() const
+{
+    const int32_t size = m_Squad.GetLength();
+    if (size <= 0) return 0;
+    int64_t sum = 0;
+    for (int32_t i = 0; i < size; ++i)
+        if (const cPerson* player = m_Squad.Get(i).GetPerson()) sum += player->GetRating();
+    return static_cast<int32_t>(sum / size);
 }
 
 int32_t cClubPersonnel::CountLoanedIn(bool leagueOneLendersOnly) const

@@ -74,6 +74,9 @@ public:
     int32_t RunStaffJobs(int32_t mode);
     // Appends the squad while the list has room; answers the list's length.
     int32_t CopySquadList(RecordRefList& list) const;
+    // The mean character rating (0..1,000,000) of the squad players found, over the squad size; 0 for an
+    // empty squad.
+    int32_t GetAverageRating() const;
     // Players on loan at this club; optionally only those lent by league-1 clubs.
     int32_t CountLoanedIn(bool leagueOneLendersOnly) const;
 

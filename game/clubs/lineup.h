@@ -26,6 +26,12 @@ public:
     // A player left the club: the selection must be picked again. Clearing his starter or bench place comes
     // with team selection.
     void RemovePlayer(const RecordRef& player);
+    // Whether the selection must be picked again before a match of the competition. With no starters kept
+    // yet, a selection without a tactic or marked changed needs a pick.
+    bool IsIncomplete(const RecordRef& competition) const;
+    // Picks the selection for the tactic: 1, or 0 without a tactic. Choosing the starters and the bench
+    // comes with team selection; the tactic is taken and the selection counts as complete.
+    int32_t AutoPick(cTactic* tactic, int32_t players, int32_t substitutes, const RecordRef& competition);
 
 private:
     cTactic* m_Tactic = nullptr; // not owned

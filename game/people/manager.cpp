@@ -5,9 +5,13 @@
 
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
+#include "game/clubs/club_world.h"
+#include "game/clubs/lineup.h"
+#include "game/clubs/tactics.h"
+#include "game/people/managers_table.h"
 #include "game/world/save_record.h"
+#include "game/world/world_tables.h"
 
-ManagersChangedHook g_ManagersChangedHook = nullptr;
 ManagerWeeklyTacticHook g_ManagerWeeklyTacticHook = nullptr;
 
 namespace
@@ -82,9 +86,23 @@ void cManager::Reset()
 
 void cManager::SetClub(const RecordRef& club)
 {
-    if (club.IsOfKind(kKindClub)) m_JobSecurityAtReview = m_JobSecurity;
+    if (club.IsOfKind(kKindClub))
+    {
+        m_JobSecurityAtReview = m_JobSecurity;
+        // The club plays his tactic from now on.
+        if (cClub* owner = PersonWorld().GetClub(club))
+        {
+            if (cLineup* lineup = owner->GetLineup())
+            {
+                cTactics* tactics = ClubWorld().GetTactics();
+                lineup->SetClubRef(club);
+                lineup->SetTactic(tactics ? tactics->GetSlot(m_Tactic.index) : nullptr);
+            }
+            owner->SetTactic(m_Tactic);
+        }
+    }
     cPerson::SetClub(club);
-    if (g_ManagersChangedHook) g_ManagersChangedHook();
+    if (cManagers* table = GetWorldTables().managers) table->MarkStale();
 }
 
 void cManager::SetTacticRef(const RecordRef& tactic)
@@ -165,7 +183,10 @@ int32_t cManager::DailyUpdate()
         const RecordRef tactic = g_ManagerWeeklyTacticHook();
         if (tactic.kind == kKindTactic) SetTacticRef(tactic);
     }
-    // The human manager's rating follows his squad in his own daily update.
+    // The human manager is rated by his squad.
+    if (GetRef().kind == kKindUser)
+        if (const cClub* club = GetClub())
+            SetRating(static_cast<uint32_t>(club->Personnel().GetAverageRating()));
     return 0;
 }
 
@@ -182,13 +203,14 @@ void cManager::OnMatchPlayed(const ManagerMatch& match)
     const RecordRef club = GetClubRef();
     if (!club.IsOfKind(kKindClub)) return;
     RecordMatch(match);
-    // The human manager's ledger booking belongs to his own class.
+    if (IsHumanManager() == 1) BookMatchInLedger(match);
 
     const int32_t d = JobSecurityDeltaForMatch(match, club);
     m_JobSecurity += d;
 
     cPersonWorld& world = PersonWorld();
     const bool home = match.home == club;
+    const RecordRef opponent = home ? match.away : match.home;
     switch (Outcome(match, club))
     {
     case 0:
@@ -199,7 +221,7 @@ void cManager::OnMatchPlayed(const ManagerMatch& match)
         break;
     default:
         ++m_Losses;
-        if (IsUnderThreat()) world.PostMessage(kMessageUnderThreat, kNewsRef);
+        if (IsUnderThreat()) world.PostMessageWith(kMessageUnderThreat, kNewsRef, club, opponent);
         break;
     }
 
@@ -207,31 +229,68 @@ void cManager::OnMatchPlayed(const ManagerMatch& match)
     {
         const RecordRef board(club.index, kKindClubBoard);
         if (d >= 4)
-            world.PostMessage(kMessageBoardPleased, board);
+            world.PostMessageWith(kMessageBoardPleased, board, opponent, {});
         else if (d <= -4)
-            world.PostMessage(kMessageBoardDispleased, board);
+            world.PostMessageWith(kMessageBoardDispleased, board, opponent, {});
         return;
     }
 
     if (NextRandom() % 20 == 0)
     {
         if (match.bookings > 7)
-            world.PostMessage(kMessageBookings, kNewsRef);
+            world.PostMessageWith(kMessageBookings, kNewsRef, GetRef(), {});
         else
         {
-            if (match.homeSentOff) world.PostMessage(kMessageSentOff, kNewsRef);
-            if (match.awaySentOff) world.PostMessage(kMessageSentOff, kNewsRef);
+            if (match.homeSentOff) world.PostMessageWith(kMessageSentOff, kNewsRef, club, {});
+            if (match.awaySentOff) world.PostMessageWith(kMessageSentOff, kNewsRef, club, {});
         }
     }
-    if (d <= -5 && !IsUnderThreat()) world.PostMessage(kMessagePoorResult, kNewsRef);
+    if (d <= -5 && !IsUnderThreat())
+    {
+        if (cMessage* message = world.PostMessageWith(kMessagePoorResult, kNewsRef, club, opponent))
+            world.SetMessageCounter(message, 2);
+    }
 }
 
 cMessage* cManager::Dismiss()
 {
-    if (cClub* club = GetClub()) club->Personnel().RemovePerson(GetRef(), 0);
+    // The release forgets his club; the message names it.
+    const RecordRef club = GetClubRef();
+    if (cClub* owner = GetClub()) owner->Personnel().RemovePerson(GetRef(), 0);
     m_JobSecurity -= 7;
     m_JobSecurityAtReview = m_JobSecurity;
-    return PersonWorld().PostMessage(kMessageDismissed, kNewsRef);
+    return PersonWorld().PostMessageWith(kMessageDismissed, kNewsRef, GetRef(), club);
+}
+
+cLineup* cManager::GetClubLineup() const
+{
+    const cClub* club = GetClub();
+    return club ? club->GetLineup() : nullptr;
+}
+
+cLineup* cManager::EnsureLineupComplete(const RecordRef& competition)
+{
+    cTactics* tactics = ClubWorld().GetTactics();
+    cTactic* tactic = tactics ? tactics->GetSlot(m_Tactic.index) : nullptr;
+    cLineup* lineup = GetClubLineup();
+    if (!tactic || !lineup) return nullptr;
+    if (!lineup->IsIncomplete(competition)) return lineup;
+    return lineup->AutoPick(tactic, 22, 5, competition) ? lineup : nullptr;
+}
+
+int32_t cManager::GetRatingRankPercent() const
+{
+    const cManagers* table = GetWorldTables().managers;
+    const int32_t own = GetRatingPercent();
+    int32_t others = 0, notAbove = 0;
+    for (int32_t i = 1; table && i <= table->GetHighestIndex(); ++i)
+    {
+        const cManager* other = table->Get(i);
+        if (!other || other == this) continue;
+        ++others;
+        if (other->GetRatingPercent() <= own) ++notAbove;
+    }
+    return others == 0 ? 100 : notAbove * 100 / others;
 }
 
 int32_t JobSecurityMarginBonus(int32_t s, int32_t g)

@@ -8,6 +8,7 @@
 #include "game/people/person.h"
 #include "game/world/record_ref.h"
 
+class cLineup;
 class cMessage;
 class cSaveStream;
 
@@ -35,10 +36,6 @@ struct ManagerMatch
     bool awayClubHumanManaged = false;
 };
 
-// Called when a manager changes club, so the managers table can mark its cached lists stale; null until the
-// table installs it.
-using ManagersChangedHook = void (*)();
-extern ManagersChangedHook g_ManagersChangedHook;
 // Draws a random tactic of the game's tactics on a new week (empty when it is not a new week or there is no
 // tactic); null until the game core installs it.
 using ManagerWeeklyTacticHook = RecordRef (*)();
@@ -90,6 +87,15 @@ public:
     // Released by his club, his job security falls by 7; the posted message, or null.
     cMessage* Dismiss();
 
+    // His club's line-up, or null.
+    cLineup* GetClubLineup() const;
+    // His club's line-up for the competition, picked again for his tactic when it needs a new pick; null
+    // without a tactic, a line-up or when the pick fails.
+    cLineup* EnsureLineupComplete(const RecordRef& competition);
+    // 0..100: the share of the other computer managers whose rating percent is not above his; 100 when
+    // there are none.
+    int32_t GetRatingRankPercent() const;
+
     // The "MANAGER" save record (and the skills record when there are skills). 0 or the stream's error.
     int32_t WriteRecord(cSaveStream& stream);
     // The same record at offset inside a larger buffer, which is written whole.
@@ -136,6 +142,10 @@ public:
     };
     Fields GetFields() const;
     void SetFields(const Fields& fields);
+
+protected:
+    // Books a played fixture in the ledger of the human manager's club; a computer manager keeps none.
+    virtual void BookMatchInLedger(const ManagerMatch& /*match*/) {}
 
 private:
     void ClearOwnFields();

@@ -80,6 +80,14 @@ public:
 
     // Inbox: a posted message about a person, or null.
     virtual cMessage* PostMessage(int32_t /*type*/, const RecordRef& /*about*/) { return nullptr; }
+    // The same with the two references the message's generator takes as its arguments.
+    virtual cMessage* PostMessageWith(int32_t type, const RecordRef& about, const RecordRef& /*arg1*/,
+                                      const RecordRef& /*arg2*/)
+    {
+        return PostMessage(type, about);
+    }
+    // The counter byte of a posted message.
+    virtual void SetMessageCounter(cMessage* /*message*/, uint8_t /*counter*/) {}
     virtual void DeleteMessagesAbout(const RecordRef& /*person*/) {}
     virtual void DeleteMessagesForSubject(const RecordRef& /*person*/) {}
 

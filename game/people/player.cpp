@@ -6,7 +6,6 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
 #include "game/clubs/lineup.h"
-#include "game/people/player_pending.h"
 #include "game/people/player_world.h"
 #include "game/world/game_texts.h"
 #include "game/world/save_record.h"
@@ -129,10 +128,10 @@ void cPlayer::SetRef(const RecordRef& ref)
 {
     cPerson::SetRef(ref);
     if (!ref.IsSet()) return;
-    const uint32_t peak = static_cast<uint32_t>(player_pending::EstimatePeakAbility(*this)) & 0x7F;
+    const uint32_t peak = static_cast<uint32_t>(EstimatePeakAbility()) & 0x7F;
     m_Fields.attributes = (m_Fields.attributes & ~(0x7Fu << 14)) | peak << 14;
     RescaleSkills();
-    player_pending::UpdateDevelopmentFactor(*this, PersonWorld().GetTime());
+    UpdateDevelopmentFactor(PersonWorld().GetTime());
 }
 
 int32_t cPlayer::IsActive() const
@@ -182,7 +181,7 @@ RecordRef cPlayer::GetClubRef() const
 
 void cPlayer::SetClub(const RecordRef& club)
 {
-    if (club.index == 0) player_pending::SetSquadStatus(*this, kStatusReleased);
+    if (club.index == 0) SetSquadStatus(kStatusReleased);
     cPerson::SetClub(club);
 }
 

@@ -38,10 +38,6 @@ constexpr uint32_t kMarkMonths = 9;
 constexpr uint32_t kWorthDatabaseFlag = 1u << 21;
 constexpr uint32_t kMoraleShift = 21;
 constexpr uint32_t kMoraleMask = 0x7Fu << kMoraleShift;
-
-// Waits for cPlayer::SetRandomContractEnd (player daily update work): until it lands, a database player
-// starts without a contract end.
-void SetRandomContractEndPending(cPlayer& /*player*/) {}
 } // namespace
 
 uint32_t cPlayer::DatabaseIdOf(cRecordReader& record)
@@ -125,7 +121,7 @@ int32_t cPlayer::FillFromDatabase(cRecordReader& record)
     SetActive(1);
     cCharacter::GenerateTraits(static_cast<uint32_t>(ref.kind) << 24 | ref.index, this, rawAbility);
     f.attributes = (f.attributes & ~kMoraleMask) | kMoraleScaleFull << kMoraleShift;
-    if (namesClub) SetRandomContractEndPending(*this);
+    if (namesClub) SetRandomContractEnd();
     JoinCurrentClub();
 
     const bool keep = (word8 & 1) != 0;

@@ -6,7 +6,6 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/people/player.h"
-#include "game/people/player_pending.h"
 #include "game/world/collection.h"
 #include "game/world/game_random.h"
 
@@ -194,8 +193,8 @@ int32_t cPlayer::GenerateNew(GenerationParams params)
             SetStoredSkill(k, StoredSkillFor(10 + static_cast<int32_t>(NextRandom() % 10)));
     }
 
-    SetPeakAbility(player_pending::EstimatePeakAbility(*this));
-    player_pending::UpdateDevelopmentFactor(*this, now);
+    SetPeakAbility(EstimatePeakAbility());
+    UpdateDevelopmentFactor(now);
     m_Fields.worthWord &= ~kDatabaseFlag;
     SetActive(1);
     return 1;

@@ -1,5 +1,4 @@
 #include "game/people/player.h"
-#include "game/people/player_pending.h"
 
 namespace
 {
@@ -58,7 +57,7 @@ float cPlayer::ComputeWorth() const
 {
     const int32_t age = GetAge();
     const int32_t current = CalcAbility();
-    const int32_t b = age < player_pending::GetPeakAge(*this) ? GetPeakAbility() : current;
+    const int32_t b = age < GetPeakAge() ? GetPeakAbility() : current;
     // A 7-bit peak can lie above 100; the table ends there.
     int32_t index = (b + 4 * current) / 5;
     if (index > 100) index = 100;

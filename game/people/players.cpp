@@ -174,13 +174,12 @@ uint32_t cPlayers::ClubOfRecord(cRecordReader& record)
     return record.U32(16) & 0x7FF;
 }
 
-int32_t cPlayers::Init()
+int32_t cPlayers::Init(const char* dataFolder)
 {
     if (Init(kName, kCapacity) != 0) return kTableFailed;
     m_DatabaseRange = kDatabaseRange;
     m_GeneratedRange = kGeneratedRange;
-    // The disclosers' load and its answer come here with the disclosers table.
-    return 0;
+    return dataFolder ? disclosers.Load(dataFolder) : 0;
 }
 
 void cPlayers::Clear()
@@ -189,7 +188,7 @@ void cPlayers::Clear()
     m_Generated = 0;
     m_DatabaseRange = m_GeneratedRange = 0;
     m_Goalkeepers = m_Defenders = m_Midfielders = m_Attackers = 0;
-    // The disclosers table is cleared here once it exists.
+    disclosers.Clear();
 }
 
 int32_t cPlayers::GetPositionCount(int32_t category) const

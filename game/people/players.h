@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "game/people/disclosers.h"
 #include "game/people/player.h"
 #include "game/world/collection.h"
 #include "game/world/record_ref.h"
@@ -39,8 +40,8 @@ public:
     using cCollection<cPlayer>::Collect;
 
     // "Players", 18008, the two id ranges, then the disclosers' load: its answer; 4 when the table cannot be
-    // had.
-    int32_t Init();
+    // had. A null folder leaves the disclosers unloaded (the table alone, as tests use it).
+    int32_t Init(const char* dataFolder = nullptr);
     // The template's Clear, the counters (but the active count, which waits for its next recount) and the
     // disclosers.
     void Clear() override;
@@ -115,8 +116,8 @@ public:
     uint32_t GetDatabaseRange() const { return m_DatabaseRange; }
     uint32_t GetGeneratedRange() const { return m_GeneratedRange; }
 
-    // The disclosers table is owned here once the disclosers exist:
-    // cDiscloserTable disclosers;  (waits for the disclosers table)
+    // What the user may see of a player.
+    cDiscloserTable disclosers;
 
 private:
     void CountPosition(const cPlayer& player);

@@ -70,21 +70,3 @@ template <class T> int32_t LoadStaffChunk(cCollection<T>& table, cSaveStream& st
     }
     return 0;
 }
-
-// Staff-candidate filters for Collect: the user data points at the reference rating (int32_t); a reference
-// of 0 or less accepts everyone, else the person's rating may differ from it by at most 20 (10) percent.
-template <class T> int IsWithinTwentyPercent(void* reference, T* person)
-{
-    const float r = reference ? static_cast<float>(*static_cast<const int32_t*>(reference)) : 0.0f;
-    if (r <= 0.0f) return 1;
-    const float difference = static_cast<float>(person->GetRating()) - r;
-    return (difference < 0.0f ? -difference : difference) / r <= 0.2f ? 1 : 0;
-}
-
-template <class T> int IsWithinTenPercent(void* reference, T* person)
-{
-    const float r = reference ? static_cast<float>(*static_cast<const int32_t*>(reference)) : 0.0f;
-    if (r <= 0.0f) return 1;
-    const float difference = static_cast<float>(person->GetRating()) - r;
-    return (difference < 0.0f ? -difference : difference) / r <= 0.1f ? 1 : 0;
-}

@@ -4,23 +4,13 @@
 
 #include "game/people/coaches_table.h"
 #include "game/people/commercial_managers_table.h"
+#include "game/people/managers_table.h"
 #include "game/people/physios_table.h"
 
 class cSaveStream;
 
-// The staff tables. The coaches, physios and commercial managers have tables of their own; the managers and
-// the scouts do not exist yet (they come with the people): their tables load, make, update and save nothing.
-
-class cManagers
-{
-public:
-    void Clear() {}
-    int32_t LoadBin() { return 0; }
-    // Every computer manager's new-game set-up.
-    void SetUpForNewGame() {}
-    int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
-    int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
-};
+// The staff tables. The computer managers, coaches, physios and commercial managers have tables of their own;
+// no scout exists yet (they come with the people): their table loads, makes, updates and saves nothing.
 
 class cScouts
 {

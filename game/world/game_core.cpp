@@ -131,7 +131,7 @@ const char* GetCoreLoadTitle(uint32_t load)
 cGameCore::cGameCore()
 {
     g_GameCore = this;
-    cWorldTables tables{&countries, &cities, &stadiums, &clubs, &players};
+    cWorldTables tables{&countries, &cities, &stadiums, &clubs, &players, &managers};
     tables.coaches = &coaches;
     tables.physios = &physios;
     tables.commercialManagers = &commercialManagers;
@@ -370,11 +370,11 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     };
     load(kCoreLoadTactics, tactics.LoadBin());
     load(kCoreLoadStadiums, stadiums.LoadBin(m_assetRoot));
-    load(kCoreLoadManagers, managers.LoadBin());
+    load(kCoreLoadManagers, managers.LoadBin(m_assetRoot));
     load(kCoreLoadCompetitions, compDefinitions.Load());
     load(kCoreLoadCompSystem, compSystem.Init("TOLVANE.COB", compSystemText));
     load(kCoreLoadClubs, clubs.Init());
-    load(kCoreLoadPlayers, players.Init());
+    load(kCoreLoadPlayers, players.Init(m_assetRoot));
 
     Title("Init Emotions\n");
     emotions.Init();

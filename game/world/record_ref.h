@@ -123,6 +123,8 @@ struct RecordRef
     constexpr bool IsCommercialManager() const { return IsOfKind(kKindCommercialManager); }
     constexpr bool IsBusinessCentre() const { return IsOfKind(kKindBusinessCentre); }
     constexpr bool IsProgressorItem() const { return IsOfKind(kKindProgressorItem); }
+    // A computer or human manager.
+    constexpr bool IsManager() const { return IsOfKind(kKindComputerManager) || IsOfKind(kKindUser); }
 
     // The kinds that have person tables. Kinds 2, 5, 9, 10 and 11 carry the kind table's person flag but
     // have no table, so they are deliberately not persons here.

@@ -10,6 +10,7 @@
 #include "game/people/staff_world.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
+#include "game/people/managers_table.h"
 #include "game/world/countries.h"
 #include "game/world/record_ref.h"
 #include "game/world/stadiums.h"
@@ -49,7 +50,8 @@ cPlayer* RecordRef::GetPlayerByIndex() const
 
 cManager* RecordRef::GetManager() const
 {
-    return nullptr; // the managers and users tables come with the people
+    // The human managers' table comes with the users.
+    return ByIndex(GetWorldTables().managers, *this, kKindComputerManager);
 }
 
 cUserManager* RecordRef::GetUser() const
@@ -188,6 +190,8 @@ cPerson* RecordRef::LookupPerson() const
     {
     case kKindPlayer:
         return GetPlayer();
+    case kKindComputerManager:
+        return GetManager();
     case kKindCoach:
         return GetCoach();
     case kKindPhysio:

@@ -5,6 +5,7 @@ class cCities;
 class cStadiums;
 class cClubs;
 class cPlayers;
+class cManagers;
 class cCoaches;
 class cPhysios;
 class cCommercialManagers;
@@ -18,6 +19,7 @@ struct cWorldTables
     cStadiums* stadiums = nullptr;
     cClubs* clubs = nullptr;
     cPlayers* players = nullptr;
+    cManagers* managers = nullptr;
     cCoaches* coaches = nullptr;
     cPhysios* physios = nullptr;
     cCommercialManagers* commercialManagers = nullptr;

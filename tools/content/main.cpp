@@ -7,10 +7,14 @@
 //   tolvane-content char-skills [--codepage 1252|1251|raw] <source> <folder>
 //       writes CHARACTER_SKILLS.BIN, .SIN and .SOF into the folder
 //   tolvane-content world [--scale normal|large] <source folder> <asset root>
+//   tolvane-content disclosers <source> <output.BIN>
+//   tolvane-content managers <source> <output.BIN>   (an explicit list; the world compiles its own managers)
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
 #include "tools/content/characteristics_writer.h"
 #include "tools/content/codepage.h"
+#include "tools/content/disclosers_writer.h"
+#include "tools/content/managers_writer.h"
 #include "tools/content/r2_text.h"
 #include "tools/content/string_table_writer.h"
 #include "tools/content/world_compiler.h"
@@ -32,7 +36,9 @@ const char kUsage[] =
     "  tolvane-content pack --platform PC --out <folder> --world <folder> [--locale ENG=<folder>]...\n"
     "  tolvane-content characteristics <source> <ASSETS folder> <language folder>\n"
     "  tolvane-content char-skills [--codepage 1252|1251|raw] <source> <folder>\n"
-    "  tolvane-content world [--scale normal|large] <source folder> <asset root>\n";
+    "  tolvane-content world [--scale normal|large] <source folder> <asset root>\n"
+    "  tolvane-content disclosers <source> <output.BIN>\n"
+    "  tolvane-content managers <source> <output.BIN>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -180,6 +186,31 @@ int RunWorld(const std::vector<std::string>& args)
     content::WriteWorld(image, positional[1]);
     return 0;
 }
+// A source and an output file, no options.
+void PlainSourceAndOutput(const std::vector<std::string>& args)
+{
+    for (const std::string& a : args)
+        if (a.rfind("--", 0) == 0) throw UsageError("unknown option " + a);
+    if (args.size() != 2) throw UsageError("expected a source and an output");
+    const std::filesystem::path folder = std::filesystem::path(args[1]).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder);
+}
+
+int RunDisclosers(const std::vector<std::string>& args)
+{
+    PlainSourceAndOutput(args);
+    content::WriteFileAtomically(
+        args[1], content::BuildDisclosersFile(content::ParseDisclosersText(ReadText(args[0]), args[0])));
+    return 0;
+}
+
+int RunManagers(const std::vector<std::string>& args)
+{
+    PlainSourceAndOutput(args);
+    content::WriteFileAtomically(
+        args[1], content::BuildManagersFile(content::ParseManagerListText(ReadText(args[0]), args[0])));
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -199,6 +230,8 @@ int main(int argc, char** argv)
         if (command == "characteristics") return RunCharacteristics(args);
         if (command == "char-skills") return RunCharSkills(args);
         if (command == "world") return RunWorld(args);
+        if (command == "disclosers") return RunDisclosers(args);
+        if (command == "managers") return RunManagers(args);
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)

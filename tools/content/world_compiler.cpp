@@ -541,6 +541,18 @@ private:
             r.owningClub = m_stadiums[i].owner;
             stadiumRecords.push_back(r.Pack());
         }
+        // One manager for every club (the club's manager index names him), then the unemployed ones.
+        std::vector<GeneratedManager> managers;
+        if (!m_sources.managers.pools.empty())
+        {
+            std::vector<ManagerPost> posts;
+            for (const Club& club : m_clubs)
+                posts.push_back({club.country, club.level});
+            std::vector<uint32_t> countryIds;
+            for (const CountryState& state : m_countries)
+                countryIds.push_back(state.source->id);
+            managers = GenerateManagers(m_sources.managers, posts, countryIds);
+        }
         for (size_t i = 0; i < m_clubs.size(); ++i)
         {
             const Club& club = m_clubs[i];
@@ -557,6 +569,7 @@ private:
             r.city = ground.city;
             r.country = club.country;
             r.league = club.source.league;
+            if (!managers.empty()) r.managerIndex = managers[i].record.id;
             const auto figure = [&](int64_t given, uint32_t derived)
             { return given >= 0 ? static_cast<uint32_t>(given) : derived; };
             r.bankBalance = figure(club.source.balance,
@@ -606,6 +619,17 @@ private:
         image.files["ASSETS/COUNTRIES.BIN"] = BuildRecordFile(CountryRecord::kSize, countryRecords);
         image.files["ASSETS/CITIES.BIN"] = BuildRecordFile(CityRecord::kSize, cityRecords);
         image.files["ASSETS/STADIUMS.BIN"] = BuildRecordFile(StadiumRecord::kSize, stadiumRecords);
+        if (!managers.empty())
+        {
+            std::vector<ManagerRecord> records;
+            for (GeneratedManager& m : managers)
+            {
+                m.record.firstName = texts.Add(m.firstName, eCodepage::Cp1252);
+                m.record.surname = texts.Add(m.surname, eCodepage::Cp1252);
+                records.push_back(m.record);
+            }
+            image.files["ASSETS/MANAGERS.BIN"] = BuildManagersFile(records);
+        }
         image.files["ASSETS/CLUBS.BIN"] = BuildRecordFile(ClubRecord::kSize, commonClubs);
         for (const auto& [folder, records] : folderClubs)
             image.files["ASSETS/" + folder + "/CLUBS.BIN"] = BuildRecordFile(ClubRecord::kSize, records);
@@ -622,6 +646,7 @@ private:
         image.cities = static_cast<int32_t>(m_cities.size());
         image.stadiums = static_cast<int32_t>(m_stadiums.size());
         image.clubs = static_cast<int32_t>(m_clubs.size());
+        image.managers = static_cast<int32_t>(managers.size());
         return image;
     }
 
@@ -829,6 +854,8 @@ WorldSources ReadWorldSources(const std::filesystem::path& folder)
         for (const fs::path& path : lists)
             sources.playerNames.push_back(ParsePlayerNamesText(ReadText(path), path.string()));
     }
+    const fs::path managers = folder / "managers.txt";
+    if (fs::exists(managers)) sources.managers = ParseManagerNamesText(ReadText(managers), managers.string());
     const fs::path interface = folder / "interface";
     if (fs::is_directory(interface))
         for (const fs::directory_entry& entry : fs::directory_iterator(interface))

@@ -13,6 +13,8 @@
 //   countries/*.txt           one file per country (grammar below)
 //   interface/<Language>.txt  interface texts, "id: text" a line, ids in any order with gaps (gaps are empty)
 //   players/*.txt             name lists of the players, one per nationality (players_writer.h)
+//   managers.txt              name pools of the computer managers (managers_writer.h); when present, every
+//                             club gets a manager of its own and ASSETS/MANAGERS.BIN is written
 //
 // Country file, one "key: value" a line, '#' starts a comment line; fields after the first are separated by
 // '|', and named fields are "name=value":
@@ -42,6 +44,7 @@
 #include <vector>
 
 #include "tools/content/players_writer.h"
+#include "tools/content/managers_writer.h"
 
 namespace content
 {
@@ -111,6 +114,8 @@ struct WorldSources
     int32_t largeClubs = 1040;
     // Without name lists the world has no players.
     std::vector<PlayerNameList> playerNames;
+    // Computer managers; no pools: no managers.
+    ManagerSources managers;
 };
 
 // Parsers of the readable forms; they throw std::runtime_error with "name:line: message".
@@ -123,7 +128,7 @@ struct WorldImage
 {
     // Relative paths with '/' separators ("ASSETS/COUNTRIES.BIN") and their bytes.
     std::map<std::string, std::vector<uint8_t>> files;
-    int32_t countries = 0, cities = 0, stadiums = 0, clubs = 0;
+    int32_t countries = 0, cities = 0, stadiums = 0, clubs = 0, managers = 0;
     int32_t players = 0;
     // The squad size of the clubs outside the leagues when the player ids could not hold full squads.
     int32_t reducedSquad = 0;

@@ -241,6 +241,12 @@ TEST(HeadlessRun, EachFolderLoadsItsPlayersAfterItsClubs)
     const std::string folder = Folder();
     const std::string content = folder + "/content";
     std::filesystem::copy(TOLVANE_SAMPLE_ROOT, content, std::filesystem::copy_options::recursive);
+    // Only the players written below: the sample world's own are taken out.
+    std::vector<std::filesystem::path> samplePlayers;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content))
+        if (entry.path().filename() == "PLAYERS.BIN") samplePlayers.push_back(entry.path());
+    for (const std::filesystem::path& path : samplePlayers)
+        std::filesystem::remove(path);
     auto player = [](uint32_t id)
     {
         std::vector<uint8_t> r(44, 0);

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "game/people/managers_table.h"
 #include "game/world/save_stream.h"
+#include "game/world/world_tables.h"
 
 namespace
 {
@@ -23,12 +25,23 @@ struct World : cPersonWorld
     std::vector<int32_t> posted;
     std::vector<RecordRef> about;
     uint32_t GetTime() const override { return 1000000; }
+    std::vector<std::pair<RecordRef, RecordRef>> args;
+    std::vector<uint8_t> counters;
     cMessage* PostMessage(int32_t type, const RecordRef& ref) override
     {
         posted.push_back(type);
         about.push_back(ref);
         return nullptr;
     }
+    cMessage* PostMessageWith(int32_t type, const RecordRef& ref, const RecordRef& arg1,
+                              const RecordRef& arg2) override
+    {
+        PostMessage(type, ref);
+        args.emplace_back(arg1, arg2);
+        // A stand-in for the posted message, so its counter can be set.
+        return reinterpret_cast<cMessage*>(&counters);
+    }
+    void SetMessageCounter(cMessage*, uint8_t counter) override { counters.push_back(counter); }
 };
 
 class ManagerTest : public ScratchFolderTest
@@ -462,4 +475,52 @@ TEST_F(ManagerTest, DismissalAndReset)
     cleared.jobSecurityAtReview = DistinctFields().jobSecurityAtReview; // the threshold survives a reset
     ExpectSameFields(m.GetFields(), cleared);
     EXPECT_FALSE(m.GetRef().IsSet());
+}
+
+TEST_F(ManagerTest, ResultMessagesNameTheClubsAndThePoorResultIsCounted)
+{
+    SetRandomSeed(1);
+    cManager m;
+    m.SetRef(RecordRef(12, kKindComputerManager));
+    m.SetClubQuality(50);
+    m.SetJobSecurity(100);
+    m.SetClub(kClubB);
+    m.OnMatchPlayed(Match(5, 0)); // an away defeat by five: -1 - 2
+    m.OnMatchPlayed(Match(9, 0, 30, 80));
+    ASSERT_FALSE(world.posted.empty());
+    EXPECT_EQ(world.posted.back(), cManager::kMessagePoorResult);
+    EXPECT_EQ(world.args.back(), std::make_pair(kClubB, kClubA)); // his club, then the opponent
+    EXPECT_EQ(world.counters.back(), 2);
+
+    world.args.clear();
+    m.Dismiss();
+    ASSERT_EQ(world.args.size(), 1u);
+    EXPECT_EQ(world.args[0], std::make_pair(m.GetRef(), kClubB));
+}
+
+TEST_F(ManagerTest, RankAmongTheOtherComputerManagers)
+{
+    cManagers table;
+    cWorldTables tables;
+    tables.managers = &table;
+    SetWorldTables(tables);
+    ASSERT_EQ(table.Init(cManagers::kTableName, cManagers::kCapacity), 0);
+    const uint32_t ratings[] = {200000, 500000, 500000, 900000, 100000};
+    for (int32_t i = 1; i <= 5; ++i)
+    {
+        ASSERT_EQ(table.CreateAt(i), i);
+        table.Get(i)->SetRating(ratings[i - 1]);
+    }
+    // Four others; those not above him count, equals included.
+    EXPECT_EQ(table.Get(2)->GetRatingRankPercent(), 75);
+    EXPECT_EQ(table.Get(5)->GetRatingRankPercent(), 0);
+    EXPECT_EQ(table.Get(4)->GetRatingRankPercent(), 100);
+    cManager alone;
+    table.Clear();
+    EXPECT_EQ(alone.GetRatingRankPercent(), 100);
+    SetWorldTables({});
+
+    // Without tactics loaded no line-up can be made complete.
+    EXPECT_EQ(alone.EnsureLineupComplete(RecordRef(1, kKindLeague)), nullptr);
+    EXPECT_EQ(alone.GetClubLineup(), nullptr);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/date_time.h"
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
@@ -19,7 +20,7 @@ namespace
 {
 struct World : cPersonWorld
 {
-    uint32_t now = 208 * cPerson::kMinutesPerYear;
+    uint32_t now = 0;
     std::map<uint32_t, cClub*> clubs;
     uint32_t GetTime() const override { return now; }
     cClub* GetClub(const RecordRef& ref) const override
@@ -68,6 +69,8 @@ class PlayerDatabaseTest : public testing::Test
 protected:
     void SetUp() override
     {
+        ASSERT_EQ(InitCalendar(), 1);
+        world.now = cDateTime(2008, 6, 22).GetMinutes();
         SetPersonWorld(&world);
         world.clubs[RecordRef(kClub, kKindClub).ToWord()] = &club;
         ASSERT_EQ(countries.Init("Countries", cCountries::kCapacity), 0);
@@ -127,6 +130,12 @@ TEST_F(PlayerDatabaseTest, EveryFieldComesFromItsBits)
     EXPECT_EQ(p.GetPlayerFlags() & 1u << 11, 0u);
     EXPECT_EQ(p.GetSquadStatus(), 1);
     EXPECT_EQ(p.Fields().loanClub, 0);
+    // A June contract end one to four years ahead.
+    cDateTime end;
+    end.SetMinutes(p.GetContractEnd());
+    EXPECT_EQ(end.GetMonth(), 6);
+    EXPECT_GE(end.GetYear(), 2009);
+    EXPECT_LE(end.GetYear(), 2012);
 
     // Without the database flag the worth word stays clear of it.
     content::PlayerRecord plain = r;
@@ -264,6 +273,8 @@ TEST_F(PlayerDatabaseTest, ClublessPlayersAndTheMark)
         EXPECT_EQ((p.GetPlayerFlags() >> 11) & 1, c.mark ? 1u : 0u) << c.what;
         // The mark starts a nine-month countdown.
         EXPECT_EQ((p.Fields().seedWord >> 15) & 0xF, c.mark ? 9u : 0u) << c.what;
+        // A record that names a club gives a contract, whether or not the club is there.
+        EXPECT_EQ(p.GetContractEnd() != 0, c.club != 0) << c.what;
     }
     EXPECT_EQ(club.Personnel().GetSquad().GetLength(), 1);
 }

@@ -1,5 +1,5 @@
-// The coaches', physios' and commercial managers' tables: new-game staff, their chunks with and without
-// skills and work, and the candidates' rating filters.
+// The coaches', physios' and commercial managers' tables: new-game staff and their chunks with and without
+// skills and work.
 #include "game/people/staff_tables.h"
 
 #include <gtest/gtest.h>
@@ -247,26 +247,4 @@ TEST_F(StaffTablesTest, LoadsRefuseDamagedChunks)
     Twice doubled{&target, &one};
     ASSERT_EQ(RunSaveJob("TWICE.SAV", true, doubled), 0);
     EXPECT_EQ(RunSaveJob("TWICE.SAV", false, doubled), 18);
-}
-
-TEST_F(StaffTablesTest, CandidateFiltersCompareRatings)
-{
-    const struct
-    {
-        int32_t reference;
-        uint32_t rating;
-        int twenty;
-        int ten;
-    } cases[] = {
-        {500000, 400000, 1, 0}, {500000, 600000, 1, 0}, {500000, 399999, 0, 0}, {500000, 450000, 1, 1},
-        {500000, 550001, 1, 0}, {0, 1, 1, 1},           {-5, 999999, 1, 1},
-    };
-    for (const auto& c : cases)
-    {
-        cCoach coach;
-        coach.SetRating(c.rating);
-        int32_t reference = c.reference;
-        EXPECT_EQ(IsWithinTwentyPercent(&reference, &coach), c.twenty) << c.reference << " " << c.rating;
-        EXPECT_EQ(IsWithinTenPercent(&reference, &coach), c.ten) << c.reference << " " << c.rating;
-    }
 }

@@ -11,6 +11,8 @@
 #include "game/world/currency.h"
 #include "game/world/world_tables.h"
 #include "scratch_root.h"
+#include "tools/content/disclosers_writer.h"
+#include "tools/content/managers_writer.h"
 #include "tools/content/record_file_writer.h"
 
 namespace
@@ -250,6 +252,18 @@ protected:
         stadium.city = 1;
         Write("ASSETS/STADIUMS.BIN", content::StadiumRecord::kSize, stadium.Pack());
     }
+    void WriteManager()
+    {
+        content::ManagerRecord manager;
+        manager.id = 1;
+        manager.country = 29;
+        Write("ASSETS/MANAGERS.BIN", content::ManagerRecord::kSize, manager.Pack());
+    }
+    void WriteDisclosers()
+    {
+        root.Write("ASSETS/DISCLOSERS.BIN",
+                   content::BuildDisclosersFile(std::vector<content::DiscloserRecord>(content::DiscloserRecord::kCount)));
+    }
     int32_t Init()
     {
         GetSystem().Init();
@@ -283,6 +297,8 @@ TEST_F(CoreOnFixture, AFailedWorldLoadIsReportedAndNoGameStartsOnIt)
 {
     WriteCountry();
     WriteCity();
+    WriteManager();
+    WriteDisclosers();
     ASSERT_EQ(Init(), 0);
     EXPECT_NE(titles.Get().find("PnP Initialise Stadiums\nProblem\nPnP Initialise Managers\nOK\n"),
               std::string::npos)
@@ -311,10 +327,13 @@ TEST_F(CoreOnFixture, AWholeWorldWithoutClubsStartsAGame)
     WriteCountry();
     WriteCity();
     WriteStadium();
+    WriteManager();
+    WriteDisclosers();
     ASSERT_EQ(Init(), 0);
     EXPECT_EQ(core.GetLoadFailures(), 0u);
     EXPECT_EQ(core.InitPart2(0), 0);
     EXPECT_EQ(core.stadiums.GetCount(), 1);
+    EXPECT_EQ(core.managers.GetCount(), 1);
     EXPECT_TRUE(AdvanceOneDay(core));
 }
 

@@ -1,0 +1,138 @@
+// The computer managers of the sample content the build compiles from data/world.
+#include "engine/core/string_table.h"
+#include "engine/core/wad_system.h"
+#include "game/clubs/club.h"
+#include "game/clubs/club_world.h"
+#include "game/people/managers_table.h"
+#include "game/world/cities.h"
+#include "game/world/clubs_table.h"
+#include "game/world/countries.h"
+#include "game/world/game_options.h"
+#include "game/world/game_texts.h"
+#include "game/world/record_file.h"
+#include "game/world/stadiums.h"
+#include "game/world/tables_club_world.h"
+#include "game/world/world_tables.h"
+#include "platform/path_resolver.h"
+#include "support/sample_world.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace
+{
+class SampleManagers : public testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        platform::SetPathRoot(GetParam());
+        cWadSystem::Get()->Reset();
+        cWadSystem::Get()->SetLooseRoot(".\\");
+        ASSERT_EQ(texts.Init(".\\ASSETS\\STRING.SIN"), 1);
+        g_StringTable = &texts;
+        SetWorldTables({&countries, &cities, &stadiums, &clubs, nullptr, &managers});
+        SetClubWorld(&clubWorld);
+        PublishGameOptions(&options);
+    }
+    void TearDown() override
+    {
+        PublishGameOptions(nullptr);
+        SetClubWorld(nullptr);
+        SetWorldTables({});
+        g_StringTable = nullptr;
+        cWadSystem::Get()->Reset();
+        platform::SetPathRoot("");
+    }
+
+    // The manager index of every club in the sample's club files.
+    std::vector<uint32_t> ClubManagerIndexes()
+    {
+        std::vector<std::string> paths = {".\\ASSETS\\CLUBS.BIN"};
+        for (const SampleFolder& f : kSampleFolders)
+            paths.push_back(std::string(".\\ASSETS\\") + f.folder + "\\CLUBS.BIN");
+        std::vector<uint32_t> indexes;
+        for (const std::string& path : paths)
+        {
+            cRecordFile file;
+            EXPECT_EQ(file.Load(path.c_str(), 84), 0) << path;
+            for (int32_t i = 0; i < file.GetCount(); ++i)
+                indexes.push_back(file.GetRecord(i).U32(8) & 0xFFF);
+        }
+        return indexes;
+    }
+
+    cStringTable texts;
+    cGameOptions options;
+    cCountries countries;
+    cCities cities;
+    cStadiums stadiums;
+    cClubs clubs;
+    cManagers managers;
+    cTablesClubWorld clubWorld;
+};
+} // namespace
+
+TEST_P(SampleManagers, EveryClubHasItsOwnManagerAndSomeAreFree)
+{
+    ASSERT_EQ(managers.LoadBin(nullptr), 0);
+    const std::vector<uint32_t> clubs = ClubManagerIndexes();
+    ASSERT_FALSE(clubs.empty());
+    std::set<uint32_t> seen;
+    for (uint32_t index : clubs)
+    {
+        EXPECT_NE(managers.Get(static_cast<int32_t>(index)), nullptr) << index;
+        EXPECT_TRUE(seen.insert(index).second) << "manager " << index << " manages two clubs";
+    }
+    EXPECT_GE(managers.GetCount(), static_cast<int32_t>(clubs.size()) + 50);
+    EXPECT_EQ(managers.ListUnemployed(nullptr), managers.GetCount()); // nobody has joined a club yet
+
+    std::set<std::string> names;
+    for (int32_t i = 1; i <= managers.GetHighestIndex(); ++i)
+    {
+        const cManager* m = managers.Get(i);
+        ASSERT_NE(m, nullptr) << i;
+        EXPECT_STRNE(GetDataText(m->GetFirstNameId()), "") << i;
+        EXPECT_STRNE(GetDataText(m->GetSurnameId()), "") << i;
+        EXPECT_NE(m->GetCountryRef().index, 0) << i;
+        EXPECT_GT(m->GetRating(), 0u) << i;
+        names.insert(std::string(GetDataText(m->GetFirstNameId())) + " " + GetDataText(m->GetSurnameId()));
+    }
+    // Names vary: most managers can be told apart.
+    EXPECT_GT(names.size(), static_cast<size_t>(managers.GetCount()) * 3 / 4);
+}
+
+TEST_P(SampleManagers, ClubsTakeTheirManagersAndANewGameSetsThemUp)
+{
+    ASSERT_EQ(managers.LoadBin(nullptr), 0);
+    ASSERT_EQ(countries.Load(nullptr), 0);
+    ASSERT_EQ(cities.LoadBin(nullptr), 0);
+    ASSERT_EQ(stadiums.LoadBin(nullptr), 0);
+    ASSERT_EQ(clubs.Init(), 0);
+    for (const SampleFolder& f : kSampleFolders)
+        ASSERT_EQ(clubs.LoadBin((std::string(".\\ASSETS\\") + f.folder).c_str()), 0) << f.folder;
+    ASSERT_EQ(clubs.LoadBin(".\\ASSETS"), 0);
+
+    managers.SetUpForNewGame();
+    int32_t clubCount = 0;
+    for (int32_t i = 1; i <= clubs.GetHighestIndex(); ++i)
+    {
+        const cClub* club = clubs.Get(i);
+        if (!club) continue;
+        ++clubCount;
+        const cManager* manager = club->Personnel().GetManagerRef().GetManager();
+        ASSERT_NE(manager, nullptr) << i;
+        EXPECT_EQ(manager->GetClubRef(), club->GetRef()) << i;
+        EXPECT_EQ(club->GetTacticRef(), manager->GetTacticRef()) << i;
+        EXPECT_EQ(manager->GetClubQuality(), club->GetRatingByte()) << i;
+        EXPECT_EQ(manager->IsInitialised(), 1) << i;
+    }
+    EXPECT_EQ(managers.GetUnemployedList().GetLength(), managers.GetCount() - clubCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SampleManagers,
+                         testing::Values(TOLVANE_SAMPLE_ROOT, TOLVANE_SAMPLE_LARGE_ROOT),
+                         [](const testing::TestParamInfo<const char*>& info)
+                         { return std::string(info.param) == TOLVANE_SAMPLE_ROOT ? "Normal" : "Large"; });
