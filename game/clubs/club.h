@@ -166,6 +166,9 @@ public:
     // The count of available players per position category comes with the squad analysis; until then the
     // counts stand.
     void UpdatePositionCounts(const RecordRef& /*competition*/) {}
+    // A friendly on a calendar day against the opponent, at home when home is 1; true when it is scheduled.
+    // Fixtures come with the competitions, so none is scheduled yet.
+    bool ArrangeFriendly(uint32_t /*day*/, const RecordRef& /*opponent*/, int32_t /*home*/) { return false; }
 
     RecordRef GetRecentRef(int32_t i) const { return m_RecentRefs[i]; }
     // Finds the person among the eight associated persons or puts him in the first empty entry: the entry

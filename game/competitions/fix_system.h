@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "game/world/record_ref.h"
+#include "game/world/record_ref_list.h"
+
 class cSaveStream;
 
 // The fixture system. No fixture exists yet (fixtures come with the competitions): nothing is played or
@@ -13,6 +16,13 @@ public:
     // Plays the other fixtures of today in the competition where the current user's club plays today.
     void PlayRemainingFixtures() {}
     int32_t GetChecksum() const { return 0; }
+    // The calendar days of the league on which neither club has a fixture, as raw values, while the list has
+    // room; their number. Without a calendar there is none.
+    int32_t FindFreeDaysForPair(const RecordRef& /*league*/, RecordRefList& /*days*/, const RecordRef& /*club*/,
+                                const RecordRef& /*other*/) const
+    {
+        return 0;
+    }
     // "FIX_SYS_HEAP" and "FIX_SYS".
     int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "game/world/record_ref.h"
+#include "game/world/record_ref_list.h"
+
 class cSaveStream;
 
 // The competition definitions. None is loaded yet (they come with the competitions): no club or player data
@@ -14,6 +17,12 @@ public:
     int32_t NewGame() { return 0; }
     int32_t DailyUpdate() { return 0; }
     int32_t GetChecksum() const { return 0; }
+    // The league definitions (kind 21) of a country, of every country for an empty reference, optionally only
+    // those whose stage runs, while the list has room; their number. None is loaded, so there is none.
+    int32_t GetLeagues(RecordRefList& /*list*/, const RecordRef& /*country*/, bool /*runningOnly*/) const
+    {
+        return 0;
+    }
     int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
 };

@@ -1,6 +1,9 @@
 #include "game/world/core_club_world.h"
 
 #include "game/people/scout.h"
+#include "game/people/coach.h"
+#include "game/people/commercial_manager.h"
+#include "game/people/physio.h"
 #include "game/world/game_core.h"
 
 uint32_t cCoreClubWorld::GetTime() const
@@ -42,14 +45,29 @@ void cCoreClubWorld::SetPersonClub(const RecordRef& person, const RecordRef& clu
         cTablesClubWorld::SetPersonClub(person, club);
 }
 
-// Only the scouts work yet; the other staff come with their own daily work.
 int32_t cCoreClubWorld::RunStaffDailyWork(const RecordRef& person, int32_t /*mode*/)
 {
-    cScout* scout = person.GetScout();
-    return scout ? scout->DailyUpdate() : 0;
+    switch (person.kind)
+    {
+    case kKindCoach:
+        if (cCoach* coach = person.GetCoach()) return coach->DailyUpdate();
+        return 0;
+    case kKindPhysio:
+        if (cPhysio* physio = person.GetPhysio()) return physio->DailyUpdate();
+        return 0;
+    case kKindCommercialManager:
+        if (cCommercialManager* manager = person.GetCommercialManager()) return manager->DailyUpdate();
+        return 0;
+    case kKindScout:
+        if (cScout* scout = person.GetScout()) return scout->DailyUpdate();
+        return 0;
+    default:
+        // The managers' daily work runs through their own table.
+        return 0;
+    }
 }
 
 void cCoreClubWorld::ForgetPlayer(const RecordRef& staff, const RecordRef& player)
 {
-    if (cScout* scout = staff.GetScout()) scout->OnPersonRemoved(player);
+    if (cPerson* person = staff.GetPerson()) person->OnPersonRemoved(player);
 }

@@ -2,7 +2,10 @@
 
 #include "engine/core/crt_random.h"
 #include "game/clubs/club.h"
+#include "game/people/person_skills.h"
+#include "game/people/physio.h"
 #include "game/people/player.h"
+#include "game/people/staff_world.h"
 #include "game/world/game_core.h"
 
 namespace
@@ -114,8 +117,45 @@ RecordRef cCoreInjuryWorld::GetClubPhysio(RecordRef person)
     return club ? club->Personnel().GetPhysioRef() : RecordRef();
 }
 
-// Staff skills, the medical centre and the human manager's physio and treatments keep the "no game" answers
-// until the staff and the human manager exist; draws already come from the game generator.
+bool cCoreInjuryWorld::GetSkillProgress(RecordRef staff, int32_t skillType, float& progress)
+{
+    const cPerson* found = PersonOf(staff);
+    const cPersonSkill* skill = found && skillType > 0 ? found->FindSkill(static_cast<uint32_t>(skillType)) : nullptr;
+    if (!skill) return false;
+    progress = skill->GetProgress();
+    return true;
+}
+
+int32_t cCoreInjuryWorld::GetSkillCount(RecordRef staff)
+{
+    const cPerson* found = PersonOf(staff);
+    return found && found->GetSkills() ? found->GetSkills()->GetCount() : 0;
+}
+
+void cCoreInjuryWorld::TeachSkill(RecordRef staff, int32_t skillType, int32_t points)
+{
+    cPerson* found = staff.IsPerson() ? staff.GetPerson() : nullptr;
+    if (found && skillType > 0 && points >= 0)
+        found->TeachSkill(found, static_cast<uint32_t>(skillType), static_cast<uint32_t>(points));
+}
+
+bool cCoreInjuryWorld::IsInTreatmentAtHumanClub(RecordRef person)
+{
+    const cPerson* found = person.IsPlayer() ? person.GetPerson() : nullptr;
+    if (!found) return false;
+    const cPlayer* player = static_cast<const cPlayer*>(found);
+    const cClub* club = m_core.GetClubWorld().GetClub(player->GetClubRef());
+    return club && club->IsHumanManaged() && (player->GetPlayerFlags() & cPhysio::kPlayerInTreatment) != 0;
+}
+
+RecordRef cCoreInjuryWorld::GetUserPhysio()
+{
+    const cPhysio* physio = ::GetUserPhysio();
+    return physio ? physio->GetRef() : RecordRef();
+}
+
+// The human manager's medical centre keeps the "no game" answer until he has one; draws already come from
+// the game generator.
 
 // --- Discipline
 
@@ -167,14 +207,19 @@ float cCorePlayerWorld::GetQuestionScore(const RecordRef& person, int32_t questi
     return m_core.standings.GetQuestionScore(person, question);
 }
 
+void cCorePlayerWorld::UserPhysioDropsPlayer(const RecordRef& player)
+{
+    if (cPhysio* physio = ::GetUserPhysio()) physio->ClearTasks(player, cPhysioTask::kTaskTreatInjury);
+}
+
 // The players table's count of the players that are not background players, as of its last recount.
 int32_t cCorePlayerWorld::CountNonBackgroundPlayers()
 {
     return m_core.players.GetActiveCount();
 }
 
-// The inbox, fixtures, the transfer market, the human manager's staff and the scout keep the "no game"
-// answers until those parts exist.
+// The inbox, fixtures, the transfer market, the human manager's manager and scout keep the "no game" answers
+// until those parts exist.
 
 // --- Human managers
 
@@ -209,6 +254,8 @@ void cCorePeopleWorlds::Install()
     SetPlayerLifeWorld(&playerLife);
     SetUserWorld(&user);
     SetScoutWorld(&scout);
+    SetStaffWorld(&staff);
+    SetPhysioTaskWorld(&physioTasks);
 }
 
 void cCorePeopleWorlds::Uninstall()
@@ -220,4 +267,6 @@ void cCorePeopleWorlds::Uninstall()
     if (&PlayerLifeWorld() == &playerLife) SetPlayerLifeWorld(nullptr);
     if (&UserWorld() == &user) SetUserWorld(nullptr);
     if (&ScoutWorld() == &scout) SetScoutWorld(nullptr);
+    if (&StaffWorld() == &staff) SetStaffWorld(nullptr);
+    if (&GetPhysioTaskWorld() == &physioTasks) SetPhysioTaskWorld(nullptr);
 }

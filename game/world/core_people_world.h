@@ -7,6 +7,7 @@
 #include "game/people/user_manager.h"
 #include "game/world/core_player_life_world.h"
 #include "game/world/core_scout_world.h"
+#include "game/world/core_staff_world.h"
 
 class cGameCore;
 
@@ -45,6 +46,11 @@ public:
     uint32_t GetTime() override;
     float GetRecoveryScore(RecordRef person) override;
     RecordRef GetClubPhysio(RecordRef person) override;
+    bool GetSkillProgress(RecordRef staff, int32_t skillType, float& progress) override;
+    int32_t GetSkillCount(RecordRef staff) override;
+    void TeachSkill(RecordRef staff, int32_t skillType, int32_t points) override;
+    bool IsInTreatmentAtHumanClub(RecordRef person) override;
+    RecordRef GetUserPhysio() override;
 
 private:
     cGameCore& m_core;
@@ -74,6 +80,7 @@ public:
     void RecordEvent(int32_t type, const RecordRef& subject, int32_t amount) override;
     float GetQuestionScore(const RecordRef& person, int32_t question) override;
     int32_t CountNonBackgroundPlayers() override;
+    void UserPhysioDropsPlayer(const RecordRef& player) override;
 
 private:
     cGameCore& m_core;
@@ -99,7 +106,7 @@ class cCorePeopleWorlds
 {
 public:
     explicit cCorePeopleWorlds(cGameCore& core)
-        : person(core), injury(core), discipline(core), player(core), playerLife(core), user(core), scout(core)
+        : person(core), injury(core), discipline(core), player(core), playerLife(core), user(core), scout(core), staff(core)
     {
     }
     ~cCorePeopleWorlds() { Uninstall(); }
@@ -117,4 +124,6 @@ public:
     cCorePlayerLifeWorld playerLife;
     cCoreUserWorld user;
     cCoreScoutWorld scout;
+    cCoreStaffWorld staff;
+    cCorePhysioTaskWorld physioTasks;
 };

@@ -131,7 +131,11 @@ const char* GetCoreLoadTitle(uint32_t load)
 cGameCore::cGameCore()
 {
     g_GameCore = this;
-    SetWorldTables({&countries, &cities, &stadiums, &clubs, &players, &managers, &users, &scouts});
+    cWorldTables tables{&countries, &cities, &stadiums, &clubs, &players, &managers, &users, &scouts};
+    tables.coaches = &coaches;
+    tables.physios = &physios;
+    tables.commercialManagers = &commercialManagers;
+    SetWorldTables(tables);
     SetClubWorld(&m_clubWorld);
     SetSkillOwnerLookup(LookupSkillOwnerPerson);
     SetCurrentClubCountryLookup(CurrentClubCountry);

@@ -235,7 +235,7 @@ int32_t cGameCore::RunStage(int32_t stage, int32_t dayArg)
     case kStageClubs:
         return clubs.DailyUpdate(arg);
     case kStageCommercialManagers:
-        return commercialManagers.DailyUpdate(arg);
+        return commercialManagers.DailyUpdate(clock, arg);
     case kStageInformer:
         return m_informer.Daily();
     default:

@@ -3,9 +3,13 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/stadium.h"
+#include "game/people/coaches_table.h"
+#include "game/people/commercial_managers_table.h"
+#include "game/people/physios_table.h"
 #include "game/people/players.h"
 #include "game/people/users.h"
 #include "game/people/scouts_table.h"
+#include "game/people/staff_world.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
 #include "game/people/managers_table.h"
@@ -64,17 +68,17 @@ cScout* RecordRef::GetScout() const
 
 cCoach* RecordRef::GetCoach() const
 {
-    return nullptr; // the staff tables come with the people
+    return ByIndex(GetWorldTables().coaches, *this, kKindCoach);
 }
 
 cPhysio* RecordRef::GetPhysio() const
 {
-    return nullptr; // the staff tables come with the people
+    return ByIndex(GetWorldTables().physios, *this, kKindPhysio);
 }
 
 cCommercialManager* RecordRef::GetCommercialManager() const
 {
-    return nullptr; // the staff tables come with the people
+    return ByIndex(GetWorldTables().commercialManagers, *this, kKindCommercialManager);
 }
 
 cClub* RecordRef::GetClub() const
@@ -162,17 +166,21 @@ cScoutTask* RecordRef::GetScoutAssignment() const
 
 cPhysioTask* RecordRef::GetPhysioReport() const
 {
-    return nullptr; // physio reports come with the physios
+    cPhysio* physio = IsOfKind(kKindPhysioReport) ? GetUserPhysio() : nullptr;
+    const int32_t slot = index - 1;
+    return physio && physio->IsTaskSlotAvailable(slot) ? physio->GetTask(slot) : nullptr;
 }
 
 cPhysioTreatment* RecordRef::GetPhysioTreatment() const
 {
-    return nullptr; // physio treatments come with the physios
+    cPhysio* physio = IsOfKind(kKindPhysioTreatment) ? GetUserPhysio() : nullptr;
+    return physio ? physio->GetTreatmentRecord(*this) : nullptr;
 }
 
 cTrainingSlot* RecordRef::GetCoachCourse() const
 {
-    return nullptr; // coach courses come with the coaches
+    cCoach* coach = IsOfKind(kKindCoachCourse) ? GetUserCoach() : nullptr;
+    return coach ? coach->GetCourse(*this) : nullptr;
 }
 
 cUserManager* RecordRef::GetCurrentUserManager() const
@@ -184,11 +192,25 @@ cUserManager* RecordRef::GetCurrentUserManager() const
 cPerson* RecordRef::LookupPerson() const
 {
     if (!(GetRecordKindInfo(kind).flags & kRecordKindIsPerson)) return nullptr;
-    if (kind == kKindPlayer) return GetPlayer();
-    if (kind == kKindComputerManager) return GetManager();
-    if (kind == kKindUser) return GetUser();
-    if (kind == kKindScout) return GetScout();
-    return nullptr; // the other person tables come with the people
+    switch (kind)
+    {
+    case kKindPlayer:
+        return GetPlayer();
+    case kKindComputerManager:
+        return GetManager();
+    case kKindUser:
+        return GetUser();
+    case kKindScout:
+        return GetScout();
+    case kKindCoach:
+        return GetCoach();
+    case kKindPhysio:
+        return GetPhysio();
+    case kKindCommercialManager:
+        return GetCommercialManager();
+    default:
+        return nullptr; // the other person tables come with the people
+    }
 }
 
 cPerson* RecordRef::GetPerson() const
@@ -373,6 +395,22 @@ void RecordRef::GetName(char* buffer, size_t size) const
     case kKindCountry:
         if (const cCountry* country = GetCountry(); country && (country->GetFlags() & cCountry::kFlagsLoaded))
             name = country->GetName();
+        break;
+    case kKindCoach:
+    case kKindPhysio:
+    case kKindCommercialManager:
+        if (const cPerson* person = GetPerson())
+        {
+            const std::string full = person->FormatFullName();
+            if (!full.empty())
+            {
+                CopyName(buffer, size, full.c_str());
+                return;
+            }
+        }
+        break;
+    case kKindPhysioReport:
+        if (const cPhysioTask* task = GetPhysioReport()) name = GetTreatmentTypeName(task->GetTaskType());
         break;
     default:
         // Persons, competitions, tactics, centres, facility types, skills, scout assignments, physio reports

@@ -8,6 +8,9 @@ class cPlayers;
 class cManagers;
 class cUsers;
 class cScouts;
+class cCoaches;
+class cPhysios;
+class cCommercialManagers;
 
 // The game world's tables as the record resolvers and the table queries find them. The game core installs its
 // own tables here; until one does (and in tests) whoever owns the tables installs them.
@@ -21,6 +24,9 @@ struct cWorldTables
     cManagers* managers = nullptr;
     cUsers* users = nullptr;
     cScouts* scouts = nullptr;
+    cCoaches* coaches = nullptr;
+    cPhysios* physios = nullptr;
+    cCommercialManagers* commercialManagers = nullptr;
 };
 
 // The installed tables; every pointer is null when none are installed.

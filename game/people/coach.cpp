@@ -1,0 +1,484 @@
+#include "game/people/coach.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/random.h"
+#include "game/clubs/club.h"
+#include "game/people/char_skill_types.h"
+#include "game/people/person_skills.h"
+#include "game/people/physio.h"
+#include "game/people/player.h"
+#include "game/people/staff_world.h"
+#include "game/world/record_ref_list.h"
+#include "game/world/save_record.h"
+#include "game/world/save_stream.h"
+
+namespace
+{
+constexpr int32_t kCategory = 4; // career events of coaches
+constexpr int32_t kEventLevel = 20;
+constexpr int32_t kEventLevelAgain = 34;
+constexpr int32_t kEventRatingGain = 21;
+constexpr int32_t kEventTopLevel = 23;
+constexpr uint32_t kMinutesPerDay = 1440;
+constexpr int32_t kSquadCapacity = 100;
+constexpr int32_t kStandingQuestion = 5;
+constexpr int32_t kMaxSkillType = 60;
+
+// A day on which no drawn opponent can play would be redrawn for ever: after this many opponents the day is
+// given up, and after this many row draws the league is.
+constexpr int32_t kMaxOpponentDraws = 64;
+constexpr int32_t kMaxRowDraws = 32;
+
+// Characteristics the coach's questions read.
+constexpr uint32_t kPatienceBase = 6;
+constexpr uint32_t kPatienceKinds[3] = {1, 4, 5};
+
+int32_t Level(const cCharacter& person)
+{
+    return std::clamp(person.GetLevel(), 0, 8);
+}
+
+// 1..100 from a standings score: 100 minus the score, clamped, truncated.
+int32_t MoraleOf(float score)
+{
+    return static_cast<int32_t>(std::clamp(100.0f - score, 1.0f, 100.0f));
+}
+} // namespace
+
+// --- Construction and reset
+// ------------------------------------------------------------------------------------------
+
+cCoach::cCoach()
+{
+    cCoach::Reset();
+}
+
+cCoach::~cCoach()
+{
+    cCoach::Reset();
+}
+
+void cCoach::Reset()
+{
+    cPerson::Reset();
+    ResetTrainingSlots();
+    m_NextPhysioReview = 0;
+    std::fill(std::begin(m_Patience), std::end(m_Patience), 0);
+    std::fill(std::begin(m_PointsTaught), std::end(m_PointsTaught), 0);
+    std::fill(std::begin(m_Assignments), std::end(m_Assignments), 0);
+    std::fill(std::begin(m_TrainingDays), std::end(m_TrainingDays), 0);
+    std::fill(std::begin(m_TrainedToday), std::end(m_TrainedToday), 0);
+    m_CoachFlags &= ~kFlagFriendliesAsked;
+}
+
+RecordRef cCoach::CourseOf(int32_t row, int32_t column)
+{
+    if (row < 1 || row >= kRows) return {};
+    return RecordRef(static_cast<uint16_t>(100 * row + column), kKindCoachCourse);
+}
+
+void cCoach::ResetTrainingSlots()
+{
+    for (int32_t row = 0; row < kRows; ++row)
+        for (int32_t column = 0; column < kColumns; ++column)
+        {
+            cTrainingSlot& slot = GetSlot(row, column);
+            slot.Clear();
+            slot.SetCourse(CourseOf(row, column));
+        }
+}
+
+int32_t cCoach::RowCategory(int32_t row)
+{
+    static constexpr int32_t kCategories[kRows] = {0, 4, 1, 2, 3};
+    return row >= 0 && row < kRows ? kCategories[row] : 0;
+}
+
+// --- Person questions
+// ------------------------------------------------------------------------------------------------
+
+int32_t cCoach::GetMorale() const
+{
+    return MoraleOf(StaffWorld().GetQuestionScore(GetRef(), kStandingQuestion));
+}
+
+int32_t cCoach::GetTraitScore() const
+{
+    const float score = ((1.0f - (GetCharacteristic(10) + GetCharacteristic(12)) * 0.5f) +
+                         GetCharacteristic(1) + GetCharacteristic(2)) *
+                        0.3333f * 3.0f;
+    return score < 1.0f ? 1 : static_cast<int32_t>(score);
+}
+
+void cCoach::PostStaffMessage()
+{
+    PersonWorld().PostMessage(kMessageStaff, GetRef());
+}
+
+int32_t cCoach::StaffRetirementAge(const cPerson& person)
+{
+    const RecordRef own = person.GetRef();
+    const RecordRef club = person.GetClubRef();
+    const uint32_t seed = ((static_cast<uint32_t>(own.kind) << 24) + own.index) +
+                          ((static_cast<uint32_t>(club.kind) << 24) + club.index);
+    uint32_t state = SeedToState(seed);
+    return static_cast<int32_t>(60.0f + 5.0f * GameRandomSigned(state));
+}
+
+int32_t cCoach::GetRetirementAge() const
+{
+    return StaffRetirementAge(*this);
+}
+
+// --- Save record
+// -----------------------------------------------------------------------------------------------------
+
+int32_t cCoach::WriteRecord(cSaveStream& stream, uint8_t* record, size_t size)
+{
+    if (!record || size < kRecordSize) return kSaveErrBadBuffer;
+    std::memset(record, 0, kRecordSize);
+    cRecordWriter w(record, kRecordSize);
+    w.U32(0, m_CoachFlags & kFlagFriendliesAsked);
+    for (int32_t i = 0; i < kSlotCount; ++i)
+        m_Slots[i].WriteRecord(w, 4 + static_cast<size_t>(i) * cTrainingSlot::kRecordSize);
+    w.S32(644, m_NextPhysioReview);
+    for (int32_t i = 0; i < 3; ++i)
+        w.S32(648 + 4 * static_cast<size_t>(i), m_Patience[i]);
+    for (int32_t i = 0; i < kCategoryCount; ++i)
+    {
+        w.S32(660 + 4 * static_cast<size_t>(i), m_PointsTaught[i]);
+        w.U16(680 + 2 * static_cast<size_t>(i), m_Assignments[i]);
+        w.S32(692 + 4 * static_cast<size_t>(i), m_TrainingDays[i]);
+    }
+    w.U32(712, kCheckValue);
+    return cPerson::WriteRecord(stream, record, kRecordSize, kPersonOffset);
+}
+
+int32_t cCoach::ReadRecord(cSaveStream& stream, const uint8_t* record, size_t size)
+{
+    if (!record || size < kRecordSize) return kSaveErrBadBuffer;
+    cRecordReader r(record, kRecordSize);
+    if (r.U32(712) != kCheckValue) return kSaveErrBadChunk;
+    Reset();
+    m_CoachFlags = r.U32(0) & kFlagFriendliesAsked;
+    for (int32_t i = 0; i < kSlotCount; ++i)
+        m_Slots[i].ReadRecord(r, 4 + static_cast<size_t>(i) * cTrainingSlot::kRecordSize);
+    m_NextPhysioReview = r.S32(644);
+    for (int32_t i = 0; i < 3; ++i)
+        m_Patience[i] = r.S32(648 + 4 * static_cast<size_t>(i));
+    for (int32_t i = 0; i < kCategoryCount; ++i)
+    {
+        m_PointsTaught[i] = r.S32(660 + 4 * static_cast<size_t>(i));
+        m_Assignments[i] = r.U16(680 + 2 * static_cast<size_t>(i));
+        m_TrainingDays[i] = r.S32(692 + 4 * static_cast<size_t>(i));
+    }
+    return cPerson::ReadRecord(stream, record + kPersonOffset, cPerson::kRecordSize);
+}
+
+// --- Daily work
+// ------------------------------------------------------------------------------------------------------
+
+int32_t cCoach::DailyUpdate()
+{
+    cStaffWorld& world = StaffWorld();
+    if (world.IsNewWeekStep() && IsHired()) AssignTrainingSkills();
+
+    const uint32_t oldRating = GetRating();
+    const int32_t result = UpdateSkills(this);
+    if (result == 1) return 4;
+
+    cClub* club = GetClub();
+    int32_t centreLevel = 0;
+    if (!GetSkills() || !club || !world.GetUserTrainingCentre(centreLevel)) return 0;
+
+    const RecordRef self = GetRef();
+    const int32_t level = GetLevel();
+    if (result == cCharacterSkills::kLevelChanged)
+    {
+        world.RecordEvent(kEventLevel, kCategory, self, 0, level);
+        world.RecordEvent(kEventLevelAgain, kCategory, self, 0, level);
+        StaffMessage message(kMessageLevelChanged, self);
+        message.value = level;
+        world.PostMessage(message);
+        if (centreLevel + 1 < level) world.PostMessage({kMessageCentreTooSmall, self});
+    }
+    else if (result == cCharacterSkills::kLevelTop)
+    {
+        world.RecordEvent(kEventTopLevel, kCategory, self, 0, level);
+        if (centreLevel + 1 < level)
+            world.PostMessage({kMessageCentreTooSmall, RecordRef(club->GetIndex(), kKindClubBoard)});
+    }
+
+    if (const int32_t training = DailyTraining(); training != 0) return training;
+    CheckPhysioRelations();
+    if (GetRating() > oldRating)
+        world.RecordEvent(kEventRatingGain, kCategory, self, 0,
+                          static_cast<int32_t>(GetRating() - oldRating));
+    return 0;
+}
+
+int32_t cCoach::AssignTrainingSkills()
+{
+    ResetTrainingSlots();
+    MarkPlayerTrainingSkills();
+    const int32_t level = Level(*this);
+    const cCharacterSkills* skills = GetSkills();
+    for (int32_t row = 1; row < kRows && skills && g_AllSkills; ++row)
+    {
+        RecordRefList list;
+        const int32_t count = skills->ListSkillsOfTrainingGroup(&list, RowCategory(row));
+        if (count <= 0) continue;
+        for (int32_t column = 0; column < level; ++column)
+        {
+            const cPersonSkill* skill =
+                g_AllSkills->GetSkill(list.Get(static_cast<int32_t>(NextRandom() % count)));
+            if (!skill) continue;
+            cTrainingSlot& slot = GetSlot(row, column);
+            slot.SetSkillType(skill->type);
+            slot.SetRow(static_cast<uint32_t>(row));
+            slot.ClearChanged();
+            ++m_Assignments[slot.GetPositionCategory()];
+        }
+    }
+    return 1;
+}
+
+int32_t cCoach::CountUsedTrainingSlots() const
+{
+    return static_cast<int32_t>(std::count_if(std::begin(m_Slots), std::end(m_Slots),
+                                              [](const cTrainingSlot& s) { return s.GetSkillType() != 0; }));
+}
+
+int32_t cCoach::DailyTraining()
+{
+    const int32_t level = Level(*this);
+    const int32_t used = CountUsedTrainingSlots();
+    if (level <= 0 || used <= 0) return 0;
+
+    cStaffWorld& world = StaffWorld();
+    const float share = 1000.0f / static_cast<float>(used);
+    std::fill(std::begin(m_TrainedToday), std::end(m_TrainedToday), 0);
+    for (int32_t row = 0; row < kRows; ++row)
+        for (int32_t column = 0; column < level; ++column)
+        {
+            cTrainingSlot& slot = GetSlot(row, column);
+            const uint32_t type = slot.GetSkillType();
+            if (type == 0) continue;
+            const float e = world.GetTrainingFactor(slot.GetCourse()) * share;
+            const int32_t category = slot.GetPositionCategory();
+            if (!m_TrainedToday[category])
+            {
+                m_TrainedToday[category] = 1;
+                ++m_TrainingDays[category];
+            }
+            if (slot.IsChanged()) ++m_Assignments[category];
+
+            const cPersonSkill* own = FindSkill(type);
+            const float progress = own ? own->GetProgress() : 0.0f;
+            const float value = own ? own->rating : 0.0f;
+            TeachSkill(this, type, static_cast<uint32_t>(e + progress * (value / 20.0f) * (e * 0.5f)));
+            if (row >= 1 && TrainPlayers(slot, progress * e, RowCategory(row)) == 1) slot.Clear();
+        }
+    return 0;
+}
+
+int32_t cCoach::TrainPlayers(cTrainingSlot& slot, float amount, int32_t category)
+{
+    if (!GetSkills()) return 0;
+    const cClub* club = GetClub();
+    if (!club) return 1;
+    cStaffWorld& world = StaffWorld();
+    RecordRefList list(kSquadCapacity);
+    const int32_t count = world.ListPlayersByCategory(*club, list, category);
+    if (count <= 0) return 1;
+
+    const float each = amount / static_cast<float>(count);
+    const int32_t taughtCategory = slot.GetPositionCategory();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        cPlayer* player = world.GetPlayer(list.Get(i));
+        if (!player) continue;
+        if (player->Injury().IsActive())
+        {
+            if (player->GetSkills()) player->GetSkills()->AddToHistory(0);
+            continue;
+        }
+        m_PointsTaught[taughtCategory] +=
+            player->TeachSkill(player, slot.GetSkillType(), static_cast<uint32_t>(each));
+    }
+    return 2;
+}
+
+// --- The physio
+// ------------------------------------------------------------------------------------------------------
+
+float cCoach::CheckPhysioRelations()
+{
+    cPersonWorld& people = PersonWorld();
+    const RecordRef clubRef = GetClubRef();
+    if (!clubRef.IsOfKind(kKindClub) || clubRef != people.GetCurrentClubRef()) return 0.0f;
+    const cClub* club = people.GetClub(clubRef);
+    const RecordRef physioRef = club ? club->Personnel().GetPhysioRef() : RecordRef();
+    const cPhysio* physio =
+        physioRef.IsPhysio() ? static_cast<const cPhysio*>(people.GetPerson(physioRef)) : nullptr;
+    if (!physio) return 0.0f;
+
+    cStaffWorld& world = StaffWorld();
+    const int32_t now = static_cast<int32_t>(people.GetTime());
+    if (m_NextPhysioReview == 0 || m_NextPhysioReview <= now)
+    {
+        const float x = CompareRating(physio->GetRating());
+        if (x < 0.25f)
+        {
+            m_NextPhysioReview = now + static_cast<int32_t>((96 + NextRandom() % 31) * kMinutesPerDay);
+            world.PostMessage({kMessagePhysioPoor, GetRef(), physioRef});
+            return 100.0f - x * 100.0f;
+        }
+    }
+
+    const float base = 1.0f - GetCharacteristic(kPatienceBase);
+    const uint32_t taskBits = physio->GetTaskBits();
+    for (int32_t test = 0; test < 3; ++test)
+    {
+        const float threshold = (base + GetCharacteristic(kPatienceKinds[test])) * 0.5f * 128.0f;
+        if (physio->HasWorkBlock() && (taskBits & (1u << test)))
+        {
+            m_Patience[test] = 0;
+            continue;
+        }
+        ++m_Patience[test];
+        if (static_cast<float>(m_Patience[test]) >= threshold)
+        {
+            m_Patience[test] = 0;
+            world.PostMessage({kMessagePhysioPatience[test], physioRef});
+        }
+    }
+    return 0.0f;
+}
+
+// --- Friendlies
+// -------------------------------------------------------------------------------------------------------
+
+int32_t cCoach::ArrangeFriendlies(int32_t count)
+{
+    count = std::min(count, kMaxFriendlies);
+    cClub* club = GetClub();
+    if (!club || !club->IsHumanManaged()) return 0;
+
+    cStaffWorld& world = StaffWorld();
+    RecordRefList days(kMaxFriendlies * 40);
+    const int32_t dayCount = world.ListFreeFriendlyDays(*club, days);
+    count = std::min(count, dayCount);
+    RecordRefList leagues(256);
+    const int32_t leagueCount = world.ListRunningLeagues(leagues);
+    if (leagueCount <= 0) return 1;
+
+    const RecordRef own = club->GetRef();
+    for (int32_t day = 0; day < dayCount && count > 0; ++day)
+    {
+        bool arranged = false;
+        for (int32_t draw = 0; draw < kMaxOpponentDraws && !arranged; ++draw)
+        {
+            const RecordRef league =
+                leagues.Get(static_cast<int32_t>(NextRandom() % static_cast<uint32_t>(leagueCount)));
+            const int32_t rows = world.CountTableRows(league);
+            if (rows <= 0) continue;
+            RecordRef opponent;
+            bool found = false;
+            for (int32_t pick = 0; pick < kMaxRowDraws && !found; ++pick)
+            {
+                const int32_t row = 1 + static_cast<int32_t>(NextRandom() % static_cast<uint32_t>(rows));
+                found = world.GetTableRowClub(league, row, opponent) && opponent != own;
+            }
+            if (!found) continue;
+            const int32_t home = static_cast<int32_t>(NextRandom() % 2);
+            arranged = world.ArrangeFriendly(*club, days.GetRaw(day), opponent, home);
+        }
+        if (arranged) --count;
+    }
+    return 1;
+}
+
+// --- Screens
+// ---------------------------------------------------------------------------------------------------------
+
+cTrainingSlot* cCoach::GetCourse(const RecordRef& course)
+{
+    if (course.kind != kKindCoachCourse) return nullptr;
+    const int32_t row = course.index / 100;
+    if (row < 1 || row >= kRows) return nullptr;
+    return &GetSlot(row, (course.index % 100) & 7);
+}
+
+int32_t cCoach::ListRowCourses(RecordRefList& list, int32_t row, bool all) const
+{
+    list.Allocate(kColumns);
+    if (row < 1 || row >= kRows) return 0;
+    for (int32_t column = 0; column < kColumns; ++column)
+    {
+        const cTrainingSlot& slot = GetSlot(row, column);
+        if (all || slot.GetSkillType() != 0) list.Append(slot.GetCourse());
+    }
+    return list.GetLength();
+}
+
+void cCoach::MarkScheduledSkills()
+{
+    if (GetSkills()) GetSkills()->ClearUsedMarks();
+    const int32_t level = Level(*this);
+    if (level <= 0 || !StaffWorld().GetCurrentUserClub()) return;
+    for (int32_t row = 0; row < kRows; ++row)
+        for (int32_t column = 0; column < level; ++column)
+            if (cPersonSkill* skill = FindSkill(GetSlot(row, column).GetSkillType())) skill->used = 1;
+    MarkPlayerTrainingSkills();
+}
+
+void cCoach::MarkPlayerTrainingSkills()
+{
+    const int32_t level = Level(*this);
+    cStaffWorld& world = StaffWorld();
+    const cClub* club = world.GetCurrentUserClub();
+    if (level <= 0 || !club) return;
+    for (int32_t row = 1; row < kRows; ++row)
+    {
+        bool planned[kMaxSkillType + 1] = {};
+        for (int32_t column = 0; column < level; ++column)
+        {
+            const uint32_t type = GetSlot(row, column).GetSkillType();
+            if (type <= kMaxSkillType) planned[type] = true;
+        }
+        RecordRefList list(kSquadCapacity);
+        const int32_t count = world.ListPlayersByCategory(*club, list, RowCategory(row));
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const cPlayer* player = world.GetPlayer(list.Get(i));
+            cCharacterSkills* skills = player ? player->GetSkills() : nullptr;
+            if (!skills) continue;
+            skills->ClearUsedMarks();
+            for (int32_t k = 0; k < skills->GetCount(); ++k)
+                if (cPersonSkill* skill = skills->GetSkillAt(k);
+                    skill && skill->type != 0 && planned[skill->type])
+                    skill->used = 1;
+        }
+    }
+}
+
+int32_t cCoach::GetTrainingOpinion() const
+{
+    const float share = static_cast<float>(Level(*this)) / 8.0f;
+    float sum = 0.0f;
+    float total = 0.0f;
+    for (int32_t row = 1; row < kRows; ++row)
+        for (int32_t column = 0; column < kColumns; ++column)
+        {
+            const uint32_t type = GetSlot(row, column).GetSkillType();
+            if (type == 0 || !g_CharSkillTypes || !g_CharSkillTypes->GetType(static_cast<int32_t>(type)))
+                continue;
+            sum += GetSkillAptitude(type);
+            total += share;
+        }
+    if (total == 0.0f) return static_cast<int32_t>(100.0f - sum);
+    return static_cast<int32_t>(100.0f - sum / total * 100.0f);
+}

@@ -1,0 +1,289 @@
+#include "game/people/coach.h"
+
+#include <gtest/gtest.h>
+
+#include "game/people/characteristics.h"
+#include "game/people/person_skills.h"
+#include "game/people/physio.h"
+#include "staff_fixture.h"
+#include "tools/content/characteristics_writer.h"
+
+namespace
+{
+using Src = content::CharSkillTypeSource;
+
+// One coaching skill per training row (rows 1..4 plan groups 4, 1, 2, 3), each one players have too.
+// Aptitude for every type is (trait 1 + trait 2) / 200.
+class CoachTest : public StaffTest
+{
+protected:
+    void SetUp() override
+    {
+        StaffTest::SetUp();
+        const uint32_t both = Src::kCoaches | Src::kPlayers;
+        Src att = SkillType(4, both | Src::kATT, "", 1, 2);
+        att.training3 = true;
+        ASSERT_EQ(LoadTypes({SkillType(1, both | Src::kGK | Src::kTraining4, "", 1, 2),
+                             SkillType(2, both | Src::kDEF | Src::kTraining1, "", 1, 2),
+                             SkillType(3, both | Src::kMID | Src::kTraining2, "", 1, 2), att}),
+                  0);
+        g_CharSkillTypes = &table;
+
+        content::BlenderSource first, second;
+        first.kind = 1;
+        first.weights = {100, 0, 0, 0, 0};
+        second.kind = 2;
+        second.weights = {0, 100, 0, 0, 0};
+        MakeFile("ASSETS/English/CHARACTERISTICS.BIN",
+                 Bytes(content::BuildCharacteristicsFile({{1, 0}, {2, 0}})));
+        MakeFile("ASSETS/CHAR_BLENDERS.BIN", Bytes(content::BuildBlendersFile({first, second})));
+        MakeFile("ASSETS/CHARACTER_TYPES.BIN", Bytes(content::BuildCharacterTypesFile({})));
+        ASSERT_EQ(characteristics.Load(".", "English"), 0);
+    }
+    void TearDown() override
+    {
+        g_CharSkillTypes = nullptr;
+        StaffTest::TearDown();
+    }
+
+    // A coach of the club with his four skills at the given points (level 3 for 70,000 each).
+    cCoach& MakeCoach(cClub* club, uint32_t t1, uint32_t t2, uint32_t points = 70000)
+    {
+        coach.SetTrait(1, t1);
+        coach.SetTrait(2, t2);
+        Hire(coach, 5, kKindCoach, club);
+        EXPECT_EQ(coach.CreateSkills(&coach), 1);
+        for (int32_t i = 0; i < coach.GetSkills()->GetCount(); ++i)
+            coach.GetSkills()->GetSkillAt(i)->points = points;
+        return coach;
+    }
+
+    static void GiveSkills(cPlayer& player)
+    {
+        player.SetTrait(1, 100);
+        player.SetTrait(2, 100);
+        ASSERT_EQ(player.CreateSkills(&player), 1);
+        for (int32_t i = 0; i < player.GetSkills()->GetCount(); ++i)
+            player.GetSkills()->GetSkillAt(i)->points = 0;
+    }
+
+    cCharacteristicsTable characteristics;
+    cCoach coach;
+};
+} // namespace
+
+TEST_F(CoachTest, CoursesNameRowAndColumnOfRowsOneToFour)
+{
+    cClub& club = MakeClub(3, 50, true);
+    MakeCoach(&club, 0, 0);
+    people.currentClub = club.GetRef();
+
+    EXPECT_EQ(coach.GetCourse(RecordRef(105, kKindCoachCourse)), &coach.GetSlot(1, 5));
+    EXPECT_EQ(coach.GetCourse(RecordRef(413, kKindCoachCourse)), &coach.GetSlot(4, 5)); // column 13 & 7
+    for (const RecordRef ref : {RecordRef(500, kKindCoachCourse), RecordRef(0, kKindCoachCourse),
+                                RecordRef(99, kKindCoachCourse), RecordRef(105, kKindPhysioReport)})
+        EXPECT_EQ(coach.GetCourse(ref), nullptr) << ref.index << "/" << ref.kind;
+
+    // The slots carry their courses; row 0 has none.
+    EXPECT_EQ(coach.GetSlot(2, 3).GetCourse(), RecordRef(203, kKindCoachCourse));
+    EXPECT_EQ(coach.GetSlot(0, 3).GetCourse(), RecordRef());
+
+    // The resolver finds the current user's coach's slot.
+    EXPECT_EQ(RecordRef(105, kKindCoachCourse).GetCoachCourse(), &coach.GetSlot(1, 5));
+    people.currentClub = {};
+    EXPECT_EQ(RecordRef(105, kKindCoachCourse).GetCoachCourse(), nullptr);
+}
+
+TEST_F(CoachTest, ALevelThreeCoachPlansThreeColumnsOfEachRow)
+{
+    cClub& club = MakeClub(3, 50, true);
+    MakeCoach(&club, 0, 0);
+    ASSERT_EQ(coach.GetLevel(), 3);
+    coach.GetSlot(1, 6).SetSkillType(2); // an old plan is thrown away
+
+    EXPECT_EQ(coach.AssignTrainingSkills(), 1);
+    for (int32_t row = 0; row < cCoach::kRows; ++row)
+        for (int32_t column = 0; column < cCoach::kColumns; ++column)
+        {
+            const cTrainingSlot& slot = coach.GetSlot(row, column);
+            const bool planned = row >= 1 && column < 3;
+            // Row 1 plans the goalkeeping skill (group 4), rows 2..4 groups 1..3: types 1..4 here.
+            EXPECT_EQ(slot.GetSkillType(), planned ? static_cast<uint32_t>(row) : 0u) << row << "," << column;
+            EXPECT_EQ(slot.GetRow(), planned ? static_cast<uint32_t>(row) : 0u);
+            EXPECT_FALSE(slot.IsChanged());
+        }
+    EXPECT_EQ(coach.CountUsedTrainingSlots(), 12);
+    for (int32_t category = 1; category <= 4; ++category)
+        EXPECT_EQ(coach.GetAssignments(category), 3) << category;
+
+    RecordRefList courses;
+    EXPECT_EQ(coach.ListRowCourses(courses, 2, false), 3);
+    EXPECT_EQ(courses.Get(2), RecordRef(202, kKindCoachCourse));
+    EXPECT_EQ(coach.ListRowCourses(courses, 2, true), 8);
+}
+
+TEST_F(CoachTest, TrainingSharesTheDayOverTheSlotsAndThePlayers)
+{
+    cClub& club = MakeClub(3, 50, true);
+    // Aptitude 0: the coach learns nothing, so his progress stays as set over the day.
+    MakeCoach(&club, 0, 0);
+    coach.AssignTrainingSkills();
+    for (int32_t column = 0; column < 3; ++column)
+    {
+        coach.GetSlot(3, column).Clear();
+        coach.GetSlot(4, column).Clear();
+    }
+    ASSERT_EQ(coach.CountUsedTrainingSlots(), 6); // goalkeeping and defending, 1000 / 6 each
+    coach.FindSkill(2)->points = 125000;          // progress 0.5: 83.3 points for the defenders
+    ASSERT_EQ(coach.GetLevel(), 3);
+
+    cPlayer* defenders[3];
+    for (uint16_t i = 0; i < 3; ++i)
+    {
+        defenders[i] = &MakePlayer(club, static_cast<uint16_t>(10 + i), kPositionCategoryDEF);
+        GiveSkills(*defenders[i]);
+    }
+    defenders[2]->Injury().SetDuration(10080);
+    defenders[2]->Injury().SetTimeRemaining(5000.0f);
+
+    EXPECT_EQ(coach.DailyTraining(), 0);
+    // 83.33 / 3 players = 27 points a slot; three slots; the injured defender gets none.
+    const int32_t each = static_cast<int32_t>(27.0f * defenders[0]->GetSkillAptitude(2));
+    ASSERT_GE(each, 26);
+    EXPECT_EQ(defenders[0]->FindSkill(2)->points, static_cast<uint32_t>(3 * each));
+    EXPECT_EQ(defenders[1]->FindSkill(2)->points, static_cast<uint32_t>(3 * each));
+    EXPECT_EQ(defenders[2]->FindSkill(2)->points, 0u);
+    EXPECT_EQ(coach.GetPointsTaught(kPositionCategoryDEF), 6 * each);
+    // No goalkeeper to train: the goalkeeping slots are emptied, keeping their courses.
+    EXPECT_EQ(coach.GetSlot(1, 0).GetSkillType(), 0u);
+    EXPECT_EQ(coach.GetSlot(1, 0).GetCourse(), RecordRef(100, kKindCoachCourse));
+    EXPECT_EQ(coach.GetSlot(2, 0).GetSkillType(), 2u);
+    EXPECT_EQ(coach.GetTrainingDays(kPositionCategoryDEF), 1);
+    EXPECT_EQ(coach.GetTrainingDays(kPositionCategoryGK), 1);
+    EXPECT_EQ(coach.GetTrainingDays(kPositionCategoryMID), 0);
+}
+
+TEST_F(CoachTest, DailyUpdateRePlansWeeklyOnlyWhenHiredAndNeedsTheTrainingCentre)
+{
+    cClub& club = MakeClub(3, 50, true);
+    MakeCoach(&club, 0, 0);
+    staff.newWeek = true;
+    EXPECT_EQ(coach.DailyUpdate(), 0);
+    EXPECT_EQ(coach.CountUsedTrainingSlots(), 0); // not hired: no re-plan
+
+    coach.SetHired(true);
+    staff.centres = false;
+    EXPECT_EQ(coach.DailyUpdate(), 0);
+    EXPECT_GT(coach.CountUsedTrainingSlots(), 0);
+    EXPECT_EQ(coach.GetTrainingDays(kPositionCategoryDEF), 0); // no centre: no training
+
+    staff.centres = true;
+    MakePlayer(club, 10, kPositionCategoryDEF);
+    EXPECT_EQ(coach.DailyUpdate(), 0);
+    EXPECT_EQ(coach.GetTrainingDays(kPositionCategoryDEF), 1);
+}
+
+TEST_F(CoachTest, PhysioReviewAndPatience)
+{
+    cClub& club = MakeClub(3, 50, true);
+    people.currentClub = club.GetRef();
+    MakeCoach(&club, 100, 0); // characteristic 1 at 1: patience test 1 waits 128 days
+    cPhysio physio;
+    Hire(physio, 6, kKindPhysio, &club);
+    ASSERT_EQ(physio.CreateSkills(&physio), 1);
+    coach.DropSkills();
+    physio.DropSkills();
+
+    // Equal ratings compare at 0.5: no complaint, however often the review comes.
+    coach.SetRating(600000);
+    physio.SetRating(600000);
+    EXPECT_EQ(coach.CheckPhysioRelations(), 0.0f);
+    EXPECT_EQ(staff.CountMessages(cCoach::kMessagePhysioPoor), 0);
+
+    // A physio far below the coach: the complaint, and the next review 96..126 days on.
+    physio.SetRating(50000);
+    EXPECT_NEAR(coach.CheckPhysioRelations(), 100.0f - 0.225f * 100.0f, 0.01f);
+    ASSERT_EQ(staff.CountMessages(cCoach::kMessagePhysioPoor), 1);
+    EXPECT_EQ(staff.messages.back().object, coach.GetRef());
+    EXPECT_EQ(staff.messages.back().first, physio.GetRef());
+    const int32_t days = (coach.GetNextPhysioReview() - static_cast<int32_t>(people.now)) / 1440;
+    EXPECT_GE(days, 96);
+    EXPECT_LE(days, 126);
+
+    // Patience: characteristics 4, 5 and 6 are 0 here, so tests 2 and 3 wait 64 days without the task; the
+    // first check above counted one.
+    staff.messages.clear();
+    for (int32_t day = 2; day < 64; ++day)
+        coach.CheckPhysioRelations();
+    EXPECT_TRUE(staff.messages.empty());
+    coach.CheckPhysioRelations();
+    EXPECT_EQ(staff.CountMessages(cCoach::kMessagePhysioPatience[1]), 1);
+    EXPECT_EQ(staff.CountMessages(cCoach::kMessagePhysioPatience[2]), 1);
+    EXPECT_EQ(coach.GetPatience(1), 0);
+    EXPECT_EQ(coach.GetPatience(0), 64);
+}
+
+TEST_F(CoachTest, FriendliesAreBoundedAndNeverHang)
+{
+    cClub& club = MakeClub(3, 50, true);
+    MakeCoach(&club, 0, 0);
+    const RecordRef league(1, kKindLeague);
+    const RecordRef other(4, kKindClub);
+    staff.leagues = {league};
+    staff.freeDays = {100, 101, 102};
+
+    // A league whose only club is the coach's own: nothing arranged, and the call returns.
+    staff.tables[league.ToWord()] = {club.GetRef()};
+    EXPECT_EQ(coach.ArrangeFriendlies(3), 1);
+    EXPECT_TRUE(staff.arranged.empty());
+
+    // A day on which nobody can play is given up; the other days are used.
+    staff.tables[league.ToWord()] = {club.GetRef(), RecordRef(), other};
+    staff.accept = [](uint32_t day, const RecordRef&) { return day != 101; };
+    EXPECT_EQ(coach.ArrangeFriendlies(3), 1);
+    ASSERT_EQ(staff.arranged.size(), 2u);
+    EXPECT_EQ(staff.arranged[0], std::make_pair(100u, other));
+    EXPECT_EQ(staff.arranged[1], std::make_pair(102u, other));
+
+    // At most 10, and no more than the free days.
+    staff.accept = [](uint32_t, const RecordRef&) { return true; };
+    staff.freeDays.clear();
+    for (uint32_t day = 1; day <= 15; ++day)
+        staff.freeDays.push_back(day);
+    staff.arranged.clear();
+    coach.ArrangeFriendlies(12);
+    EXPECT_EQ(staff.arranged.size(), 10u);
+    staff.freeDays.resize(4);
+    staff.arranged.clear();
+    coach.ArrangeFriendlies(12);
+    EXPECT_EQ(staff.arranged.size(), 4u);
+
+    // No leagues at all, or a computer club: nothing is tried.
+    staff.leagues.clear();
+    staff.attempts = 0;
+    EXPECT_EQ(coach.ArrangeFriendlies(3), 1);
+    club.SetHumanManaged(false);
+    EXPECT_EQ(coach.ArrangeFriendlies(3), 0);
+    EXPECT_EQ(staff.attempts, 0);
+}
+
+TEST_F(CoachTest, MoraleTraitsAndRetirementAge)
+{
+    for (const auto& [score, morale] :
+         {std::pair{-1.0f, 100}, {30.0f, 70}, {99.5f, 1}, {100.0f, 1}, {150.0f, 1}})
+    {
+        staff.questionScore = score;
+        EXPECT_EQ(coach.GetMorale(), morale) << score;
+    }
+
+    cClub& club = MakeClub(3, 50, false);
+    MakeCoach(&club, 0, 0);
+    const int32_t age = coach.GetRetirementAge();
+    EXPECT_GE(age, 55);
+    EXPECT_LE(age, 65);
+    EXPECT_EQ(coach.GetRetirementAge(), age);
+    cPhysio physio;
+    physio.SetRef(coach.GetRef());
+    physio.SetClubRef(coach.GetClubRef());
+    EXPECT_EQ(physio.GetRetirementAge(), age); // the same rule for both
+}
