@@ -14,3 +14,32 @@ struct SampleFolder
 
 inline constexpr SampleFolder kSampleFolders[] = {{29, "HARLAND"},    {34, "VALMORIE"}, {36, "OBERSTRAND"},
                                                   {45, "CASTELMARA"}, {76, "CALEDRUN"}, {82, "SORVANTA"}};
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/string_table.h"
+#include "engine/core/wad_system.h"
+#include "platform/path_resolver.h"
+
+// A test over one compiled sample root, its parameter: the path resolver and the archive read from that root
+// and the world's text table is loaded. Derived fixtures call SetUp first and stop on a fatal failure.
+class SampleRootTest : public testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        platform::SetPathRoot(GetParam());
+        cWadSystem::Get()->Reset();
+        cWadSystem::Get()->SetLooseRoot(".\\");
+        ASSERT_EQ(texts.Init(".\\ASSETS\\STRING.SIN"), 1);
+    }
+    void TearDown() override
+    {
+        cWadSystem::Get()->Reset();
+        platform::SetPathRoot("");
+    }
+
+    cStringTable texts;
+};

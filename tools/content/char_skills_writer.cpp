@@ -1,6 +1,7 @@
 #include "tools/content/char_skills_writer.h"
 
 #include "tools/content/record_file_writer.h"
+#include "tools/content/source_text.h"
 
 #include <map>
 #include <set>
@@ -11,22 +12,6 @@ namespace content
 {
 namespace
 {
-std::string Trim(const std::string& s)
-{
-    const size_t first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
-
-std::vector<std::string> Words(const std::string& s)
-{
-    std::istringstream in(s);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
-
 uint32_t Number(const std::string& word, uint32_t max, const char* what)
 {
     size_t used = 0;

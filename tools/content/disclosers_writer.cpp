@@ -1,6 +1,7 @@
 #include "tools/content/disclosers_writer.h"
 
 #include "tools/content/record_file_writer.h"
+#include "tools/content/source_text.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -15,37 +16,17 @@ void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t value)
         out[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-uint32_t Checked(uint32_t value, uint32_t bits, const char* field)
-{
-    if (value >> bits) throw std::out_of_range(std::string("discloser ") + field + " does not fit");
-    return value;
-}
-
-std::string Trim(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-std::vector<std::string> Words(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
 } // namespace
 
 std::vector<uint8_t> DiscloserRecord::Pack() const
 {
     std::vector<uint8_t> out(kSize, 0);
     const uint32_t word0 =
-        (group1 ? 1u : 0u) | Checked(scaleMax, 23, "scale") << 1 | (group3 ? 1u << 31 : 0u);
-    const uint32_t word1 = (group2 ? 1u : 0u) | Checked(needAtt, 3, "ATT need") << 17 |
-                           Checked(needDef, 3, "DEF need") << 20 | Checked(needGk, 3, "GK need") << 23 |
-                           Checked(needMid, 3, "MID need") << 26 | (scaled ? 1u << 30 : 0u);
+        (group1 ? 1u : 0u) | CheckedField(scaleMax, 23, "discloser", "scale") << 1 | (group3 ? 1u << 31 : 0u);
+    const uint32_t word1 = (group2 ? 1u : 0u) | CheckedField(needAtt, 3, "discloser", "ATT need") << 17 |
+                           CheckedField(needDef, 3, "discloser", "DEF need") << 20 |
+                           CheckedField(needGk, 3, "discloser", "GK need") << 23 |
+                           CheckedField(needMid, 3, "discloser", "MID need") << 26 | (scaled ? 1u << 30 : 0u);
     const uint32_t word2 =
         (countsAtt ? 1u : 0u) | (countsDef ? 2u : 0u) | (countsGk ? 4u : 0u) | (countsMid ? 8u : 0u);
     PutU32(out, 0, word0);

@@ -1,6 +1,7 @@
 #include "tools/content/managers_writer.h"
 
 #include "tools/content/record_file_writer.h"
+#include "tools/content/source_text.h"
 
 #include <algorithm>
 #include <set>
@@ -16,53 +17,6 @@ constexpr int32_t kTableCapacity = 2995;
 constexpr int32_t kFirstBirthYear = 1944;
 constexpr int32_t kLastBirthYear = 1972;
 constexpr uint32_t kFormations = 8;
-
-uint32_t Checked(uint32_t value, uint32_t bits, const char* field)
-{
-    if (bits < 32 && (value >> bits) != 0)
-        throw std::out_of_range(std::string("manager ") + field + " does not fit");
-    return value;
-}
-
-std::string Trim(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-std::vector<std::string> Words(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-// The game's Park-Miller step over a mixed seed, so neighbouring ids draw unlike managers.
-class Draws
-{
-public:
-    explicit Draws(uint32_t seed)
-    {
-        seed ^= seed >> 16;
-        seed *= 0x7FEB352Du;
-        seed ^= seed >> 15;
-        seed *= 0x846CA68Bu;
-        seed ^= seed >> 16;
-        m_state = seed % 0x7FFFFFFFu ? seed % 0x7FFFFFFFu : 1;
-    }
-    uint32_t Below(uint32_t n)
-    {
-        m_state = static_cast<uint32_t>(static_cast<uint64_t>(m_state) * 16807u % 0x7FFFFFFFu);
-        return n ? m_state % n : 0;
-    }
-    uint32_t Between(uint32_t low, uint32_t high) { return low + Below(high - low + 1); }
-
-private:
-    uint32_t m_state;
-};
 
 // Rating percents of a club's manager by league level, and of an unemployed one.
 struct RatingRange
@@ -95,15 +49,15 @@ std::vector<uint8_t> ManagerRecord::Pack() const
         out[at] = static_cast<uint8_t>(v);
         out[at + 1] = static_cast<uint8_t>(v >> 8);
     };
-    out[0] = static_cast<uint8_t>(Checked(tactic, 5, "tactic"));
-    const uint32_t born = Checked(birthDate, 31, "birth date");
+    out[0] = static_cast<uint8_t>(CheckedField(tactic, 5, "manager", "tactic"));
+    const uint32_t born = CheckedField(birthDate, 31, "manager", "birth date");
     for (size_t i = 0; i < 4; ++i)
         out[4 + i] = static_cast<uint8_t>(born >> (8 * i));
     put16(8, firstName);
-    put16(10, Checked(id, 12, "id"));
+    put16(10, CheckedField(id, 12, "manager", "id"));
     put16(12, surname);
-    out[16] = static_cast<uint8_t>(Checked(country, 8, "country"));
-    out[17] = static_cast<uint8_t>(Checked(ratingPercent, 7, "rating percent"));
+    out[16] = static_cast<uint8_t>(CheckedField(country, 8, "manager", "country"));
+    out[17] = static_cast<uint8_t>(CheckedField(ratingPercent, 7, "manager", "rating percent"));
     return out;
 }
 
@@ -289,7 +243,7 @@ std::vector<GeneratedManager> GenerateManagers(const ManagerSources& sources,
             employed ? posts[i].country : countries[(i - posts.size()) % countries.size()];
         const RatingRange range =
             employed ? kRatingOfLevel[std::clamp(posts[i].level, 1, 5) - 1] : kUnemployedRating;
-        Draws draws(id * 2654435761u + 97u);
+        SeededDraws draws(id * 2654435761u + 97u);
         const ManagerNamePool& pool = PoolOf(sources, country);
         GeneratedManager m;
         for (int attempt = 0; attempt < 16; ++attempt)

@@ -2,6 +2,7 @@
 
 #include "engine/core/random.h"
 #include "tools/content/codepage.h"
+#include "tools/content/source_text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -41,32 +42,6 @@ std::runtime_error Fault(const std::string& where, int line, const std::string& 
 {
     return std::runtime_error(where + ":" + std::to_string(line) + ": " + message);
 }
-
-// The game's Park-Miller step, so the players are the same on every machine.
-class Generator
-{
-public:
-    explicit Generator(uint32_t seed)
-    {
-        // Spread neighbouring seeds: the first draws of seeds 1, 2, 3 ... would march in step.
-        seed ^= seed >> 16;
-        seed *= 0x7FEB352Du;
-        seed ^= seed >> 15;
-        seed *= 0x846CA68Bu;
-        seed ^= seed >> 16;
-        m_state = seed % 0x7FFFFFFFu ? seed % 0x7FFFFFFFu : 1;
-    }
-    uint32_t Below(uint32_t n)
-    {
-        m_state = ParkMillerStep(m_state);
-        return n ? m_state % n : 0;
-    }
-    uint32_t Between(uint32_t low, uint32_t high) { return low + Below(high - low + 1); }
-    bool OneIn(uint32_t n) { return Below(n) == 0; }
-
-private:
-    uint32_t m_state = 1;
-};
 
 void AddNames(std::vector<std::string>& to, std::set<std::string>& seen, const std::string& words,
               const std::string& where, int line)
@@ -116,7 +91,7 @@ public:
     bool HasList(uint32_t country) const { return m_lists.count(country) != 0; }
 
     // Mostly the club's own country; now and then another nationality with a list.
-    uint32_t Nationality(Generator& random, uint32_t home)
+    uint32_t Nationality(SeededDraws& random, uint32_t home)
     {
         if (m_lists.size() < 2 || random.Below(100) < 85) return home;
         for (;;)
@@ -127,7 +102,7 @@ public:
         }
     }
 
-    PlayerRecord Make(Generator& random, uint32_t country, uint32_t position, AbilityRange ability)
+    PlayerRecord Make(SeededDraws& random, uint32_t country, uint32_t position, AbilityRange ability)
     {
         const PlayerNameList& names = *m_lists.at(country);
         PlayerRecord r;
@@ -277,7 +252,7 @@ PlayersImage BuildPlayers(const std::vector<PlayerNameList>& lists, const std::v
 
     // Squad sizes first, so the ids can be checked before anything is made.
     std::vector<int32_t> sizes;
-    std::vector<Generator> randoms;
+    std::vector<SeededDraws> randoms;
     int32_t leaguePlayers = 0, outside = 0, total = 0;
     std::map<std::string, uint32_t> folderCountry;
     for (const PlayerClub& club : clubs)
@@ -317,7 +292,7 @@ PlayersImage BuildPlayers(const std::vector<PlayerNameList>& lists, const std::v
     for (size_t i = 0; i < clubs.size(); ++i)
     {
         const PlayerClub& club = clubs[i];
-        Generator& random = randoms[i];
+        SeededDraws& random = randoms[i];
         // The club's own strength within its level.
         const AbilityRange range = kAbilityOfLevel[std::clamp(club.level, 1, 5) - 1];
         const uint32_t third = (range.high - range.low) / 3;
@@ -347,7 +322,7 @@ PlayersImage BuildPlayers(const std::vector<PlayerNameList>& lists, const std::v
     // Players without a club whom the game keeps: free agents, the last of each folder with the mark.
     for (const auto& [folder, country] : folderCountry)
     {
-        Generator random(kSeed ^ Fnv1a(folder));
+        SeededDraws random(kSeed ^ Fnv1a(folder));
         for (int32_t n = 0; n < kClublessPerFolder; ++n)
         {
             PlayerRecord r =

@@ -4,6 +4,7 @@
 #include "tools/content/codepage.h"
 #include "tools/content/record_file_writer.h"
 #include "tools/content/string_table_writer.h"
+#include "tools/content/source_text.h"
 
 #include <algorithm>
 #include <fstream>
@@ -83,14 +84,6 @@ std::runtime_error Fault(const std::string& where, int line, const std::string& 
     return std::runtime_error(where + ":" + std::to_string(line) + ": " + message);
 }
 
-std::string Trim(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    const size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
 std::vector<std::string> Split(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
@@ -102,14 +95,21 @@ std::vector<std::string> Split(const std::string& text, char separator)
     return parts;
 }
 
-std::vector<std::string> Words(const std::string& text)
+// The game's Park-Miller step over the seed as it is, so generation is the same everywhere.
+class Generator
 {
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
+public:
+    explicit Generator(uint32_t seed) : m_state(seed % 0x7FFFFFFFu ? seed % 0x7FFFFFFFu : 1) {}
+    uint32_t Below(uint32_t n)
+    {
+        m_state = static_cast<uint32_t>(static_cast<uint64_t>(m_state) * 16807u % 0x7FFFFFFFu);
+        return n ? m_state % n : 0;
+    }
+    uint32_t Between(uint32_t low, uint32_t high) { return low + Below(high - low + 1); }
+
+private:
+    uint32_t m_state;
+};
 
 // Lines of a readable source without comments and blank lines, as (line number, key, value).
 struct SourceLine
@@ -182,22 +182,6 @@ Fields ParseFields(const std::string& value, const std::string& where, int line,
     }
     return fields;
 }
-
-// The game's Park-Miller step, so generation is the same everywhere.
-class Generator
-{
-public:
-    explicit Generator(uint32_t seed) : m_state(seed % 0x7FFFFFFFu ? seed % 0x7FFFFFFFu : 1) {}
-    uint32_t Below(uint32_t n)
-    {
-        m_state = static_cast<uint32_t>(static_cast<uint64_t>(m_state) * 16807u % 0x7FFFFFFFu);
-        return n ? m_state % n : 0;
-    }
-    uint32_t Between(uint32_t low, uint32_t high) { return low + Below(high - low + 1); }
-
-private:
-    uint32_t m_state;
-};
 
 // Spreads neighbouring seeds apart: Park-Miller's first draws of seeds 1, 2, 3 ... would march in step.
 uint32_t Mix(uint32_t x)

@@ -1,4 +1,5 @@
 #include "game/people/person.h"
+#include "support/map_person_world.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +36,11 @@ struct Person : cPerson
 };
 
 // Records what the person asks of the game around it.
-struct World : cPersonWorld
+struct World : MapPersonWorld
 {
-    uint32_t now = 100 * kYear;
+    World() : MapPersonWorld(100 * kYear) {}
     int32_t year = 2009;
     RecordRef currentClub;
-    std::map<uint32_t, cClub*> clubs;
-    std::map<uint32_t, cPerson*> persons;
     // Contracts by (person word, club word).
     std::map<std::pair<uint32_t, uint32_t>, PersonContract> contracts;
     RecordRef userStaff[3];
@@ -49,19 +48,8 @@ struct World : cPersonWorld
     std::vector<std::pair<RecordRef, StaffContractTerms>> takenTerms;
     uint16_t nextCountry = 40;
 
-    uint32_t GetTime() const override { return now; }
     int32_t GetGameYear() const override { return year; }
     uint32_t GetGameSeed() const override { return 777; }
-    cClub* GetClub(const RecordRef& ref) const override
-    {
-        const auto found = clubs.find(ref.ToWord());
-        return found != clubs.end() ? found->second : nullptr;
-    }
-    cPerson* GetPerson(const RecordRef& ref) const override
-    {
-        const auto found = persons.find(ref.ToWord());
-        return found != persons.end() ? found->second : nullptr;
-    }
     RecordRef GetCurrentClubRef() const override { return currentClub; }
     bool FindContract(const RecordRef& person, const RecordRef& club, PersonContract& out) const override
     {

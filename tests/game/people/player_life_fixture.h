@@ -16,30 +16,17 @@
 #include "game/people/player_life_world.h"
 #include "game/people/player_world.h"
 #include "game/world/save_record.h"
+#include "support/map_person_world.h"
 
 namespace lifetest
 {
-struct People : cPersonWorld
+struct People : MapPersonWorld
 {
-    uint32_t now = 0;
     RecordRef userClub;
     uint32_t seed = 0;
-    std::map<uint32_t, cClub*> clubs;
-    std::map<uint32_t, cPerson*> persons;
     uint16_t nextName = 500;
 
-    uint32_t GetTime() const override { return now; }
     uint32_t GetGameSeed() const override { return seed; }
-    cClub* GetClub(const RecordRef& ref) const override
-    {
-        const auto found = clubs.find(ref.ToWord());
-        return found != clubs.end() ? found->second : nullptr;
-    }
-    cPerson* GetPerson(const RecordRef& ref) const override
-    {
-        const auto found = persons.find(ref.ToWord());
-        return found != persons.end() ? found->second : nullptr;
-    }
     RecordRef GetCurrentClubRef() const override { return userClub; }
     uint16_t PickFirstName(uint32_t, const RecordRef&) override { return nextName++; }
     uint16_t PickSurname(uint32_t, const RecordRef&) override { return nextName++; }

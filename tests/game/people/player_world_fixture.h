@@ -15,26 +15,14 @@
 #include "game/people/player_world.h"
 #include "game/world/record_ref_list.h"
 #include "game/world/save_record.h"
+#include "support/map_person_world.h"
 
-struct FakePersons : cPersonWorld
+struct FakePersons : MapPersonWorld
 {
-    uint32_t now = 40 * cPerson::kMinutesPerYear;
-    std::map<uint32_t, cClub*> clubs;
-    std::map<uint32_t, cPerson*> persons;
+    FakePersons() : MapPersonWorld(40 * cPerson::kMinutesPerYear) {}
     RecordRef currentUser;
     std::vector<std::string> log;
 
-    uint32_t GetTime() const override { return now; }
-    cClub* GetClub(const RecordRef& ref) const override
-    {
-        const auto found = clubs.find(ref.ToWord());
-        return found != clubs.end() ? found->second : nullptr;
-    }
-    cPerson* GetPerson(const RecordRef& ref) const override
-    {
-        const auto found = persons.find(ref.ToWord());
-        return found != persons.end() ? found->second : nullptr;
-    }
     RecordRef GetCurrentUserRef() const override { return currentUser; }
     cMessage* PostMessage(int32_t type, const RecordRef& about) override
     {

@@ -23,15 +23,13 @@
 
 namespace
 {
-class SampleManagers : public testing::TestWithParam<const char*>
+class SampleManagers : public SampleRootTest
 {
 protected:
     void SetUp() override
     {
-        platform::SetPathRoot(GetParam());
-        cWadSystem::Get()->Reset();
-        cWadSystem::Get()->SetLooseRoot(".\\");
-        ASSERT_EQ(texts.Init(".\\ASSETS\\STRING.SIN"), 1);
+        SampleRootTest::SetUp();
+        if (HasFatalFailure()) return;
         g_StringTable = &texts;
         SetWorldTables({&countries, &cities, &stadiums, &clubs, nullptr, &managers});
         SetClubWorld(&clubWorld);
@@ -43,8 +41,7 @@ protected:
         SetClubWorld(nullptr);
         SetWorldTables({});
         g_StringTable = nullptr;
-        cWadSystem::Get()->Reset();
-        platform::SetPathRoot("");
+        SampleRootTest::TearDown();
     }
 
     // The manager index of every club in the sample's club files.
@@ -64,7 +61,6 @@ protected:
         return indexes;
     }
 
-    cStringTable texts;
     cGameOptions options;
     cCountries countries;
     cCities cities;

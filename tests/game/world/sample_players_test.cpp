@@ -29,22 +29,9 @@ struct SamplePlayer
     std::string folder;
 };
 
-class SamplePlayers : public testing::TestWithParam<const char*>
+class SamplePlayers : public SampleRootTest
 {
 protected:
-    void SetUp() override
-    {
-        platform::SetPathRoot(GetParam());
-        cWadSystem::Get()->Reset();
-        cWadSystem::Get()->SetLooseRoot(".\\");
-        ASSERT_EQ(texts.Init(".\\ASSETS\\STRING.SIN"), 1);
-    }
-    void TearDown() override
-    {
-        cWadSystem::Get()->Reset();
-        platform::SetPathRoot("");
-    }
-
     bool IsLarge() const { return std::string(GetParam()) == TOLVANE_SAMPLE_LARGE_ROOT; }
 
     // The folders that load clubs: the playable countries' and ASSETS itself ("").
@@ -96,8 +83,6 @@ protected:
         const char* text = texts.GetString(static_cast<int>(id));
         return id != 0 && text && *text;
     }
-
-    cStringTable texts;
 };
 } // namespace
 

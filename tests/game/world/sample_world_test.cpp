@@ -19,15 +19,13 @@
 
 namespace
 {
-class SampleWorld : public testing::TestWithParam<const char*>
+class SampleWorld : public SampleRootTest
 {
 protected:
     void SetUp() override
     {
-        platform::SetPathRoot(GetParam());
-        cWadSystem::Get()->Reset();
-        cWadSystem::Get()->SetLooseRoot(".\\");
-        ASSERT_EQ(texts.Init(".\\ASSETS\\STRING.SIN"), 1);
+        SampleRootTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(interface.Init(".\\ASSETS\\English\\P_STRING.SIN"), 1);
         g_StringTable = &texts;
         g_LanguageStringTable = &interface;
@@ -51,13 +49,12 @@ protected:
         PublishGameOptions(nullptr);
         g_StringTable = nullptr;
         g_LanguageStringTable = nullptr;
-        cWadSystem::Get()->Reset();
-        platform::SetPathRoot("");
+        SampleRootTest::TearDown();
     }
 
     bool IsLarge() const { return std::string(GetParam()) == TOLVANE_SAMPLE_LARGE_ROOT; }
 
-    cStringTable texts, interface;
+    cStringTable interface;
     cGameOptions options;
     cCountries countries;
     cCities cities;

@@ -1,0 +1,64 @@
+// Small pieces every readable-source compiler shares: trimming, splitting into words, bounded fields and
+// the seeded generator the sample content is drawn from.
+#pragma once
+
+#include <cstdint>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace content
+{
+inline std::string Trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+inline std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// The value when it fits in the given number of bits; else std::out_of_range "<record> <field> does not fit".
+inline uint32_t CheckedField(uint32_t value, uint32_t bits, const char* record, const char* field)
+{
+    if (bits < 32 && (value >> bits) != 0)
+        throw std::out_of_range(std::string(record) + " " + field + " does not fit");
+    return value;
+}
+
+// The game's Park-Miller step over a mixed seed, so the content is the same on every machine and
+// neighbouring seeds do not draw in step.
+class SeededDraws
+{
+public:
+    explicit SeededDraws(uint32_t seed)
+    {
+        seed ^= seed >> 16;
+        seed *= 0x7FEB352Du;
+        seed ^= seed >> 15;
+        seed *= 0x846CA68Bu;
+        seed ^= seed >> 16;
+        m_state = seed % 0x7FFFFFFFu ? seed % 0x7FFFFFFFu : 1;
+    }
+    // 0..n-1; 0 for n 0.
+    uint32_t Below(uint32_t n)
+    {
+        m_state = static_cast<uint32_t>(static_cast<uint64_t>(m_state) * 16807u % 0x7FFFFFFFu);
+        return n ? m_state % n : 0;
+    }
+    // low..high.
+    uint32_t Between(uint32_t low, uint32_t high) { return low + Below(high - low + 1); }
+    bool OneIn(uint32_t n) { return Below(n) == 0; }
+
+private:
+    uint32_t m_state;
+};
+} // namespace content
