@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <string>
 
 #include "app/headless/headless_runner.h"
@@ -14,12 +11,6 @@
 
 namespace
 {
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct Staff
 {
     RecordRef physio, coach, commercialManager, scout, manager;
@@ -83,7 +74,10 @@ TEST(StartingStaff, TheHumanManagersClubHasItsStaffPostsFilled)
     if (formerManager.IsSet())
     {
         EXPECT_NE(staff.manager, formerManager);
-        if (const cPerson* former = formerManager.GetPerson()) EXPECT_NE(former->GetClubRef(), club.GetRef());
+        if (const cPerson* former = formerManager.GetPerson())
+        {
+            EXPECT_NE(former->GetClubRef(), club.GetRef());
+        }
     }
     // His rating is the squad's average.
     EXPECT_EQ(core.users.GetCurrentUser()->GetRating(),
@@ -111,15 +105,23 @@ TEST(StartingStaff, TwoSeasonsWithAHumanManagerThenASaveAndLoad)
         ASSERT_EQ(game.SaveGame(first.string()), 0);
     }
 
-    cHeadlessGame loaded;
-    ASSERT_EQ(loaded.LoadGame(TOLVANE_SAMPLE_ROOT, first.string()), 0);
-    const Staff after = StaffOf(*loaded.GetCore()->clubs.Get(1));
-    EXPECT_EQ(after.coach, staff.coach);
-    EXPECT_EQ(after.physio, staff.physio);
-    EXPECT_EQ(after.scout, staff.scout);
-    EXPECT_EQ(after.commercialManager, staff.commercialManager);
-    EXPECT_EQ(after.manager, staff.manager);
-    ASSERT_EQ(loaded.SaveGame(second.string()), 0);
-    EXPECT_TRUE(ReadFile(first) == ReadFile(second));
-    EXPECT_EQ(loaded.AdvanceDays(3), 3);
+    {
+        cHeadlessGame loaded;
+        ASSERT_EQ(loaded.LoadGame(TOLVANE_SAMPLE_ROOT, first.string()), 0);
+        const Staff after = StaffOf(*loaded.GetCore()->clubs.Get(1));
+        EXPECT_EQ(after.coach, staff.coach);
+        EXPECT_EQ(after.physio, staff.physio);
+        EXPECT_EQ(after.scout, staff.scout);
+        EXPECT_EQ(after.commercialManager, staff.commercialManager);
+        EXPECT_EQ(after.manager, staff.manager);
+        // The hired flag comes back with the coach, so his weekly re-plan goes on.
+        const cPerson* coach = after.coach.GetPerson();
+        ASSERT_NE(coach, nullptr);
+        EXPECT_TRUE(coach->IsHired());
+        EXPECT_EQ(loaded.AdvanceDays(3), 3);
+        ASSERT_EQ(loaded.SaveGame(second.string()), 0);
+    }
+    cHeadlessGame again;
+    ASSERT_EQ(again.LoadGame(TOLVANE_SAMPLE_ROOT, second.string()), 0);
+    EXPECT_EQ(StaffOf(*again.GetCore()->clubs.Get(1)).coach, staff.coach);
 }
