@@ -313,6 +313,54 @@ void cClubPersonnel::ReplaceHumanManager()
     ReleaseHumanClub();
 }
 
+void cClubPersonnel::HireStartingStaff()
+{
+    cClubWorld& world = ClubWorld();
+    const RecordRef own = OwnRef();
+    const RecordRef user = PersonWorld().GetCurrentUserRef();
+    uint32_t seed = (static_cast<uint32_t>(own.index) + 10) & 0x7FFFFFFF;
+    if (seed == 0) seed = 1;
+
+    // Releasing the human manager himself would hand the club to a computer manager.
+    if (IsManagerKind(m_Manager.kind) && m_Manager != user) RemovePerson(m_Manager, 0);
+    m_Manager = user;
+
+    for (const uint16_t kind : {kKindPhysio, kKindCoach, kKindCommercialManager, kKindScout})
+    {
+        const int32_t capacity = world.GetStaffCapacity(kind);
+        if (capacity <= 2) continue;
+        const uint32_t range = static_cast<uint32_t>(capacity - 2);
+        RecordRef drawn;
+        for (int32_t draw = 0; draw < kMaxManagerDraws && !drawn.IsSet(); ++draw)
+        {
+            const uint32_t index = NextRandom() % range;
+            if (index == 0 || index > static_cast<uint32_t>(capacity)) continue;
+            const RecordRef candidate(static_cast<uint16_t>(index), static_cast<uint8_t>(kind));
+            if (world.PersonExists(candidate)) drawn = candidate;
+        }
+        if (!drawn.IsSet()) continue;
+
+        RecordRef* post = PostOf(kind);
+        if (post->IsSet() && *post != drawn) RemovePerson(*post, 0);
+        // The draw may name another club's staff: that club lets him go, so no two posts share one person.
+        const RecordRef otherClubRef = world.GetPersonClubRef(drawn);
+        if (otherClubRef.IsSet() && otherClubRef != own)
+            if (cClub* other = world.GetClub(otherClubRef)) other->Personnel().RemovePerson(drawn, 1);
+        *post = drawn;
+        GeneratePersonWithSeed((static_cast<uint32_t>(kKindClub) << 24 | own.index) + kind, drawn, own, 0);
+        if (kind == kKindPhysio || kind == kKindCoach) world.BeginStaffWork(drawn);
+
+        // The staff contract (1 to 4 years, 5 at the top draw) waits for the contract list; its length is
+        // still drawn from the seed so the sequence is in place when contracts come.
+        seed = ParkMillerStep(seed);
+        [[maybe_unused]] const uint32_t years = 1 + static_cast<uint32_t>(4ull * ((seed >> 12) + 1) / 524288);
+    }
+
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+        world.CreatePersonSkills(m_Squad.Get(i));
+    if (cPerson* manager = user.GetPerson()) manager->SetRating(static_cast<uint32_t>(GetAverageRating()));
+}
+
 int32_t cClubPersonnel::ReleaseHumanClub()
 {
     cClubWorld& world = ClubWorld();

@@ -66,6 +66,9 @@ public:
     // Appoints a manager. 1, or 0 for an empty reference.
     int32_t SignPerson(RecordRef manager);
     void ReplaceHumanManager();
+    // The current human manager takes the manager post and the club draws a physio, coach, commercial
+    // manager and scout from the staff tables, renewed for the club.
+    void HireStartingStaff();
     int32_t ReleaseHumanClub();
     // A free squad number 1..99 for a player who joins.
     void AssignSquadNumber(const RecordRef& player);

@@ -82,6 +82,11 @@ public:
     // A hired scout, physio or coach starts at the club: raw club link, character skills with the has-skills
     // bit, the kind's start-of-work routine, join date now and his staff contract.
     virtual void StartStaffWork(const RecordRef& /*person*/, const RecordRef& /*club*/) {}
+    // A scout, physio or coach the human manager's club takes on: character skills with the has-skills bit
+    // and the kind's start-of-work routine, without touching his club link.
+    virtual void BeginStaffWork(const RecordRef& /*person*/) {}
+    // The capacity of the staff table of a kind (scout, coach, physio, commercial manager); 0 without one.
+    virtual int32_t GetStaffCapacity(uint16_t /*kind*/) const { return 0; }
     // The person's daily work with the staff-jobs mode; 0 lets the next one work.
     virtual int32_t RunStaffDailyWork(const RecordRef& /*person*/, int32_t /*mode*/) { return 0; }
     // A scout, coach or physio forgets a player who leaves the club.

@@ -459,7 +459,7 @@ void cCoach::MarkPlayerTrainingSkills()
             skills->ClearUsedMarks();
             for (int32_t k = 0; k < skills->GetCount(); ++k)
                 if (cPersonSkill* skill = skills->GetSkillAt(k);
-                    skill && skill->type != 0 && planned[skill->type])
+                    skill && skill->type != 0 && skill->type <= kMaxSkillType && planned[skill->type])
                     skill->used = 1;
         }
     }

@@ -286,13 +286,14 @@ void cUserManager::OnJoinClub(const RecordRef& ref)
     if (UserWorld().IsSaveStreamBusy()) return;
     cClub* club = ClubWorld().GetClub(ref);
 
-    // The squad's default contracts and the starting staff come with contracts and staff hiring.
+    // The squad's default contracts come with contracts.
     if (club)
     {
         club->SetHumanManaged(true);
         club->SetDailyUpdateFlag(true);
     }
     if (g_LogUser.GetUserRef() == GetRef()) g_LogUser.MoveToClub(ref);
+    if (club) club->Personnel().HireStartingStaff();
     m_Centres.Setup(ref);
     if (club) m_Ledger.OpenForClub(*club);
 

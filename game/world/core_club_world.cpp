@@ -71,3 +71,53 @@ void cCoreClubWorld::ForgetPlayer(const RecordRef& staff, const RecordRef& playe
 {
     if (cPerson* person = staff.GetPerson()) person->OnPersonRemoved(player);
 }
+
+void cCoreClubWorld::CreatePersonSkills(const RecordRef& person)
+{
+    if (cPerson* found = person.GetPerson()) found->CreateSkills(found);
+}
+
+void cCoreClubWorld::GeneratePerson(const RecordRef& person, uint32_t seed, const RecordRef& club,
+                                    uint32_t rating)
+{
+    if (cPerson* found = person.GetPerson())
+        found->Generate(seed, person.kind, person.index, club, rating, 0);
+}
+
+void cCoreClubWorld::StartStaffWork(const RecordRef& person, const RecordRef& club)
+{
+    cPerson* found = person.GetPerson();
+    if (!found) return;
+    // The raw link: a hire must not run the person's own leaving of his old club. Linking from no club
+    // stamps his join date with now.
+    found->cPerson::SetClubRef(RecordRef());
+    found->cPerson::SetClub(club);
+    BeginStaffWork(person);
+}
+
+void cCoreClubWorld::BeginStaffWork(const RecordRef& person)
+{
+    cPerson* found = person.GetPerson();
+    if (!found) return;
+    found->CreateSkills(found);
+    found->SetHired(true);
+    if (cCoach* coach = person.IsOfKind(kKindCoach) ? person.GetCoach() : nullptr)
+        coach->AssignTrainingSkills();
+}
+
+int32_t cCoreClubWorld::GetStaffCapacity(uint16_t kind) const
+{
+    switch (kind)
+    {
+    case kKindScout:
+        return m_core.scouts.IsInitialised() ? cScouts::kCapacity : 0;
+    case kKindCoach:
+        return m_core.coaches.IsInitialised() ? cCoaches::kCapacity : 0;
+    case kKindPhysio:
+        return m_core.physios.IsInitialised() ? cPhysios::kCapacity : 0;
+    case kKindCommercialManager:
+        return m_core.commercialManagers.IsInitialised() ? cCommercialManagers::kCapacity : 0;
+    default:
+        return 0;
+    }
+}

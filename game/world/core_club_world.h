@@ -20,6 +20,12 @@ public:
     void SetPersonClub(const RecordRef& person, const RecordRef& club) override;
     int32_t RunStaffDailyWork(const RecordRef& person, int32_t mode) override;
     void ForgetPlayer(const RecordRef& staff, const RecordRef& player) override;
+    void CreatePersonSkills(const RecordRef& person) override;
+    void GeneratePerson(const RecordRef& person, uint32_t seed, const RecordRef& club,
+                        uint32_t rating) override;
+    void StartStaffWork(const RecordRef& person, const RecordRef& club) override;
+    void BeginStaffWork(const RecordRef& person) override;
+    int32_t GetStaffCapacity(uint16_t kind) const override;
 
 private:
     cGameCore& m_core;

@@ -1,0 +1,127 @@
+#include "support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/headless/headless_runner.h"
+#include "game/clubs/club.h"
+#include "game/people/person.h"
+#include "game/world/game_core.h"
+
+namespace
+{
+struct Staff
+{
+    RecordRef physio, coach, commercialManager, scout, manager;
+};
+
+Staff StaffOf(const cClub& club)
+{
+    const cClubPersonnel& p = club.Personnel();
+    return {p.GetPhysioRef(), p.GetCoachRef(), p.GetCommercialManagerRef(), p.GetScoutRef(),
+            p.GetManagerRef()};
+}
+} // namespace
+
+// A human manager who takes over a club finds its four staff posts filled with people of the staff tables,
+// linked to the club and held by no other club; the physio and coach are hired with their skills.
+TEST(StartingStaff, TheHumanManagersClubHasItsStaffPostsFilled)
+{
+    cHeadlessGame game;
+    ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 7), 0);
+    cGameCore& core = *game.GetCore();
+    const RecordRef formerManager = core.clubs.Get(3)->Personnel().GetManagerRef();
+    ASSERT_EQ(game.JoinAsManager(3), 0);
+
+    const cClub& club = *core.clubs.Get(3);
+    const Staff staff = StaffOf(club);
+    EXPECT_EQ(staff.manager, core.users.GetCurrentUserRef());
+    const struct
+    {
+        RecordRef ref;
+        uint16_t kind;
+        bool hired;
+    } posts[] = {{staff.physio, kKindPhysio, true},
+                 {staff.coach, kKindCoach, true},
+                 {staff.commercialManager, kKindCommercialManager, false},
+                 {staff.scout, kKindScout, false}};
+    for (const auto& post : posts)
+    {
+        SCOPED_TRACE(post.kind);
+        ASSERT_TRUE(post.ref.IsOfKind(post.kind));
+        const cPerson* person = post.ref.GetPerson();
+        ASSERT_NE(person, nullptr);
+        EXPECT_EQ(person->GetClubRef(), club.GetRef());
+        if (post.hired)
+        {
+            EXPECT_TRUE(person->IsHired());
+            EXPECT_NE(person->GetSkills(), nullptr);
+        }
+        // No other club keeps him in a post.
+        for (int32_t i = 1; i <= 0xFFFF; ++i)
+        {
+            const cClub* other = core.clubs.Get(i);
+            if (!other) continue;
+            if (other == &club) continue;
+            const Staff o = StaffOf(*other);
+            EXPECT_FALSE(o.physio == post.ref || o.coach == post.ref || o.commercialManager == post.ref ||
+                         o.scout == post.ref)
+                << "club " << i;
+        }
+    }
+    // The computer manager he replaced left the club.
+    if (formerManager.IsSet())
+    {
+        EXPECT_NE(staff.manager, formerManager);
+        if (const cPerson* former = formerManager.GetPerson())
+        {
+            EXPECT_NE(former->GetClubRef(), club.GetRef());
+        }
+    }
+    // His rating is the squad's average.
+    EXPECT_EQ(core.users.GetCurrentUser()->GetRating(),
+              static_cast<uint32_t>(club.Personnel().GetAverageRating()));
+}
+
+// Two seasons of a human manager's game with its staff at work, then a save that loads back to the same game.
+TEST(StartingStaff, TwoSeasonsWithAHumanManagerThenASaveAndLoad)
+{
+    const std::filesystem::path folder = FreshTestFolder();
+    const std::filesystem::path first = folder / "first.sav", second = folder / "second.sav";
+    Staff staff;
+    {
+        cHeadlessGame game;
+        ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 11), 0);
+        ASSERT_EQ(game.JoinAsManager(1), 0);
+        EXPECT_EQ(game.AdvanceDays(730), 730)
+            << "halted in stage " << game.GetLastStepStage() << " with " << game.GetLastStepResult();
+
+        staff = StaffOf(*game.GetCore()->clubs.Get(1));
+        EXPECT_TRUE(staff.coach.IsOfKind(kKindCoach));
+        EXPECT_TRUE(staff.physio.IsOfKind(kKindPhysio));
+        EXPECT_TRUE(staff.scout.IsOfKind(kKindScout));
+        EXPECT_EQ(staff.manager, game.GetCore()->users.GetCurrentUserRef());
+        ASSERT_EQ(game.SaveGame(first.string()), 0);
+    }
+
+    {
+        cHeadlessGame loaded;
+        ASSERT_EQ(loaded.LoadGame(TOLVANE_SAMPLE_ROOT, first.string()), 0);
+        const Staff after = StaffOf(*loaded.GetCore()->clubs.Get(1));
+        EXPECT_EQ(after.coach, staff.coach);
+        EXPECT_EQ(after.physio, staff.physio);
+        EXPECT_EQ(after.scout, staff.scout);
+        EXPECT_EQ(after.commercialManager, staff.commercialManager);
+        EXPECT_EQ(after.manager, staff.manager);
+        // The hired flag comes back with the coach, so his weekly re-plan goes on.
+        const cPerson* coach = after.coach.GetPerson();
+        ASSERT_NE(coach, nullptr);
+        EXPECT_TRUE(coach->IsHired());
+        EXPECT_EQ(loaded.AdvanceDays(3), 3);
+        ASSERT_EQ(loaded.SaveGame(second.string()), 0);
+    }
+    cHeadlessGame again;
+    ASSERT_EQ(again.LoadGame(TOLVANE_SAMPLE_ROOT, second.string()), 0);
+    EXPECT_EQ(StaffOf(*again.GetCore()->clubs.Get(1)).coach, staff.coach);
+}
