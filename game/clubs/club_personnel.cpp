@@ -1,6 +1,8 @@
 #include "game/clubs/club_personnel.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
@@ -519,6 +521,9 @@ int32_t cClubPersonnel::ReadSaveRecord(cRecordReader& r, size_t at)
         m_Departures[i] = ref(12 + 4 * i);
     for (int32_t i = 0; i < kFormerManagerCount; ++i)
         m_FormerManagers[i] = ref(52 + 4 * i);
+    // The players' load rebuilds the squad in index order; the written order puts it back afterwards.
+    for (int32_t i = 0; i < kSavedSquadCount; ++i)
+        m_SavedSquadOrder[i] = ref(68 + 4 * i);
     m_Manager = ref(204);
     m_Physio = ref(208);
     m_Coach = ref(212);
@@ -527,6 +532,24 @@ int32_t cClubPersonnel::ReadSaveRecord(cRecordReader& r, size_t at)
     // The owner is the club of the stored own reference: the club that is reading this record.
     m_Owner = owner ? owner : ClubWorld().GetClub(ref(224));
     return 0;
+}
+
+void cClubPersonnel::RestoreSavedSquadOrder()
+{
+    const int32_t length = m_Squad.GetLength();
+    std::vector<RecordRef> order;
+    order.reserve(static_cast<size_t>(length));
+    for (const RecordRef& saved : m_SavedSquadOrder)
+        if (saved.IsSet() && m_Squad.Contains(saved) &&
+            std::find(order.begin(), order.end(), saved) == order.end())
+            order.push_back(saved);
+    for (int32_t i = 0; i < length; ++i)
+        if (std::find(order.begin(), order.end(), m_Squad.Get(i)) == order.end()) order.push_back(m_Squad.Get(i));
+    while (m_Squad.GetLength() > 0)
+        m_Squad.RemoveAt(m_Squad.GetLength() - 1);
+    for (const RecordRef& player : order)
+        m_Squad.Append(player);
+    std::fill(std::begin(m_SavedSquadOrder), std::end(m_SavedSquadOrder), RecordRef());
 }
 
 void GeneratePersonWithSeed(uint32_t seed, const RecordRef& person, const RecordRef& club, uint32_t rating)

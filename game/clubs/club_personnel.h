@@ -106,6 +106,9 @@ public:
     void SetManagerRef(const RecordRef& manager) { m_Manager = manager; }
 
     const RecordRefList& GetSquad() const { return m_Squad; }
+    // After a load has put the players back: the squad takes the order its save record wrote (the players it
+    // names first, in that order, then the others as they are), so a loaded game goes on as the saved one.
+    void RestoreSavedSquadOrder();
     RecordRef GetFormerManager(int32_t i) const { return m_FormerManagers[i]; }
     RecordRef GetDeparture(int32_t i) const { return m_Departures[i]; }
     uint32_t GetManagerLeft() const { return m_ManagerLeft; }
@@ -133,6 +136,8 @@ private:
     RecordRef m_FormerManagers[kFormerManagerCount];
     RecordRef m_Departures[kDepartureCount];
     uint32_t m_HumanManagerLeft = 0;
+    // The squad order of the last save record read, until the players' load has used it.
+    RecordRef m_SavedSquadOrder[kSavedSquadCount];
 };
 
 // Renews a person for a club from a seed (bit 31 cleared, 0 becomes 1): with no club and no rating the rating

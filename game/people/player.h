@@ -309,6 +309,7 @@ public:
     int32_t GetStandingMean() const;
 
     // The player code's own generator state: starts at 54321 and is not saved.
+    static constexpr uint32_t kPlayerRandomStart = 54321;
     static uint32_t GetPlayerRandomState();
     static void SetPlayerRandomState(uint32_t state);
 

@@ -7,6 +7,7 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
+#include "game/world/clubs_table.h"
 #include "game/world/countries.h"
 #include "game/world/game_clock.h"
 #include "game/world/record_file.h"
@@ -370,6 +371,9 @@ int32_t cPlayers::LoadChunk(cSaveStream& stream)
         CountPosition(player);
         if (IsBackground(player)) ++m_Generated;
     }
+    if (cClubs* clubs = GetWorldTables().clubs)
+        for (int32_t i = 1; i <= clubs->GetHighestIndex(); ++i)
+            if (cClub* club = clubs->Get(i)) club->Personnel().RestoreSavedSquadOrder();
     if (cCountries* countries = GetWorldTables().countries) countries->ForEach(RecountNationals, nullptr);
     return static_cast<int32_t>(others) <= 0 ? kSaveErrNothing : 0;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/headless/headless_runner.h"
@@ -84,11 +87,18 @@ TEST(StartingStaff, TheHumanManagersClubHasItsStaffPostsFilled)
               static_cast<uint32_t>(club.Personnel().GetAverageRating()));
 }
 
-// Two seasons of a human manager's game with its staff at work, then a save that loads back to the same game.
+// Two seasons of a human manager's game with its staff at work, then a save that loads back to the same game:
+// saved again at once it gives the same file, and played on it goes as the game that was never saved.
 TEST(StartingStaff, TwoSeasonsWithAHumanManagerThenASaveAndLoad)
 {
     const std::filesystem::path folder = FreshTestFolder();
-    const std::filesystem::path first = folder / "first.sav", second = folder / "second.sav";
+    const std::filesystem::path first = folder / "first.sav", second = folder / "second.sav",
+                                reloaded = folder / "reloaded.sav", straight = folder / "straight.sav";
+    auto bytes = [](const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
     Staff staff;
     {
         cHeadlessGame game;
@@ -118,10 +128,20 @@ TEST(StartingStaff, TwoSeasonsWithAHumanManagerThenASaveAndLoad)
         const cPerson* coach = after.coach.GetPerson();
         ASSERT_NE(coach, nullptr);
         EXPECT_TRUE(coach->IsHired());
+        ASSERT_EQ(loaded.SaveGame(reloaded.string()), 0);
+        EXPECT_TRUE(bytes(first) == bytes(reloaded));
         EXPECT_EQ(loaded.AdvanceDays(3), 3);
         ASSERT_EQ(loaded.SaveGame(second.string()), 0);
     }
-    cHeadlessGame again;
-    ASSERT_EQ(again.LoadGame(TOLVANE_SAMPLE_ROOT, second.string()), 0);
-    EXPECT_EQ(StaffOf(*again.GetCore()->clubs.Get(1)).coach, staff.coach);
+    {
+        cHeadlessGame again;
+        ASSERT_EQ(again.LoadGame(TOLVANE_SAMPLE_ROOT, second.string()), 0);
+        EXPECT_EQ(StaffOf(*again.GetCore()->clubs.Get(1)).coach, staff.coach);
+    }
+    cHeadlessGame uninterrupted;
+    ASSERT_EQ(uninterrupted.NewGame(TOLVANE_SAMPLE_ROOT, 11), 0);
+    ASSERT_EQ(uninterrupted.JoinAsManager(1), 0);
+    ASSERT_EQ(uninterrupted.AdvanceDays(733), 733);
+    ASSERT_EQ(uninterrupted.SaveGame(straight.string()), 0);
+    EXPECT_TRUE(bytes(second) == bytes(straight));
 }
