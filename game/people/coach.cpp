@@ -40,11 +40,6 @@ int32_t Level(const cCharacter& person)
     return std::clamp(person.GetLevel(), 0, 8);
 }
 
-// 1..100 from a standings score: 100 minus the score, clamped, truncated.
-int32_t MoraleOf(float score)
-{
-    return static_cast<int32_t>(std::clamp(100.0f - score, 1.0f, 100.0f));
-}
 } // namespace
 
 // --- Construction and reset
@@ -101,15 +96,12 @@ int32_t cCoach::RowCategory(int32_t row)
 
 int32_t cCoach::GetMorale() const
 {
-    return MoraleOf(StaffWorld().GetQuestionScore(GetRef(), kStandingQuestion));
+    return StaffMorale(*this, kStandingQuestion);
 }
 
 int32_t cCoach::GetTraitScore() const
 {
-    const float score = ((1.0f - (GetCharacteristic(10) + GetCharacteristic(12)) * 0.5f) +
-                         GetCharacteristic(1) + GetCharacteristic(2)) *
-                        0.3333f * 3.0f;
-    return score < 1.0f ? 1 : static_cast<int32_t>(score);
+    return StaffTraitScore(*this, 1, 2);
 }
 
 void cCoach::PostStaffMessage()

@@ -70,11 +70,6 @@ constexpr uint32_t kMoraleShift = 21;
 constexpr uint32_t kMoraleMask = 0x7Fu << kMoraleShift;
 constexpr int32_t kFitnessSkill = 20;
 
-int32_t MoraleOf(float score)
-{
-    return static_cast<int32_t>(std::clamp(100.0f - score, 1.0f, 100.0f));
-}
-
 void SetMoraleScale(cPlayer& player, int32_t value)
 {
     uint32_t& word = player.Fields().attributes;
@@ -131,15 +126,12 @@ void cPhysio::Reset()
 
 int32_t cPhysio::GetMorale() const
 {
-    return MoraleOf(StaffWorld().GetQuestionScore(GetRef(), kStandingQuestion));
+    return StaffMorale(*this, kStandingQuestion);
 }
 
 int32_t cPhysio::GetTraitScore() const
 {
-    const float score = ((1.0f - (GetCharacteristic(10) + GetCharacteristic(12)) * 0.5f) +
-                         GetCharacteristic(3) + GetCharacteristic(4)) *
-                        0.3333f * 3.0f;
-    return score < 1.0f ? 1 : static_cast<int32_t>(score);
+    return StaffTraitScore(*this, 3, 4);
 }
 
 void cPhysio::PostStaffMessage()

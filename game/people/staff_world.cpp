@@ -1,5 +1,7 @@
 #include "game/people/staff_world.h"
 
+#include <algorithm>
+
 #include "game/clubs/club.h"
 #include "game/people/coach.h"
 #include "game/people/physio.h"
@@ -25,6 +27,20 @@ int32_t ListSquad(const cStaffWorld& world, const cClub& club, RecordRefList& li
     return list.GetLength();
 }
 } // namespace
+
+int32_t StaffMorale(const cPerson& person, int32_t question)
+{
+    const float score = StaffWorld().GetQuestionScore(person.GetRef(), question);
+    return static_cast<int32_t>(std::clamp(100.0f - score, 1.0f, 100.0f));
+}
+
+int32_t StaffTraitScore(const cPerson& person, uint32_t first, uint32_t second)
+{
+    const float score = ((1.0f - (person.GetCharacteristic(10) + person.GetCharacteristic(12)) * 0.5f) +
+                         person.GetCharacteristic(first) + person.GetCharacteristic(second)) *
+                        0.3333f * 3.0f;
+    return score < 1.0f ? 1 : static_cast<int32_t>(score);
+}
 
 cStaffWorld& StaffWorld()
 {

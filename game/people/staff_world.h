@@ -95,6 +95,12 @@ cStaffWorld& StaffWorld();
 // Installs a world (null puts back the default); the caller keeps it alive while installed.
 void SetStaffWorld(cStaffWorld* world);
 
+// A coach's or physio's morale 1..100: 100 minus the score of his standing question, clamped.
+int32_t StaffMorale(const cPerson& person, int32_t question);
+// A coach's or physio's trait score, at least 1: his calm (the inverse of characteristics 10 and 12) and the
+// two characteristics of his trade.
+int32_t StaffTraitScore(const cPerson& person, uint32_t first, uint32_t second);
+
 // The coach and the physio of the current human manager's club, or null.
 cCoach* GetUserCoach();
 cPhysio* GetUserPhysio();
