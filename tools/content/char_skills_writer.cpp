@@ -80,12 +80,6 @@ uint32_t PositionBits(const std::vector<std::string>& words)
     return bits;
 }
 
-void Put32(std::vector<uint8_t>& out, size_t offset, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out[offset + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 void Fits(uint32_t value, uint32_t bits, const char* field)
 {
     if (value >> bits) throw std::out_of_range(std::string("character skill: ") + field + " does not fit");
@@ -188,12 +182,12 @@ std::vector<uint8_t> PackCharSkillRecord(const CharSkillTypeSource& type, uint16
     Fits(type.characteristic2, 3, "characteristic 2");
     Fits(type.bits, 15, "record bits");
     std::vector<uint8_t> record(16, 0);
-    Put32(record, 0, (type.training3 ? 1u : 0u) | static_cast<uint32_t>(descriptionText) << 1);
-    Put32(record, 4, static_cast<uint32_t>(iconText) << 16);
-    Put32(record, 8,
+    PutLittleEndian(record, 0, (type.training3 ? 1u : 0u) | static_cast<uint32_t>(descriptionText) << 1);
+    PutLittleEndian(record, 4, static_cast<uint32_t>(iconText) << 16);
+    PutLittleEndian(record, 8,
           nameText | type.id << 16 | type.kindCode << 22 | type.characteristic1 << 26 |
               type.characteristic2 << 29);
-    Put32(record, 12, type.bits);
+    PutLittleEndian(record, 12, type.bits);
     return record;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/content/characteristics_writer.h"
 
 #include "tools/content/record_file_writer.h"
+#include "tools/content/source_text.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -9,12 +10,6 @@ namespace content
 {
 namespace
 {
-void PutU32(std::vector<uint8_t>& out, size_t offset, uint32_t value)
-{
-    for (size_t i = 0; i < 4; ++i)
-        out[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 // Places value in bits first .. first + count - 1 of word, refusing a value that would be cut.
 void Field(uint32_t& word, int first, int count, uint32_t value, const char* name)
 {
@@ -32,7 +27,7 @@ std::vector<uint8_t> Frame(uint32_t recordSize, const std::vector<std::array<uin
     {
         std::vector<uint8_t> bytes(recordSize, 0);
         for (size_t w = 0; w < wordCount; ++w)
-            PutU32(bytes, 4 * w, record[w]);
+            PutLittleEndian(bytes, 4 * w, record[w]);
         records.push_back(std::move(bytes));
     }
     return BuildRecordFile(recordSize, records);

@@ -10,28 +10,22 @@ namespace content
 {
 namespace
 {
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t value)
-{
-    for (size_t i = 0; i < 4; ++i)
-        out[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 } // namespace
 
 std::vector<uint8_t> DiscloserRecord::Pack() const
 {
     std::vector<uint8_t> out(kSize, 0);
     const uint32_t word0 =
-        (group1 ? 1u : 0u) | CheckedField(scaleMax, 23, "discloser", "scale") << 1 | (group3 ? 1u << 31 : 0u);
-    const uint32_t word1 = (group2 ? 1u : 0u) | CheckedField(needAtt, 3, "discloser", "ATT need") << 17 |
-                           CheckedField(needDef, 3, "discloser", "DEF need") << 20 |
-                           CheckedField(needGk, 3, "discloser", "GK need") << 23 |
-                           CheckedField(needMid, 3, "discloser", "MID need") << 26 | (scaled ? 1u << 30 : 0u);
+        (group1 ? 1u : 0u) | FieldBits(scaleMax, 0, 23, "discloser scale") << 1 | (group3 ? 1u << 31 : 0u);
+    const uint32_t word1 = (group2 ? 1u : 0u) | FieldBits(needAtt, 0, 3, "discloser ATT need") << 17 |
+                           FieldBits(needDef, 0, 3, "discloser DEF need") << 20 |
+                           FieldBits(needGk, 0, 3, "discloser GK need") << 23 |
+                           FieldBits(needMid, 0, 3, "discloser MID need") << 26 | (scaled ? 1u << 30 : 0u);
     const uint32_t word2 =
         (countsAtt ? 1u : 0u) | (countsDef ? 2u : 0u) | (countsGk ? 4u : 0u) | (countsMid ? 8u : 0u);
-    PutU32(out, 0, word0);
-    PutU32(out, 4, word1);
-    PutU32(out, 8, word2);
+    PutLittleEndian(out, 0, word0);
+    PutLittleEndian(out, 4, word1);
+    PutLittleEndian(out, 8, word2);
     return out;
 }
 

@@ -44,20 +44,13 @@ const ManagerNamePool& PoolOf(const ManagerSources& sources, uint32_t country)
 std::vector<uint8_t> ManagerRecord::Pack() const
 {
     std::vector<uint8_t> out(kSize, 0);
-    const auto put16 = [&](size_t at, uint32_t v)
-    {
-        out[at] = static_cast<uint8_t>(v);
-        out[at + 1] = static_cast<uint8_t>(v >> 8);
-    };
-    out[0] = static_cast<uint8_t>(CheckedField(tactic, 5, "manager", "tactic"));
-    const uint32_t born = CheckedField(birthDate, 31, "manager", "birth date");
-    for (size_t i = 0; i < 4; ++i)
-        out[4 + i] = static_cast<uint8_t>(born >> (8 * i));
-    put16(8, firstName);
-    put16(10, CheckedField(id, 12, "manager", "id"));
-    put16(12, surname);
-    out[16] = static_cast<uint8_t>(CheckedField(country, 8, "manager", "country"));
-    out[17] = static_cast<uint8_t>(CheckedField(ratingPercent, 7, "manager", "rating percent"));
+    PutLittleEndian(out, 0, FieldBits(tactic, 0, 5, "manager tactic"), 1);
+    PutLittleEndian(out, 4, FieldBits(birthDate, 0, 31, "manager birth date"));
+    PutLittleEndian(out, 8, firstName, 2);
+    PutLittleEndian(out, 10, FieldBits(id, 0, 12, "manager id"), 2);
+    PutLittleEndian(out, 12, surname, 2);
+    PutLittleEndian(out, 16, FieldBits(country, 0, 8, "manager country"), 1);
+    PutLittleEndian(out, 17, FieldBits(ratingPercent, 0, 7, "manager rating percent"), 1);
     return out;
 }
 

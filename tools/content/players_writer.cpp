@@ -147,20 +147,6 @@ uint32_t Fnv1a(const std::string& text)
     return h;
 }
 
-void Put32(std::vector<uint8_t>& bytes, size_t offset, uint32_t word)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<uint8_t>(word >> (8 * i));
-}
-
-// The value at its bits; throws when it does not fit them.
-uint32_t Field(uint32_t value, int shift, int bits, const char* name)
-{
-    if (bits < 32 && value >> bits)
-        throw std::out_of_range(std::string(name) + " " + std::to_string(value) + " does not fit " +
-                                std::to_string(bits) + " bits");
-    return value << shift;
-}
 } // namespace
 
 PlayerNameList ParsePlayerNamesText(const std::string& text, const std::string& sourceName)
@@ -210,29 +196,29 @@ PlayerNameList ParsePlayerNamesText(const std::string& text, const std::string& 
 std::vector<uint8_t> PlayerRecord::Pack() const
 {
     std::vector<uint8_t> bytes(kSize, 0);
-    Put32(bytes, 0, (databaseFlag ? 1u : 0u) | Field(birthMinutes, 1, 31, "birth date"));
-    Put32(bytes, 8,
-          (keep ? 1u : 0u) | Field(firstName, 1, 16, "first name") | Field(id, 17, 15, "player id"));
-    Put32(bytes, 12, Field(surname, 0, 16, "surname") | Field(knownAs, 16, 16, "known-as name"));
+    PutLittleEndian(bytes, 0, (databaseFlag ? 1u : 0u) | FieldBits(birthMinutes, 1, 31, "birth date"));
+    PutLittleEndian(bytes, 8,
+          (keep ? 1u : 0u) | FieldBits(firstName, 1, 16, "first name") | FieldBits(id, 17, 15, "player id"));
+    PutLittleEndian(bytes, 12, FieldBits(surname, 0, 16, "surname") | FieldBits(knownAs, 16, 16, "known-as name"));
     const auto skill = [this](int n, int shift)
     {
         static const char* const names[kSkillCount] = {
             "skill 1",  "skill 2",  "skill 3",  "skill 4",  "skill 5",  "skill 6",  "skill 7",
             "skill 8",  "skill 9",  "skill 10", "skill 11", "skill 12", "skill 13", "skill 14",
             "skill 15", "skill 16", "skill 17", "skill 18", "skill 19", "skill 20"};
-        return Field(skills[static_cast<size_t>(n - 1)], shift, 7, names[n - 1]);
+        return FieldBits(skills[static_cast<size_t>(n - 1)], shift, 7, names[n - 1]);
     };
-    Put32(bytes, 16, Field(club, 0, 11, "club") | Field(country, 11, 8, "country") | skill(20, 19));
-    Put32(bytes, 20, skill(1, 0) | skill(2, 7) | skill(3, 14) | skill(5, 21));
-    Put32(bytes, 24, skill(4, 0) | skill(6, 13) | skill(7, 20));
-    Put32(bytes, 28,
-          skill(8, 0) | skill(9, 7) | (mark ? 1u << 14 : 0u) | Field(position, 15, 5, "position") |
+    PutLittleEndian(bytes, 16, FieldBits(club, 0, 11, "club") | FieldBits(country, 11, 8, "country") | skill(20, 19));
+    PutLittleEndian(bytes, 20, skill(1, 0) | skill(2, 7) | skill(3, 14) | skill(5, 21));
+    PutLittleEndian(bytes, 24, skill(4, 0) | skill(6, 13) | skill(7, 20));
+    PutLittleEndian(bytes, 28,
+          skill(8, 0) | skill(9, 7) | (mark ? 1u << 14 : 0u) | FieldBits(position, 15, 5, "position") |
               skill(10, 20));
-    Put32(bytes, 32, skill(11, 7) | skill(12, 14) | skill(13, 21));
-    Put32(bytes, 36,
-          Field(ability, 0, 7, "ability") | skill(14, 7) | Field(squadNumber, 14, 7, "squad number") |
+    PutLittleEndian(bytes, 32, skill(11, 7) | skill(12, 14) | skill(13, 21));
+    PutLittleEndian(bytes, 36,
+          FieldBits(ability, 0, 7, "ability") | skill(14, 7) | FieldBits(squadNumber, 14, 7, "squad number") |
               skill(15, 21));
-    Put32(bytes, 40, skill(16, 0) | skill(17, 7) | skill(18, 14) | skill(19, 21));
+    PutLittleEndian(bytes, 40, skill(16, 0) | skill(17, 7) | skill(18, 14) | skill(19, 21));
     return bytes;
 }
 

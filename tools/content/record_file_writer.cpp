@@ -1,5 +1,7 @@
 #include "tools/content/record_file_writer.h"
 
+#include "tools/content/source_text.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -12,26 +14,17 @@ class RecordBytes
 public:
     explicit RecordBytes(uint32_t size) : m_bytes(size, 0) {}
 
-    void Put(uint32_t offset, uint32_t value, int size)
-    {
-        for (int i = 0; i < size; ++i)
-            m_bytes.at(offset + i) = static_cast<uint8_t>(value >> (8 * i));
-    }
+    void Put(uint32_t offset, uint32_t value, int size) { PutLittleEndian(m_bytes, offset, value, size); }
     // ORs the value into the u32 at offset, at bit `shift`.
     void Field(uint32_t offset, int shift, int bits, uint32_t value, const char* name)
     {
-        Check(value, bits, name);
+        const uint32_t bitsAt = FieldBits(value, shift, bits, name);
         uint32_t word = 0;
         for (int i = 0; i < 4; ++i)
             word |= static_cast<uint32_t>(m_bytes.at(offset + i)) << (8 * i);
-        Put(offset, word | value << shift, 4);
+        Put(offset, word | bitsAt, 4);
     }
-    static void Check(uint32_t value, int bits, const char* name)
-    {
-        if (bits < 32 && value >> bits)
-            throw std::out_of_range(std::string(name) + " " + std::to_string(value) + " does not fit " +
-                                    std::to_string(bits) + " bits");
-    }
+    static void Check(uint32_t value, int bits, const char* name) { FieldBits(value, 0, bits, name); }
 
     std::vector<uint8_t> Take() { return std::move(m_bytes); }
 

@@ -1,5 +1,5 @@
-// Small pieces every readable-source compiler shares: trimming, splitting into words, bounded fields and
-// the seeded generator the sample content is drawn from.
+// Small pieces every content compiler shares: trimming, splitting into words, bounded little-endian fields
+// and the seeded generator the sample content is drawn from.
 #pragma once
 
 #include <cstdint>
@@ -26,12 +26,21 @@ inline std::vector<std::string> Words(const std::string& text)
     return words;
 }
 
-// The value when it fits in the given number of bits; else std::out_of_range "<record> <field> does not fit".
-inline uint32_t CheckedField(uint32_t value, uint32_t bits, const char* record, const char* field)
+// The value moved to its bits; std::out_of_range "<name> <value> does not fit <bits> bits" when it does not
+// fit.
+inline uint32_t FieldBits(uint32_t value, int shift, int bits, const char* name)
 {
-    if (bits < 32 && (value >> bits) != 0)
-        throw std::out_of_range(std::string(record) + " " + field + " does not fit");
-    return value;
+    if (bits < 32 && value >> bits)
+        throw std::out_of_range(std::string(name) + " " + std::to_string(value) + " does not fit " +
+                                std::to_string(bits) + " bits");
+    return value << shift;
+}
+
+// Writes the low `size` bytes of the value little-endian at the offset (bounds-checked).
+inline void PutLittleEndian(std::vector<uint8_t>& out, size_t offset, uint32_t value, int size = 4)
+{
+    for (int i = 0; i < size; ++i)
+        out.at(offset + static_cast<size_t>(i)) = static_cast<uint8_t>(value >> (8 * i));
 }
 
 // The game's Park-Miller step over a mixed seed, so the content is the same on every machine and
