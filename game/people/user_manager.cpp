@@ -16,9 +16,6 @@ UserInterfaceBlockHook g_UserInterfaceBlockHook = nullptr;
 
 namespace
 {
-cUserWorld s_noGame;
-cUserWorld* s_world = &s_noGame;
-
 // Offsets of the "USER" record.
 constexpr size_t kLedgerAt = 128;
 constexpr size_t kCurrentUserFlagAt = 628;
@@ -90,16 +87,6 @@ uint32_t RefSum(const RecordRef& ref)
     return (static_cast<uint32_t>(ref.kind) << 24) + ref.index;
 }
 } // namespace
-
-cUserWorld& UserWorld()
-{
-    return *s_world;
-}
-
-void SetUserWorld(cUserWorld* world)
-{
-    s_world = world ? world : &s_noGame;
-}
 
 cUserManager* GetCurrentUserManager()
 {
@@ -242,13 +229,6 @@ void cUserManager::SetTacticRef(const RecordRef& tactic)
     cManager::SetTacticRef(tactic);
 }
 
-void cUserManager::UpdateJobSecurity()
-{
-    cManager::UpdateJobSecurity();
-    m_FlagsA = (m_FlagsA | kA2) & ~kA10;
-    // The club's transfer budget is taken again when clubs keep one.
-}
-
 int32_t cUserManager::IsContractOlderThan90Days() const
 {
     PersonContract contract;
@@ -340,94 +320,6 @@ void cUserManager::Resign()
         club->StartManagerProtection();
         ClubWorld().PurgeMessagesFor(club->GetRef());
     }
-}
-
-void cUserManager::LoseJob()
-{
-    if (g_UserSackingsOff != 0) return;
-    cClub* club = GetClub();
-    if (!club) return;
-    club->Personnel().RemovePerson(GetRef(), 0);
-    SetJobSecurity(GetJobSecurity() - 7);
-    SetJobSecurityAtReview(GetJobSecurity());
-    SetClub(RecordRef());
-    club->StartManagerProtection();
-    ClubWorld().PurgeMessagesFor(club->GetRef());
-}
-
-int32_t cUserManager::DailyUpdate(int32_t /*arg*/)
-{
-    if (const int32_t result = m_Centres.DailyUpdate(PersonWorld().GetTime()); result != 0) return result;
-    m_Ledger.DailyUpdate(GetRef());
-    if (UserWorld().IsNewDay() && UserWorld().GetDate().GetDay() == 1)
-    {
-        m_FlagsA &= ~(kPaidSackings | kA8 | kVoteOfConfidence);
-        m_FlagsB &= ~kB2;
-    }
-    return cManager::DailyUpdate();
-}
-
-// --- Lists
-// -------------------------------------------------------------------------------------------------------------
-
-int32_t cUserManager::FindInShortlist(const RecordRef& ref) const
-{
-    for (int32_t i = 0; i < kShortlistSize; ++i)
-        if (m_Shortlist[i] == ref) return i;
-    return -1;
-}
-
-int32_t cUserManager::AddToShortlist(const RecordRef& ref)
-{
-    if (const cClub* club = GetClub(); club && ref.IsPlayer() && club->Personnel().GetSquad().Contains(ref))
-        return -2;
-    if (const int32_t found = FindInShortlist(ref); found >= 0) return found;
-    for (int32_t i = 0; i < kShortlistSize; ++i)
-        if (m_Shortlist[i] == RecordRef())
-        {
-            m_Shortlist[i] = ref;
-            return i;
-        }
-    return -1;
-}
-
-int32_t cUserManager::ApplyForJob(const RecordRef& club, int32_t offered)
-{
-    if (club == GetClubRef()) return 1;
-    if (m_Applications.GetLength() >= kApplicationCapacity - 1 || HasAppliedTo(club)) return 0;
-    m_Applications.AppendRaw(club.index | (offered ? kApplicationOffered : 0));
-    return 0;
-}
-
-int32_t cUserManager::HasAppliedTo(const RecordRef& club) const
-{
-    for (int32_t i = 0; i < m_Applications.GetLength(); ++i)
-        if ((m_Applications.GetRaw(i) & 0xFFFF) == club.index) return 1;
-    return 0;
-}
-
-void cUserManager::WithdrawApplication(const RecordRef& club)
-{
-    RecordRef* entries = m_Applications.GetEntries();
-    for (int32_t i = 0; entries && i < m_Applications.GetLength(); ++i)
-        if (entries[i].index == club.index)
-        {
-            entries[i] = RecordRef::FromWord(entries[i].ToWord() & ~(0xFFFFu | kApplicationOffered));
-            return;
-        }
-}
-
-int32_t cUserManager::ListJobApplications(RecordRefList& list) const
-{
-    list.Reset();
-    int32_t count = 0;
-    for (int32_t i = 0; i < m_Applications.GetLength(); ++i)
-        if (m_Applications.GetRaw(i) & 0xFFFF) ++count;
-    list.Allocate(count + 1);
-    for (int32_t i = 0; i < m_Applications.GetLength(); ++i)
-        if (const uint32_t index = m_Applications.GetRaw(i) & 0xFFFF)
-            list.Append(RecordRef(static_cast<uint16_t>(index), kKindClub));
-    return list.GetLength();
 }
 
 // --- Checksum

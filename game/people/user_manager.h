@@ -13,33 +13,12 @@
 #include "game/clubs/transfers.h"
 #include "game/inbox/conversation.h"
 #include "game/people/manager.h"
+#include "game/people/user_world.h"
 #include "game/world/record_ref.h"
 #include "game/world/record_ref_list.h"
 
 class cClub;
 class cSaveStream;
-class cUsers;
-class cUserManager;
-
-// What the human manager and the users table ask of the running game beyond the person and club views: the
-// clock's date and new-day flags, whether the save stream is busy, and the users table. The game core
-// installs its answers; until then there is no game.
-class cUserWorld
-{
-public:
-    virtual ~cUserWorld() = default;
-
-    virtual bool HasGame() const { return false; }
-    virtual bool IsNewDay() const { return false; }
-    virtual cDateTime GetDate() const { return {}; }
-    virtual bool IsSaveStreamBusy() const { return false; }
-    virtual cUsers* GetUsers() const { return nullptr; }
-};
-
-// The installed world, or one that has no game.
-cUserWorld& UserWorld();
-// Installs a world (null puts back the one that has no game); the caller keeps it alive while installed.
-void SetUserWorld(cUserWorld* world);
 
 // The interface runtime's 124-byte block of the "USER" record: filled before a write (second argument 1) and
 // handed back after a read (0). Null until the runtime installs it.
@@ -155,9 +134,11 @@ public:
     // Sacked by his club: as Resign, and his job security falls by 7. Nothing while user sackings are off
     // or without a club.
     void LoseJob();
+    // --- Daily work (user_manager_daily.cpp)
     // The daily work of a human manager; the monthly review, the transfer window, the board and the job
     // offers come with his daily work. 0, or the first error.
     int32_t DailyUpdate(int32_t arg);
+    // --- End of daily work
 
     // The "USER" record: fills record[0..6999] (zeroed by the caller) and writes it, followed by the
     // character skills. 0 or the stream's error; 4 without a whole record.
@@ -166,7 +147,7 @@ public:
     // to the club once the club is known, that is after the computer-manager part.
     int32_t ReadRecord(cSaveStream& stream, const uint8_t* record, size_t size);
 
-    // Lists the users table and the job-search screen use.
+    // --- Lists, honours and tactics (user_manager_lists.cpp)
     int32_t FindInShortlist(const RecordRef& ref) const;
     int32_t AddToShortlist(const RecordRef& ref);
     // 1 at once for his own club; else 0, appending {club index, offered} unless 15 entries are held or the
@@ -178,6 +159,10 @@ public:
     // Resets the list and fills it with the applied clubs (kind 15); answers the list's length.
     int32_t ListJobApplications(RecordRefList& list) const;
     const RecordRefList& GetApplications() const { return m_Applications; }
+    // --- End of lists, honours and tactics
+
+    // --- Requests and replies (user_manager_requests.cpp)
+    // --- End of requests and replies
 
     // Field access for the daily work, the screens and the tests.
     cClubFinance& Ledger() { return m_Ledger; }

@@ -120,7 +120,8 @@ RecordRef cCoreInjuryWorld::GetClubPhysio(RecordRef person)
 bool cCoreInjuryWorld::GetSkillProgress(RecordRef staff, int32_t skillType, float& progress)
 {
     const cPerson* found = PersonOf(staff);
-    const cPersonSkill* skill = found && skillType > 0 ? found->FindSkill(static_cast<uint32_t>(skillType)) : nullptr;
+    const cPersonSkill* skill =
+        found && skillType > 0 ? found->FindSkill(static_cast<uint32_t>(skillType)) : nullptr;
     if (!skill) return false;
     progress = skill->GetProgress();
     return true;
@@ -220,28 +221,6 @@ int32_t cCorePlayerWorld::CountNonBackgroundPlayers()
 
 // The inbox, fixtures, the transfer market, the human manager's manager and scout keep the "no game" answers
 // until those parts exist.
-
-// --- Human managers
-
-bool cCoreUserWorld::IsNewDay() const
-{
-    return m_core.clock.HasFlags(cGameClock::kNewDay);
-}
-
-cDateTime cCoreUserWorld::GetDate() const
-{
-    return m_core.clock.GetDate();
-}
-
-bool cCoreUserWorld::IsSaveStreamBusy() const
-{
-    return m_core.saveStream.IsBusy();
-}
-
-cUsers* cCoreUserWorld::GetUsers() const
-{
-    return &m_core.users;
-}
 
 // --- Installation
 

@@ -8,6 +8,7 @@
 #include "game/world/core_player_life_world.h"
 #include "game/world/core_scout_world.h"
 #include "game/world/core_staff_world.h"
+#include "game/world/core_user_world.h"
 
 class cGameCore;
 
@@ -32,7 +33,8 @@ public:
     bool IsUsableCountry(const RecordRef& country) const override;
     uint16_t PickFirstName(uint32_t seed, const RecordRef& country) override;
     uint16_t PickSurname(uint32_t seed, const RecordRef& country) override;
-    void ResetSeasonStatsForNewClub(const RecordRef& player, const RecordRef& from, const RecordRef& to) override;
+    void ResetSeasonStatsForNewClub(const RecordRef& player, const RecordRef& from,
+                                    const RecordRef& to) override;
 
 private:
     cGameCore& m_core;
@@ -86,27 +88,13 @@ private:
     cGameCore& m_core;
 };
 
-class cCoreUserWorld : public cUserWorld
-{
-public:
-    explicit cCoreUserWorld(cGameCore& core) : m_core(core) {}
-
-    bool HasGame() const override { return true; }
-    bool IsNewDay() const override;
-    cDateTime GetDate() const override;
-    bool IsSaveStreamBusy() const override;
-    cUsers* GetUsers() const override;
-
-private:
-    cGameCore& m_core;
-};
-
 // The views of one core, installed together for the core's lifetime.
 class cCorePeopleWorlds
 {
 public:
     explicit cCorePeopleWorlds(cGameCore& core)
-        : person(core), injury(core), discipline(core), player(core), playerLife(core), user(core), scout(core), staff(core)
+        : person(core), injury(core), discipline(core), player(core), playerLife(core), user(core),
+          scout(core), staff(core)
     {
     }
     ~cCorePeopleWorlds() { Uninstall(); }

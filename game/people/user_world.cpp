@@ -1,0 +1,17 @@
+#include "game/people/user_world.h"
+
+namespace
+{
+cUserWorld s_noGame;
+cUserWorld* s_world = &s_noGame;
+} // namespace
+
+cUserWorld& UserWorld()
+{
+    return *s_world;
+}
+
+void SetUserWorld(cUserWorld* world)
+{
+    s_world = world ? world : &s_noGame;
+}

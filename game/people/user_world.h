@@ -1,0 +1,34 @@
+// What the human manager and the users table ask of the running game beyond the person and club views. The
+// game core installs its answers (game/world/core_user_world.h); until then there is no game.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/date_time.h"
+#include "game/world/record_ref.h"
+
+class cUsers;
+
+class cUserWorld
+{
+public:
+    virtual ~cUserWorld() = default;
+
+    // --- The game
+    virtual bool HasGame() const { return false; }
+    virtual bool IsNewDay() const { return false; }
+    virtual cDateTime GetDate() const { return {}; }
+    virtual bool IsSaveStreamBusy() const { return false; }
+    virtual cUsers* GetUsers() const { return nullptr; }
+
+    // --- Daily work
+
+    // --- Lists, honours and tactics
+
+    // --- Requests and replies
+};
+
+// The installed world, or one that has no game.
+cUserWorld& UserWorld();
+// Installs a world (null puts back the one that has no game); the caller keeps it alive while installed.
+void SetUserWorld(cUserWorld* world);

@@ -1,0 +1,31 @@
+#include "game/world/core_user_world.h"
+
+#include "game/world/game_core.h"
+
+// --- The game
+
+bool cCoreUserWorld::IsNewDay() const
+{
+    return m_core.clock.HasFlags(cGameClock::kNewDay);
+}
+
+cDateTime cCoreUserWorld::GetDate() const
+{
+    return m_core.clock.GetDate();
+}
+
+bool cCoreUserWorld::IsSaveStreamBusy() const
+{
+    return m_core.saveStream.IsBusy();
+}
+
+cUsers* cCoreUserWorld::GetUsers() const
+{
+    return &m_core.users;
+}
+
+// --- Daily work
+
+// --- Lists, honours and tactics
+
+// --- Requests and replies
