@@ -9,6 +9,18 @@
 
 class cUsers;
 
+// An inbox message the human manager's work posts: its type, its sender and subject (from/about), the second
+// reference, up to three parameters, and the counter byte (-1 leaves it as the inbox makes it).
+struct UserMessage
+{
+    int32_t type = 0;
+    RecordRef from;
+    RecordRef about;
+    RecordRef second;
+    RecordRef params[3];
+    int32_t counter = -1;
+};
+
 class cUserWorld
 {
 public:
@@ -20,6 +32,8 @@ public:
     virtual cDateTime GetDate() const { return {}; }
     virtual bool IsSaveStreamBusy() const { return false; }
     virtual cUsers* GetUsers() const { return nullptr; }
+    // Posts a message; false when the inbox refuses it (no free slot, no template, the generator declines).
+    virtual bool PostMessage(const UserMessage& /*message*/) { return false; }
 
     // --- Daily work
 

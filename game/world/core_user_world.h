@@ -16,6 +16,7 @@ public:
     cDateTime GetDate() const override;
     bool IsSaveStreamBusy() const override;
     cUsers* GetUsers() const override;
+    // The inbox keeps no messages yet: every message is refused.
 
     // --- Daily work
 
