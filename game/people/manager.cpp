@@ -183,9 +183,9 @@ int32_t cManager::DailyUpdate()
         const RecordRef tactic = g_ManagerWeeklyTacticHook();
         if (tactic.kind == kKindTactic) SetTacticRef(tactic);
     }
-    // The human manager is rated by his squad.
+    // The human manager is rated by his squad; an empty squad has no average, so he keeps his rating.
     if (GetRef().kind == kKindUser)
-        if (const cClub* club = GetClub())
+        if (const cClub* club = GetClub(); club && club->Personnel().GetSquad().GetLength() > 0)
             SetRating(static_cast<uint32_t>(club->Personnel().GetAverageRating()));
     return 0;
 }

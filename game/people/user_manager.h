@@ -135,9 +135,45 @@ public:
     // or without a club.
     void LoseJob();
     // --- Daily work (user_manager_daily.cpp)
-    // The daily work of a human manager; the monthly review, the transfer window, the board and the job
-    // offers come with his daily work. 0, or the first error.
+    // Message types and the chairman's emotion type the daily work uses.
+    static constexpr int32_t kMessageChairmanEmotion = 254;
+    static constexpr int32_t kMessageJobOffer = 257;
+    static constexpr int32_t kMessagePaidSackings = 659;
+    static constexpr int32_t kMessageWindowMonthLeft = 765;
+    static constexpr int32_t kMessageWindowWeekLeft = 768;
+    static constexpr int32_t kMessageWindowClosed = 771;
+    static constexpr int32_t kMessageWindowOpened = 774;
+    static constexpr int32_t kMessageContractsExpiring = 958;
+    static constexpr int32_t kMessageFinanceHigh = 1025;
+    static constexpr int32_t kMessageFinanceUp = 1028;
+    static constexpr int32_t kMessageFinanceDown3 = 1031;
+    static constexpr int32_t kMessageFinanceDown6 = 1034;
+    static constexpr int32_t kMessageFinanceDown9 = 1037;
+    static constexpr int32_t kMessageFinanceDown12 = 1040;
+    static constexpr int32_t kEmotionChairman = 3;
+    // Career events of the transfer window.
+    static constexpr int32_t kEventWindowClosing = 30;
+    static constexpr int32_t kEventWindowOpened = 35;
+    static constexpr int32_t kEventWindowClosed = 36;
+    // A club's present manager must have held the post this long before it offers the job away.
+    static constexpr uint32_t kJobOfferTenure = 388800;
+    // Competition definitions whose clubs may offer an unemployed manager a job.
+    static constexpr int32_t kJobOfferDefinitions[8] = {3, 4, 14, 11, 17, 8, 9, 20};
+
+    // The day's work: the centres, the monthly money review, his rating, the ledger, the board's review,
+    // the month's paid sackings, and on a new day the shortlist, the expiring contracts on 1 January, the
+    // transfer window, the chairman's mood and, without a club, the job offer of the month; then the
+    // computer manager's day. 0, or the first error (the centres' or the computer manager's).
     int32_t DailyUpdate(int32_t arg);
+    // On the first of the month with a club: the board weighs his club's balance against the last review.
+    void MonthlyFinanceReview();
+    // Follows his club's transfer window, telling him as it opens, runs out and closes.
+    void TrackTransferWindow();
+    // Now and then a shortlisted player within reach of his club takes notice of the interest.
+    void ShortlistInterestEvent();
+    int32_t GetFinanceTrendScore() const { return m_FinanceTrendScore; }
+    float GetLastReviewedBalance() const { return m_LastReviewedBalance; }
+    int32_t GetLastWindowStatus() const { return m_LastWindowStatus; }
     // --- End of daily work
 
     // The "USER" record: fills record[0..6999] (zeroed by the caller) and writes it, followed by the

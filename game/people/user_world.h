@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/date_time.h"
 #include "game/world/record_ref.h"
 
+class cClub;
 class cUsers;
+class RecordRefList;
 
 // An inbox message the human manager's work posts: its type, its sender and subject (from/about), the second
 // reference, up to three parameters, and the counter byte (-1 leaves it as the inbox makes it).
@@ -20,6 +23,31 @@ struct UserMessage
     RecordRef params[3];
     int32_t counter = -1;
 };
+
+// --- Daily work
+
+// A running competition stage's league table as the job search reads it: the clubs in table order with the
+// games each has played, and how many times each pair meets.
+struct UserStageTable
+{
+    struct Row
+    {
+        RecordRef club;
+        int32_t gamesPlayed = 0;
+    };
+    std::vector<Row> rows;
+    int32_t playAmount = 0;
+};
+
+// What the job search reads of a club beyond its record's plain fields.
+struct UserJobClubFacts
+{
+    uint8_t ranking = 0;               // the 8-bit ranking field kept beside the name
+    bool availableToHuman = false;     // passes the club's availability tests for a human manager
+    bool closedToApplications = false; // its date closed to applications is now or later
+};
+
+// --- End of daily work
 
 class cUserWorld
 {
@@ -36,6 +64,30 @@ public:
     virtual bool PostMessage(const UserMessage& /*message*/) { return false; }
 
     // --- Daily work
+    // The running stage of a competition definition: false when it has none or it does not run; else its
+    // display table.
+    virtual bool GetRunningStageTable(int32_t /*definition*/, UserStageTable& /*table*/) const
+    {
+        return false;
+    }
+    // Appends the league definitions (kind 21) of the country whose stage runs, while the list has room;
+    // answers how many were appended.
+    virtual int32_t ListRunningLeagues(const RecordRef& /*country*/, RecordRefList& /*leagues*/) const
+    {
+        return 0;
+    }
+    virtual UserJobClubFacts GetClubJobFacts(const cClub& /*club*/) const { return {}; }
+    // A career event for the progressor with the owner (the club), its category and amount.
+    virtual void RecordCareerEvent(int32_t /*type*/, int32_t /*category*/, const RecordRef& /*owner*/,
+                                   int32_t /*amount*/)
+    {
+    }
+    // The board reviews what it expects of the season, posting its messages.
+    virtual void ReviewBoardExpectation(cClub& /*club*/) {}
+    // Squad players of the club whose contracts end within a year.
+    virtual int32_t CountExpiringContracts(const cClub& /*club*/) const { return 0; }
+    // The standings' saved counter, cleared while the human manager has no club.
+    virtual void ClearStandingsCounter() {}
 
     // --- Lists, honours and tactics
 

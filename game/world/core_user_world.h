@@ -19,6 +19,16 @@ public:
     // The inbox keeps no messages yet: every message is refused.
 
     // --- Daily work
+    // Until the competitions run their stages, a league definition runs when the clubs table holds clubs of
+    // that league (the club's league reference {definition, 21}); its table is those clubs in table order,
+    // none having played, each pair meeting twice.
+    bool GetRunningStageTable(int32_t definition, UserStageTable& table) const override;
+    int32_t ListRunningLeagues(const RecordRef& country, RecordRefList& leagues) const override;
+    UserJobClubFacts GetClubJobFacts(const cClub& club) const override;
+    void RecordCareerEvent(int32_t type, int32_t category, const RecordRef& owner, int32_t amount) override;
+    // The board's review of its expectations comes with the clubs' boards, the contract list's count of
+    // expiring contracts with the contracts, and the standings' counter with the inbox: they keep the "no
+    // game" answers.
 
     // --- Lists, honours and tactics
 

@@ -1,10 +1,15 @@
 #include "game/world/countries.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "game/clubs/club.h"
+#include "game/clubs/club_world.h"
 #include "game/people/players.h"
+#include "game/people/user_world.h"
+#include "game/people/users.h"
 #include "game/world/clubs_table.h"
 #include "game/world/game_options.h"
 #include "game/world/game_texts.h"
@@ -319,6 +324,75 @@ float cCountries::GetAverageRating(int32_t category) const
         }
     }
     return count ? sum / static_cast<float>(count) : 0.0f;
+}
+
+int32_t cCountries::ListJobOpenings(RecordRefList& list) const
+{
+    constexpr int32_t kOpenings = 6;
+    constexpr int64_t kWidest = 500000;
+    const cUserManager* user = GetCurrentUserManager();
+    if (!user) return 0;
+    const bool employed = user->GetClubRef().IsOfKind(kKindClub);
+    if (!employed)
+        if (const int32_t applied = user->ListJobApplications(list); applied > 0) return applied;
+    if (list.GetLength() > 0) return list.GetLength();
+    // Copying no applications leaves the list with room for none.
+    if (list.GetCapacity() < kOpenings) list.Allocate(kOpenings);
+
+    RecordRefList countries;
+    if (ListFlagged(&countries) == 0) return 0;
+    const cUserWorld& world = UserWorld();
+    const int64_t rating = user->GetRating();
+
+    const auto qualifies = [&](const cClub& club, int32_t managed, bool relaxed)
+    {
+        const RecordRef manager = club.Personnel().GetManagerRef();
+        const bool managerMayGo = managed == 1 || manager.index == 0 ||
+                                  (manager.kind != kKindComputerManager && manager.kind != kKindUser);
+        if (!managerMayGo || club.IsHumanManaged()) return false;
+        const UserJobClubFacts facts = world.GetClubJobFacts(club);
+        if (!facts.availableToHuman) return false;
+        return relaxed || (!user->HasAppliedTo(club.GetRef()) && !facts.closedToApplications);
+    };
+
+    for (const bool relaxed : {false, true})
+    {
+        if (relaxed && employed) return 0;
+        for (int32_t managed = 0; managed < 2; ++managed)
+        {
+            // A width of 0 would never widen: the search starts at 1.
+            int64_t width = std::max<int64_t>(rating / 10, 1);
+            int32_t found = 0;
+            for (;;)
+            {
+                for (int32_t c = 0; c < countries.GetLength(); ++c)
+                {
+                    RecordRefList leagues(kListRoom);
+                    world.ListRunningLeagues(countries.Get(c), leagues);
+                    for (int32_t l = 0; l < leagues.GetLength(); ++l)
+                    {
+                        UserStageTable table;
+                        if (!world.GetRunningStageTable(leagues.Get(l).index, table)) continue;
+                        for (const UserStageTable::Row& row : table.rows)
+                        {
+                            const cClub* club = ClubWorld().GetClub(row.club);
+                            if (!club || !qualifies(*club, managed, relaxed)) continue;
+                            const int64_t average = club->Personnel().GetAverageRating();
+                            if (!employed && std::llabs(average - rating) > width) continue;
+                            list.Append(club->GetRef());
+                            if (++found > kOpenings - 1) return list.GetLength();
+                        }
+                    }
+                }
+                width *= 2;
+                if (width > kWidest) break;
+                if (employed) return list.GetLength();
+                if (found != 0) break;
+            }
+            if (list.GetLength() > 0) return list.GetLength();
+        }
+    }
+    return list.GetLength();
 }
 
 int RecountNationals(cCountry* country, void* /*user*/)

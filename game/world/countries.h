@@ -127,6 +127,11 @@ public:
     int32_t ListByLanguage(RecordRefList* list);
     // Mean of every country's GetAverageRating; 0 without countries.
     float GetAverageRating(int32_t category) const;
+    // The job search: an unemployed current user's applications when he has any; else, in a list that holds
+    // nothing yet, up to six clubs of the running leagues of the played countries that may take him, those
+    // closest to his rating first sought (an employed user gets any club that may take him). A list without
+    // room for six is made ready for six. Answers the list's length; 0 without a current user.
+    int32_t ListJobOpenings(RecordRefList& list) const;
 };
 
 // ForEach callback: the country's nationals become the number of players of its nationality. 0.
