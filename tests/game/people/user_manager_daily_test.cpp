@@ -262,6 +262,13 @@ public:
         manager.SetClub(club.GetRef());
         return club;
     }
+    int32_t OfferedCount() const
+    {
+        int32_t n = 0;
+        for (int32_t i = 0; i < user->GetApplications().GetLength(); ++i)
+            n += (user->GetApplications().GetRaw(i) & cUserManager::kApplicationOffered) ? 1 : 0;
+        return n;
+    }
     void ForgetApplications()
     {
         for (uint16_t i = 1; i <= 5; ++i)
@@ -335,10 +342,9 @@ TEST_F(UserJobOfferTest, NoOfferFromAClubThatMayNotOfferOrFromNoRunningLeague)
         const OfferDraws d = DrawsFrom(777);
         cClub& club = Picked(d);
         c.spoil(*this, club);
-        const int32_t applications = user->GetApplications().GetLength();
         RunJobOfferDay();
         EXPECT_TRUE(userView.messages.empty());
-        EXPECT_EQ(user->GetApplications().GetLength(), applications);
+        EXPECT_EQ(OfferedCount(), 0);
         EXPECT_EQ(club.Personnel().GetManagerRef(), manager.GetRef());
         EXPECT_EQ(user->GetJobOfferDay(), 1 + d.nextDay % 30);
         EveryDefinitionRuns();
