@@ -210,8 +210,8 @@ public:
     void ClearSetPieceOrder();
     // Entry 0 takes the active slot's place 10, entry 1 place 9 ... entry 9 place 1.
     void TakeSetPieceOrderFromTactic();
-    // The leaving player's entry goes to the active slot's last place player not already listed; entry 0
-    // also makes him the club's penalty taker.
+    // The leaving player's entry goes to the player in the active slot's highest place who is not listed
+    // already; entry 0 also makes him the club's penalty taker.
     void ReplaceInSetPieceOrder(const RecordRef& player);
     // --- End of lists, honours and tactics
 
