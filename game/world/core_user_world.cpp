@@ -76,4 +76,9 @@ void cCoreUserWorld::RecordCareerEvent(int32_t type, int32_t category, const Rec
 
 // --- Lists, honours and tactics
 
+RecordRef cCoreUserWorld::CreateFillInPlayer(const RecordRef& /*club*/, int32_t /*position*/)
+{
+    return {}; // new club players come with the clubs
+}
+
 // --- Requests and replies

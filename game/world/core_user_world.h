@@ -31,6 +31,7 @@ public:
     // game" answers.
 
     // --- Lists, honours and tactics
+    RecordRef CreateFillInPlayer(const RecordRef& club, int32_t position) override;
 
     // --- Requests and replies
 
