@@ -69,7 +69,10 @@ TEST(UserSeason, SackedInTheAutumnTheManagerIsOfferedJobs)
             << "halted in stage " << game.GetLastStepStage() << " with " << game.GetLastStepResult();
         const bool isOfferDay = core.clock.GetDate().GetDay() == offerDay;
         offerDays += isOfferDay ? 1 : 0;
-        if (!isOfferDay) EXPECT_EQ(applications.GetLength(), before);
+        if (!isOfferDay)
+        {
+            EXPECT_EQ(applications.GetLength(), before);
+        }
         EXPECT_LE(applications.GetLength(), before + 1);
     }
     EXPECT_EQ(user.GetClubRef(), RecordRef());
