@@ -29,3 +29,13 @@ cUsers* cCoreUserWorld::GetUsers() const
 // --- Lists, honours and tactics
 
 // --- Requests and replies
+
+uint32_t cCoreUserWorld::GetRunUntil() const
+{
+    return m_core.clock.GetRunUntil();
+}
+
+void cCoreUserWorld::SetRunUntil(uint32_t minute)
+{
+    m_core.clock.SetRunUntil(minute);
+}
