@@ -9,6 +9,7 @@
 #include "game/clubs/club_world.h"
 #include "game/clubs/lineup.h"
 #include "game/people/person.h"
+#include "game/people/user_manager.h"
 #include "game/world/save_record.h"
 
 
@@ -234,6 +235,7 @@ int32_t cClubPersonnel::RemoveSquadPlayer(RecordRef player)
     {
         m_Owner->GetLineup()->RemovePlayer(player);
         ClubWorld().OnSquadPlayerRemoved(*m_Owner, player);
+        cUserManager::PlayerLeftClub(m_Owner->GetRef(), player);
     }
     return 1;
 }

@@ -33,6 +33,9 @@ public:
     // Picks the selection for the tactic: 1, or 0 without a tactic. Choosing the starters and the bench
     // comes with team selection; the tactic is taken and the selection counts as complete.
     int32_t AutoPick(cTactic* tactic, int32_t players, int32_t substitutes, const RecordRef& competition);
+    // Plays the tactic with its players. Until team selection keeps starters and a bench, the line-up only
+    // takes the tactic; the players stay in the tactic.
+    void SetFromTactic(cTactic* tactic) { m_Tactic = tactic; }
 
     // The 160-byte save record kept in the human manager's record. Until team selection exists the line-up
     // keeps the record it was last given and writes it back unchanged (zeros when it was never given one).

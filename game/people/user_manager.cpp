@@ -47,6 +47,7 @@ constexpr size_t kTrendAt = 6716;
 constexpr size_t kBalanceAt = 6720;
 constexpr size_t kInterfaceAt = 6724;
 constexpr int32_t kApplicationsSaved = 16;
+static_assert(cTactic::kSaveRecordSize == cUserManager::kTacticRecordSize);
 
 // Bits [from, from + count) of value, moved to position to.
 constexpr uint32_t Move(uint32_t value, int32_t from, int32_t count, int32_t to)
@@ -100,8 +101,10 @@ cUserManager::cUserManager()
     ClearLists();
     Reset();
     SetTacticRef(RecordRef(1, kKindTactic));
-    // The game's tactics are copied in when tactics exist; until then every slot stays empty.
-    std::memset(m_Tactics, 0, sizeof m_Tactics);
+    // The reset has emptied his slots; they start as copies of the game's tactics.
+    if (cTactics* tactics = ClubWorld().GetTactics())
+        for (int32_t i = 0; i < kTacticSlotCount; ++i)
+            if (const cTactic* slot = tactics->GetSlot(i)) m_Tactics[i] = *slot;
 }
 
 // Nothing of a full reset would outlive the object; its job-offer draw would only move the game's random
@@ -158,7 +161,8 @@ void cUserManager::Reset()
     m_RecordSale.Clear();
 
     cManager::SetTacticRef(RecordRef(1, kKindTactic));
-    std::memset(m_Tactics, 0, sizeof m_Tactics);
+    for (cTactic& slot : m_Tactics)
+        slot.Reset();
     m_MatchOption1 = 1;
     m_MatchOption2 = 2;
     std::fill(std::begin(m_Fractions), std::end(m_Fractions), 0.5f);
@@ -225,8 +229,14 @@ void cUserManager::SetClub(const RecordRef& club)
 
 void cUserManager::SetTacticRef(const RecordRef& tactic)
 {
-    // Copying the old slot's players into the new one and the line-up's switch come with tactics.
+    const cTactic* old = GetTacticSlot(GetTacticRef().index);
     cManager::SetTacticRef(tactic);
+    const cClub* club = GetClub();
+    cLineup* lineup = club ? club->GetLineup() : nullptr;
+    cTactic* slot = GetTacticSlot(tactic.index);
+    if (!lineup || !slot) return;
+    if (old) slot->CopyPlayersFrom(*old);
+    lineup->SetFromTactic(slot);
 }
 
 int32_t cUserManager::IsContractOlderThan90Days() const
@@ -279,6 +289,8 @@ void cUserManager::OnJoinClub(const RecordRef& ref)
 
     // The line-up's automatic pick from his tactic comes with team selection.
     if (club && club->GetLineup()) club->GetLineup()->SetClubRef(ref);
+    FillTacticFromLineup();
+    TakeSetPieceOrderFromTactic();
 
     if (club)
         for (RecordRef& entry : m_Shortlist)
@@ -352,7 +364,8 @@ int32_t cUserManager::GetChecksum() const
         sum += staff.index;
     for (const HonourEntry& honour : m_Honours)
         sum += honour.competition + honour.club.index + honour.year;
-    // The tactic slots' positions join the sum when tactics exist; until then the slots are kept raw.
+    for (const cTactic& slot : m_Tactics)
+        sum += slot.GetPlacesChecksum();
     for (const RecordRef& entry : m_SetPieceOrder)
         sum += RefSum(entry);
     sum += m_RecordPurchase.GetChecksum() + m_RecordSale.GetChecksum();
@@ -392,7 +405,6 @@ cUserManager::SavedValues cUserManager::GetSavedValues() const
     v.clubsManaged = m_ClubsManaged;
     v.financeTrendScore = m_FinanceTrendScore;
     v.lastReviewedBalance = m_LastReviewedBalance;
-    std::memcpy(v.tactics, m_Tactics, sizeof m_Tactics);
     return v;
 }
 
@@ -424,7 +436,6 @@ void cUserManager::SetSavedValues(const SavedValues& v)
     m_ClubsManaged = v.clubsManaged;
     m_FinanceTrendScore = v.financeTrendScore;
     m_LastReviewedBalance = v.lastReviewedBalance;
-    std::memcpy(m_Tactics, v.tactics, sizeof m_Tactics);
 }
 
 // --- "USER" record
@@ -480,7 +491,9 @@ int32_t cUserManager::WriteRecord(cSaveStream& stream, uint8_t* record, size_t s
 
     if (const cClub* club = GetClub(); club && club->GetLineup())
         club->GetLineup()->WriteSaveRecord(record + kLineupAt);
-    out.Bytes(kTacticsAt, m_Tactics, kTacticsImageSize);
+    for (int32_t i = 0; i < kTacticSlotCount; ++i)
+        m_Tactics[i].WriteSaveRecord(record + kTacticsAt + kTacticRecordSize * static_cast<size_t>(i),
+                                     kTacticRecordSize);
     for (int32_t i = 0; i < kHonourCount; ++i)
     {
         const size_t at = kHonoursAt + 8 * static_cast<size_t>(i);
@@ -566,7 +579,9 @@ int32_t cUserManager::ReadRecord(cSaveStream& stream, const uint8_t* record, siz
 
     in.Bytes(kLineupAt, m_SavedLineup, sizeof m_SavedLineup);
     m_HasSavedLineup = true;
-    in.Bytes(kTacticsAt, m_Tactics, kTacticsImageSize);
+    for (int32_t i = 0; i < kTacticSlotCount; ++i)
+        m_Tactics[i].ReadSaveRecord(record + kTacticsAt + kTacticRecordSize * static_cast<size_t>(i),
+                                    kTacticRecordSize);
     for (int32_t i = 0; i < kHonourCount; ++i)
     {
         const size_t at = kHonoursAt + 8 * static_cast<size_t>(i);

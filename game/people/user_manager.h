@@ -10,6 +10,7 @@
 #include "engine/core/date_time.h"
 #include "game/clubs/club_centres.h"
 #include "game/clubs/club_finance.h"
+#include "game/clubs/tactics.h"
 #include "game/clubs/transfers.h"
 #include "game/inbox/conversation.h"
 #include "game/people/manager.h"
@@ -119,7 +120,8 @@ public:
     // Leaves the old club and joins the new one when it changes.
     void SetClub(const RecordRef& club) override;
     int32_t IsHumanManager() const override { return 1; }
-    // Without a club only stores the reference; the slot switch of a club's line-up comes with tactics.
+    // Switches the active slot; with a club the new slot takes the old one's players and the club's line-up
+    // plays it. Without a club only stores the reference.
     void SetTacticRef(const RecordRef& tactic) override;
     void UpdateJobSecurity() override;
     int32_t GetChecksum() const override;
@@ -148,17 +150,69 @@ public:
     int32_t ReadRecord(cSaveStream& stream, const uint8_t* record, size_t size);
 
     // --- Lists, honours and tactics (user_manager_lists.cpp)
+    // Shortlist: the slot of the reference, -1 when absent.
     int32_t FindInShortlist(const RecordRef& ref) const;
+    // The existing slot, else the lowest empty one; -1 when full, -2 for a player of his own club.
     int32_t AddToShortlist(const RecordRef& ref);
-    // 1 at once for his own club; else 0, appending {club index, offered} unless 15 entries are held or the
-    // club is listed already.
+    // Empties the first matching entry: its slot, or -1.
+    int32_t RemoveFromShortlist(const RecordRef& ref);
+    int32_t CountShortlistedPlayers() const;
+
+    // Sale list: the player's index 0..9 (his existing one when listed already), -1 when full. A new entry's
+    // countdown starts at 3.
+    int32_t AddToSaleList(const RecordRef& player);
+    // Empties his entry (countdown 255, mark 0): its index, or -1.
+    int32_t RemoveFromSaleList(const RecordRef& player);
+    int32_t FindInSaleList(const RecordRef& player) const;
+    // The transfer market's daily clearing of the day marks.
+    void ClearSaleListMarks();
+    RecordRef GetSaleListEntry(int32_t i) const { return m_SaleList[i]; }
+    uint8_t GetSaleCountdown(int32_t i) const { return m_SaleCountdowns[i]; }
+
+    // Staff in contract talks: added once, in the lowest empty entry; nothing when all four are taken.
+    void AddToPendingList(const RecordRef& staff);
+    void RemoveFromPendingList(const RecordRef& staff);
+    RecordRef GetPendingStaff(int32_t i) const { return m_PendingStaff[i]; }
+
+    // 1 at once for his own club; else 0, adding {club index, offered} unless he applied there already or
+    // holds 15 applications. A withdrawn entry is used again before the list grows.
     int32_t ApplyForJob(const RecordRef& club, int32_t offered);
     int32_t HasAppliedTo(const RecordRef& club) const;
-    // The first entry of the club becomes empty; the entry keeps its place.
+    // The first entry of the club becomes empty; the entry keeps its place until it is used again.
     void WithdrawApplication(const RecordRef& club);
+    // The club's entry, null when he has not applied: its word (ToWord) holds the club index in bits 0-15
+    // and kApplicationOffered.
+    RecordRef* FindApplication(const RecordRef& club);
     // Resets the list and fills it with the applied clubs (kind 15); answers the list's length.
     int32_t ListJobApplications(RecordRefList& list) const;
     const RecordRefList& GetApplications() const { return m_Applications; }
+
+    // His club's win of the competition, in the lowest free entry; nothing when all 100 are used.
+    void AddHonour(int32_t competition);
+    // The used entries from the last to the first, at most limit of them, with their entry numbers when
+    // asked: the number copied (0 without an output or for a limit of 0 or less).
+    int32_t ListHonours(int32_t limit, HonourEntry* out, int32_t* entryNumbers) const;
+
+    // His own slot 0..27, null outside. The active slot is the one his tactic reference names.
+    cTactic* GetTacticSlot(int32_t index);
+    const cTactic* GetTacticSlot(int32_t index) const;
+    // Fits the active slot to his club's squad and copies its players into every other defined slot: 1, or
+    // 0 without a club or an active slot.
+    int32_t FillTacticFromLineup();
+    // A player who leaves his club or moves: in every slot his place goes to the first squad player the
+    // slot does not hold, else to a new player the club makes.
+    void ReplacePlayerInTactics(const RecordRef& player);
+    // A player left the club or moved: the human manager who runs it, if any, replaces him in his tactics
+    // and his set-piece order.
+    static void PlayerLeftClub(const RecordRef& club, const RecordRef& player);
+
+    // The order of ten outfield players for the club's penalty role.
+    void ClearSetPieceOrder();
+    // Entry 0 takes the active slot's place 10, entry 1 place 9 ... entry 9 place 1.
+    void TakeSetPieceOrderFromTactic();
+    // The leaving player's entry goes to the player in the active slot's highest place who is not listed
+    // already; entry 0 also makes him the club's penalty taker.
+    void ReplaceInSetPieceOrder(const RecordRef& player);
     // --- End of lists, honours and tactics
 
     // --- Requests and replies (user_manager_requests.cpp)
@@ -265,8 +319,6 @@ public:
         int32_t clubsManaged = 0;
         int32_t financeTrendScore = 0;
         float lastReviewedBalance = 0.0f;
-        // Until tactics exist the 28 slots are kept as their save records.
-        uint8_t tactics[kTacticsImageSize] = {};
     };
     SavedValues GetSavedValues() const;
     void SetSavedValues(const SavedValues& values);
@@ -288,7 +340,7 @@ private:
     cCompletedTransfer m_RecordPurchase;
     cCompletedTransfer m_RecordSale;
     int32_t m_PersonalEarnings = 0;
-    uint8_t m_Tactics[kTacticsImageSize] = {};
+    cTactic m_Tactics[kTacticSlotCount];
     int32_t m_MatchOption1 = 1;
     int32_t m_MatchOption2 = 2;
     float m_Fractions[kFractionCount] = {0.5f, 0.5f, 0.5f, 0.5f};

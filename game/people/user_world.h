@@ -38,6 +38,9 @@ public:
     // --- Daily work
 
     // --- Lists, honours and tactics
+    // A new player of the club's country for the position (0: any), added to its squad; empty when none is
+    // made.
+    virtual RecordRef CreateFillInPlayer(const RecordRef& /*club*/, int32_t /*position*/) { return {}; }
 
     // --- Requests and replies
     // The inbox has room for one more message.

@@ -28,6 +28,11 @@ cUsers* cCoreUserWorld::GetUsers() const
 
 // --- Lists, honours and tactics
 
+RecordRef cCoreUserWorld::CreateFillInPlayer(const RecordRef& /*club*/, int32_t /*position*/)
+{
+    return {}; // new club players come with the clubs
+}
+
 // --- Requests and replies
 
 uint32_t cCoreUserWorld::GetRunUntil() const

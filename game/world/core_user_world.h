@@ -21,6 +21,7 @@ public:
     // --- Daily work
 
     // --- Lists, honours and tactics
+    RecordRef CreateFillInPlayer(const RecordRef& club, int32_t position) override;
 
     // --- Requests and replies
     // The inbox keeps no messages yet, so it always has room and holds nothing to find.

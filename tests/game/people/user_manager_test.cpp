@@ -125,9 +125,26 @@ void FillDistinct(cUserManager& user)
     v.clubsManaged = 4;
     v.financeTrendScore = -7;
     v.lastReviewedBalance = 12345.5f;
-    for (size_t i = 0; i < cUserManager::kTacticsImageSize; ++i)
-        v.tactics[i] = static_cast<uint8_t>(i * 7 + 3);
     user.SetSavedValues(v);
+    for (int32_t i = 0; i < cUserManager::kTacticSlotCount; ++i)
+    {
+        cTactic& slot = *user.GetTacticSlot(i);
+        slot.SetRef(RecordRef(static_cast<uint16_t>(i + 1), kKindTactic));
+        slot.SetNameId(static_cast<uint16_t>(3000 + i));
+        for (int32_t p = 0; p < cTactic::kPlaceCount; ++p)
+            slot.Place(p) = {RecordRef(static_cast<uint16_t>(100 * i + p + 1), kKindPlayer),
+                             static_cast<uint8_t>(p + 1),
+                             static_cast<uint8_t>(i),
+                             static_cast<uint8_t>(p),
+                             static_cast<int8_t>(-p),
+                             -1 - i};
+        for (int32_t j = 0; j < cTactic::kSubstituteCount; ++j)
+            slot.SetSubstitute(j, RecordRef(static_cast<uint16_t>(100 * i + 50 + j), kKindPlayer));
+        slot.valueA = static_cast<uint8_t>(i + 2);
+        slot.valueB = static_cast<uint16_t>(4000 + i);
+        slot.valueC = static_cast<uint16_t>(5000 + i);
+        slot.valueD = -6000 - i;
+    }
     // Every saved bit of both flag words in a pattern that tells neighbours apart, plus the bits that are
     // not saved.
     user.SetFlagsA(0xFFFFFFFFu);
@@ -230,7 +247,14 @@ TEST_F(UserManagerTest, UserRecordRoundTripsEveryFieldAndLiesWhereTheLayoutSays)
     EXPECT_EQ(vb.clubsManaged, va.clubsManaged);
     EXPECT_EQ(vb.financeTrendScore, va.financeTrendScore);
     EXPECT_EQ(vb.lastReviewedBalance, va.lastReviewedBalance);
-    EXPECT_EQ(0, std::memcmp(vb.tactics, va.tactics, sizeof va.tactics));
+    for (int32_t i = 0; i < cUserManager::kTacticSlotCount; ++i)
+    {
+        uint8_t ra[cTactic::kSaveRecordSize] = {}, rb[cTactic::kSaveRecordSize] = {};
+        ASSERT_EQ(user.GetTacticSlot(i)->WriteSaveRecord(ra, sizeof ra), 0);
+        ASSERT_EQ(back->GetTacticSlot(i)->WriteSaveRecord(rb, sizeof rb), 0);
+        EXPECT_EQ(0, std::memcmp(ra, rb, sizeof ra)) << i;
+        EXPECT_EQ(back->GetTacticSlot(i)->GetRef(), user.GetTacticSlot(i)->GetRef());
+    }
 
     // Flags A bits 7, 27 and 31 are not kept (7 is cleared by the read); flags B keeps bits 0-15.
     EXPECT_EQ(back->GetFlagsA(),
@@ -280,7 +304,11 @@ TEST_F(UserManagerTest, UserRecordRoundTripsEveryFieldAndLiesWhereTheLayoutSays)
     // No club, so no line-up.
     for (size_t i = 1272; i < 1432; ++i)
         ASSERT_EQ(r.U8(i), 0) << i;
-    EXPECT_EQ(r.U8(1432), 3);
+    // Slot 0 first, then slot 1 at 1432 + 156.
+    EXPECT_EQ(r.U16(1432), 1);
+    EXPECT_EQ(r.U16(1432 + 156 + 12), 102);
+    EXPECT_EQ(r.U8(1432 + 156 + 144), 2);
+    EXPECT_EQ(r.S32(5800 - 4), -6027);
     EXPECT_EQ(r.U8(5800), 1);
     EXPECT_EQ(r.U16(5802), 40);
     EXPECT_EQ(r.U8(5806), 200);
