@@ -369,8 +369,6 @@ private:
     bool m_HasSavedLineup = false;
     // While the computer-manager part is read, its reset must not wipe what was read before it.
     bool m_ReadingRecord = false;
-    // Requests and replies: the scout contract talk takes the scout off the pending staff.
-    void DropFromPendingStaff(const RecordRef& staff);
 };
 
 // The current human manager, or null when there is no game or no user.

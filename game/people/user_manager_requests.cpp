@@ -1,7 +1,7 @@
 // What the human manager does when the player asks for something or answers a message.
 #include "game/people/user_manager.h"
 
-#include <algorithm>
+#include <iterator>
 
 #include "game/clubs/club.h"
 #include "game/clubs/club_world.h"
@@ -189,14 +189,8 @@ int32_t cUserManager::ConcludeScoutContractTalk(StaffTalkRecord& talk)
         person->EvaluateContractOffer(static_cast<uint32_t>(talk.offeredWage), talk.years, club, 0);
     if (answer != cPerson::kOfferAccept) return answer;
     UserWorld().ReplaceStaffContract(club, talk.staff, talk.offeredWage, talk.years);
-    DropFromPendingStaff(talk.staff);
+    RemoveFromPendingList(talk.staff);
     return cPerson::kOfferAccept;
-}
-
-void cUserManager::DropFromPendingStaff(const RecordRef& staff)
-{
-    RecordRef* entry = std::find(std::begin(m_PendingStaff), std::end(m_PendingStaff), staff);
-    if (entry != std::end(m_PendingStaff)) *entry = RecordRef();
 }
 
 // --- Requests

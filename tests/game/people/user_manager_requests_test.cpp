@@ -283,11 +283,11 @@ protected:
         return result;
     }
 
+    // The scout waits in the second entry, behind a coach.
     void SetPending(const RecordRef& staff)
     {
-        cUserManager::SavedValues v = user->GetSavedValues();
-        v.pendingStaff[1] = staff;
-        user->SetSavedValues(v);
+        user->AddToPendingList(RecordRef(6, kKindCoach));
+        user->AddToPendingList(staff);
     }
 
     uint32_t PaidSackings() const { return (user->GetFlagsA() & cUserManager::kPaidSackings) >> 4; }
@@ -453,7 +453,7 @@ TEST_F(UserRequestsTest, ScoutTalkOffersTheHigherWageAndSignsOnAcceptance)
     EXPECT_EQ(user->ConcludeScoutContractTalk(talk), 1);
     ASSERT_EQ(world.replaced.size(), 1u);
     EXPECT_EQ(world.replaced[0], std::make_tuple(kClub, ref, 320000, 2));
-    EXPECT_EQ(user->GetSavedValues().pendingStaff[1], RecordRef());
+    EXPECT_EQ(user->GetPendingStaff(1), RecordRef());
 }
 
 TEST_F(UserRequestsTest, ScoutTalkPassesOtherAnswersBackAndSeedsAnEmptyReferenceWithOne)
@@ -473,7 +473,7 @@ TEST_F(UserRequestsTest, ScoutTalkPassesOtherAnswersBackAndSeedsAnEmptyReference
     talk.offeredWage = 0;
     EXPECT_EQ(user->ConcludeScoutContractTalk(talk), cPerson::kOfferNegotiate);
     EXPECT_TRUE(world.replaced.empty());
-    EXPECT_EQ(user->GetSavedValues().pendingStaff[1], ref);
+    EXPECT_EQ(user->GetPendingStaff(1), ref);
 }
 
 // --- Whether a request may be made
