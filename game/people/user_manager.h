@@ -252,6 +252,58 @@ public:
     // --- End of lists, honours and tactics
 
     // --- Requests and replies (user_manager_requests.cpp)
+    // The scout contract talk's record; the conversation will hold it once conversations play scripts, until
+    // then the caller keeps it.
+    struct StaffTalkRecord
+    {
+        RecordRef staff;
+        int32_t wageStep = 0;
+        int32_t wageCeiling = 0;
+        int32_t offeredWage = 0;
+        int32_t values[3] = {};
+        int32_t years = 0;
+        int32_t last = 0;
+    };
+    // Message types the requests post or test.
+    static constexpr int32_t kMessageChairmanTalk = 40;
+    static constexpr int32_t kMessagePressCharacter = 374;
+    static constexpr int32_t kMessageCoachFriendlies = 413;
+    static constexpr int32_t kMessageChairmanMeeting919 = 919;
+    static constexpr int32_t kMessageChairmanMeeting922 = 922;
+    static constexpr int32_t kMessageVoteRefused = 1805;
+    static constexpr int32_t kMessageVoteNotNeeded = 1807;
+    static constexpr int32_t kMessageVoteGiven = 1809;
+    // Fast forward while unemployed: 364 days.
+    static constexpr uint32_t kUnemployedFastForward = 524160;
+
+    // Sacks a member of his club's staff: compensation and its messages when his contract is worth
+    // something, then the club releases him. 1, or 0 without a club or with an empty reference.
+    int32_t SackStaff(const RecordRef& staff);
+    // The staff member's existing contract takes the new terms; nothing when he has none. 1.
+    int32_t ApplyStaffContract(const StaffContractTerms& terms);
+    // The scout contract talk: the opening terms for the scout, and the scout's answer to them (1 when he
+    // signs, else his answer unchanged).
+    void PrepareScoutContractTalk(const RecordRef& scout, StaffTalkRecord& talk);
+    int32_t ConcludeScoutContractTalk(StaffTalkRecord& talk);
+    // 1 when a request of that message type about the subject may not be made now, else 0.
+    int32_t IsMessageRedundant(const RecordRef& subject, int32_t type);
+    // The press state counter 0..7; reaching 5 sends a press character's message and starts again at 0.
+    void SetPressState(int32_t state);
+    int32_t GetPressState() const { return static_cast<int32_t>((m_FlagsB & kPressState) >> 3); }
+    // The coach arranges pre-season friendlies himself, or asks once whether he should.
+    void OfferCoachFriendlies();
+    void RequestChairmanTalk();
+    void RequestChairmanMeeting919();
+    void RequestChairmanMeeting922();
+    void AskVoteOfConfidence();
+    // The first 12 squad players of the current user's club whose contracts end within a year become the
+    // conversation's answer selection.
+    void SelectExpiringContracts(cConversation& conversation);
+    // Whether the game may run ahead, and the two edges of the season window it may not run into (minutes).
+    // False with a missing output place.
+    bool GetFastForwardWindow(uint32_t* first, uint32_t* second);
+    // Runs the clock ahead to the window's first edge (a year later when that has passed). 1 when started.
+    int32_t StartFastForward(int32_t stopSwitch);
     // --- End of requests and replies
 
     // Field access for the daily work, the screens and the tests.

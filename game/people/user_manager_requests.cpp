@@ -1,6 +1,420 @@
 // What the human manager does when the player asks for something or answers a message.
 #include "game/people/user_manager.h"
 
+#include <iterator>
+
 #include "game/clubs/club.h"
 #include "game/clubs/club_world.h"
+#include "game/people/coach.h"
+#include "game/people/fast_forward.h"
+#include "game/people/player.h"
+#include "game/people/player_life_world.h"
 #include "game/people/users.h"
+#include "game/world/game_random.h"
+
+FastForwardState g_FastForward;
+
+void RequestFastForwardStop()
+{
+    g_FastForward.stopWord = 1;
+}
+
+namespace
+{
+constexpr uint16_t kKindNewsSender = 61;
+constexpr RecordRef kNewsSender(0, kKindNewsSender);
+constexpr int32_t kCompensationCategory = 27;
+constexpr uint32_t kMonthMinutes = 43200;
+constexpr uint32_t kYearMinutes = 525600;
+constexpr uint32_t kDayMinutes = 1440;
+constexpr int32_t kSelectionSize = 12;
+
+// Message types only tested here.
+constexpr int32_t kMessageLoanOffer = 420;
+constexpr int32_t kMessageTransferOffer = 450;
+constexpr int32_t kMessagePreContractOffer = 1830;
+constexpr int32_t kMessageStaffRequest = 321;
+constexpr int32_t kMessageScoutJob = 347;
+constexpr int32_t kMessagePhysioJob = 359;
+constexpr int32_t kMessageCoachJob = 407;
+constexpr int32_t kMessageGoneAway = 10;
+constexpr int32_t kMessageJobOffer = 257;
+constexpr int32_t kTemplateChairmanWaiting = 1804;
+constexpr int32_t kLoanEntryClosed = 2;
+
+// The news message and the chairman's message for a sacked member of staff who was paid: {news, chairman}.
+struct SackMessages
+{
+    uint16_t kind;
+    int32_t news;
+    int32_t chairman; // 0: none
+};
+constexpr SackMessages kSackMessages[] = {
+    {kKindScout, 1334, 625},
+    {kKindCoach, 505, 634},
+    {kKindPhysio, 507, 631},
+    {kKindCommercialManager, 503, 0},
+};
+
+cPlayer* PlayerOf(const RecordRef& ref)
+{
+    return ref.IsPlayer() ? dynamic_cast<cPlayer*>(PersonWorld().GetPerson(ref)) : nullptr;
+}
+
+bool WindowClosed(const cClub& club)
+{
+    return PlayerLifeWorld().GetTransferWindowStatus(club, 0) == 1;
+}
+
+// The post of the staff member's kind holds him.
+bool HoldsPost(const cClubPersonnel& staff, const RecordRef& person)
+{
+    switch (person.kind)
+    {
+    case kKindScout:
+        return staff.GetScoutRef() == person;
+    case kKindCoach:
+        return staff.GetCoachRef() == person;
+    case kKindPhysio:
+        return staff.GetPhysioRef() == person;
+    case kKindCommercialManager:
+        return staff.GetCommercialManagerRef() == person;
+    default:
+        return false;
+    }
+}
+
+cClub* CurrentUserClub()
+{
+    const cUserManager* user = GetCurrentUserManager();
+    return user ? user->GetClub() : nullptr;
+}
+
+RecordRef ChairmanOf(const RecordRef& club)
+{
+    return RecordRef(club.index, kKindClubBoard);
+}
+} // namespace
+
+// --- Staff
+// -------------------------------------------------------------------------------------------------------------
+
+int32_t cUserManager::SackStaff(const RecordRef& staff)
+{
+    cClub* club = GetClub();
+    if (!club || !staff.IsSet()) return 0;
+    const RecordRef clubRef = club->GetRef();
+    cPerson* person = PersonWorld().GetPerson(staff);
+    const bool ours = person && person->GetClubRef() == clubRef;
+
+    int32_t compensation = 0;
+    if (ours)
+    {
+        compensation = person->GetContractValue();
+        if (compensation != 0)
+            PlayerLifeWorld().BookTransaction(clubRef, staff, compensation, kCompensationCategory);
+    }
+
+    if (compensation != 0)
+    {
+        const bool ratedAbove = person->GetRatingPercent() > static_cast<int32_t>(club->GetRatingByte());
+        for (const SackMessages& messages : kSackMessages)
+        {
+            if (messages.kind != staff.kind) continue;
+            UserMessage news;
+            news.type = messages.news;
+            news.from = kNewsSender;
+            news.params[0] = clubRef;
+            news.params[1] = GetRef();
+            news.params[2] = staff;
+            UserWorld().PostMessage(news);
+            if (ratedAbove && messages.chairman != 0)
+            {
+                UserMessage chairman;
+                chairman.type = messages.chairman;
+                chairman.from = ChairmanOf(clubRef);
+                chairman.about = staff;
+                UserWorld().PostMessage(chairman);
+            }
+        }
+    }
+
+    // Only his own club's staff are released: releasing another club's man through this club would clear his
+    // club link and contracts while his club's post still names him. The release drops his contract with the
+    // club along with his other contracts.
+    if (ours || HoldsPost(club->Personnel(), staff)) club->Personnel().RemovePerson(staff, 0);
+
+    const uint32_t now = PersonWorld().GetTime();
+    const uint32_t since = club->Personnel().GetManagerSince();
+    if (compensation != 0 && now >= since && now - since > kMonthMinutes)
+    {
+        const uint32_t count = ((m_FlagsA & kPaidSackings) >> 4) + 1;
+        m_FlagsA = (m_FlagsA & ~kPaidSackings) | ((count & 3u) << 4);
+    }
+    return 1;
+}
+
+int32_t cUserManager::ApplyStaffContract(const StaffContractTerms& terms)
+{
+    UserWorld().AssignStaffContract(terms.person, terms.club, terms.wage, terms.end);
+    return 1;
+}
+
+void cUserManager::PrepareScoutContractTalk(const RecordRef& scout, StaffTalkRecord& talk)
+{
+    talk = StaffTalkRecord();
+    talk.staff = scout;
+    talk.wageStep = 10000;
+    talk.wageCeiling = 500000;
+    const RecordRef club = GetClubRef();
+    cPersonWorld& people = PersonWorld();
+    if (cPerson* person = people.GetPerson(scout)) talk.offeredWage = person->GetWageDemand(club, 0);
+    PersonContract current;
+    if (people.FindContract(scout, club, current) && static_cast<int64_t>(current.wage) > talk.offeredWage)
+        talk.offeredWage = static_cast<int32_t>(current.wage);
+    talk.values[0] = 0;
+    talk.values[1] = 1;
+    talk.values[2] = 8;
+    uint32_t state = SeedOfRef(scout);
+    talk.years = 2 + static_cast<int32_t>(GameRandom::Next(state) % 2);
+    talk.last = 1;
+}
+
+int32_t cUserManager::ConcludeScoutContractTalk(StaffTalkRecord& talk)
+{
+    cPerson* person = PersonWorld().GetPerson(talk.staff);
+    if (!person) return 0;
+    const RecordRef club = GetClubRef();
+    const int32_t answer =
+        person->EvaluateContractOffer(static_cast<uint32_t>(talk.offeredWage), talk.years, club, 0);
+    if (answer != cPerson::kOfferAccept) return answer;
+    UserWorld().ReplaceStaffContract(club, talk.staff, talk.offeredWage, talk.years);
+    RemoveFromPendingList(talk.staff);
+    return cPerson::kOfferAccept;
+}
+
+// --- Requests
+// ----------------------------------------------------------------------------------------------------------
+
+int32_t cUserManager::IsMessageRedundant(const RecordRef& subject, int32_t type)
+{
+    const cClub* club = GetClub();
+    cUserWorld& world = UserWorld();
+    if (!club || !world.HasFreeInboxSlot()) return 1;
+    const cPlayer* player = PlayerOf(subject);
+    if (player && (player->IsOnLoan() || player->IsBackground())) return 1;
+
+    const RecordRef clubRef = club->GetRef();
+    const int32_t* related = nullptr;
+    size_t relatedCount = 0;
+    static constexpr int32_t kVoteRelated[] = {kMessageVoteRefused, kMessageVoteNotNeeded};
+    static constexpr int32_t kStaffRelated[] = {1353, 1341, 1343, 1345, 1347, 1349, 1351};
+
+    switch (type)
+    {
+    case kMessageVoteGiven:
+        if (m_FlagsA & kVoteOfConfidence) return 1;
+        related = kVoteRelated;
+        relatedCount = std::size(kVoteRelated);
+        break;
+    case kMessageLoanOffer:
+    {
+        if (world.HasOpenLoanEntry(clubRef, subject) || WindowClosed(*club)) return 1;
+        if (!player) return 0;
+        const cClub* playerClub = PersonWorld().GetClub(player->GetClubRef());
+        if (!playerClub || WindowClosed(*playerClub)) return 1;
+        return (player->GetSquadStatus() & cPlayer::kStatusContractEnding) ? 1 : 0;
+    }
+    case kMessageTransferOffer:
+    case kMessagePreContractOffer:
+    {
+        if (world.HasLiveTransferOffer(clubRef, subject)) return 1;
+        if (!player || type == kMessageTransferOffer) return 0;
+        if (!(player->GetSquadStatus() & cPlayer::kStatusContractEnding)) return 1;
+        return player->Fields().prevLoanClub != 0 ? 1 : 0;
+    }
+    case kMessageStaffRequest:
+        related = kStaffRelated;
+        relatedCount = std::size(kStaffRelated);
+        break;
+    case kMessageScoutJob:
+    case kMessagePhysioJob:
+    case kMessageCoachJob:
+    {
+        const uint16_t kind = type == kMessageScoutJob    ? kKindScout
+                              : type == kMessagePhysioJob ? kKindPhysio
+                                                          : kKindCoach;
+        const cClub* userClub = CurrentUserClub();
+        if (subject.IsOfKind(kind) && userClub)
+        {
+            const cClubPersonnel& staff = userClub->Personnel();
+            const RecordRef held = kind == kKindScout    ? staff.GetScoutRef()
+                                   : kind == kKindPhysio ? staff.GetPhysioRef()
+                                                         : staff.GetCoachRef();
+            if (held.IsSet()) return 1;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+
+    if (world.HasMessageFromOrAbout(type, subject) || world.HasMessageWithSecond(type, subject)) return 1;
+    for (size_t i = 0; i < relatedCount; ++i)
+        if (world.HasMessageFromOrAbout(related[i], subject)) return 1;
+    return 0;
+}
+
+void cUserManager::SetPressState(int32_t state)
+{
+    const uint32_t value = static_cast<uint32_t>(state) & 7u;
+    m_FlagsB = (m_FlagsB & ~kPressState) | value << 3;
+    if (value != 5) return;
+    UserMessage message;
+    message.type = kMessagePressCharacter;
+    message.from = RecordRef(static_cast<uint16_t>(NextRandom() & 4095), kKindPressCharacter);
+    UserWorld().PostMessage(message);
+    m_FlagsB &= ~kPressState;
+}
+
+void cUserManager::OfferCoachFriendlies()
+{
+    cClub* club = CurrentUserClub();
+    if (!club) return;
+    auto* coach = dynamic_cast<cCoach*>(PersonWorld().GetPerson(club->Personnel().GetCoachRef()));
+    if (!coach || (coach->GetCoachFlags() & cCoach::kFlagFriendliesAsked)) return;
+    cUserWorld& world = UserWorld();
+    if (!world.LeagueFixturesDrawn()) return;
+
+    if (m_FlagsA & kCoachArrangesFriendlies)
+    {
+        coach->ArrangeFriendlies(2 + static_cast<int32_t>(NextRandom() % 3));
+        return;
+    }
+    coach->SetCoachFlags(coach->GetCoachFlags() | cCoach::kFlagFriendliesAsked);
+    UserMessage message;
+    message.type = kMessageCoachFriendlies;
+    message.from = coach->GetRef();
+    message.about = coach->GetRef();
+    const cDateTime today = world.GetDate();
+    if (today.GetMonth() < 7) message.counter = 37 - today.GetDay();
+    world.PostMessage(message);
+}
+
+void cUserManager::RequestChairmanTalk()
+{
+    UserMessage message;
+    message.type = kMessageChairmanTalk;
+    message.from = ChairmanOf(GetClubRef());
+    message.second = GetRef();
+    message.counter = PlayerLifeWorld().HasMessageFromTemplate(kTemplateChairmanWaiting) ? 1 : 0;
+    UserWorld().PostMessage(message);
+}
+
+void cUserManager::RequestChairmanMeeting919()
+{
+    UserMessage message;
+    message.type = kMessageChairmanMeeting919;
+    message.from = ChairmanOf(GetClubRef());
+    UserWorld().PostMessage(message);
+}
+
+void cUserManager::RequestChairmanMeeting922()
+{
+    UserMessage message;
+    message.type = kMessageChairmanMeeting922;
+    message.from = ChairmanOf(GetClubRef());
+    UserWorld().PostMessage(message);
+}
+
+void cUserManager::AskVoteOfConfidence()
+{
+    UserMessage message;
+    message.from = ChairmanOf(GetClubRef());
+    if (!IsUnderThreatBy(10))
+    {
+        message.type = kMessageVoteNotNeeded;
+        UserWorld().PostMessage(message);
+        return;
+    }
+    if (NextRandom() % 2 == 0)
+        message.type = kMessageVoteRefused;
+    else
+    {
+        message.type = kMessageVoteGiven;
+        SetJobSecurity(GetJobSecurity() + 5);
+    }
+    m_FlagsA |= kVoteOfConfidence;
+    UserWorld().PostMessage(message);
+}
+
+void cUserManager::SelectExpiringContracts(cConversation& conversation)
+{
+    RecordRef picked[kSelectionSize];
+    int32_t count = 0;
+    if (const cClub* club = CurrentUserClub())
+    {
+        const uint32_t horizon = PersonWorld().GetTime() + kYearMinutes;
+        const RecordRefList& squad = club->Personnel().GetSquad();
+        for (int32_t i = 0; i < squad.GetLength() && count < kSelectionSize; ++i)
+        {
+            const cPlayer* player = PlayerOf(squad.Get(i));
+            if (player && player->GetContractEnd() <= horizon) picked[count++] = player->GetRef();
+        }
+    }
+    UserWorld().SetAnswerSelection(conversation.GetOwnerKey(), picked, count);
+}
+
+// --- Fast forward
+// ------------------------------------------------------------------------------------------------------
+
+bool cUserManager::GetFastForwardWindow(uint32_t* first, uint32_t* second)
+{
+    if (!first || !second) return false;
+    *first = *second = 0;
+    const cPlayerLifeWorld& inbox = PlayerLifeWorld();
+    if (inbox.HasMessageOfType(kMessageGoneAway)) return false;
+    const uint32_t now = PersonWorld().GetTime();
+    const cClub* club = GetClub();
+    if (!club)
+    {
+        if (inbox.HasMessageOfType(kMessageJobOffer)) return false;
+        *first = now + kUnemployedFastForward;
+        return true;
+    }
+    const RecordRef league = club->GetLeagueRef();
+    if (!league.IsOfKind(kKindLeague)) return true;
+
+    const cUserWorld& world = UserWorld();
+    if (world.GetRunUntil() == now) return false;
+    uint32_t start = 0;
+    uint32_t end = 0;
+    world.GetLeagueSeasonDates(league, start, end);
+    const uint32_t kickOff = world.GetFirstLeagueKickOff(league);
+    uint32_t from = kickOff != 0 ? kickOff - kDayMinutes : start;
+    if (from == 0)
+    {
+        cDateTime today;
+        today.SetMinutes(now);
+        from = cDateTime(today.GetYear(), 8, 1).GetMinutes();
+    }
+    cDateTime last;
+    last.SetMinutes(end);
+    *first = from;
+    *second = cDateTime(last.GetYear(), 6, 18, last.GetHour(), last.GetMinute()).GetMinutes();
+    return now < *first || now > *second;
+}
+
+int32_t cUserManager::StartFastForward(int32_t stopSwitch)
+{
+    uint32_t first = 0;
+    uint32_t second = 0;
+    if (!GetFastForwardWindow(&first, &second)) return 0;
+    const uint32_t now = PersonWorld().GetTime();
+    // A club outside a league has no window edge: a year from now, not a year from the clock's origin.
+    if (first == 0) first = now;
+    UserWorld().SetRunUntil(first > now ? first : first + kYearMinutes);
+    g_FastForward.active = 1;
+    g_FastForward.stopSwitches[0] = g_FastForward.stopSwitches[1] = stopSwitch;
+    return 1;
+}

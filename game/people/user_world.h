@@ -95,6 +95,52 @@ public:
     virtual RecordRef CreateFillInPlayer(const RecordRef& /*club*/, int32_t /*position*/) { return {}; }
 
     // --- Requests and replies
+    // The inbox has room for one more message.
+    virtual bool HasFreeInboxSlot() const { return false; }
+    // A message of the type sent by or about the reference.
+    virtual bool HasMessageFromOrAbout(int32_t /*type*/, const RecordRef& /*ref*/) const { return false; }
+    // A message of the type whose second reference is the reference.
+    virtual bool HasMessageWithSecond(int32_t /*type*/, const RecordRef& /*ref*/) const { return false; }
+    // The club's loan entry for the player that is still open (a state other than 2).
+    virtual bool HasOpenLoanEntry(const RecordRef& /*club*/, const RecordRef& /*player*/) const
+    {
+        return false;
+    }
+    // The club's transfer offer for the player in a state other than 3.
+    virtual bool HasLiveTransferOffer(const RecordRef& /*club*/, const RecordRef& /*player*/) const
+    {
+        return false;
+    }
+    // The first contract naming the staff member takes over the terms (wage, end minute); false without one.
+    virtual bool AssignStaffContract(const RecordRef& /*staff*/, const RecordRef& /*club*/, uint32_t /*wage*/,
+                                     uint32_t /*end*/)
+    {
+        return false;
+    }
+    // A new staff contract of the club (wage, years) takes the place of the staff member's old one.
+    virtual void ReplaceStaffContract(const RecordRef& /*club*/, const RecordRef& /*staff*/, int32_t /*wage*/,
+                                      int32_t /*years*/)
+    {
+    }
+    // Every running league stage of the competition system has its fixtures.
+    virtual bool LeagueFixturesDrawn() const { return false; }
+    // The conversation of that owner takes the players as its answer selection; the inbox marks the answer as
+    // a selection of 12.
+    virtual void SetAnswerSelection(const RecordRef& /*owner*/, const RecordRef* /*players*/,
+                                    int32_t /*count*/)
+    {
+    }
+    // The clock's run-until time (0: none).
+    virtual uint32_t GetRunUntil() const { return 0; }
+    virtual void SetRunUntil(uint32_t /*minute*/) {}
+    // The kick-off of the league's first fixture that the fixture system holds; 0 without one.
+    virtual uint32_t GetFirstLeagueKickOff(const RecordRef& /*league*/) const { return 0; }
+    // The start and end dates (minutes) of the league's competition definition; false without one.
+    virtual bool GetLeagueSeasonDates(const RecordRef& /*league*/, uint32_t& /*start*/,
+                                      uint32_t& /*end*/) const
+    {
+        return false;
+    }
 };
 
 // The installed world, or one that has no game.

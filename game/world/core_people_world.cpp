@@ -61,6 +61,12 @@ RecordRef cCorePersonWorld::GetCurrentClubRef() const
     return m_core.users.GetCurrentClubRef();
 }
 
+void cCorePersonWorld::UserTakesStaffTerms(const RecordRef& user, const StaffContractTerms& terms)
+{
+    if (cUserManager* manager = user.IsOfKind(kKindUser) ? user.GetUser() : nullptr)
+        manager->ApplyStaffContract(terms);
+}
+
 bool cCorePersonWorld::PlayerExists(const RecordRef& player) const
 {
     return player.IsPlayer() && player.GetPerson() != nullptr;

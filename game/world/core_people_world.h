@@ -28,6 +28,7 @@ public:
     cClub* GetClub(const RecordRef& ref) const override;
     RecordRef GetCurrentUserRef() const override;
     RecordRef GetCurrentClubRef() const override;
+    void UserTakesStaffTerms(const RecordRef& user, const StaffContractTerms& terms) override;
     bool PlayerExists(const RecordRef& player) const override;
     RecordRef PickCountry() override;
     bool IsUsableCountry(const RecordRef& country) const override;

@@ -82,3 +82,13 @@ RecordRef cCoreUserWorld::CreateFillInPlayer(const RecordRef& /*club*/, int32_t 
 }
 
 // --- Requests and replies
+
+uint32_t cCoreUserWorld::GetRunUntil() const
+{
+    return m_core.clock.GetRunUntil();
+}
+
+void cCoreUserWorld::SetRunUntil(uint32_t minute)
+{
+    m_core.clock.SetRunUntil(minute);
+}
