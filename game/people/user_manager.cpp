@@ -611,6 +611,12 @@ void cUserManager::ApplySavedLineup()
 {
     if (!m_HasSavedLineup) return;
     cClub* club = ClubWorld().GetClub(GetClubRef());
-    if (club && club->GetLineup()) club->GetLineup()->ReadSaveRecord(m_SavedLineup);
+    if (club && club->GetLineup())
+    {
+        club->GetLineup()->ReadSaveRecord(m_SavedLineup);
+        // As at the join, his club plays his current tactic slot; the one it pointed at may be gone with the
+        // user the load replaced.
+        if (cTactic* slot = GetTacticSlot(GetTacticRef().index)) club->GetLineup()->SetFromTactic(slot);
+    }
     m_HasSavedLineup = false;
 }
