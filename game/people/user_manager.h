@@ -52,7 +52,6 @@ public:
     static constexpr int32_t kFractionCount = 4;
     static constexpr size_t kTacticRecordSize = 156;
     static constexpr int32_t kTacticSlotCount = 28;
-    static constexpr size_t kTacticsImageSize = kTacticRecordSize * kTacticSlotCount;
     static constexpr size_t kInterfaceBlockSize = 124;
     static constexpr uint32_t kJobSearchDelay = 129600;
     // A job application entry: club index in bits 0-15, offered in bit 16.
