@@ -51,6 +51,19 @@ std::vector<std::string> SplitList(const std::string& text)
     parts.push_back(text.substr(start));
     return parts;
 }
+
+// The clubs that have offered the manager their job and wait for his answer.
+int32_t CountJobOffers(const cUserManager& user)
+{
+    const RecordRefList& applications = user.GetApplications();
+    int32_t offers = 0;
+    for (int32_t i = 0; i < applications.GetLength(); ++i)
+    {
+        const uint32_t entry = applications.GetRaw(i);
+        if ((entry & 0xFFFF) != 0 && (entry & cUserManager::kApplicationOffered) != 0) ++offers;
+    }
+    return offers;
+}
 } // namespace
 
 const std::vector<std::string>& SampleClubFolders()
@@ -205,10 +218,11 @@ void cHeadlessGame::PrintReport(std::FILE* out) const
         char name[64];
         club.GetName(name, sizeof name);
         if (club.IsOfKind(kKindClub))
-            std::fprintf(out, "Manager: %s at club %u (%s)\n", user->FormatFullName().c_str(), club.index,
-                         name);
+            std::fprintf(out, "Manager: %s at club %u (%s), job security %d\n", user->FormatFullName().c_str(),
+                         club.index, name, user->GetJobSecurity());
         else
-            std::fprintf(out, "Manager: %s without a club\n", user->FormatFullName().c_str());
+            std::fprintf(out, "Manager: %s without a club, job security %d, %d job offers\n",
+                         user->FormatFullName().c_str(), user->GetJobSecurity(), CountJobOffers(*user));
     }
     PrintLoadFailures(out);
     if (m_lastStepResult != 0 && !core.IsHalted())
