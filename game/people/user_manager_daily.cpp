@@ -26,20 +26,6 @@ constexpr int32_t kShortlistReach = 10;
 constexpr uint32_t kPlayerCountdownMask = 3u << 9;
 constexpr uint32_t kPlayerCountdownStart = 2u << 9;
 
-RecordRef ChairmanOf(const cClub& club)
-{
-    return RecordRef(club.GetIndex(), kKindClubBoard);
-}
-
-void Post(int32_t type, const RecordRef& from, const RecordRef& about = {})
-{
-    UserMessage message;
-    message.type = type;
-    message.from = from;
-    message.about = about;
-    UserWorld().PostMessage(message);
-}
-
 // Points of a move in the balance: 1 to 4 for a move of more than 25, 50, 75 or 100 percent.
 int32_t MovePoints(float percent)
 {
@@ -123,7 +109,7 @@ void OfferJob(cUserManager& user)
         if (cPerson* person = PersonWorld().GetPerson(manager)) static_cast<cManager*>(person)->Dismiss();
     club->SetPendingManager(user.GetRef());
     user.ApplyForJob(club->GetRef(), 1);
-    Post(cUserManager::kMessageJobOffer, club->GetRef(), club->GetRef());
+    PostUserMessage(cUserManager::kMessageJobOffer, club->GetRef(), club->GetRef());
 }
 } // namespace
 
@@ -137,7 +123,7 @@ int32_t cUserManager::DailyUpdate(int32_t /*arg*/)
     RecordRef chairman;
     if (club)
     {
-        chairman = ChairmanOf(*club);
+        chairman = ChairmanOf(club->GetRef());
         // An empty squad has no average to rate him by; he keeps his rating.
         if (club->Personnel().GetSquad().GetLength() > 0)
             SetRating(static_cast<uint32_t>(club->Personnel().GetAverageRating()));
@@ -157,7 +143,7 @@ int32_t cUserManager::DailyUpdate(int32_t /*arg*/)
 
     if ((m_FlagsA & kPaidSackings) >> 4 >= 2)
     {
-        Post(kMessagePaidSackings, chairman, GetRef());
+        PostUserMessage(kMessagePaidSackings, chairman, GetRef());
         m_FlagsA &= ~kPaidSackings;
     }
 
@@ -166,11 +152,11 @@ int32_t cUserManager::DailyUpdate(int32_t /*arg*/)
         const cDateTime date = world.GetDate();
         if (club) ShortlistInterestEvent();
         if (club && date.GetDay() == 1 && date.GetMonth() == 1 && world.CountExpiringContracts(*club) > 0)
-            Post(kMessageContractsExpiring, chairman);
+            PostUserMessage(kMessageContractsExpiring, chairman);
         TrackTransferWindow();
         const int32_t mood = PlayerLifeWorld().GetEmotionAmount(kEmotionChairman, chairman);
         if (mood >= 100)
-            Post(kMessageChairmanEmotion, chairman);
+            PostUserMessage(kMessageChairmanEmotion, chairman);
         else
             m_FlagsA &= ~kA9;
         if (!club)
@@ -215,7 +201,7 @@ void cUserManager::MonthlyFinanceReview()
             const bool reached = rise ? m_FinanceTrendScore >= t.score : m_FinanceTrendScore <= t.score;
             if (!reached || (m_FlagsB & t.mark)) continue;
             m_FlagsB |= t.mark;
-            Post(t.message, ChairmanOf(*club), GetRef());
+            PostUserMessage(t.message, ChairmanOf(club->GetRef()), GetRef());
             // The other direction may report again once the trend has turned.
             m_FlagsB &= ~(rise ? kFallMarks : kRiseMarks);
             break;
@@ -233,7 +219,7 @@ void cUserManager::TrackTransferWindow()
         return;
     }
     const RecordRef coach = club->Personnel().GetCoachRef();
-    const RecordRef sender = coach.IsOfKind(kKindCoach) ? coach : ChairmanOf(*club);
+    const RecordRef sender = coach.IsOfKind(kKindCoach) ? coach : ChairmanOf(club->GetRef());
     const RecordRef owner = club->GetRef();
     cUserWorld& world = UserWorld();
     const int32_t status = PlayerLifeWorld().GetTransferWindowStatus(*club, 1);
@@ -244,21 +230,21 @@ void cUserManager::TrackTransferWindow()
     case 3:
         if (m_LastWindowStatus == 1)
         {
-            Post(kMessageWindowOpened, sender);
+            PostUserMessage(kMessageWindowOpened, sender);
             world.RecordCareerEvent(kEventWindowOpened, 1, owner, 0);
         }
         break;
     case 4:
         if (changed)
         {
-            Post(kMessageWindowMonthLeft, sender);
+            PostUserMessage(kMessageWindowMonthLeft, sender);
             world.RecordCareerEvent(kEventWindowClosing, 1, owner, 43200);
         }
         break;
     case 5:
         if (changed)
         {
-            Post(kMessageWindowWeekLeft, sender);
+            PostUserMessage(kMessageWindowWeekLeft, sender);
             world.RecordCareerEvent(kEventWindowClosing, 1, owner, 10080);
         }
         break;
@@ -268,7 +254,7 @@ void cUserManager::TrackTransferWindow()
     case 1:
         if (changed)
         {
-            Post(kMessageWindowClosed, sender);
+            PostUserMessage(kMessageWindowClosed, sender);
             world.RecordCareerEvent(kEventWindowClosed, 1, owner, 0);
         }
         break;

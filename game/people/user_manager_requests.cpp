@@ -89,11 +89,6 @@ cClub* CurrentUserClub()
     const cUserManager* user = GetCurrentUserManager();
     return user ? user->GetClub() : nullptr;
 }
-
-RecordRef ChairmanOf(const RecordRef& club)
-{
-    return RecordRef(club.index, kKindClubBoard);
-}
 } // namespace
 
 // --- Staff
@@ -130,11 +125,7 @@ int32_t cUserManager::SackStaff(const RecordRef& staff)
             UserWorld().PostMessage(news);
             if (ratedAbove && messages.chairman != 0)
             {
-                UserMessage chairman;
-                chairman.type = messages.chairman;
-                chairman.from = ChairmanOf(clubRef);
-                chairman.about = staff;
-                UserWorld().PostMessage(chairman);
+                PostUserMessage(messages.chairman, ChairmanOf(clubRef), staff);
             }
         }
     }
@@ -270,10 +261,8 @@ void cUserManager::SetPressState(int32_t state)
     const uint32_t value = static_cast<uint32_t>(state) & 7u;
     m_FlagsB = (m_FlagsB & ~kPressState) | value << 3;
     if (value != 5) return;
-    UserMessage message;
-    message.type = kMessagePressCharacter;
-    message.from = RecordRef(static_cast<uint16_t>(NextRandom() & 4095), kKindPressCharacter);
-    UserWorld().PostMessage(message);
+    PostUserMessage(kMessagePressCharacter,
+                    RecordRef(static_cast<uint16_t>(NextRandom() & 4095), kKindPressCharacter));
     m_FlagsB &= ~kPressState;
 }
 
@@ -313,18 +302,12 @@ void cUserManager::RequestChairmanTalk()
 
 void cUserManager::RequestChairmanMeeting919()
 {
-    UserMessage message;
-    message.type = kMessageChairmanMeeting919;
-    message.from = ChairmanOf(GetClubRef());
-    UserWorld().PostMessage(message);
+    PostUserMessage(kMessageChairmanMeeting919, ChairmanOf(GetClubRef()));
 }
 
 void cUserManager::RequestChairmanMeeting922()
 {
-    UserMessage message;
-    message.type = kMessageChairmanMeeting922;
-    message.from = ChairmanOf(GetClubRef());
-    UserWorld().PostMessage(message);
+    PostUserMessage(kMessageChairmanMeeting922, ChairmanOf(GetClubRef()));
 }
 
 void cUserManager::AskVoteOfConfidence()

@@ -15,3 +15,12 @@ void SetUserWorld(cUserWorld* world)
 {
     s_world = world ? world : &s_noGame;
 }
+
+bool PostUserMessage(int32_t type, const RecordRef& from, const RecordRef& about)
+{
+    UserMessage message;
+    message.type = type;
+    message.from = from;
+    message.about = about;
+    return s_world->PostMessage(message);
+}

@@ -143,6 +143,15 @@ public:
     }
 };
 
+// The board of a club, the sender of the chairman's messages.
+inline RecordRef ChairmanOf(const RecordRef& club)
+{
+    return RecordRef(club.index, kKindClubBoard);
+}
+
+// Posts a message with only a type, a sender and a subject through the installed world.
+bool PostUserMessage(int32_t type, const RecordRef& from, const RecordRef& about = {});
+
 // The installed world, or one that has no game.
 cUserWorld& UserWorld();
 // Installs a world (null puts back the one that has no game); the caller keeps it alive while installed.
