@@ -27,8 +27,7 @@ public:
     int32_t clauses[3] = {};
 };
 
-// All contracts of the game. None is made yet (contracts come with clubs and transfers): nothing is paid,
-// expires or is saved.
+// Not built yet: the contract list. No contract is kept: nothing is paid, expires or is saved.
 class cContractList
 {
 public:

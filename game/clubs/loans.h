@@ -4,7 +4,7 @@
 
 class cSaveStream;
 
-// The loan market. Nothing is offered yet (the market comes with clubs and transfers).
+// Not built yet: the loan market. No loan is offered, made or cancelled.
 class cLoanList
 {
 public:

@@ -31,8 +31,8 @@ struct cCompletedTransfer
     uint32_t GetChecksum() const;
 };
 
-// The transfer market: offers and completed transfers. Nothing is offered yet (the market comes with clubs
-// and transfers), so its daily stage negotiates nothing and both its chunks save nothing.
+// Not built yet: the transfer market. No offer is made or negotiated, its daily stage does nothing and both
+// its chunks save nothing.
 class cTransferList
 {
 public:

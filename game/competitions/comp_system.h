@@ -6,8 +6,8 @@
 
 class cSaveStream;
 
-// The running competition system. No stage is built yet (stages come with the competitions): its daily stage
-// plays nothing, its log is off and it saves nothing.
+// Not built yet: the running competition system. No stage exists: its daily stage plays nothing, its log is
+// off and it saves nothing.
 class cCompSystem
 {
 public:

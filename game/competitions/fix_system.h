@@ -7,8 +7,7 @@
 
 class cSaveStream;
 
-// The fixture system. No fixture exists yet (fixtures come with the competitions): nothing is played or
-// saved.
+// Not built yet: the fixture system. No fixture exists: nothing is played or saved.
 class cFixSystem
 {
 public:

@@ -7,8 +7,8 @@
 
 class cSaveStream;
 
-// The competition definitions. None is loaded yet (they come with the competitions): no club or player data
-// is read for a new game and nothing is saved.
+// Not built yet: the competition definitions. None is loaded: no club or player data is read for a new game
+// and nothing is saved.
 class cPnPCompSystem
 {
 public:

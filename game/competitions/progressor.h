@@ -6,8 +6,7 @@
 
 class cSaveStream;
 
-// The progressor of career events. It tracks nothing yet (it comes with the competitions): events are
-// dropped.
+// Not built yet: the progressor of career events. It tracks nothing: events are dropped.
 class cProgressor
 {
 public:

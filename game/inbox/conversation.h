@@ -2,7 +2,7 @@
 
 #include "game/world/record_ref.h"
 
-// The conversation player. It plays no script yet (scripts come with the inbox); it keeps its owner's key.
+// Not built yet: the conversation player. It plays no script; it keeps its owner's key.
 class cConversation
 {
 public:

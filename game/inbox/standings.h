@@ -6,8 +6,8 @@
 
 class cSaveStream;
 
-// The manager standing system. It reads no definitions yet (they come with the inbox); its load answers
-// non-zero for success, as the real one does.
+// Not built yet: the manager standing system. It reads no definitions; its load answers non-zero for
+// success, as the real one does.
 class cStandings
 {
 public:

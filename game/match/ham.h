@@ -2,7 +2,7 @@
 
 class cGameCore;
 
-// The quick match simulator. It plays nothing yet (it comes with the match simulation).
+// Not built yet: the quick match simulator. It plays nothing.
 class cHAM
 {
 public:

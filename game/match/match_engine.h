@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The real-time match engine. It has no formation tables yet (they come with the match simulation).
+// Not built yet: the real-time match engine. It has no formation tables.
 class cMatchEngine
 {
 public:

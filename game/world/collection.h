@@ -88,6 +88,38 @@ public:
         return 0;
     }
 
+    // Walks the live records in index order. The highest index is read afresh at every step, so the loop
+    // body may remove records (the current one included) as ForEach allows.
+    class Iterator
+    {
+    public:
+        Iterator(const cCollection* table, uint32_t index) : m_Table(table), m_Index(index) { Settle(); }
+        T& operator*() const { return *m_Table->m_Slots[m_Index]; }
+        T* operator->() const { return m_Table->m_Slots[m_Index]; }
+        Iterator& operator++()
+        {
+            ++m_Index;
+            Settle();
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return m_Index == other.m_Index; }
+
+    private:
+        // On the next live record, or on the end mark (index 0).
+        void Settle()
+        {
+            if (m_Index == 0) return;
+            while (m_Table->m_Slots && m_Index <= m_Table->m_Ids.GetHighest() && !m_Table->m_Slots[m_Index])
+                ++m_Index;
+            if (!m_Table->m_Slots || m_Index > m_Table->m_Ids.GetHighest()) m_Index = 0;
+        }
+
+        const cCollection* m_Table;
+        uint32_t m_Index;
+    };
+    Iterator begin() const { return Iterator(this, 1); }
+    Iterator end() const { return Iterator(this, 0); }
+
     // A table's daily stage of the game step: on a new day only, and (for an argument of 1) only for an
     // initialised table, callback runs over every record with the address of the argument's value (0 for no
     // argument). 4 when a callback stopped the walk, else 0.

@@ -1,6 +1,7 @@
 #include "game/world/game_core.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/crt_random.h"
@@ -18,6 +19,13 @@
 #include "game/world/world_tables.h"
 
 cGameCore* g_GameCore = nullptr;
+
+cGameCore& Game()
+{
+    // Without a game there is nothing to answer: a caller outside one is a fault, not a case to handle.
+    if (!g_GameCore) std::abort();
+    return *g_GameCore;
+}
 
 void DiscardCoreLog(const char* /*text*/) {}
 CoreLogSink g_CoreLogSink = DiscardCoreLog;
@@ -162,7 +170,7 @@ cGameCore::~cGameCore()
     m_peopleWorlds.Uninstall();
     m_initialised = 0;
     DeleteOwned();
-    m_informer.ReleaseBuffers();
+    informer.ReleaseBuffers();
     nameGenerator.Release();
     if (GetGameOptions() == &options) PublishGameOptions(nullptr);
 }
@@ -234,7 +242,7 @@ void cGameCore::ResetMembers()
     matchEngine.Reset();
     saveStream.Reset();
     standings.Reset();
-    m_informer.Clear();
+    informer.Clear();
 
     DeleteOwned();
     m_globals.Reset();
@@ -332,8 +340,8 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
 
     g_LogUser.Init();
 
-    Title("Init m_informer\n");
-    m_informer.Init();
+    Title("Init informer\n");
+    informer.Init();
 
     Title("Initialising Countries");
     if (const int32_t result = countries.Load(m_assetRoot); result != 0)
@@ -504,7 +512,7 @@ int32_t cGameCore::RegisterSaveChunks()
     table.Set(SAVE_PAIR_LOG_USER, &g_LogUser);
     table.Set(SAVE_PAIR_GLOBALS, &m_globals);
     table.Set(SAVE_PAIR_STANDINGS, &standings);
-    table.Set(SAVE_PAIR_INFORMER, &m_informer);
+    table.Set(SAVE_PAIR_INFORMER, &informer);
     table.Set(SAVE_PAIR_CLUB_CENTRES, ClubCentres_LoadChunk, ClubCentres_SaveChunk, nullptr);
     table.Set(SAVE_PAIR_PROGRESSOR, &progressor);
     table.Set(SAVE_PAIR_CHECKSUM, &m_checksums);

@@ -42,6 +42,10 @@ class cTvContract;
 // The one game core, or null.
 extern cGameCore* g_GameCore;
 
+// The running game: every part of the game reaches the core's owners through it. Only for code that runs
+// inside a game; a record of the core's tables always does.
+cGameCore& Game();
+
 // Where the core's progress titles go; the application installs a sink that drops them. Never null: set it
 // back to DiscardCoreLog rather than to null.
 using CoreLogSink = void (*)(const char* text);
@@ -234,7 +238,7 @@ public:
     cMatchEngine matchEngine;
     cSaveStream saveStream;
     cStandings standings;
-    cInformer m_informer;
+    cInformer informer;
     cPnPCompSystem compDefinitions;
     cCompSystem compSystem;
     cCharacteristicsTable characteristics;

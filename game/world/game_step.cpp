@@ -237,7 +237,7 @@ int32_t cGameCore::RunStage(int32_t stage, int32_t dayArg)
     case kStageCommercialManagers:
         return commercialManagers.DailyUpdate(clock, arg);
     case kStageInformer:
-        return m_informer.Daily();
+        return informer.Daily();
     default:
         return 0;
     }

@@ -334,3 +334,28 @@ TEST(Collection, DailyStageRunsOnANewDayOnly)
     EXPECT_EQ(g_DailyValues, (std::vector<int32_t>{0, 0, 1, 1, 9}));
 }
 } // namespace
+
+TEST(Collection, RangeForWalksLiveRecordsAndAllowsRemovalOnTheWay)
+{
+    Table empty;
+    for (Item& item : empty)
+        ADD_FAILURE() << item.value;
+
+    Table table;
+    ASSERT_EQ(table.Init("Walk", 40), 0);
+    for (Item& item : table)
+        ADD_FAILURE() << item.value;
+    Fill(table, {2, 3, 5, 9});
+    std::vector<int> seen;
+    for (Item& item : table)
+    {
+        seen.push_back(item.value);
+        // Removing the current record and the last one: the walk goes on and never reaches the removed one.
+        if (item.value == 3)
+        {
+            table.DeleteAt(3);
+            table.DeleteAt(9);
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<int>{2, 3, 5}));
+}

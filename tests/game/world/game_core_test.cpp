@@ -20,7 +20,7 @@ namespace
 // The titles of an initialisation and a new game's second pass over a world whose every load succeeds.
 constexpr const char* kInitTitles = "Init m_strings\n"
                                     "Init m_pstrings\n"
-                                    "Init m_informer\n"
+                                    "Init informer\n"
                                     "Initialising CountriesOK\n"
                                     "PnP Initialise Cities\nOK\n"
                                     "Create HAM\n"
@@ -281,7 +281,7 @@ TEST_F(CoreOnFixture, MissingCountriesOrCitiesEndTheInitialisation)
 {
     EXPECT_EQ(Init(), 4);
     EXPECT_EQ(titles.Get(),
-              "Init m_strings\nInit m_pstrings\nInit m_informer\nInitialising CountriesProblem\n");
+              "Init m_strings\nInit m_pstrings\nInit informer\nInitialising CountriesProblem\n");
     EXPECT_FALSE(core.IsInitialised());
     EXPECT_STREQ(core.GetAssetRoot(), ".\\");
 
