@@ -5,46 +5,31 @@
 
 namespace
 {
+// The fixed order of the daily stages, with their names for reports. The table stages, the emotions and the
+// informer act on a new day only; the others are called on every step and decide for themselves what a step
+// means to them.
 struct StageSlot
 {
     int32_t stage;
     bool newDayOnly;
-};
-
-// The fixed order of the daily stages. The table stages, the emotions and the informer act on a new day only;
-// the others are called on every step and decide for themselves what a step means to them.
-constexpr StageSlot kStageOrder[] = {
-    {cGameCore::kStageProgressor, false}, {cGameCore::kStageEmotions, true},
-    {cGameCore::kStageLoans, false},      {cGameCore::kStageTransfers, false},
-    {cGameCore::kStageContracts, false},  {cGameCore::kStageStadiums, true},
-    {cGameCore::kStageCities, true},      {cGameCore::kStageCountries, true},
-    {cGameCore::kStagePlayers, true},     {cGameCore::kStageUsers, true},
-    {cGameCore::kStageCompSystem, false}, {cGameCore::kStageCompDefinitions, false},
-    {cGameCore::kStageClubs, false},      {cGameCore::kStageCommercialManagers, true},
-    {cGameCore::kStageInformer, true},
-};
-
-struct StageName
-{
-    int32_t stage;
     const char* name;
 };
-constexpr StageName kStageNames[] = {
-    {cGameCore::kStageProgressor, "progressor"},
-    {cGameCore::kStageEmotions, "emotions"},
-    {cGameCore::kStageLoans, "loan market"},
-    {cGameCore::kStageTransfers, "transfer market"},
-    {cGameCore::kStageContracts, "contracts"},
-    {cGameCore::kStageStadiums, "stadiums"},
-    {cGameCore::kStageCities, "cities"},
-    {cGameCore::kStageCountries, "countries"},
-    {cGameCore::kStagePlayers, "players"},
-    {cGameCore::kStageUsers, "users"},
-    {cGameCore::kStageCompSystem, "competition system"},
-    {cGameCore::kStageCompDefinitions, "competition definitions"},
-    {cGameCore::kStageClubs, "clubs"},
-    {cGameCore::kStageCommercialManagers, "commercial managers"},
-    {cGameCore::kStageInformer, "informer"},
+constexpr StageSlot kStageOrder[] = {
+    {cGameCore::kStageProgressor, false, "progressor"},
+    {cGameCore::kStageEmotions, true, "emotions"},
+    {cGameCore::kStageLoans, false, "loan market"},
+    {cGameCore::kStageTransfers, false, "transfer market"},
+    {cGameCore::kStageContracts, false, "contracts"},
+    {cGameCore::kStageStadiums, true, "stadiums"},
+    {cGameCore::kStageCities, true, "cities"},
+    {cGameCore::kStageCountries, true, "countries"},
+    {cGameCore::kStagePlayers, true, "players"},
+    {cGameCore::kStageUsers, true, "users"},
+    {cGameCore::kStageCompSystem, false, "competition system"},
+    {cGameCore::kStageCompDefinitions, false, "competition definitions"},
+    {cGameCore::kStageClubs, false, "clubs"},
+    {cGameCore::kStageCommercialManagers, true, "commercial managers"},
+    {cGameCore::kStageInformer, true, "informer"},
 };
 
 // Answers that halt the core.
@@ -56,8 +41,8 @@ bool IsHalting(int32_t result)
 
 const char* GetStageName(int32_t stage)
 {
-    for (const StageName& entry : kStageNames)
-        if (entry.stage == stage) return entry.name;
+    for (const StageSlot& slot : kStageOrder)
+        if (slot.stage == stage) return slot.name;
     return nullptr;
 }
 
