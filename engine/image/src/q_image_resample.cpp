@@ -1,0 +1,290 @@
+#include "engine/image/q_image_resample.h"
+
+#include "engine/core/q_memory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Quarry_lib
+{
+
+namespace
+{
+
+constexpr float kPi = 3.14159265358979f;
+
+float SincOf(float x)
+{
+    if (x == 0.0f) return 1.0f;
+    const float px = kPi * x;
+    return std::sin(px) / px;
+}
+
+// Modified Bessel function of order 0, summed until a term no longer counts.
+float BesselI0(float z)
+{
+    const float y = z * z / 4.0f;
+    float sum = 1.0f;
+    if (!(y > 1e-7f)) return sum;
+    float term = 1.0f;
+    for (int k = 1; k < 1000; ++k)
+    {
+        term *= y / static_cast<float>(k * k);
+        if (!(term > 1e-7f)) break;
+        sum += term;
+    }
+    return sum;
+}
+
+template <class F> class sKernel final : public qImageKernel
+{
+public:
+    constexpr sKernel(float support, F weight) : m_support(support), m_weight(weight) {}
+    float Support() const override { return m_support; }
+    float Weight(float x) const override { return m_weight(x); }
+
+private:
+    float m_support;
+    F m_weight;
+};
+
+template <class F> class sWindow final : public qImageWindowFn
+{
+public:
+    explicit constexpr sWindow(F weight) : m_weight(weight) {}
+    float Weight(float t) const override { return m_weight(t); }
+
+private:
+    F m_weight;
+};
+
+float Quadratic(float x)
+{
+    const float a = std::fabs(x);
+    if (a < 0.5f) return 0.75f - x * x;
+    if (a < 1.5f) return 0.5f * (a - 1.5f) * (a - 1.5f);
+    return 0.0f;
+}
+
+const qImageKernel* const* Kernels()
+{
+    static const sKernel point(0.5f, [](float x) { return std::fabs(x) < 0.5f ? 1.0f : 0.0f; });
+    static const sKernel box(1.0f, [](float x) { return std::fabs(x) < 1.0f ? 1.0f : 0.0f; });
+    static const sKernel triangle(1.0f, [](float x) {
+        const float a = std::fabs(x);
+        return a < 1.0f ? 1.0f - a : 0.0f;
+    });
+    static const sKernel cubic(2.0f, [](float x) {
+        const float a = std::fabs(x);
+        if (a < 1.0f) return (3.0f * a * a * a - 6.0f * x * x + 4.0f) * 0.16666667f;
+        if (a < 2.0f) return (2.0f - a) * (2.0f - a) * (2.0f - a) * 0.16666667f;
+        return 0.0f;
+    });
+    static const sKernel quadratic(1.5f, Quadratic);
+    static const sKernel catrom(2.0f, [](float x) {
+        const float a = std::fabs(x);
+        if (a < 1.0f) return 0.5f * (3.0f * a * a * a - 5.0f * x * x + 2.0f);
+        if (a < 2.0f) return 0.5f * (-a * a * a + 5.0f * x * x - 8.0f * a + 4.0f);
+        return 0.0f;
+    });
+    static const sKernel gaussian(1.25f,
+                                  [](float x) { return std::exp(-2.0f * x * x) / std::sqrt(0.63661975f); });
+    static const sKernel sinc(4.0f, SincOf);
+    static const sKernel bell(1.5f, Quadratic);
+    static const sKernel bessel(3.2383f, [](float x) {
+        if (x == 0.0f) return kPi / 4.0f;
+        return static_cast<float>(std::cyl_bessel_j(1.0, static_cast<double>(kPi * x))) / (2.0f * x);
+    });
+    static const sKernel lanczos(3.0f, [](float x) {
+        const float a = std::fabs(x);
+        return a < 3.0f ? SincOf(a) * SincOf(a / 3.0f) : 0.0f;
+    });
+    static const sKernel mitchell(2.0f, [](float x) {
+        const float a = std::fabs(x);
+        if (a < 1.0f) return 1.1666666f * a * a * a - 2.0f * x * x + 0.8888889f;
+        if (a < 2.0f) return -0.3888889f * a * a * a + 2.0f * x * x - 3.3333335f * a + 1.7777778f;
+        return 0.0f;
+    });
+    static const qImageKernel* const kernels[] = {&point,    &box,    &triangle, &cubic,  &quadratic, &catrom,
+                                                  &gaussian, &sinc,   &bell,     &bessel, &lanczos,   &mitchell};
+    return kernels;
+}
+
+const qImageWindowFn* const* Windows()
+{
+    static const sWindow none([](float) { return 1.0f; });
+    static const sWindow hanning([](float t) { return 0.5f + 0.5f * std::cos(kPi * t); });
+    static const sWindow hamming([](float t) { return 0.54f + 0.46f * std::cos(kPi * t); });
+    static const sWindow sinc(SincOf);
+    static const sWindow blackman(
+        [](float t) { return 0.42f + 0.5f * std::cos(kPi * t) + 0.08f * std::cos(2.0f * kPi * t); });
+    // Past the window's edge the root is taken of 0, not of a negative number.
+    static const sWindow kaiser([](float t) {
+        static const float edge = BesselI0(6.5f);
+        return BesselI0(6.5f * std::sqrt(std::max(0.0f, 1.0f - t * t))) / edge;
+    });
+    static const qImageWindowFn* const windows[] = {&none, &hanning, &hamming, &sinc, &blackman, &kaiser};
+    return windows;
+}
+
+int32_t SourceIndex(int32_t k, int32_t length)
+{
+    int32_t index = k;
+    if (k < 0)
+        index = -k;
+    else if (k >= length)
+        index = 2 * length - k - 1;
+    return std::clamp(index, 0, length - 1);
+}
+
+// dst[i] = clamp(sum over taps of src[tap] x weight) for each of the channel values of one pixel.
+template <int N> void Accumulate(float* dst, const float* src, std::ptrdiff_t tapStride,
+                                 const qImageContributions::Sample& sample, int32_t channels)
+{
+    const int32_t n = N > 0 ? N : channels;
+    float sum[N > 0 ? N : kqImageChannelCount] = {};
+    for (int32_t t = 0; t < sample.count; ++t)
+    {
+        const float* from = src + sample.taps[t].index * tapStride;
+        const float w = sample.taps[t].weight;
+        for (int32_t c = 0; c < n; ++c)
+            sum[c] += from[c] * w;
+    }
+    for (int32_t c = 0; c < n; ++c)
+        dst[c] = std::clamp(sum[c], 0.0f, 1.0f);
+}
+
+template <int N>
+void Passes(int32_t n, const qImageContributions& across, const qImageContributions& down, float* dst,
+            int32_t dstWidth, int32_t dstHeight, std::ptrdiff_t dstStride, const float* src, int32_t srcHeight,
+            std::ptrdiff_t srcStride, float* middle)
+{
+    const std::ptrdiff_t middleStride = static_cast<std::ptrdiff_t>(dstWidth) * n;
+    for (int32_t y = 0; y < srcHeight; ++y)
+    {
+        const float* row = src + y * srcStride;
+        float* out = middle + y * middleStride;
+        for (int32_t x = 0; x < dstWidth; ++x)
+            Accumulate<N>(out + static_cast<std::ptrdiff_t>(x) * n, row, n, across.list[x], n);
+    }
+    for (int32_t y = 0; y < dstHeight; ++y)
+    {
+        float* out = dst + y * dstStride;
+        for (int32_t x = 0; x < dstWidth; ++x)
+            Accumulate<N>(out + static_cast<std::ptrdiff_t>(x) * n, middle + static_cast<std::ptrdiff_t>(x) * n,
+                          middleStride, down.list[y], n);
+    }
+}
+
+} // namespace
+
+const qImageKernel& qImage_GetFilter(qImageFilter kind)
+{
+    const int32_t k = static_cast<int32_t>(kind);
+    return *Kernels()[k >= 0 && k <= 11 ? k : static_cast<int32_t>(qImageFilter::Triangle)];
+}
+
+const qImageWindowFn& qImage_GetWindow(qImageWindow kind)
+{
+    const int32_t k = static_cast<int32_t>(kind);
+    return *Windows()[k >= 0 && k <= 5 ? k : 0];
+}
+
+qImageContributions::~qImageContributions()
+{
+    qPlatform_MemFree(list);
+    qPlatform_MemFree(taps);
+}
+
+bool qImage_BuildContributions(qImageContributions& out, int32_t sourceLength, int32_t destLength, float blur,
+                               const qImageKernel& kernel, const qImageWindowFn& window)
+{
+    if (sourceLength <= 0 || destLength <= 0) return false;
+    const float support = kernel.Support();
+    const float scale = static_cast<float>(destLength) / static_cast<float>(sourceLength);
+    float width, factor;
+    if (scale >= 1.0f)
+    {
+        width = support * blur;
+        factor = 1.0f / blur;
+    }
+    else
+    {
+        width = support * blur / scale;
+        factor = scale / blur;
+    }
+    const int32_t reserve = static_cast<int32_t>(std::ceil(2.0f * width)) + 2;
+    out.list = static_cast<qImageContributions::Sample*>(
+        qPlatform_MemAlloc(kqImageAllocTag, sizeof(qImageContributions::Sample) * destLength));
+    out.taps = static_cast<qImageTap*>(
+        qPlatform_MemAlloc(kqImageAllocTag, sizeof(qImageTap) * static_cast<std::size_t>(destLength) * reserve));
+    if (out.list == nullptr || out.taps == nullptr) return false;
+    out.samples = destLength;
+
+    const float inverseScale = 1.0f / scale;
+    for (int32_t i = 0; i < destLength; ++i)
+    {
+        qImageContributions::Sample& sample = out.list[i];
+        sample.count = 0;
+        sample.taps = out.taps + static_cast<std::size_t>(i) * reserve;
+        const float centre = (static_cast<float>(i) + 0.5f) * inverseScale;
+        const int32_t left = static_cast<int32_t>(std::floor(centre - width));
+        const int32_t right = static_cast<int32_t>(std::ceil(centre + width));
+        float total = 0.0f;
+        for (int32_t k = left; k <= right; ++k)
+        {
+            const float x = (centre - static_cast<float>(k) - 0.5f) * factor;
+            const float weight = kernel.Weight(x) * window.Weight(x / support);
+            total += weight;
+            if (weight == 0.0f || sample.count >= reserve) continue;
+            sample.taps[sample.count++] = {SourceIndex(k, sourceLength), weight};
+        }
+        if (total > 0.0f)
+        {
+            const float normal = 1.0f / total;
+            for (int32_t t = 0; t < sample.count; ++t)
+                sample.taps[t].weight *= normal;
+        }
+    }
+    return true;
+}
+
+void qImage_Resample(int32_t channels, qImageFilter filter, qImageWindow window, float* dst, int32_t dstWidth,
+                     int32_t dstHeight, int32_t dstPitch, const float* src, int32_t srcWidth, int32_t srcHeight,
+                     int32_t srcPitch, float blur)
+{
+    if (channels <= 0 || channels > kqImageChannelCount || srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0) return;
+    const std::ptrdiff_t dstStride = dstPitch / static_cast<std::ptrdiff_t>(sizeof(float));
+    const std::ptrdiff_t srcStride = srcPitch / static_cast<std::ptrdiff_t>(sizeof(float));
+    if (srcWidth == dstWidth && srcHeight == dstHeight)
+    {
+        const std::size_t rowBytes = static_cast<std::size_t>(channels) * sizeof(float) * dstWidth;
+        for (int32_t y = 0; y < dstHeight; ++y)
+            std::memcpy(dst + y * dstStride, src + y * srcStride, rowBytes);
+        return;
+    }
+
+    const qImageKernel& kernel = qImage_GetFilter(filter);
+    // Point sampling takes no window.
+    const qImageWindowFn& windowFn = qImage_GetWindow(&kernel == Kernels()[0] ? qImageWindow::None : window);
+    float* middle = static_cast<float*>(qPlatform_MemAlloc(
+        kqImageAllocTag, sizeof(float) * channels * static_cast<std::size_t>(dstWidth) * srcHeight));
+    qImageContributions across, down;
+    if (middle != nullptr && qImage_BuildContributions(across, srcWidth, dstWidth, blur, kernel, windowFn) &&
+        qImage_BuildContributions(down, srcHeight, dstHeight, blur, kernel, windowFn))
+    {
+        switch (channels)
+        {
+        case 1: Passes<1>(1, across, down, dst, dstWidth, dstHeight, dstStride, src, srcHeight, srcStride, middle); break;
+        case 3: Passes<3>(3, across, down, dst, dstWidth, dstHeight, dstStride, src, srcHeight, srcStride, middle); break;
+        case 4: Passes<4>(4, across, down, dst, dstWidth, dstHeight, dstStride, src, srcHeight, srcStride, middle); break;
+        default:
+            Passes<0>(channels, across, down, dst, dstWidth, dstHeight, dstStride, src, srcHeight, srcStride, middle);
+            break;
+        }
+    }
+    qPlatform_MemFree(middle);
+}
+
+} // namespace Quarry_lib
