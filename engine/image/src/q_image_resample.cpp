@@ -92,9 +92,11 @@ const qImageKernel* const* Kernels()
                                   [](float x) { return std::exp(-2.0f * x * x) / std::sqrt(0.63661975f); });
     static const sKernel sinc(4.0f, SincOf);
     static const sKernel bell(1.5f, Quadratic);
+    // J1 is odd, so J1(pi x) / 2x is even; the library refuses negative arguments.
     static const sKernel bessel(3.2383f, [](float x) {
-        if (x == 0.0f) return kPi / 4.0f;
-        return static_cast<float>(std::cyl_bessel_j(1.0, static_cast<double>(kPi * x))) / (2.0f * x);
+        const float a = std::fabs(x);
+        if (a == 0.0f) return kPi / 4.0f;
+        return static_cast<float>(std::cyl_bessel_j(1.0, static_cast<double>(kPi * a))) / (2.0f * a);
     });
     static const sKernel lanczos(3.0f, [](float x) {
         const float a = std::fabs(x);
