@@ -183,63 +183,120 @@ void qImage_ConvertPixels(const qImageLevelInfo& dst, const qImageLevelInfo& src
         }
     }
 
-    // 5. Decode.
-    sTemp<float> planes(static_cast<std::size_t>(n) * srcCount);
-    if (n > 0 && planes.data == nullptr) return;
-    float scratch = 0.0f;
-    qImageCursor cursors[4];
-    for (int32_t k = 0; k < 4; ++k)
+    // Which planes lose bits and so are dithered.
+    bool dithered[kqImageChannelCount] = {};
+    bool anyDithered = false;
+    for (int32_t j = 0; j < n && dither == qImageDither::FloydSteinberg; ++j)
     {
-        const int32_t kind = static_cast<int32_t>(srcDesc.fieldOrder[k]);
-        const bool hasPlane = kind >= 0 && kind < kqImageChannelCount && planeOf[kind] >= 0;
-        cursors[k] = hasPlane ? qImageCursor{planes.data + planeOf[kind], n} : qImageCursor{&scratch, 0};
-    }
-    if (n > 0) srcDesc.decode(srcDesc, from.pixels, cursors, from.width, from.height, from.pitch);
-
-    // 6. Resize.
-    float* work = planes.data;
-    sTemp<float> resized(n > 0 && (dst.width != src.width || dst.height != src.height)
-                             ? static_cast<std::size_t>(n) * dstCount
-                             : 0);
-    if (resized.data != nullptr)
-    {
-        qImage_Resample(n, filter, window, resized.data, dst.width, dst.height, n * 4 * dst.width, planes.data,
-                        src.width, src.height, n * 4 * src.width, 1.0f);
-        work = resized.data;
-    }
-    else if (n > 0 && (dst.width != src.width || dst.height != src.height))
-    {
-        return;
+        const int32_t bits = dstDesc.channelBits[kindOf[j]];
+        dithered[j] = bits > 0 && bits < srcDesc.channelBits[kindOf[j]] && bits < 32;
+        anyDithered = anyDithered || dithered[j];
     }
 
-    // 7. Destination cursors: planes, or constants for channels without data.
     float constants[kqImageChannelCount];
     std::copy(std::begin(channels.constant), std::end(channels.constant), constants);
-    for (int32_t k = 0; k < 4; ++k)
-    {
-        const int32_t c = static_cast<int32_t>(dstDesc.fieldOrder[k]);
-        const int32_t s = c >= 0 && c < kqImageChannelCount ? static_cast<int32_t>(channels.source[c]) : -1;
-        if (c == kX || s < 0 || s >= kqImageChannelCount)
-            cursors[k] = {&constants[kX], 0};
-        else if (s == kX || planeOf[s] < 0)
-            cursors[k] = {&constants[s], 0};
-        else
-            cursors[k] = {work + planeOf[s], n};
-    }
-
-    // 8. Dither the planes whose channel loses bits.
-    if (dither == qImageDither::FloydSteinberg)
-    {
-        for (int32_t j = 0; j < n; ++j)
+    float scratch = 0.0f;
+    // 5. Source cursors: the plane of each field position's channel, or a scratch float nobody reads.
+    auto sourceCursors = [&](float* planes, qImageCursor (&cursors)[4]) {
+        for (int32_t k = 0; k < 4; ++k)
         {
-            const int32_t bits = dstDesc.channelBits[kindOf[j]];
-            if (bits > 0 && bits < srcDesc.channelBits[kindOf[j]] && bits < 32)
-                DitherPlane(work, n, j, dst.width, dst.height, static_cast<float>((1u << bits) - 1u));
+            const int32_t kind = static_cast<int32_t>(srcDesc.fieldOrder[k]);
+            const bool hasPlane = kind >= 0 && kind < kqImageChannelCount && planeOf[kind] >= 0;
+            cursors[k] = hasPlane ? qImageCursor{planes + planeOf[kind], n} : qImageCursor{&scratch, 0};
+        }
+    };
+    // 7. Destination cursors: planes, or constants for channels without data.
+    auto destinationCursors = [&](float* planes, qImageCursor (&cursors)[4]) {
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            const int32_t c = static_cast<int32_t>(dstDesc.fieldOrder[k]);
+            const int32_t s = c >= 0 && c < kqImageChannelCount ? static_cast<int32_t>(channels.source[c]) : -1;
+            if (c == kX || s < 0 || s >= kqImageChannelCount)
+                cursors[k] = {&constants[kX], 0};
+            else if (s == kX || planeOf[s] < 0)
+                cursors[k] = {&constants[s], 0};
+            else
+                cursors[k] = {planes + planeOf[s], n};
+        }
+    };
+
+    qImageCursor cursors[4];
+    const bool resize = dst.width != src.width || dst.height != src.height;
+    if (n > 0 && !resize && !anyDithered)
+    {
+        // Pixel by pixel with nothing between decode and encode: a strip of rows at a time keeps the planes in
+        // the cache.
+        const int32_t rows = std::max<int32_t>(1, static_cast<int32_t>(16384 / (static_cast<std::size_t>(n) * src.width)));
+        sTemp<float> strip(static_cast<std::size_t>(n) * src.width * std::min(rows, src.height));
+        if (strip.data == nullptr) return;
+        for (int32_t y = 0; y < src.height; y += rows)
+        {
+            const int32_t count = std::min(rows, src.height - y);
+            sourceCursors(strip.data, cursors);
+            srcDesc.decode(srcDesc, from.pixels + static_cast<std::ptrdiff_t>(y) * from.pitch, cursors, from.width,
+                           count, from.pitch);
+            destinationCursors(strip.data, cursors);
+            dstDesc.encode(dstDesc, cursors, toPixels + static_cast<std::ptrdiff_t>(y) * toPitch, dst.width, count,
+                           toPitch);
         }
     }
+    else
+    {
+        // 5-6. Planes of the destination size: decoded whole, or resampled from source rows decoded one at a
+        // time as the resampler asks for them.
+        sTemp<float> planes(static_cast<std::size_t>(n) * dstCount);
+        if (n > 0 && planes.data == nullptr) return;
+        if (n > 0 && !resize)
+        {
+            sourceCursors(planes.data, cursors);
+            srcDesc.decode(srcDesc, from.pixels, cursors, from.width, from.height, from.pitch);
+        }
+        else if (n > 0)
+        {
+            sTemp<float> row(static_cast<std::size_t>(n) * src.width);
+            if (row.data == nullptr) return;
+            struct sDecodeRows
+            {
+                const qImageFormatDesc* desc;
+                const sLevel* level;
+                float* row;
+                int32_t n;
+                int32_t planeAt[4]; // the plane of each field position, -1 for none
+                float scratch;
 
-    // 9. Encode.
-    dstDesc.encode(dstDesc, cursors, toPixels, dst.width, dst.height, toPitch);
+                static const float* Row(void* context, int32_t r)
+                {
+                    auto* self = static_cast<sDecodeRows*>(context);
+                    qImageCursor at[4];
+                    for (int32_t k = 0; k < 4; ++k)
+                        at[k] = self->planeAt[k] >= 0 ? qImageCursor{self->row + self->planeAt[k], self->n}
+                                                      : qImageCursor{&self->scratch, 0};
+                    const uint8_t* pixels = self->level->pixels + static_cast<std::ptrdiff_t>(r) * self->level->pitch;
+                    self->desc->decode(*self->desc, pixels, at, self->level->width, 1, self->level->pitch);
+                    return self->row;
+                }
+            } rows{&srcDesc, &from, row.data, n, {-1, -1, -1, -1}, 0.0f};
+            for (int32_t k = 0; k < 4; ++k)
+            {
+                const int32_t kind = static_cast<int32_t>(srcDesc.fieldOrder[k]);
+                if (kind >= 0 && kind < kqImageChannelCount) rows.planeAt[k] = planeOf[kind];
+            }
+            qImage_ResampleRows(n, filter, window, planes.data, dst.width, dst.height, n * 4 * dst.width,
+                                {sDecodeRows::Row, &rows}, src.width, src.height, 1.0f);
+        }
+
+        // 8. Dither the planes whose channel loses bits.
+        for (int32_t j = 0; j < n; ++j)
+        {
+            if (dithered[j])
+                DitherPlane(planes.data, n, j, dst.width, dst.height,
+                            static_cast<float>((1u << dstDesc.channelBits[kindOf[j]]) - 1u));
+        }
+
+        // 9. Encode.
+        destinationCursors(planes.data, cursors);
+        dstDesc.encode(dstDesc, cursors, toPixels, dst.width, dst.height, toPitch);
+    }
 
     // 10. Indices into the real destination.
     if (dstPaletteBits > 0 && dst.palette != nullptr)

@@ -140,15 +140,15 @@ int32_t SourceIndex(int32_t k, int32_t length)
     return std::clamp(index, 0, length - 1);
 }
 
-// dst[i] = clamp(sum over taps of src[tap] x weight) for each of the channel values of one pixel.
-template <int N> void Accumulate(float* dst, const float* src, std::ptrdiff_t tapStride,
-                                 const qImageContributions::Sample& sample, int32_t channels)
+// One pixel of the horizontal pass: dst[c] = sum over the sample's taps of src[tap][c] x weight, held to 0..1.
+template <int N>
+void AccumulatePixel(float* dst, const float* src, const qImageContributions::Sample& sample, int32_t channels)
 {
     const int32_t n = N > 0 ? N : channels;
     float sum[N > 0 ? N : kqImageChannelCount] = {};
     for (int32_t t = 0; t < sample.count; ++t)
     {
-        const float* from = src + sample.taps[t].index * tapStride;
+        const float* from = src + static_cast<std::ptrdiff_t>(sample.taps[t].index) * n;
         const float w = sample.taps[t].weight;
         for (int32_t c = 0; c < n; ++c)
             sum[c] += from[c] * w;
@@ -157,27 +157,56 @@ template <int N> void Accumulate(float* dst, const float* src, std::ptrdiff_t ta
         dst[c] = std::clamp(sum[c], 0.0f, 1.0f);
 }
 
+// The horizontal pass keeps its rows in a ring and makes each when a vertical tap first needs it, so neither the
+// source nor the intermediate image is held whole. The taps of one destination row lie within `slots`
+// consecutive source rows, so they never evict each other. Every value is summed over the same taps in the same
+// order as two whole passes would.
 template <int N>
 void Passes(int32_t n, const qImageContributions& across, const qImageContributions& down, float* dst,
-            int32_t dstWidth, int32_t dstHeight, std::ptrdiff_t dstStride, const float* src, int32_t srcHeight,
-            std::ptrdiff_t srcStride, float* middle)
+            int32_t dstWidth, int32_t dstHeight, std::ptrdiff_t dstStride, const qImageRowSource& source,
+            float* ring, int32_t* held, int32_t slots)
 {
-    const std::ptrdiff_t middleStride = static_cast<std::ptrdiff_t>(dstWidth) * n;
-    for (int32_t y = 0; y < srcHeight; ++y)
-    {
-        const float* row = src + y * srcStride;
-        float* out = middle + y * middleStride;
-        for (int32_t x = 0; x < dstWidth; ++x)
-            Accumulate<N>(out + static_cast<std::ptrdiff_t>(x) * n, row, n, across.list[x], n);
-    }
+    const std::ptrdiff_t rowFloats = static_cast<std::ptrdiff_t>(dstWidth) * n;
+    const std::ptrdiff_t count = rowFloats;
     for (int32_t y = 0; y < dstHeight; ++y)
     {
+        const qImageContributions::Sample& sample = down.list[y];
+        for (int32_t t = 0; t < sample.count; ++t)
+        {
+            const int32_t r = sample.taps[t].index;
+            const int32_t slot = r % slots;
+            if (held[slot] == r) continue;
+            const float* row = source.row(source.context, r);
+            float* out = ring + slot * rowFloats;
+            for (int32_t x = 0; x < dstWidth; ++x)
+                AccumulatePixel<N>(out + static_cast<std::ptrdiff_t>(x) * n, row, across.list[x], n);
+            held[slot] = r;
+        }
         float* out = dst + y * dstStride;
-        for (int32_t x = 0; x < dstWidth; ++x)
-            Accumulate<N>(out + static_cast<std::ptrdiff_t>(x) * n, middle + static_cast<std::ptrdiff_t>(x) * n,
-                          middleStride, down.list[y], n);
+        std::fill(out, out + count, 0.0f);
+        for (int32_t t = 0; t < sample.count; ++t)
+        {
+            const float* from = ring + (sample.taps[t].index % slots) * rowFloats;
+            const float w = sample.taps[t].weight;
+            for (std::ptrdiff_t i = 0; i < count; ++i)
+                out[i] += from[i] * w;
+        }
+        for (std::ptrdiff_t i = 0; i < count; ++i)
+            out[i] = std::clamp(out[i], 0.0f, 1.0f);
     }
 }
+
+struct sPlaneRows
+{
+    const float* planes;
+    std::ptrdiff_t stride;
+
+    static const float* Row(void* context, int32_t r)
+    {
+        const auto* self = static_cast<const sPlaneRows*>(context);
+        return self->planes + r * self->stride;
+    }
+};
 
 } // namespace
 
@@ -252,11 +281,61 @@ bool qImage_BuildContributions(qImageContributions& out, int32_t sourceLength, i
     return true;
 }
 
+void qImage_ResampleRows(int32_t channels, qImageFilter filter, qImageWindow window, float* dst, int32_t dstWidth,
+                         int32_t dstHeight, int32_t dstPitch, const qImageRowSource& source, int32_t srcWidth,
+                         int32_t srcHeight, float blur)
+{
+    if (channels <= 0 || channels > kqImageChannelCount || srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 ||
+        dstHeight <= 0)
+        return;
+    const qImageKernel& kernel = qImage_GetFilter(filter);
+    // Point sampling takes no window.
+    const qImageWindowFn& windowFn = qImage_GetWindow(&kernel == Kernels()[0] ? qImageWindow::None : window);
+    qImageContributions across, down;
+    if (!qImage_BuildContributions(across, srcWidth, dstWidth, blur, kernel, windowFn) ||
+        !qImage_BuildContributions(down, srcHeight, dstHeight, blur, kernel, windowFn))
+        return;
+    int32_t slots = 1;
+    for (int32_t y = 0; y < dstHeight; ++y)
+    {
+        const qImageContributions::Sample& sample = down.list[y];
+        if (sample.count == 0) continue;
+        int32_t low = sample.taps[0].index, high = low;
+        for (int32_t t = 1; t < sample.count; ++t)
+        {
+            low = std::min(low, sample.taps[t].index);
+            high = std::max(high, sample.taps[t].index);
+        }
+        slots = std::max(slots, high - low + 1);
+    }
+    const std::size_t rowFloats = static_cast<std::size_t>(channels) * dstWidth;
+    float* ring = static_cast<float*>(qPlatform_MemAlloc(kqImageAllocTag, sizeof(float) * rowFloats * slots));
+    int32_t* held = static_cast<int32_t*>(qPlatform_MemAlloc(kqImageAllocTag, sizeof(int32_t) * slots));
+    if (ring != nullptr && held != nullptr)
+    {
+        std::fill(held, held + slots, -1);
+        const std::ptrdiff_t dstStride = dstPitch / static_cast<std::ptrdiff_t>(sizeof(float));
+        switch (channels)
+        {
+        case 1: Passes<1>(1, across, down, dst, dstWidth, dstHeight, dstStride, source, ring, held, slots); break;
+        case 3: Passes<3>(3, across, down, dst, dstWidth, dstHeight, dstStride, source, ring, held, slots); break;
+        case 4: Passes<4>(4, across, down, dst, dstWidth, dstHeight, dstStride, source, ring, held, slots); break;
+        default:
+            Passes<0>(channels, across, down, dst, dstWidth, dstHeight, dstStride, source, ring, held, slots);
+            break;
+        }
+    }
+    qPlatform_MemFree(ring);
+    qPlatform_MemFree(held);
+}
+
 void qImage_Resample(int32_t channels, qImageFilter filter, qImageWindow window, float* dst, int32_t dstWidth,
                      int32_t dstHeight, int32_t dstPitch, const float* src, int32_t srcWidth, int32_t srcHeight,
                      int32_t srcPitch, float blur)
 {
-    if (channels <= 0 || channels > kqImageChannelCount || srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0) return;
+    if (channels <= 0 || channels > kqImageChannelCount || srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 ||
+        dstHeight <= 0)
+        return;
     const std::ptrdiff_t dstStride = dstPitch / static_cast<std::ptrdiff_t>(sizeof(float));
     const std::ptrdiff_t srcStride = srcPitch / static_cast<std::ptrdiff_t>(sizeof(float));
     if (srcWidth == dstWidth && srcHeight == dstHeight)
@@ -266,27 +345,9 @@ void qImage_Resample(int32_t channels, qImageFilter filter, qImageWindow window,
             std::memcpy(dst + y * dstStride, src + y * srcStride, rowBytes);
         return;
     }
-
-    const qImageKernel& kernel = qImage_GetFilter(filter);
-    // Point sampling takes no window.
-    const qImageWindowFn& windowFn = qImage_GetWindow(&kernel == Kernels()[0] ? qImageWindow::None : window);
-    float* middle = static_cast<float*>(qPlatform_MemAlloc(
-        kqImageAllocTag, sizeof(float) * channels * static_cast<std::size_t>(dstWidth) * srcHeight));
-    qImageContributions across, down;
-    if (middle != nullptr && qImage_BuildContributions(across, srcWidth, dstWidth, blur, kernel, windowFn) &&
-        qImage_BuildContributions(down, srcHeight, dstHeight, blur, kernel, windowFn))
-    {
-        switch (channels)
-        {
-        case 1: Passes<1>(1, across, down, dst, dstWidth, dstHeight, dstStride, src, srcHeight, srcStride, middle); break;
-        case 3: Passes<3>(3, across, down, dst, dstWidth, dstHeight, dstStride, src, srcHeight, srcStride, middle); break;
-        case 4: Passes<4>(4, across, down, dst, dstWidth, dstHeight, dstStride, src, srcHeight, srcStride, middle); break;
-        default:
-            Passes<0>(channels, across, down, dst, dstWidth, dstHeight, dstStride, src, srcHeight, srcStride, middle);
-            break;
-        }
-    }
-    qPlatform_MemFree(middle);
+    sPlaneRows rows{src, srcStride};
+    qImage_ResampleRows(channels, filter, window, dst, dstWidth, dstHeight, dstPitch, {sPlaneRows::Row, &rows},
+                        srcWidth, srcHeight, blur);
 }
 
 } // namespace Quarry_lib
