@@ -26,8 +26,8 @@ void BM_TextureFromRgb888(benchmark::State& state)
     for (auto _ : state)
     {
         std::unique_ptr<qImage> texture =
-            picture.Convert(kSide, kSide, 11, qImageFormat::ARGB_8888, qImageFilter::Triangle, qImageWindow::None,
-                            qImageDither::FloydSteinberg);
+            picture.Convert(kSide, kSide, 11, qImageFormat::ARGB_8888, qImageFilter::Triangle,
+                            qImageWindow::None, qImageDither::FloydSteinberg);
         benchmark::DoNotOptimize(texture.get());
     }
     state.SetItemsProcessed(state.iterations() * kSide * kSide);

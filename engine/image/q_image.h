@@ -70,18 +70,19 @@ struct qImageChannelMap
 // Every channel from itself; constants 0 but alpha 1.
 const qImageChannelMap& qImage_DefaultChannelMap();
 
-// Converts one level into another of any format, size and palette. keepPalette (palettised destinations only):
-// match the destination's palette rather than build one into it. A format outside 0 to 43 on either side, or
-// a block-compressed destination, converts nothing.
+// Converts one level into another of any format, size and palette. keepPalette (palettised destinations
+// only): match the destination's palette rather than build one into it. A format outside 0 to 43 on either
+// side, or a block-compressed destination, converts nothing.
 void qImage_ConvertPixels(const qImageLevelInfo& dst, const qImageLevelInfo& src, qImageFilter filter,
-                          qImageWindow window, qImageDither dither, bool keepPalette, const qImageChannelMap* map);
+                          qImageWindow window, qImageDither dither, bool keepPalette,
+                          const qImageChannelMap* map);
 
 class qImage
 {
 public:
     qImage() = default;
-    // Contents undefined. Sides outside 0 to 32768, a block above 1 GiB or a failed allocation leave the image
-    // empty (no levels, no block).
+    // Contents undefined. Sides outside 0 to 32768, a block above 1 GiB or a failed allocation leave the
+    // image empty (no levels, no block).
     qImage(int32_t width, int32_t height, int32_t levelCount, qImageFormat format);
     ~qImage() { Destroy(); }
     qImage(const qImage&) = delete;
@@ -122,7 +123,8 @@ public:
     std::unique_ptr<qImage> Convert(int32_t width, int32_t height, int32_t levelCount, qImageFormat format,
                                     qImageFilter filter, qImageWindow window, qImageDither dither,
                                     const qImageChannelMap* map = nullptr) const;
-    // Rebuilds levels n + 1 to the last, each from the one above; false when the image has fewer than n levels.
+    // Rebuilds levels n + 1 to the last, each from the one above; false when the image has fewer than n
+    // levels.
     bool FilterLevels(int32_t n, qImageFilter filter, qImageWindow window, qImageDither dither);
 
 private:

@@ -104,9 +104,9 @@ using qImageEncodeFn = void (*)(const qImageFormatDesc& desc, qImageCursor* curs
 
 struct qImageFormatDesc
 {
-    int32_t fieldOrderCount;              // 4 in every row
-    qImageChannel fieldOrder[4];          // from the most significant field; UNKNOWN ends a shorter list
-    int32_t bitsPerPixel;                 // the 4x4 block average for the compressed formats
+    int32_t fieldOrderCount;     // 4 in every row
+    qImageChannel fieldOrder[4]; // from the most significant field; UNKNOWN ends a shorter list
+    int32_t bitsPerPixel;        // the 4x4 block average for the compressed formats
     int32_t channelBits[kqImageChannelCount];
     int32_t channelShift[kqImageChannelCount];
     qImageDataType channelType[kqImageChannelCount];
@@ -130,7 +130,8 @@ int32_t qImageFormat_ChannelShift(qImageFormat format, qImageChannel channel);
 int32_t qImageFormat_IsCompressed(qImageFormat format);
 const char* qImageChannel_Name(qImageChannel channel);
 
-// Builds the descriptor table; the start-up order runs it through the hook below, and it is safe to call again.
+// Builds the descriptor table; the start-up order runs it through the hook below, and it is safe to call
+// again.
 void qImageFormat_BuildTable();
 inline constexpr StaticInitHook kqImageFormatStaticInit{STATIC_INIT_PIXEL_FORMATS, qImageFormat_BuildTable};
 

@@ -58,22 +58,24 @@ struct qImageContributions
 bool qImage_BuildContributions(qImageContributions& out, int32_t sourceLength, int32_t destLength, float blur,
                                const qImageKernel& kernel, const qImageWindowFn& window);
 
-// Hands out source row r (channels floats per pixel, packed); the row need only stay valid until the next call.
+// Hands out source row r (channels floats per pixel, packed); the row need only stay valid until the next
+// call.
 struct qImageRowSource
 {
     const float* (*row)(void* context, int32_t r);
     void* context;
 };
 
-// The resampler over rows handed out one at a time: the converter decodes each source row only when it is needed.
-void qImage_ResampleRows(int32_t channels, qImageFilter filter, qImageWindow window, float* dst, int32_t dstWidth,
-                         int32_t dstHeight, int32_t dstPitch, const qImageRowSource& source, int32_t srcWidth,
-                         int32_t srcHeight, float blur);
+// The resampler over rows handed out one at a time: the converter decodes each source row only when it is
+// needed.
+void qImage_ResampleRows(int32_t channels, qImageFilter filter, qImageWindow window, float* dst,
+                         int32_t dstWidth, int32_t dstHeight, int32_t dstPitch, const qImageRowSource& source,
+                         int32_t srcWidth, int32_t srcHeight, float blur);
 
 // Planes hold channels floats per pixel, pixel-major; pitches are in bytes. Results are held to 0 to 1 after
 // each pass. Any zero count or side leaves the destination untouched.
 void qImage_Resample(int32_t channels, qImageFilter filter, qImageWindow window, float* dst, int32_t dstWidth,
-                     int32_t dstHeight, int32_t dstPitch, const float* src, int32_t srcWidth, int32_t srcHeight,
-                     int32_t srcPitch, float blur);
+                     int32_t dstHeight, int32_t dstPitch, const float* src, int32_t srcWidth,
+                     int32_t srcHeight, int32_t srcPitch, float blur);
 
 } // namespace Quarry_lib

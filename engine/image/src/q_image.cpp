@@ -39,8 +39,8 @@ uint64_t qImage_LevelSize(qImageFormat format, int32_t width, int32_t height, in
     }
     const uint64_t bits = static_cast<uint64_t>(qImageFormat_BitsPerPixel(format));
     const uint64_t size = (w * h * bits + 7) / 8;
-    // Rows of PAL_1 and PAL_4 that end inside a byte are padded to whole bytes, so every row a writer steps to
-    // by the pitch lies inside the level.
+    // Rows of PAL_1 and PAL_4 that end inside a byte are padded to whole bytes, so every row a writer steps
+    // to by the pitch lies inside the level.
     if (bits > 0 && bits < 8)
         return std::max(size, static_cast<uint64_t>(qImage_LevelPitch(format, width, level)) * h);
     return size;
@@ -192,7 +192,8 @@ void qImage::Flip(int32_t mode)
             }
             for (int32_t x = 0; x < info.width; ++x)
                 std::memcpy(to + static_cast<std::size_t>(x) * bytesPerPixel,
-                            from + static_cast<std::size_t>(info.width - 1 - x) * bytesPerPixel, bytesPerPixel);
+                            from + static_cast<std::size_t>(info.width - 1 - x) * bytesPerPixel,
+                            bytesPerPixel);
         }
     }
     qPlatform_MemFree(scratch);
@@ -218,9 +219,9 @@ std::unique_ptr<qImage> qImage::Convert(qImageFormat format, const qImageChannel
     return image;
 }
 
-std::unique_ptr<qImage> qImage::Convert(int32_t width, int32_t height, int32_t levelCount, qImageFormat format,
-                                        qImageFilter filter, qImageWindow window, qImageDither dither,
-                                        const qImageChannelMap* map) const
+std::unique_ptr<qImage> qImage::Convert(int32_t width, int32_t height, int32_t levelCount,
+                                        qImageFormat format, qImageFilter filter, qImageWindow window,
+                                        qImageDither dither, const qImageChannelMap* map) const
 {
     if (!qImageFormat_IsValid(format) || qImageFormat_IsCompressed(format)) return nullptr;
     if (!qImageFormat_IsValid(GetFormat()) || m_pixels == nullptr) return nullptr;
@@ -237,7 +238,8 @@ std::unique_ptr<qImage> qImage::Convert(int32_t width, int32_t height, int32_t l
                           "newImage->GetLevel( level, dstLevelInfo )");
         qImage_ConvertPixels(dst, src, filter, window, dither, level > 0, map);
     }
-    if (common > 0 && image->GetLevelCount() > common) image->FilterLevels(common - 1, filter, window, dither);
+    if (common > 0 && image->GetLevelCount() > common)
+        image->FilterLevels(common - 1, filter, window, dither);
     return image;
 }
 
@@ -248,9 +250,11 @@ bool qImage::FilterLevels(int32_t n, qImageFilter filter, qImageWindow window, q
     {
         qImageLevelInfo src, dst;
         if (!GetLevel(level - 1, src))
-            qAssertFailed("Quarry_lib::qImage::FilterLevels", kFile, __LINE__, "GetLevel( level-1, srcLevelInfo )");
+            qAssertFailed("Quarry_lib::qImage::FilterLevels", kFile, __LINE__,
+                          "GetLevel( level-1, srcLevelInfo )");
         if (!GetLevel(level, dst))
-            qAssertFailed("Quarry_lib::qImage::FilterLevels", kFile, __LINE__, "GetLevel( level, dstLevelInfo )");
+            qAssertFailed("Quarry_lib::qImage::FilterLevels", kFile, __LINE__,
+                          "GetLevel( level, dstLevelInfo )");
         qImage_ConvertPixels(dst, src, filter, window, dither, true, nullptr);
     }
     return true;

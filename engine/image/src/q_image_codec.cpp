@@ -64,8 +64,10 @@ uint32_t ReadPixel(const uint8_t* row, int32_t x, int32_t bitsPerPixel)
 {
     switch (bitsPerPixel)
     {
-    case 8: return row[x];
-    case 16: return static_cast<uint32_t>(row[2 * x]) | (static_cast<uint32_t>(row[2 * x + 1]) << 8);
+    case 8:
+        return row[x];
+    case 16:
+        return static_cast<uint32_t>(row[2 * x]) | (static_cast<uint32_t>(row[2 * x + 1]) << 8);
     case 24:
     {
         const uint8_t* p = row + 3 * x;
@@ -87,7 +89,8 @@ uint32_t ReadPixel(const uint8_t* row, int32_t x, int32_t bitsPerPixel)
         const int32_t down = 8 - bitsPerPixel - (bit & 7);
         return (row[bit >> 3] >> down) & ((1u << bitsPerPixel) - 1u);
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -95,7 +98,9 @@ void WritePixel(uint8_t* row, int32_t x, int32_t bitsPerPixel, uint32_t value)
 {
     switch (bitsPerPixel)
     {
-    case 8: row[x] = static_cast<uint8_t>(value); break;
+    case 8:
+        row[x] = static_cast<uint8_t>(value);
+        break;
     case 16:
         row[2 * x] = static_cast<uint8_t>(value);
         row[2 * x + 1] = static_cast<uint8_t>(value >> 8);
@@ -119,7 +124,8 @@ void WritePixel(uint8_t* row, int32_t x, int32_t bitsPerPixel, uint32_t value)
         byte = static_cast<uint8_t>((byte & ~mask) | ((value << down) & mask));
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -220,7 +226,8 @@ uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
 }
 
 // The colour half of a block: two 565 end points and 2-bit indices, pixel 0 in the lowest bits. Only DXT1
-// knows the three-colour mode with transparent black, chosen when the first end point is not above the second.
+// knows the three-colour mode with transparent black, chosen when the first end point is not above the
+// second.
 void DecodeColourBlock(const uint8_t* block, bool dxt1, uint32_t (&out)[16])
 {
     const uint16_t c0 = static_cast<uint16_t>(block[0] | (block[1] << 8));
@@ -251,7 +258,8 @@ void DecodeColourBlock(const uint8_t* block, bool dxt1, uint32_t (&out)[16])
         palette[3] = 0;
     }
     const uint32_t indices = static_cast<uint32_t>(block[4]) | (static_cast<uint32_t>(block[5]) << 8) |
-                             (static_cast<uint32_t>(block[6]) << 16) | (static_cast<uint32_t>(block[7]) << 24);
+                             (static_cast<uint32_t>(block[6]) << 16) |
+                             (static_cast<uint32_t>(block[7]) << 24);
     for (int i = 0; i < 16; ++i)
         out[i] = palette[(indices >> (2 * i)) & 3];
 }

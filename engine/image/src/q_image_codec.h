@@ -18,8 +18,8 @@ void qImage_CodecNothing(const qImageFormatDesc& desc, qImageCursor* cursors, ui
                          int32_t rows, int32_t pitch);
 
 // Decodes a COMP_DXT1 to COMP_DXT5 level of width x height pixels (blocks of 4 x 4, row by row) into an
-// ARGB_8888 level of pitch 4 x width. DXT2 and DXT4 colours stay premultiplied as stored. blockBytes is the level's size:
-// blocks beyond it decode as transparent black.
+// ARGB_8888 level of pitch 4 x width. DXT2 and DXT4 colours stay premultiplied as stored. blockBytes is the
+// level's size: blocks beyond it decode as transparent black.
 void qImage_DecodeDxt(qImageFormat format, const uint8_t* blocks, uint64_t blockBytes, int32_t width,
                       int32_t height, uint8_t* argb);
 

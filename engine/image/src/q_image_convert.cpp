@@ -41,8 +41,8 @@ struct sLevel
 
 uint32_t ReadLE32(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 void WriteLE32(uint8_t* p, uint32_t v)
@@ -80,9 +80,8 @@ void ExpandPalette(const qImageLevelInfo& src, int32_t bits, uint8_t* out)
 // Serpentine Floyd-Steinberg over one plane of pixel-major planes, to max + 1 levels.
 void DitherPlane(float* planes, int32_t n, int32_t plane, int32_t width, int32_t height, float max)
 {
-    auto at = [&](int32_t x, int32_t y) -> float& {
-        return planes[(static_cast<std::size_t>(y) * width + x) * n + plane];
-    };
+    auto at = [&](int32_t x, int32_t y) -> float&
+    { return planes[(static_cast<std::size_t>(y) * width + x) * n + plane]; };
     for (int32_t y = 0; y < height; ++y)
     {
         const bool even = (y & 1) == 0;
@@ -110,7 +109,8 @@ void DitherPlane(float* planes, int32_t n, int32_t plane, int32_t width, int32_t
 
 const qImageChannelMap& qImage_DefaultChannelMap()
 {
-    static const qImageChannelMap map = [] {
+    static const qImageChannelMap map = []
+    {
         qImageChannelMap m{};
         for (int32_t c = 0; c < kqImageChannelCount; ++c)
         {
@@ -124,7 +124,8 @@ const qImageChannelMap& qImage_DefaultChannelMap()
 }
 
 void qImage_ConvertPixels(const qImageLevelInfo& dst, const qImageLevelInfo& src, qImageFilter filter,
-                          qImageWindow window, qImageDither dither, bool keepPalette, const qImageChannelMap* map)
+                          qImageWindow window, qImageDither dither, bool keepPalette,
+                          const qImageChannelMap* map)
 {
     if (!qImageFormat_IsValid(src.format) || !qImageFormat_IsValid(dst.format)) return;
     // No block encoder: a block-compressed destination is never written.
@@ -145,8 +146,7 @@ void qImage_ConvertPixels(const qImageLevelInfo& dst, const qImageLevelInfo& src
         if (srcPaletteBits > 0)
             ExpandPalette(src, srcPaletteBits, expanded.data);
         else
-            qImage_DecodeDxt(src.format, src.pixels, src.size, src.width, src.height,
-                             expanded.data);
+            qImage_DecodeDxt(src.format, src.pixels, src.size, src.width, src.height, expanded.data);
         from = {expanded.data, src.width, src.height, src.width * 4, qImageFormat::ARGB_8888};
     }
 
@@ -197,7 +197,8 @@ void qImage_ConvertPixels(const qImageLevelInfo& dst, const qImageLevelInfo& src
     std::copy(std::begin(channels.constant), std::end(channels.constant), constants);
     float scratch = 0.0f;
     // 5. Source cursors: the plane of each field position's channel, or a scratch float nobody reads.
-    auto sourceCursors = [&](float* planes, qImageCursor (&cursors)[4]) {
+    auto sourceCursors = [&](float* planes, qImageCursor(&cursors)[4])
+    {
         for (int32_t k = 0; k < 4; ++k)
         {
             const int32_t kind = static_cast<int32_t>(srcDesc.fieldOrder[k]);
@@ -206,11 +207,13 @@ void qImage_ConvertPixels(const qImageLevelInfo& dst, const qImageLevelInfo& src
         }
     };
     // 7. Destination cursors: planes, or constants for channels without data.
-    auto destinationCursors = [&](float* planes, qImageCursor (&cursors)[4]) {
+    auto destinationCursors = [&](float* planes, qImageCursor(&cursors)[4])
+    {
         for (int32_t k = 0; k < 4; ++k)
         {
             const int32_t c = static_cast<int32_t>(dstDesc.fieldOrder[k]);
-            const int32_t s = c >= 0 && c < kqImageChannelCount ? static_cast<int32_t>(channels.source[c]) : -1;
+            const int32_t s =
+                c >= 0 && c < kqImageChannelCount ? static_cast<int32_t>(channels.source[c]) : -1;
             if (c == kX || s < 0 || s >= kqImageChannelCount)
                 cursors[k] = {&constants[kX], 0};
             else if (s == kX || planeOf[s] < 0)
@@ -224,20 +227,21 @@ void qImage_ConvertPixels(const qImageLevelInfo& dst, const qImageLevelInfo& src
     const bool resize = dst.width != src.width || dst.height != src.height;
     if (n > 0 && !resize && !anyDithered)
     {
-        // Pixel by pixel with nothing between decode and encode: a strip of rows at a time keeps the planes in
-        // the cache.
-        const int32_t rows = std::max<int32_t>(1, static_cast<int32_t>(16384 / (static_cast<std::size_t>(n) * src.width)));
+        // Pixel by pixel with nothing between decode and encode: a strip of rows at a time keeps the planes
+        // in the cache.
+        const int32_t rows =
+            std::max<int32_t>(1, static_cast<int32_t>(16384 / (static_cast<std::size_t>(n) * src.width)));
         sTemp<float> strip(static_cast<std::size_t>(n) * src.width * std::min(rows, src.height));
         if (strip.data == nullptr) return;
         for (int32_t y = 0; y < src.height; y += rows)
         {
             const int32_t count = std::min(rows, src.height - y);
             sourceCursors(strip.data, cursors);
-            srcDesc.decode(srcDesc, from.pixels + static_cast<std::ptrdiff_t>(y) * from.pitch, cursors, from.width,
-                           count, from.pitch);
+            srcDesc.decode(srcDesc, from.pixels + static_cast<std::ptrdiff_t>(y) * from.pitch, cursors,
+                           from.width, count, from.pitch);
             destinationCursors(strip.data, cursors);
-            dstDesc.encode(dstDesc, cursors, toPixels + static_cast<std::ptrdiff_t>(y) * toPitch, dst.width, count,
-                           toPitch);
+            dstDesc.encode(dstDesc, cursors, toPixels + static_cast<std::ptrdiff_t>(y) * toPitch, dst.width,
+                           count, toPitch);
         }
     }
     else
@@ -271,7 +275,8 @@ void qImage_ConvertPixels(const qImageLevelInfo& dst, const qImageLevelInfo& src
                     for (int32_t k = 0; k < 4; ++k)
                         at[k] = self->planeAt[k] >= 0 ? qImageCursor{self->row + self->planeAt[k], self->n}
                                                       : qImageCursor{&self->scratch, 0};
-                    const uint8_t* pixels = self->level->pixels + static_cast<std::ptrdiff_t>(r) * self->level->pitch;
+                    const uint8_t* pixels =
+                        self->level->pixels + static_cast<std::ptrdiff_t>(r) * self->level->pitch;
                     self->desc->decode(*self->desc, pixels, at, self->level->width, 1, self->level->pitch);
                     return self->row;
                 }

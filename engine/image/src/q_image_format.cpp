@@ -73,13 +73,14 @@ const sRow kRows[kqImageFormatCount] = {
     {"UV_88", 16, {C::U, C::V}, {{C::U, 8, 8}, {C::V, 8, 0}}},
     {"VU_88", 16, {C::V, C::U}, {{C::V, 8, 8}, {C::U, 8, 0}}},
     {"Z_24_S_8", 32, {C::Z, C::STENCIL}, {{C::Z, 24, 8}, {C::STENCIL, 8, 0}}},
-    {"RGBE_8888", 32, {C::R, C::G, C::B, C::EXPONENT},
+    {"RGBE_8888",
+     32,
+     {C::R, C::G, C::B, C::EXPONENT},
      {{C::R, 8, 24}, {C::G, 8, 16}, {C::B, 8, 8}, {C::EXPONENT, 8, 0}}},
 };
 
-const char* const kChannelNames[kqImageChannelCount] = {"UNKNOWN", "X", "PAL", "R",         "G",
-                                                         "B",       "A", "U",   "V",         "W",
-                                                         "Z",       "STENCIL", "LUMINANCE", "EXPONENT"};
+const char* const kChannelNames[kqImageChannelCount] = {
+    "UNKNOWN", "X", "PAL", "R", "G", "B", "A", "U", "V", "W", "Z", "STENCIL", "LUMINANCE", "EXPONENT"};
 
 struct sTable
 {

@@ -71,45 +71,62 @@ const qImageKernel* const* Kernels()
 {
     static const sKernel point(0.5f, [](float x) { return std::fabs(x) < 0.5f ? 1.0f : 0.0f; });
     static const sKernel box(1.0f, [](float x) { return std::fabs(x) < 1.0f ? 1.0f : 0.0f; });
-    static const sKernel triangle(1.0f, [](float x) {
-        const float a = std::fabs(x);
-        return a < 1.0f ? 1.0f - a : 0.0f;
-    });
-    static const sKernel cubic(2.0f, [](float x) {
-        const float a = std::fabs(x);
-        if (a < 1.0f) return (3.0f * a * a * a - 6.0f * x * x + 4.0f) * 0.16666667f;
-        if (a < 2.0f) return (2.0f - a) * (2.0f - a) * (2.0f - a) * 0.16666667f;
-        return 0.0f;
-    });
+    static const sKernel triangle(1.0f,
+                                  [](float x)
+                                  {
+                                      const float a = std::fabs(x);
+                                      return a < 1.0f ? 1.0f - a : 0.0f;
+                                  });
+    static const sKernel cubic(2.0f,
+                               [](float x)
+                               {
+                                   const float a = std::fabs(x);
+                                   if (a < 1.0f)
+                                       return (3.0f * a * a * a - 6.0f * x * x + 4.0f) * 0.16666667f;
+                                   if (a < 2.0f) return (2.0f - a) * (2.0f - a) * (2.0f - a) * 0.16666667f;
+                                   return 0.0f;
+                               });
     static const sKernel quadratic(1.5f, Quadratic);
-    static const sKernel catrom(2.0f, [](float x) {
-        const float a = std::fabs(x);
-        if (a < 1.0f) return 0.5f * (3.0f * a * a * a - 5.0f * x * x + 2.0f);
-        if (a < 2.0f) return 0.5f * (-a * a * a + 5.0f * x * x - 8.0f * a + 4.0f);
-        return 0.0f;
-    });
+    static const sKernel catrom(2.0f,
+                                [](float x)
+                                {
+                                    const float a = std::fabs(x);
+                                    if (a < 1.0f) return 0.5f * (3.0f * a * a * a - 5.0f * x * x + 2.0f);
+                                    if (a < 2.0f) return 0.5f * (-a * a * a + 5.0f * x * x - 8.0f * a + 4.0f);
+                                    return 0.0f;
+                                });
     static const sKernel gaussian(1.25f,
                                   [](float x) { return std::exp(-2.0f * x * x) / std::sqrt(0.63661975f); });
     static const sKernel sinc(4.0f, SincOf);
     static const sKernel bell(1.5f, Quadratic);
     // J1 is odd, so J1(pi x) / 2x is even; the library refuses negative arguments.
-    static const sKernel bessel(3.2383f, [](float x) {
-        const float a = std::fabs(x);
-        if (a == 0.0f) return kPi / 4.0f;
-        return static_cast<float>(std::cyl_bessel_j(1.0, static_cast<double>(kPi * a))) / (2.0f * a);
-    });
-    static const sKernel lanczos(3.0f, [](float x) {
-        const float a = std::fabs(x);
-        return a < 3.0f ? SincOf(a) * SincOf(a / 3.0f) : 0.0f;
-    });
-    static const sKernel mitchell(2.0f, [](float x) {
-        const float a = std::fabs(x);
-        if (a < 1.0f) return 1.1666666f * a * a * a - 2.0f * x * x + 0.8888889f;
-        if (a < 2.0f) return -0.3888889f * a * a * a + 2.0f * x * x - 3.3333335f * a + 1.7777778f;
-        return 0.0f;
-    });
-    static const qImageKernel* const kernels[] = {&point,    &box,    &triangle, &cubic,  &quadratic, &catrom,
-                                                  &gaussian, &sinc,   &bell,     &bessel, &lanczos,   &mitchell};
+    static const sKernel bessel(
+        3.2383f,
+        [](float x)
+        {
+            const float a = std::fabs(x);
+            if (a == 0.0f) return kPi / 4.0f;
+            return static_cast<float>(std::cyl_bessel_j(1.0, static_cast<double>(kPi * a))) / (2.0f * a);
+        });
+    static const sKernel lanczos(3.0f,
+                                 [](float x)
+                                 {
+                                     const float a = std::fabs(x);
+                                     return a < 3.0f ? SincOf(a) * SincOf(a / 3.0f) : 0.0f;
+                                 });
+    static const sKernel mitchell(2.0f,
+                                  [](float x)
+                                  {
+                                      const float a = std::fabs(x);
+                                      if (a < 1.0f) return 1.1666666f * a * a * a - 2.0f * x * x + 0.8888889f;
+                                      if (a < 2.0f)
+                                          return -0.3888889f * a * a * a + 2.0f * x * x - 3.3333335f * a +
+                                                 1.7777778f;
+                                      return 0.0f;
+                                  });
+    static const qImageKernel* const kernels[] = {&point,     &box,    &triangle, &cubic,
+                                                  &quadratic, &catrom, &gaussian, &sinc,
+                                                  &bell,      &bessel, &lanczos,  &mitchell};
     return kernels;
 }
 
@@ -122,10 +139,12 @@ const qImageWindowFn* const* Windows()
     static const sWindow blackman(
         [](float t) { return 0.42f + 0.5f * std::cos(kPi * t) + 0.08f * std::cos(2.0f * kPi * t); });
     // Past the window's edge the root is taken of 0, not of a negative number.
-    static const sWindow kaiser([](float t) {
-        static const float edge = BesselI0(6.5f);
-        return BesselI0(6.5f * std::sqrt(std::max(0.0f, 1.0f - t * t))) / edge;
-    });
+    static const sWindow kaiser(
+        [](float t)
+        {
+            static const float edge = BesselI0(6.5f);
+            return BesselI0(6.5f * std::sqrt(std::max(0.0f, 1.0f - t * t))) / edge;
+        });
     static const qImageWindowFn* const windows[] = {&none, &hanning, &hamming, &sinc, &blackman, &kaiser};
     return windows;
 }
@@ -140,9 +159,11 @@ int32_t SourceIndex(int32_t k, int32_t length)
     return std::clamp(index, 0, length - 1);
 }
 
-// One pixel of the horizontal pass: dst[c] = sum over the sample's taps of src[tap][c] x weight, held to 0..1.
+// One pixel of the horizontal pass: dst[c] = sum over the sample's taps of src[tap][c] x weight, held to
+// 0..1.
 template <int N>
-void AccumulatePixel(float* dst, const float* src, const qImageContributions::Sample& sample, int32_t channels)
+void AccumulatePixel(float* dst, const float* src, const qImageContributions::Sample& sample,
+                     int32_t channels)
 {
     const int32_t n = N > 0 ? N : channels;
     float sum[N > 0 ? N : kqImageChannelCount] = {};
@@ -157,10 +178,10 @@ void AccumulatePixel(float* dst, const float* src, const qImageContributions::Sa
         dst[c] = std::clamp(sum[c], 0.0f, 1.0f);
 }
 
-// The horizontal pass keeps its rows in a ring and makes each when a vertical tap first needs it, so neither the
-// source nor the intermediate image is held whole. The taps of one destination row lie within `slots`
-// consecutive source rows, so they never evict each other. Every value is summed over the same taps in the same
-// order as two whole passes would.
+// The horizontal pass keeps its rows in a ring and makes each when a vertical tap first needs it, so neither
+// the source nor the intermediate image is held whole. The taps of one destination row lie within `slots`
+// consecutive source rows, so they never evict each other. Every value is summed over the same taps in the
+// same order as two whole passes would.
 template <int N>
 void Passes(int32_t n, const qImageContributions& across, const qImageContributions& down, float* dst,
             int32_t dstWidth, int32_t dstHeight, std::ptrdiff_t dstStride, const qImageRowSource& source,
@@ -248,8 +269,8 @@ bool qImage_BuildContributions(qImageContributions& out, int32_t sourceLength, i
     const int32_t reserve = static_cast<int32_t>(std::ceil(2.0f * width)) + 2;
     out.list = static_cast<qImageContributions::Sample*>(
         qPlatform_MemAlloc(kqImageAllocTag, sizeof(qImageContributions::Sample) * destLength));
-    out.taps = static_cast<qImageTap*>(
-        qPlatform_MemAlloc(kqImageAllocTag, sizeof(qImageTap) * static_cast<std::size_t>(destLength) * reserve));
+    out.taps = static_cast<qImageTap*>(qPlatform_MemAlloc(
+        kqImageAllocTag, sizeof(qImageTap) * static_cast<std::size_t>(destLength) * reserve));
     if (out.list == nullptr || out.taps == nullptr) return false;
     out.samples = destLength;
 
@@ -281,9 +302,9 @@ bool qImage_BuildContributions(qImageContributions& out, int32_t sourceLength, i
     return true;
 }
 
-void qImage_ResampleRows(int32_t channels, qImageFilter filter, qImageWindow window, float* dst, int32_t dstWidth,
-                         int32_t dstHeight, int32_t dstPitch, const qImageRowSource& source, int32_t srcWidth,
-                         int32_t srcHeight, float blur)
+void qImage_ResampleRows(int32_t channels, qImageFilter filter, qImageWindow window, float* dst,
+                         int32_t dstWidth, int32_t dstHeight, int32_t dstPitch, const qImageRowSource& source,
+                         int32_t srcWidth, int32_t srcHeight, float blur)
 {
     if (channels <= 0 || channels > kqImageChannelCount || srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 ||
         dstHeight <= 0)
@@ -317,9 +338,15 @@ void qImage_ResampleRows(int32_t channels, qImageFilter filter, qImageWindow win
         const std::ptrdiff_t dstStride = dstPitch / static_cast<std::ptrdiff_t>(sizeof(float));
         switch (channels)
         {
-        case 1: Passes<1>(1, across, down, dst, dstWidth, dstHeight, dstStride, source, ring, held, slots); break;
-        case 3: Passes<3>(3, across, down, dst, dstWidth, dstHeight, dstStride, source, ring, held, slots); break;
-        case 4: Passes<4>(4, across, down, dst, dstWidth, dstHeight, dstStride, source, ring, held, slots); break;
+        case 1:
+            Passes<1>(1, across, down, dst, dstWidth, dstHeight, dstStride, source, ring, held, slots);
+            break;
+        case 3:
+            Passes<3>(3, across, down, dst, dstWidth, dstHeight, dstStride, source, ring, held, slots);
+            break;
+        case 4:
+            Passes<4>(4, across, down, dst, dstWidth, dstHeight, dstStride, source, ring, held, slots);
+            break;
         default:
             Passes<0>(channels, across, down, dst, dstWidth, dstHeight, dstStride, source, ring, held, slots);
             break;
@@ -330,8 +357,8 @@ void qImage_ResampleRows(int32_t channels, qImageFilter filter, qImageWindow win
 }
 
 void qImage_Resample(int32_t channels, qImageFilter filter, qImageWindow window, float* dst, int32_t dstWidth,
-                     int32_t dstHeight, int32_t dstPitch, const float* src, int32_t srcWidth, int32_t srcHeight,
-                     int32_t srcPitch, float blur)
+                     int32_t dstHeight, int32_t dstPitch, const float* src, int32_t srcWidth,
+                     int32_t srcHeight, int32_t srcPitch, float blur)
 {
     if (channels <= 0 || channels > kqImageChannelCount || srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 ||
         dstHeight <= 0)
@@ -346,8 +373,8 @@ void qImage_Resample(int32_t channels, qImageFilter filter, qImageWindow window,
         return;
     }
     sPlaneRows rows{src, srcStride};
-    qImage_ResampleRows(channels, filter, window, dst, dstWidth, dstHeight, dstPitch, {sPlaneRows::Row, &rows},
-                        srcWidth, srcHeight, blur);
+    qImage_ResampleRows(channels, filter, window, dst, dstWidth, dstHeight, dstPitch,
+                        {sPlaneRows::Row, &rows}, srcWidth, srcHeight, blur);
 }
 
 } // namespace Quarry_lib

@@ -77,12 +77,12 @@ TEST(PixelCodec, EncodeRoundsDownAndWritesZerosForUnusedBits)
         uint32_t expected;
     };
     for (const Case& c : {
-             Case{F::ARGB_4444, {0.5f, 1.0f, 0.0f, 0.0f}, 0x7F00},       // 0.5 -> 7, 1.0 -> 15
-             Case{F::XRGB_1555, {0.0f, 0.999f, 0.0f, 1.0f}, 0x781F},      // 0.999 -> 30 in five bits
-             Case{F::RGBX_8888, {1.0f, 0.0f, 1.0f, 0.0f}, 0xFF00FF00},    // X from 0.0: bits 0-7 clear
-             Case{F::RGB_565, {0.7f, 1.0f, 0.0f, 1.0f}, 0xF81F},          // position 0 has no bits
+             Case{F::ARGB_4444, {0.5f, 1.0f, 0.0f, 0.0f}, 0x7F00},     // 0.5 -> 7, 1.0 -> 15
+             Case{F::XRGB_1555, {0.0f, 0.999f, 0.0f, 1.0f}, 0x781F},   // 0.999 -> 30 in five bits
+             Case{F::RGBX_8888, {1.0f, 0.0f, 1.0f, 0.0f}, 0xFF00FF00}, // X from 0.0: bits 0-7 clear
+             Case{F::RGB_565, {0.7f, 1.0f, 0.0f, 1.0f}, 0xF81F},       // position 0 has no bits
              Case{F::Z_24_S_8, {1.0f, 1.0f / 255.0f, 0.0f, 0.0f}, 0xFFFFFF01},
-             Case{F::Z_32, {1.0f, 0.0f, 0.0f, 0.0f}, 0xFFFFFFFF},         // 2^32 held to the field
+             Case{F::Z_32, {1.0f, 0.0f, 0.0f, 0.0f}, 0xFFFFFFFF}, // 2^32 held to the field
          })
         EXPECT_EQ(EncodeOne(c.format, c.values), c.expected) << qImageFormat_Name(c.format);
 }
@@ -132,7 +132,8 @@ TEST(PixelCodec, EveryFormatRoundTripsItsFields)
             std::array<float, 4> values = DecodeOne(format, pixel);
             for (float& v : values)
                 if (v == kUntouched) v = 0.0f;
-            EXPECT_EQ(EncodeOne(format, values), pixel) << qImageFormat_Name(format) << " " << std::hex << pixel;
+            EXPECT_EQ(EncodeOne(format, values), pixel)
+                << qImageFormat_Name(format) << " " << std::hex << pixel;
         }
     }
 }
@@ -203,8 +204,9 @@ TEST(DxtBlocks, NothingConvertsIntoABlockFormat)
     for (F target : {F::COMP_DXT1, F::COMP_DXT3, F::COMP_DXT5})
     {
         EXPECT_EQ(argb.Convert(target), nullptr);
-        EXPECT_EQ(argb.Convert(4, 4, 1, target, qImageFilter::Triangle, qImageWindow::None, qImageDither::None),
-                  nullptr);
+        EXPECT_EQ(
+            argb.Convert(4, 4, 1, target, qImageFilter::Triangle, qImageWindow::None, qImageDither::None),
+            nullptr);
     }
 }
 

@@ -93,7 +93,8 @@ TEST(ImageConvert, PaletteIndicesPastTheEndShowTheLastEntry)
     uint8_t palette[8] = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80};
     const qImageLevelInfo src{indices, 8, palette, 8, F::PAL_4, 16, 1, 8};
     uint32_t out[16] = {};
-    const qImageLevelInfo dst{reinterpret_cast<uint8_t*>(out), sizeof out, nullptr, 0, F::ARGB_8888, 16, 1, 64};
+    const qImageLevelInfo dst{
+        reinterpret_cast<uint8_t*>(out), sizeof out, nullptr, 0, F::ARGB_8888, 16, 1, 64};
     qImage_ConvertPixels(dst, src, kPoint, kNoWindow, kNoDither, false, nullptr);
     EXPECT_EQ(test::GetWord(dst, 0, 0), 0x40302010u);
     for (int32_t x = 1; x < 16; ++x)
@@ -160,7 +161,8 @@ TEST(ImageConvert, FilterLevelsRebuildsTheLevelsBelowN)
         test::Fill(test::Level(five, level), fill[level]);
     EXPECT_TRUE(five.FilterLevels(2, kTriangle, kNoWindow, kNoDither));
     for (int32_t level = 0; level < 5; ++level)
-        EXPECT_EQ(test::GetWord(test::Level(five, level), 0, 0), level < 3 ? fill[level] : 0xFFFF0000u) << level;
+        EXPECT_EQ(test::GetWord(test::Level(five, level), 0, 0), level < 3 ? fill[level] : 0xFFFF0000u)
+            << level;
 }
 
 TEST(ImageConvert, ResizingConvertFillsTheWholeChain)
@@ -191,7 +193,8 @@ TEST(ImageConvert, PalettisedChainSharesLevelZerosPalette)
     ASSERT_NE(pal, nullptr);
     const qImageLevelInfo level0 = test::Level(*pal, 0);
     const uint8_t* palette = pal->GetPalette();
-    auto entry = [&](int i) {
+    auto entry = [&](int i)
+    {
         return static_cast<uint32_t>(palette[4 * i] | (palette[4 * i + 1] << 8) | (palette[4 * i + 2] << 16) |
                                      (static_cast<uint32_t>(palette[4 * i + 3]) << 24));
     };

@@ -37,10 +37,11 @@ TEST(ImageFormat, QueriesAreSafeForAnyNumber)
         C channel;
         int32_t bits, shift;
     };
-    for (const Case& c : {Case{F::RGB_565, C::R, 5, 11}, Case{F::RGB_565, C::G, 6, 5}, Case{F::RGB_565, C::B, 5, 0},
-                          Case{F::RGB_565, C::A, 0, 0}, Case{F::ARGB_1555, C::A, 1, 15},
-                          Case{F::BGR_888, C::R, 8, 0}, Case{F::Z_24_S_8, C::STENCIL, 8, 0},
-                          Case{F::Z_24_S_8, C::Z, 24, 8}, Case{F::COMP_DXT5, C::A, 8, 0}})
+    for (const Case& c :
+         {Case{F::RGB_565, C::R, 5, 11}, Case{F::RGB_565, C::G, 6, 5}, Case{F::RGB_565, C::B, 5, 0},
+          Case{F::RGB_565, C::A, 0, 0}, Case{F::ARGB_1555, C::A, 1, 15}, Case{F::BGR_888, C::R, 8, 0},
+          Case{F::Z_24_S_8, C::STENCIL, 8, 0}, Case{F::Z_24_S_8, C::Z, 24, 8},
+          Case{F::COMP_DXT5, C::A, 8, 0}})
     {
         EXPECT_EQ(qImageFormat_ChannelBits(c.format, c.channel), c.bits) << qImageFormat_Name(c.format);
         EXPECT_EQ(qImageFormat_ChannelShift(c.format, c.channel), c.shift) << qImageFormat_Name(c.format);
@@ -143,8 +144,8 @@ TEST(ImageLayout, OversizedImagesStayEmpty)
     EXPECT_EQ(qPlatform_MemGetCounters().live, live);
     qImage largest(32768, 1, 16, F::ARGB_8888);
     EXPECT_FALSE(largest.IsEmpty());
-    EXPECT_EQ(largest.GetImageSize(), 4u * (32768 + 16384 + 8192 + 4096 + 2048 + 1024 + 512 + 256 + 128 + 64 + 32 +
-                                            16 + 8 + 4 + 2 + 1));
+    EXPECT_EQ(largest.GetImageSize(), 4u * (32768 + 16384 + 8192 + 4096 + 2048 + 1024 + 512 + 256 + 128 + 64 +
+                                            32 + 16 + 8 + 4 + 2 + 1));
 }
 
 TEST(ImageAdopt, TakesTheBlockAndKeepsSixBitsOfLevels)

@@ -27,8 +27,8 @@ Quantised Quantise(int32_t bits, const std::vector<uint32_t>& pixels, int32_t wi
     Quantised out;
     out.indices.assign(static_cast<std::size_t>(pitch) * height, 0xCC);
     std::vector<uint8_t> palette(4u << bits, 0xCC);
-    qImage_QuantiseToPalette(bits, out.indices.data(), pitch, palette.data(), static_cast<uint32_t>(palette.size()),
-                             src.data(), width * 4, width, height);
+    qImage_QuantiseToPalette(bits, out.indices.data(), pitch, palette.data(),
+                             static_cast<uint32_t>(palette.size()), src.data(), width * 4, width, height);
     for (std::size_t i = 0; i < palette.size(); i += 4)
         out.palette.push_back(palette[i] | (palette[i + 1] << 8) | (palette[i + 2] << 16) |
                               (static_cast<uint32_t>(palette[i + 3]) << 24));
