@@ -45,6 +45,12 @@ bool FullGame(benchmark::State& state, cHeadlessGame& game)
             return false;
         }
     }
+    // A game saved before its first day does not always load back (18), so the game starts its first day.
+    if (game.AdvanceDays(1) != 1)
+    {
+        state.SkipWithError("the game halted");
+        return false;
+    }
     state.counters["players"] = core.players.GetCount();
     state.counters["clubs"] = core.clubs.GetCount();
     return true;
@@ -81,9 +87,9 @@ void BM_LoadJob(benchmark::State& state)
     }
     for (auto _ : state)
     {
-        if (game.LoadGame(TOLVANE_SAMPLE_LARGE_ROOT, file) != 0)
+        if (const int32_t result = game.LoadGame(TOLVANE_SAMPLE_LARGE_ROOT, file); result != 0)
         {
-            state.SkipWithError("the load failed");
+            state.SkipWithError(("the load failed (" + std::to_string(result) + ")").c_str());
             break;
         }
         state.SetIterationTime(game.GetLastJobSeconds());
