@@ -212,7 +212,8 @@ void cHeadlessGame::PrintLoadFailures(std::FILE* out) const
     bool typesLoaded = false;
     for (int32_t type = 0; type < cCharacteristicsTable::kTypeRowCount; ++type)
         typesLoaded = typesLoaded || core.characteristics.GetTypeRowAt(type).type != 0;
-    if (core.characteristics.GetCount() == 0 || !typesLoaded) std::fputs("Load failed: Characteristics\n", out);
+    if (core.characteristics.GetCount() == 0 || !typesLoaded)
+        std::fputs("Load failed: Characteristics\n", out);
 }
 
 void cHeadlessGame::PrintReport(std::FILE* out) const

@@ -100,7 +100,8 @@ TEST(StartingStaff, TwoSeasonsWithAHumanManagerThenASaveAndLoad)
     auto bytes = [](const std::filesystem::path& path)
     {
         std::string content(std::filesystem::file_size(path), '\0');
-        std::ifstream(path, std::ios::binary).read(content.data(), static_cast<std::streamsize>(content.size()));
+        std::ifstream(path, std::ios::binary)
+            .read(content.data(), static_cast<std::streamsize>(content.size()));
         return content;
     };
     Staff staff;

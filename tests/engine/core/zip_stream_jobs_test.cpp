@@ -1,5 +1,5 @@
-// One stream doing many jobs, as a save or load job uses it: every job gives exactly what a fresh stream gives,
-// whatever ran before it, and the work buffer is taken only by the jobs that write into it.
+// One stream doing many jobs, as a save or load job uses it: every job gives exactly what a fresh stream
+// gives, whatever ran before it, and the work buffer is taken only by the jobs that write into it.
 #include "engine/core/zip_stream.h"
 
 #include <gtest/gtest.h>
@@ -71,11 +71,13 @@ TEST(ZipStreamJobs, EveryJobOfAKeptStreamMatchesAFreshStream)
             EXPECT_EQ(zip.Decompress(damaged.data(), static_cast<uint32_t>(damaged.size()), nullptr, &back),
                       nullptr);
             back = static_cast<uint32_t>(raw.size() - 1);
-            EXPECT_EQ(zip.Decompress(expected.data(), static_cast<uint32_t>(expected.size()), out.data(), &back),
-                      nullptr);
+            EXPECT_EQ(
+                zip.Decompress(expected.data(), static_cast<uint32_t>(expected.size()), out.data(), &back),
+                nullptr);
             EXPECT_EQ(zip.GetStatus(), cZipStream::kStatusDecompressFailed);
             uint32_t tooSmall = 8;
-            EXPECT_EQ(zip.Compress(raw.data(), static_cast<uint32_t>(raw.size()), out.data(), &tooSmall), nullptr);
+            EXPECT_EQ(zip.Compress(raw.data(), static_cast<uint32_t>(raw.size()), out.data(), &tooSmall),
+                      nullptr);
             EXPECT_EQ(zip.GetStatus(), cZipStream::kStatusOutputTooSmall);
         }
 

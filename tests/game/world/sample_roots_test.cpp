@@ -88,8 +88,9 @@ TEST(SampleRoots, BothScalesHoldTheSameFilesFromTheSameSources)
         largeNames.insert(path);
     EXPECT_EQ(normalNames, largeNames);
     // The content a new game needs beside the world, in both.
-    for (const char* path : {"ASSETS/English/CHARACTER_SKILLS.BIN", "ASSETS/English/CHARACTERISTICS.BIN",
-                             "ASSETS/CHARACTER_TYPES.BIN", "ASSETS/CHAR_BLENDERS.BIN", "ASSETS/DISCLOSERS.BIN"})
+    for (const char* path :
+         {"ASSETS/English/CHARACTER_SKILLS.BIN", "ASSETS/English/CHARACTERISTICS.BIN",
+          "ASSETS/CHARACTER_TYPES.BIN", "ASSETS/CHAR_BLENDERS.BIN", "ASSETS/DISCLOSERS.BIN"})
         EXPECT_TRUE(large.count(path)) << path;
 
     for (const auto& [path, bytes] : normal)

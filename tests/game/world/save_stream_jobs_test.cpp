@@ -30,11 +30,13 @@ struct Records
     {
         uint32_t state = 99;
         for (size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = i % 10 < 6 ? static_cast<uint8_t>(i / 700) : static_cast<uint8_t>((state = ParkMillerStep(state)) >> 13);
+            bytes[i] = i % 10 < 6 ? static_cast<uint8_t>(i / 700)
+                                  : static_cast<uint8_t>((state = ParkMillerStep(state)) >> 13);
     }
     int32_t Save(cSaveStream& stream)
     {
-        int32_t result = stream.BeginWriteChunk("RECORDS", kRecordSize, kRecords, cSaveStream::kChunkCompressed);
+        int32_t result =
+            stream.BeginWriteChunk("RECORDS", kRecordSize, kRecords, cSaveStream::kChunkCompressed);
         for (uint16_t i = 0; result == kSaveOk && i < kRecords; ++i)
             result = stream.Write(bytes.data() + size_t{i} * kRecordSize, kRecordSize);
         return result;
@@ -58,16 +60,19 @@ protected:
     {
         platform::SetPathRoot(TOLVANE_TEST_DATA_DIR);
         name = std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".SAV";
-        stream.AddHandlers(&MemberSaveHandler<Records, &Records::Load>, &MemberSaveHandler<Records, &Records::Save>,
-                           &records);
+        stream.AddHandlers(&MemberSaveHandler<Records, &Records::Load>,
+                           &MemberSaveHandler<Records, &Records::Save>, &records);
     }
     void TearDown() override { platform::SetPathRoot(""); }
 
     std::string Native() const { return std::string(TOLVANE_TEST_DATA_DIR) + "/" + name; }
+    // Read whole: byte by byte, 3,000,000 bytes are slow under the sanitizers.
     std::vector<uint8_t> FileBytes() const
     {
-        std::ifstream in(Native(), std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+        std::vector<uint8_t> bytes(std::filesystem::file_size(Native()));
+        std::ifstream(Native(), std::ios::binary)
+            .read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return bytes;
     }
     void WriteFileBytes(const std::vector<uint8_t>& bytes) const
     {
@@ -92,7 +97,8 @@ TEST_F(SaveStreamJobs, EveryBlockIsWhatAFreshStreamMakesOfIt)
 
     std::vector<uint8_t> chunkStream;
     size_t at = 0, blocks = 0;
-    while (at + 8 <= file.size() && chunkStream.size() < size_t{SaveChunkHeader::kSize} + records.bytes.size())
+    while (at + 8 <= file.size() &&
+           chunkStream.size() < size_t{SaveChunkHeader::kSize} + records.bytes.size())
     {
         cRecordReader sizes(file.data() + at, 8);
         const uint32_t packed = sizes.U32(0), raw = sizes.U32(4);
@@ -102,7 +108,8 @@ TEST_F(SaveStreamJobs, EveryBlockIsWhatAFreshStreamMakesOfIt)
         uint32_t length = raw;
         cZipStream inflater;
         inflater.SetHeap(nullptr);
-        ASSERT_NE(inflater.Decompress(file.data() + at + 8, packed, block.data(), &length), nullptr) << blocks;
+        ASSERT_NE(inflater.Decompress(file.data() + at + 8, packed, block.data(), &length), nullptr)
+            << blocks;
         ASSERT_EQ(length, raw);
         inflater.Release();
 
@@ -124,8 +131,10 @@ TEST_F(SaveStreamJobs, EveryBlockIsWhatAFreshStreamMakesOfIt)
     }
     EXPECT_GE(blocks, 10u);
     ASSERT_EQ(chunkStream.size(), SaveChunkHeader::kSize + records.bytes.size());
-    EXPECT_TRUE(std::equal(records.bytes.begin(), records.bytes.end(), chunkStream.begin() + SaveChunkHeader::kSize));
-    EXPECT_TRUE(std::all_of(file.begin() + static_cast<long>(at), file.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::equal(records.bytes.begin(), records.bytes.end(), chunkStream.begin() + SaveChunkHeader::kSize));
+    EXPECT_TRUE(
+        std::all_of(file.begin() + static_cast<long>(at), file.end(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST_F(SaveStreamJobs, AFailedLoadLeavesTheNextJobsWhole)
