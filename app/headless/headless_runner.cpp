@@ -362,8 +362,13 @@ bool BenchSave(cHeadlessGame& game, const HeadlessOptions& options, std::FILE* o
     std::error_code error;
     const std::filesystem::path file = std::filesystem::temp_directory_path(error) /
                                        ("tolvane-bench-save-" + std::to_string(getpid()) + ".sav");
+    if (error)
+    {
+        std::fprintf(out, "Bench save: no scratch folder (%s)\n", error.message().c_str());
+        return false;
+    }
     std::vector<double> saves, loads;
-    bool good = !error;
+    bool good = true;
     for (int32_t run = 0; good && run < options.benchSave; ++run)
     {
         const int32_t saved = game.SaveGame(file.string());

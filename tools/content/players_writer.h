@@ -81,8 +81,8 @@ struct PlayersImage
 // Squads of 22 to 26 for every club (goalkeepers, defenders, midfielders and attackers), mostly of the club's
 // own nationality, and three clubless players kept for each folder of a country with a data folder. Ids run
 // from 1 in club order, the clubless last. When that would pass idLimit, the clubs outside the leagues get
-// smaller squads, 14 at the least and differing by one at most, that use up all idLimit ids. addText answers the data-text id of a name. Throws
-// std::runtime_error when a country with clubs has no name list or the ids cannot hold the squads.
+// smaller squads, 14 at the least, that use up all idLimit ids. addText answers the data-text id of a name.
+// Throws std::runtime_error when a country with clubs has no name list or the ids cannot hold the squads.
 PlayersImage BuildPlayers(const std::vector<PlayerNameList>& lists, const std::vector<PlayerClub>& clubs,
                           const std::function<uint16_t(const std::string&)>& addText,
                           int32_t idLimit = static_cast<int32_t>(PlayerRecord::kMaxId));
