@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/headless/headless_runner.h"
@@ -67,6 +68,44 @@ TEST(LargeWorld, TheHumanManagersClubHasSkilledAndRatedPeople)
         EXPECT_GT(SkillCount(*person), 0) << ref.kind;
     }
     EXPECT_GT(core.users.GetCurrentUser()->GetRating(), 0u);
+}
+
+// The fullest world the save format allows: every database player and the generated players' whole room.
+// Saved, loaded and saved again it gives the same file.
+TEST(LargeWorld, TheFullPlayersTableSavesAndLoadsBackTheSame)
+{
+    const std::filesystem::path folder = FreshTestFolder();
+    const std::string first = (folder / "first.sav").string(), again = (folder / "again.sav").string();
+    {
+        cHeadlessGame game;
+        ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_LARGE_ROOT, 4), 0);
+        ASSERT_EQ(game.JoinAsManager(3), 0);
+        cGameCore& core = *game.GetCore();
+        for (int32_t club = 1; core.players.GetGeneratedCount() < cPlayers::kMaxGenerated; ++club)
+        {
+            if (club > core.clubs.GetHighestIndex()) club = 1;
+            const cClub* owner = core.clubs.Get(club);
+            if (owner && club != 3)
+            {
+                ASSERT_TRUE(core.players.CreateGenerated(owner->GetRef()).IsSet());
+            }
+        }
+        EXPECT_EQ(core.players.GetCount(), cPlayers::kDatabaseRange + cPlayers::kMaxGenerated);
+        ASSERT_EQ(game.AdvanceDays(1), 1);
+        ASSERT_EQ(game.SaveGame(first), 0);
+    }
+    cHeadlessGame loaded;
+    ASSERT_EQ(loaded.LoadGame(TOLVANE_SAMPLE_LARGE_ROOT, first), 0);
+    EXPECT_EQ(loaded.GetCore()->players.GetCount(), cPlayers::kDatabaseRange + cPlayers::kMaxGenerated);
+    ASSERT_EQ(loaded.SaveGame(again), 0);
+    const auto bytes = [](const std::string& path)
+    {
+        std::string content(std::filesystem::file_size(path), '\0');
+        std::ifstream(path, std::ios::binary)
+            .read(content.data(), static_cast<std::streamsize>(content.size()));
+        return content;
+    };
+    EXPECT_TRUE(bytes(first) == bytes(again));
 }
 
 // Fails in both worlds: the staff a club hires are generated with the club's staff rating, but the core never
