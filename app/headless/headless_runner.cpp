@@ -1,11 +1,15 @@
 #include "app/headless/headless_runner.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/core/system.h"
 #include "game/clubs/club.h"
@@ -165,7 +169,9 @@ int32_t cHeadlessGame::SaveGame(const std::string& slotFile)
 // The queued job is served by the next step, latches or not.
 int32_t cHeadlessGame::RunJob()
 {
+    const auto start = std::chrono::steady_clock::now();
     const int32_t result = m_core->Step(0, 0);
+    m_lastJobSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (m_core->GetRequest() != cGameCore::kRequestNone && !m_core->IsHalted()) return kBusy;
     return result;
 }
@@ -199,6 +205,15 @@ void cHeadlessGame::PrintLoadFailures(std::FILE* out) const
     const uint32_t failures = m_core->GetLoadFailures();
     for (int32_t bit = 0; bit < kCoreLoadCount; ++bit)
         if (failures & (1u << bit)) std::fprintf(out, "Load failed: %s\n", GetCoreLoadTitle(1u << bit));
+    // The core loads these without a title and goes on without them; a game then has no character skills and
+    // its people rate 0.
+    const cGameCore& core = *m_core;
+    if (core.charSkillTypes.GetCount() == 0) std::fputs("Load failed: Character skills\n", out);
+    bool typesLoaded = false;
+    for (int32_t type = 0; type < cCharacteristicsTable::kTypeRowCount; ++type)
+        typesLoaded = typesLoaded || core.characteristics.GetTypeRowAt(type).type != 0;
+    if (core.characteristics.GetCount() == 0 || !typesLoaded)
+        std::fputs("Load failed: Characteristics\n", out);
 }
 
 void cHeadlessGame::PrintReport(std::FILE* out) const
@@ -250,6 +265,8 @@ const char* HeadlessUsage()
            "  --club-folders A,B,...  folders under ASSETS whose clubs and players a new game loads (an empty\n"
            "                  name is ASSETS itself; default: the sample world's)\n"
            "  --user-club N   a new game's human manager joins the club with index N\n"
+           "  --bench-save N  at the end, save and load the game N times and print the least and the median\n"
+           "                  time of each job\n"
            "  --verbose       print the game core's progress titles\n";
 }
 
@@ -270,7 +287,7 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
             continue;
         }
         if (arg != "--content" && arg != "--load" && arg != "--save" && arg != "--seed" && arg != "--days" &&
-            arg != "--club-folders" && arg != "--user-club")
+            arg != "--club-folders" && arg != "--user-club" && arg != "--bench-save")
         {
             error = "unknown option " + arg;
             return kHeadlessUsage;
@@ -297,6 +314,14 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
                 return kHeadlessUsage;
             }
         }
+        else if (arg == "--bench-save")
+        {
+            if (!ParseInt(value, options.benchSave) || options.benchSave <= 0)
+            {
+                error = std::string("bad number of save runs: ") + value;
+                return kHeadlessUsage;
+            }
+        }
         else if (arg == "--user-club")
         {
             if (!ParseInt(value, options.userClub) || options.userClub <= 0 || options.userClub > 0xFFFF)
@@ -318,6 +343,52 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
     }
     return 0;
 }
+
+namespace
+{
+void PrintTimes(std::FILE* out, const char* job, std::vector<double> seconds)
+{
+    std::sort(seconds.begin(), seconds.end());
+    const size_t n = seconds.size();
+    const double median = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+    std::fprintf(out, "%s: min %.1f ms, median %.1f ms over %zu runs\n", job, seconds.front() * 1000,
+                 median * 1000, n);
+}
+
+// Saves the game to a scratch file and loads it back, runs times, and prints the job times. False when a
+// job failed (reported).
+bool BenchSave(cHeadlessGame& game, const HeadlessOptions& options, std::FILE* out)
+{
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::temp_directory_path(error) /
+                                       ("tolvane-bench-save-" + std::to_string(getpid()) + ".sav");
+    if (error)
+    {
+        std::fprintf(out, "Bench save: no scratch folder (%s)\n", error.message().c_str());
+        return false;
+    }
+    std::vector<double> saves, loads;
+    bool good = true;
+    for (int32_t run = 0; good && run < options.benchSave; ++run)
+    {
+        const int32_t saved = game.SaveGame(file.string());
+        saves.push_back(game.GetLastJobSeconds());
+        const int32_t loaded = saved == 0 ? game.LoadGame(options.contentFolder, file.string()) : 0;
+        loads.push_back(game.GetLastJobSeconds());
+        if (saved != 0 || loaded != 0)
+        {
+            std::fprintf(out, "Bench save: %s failed (%d)\n", saved != 0 ? "saving" : "loading",
+                         saved != 0 ? saved : loaded);
+            good = false;
+        }
+    }
+    std::filesystem::remove(file, error);
+    if (!good) return false;
+    PrintTimes(out, "Save", saves);
+    PrintTimes(out, "Load", loads);
+    return true;
+}
+} // namespace
 
 int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::CoreFactory factory)
 {
@@ -372,6 +443,9 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
         game.PrintReport(out);
         if (game.GetCore()->IsHalted() || done != options.days) exitCode = kHeadlessHalted;
     }
+
+    if (exitCode == kHeadlessOk && options.benchSave > 0 && !BenchSave(game, options, out))
+        exitCode = kHeadlessFileFailed;
 
     if (exitCode == kHeadlessOk && !options.saveFile.empty())
     {

@@ -62,12 +62,14 @@ public:
     int32_t AdvanceDays(int32_t days);
 
     cGameCore* GetCore() const { return m_core.get(); }
+    // Seconds the last save or load job took in the core's step (a load's core set-up not counted).
+    double GetLastJobSeconds() const { return m_lastJobSeconds; }
     // The last non-zero answer of a step, and the stage it came from (0 for none).
     int32_t GetLastStepResult() const { return m_lastStepResult; }
     int32_t GetLastStepStage() const { return m_lastStepStage; }
 
-    // The date, the world's table counts, the human manager, any load that failed, and a halt with the stage
-    // that caused it.
+    // The date, the world's table counts, the human manager, any load that failed (the content a new game
+    // needs included), and a halt with the stage that caused it.
     void PrintReport(std::FILE* out) const;
     void PrintLoadFailures(std::FILE* out) const;
 
@@ -82,6 +84,7 @@ private:
     std::string m_previousPathRoot;
     int32_t m_lastStepResult = 0;
     int32_t m_lastStepStage = 0;
+    double m_lastJobSeconds = 0;
     std::vector<std::pair<std::string, int32_t>> m_folderFailures;
     std::vector<std::pair<std::string, int32_t>> m_playerFolderFailures;
     // Until the contract list keeps contracts, the runner keeps the human manager's.
@@ -98,6 +101,8 @@ struct HeadlessOptions
     std::vector<std::string> clubFolders = SampleClubFolders();
     // The club index a new game's human manager joins; 0 for a game without one.
     int32_t userClub = 0;
+    // Saves and loads of the game at the end of the run, timed; 0 for none.
+    int32_t benchSave = 0;
     bool verbose = false;
 };
 

@@ -57,7 +57,7 @@ cZipStream::cZipStream()
 
 cZipStream::~cZipStream()
 {
-    if (m_work) Release();
+    if (m_work || m_zlibState != ZlibState::None) Release();
 }
 
 bool cZipStream::AnyStreamExists()
@@ -92,13 +92,10 @@ void cZipStream::ReleaseWorkBuffer()
     m_work = nullptr;
 }
 
+// zlib writes the output before anything reads it, so the buffer is not cleared.
 bool cZipStream::EnsureWorkBuffer()
 {
-    if (!m_work)
-    {
-        m_work = static_cast<uint8_t*>(AllocBlock(kWorkBufferSize, kTagWork));
-        if (m_work) std::memset(m_work, 0, kWorkBufferSize);
-    }
+    if (!m_work) m_work = static_cast<uint8_t*>(AllocBlock(kWorkBufferSize, kTagWork));
     return m_work != nullptr;
 }
 
@@ -106,7 +103,6 @@ void cZipStream::SetHeap(cHeap* heap)
 {
     ReleaseWorkBuffer();
     m_heap = heap;
-    EnsureWorkBuffer();
     m_options &= static_cast<uint8_t>(~kOptionBusy);
     m_status = kStatusOk;
 }
@@ -114,10 +110,48 @@ void cZipStream::SetHeap(cHeap* heap)
 void cZipStream::Release()
 {
     m_options &= static_cast<uint8_t>(~kOptionBusy);
-    if (m_work) std::memset(m_work, 0, kWorkBufferSize);
     m_status = kStatusOk;
+    EndZlib();
     ReleaseWorkBuffer();
     s_streamExists = false;
+}
+
+void cZipStream::EndZlib()
+{
+    if (m_zlibState == ZlibState::Deflate)
+        deflateEnd(&m_zlib);
+    else if (m_zlibState == ZlibState::Inflate)
+        inflateEnd(&m_zlib);
+    m_zlibState = ZlibState::None;
+}
+
+// A reset stream compresses exactly as a newly initialised one of the same level.
+bool cZipStream::StartDeflate(int level)
+{
+    if (m_zlibState == ZlibState::Deflate && deflateReset(&m_zlib) == Z_OK) return true;
+    EndZlib();
+    ResetStream();
+    if (deflateInit(&m_zlib, level) != Z_OK)
+    {
+        deflateEnd(&m_zlib);
+        return false;
+    }
+    m_zlibState = ZlibState::Deflate;
+    return true;
+}
+
+bool cZipStream::StartInflate()
+{
+    if (m_zlibState == ZlibState::Inflate && inflateReset(&m_zlib) == Z_OK) return true;
+    EndZlib();
+    ResetStream();
+    if (inflateInit(&m_zlib) != Z_OK)
+    {
+        inflateEnd(&m_zlib);
+        return false;
+    }
+    m_zlibState = ZlibState::Inflate;
+    return true;
 }
 
 void cZipStream::ResetStream()
@@ -177,14 +211,9 @@ uint8_t* cZipStream::Compress(const void* data, uint32_t length, void* out, uint
     Begin();
     if (!out && !EnsureWorkBuffer()) return Fail(kStatusCompressFailed);
 
-    ResetStream();
     uint8_t code = GetLevelCode();
     int level = code == kLevelDefault ? Z_DEFAULT_COMPRESSION : code;
-    if (deflateInit(&m_zlib, level) != Z_OK)
-    {
-        deflateEnd(&m_zlib);
-        return Fail(kStatusCompressFailed);
-    }
+    if (!StartDeflate(level)) return Fail(kStatusCompressFailed);
     m_zlib.next_in = static_cast<Bytef*>(const_cast<void*>(data));
     m_zlib.avail_in = length;
     m_zlib.next_out = out ? static_cast<Bytef*>(out) : m_work;
@@ -192,9 +221,10 @@ uint8_t* cZipStream::Compress(const void* data, uint32_t length, void* out, uint
 
     Outcome outcome = RunToEnd(m_zlib, [](z_stream& zs) { return deflate(&zs, Z_FINISH); });
     uint32_t total = static_cast<uint32_t>(m_zlib.total_out);
-    int endResult = deflateEnd(&m_zlib);
+    // A failed stream is not reset but dropped: the next job starts from a new one.
+    if (outcome != Outcome::Done) EndZlib();
     if (outcome == Outcome::Overflow) return Fail(out ? kStatusOutputTooSmall : kStatusCompressFailed);
-    if (outcome != Outcome::Done || endResult != Z_OK) return Fail(kStatusCompressFailed);
+    if (outcome != Outcome::Done) return Fail(kStatusCompressFailed);
 
     uint8_t* result = FinishOutput(out, total, kTagCompressed);
     if (!result) return Fail(kStatusCompressFailed);
@@ -209,12 +239,7 @@ uint8_t* cZipStream::Decompress(const void* data, uint32_t length, void* out, ui
     Begin();
     if (!out && !EnsureWorkBuffer()) return Fail(kStatusDecompressFailed);
 
-    ResetStream();
-    if (inflateInit(&m_zlib) != Z_OK)
-    {
-        inflateEnd(&m_zlib);
-        return Fail(kStatusDecompressFailed);
-    }
+    if (!StartInflate()) return Fail(kStatusDecompressFailed);
     m_zlib.next_in = static_cast<Bytef*>(const_cast<void*>(data));
     m_zlib.avail_in = length;
     m_zlib.next_out = out ? static_cast<Bytef*>(out) : m_work;
@@ -222,9 +247,9 @@ uint8_t* cZipStream::Decompress(const void* data, uint32_t length, void* out, ui
 
     Outcome outcome = RunToEnd(m_zlib, [](z_stream& zs) { return inflate(&zs, Z_NO_FLUSH); });
     uint32_t total = static_cast<uint32_t>(m_zlib.total_out);
-    int endResult = inflateEnd(&m_zlib);
+    if (outcome != Outcome::Done) EndZlib();
     if (outcome == Outcome::Overflow) return Fail(out ? kStatusDecompressFailed : kStatusCompressFailed);
-    if (outcome != Outcome::Done || endResult != Z_OK) return Fail(kStatusDecompressFailed);
+    if (outcome != Outcome::Done) return Fail(kStatusDecompressFailed);
     if (expected != 0 && total > expected) return Fail(kStatusDecompressFailed);
 
     uint8_t* result = FinishOutput(out, total, kTagDecompressed);

@@ -6,7 +6,9 @@
 class cHeap;
 
 // One block of memory compressed or decompressed at a time with zlib, through a fixed work buffer.
-// The outcome of the last job is kept in the status code; a failed job answers null.
+// The outcome of the last job is kept in the status code; a failed job answers null. The zlib state of the
+// last job's direction is kept and reset for the next job, so a run of blocks pays zlib's set-up once; the
+// output of every job is exactly that of a fresh stream.
 class cZipStream
 {
 public:
@@ -32,8 +34,10 @@ public:
     cZipStream& operator=(const cZipStream&) = delete;
 
     // Must be called before the first job; null heap means the general allocator. The work buffer and
-    // the result blocks come from this heap.
+    // the result blocks come from this heap; the work buffer is allocated by the first job that writes into
+    // it (one without a caller buffer).
     void SetHeap(cHeap* heap);
+    // Frees the work buffer and the zlib state.
     void Release();
     void ResetStream();
 
@@ -61,14 +65,26 @@ private:
     void FreeBlock(void* block);
     void ReleaseWorkBuffer();
     bool EnsureWorkBuffer();
+    // A zlib state of the direction, ready for a new stream: the kept one reset, or a new one.
+    bool StartDeflate(int level);
+    bool StartInflate();
+    void EndZlib();
     uint8_t* FinishOutput(void* out, uint32_t total, const char* tag);
     // Sets the status and gives false when a call cannot start.
     bool AcceptArguments(const void* data, uint32_t length, const void* out, const uint32_t* size);
     void Begin() { m_options |= kOptionBusy; }
     uint8_t* Fail(int32_t status);
 
+    enum class ZlibState : uint8_t
+    {
+        None,
+        Deflate,
+        Inflate,
+    };
+
     uint8_t* m_work = nullptr;
     z_stream m_zlib{};
+    ZlibState m_zlibState = ZlibState::None;
     int32_t m_status = kStatusOk;
     uint8_t m_options = kLevelDefault << 1;
     AllocFunc m_alloc = nullptr;

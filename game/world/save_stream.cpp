@@ -3,10 +3,32 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "engine/core/zip_stream.h"
 #include "game/world/save_file.h"
 #include "game/world/save_record.h"
+
+struct cSaveStream::JobZip
+{
+    cZipStream zip;
+    std::vector<uint8_t> packed; // a read block's packed bytes
+};
+
+cSaveStream::JobZip* cSaveStream::ZipOfJob()
+{
+    if (m_jobZip) return m_jobZip.get();
+    m_jobZip.reset(new (std::nothrow) JobZip);
+    if (m_jobZip) m_jobZip->zip.SetHeap(SaveFile_CompressionHeap());
+    return m_jobZip.get();
+}
+
+void cSaveStream::EndJobZip()
+{
+    if (!m_jobZip) return;
+    m_jobZip->zip.Release();
+    m_jobZip.reset();
+}
 
 void SaveChunkHeader::Pack(uint8_t (&out)[kSize]) const
 {
@@ -173,6 +195,7 @@ int32_t cSaveStream::Close(bool complete)
     // Anything still open here is a failed save (its temporary file is dropped) or a finished load.
     AbandonFile();
     ClearBlock();
+    EndJobZip();
     return result;
 }
 
@@ -195,8 +218,9 @@ int32_t cSaveStream::FlushBlock()
     if (!(m_flags & kFlagOpen) || !(m_flags & kFlagWriting) || !m_file) return kSaveErrNoFile;
     if (m_position == 0) return kSaveErrEmptyFlush;
 
-    cZipStream zip;
-    zip.SetHeap(SaveFile_CompressionHeap());
+    JobZip* job = ZipOfJob();
+    if (!job) return kSaveErrWriteFailed;
+    cZipStream& zip = job->zip;
     uint32_t packedSize = 0;
     uint8_t* packed = zip.Compress(m_buffer, static_cast<uint32_t>(m_position), nullptr, &packedSize);
     int32_t result = kSaveOk;
@@ -215,7 +239,6 @@ int32_t cSaveStream::FlushBlock()
             m_fileTotal += static_cast<int32_t>(packedSize) + 8;
         zip.FreeResult(packed);
     }
-    zip.Release();
     if (result == kSaveOk) ClearBlock();
     return result;
 }
@@ -274,7 +297,7 @@ int32_t cSaveStream::BeginReadChunk(const char* tag)
 
 int32_t cSaveStream::LoadBlock()
 {
-    ClearBlock();
+    m_position = 0;
     m_flags &= static_cast<uint8_t>(~kFlagBlockRead);
     m_blockPackedSize = 0;
     m_blockRawSize = 0;
@@ -288,22 +311,29 @@ int32_t cSaveStream::LoadBlock()
     if (rawSize > static_cast<uint32_t>(m_blockSize) || rawSize == 0) return kSaveErrRawTooLarge;
     if (packedSize == 0) return kSaveErrBadBlock;
 
-    std::unique_ptr<uint8_t[]> packed(new (std::nothrow) uint8_t[packedSize]);
-    if (!packed) return kSaveErrBadBlock;
-    if (std::fread(packed.get(), 1, packedSize, m_file) != packedSize) return kSaveErrBadChunk;
+    JobZip* job = ZipOfJob();
+    if (!job) return kSaveErrBadBlock;
+    try
+    {
+        if (job->packed.size() < packedSize) job->packed.resize(packedSize);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return kSaveErrBadBlock;
+    }
+    uint8_t* packed = job->packed.data();
+    if (std::fread(packed, 1, packedSize, m_file) != packedSize) return kSaveErrBadChunk;
 
-    // Inflate straight into the block buffer with the raw size as the limit.
-    cZipStream zip;
-    zip.SetHeap(SaveFile_CompressionHeap());
+    // Inflate straight into the block buffer with the raw size as the limit; only the rest of the buffer
+    // gets the fill.
     uint32_t size = rawSize;
-    uint8_t* out = zip.Decompress(packed.get(), packedSize, m_buffer, &size);
-    bool good = out && zip.GetStatus() == cZipStream::kStatusOk && size == rawSize;
-    zip.Release();
-    if (!good)
+    uint8_t* out = job->zip.Decompress(packed, packedSize, m_buffer, &size);
+    if (!out || job->zip.GetStatus() != cZipStream::kStatusOk || size != rawSize)
     {
         ClearBlock();
         return kSaveErrBadBlock;
     }
+    std::memset(m_buffer + rawSize, kBlockFill, static_cast<size_t>(m_blockSize) - rawSize);
     m_blockPackedSize = packedSize;
     m_blockRawSize = rawSize;
     m_flags |= kFlagBlockRead;

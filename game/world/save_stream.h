@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 class cSaveStream;
 
@@ -126,6 +127,12 @@ private:
     void AbandonFile();
     void DetachBuffers();
 
+    // The zip stream of the running job: made by its first block, reset between blocks and released when
+    // the job closes, so zlib is set up once per job.
+    struct JobZip;
+    JobZip* ZipOfJob();
+    void EndJobZip();
+
     uint8_t m_flags = 0;
     uint8_t* m_buffer = nullptr;
     int32_t m_blockSize = 0;
@@ -141,4 +148,5 @@ private:
     SaveChunkHeader m_lastHeader;
     int32_t m_lastError = 0;
     void* m_secondBuffer = nullptr;
+    std::unique_ptr<JobZip> m_jobZip;
 };

@@ -263,8 +263,18 @@ PlayersImage BuildPlayers(const std::vector<PlayerNameList>& lists, const std::v
         if (size < kSmallestSquad)
             throw std::runtime_error(std::to_string(clubs.size()) + " clubs need more than the " +
                                      std::to_string(idLimit) + " player ids");
+        // The ids left over go one at a time to those clubs in turn, none above its full squad, so that
+        // every id is used (their full squads need more than the room).
+        const std::vector<int32_t> full = sizes;
         for (size_t i = 0; i < clubs.size(); ++i)
             if (clubs[i].level >= 5) sizes[i] = size;
+        for (int32_t left = room - size * outside; left > 0;)
+            for (size_t i = 0; i < clubs.size() && left > 0; ++i)
+                if (clubs[i].level >= 5 && sizes[i] < full[i])
+                {
+                    ++sizes[i];
+                    --left;
+                }
         image.reducedSquad = size;
     }
 

@@ -73,15 +73,16 @@ struct PlayersImage
     std::map<std::string, std::vector<std::vector<uint8_t>>> folders;
     int32_t players = 0;
     int32_t clubless = 0;
-    // The squad size of every club outside the leagues when the ids would not hold full squads, else 0.
+    // The smaller squad of the clubs outside the leagues when the ids would not hold full squads (some of
+    // them have one more, so that every id is used), else 0.
     int32_t reducedSquad = 0;
 };
 
 // Squads of 22 to 26 for every club (goalkeepers, defenders, midfielders and attackers), mostly of the club's
 // own nationality, and three clubless players kept for each folder of a country with a data folder. Ids run
 // from 1 in club order, the clubless last. When that would pass idLimit, the clubs outside the leagues get
-// equal smaller squads, 14 at the least. addText answers the data-text id of a name. Throws
-// std::runtime_error when a country with clubs has no name list or the ids cannot hold the squads.
+// smaller squads, 14 at the least, that use up all idLimit ids. addText answers the data-text id of a name.
+// Throws std::runtime_error when a country with clubs has no name list or the ids cannot hold the squads.
 PlayersImage BuildPlayers(const std::vector<PlayerNameList>& lists, const std::vector<PlayerClub>& clubs,
                           const std::function<uint16_t(const std::string&)>& addText,
                           int32_t idLimit = static_cast<int32_t>(PlayerRecord::kMaxId));

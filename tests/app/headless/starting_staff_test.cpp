@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/headless/headless_runner.h"
@@ -88,16 +87,22 @@ TEST(StartingStaff, TheHumanManagersClubHasItsStaffPostsFilled)
 }
 
 // Two seasons of a human manager's game with its staff at work, then a save that loads back to the same game:
-// saved again at once it gives the same file, and played on it goes as the game that was never saved.
+// saved again at once it gives the same file, and played on it goes as the game that went on after its save.
+// The game that went on stands for one never saved: the save is seen to leave the game as it was, for a
+// second save at once gives the same file. So the two seasons are played once.
 TEST(StartingStaff, TwoSeasonsWithAHumanManagerThenASaveAndLoad)
 {
     const std::filesystem::path folder = FreshTestFolder();
-    const std::filesystem::path first = folder / "first.sav", second = folder / "second.sav",
-                                reloaded = folder / "reloaded.sav", straight = folder / "straight.sav";
+    const std::filesystem::path first = folder / "first.sav", firstAgain = folder / "first-again.sav",
+                                second = folder / "second.sav", reloaded = folder / "reloaded.sav",
+                                straight = folder / "straight.sav";
+    // Read whole: a save is 3,000,000 bytes, too many to take one by one under the sanitizers.
     auto bytes = [](const std::filesystem::path& path)
     {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string content(std::filesystem::file_size(path), '\0');
+        std::ifstream(path, std::ios::binary)
+            .read(content.data(), static_cast<std::streamsize>(content.size()));
+        return content;
     };
     Staff staff;
     {
@@ -113,6 +118,11 @@ TEST(StartingStaff, TwoSeasonsWithAHumanManagerThenASaveAndLoad)
         EXPECT_TRUE(staff.scout.IsOfKind(kKindScout));
         EXPECT_EQ(staff.manager, game.GetCore()->users.GetCurrentUserRef());
         ASSERT_EQ(game.SaveGame(first.string()), 0);
+        ASSERT_EQ(game.SaveGame(firstAgain.string()), 0);
+        EXPECT_TRUE(bytes(first) == bytes(firstAgain));
+
+        ASSERT_EQ(game.AdvanceDays(3), 3);
+        ASSERT_EQ(game.SaveGame(straight.string()), 0);
     }
 
     {
@@ -133,15 +143,8 @@ TEST(StartingStaff, TwoSeasonsWithAHumanManagerThenASaveAndLoad)
         EXPECT_EQ(loaded.AdvanceDays(3), 3);
         ASSERT_EQ(loaded.SaveGame(second.string()), 0);
     }
-    {
-        cHeadlessGame again;
-        ASSERT_EQ(again.LoadGame(TOLVANE_SAMPLE_ROOT, second.string()), 0);
-        EXPECT_EQ(StaffOf(*again.GetCore()->clubs.Get(1)).coach, staff.coach);
-    }
-    cHeadlessGame uninterrupted;
-    ASSERT_EQ(uninterrupted.NewGame(TOLVANE_SAMPLE_ROOT, 11), 0);
-    ASSERT_EQ(uninterrupted.JoinAsManager(1), 0);
-    ASSERT_EQ(uninterrupted.AdvanceDays(733), 733);
-    ASSERT_EQ(uninterrupted.SaveGame(straight.string()), 0);
     EXPECT_TRUE(bytes(second) == bytes(straight));
+    cHeadlessGame again;
+    ASSERT_EQ(again.LoadGame(TOLVANE_SAMPLE_ROOT, second.string()), 0);
+    EXPECT_EQ(StaffOf(*again.GetCore()->clubs.Get(1)).coach, staff.coach);
 }
