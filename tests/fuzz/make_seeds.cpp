@@ -1,6 +1,8 @@
 // tolvane-fuzz-seeds <sample root> <content folder> <out folder>: the seed inputs of every fuzz target, made
 // from the compiled sample content (and the r2 and character map files the build compiles into the content
 // folder), written as <out>/<loader>/<name>. A short sample game is played and saved for the save targets.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -159,13 +161,15 @@ void ZipSeeds(const fs::path& sample)
     zip.Release();
 }
 
-// The save without the padding after its last block, and its chunk stream as raw blocks.
+// A short sample game saved: the file without the padding after its last block for the save target. The
+// one with a human manager is the edited saves' base: edits that cut or break each chunk's header give them
+// a map of the stream.
 bool SaveSeeds(const fs::path& sample, const std::string& name, int32_t userClub, int32_t days)
 {
     const fs::path file = s_out / (name + ".tmp");
     {
         cHeadlessGame game;
-        if (game.NewGame(sample.string(), 7, {"HARLAND", ""}) != 0) return false;
+        if (game.NewGame(sample.string(), kSampleGameSeed, {"HARLAND", ""}) != 0) return false;
         if (userClub != 0 && game.JoinAsManager(userClub) != 0) return false;
         if (game.AdvanceDays(days) != days) return false;
         if (game.SaveGame(file.string()) != 0) return false;
@@ -174,9 +178,44 @@ bool SaveSeeds(const fs::path& sample, const std::string& name, int32_t userClub
     fs::remove(file);
     const Bytes blocks = UnpackSave(save);
     if (blocks.empty()) return false;
-    const Bytes packed = PackEditedSave(blocks.data(), blocks.size());
-    Seed("save", name + ".sav", packed);
-    Seed("edited_save", name + ".blocks", blocks);
+    Seed("save", name + ".sav", PackEditedSave(blocks.data(), blocks.size()));
+    if (userClub != kSampleGameClub || days != kSampleGameDays) return true;
+
+    Seed("edited_save", "unedited", {});
+    uint32_t blockIndex = 0;
+    for (size_t at = 0; at + 4 <= blocks.size(); ++blockIndex)
+    {
+        const uint32_t length = blocks[at] | blocks[at + 1] << 8 | blocks[at + 2] << 16 | uint32_t(blocks[at + 3]) << 24;
+        const std::string text(blocks.begin() + at + 4, blocks.begin() + at + 4 + length);
+        for (const char* tag : {"TIME", "STADIUM", "CLUBS", "ALLSKILLS", "MANAGER", "PLAYER", "USER", "SCOUT",
+                                "COACH", "PHYSIO", "BUSMAN", "LOG_USER", "GLOBALS", "CHECKSUM"})
+        {
+            // A chunk header: counts and sizes, then the tag at byte 7.
+            const size_t found = text.find(std::string(tag) + '\0');
+            if (found == std::string::npos || found < 7) continue;
+            const uint32_t header = uint32_t(found - 7);
+            auto edit = [&](uint8_t op, uint32_t offset, std::initializer_list<uint8_t> bytes) {
+                Bytes out{op};
+                PutU32(out, blockIndex);
+                PutU32(out, offset);
+                out.insert(out.end(), bytes);
+                return out;
+            };
+            const std::string lower = [&] {
+                std::string n = tag;
+                for (char& c : n)
+                    c = char(std::tolower(static_cast<unsigned char>(c)));
+                return n;
+            }();
+            Seed("edited_save", lower + "_cut", edit(3, header, {}));
+            Seed("edited_save", lower + "_cut_in_records", edit(3, header + 40, {}));
+            Seed("edited_save", lower + "_no_records", edit(0, header, {2, 0, 0}));
+            Seed("edited_save", lower + "_more_records", edit(0, header, {2, 0xFF, 0x7F}));
+            Seed("edited_save", lower + "_record_size", edit(0, header + 2, {2, 0x10, 0x00}));
+            Seed("edited_save", lower + "_record_bytes", edit(0, header + 40, {8, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80}));
+        }
+        at += 4 + length;
+    }
     return true;
 }
 } // namespace
@@ -195,7 +234,7 @@ int main(int argc, char** argv)
     ContentSeeds(fs::absolute(argv[2]));
     IffSeeds();
     ZipSeeds(sample);
-    if (!SaveSeeds(sample, "user_game", 1, 3) || !SaveSeeds(sample, "computer_game", 0, 1))
+    if (!SaveSeeds(sample, "user_game", kSampleGameClub, kSampleGameDays) || !SaveSeeds(sample, "computer_game", 0, 1))
     {
         std::fprintf(stderr, "tolvane-fuzz-seeds: the sample game could not be saved\n");
         return 1;

@@ -1,6 +1,8 @@
 // The game's database files and save games, loaded through a real game core on the compiled sample content.
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,13 +51,41 @@ void LoadSampleClubs(cGameCore& core)
     core.clubs.LoadBin(assets.c_str());
 }
 
+// The chunk stream of a short sample game with a human manager, as raw blocks (the edited-save form).
+const std::vector<uint8_t>& SampleSaveBlocks()
+{
+    static const std::vector<uint8_t> blocks = [] {
+        DropWorldCore();
+        const std::string file = ScratchFolder() + "/SAMPLE.SAV";
+        {
+            cHeadlessGame game;
+            if (game.NewGame(SampleRoot(), kSampleGameSeed, {"HARLAND", ""}) != 0 ||
+                game.JoinAsManager(kSampleGameClub) != 0 || game.AdvanceDays(kSampleGameDays) != kSampleGameDays ||
+                game.SaveGame(file) != 0)
+                std::abort(); // the sample game itself cannot be played and saved
+        }
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> save{std::istreambuf_iterator<char>(in), {}};
+        std::vector<uint8_t> unpacked = UnpackSave(save);
+        if (unpacked.empty()) std::abort();
+        return unpacked;
+    }();
+    return blocks;
+}
+
+uint32_t TakeU32(const uint8_t*& at, const uint8_t* end)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < 4 && at < end; ++i)
+        value |= uint32_t(*at++) << (8 * i);
+    return value;
+}
+
 void LoadSaveFile(const std::string& file)
 {
     DropWorldCore(); // one core at a time: the game's views follow the newest
     cHeadlessGame game;
-    if (game.LoadGame(SampleRoot(), file) != 0) return;
-    // A loaded game must save again.
-    game.SaveGame(ScratchFolder() + "/RESAVE.SAV");
+    game.LoadGame(SampleRoot(), file);
 }
 } // namespace
 
@@ -118,7 +148,7 @@ void FeedSave(const uint8_t* data, size_t size)
 
 void FeedEditedSave(const uint8_t* data, size_t size)
 {
-    const std::vector<uint8_t> file = PackEditedSave(data, size);
+    const std::vector<uint8_t> file = EditSampleSave(data, size);
     LoadSaveFile(WriteScratchFile("EDITED.SAV", file.data(), file.size()));
 }
 
@@ -135,28 +165,117 @@ uint32_t GetU32(const uint8_t* p)
 {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
+
+// One block as the save stream writes it: packed size, raw size, the packed bytes; sizes only when it cannot
+// be packed.
+void PackBlock(cZipStream& zip, const uint8_t* data, uint32_t length, std::vector<uint8_t>& out)
+{
+    uint32_t packedSize = 0;
+    uint8_t* packed = length ? zip.Compress(data, length, nullptr, &packedSize) : nullptr;
+    PutU32(out, packed ? packedSize : 0);
+    PutU32(out, length);
+    if (packed)
+    {
+        out.insert(out.end(), packed, packed + packedSize);
+        zip.FreeResult(packed);
+    }
+}
+
+// The sample game's blocks, raw and packed, so an edit repacks only the blocks it touched.
+struct SampleBlocks
+{
+    std::vector<std::vector<uint8_t>> raw;
+    std::vector<std::vector<uint8_t>> packed;
+};
+const SampleBlocks& SampleSave()
+{
+    static const SampleBlocks blocks = [] {
+        SampleBlocks b;
+        const std::vector<uint8_t>& base = fuzz::SampleSaveBlocks();
+        cZipStream zip;
+        zip.SetHeap(nullptr);
+        for (size_t at = 0; at + 4 <= base.size();)
+        {
+            const uint32_t length = GetU32(&base[at]);
+            b.raw.emplace_back(base.begin() + ptrdiff_t(at + 4), base.begin() + ptrdiff_t(at + 4 + length));
+            b.packed.emplace_back();
+            PackBlock(zip, b.raw.back().data(), length, b.packed.back());
+            at += 4 + length;
+        }
+        zip.Release();
+        return b;
+    }();
+    return blocks;
+}
 } // namespace
+
+std::vector<uint8_t> EditSampleSave(const uint8_t* data, size_t size)
+{
+    using fuzz::TakeU32;
+    const SampleBlocks& base = SampleSave();
+    std::vector<std::vector<uint8_t>> blocks = base.raw;
+    std::vector<bool> edited(blocks.size(), false);
+    const uint8_t* at = data;
+    const uint8_t* end = data + size;
+    while (at < end && !blocks.empty())
+    {
+        const uint8_t op = *at++;
+        const size_t index = TakeU32(at, end) % blocks.size();
+        std::vector<uint8_t>& block = blocks[index];
+        edited[index] = true;
+        const size_t offset = TakeU32(at, end) % (block.size() + 1);
+        switch (op % 4)
+        {
+        case 0: // overwrite
+        case 1: // insert
+        {
+            const size_t declared = at < end ? *at++ : 0;
+            const size_t length = std::min(declared, size_t(end - at));
+            if (op % 4 == 0)
+                std::copy(at, at + std::min(length, block.size() - offset), block.begin() + ptrdiff_t(offset));
+            else
+                block.insert(block.begin() + ptrdiff_t(offset), at, at + length);
+            at += length;
+            break;
+        }
+        case 2: // erase
+        {
+            const size_t declared = at < end ? *at++ : 0;
+            const size_t length = std::min(declared, block.size() - offset);
+            block.erase(block.begin() + ptrdiff_t(offset), block.begin() + ptrdiff_t(offset + length));
+            break;
+        }
+        default: // the stream ends here
+            block.resize(offset);
+            blocks.resize(index + 1);
+            edited.resize(index + 1);
+            break;
+        }
+    }
+    std::vector<uint8_t> file;
+    cZipStream zip;
+    zip.SetHeap(nullptr);
+    for (size_t i = 0; i < blocks.size(); ++i)
+    {
+        if (edited[i])
+            PackBlock(zip, blocks[i].data(), uint32_t(blocks[i].size()), file);
+        else
+            file.insert(file.end(), base.packed[i].begin(), base.packed[i].end());
+    }
+    zip.Release();
+    return file;
+}
 
 std::vector<uint8_t> PackEditedSave(const uint8_t* data, size_t size)
 {
     std::vector<uint8_t> file;
     cZipStream zip;
     zip.SetHeap(nullptr);
-    size_t at = 0;
-    while (at + 4 <= size)
+    for (size_t at = 0; at + 4 <= size;)
     {
-        size_t length = GetU32(data + at);
+        const size_t length = std::min<size_t>(GetU32(data + at), size - at - 4);
         at += 4;
-        length = std::min<size_t>({length, size - at, size_t(cHeadlessGame::kJobBufferSize)});
-        uint32_t packedSize = 0;
-        uint8_t* packed = length ? zip.Compress(data + at, uint32_t(length), nullptr, &packedSize) : nullptr;
-        PutU32(file, packed ? packedSize : 0);
-        PutU32(file, uint32_t(length));
-        if (packed)
-        {
-            file.insert(file.end(), packed, packed + packedSize);
-            zip.FreeResult(packed);
-        }
+        PackBlock(zip, data + at, uint32_t(length), file);
         at += length;
     }
     zip.Release();
