@@ -55,8 +55,16 @@ for target in "${targets[@]}"; do
     small="$build/small/$target"
     rm -rf "$small" && mkdir -p "$small"
     find "$work" -type f -size -"$((keep_bytes + 1))"c -exec cp {} "$small/" \;
-    "$bin" -merge=1 -timeout=20 -rss_limit_mb=4096 "$corpus" "$small" >"$build/findings/$target.merge.log" 2>&1 ||
+    # The smallest set with the coverage of the old corpus and the new inputs replaces the old corpus.
+    merged="$build/merged/$target"
+    rm -rf "$merged" && mkdir -p "$merged"
+    if "$bin" -merge=1 -timeout=20 -rss_limit_mb=4096 "$merged" "$corpus" "$small" \
+        >"$build/findings/$target.merge.log" 2>&1; then
+      find "$corpus" -type f -delete
+      cp "$merged"/* "$corpus"/ 2>/dev/null || true
+    else
       echo "merging the kept inputs of $target failed: $build/findings/$target.merge.log"
+    fi
   fi
 done
 

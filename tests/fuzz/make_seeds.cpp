@@ -127,6 +127,16 @@ void ContentSeeds(const fs::path& content)
 {
     for (const fs::path& file : FilesWithExtension(content, ".R2"))
         Seed("r2", FlatName(file, content), ReadAll(file));
+    // The packed archive: world index and data, locale index and data.
+    const fs::path library = content / "LIBRARY";
+    Bytes archive;
+    for (const char* name : {"PCWOR.R2", "PCWOR.R2F", "PCENG.R2"})
+    {
+        const Bytes piece = ReadAll(library / name);
+        PutU32(archive, uint32_t(piece.size()));
+        archive = archive + piece;
+    }
+    Seed("archive", "fixture", archive + ReadAll(library / "PCENG.R2F"));
     for (const fs::path& file : FilesWithExtension(content, ".CHR"))
         Seed("char_map", FlatName(file, content), ReadAll(file));
 }

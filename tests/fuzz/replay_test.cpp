@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/headless_runner.h"
 #include "harness/fuzz_loaders.h"
 
 namespace
@@ -88,4 +89,25 @@ TEST(EditedSave, PacksBlocksTheWayTheSaveStreamReadsThem)
     const std::vector<uint8_t> cut = {9, 0, 0, 0, 'a', 'b'};
     const std::vector<uint8_t> expected = {2, 0, 0, 0, 'a', 'b'};
     EXPECT_EQ(UnpackSave(PackEditedSave(cut.data(), cut.size())), expected);
+}
+
+// The edited saves reach the chunk handlers: the sample game unedited loads, and an edit is its loader's to
+// refuse.
+TEST(EditedSave, TheUneditedSampleGameLoadsAndACutOneIsRefused)
+{
+    SetFuzzSampleRoot(TOLVANE_SAMPLE_ROOT);
+    const fs::path folder = fs::path(testing::TempDir()) / "tolvane_edited_save";
+    fs::create_directories(folder);
+    auto load = [&](const std::vector<uint8_t>& edits) {
+        const std::vector<uint8_t> file = EditSampleSave(edits.data(), edits.size());
+        const fs::path path = folder / "EDITED.SAV";
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                    static_cast<std::streamsize>(file.size()));
+        cHeadlessGame game;
+        return game.LoadGame(TOLVANE_SAMPLE_ROOT, path.string());
+    };
+    EXPECT_EQ(load({}), 0);
+    // The stream ends 1,000 bytes into its second block.
+    EXPECT_NE(load({3, 1, 0, 0, 0, 0xE8, 0x03, 0, 0}), 0);
+    fs::remove_all(folder);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/r2_file.h"
 #include "engine/core/r2_node.h"
 #include "engine/core/string_table.h"
+#include "engine/core/wad_system.h"
 #include "engine/core/zip_stream.h"
 #include "harness/fuzz_support.h"
 #include "quarry/io/q_iff.h"
@@ -32,6 +33,21 @@ Split SplitInput(const uint8_t* data, size_t size)
                        (uint32_t(data[3]) << 24);
     const size_t first = std::min<size_t>(n, size - 4);
     return {data + 4, first, data + 4 + first, size - 4 - first};
+}
+
+// Pieces of an input, each but the last after its u32 length: SplitInput applied again and again.
+std::vector<std::pair<const uint8_t*, size_t>> SplitPieces(const uint8_t* data, size_t size, int count)
+{
+    std::vector<std::pair<const uint8_t*, size_t>> pieces;
+    for (int i = 1; i < count; ++i)
+    {
+        const Split split = SplitInput(data, size);
+        pieces.emplace_back(split.first, split.firstSize);
+        data = split.second;
+        size = split.secondSize;
+    }
+    pieces.emplace_back(data, size);
+    return pieces;
 }
 
 // Reads the whole text of a key the way the settings readers do.
@@ -153,6 +169,31 @@ void FeedR2(const uint8_t* data, size_t size)
         if (next.GetNode() == group.GetNode()) break;
         group = next;
     }
+}
+
+void FeedArchive(const uint8_t* data, size_t size)
+{
+    UseFileSystemRoot();
+    const auto pieces = SplitPieces(data, size, 4);
+    const char* names[] = {"LIBRARY/PCWOR.R2", "LIBRARY/PCWOR.R2F", "LIBRARY/PCENG.R2", "LIBRARY/PCENG.R2F"};
+    for (int i = 0; i < 4; ++i)
+        WriteScratchFile(names[i], pieces[size_t(i)].first, pieces[size_t(i)].second);
+    const std::string root = GamePath(ScratchFolder());
+    cWadSystem* wad = cWadSystem::Get();
+    wad->Reset();
+    if (wad->Open(1, 1, (root + "\\LIBRARY\\").c_str(), (root + "\\NOTHING\\").c_str()))
+    {
+        // The fixture archive's two files, and one it does not hold.
+        for (const char* path : {"Menus\\Main.pag", "assets\\p_string.sin", "assets\\none.bin"})
+        {
+            uint8_t* bytes = LoadAssetFile(path, nullptr, nullptr, 1);
+            const uint32_t length = wad->GetLastSize();
+            if (bytes && length) (void)*static_cast<volatile uint8_t*>(bytes + length - 1);
+            delete[] bytes;
+        }
+        wad->ReopenLocale(1);
+    }
+    wad->Reset();
 }
 
 void FeedStringTable(const uint8_t* data, size_t size)

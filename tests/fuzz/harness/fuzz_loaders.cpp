@@ -13,6 +13,7 @@ namespace
 {
 constexpr FuzzLoader kLoaders[] = {
     {"r2", fuzz::FeedR2},
+    {"archive", fuzz::FeedArchive},
     {"string_table", fuzz::FeedStringTable},
     {"char_map", fuzz::FeedCharMap},
     {"iff", fuzz::FeedIff},

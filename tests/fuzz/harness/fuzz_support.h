@@ -21,6 +21,7 @@ const std::string& SampleRoot();
 
 // Loaders by group.
 void FeedR2(const uint8_t* data, size_t size);
+void FeedArchive(const uint8_t* data, size_t size);
 void FeedStringTable(const uint8_t* data, size_t size);
 void FeedCharMap(const uint8_t* data, size_t size);
 void FeedIff(const uint8_t* data, size_t size);

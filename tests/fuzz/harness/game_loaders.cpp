@@ -36,7 +36,7 @@ cGameCore& WorldCore()
     return *s_worldCore;
 }
 
-// The folder of the scratch files as a game path, written as the game writes folders.
+// A folder under the scratch folder as a game path.
 std::string ScratchGameFolder(const std::string& relative)
 {
     return GamePath(ScratchFolder() + "/" + relative);
