@@ -55,10 +55,10 @@ for target in "${targets[@]}"; do
     small="$build/small/$target"
     rm -rf "$small" && mkdir -p "$small"
     find "$work" -type f -size -"$((keep_bytes + 1))"c -exec cp {} "$small/" \;
-    # The smallest set with the coverage of the old corpus and the new inputs replaces the old corpus.
+    # The smallest set with the edge coverage of the old corpus and the new inputs replaces the old corpus.
     merged="$build/merged/$target"
     rm -rf "$merged" && mkdir -p "$merged"
-    if "$bin" -merge=1 -timeout=20 -rss_limit_mb=4096 "$merged" "$corpus" "$small" \
+    if "$bin" -merge=1 -use_counters=0 -timeout=20 -rss_limit_mb=4096 "$merged" "$corpus" "$small" \
         >"$build/findings/$target.merge.log" 2>&1; then
       find "$corpus" -type f -delete
       cp "$merged"/* "$corpus"/ 2>/dev/null || true
