@@ -21,7 +21,7 @@ bash scripts/setup.sh --fuzz
 build=${TOLVANE_FUZZ_BUILD:-build/fuzz}
 keep_bytes=${TOLVANE_FUZZ_KEEP_BYTES:-16384}
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_FUZZ=ON \
-  -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=OFF >/dev/null
+  -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=OFF -DTOLVANE_LTO=OFF >/dev/null
 cmake --build "$build" --target fuzz_all
 
 seeds="$build/seeds"
