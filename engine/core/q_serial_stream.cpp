@@ -67,13 +67,13 @@ void qIOStream_SerializeInt(qSerialStream& stream, int32_t& value)
     value = stream.SerializeInt(value);
 }
 
-void qIOStream_SerializeMatrix(qSerialStream& stream, float* matrix)
+void qIOStream_SerializeMatrix(qSerialStream& stream, qmMatrix44& matrix)
 {
     const bool reading = stream.IsReading();
     for (int row = 0; row < 4; ++row)
     {
         uint8_t bytes[16];
-        float* values = matrix + row * 4;
+        float* values = matrix.m + row * 4;
         if (!reading)
         {
             for (int c = 0; c < 4; ++c)

@@ -4,6 +4,7 @@
 
 #include "quarry/containers/q_array.h"
 #include "quarry/containers/q_string.h"
+#include "quarry/math/q_matrix.h"
 
 #include <cstdint>
 
@@ -40,8 +41,8 @@ private:
 };
 
 void qIOStream_SerializeInt(qSerialStream& stream, int32_t& value);
-// Four rows of 16 bytes, first row first; matrix points at 16 floats, row-major.
-void qIOStream_SerializeMatrix(qSerialStream& stream, float* matrix);
+// Four rows of 16 bytes, first row first.
+void qIOStream_SerializeMatrix(qSerialStream& stream, qmMatrix44& matrix);
 // A u32 length, then the text without its NUL. False when a read string could not take the text (no memory,
 // or a fixed string too small): an owned string is then left empty, a fixed one keeps its text, and the
 // stream stands after the text either way.

@@ -194,10 +194,10 @@ TEST(QSerialise, IntAndMatrixAreLittleEndianRows)
     test::MemorySerialStream out;
     int32_t value = -2;
     qIOStream_SerializeInt(out, value);
-    float matrix[16];
+    qmMatrix44 matrix;
     for (int i = 0; i < 16; ++i)
-        matrix[i] = static_cast<float>(i) + 0.5f;
-    matrix[0] = 1.0f;
+        matrix.m[i] = static_cast<float>(i) + 0.5f;
+    matrix(0, 0) = 1.0f;
     qIOStream_SerializeMatrix(out, matrix);
 
     EXPECT_EQ(out.transfers, (std::vector<uint32_t>{4, 16, 16, 16, 16}));
@@ -208,10 +208,10 @@ TEST(QSerialise, IntAndMatrixAreLittleEndianRows)
     test::MemorySerialStream in(out.bytes);
     int32_t readValue = 0;
     qIOStream_SerializeInt(in, readValue);
-    float readMatrix[16] = {};
+    qmMatrix44 readMatrix;
     qIOStream_SerializeMatrix(in, readMatrix);
     EXPECT_EQ(readValue, -2);
-    EXPECT_EQ(std::memcmp(readMatrix, matrix, sizeof(matrix)), 0);
+    EXPECT_EQ(std::memcmp(readMatrix.m, matrix.m, sizeof(matrix.m)), 0);
 }
 
 TEST(QSerialise, PointerIndexTableAnswersMinusOneForUnknownKeys)
