@@ -38,7 +38,7 @@ enum eStaticInitEntry : int
     STATIC_INIT_RENDER_STATE_CACHES,  // 16: rendering
     STATIC_INIT_RENDER_ARRAYS,        // 17: rendering
     STATIC_INIT_QUAD_BATCH,           // 18: rendering
-    STATIC_INIT_PIXEL_FORMATS,        // 19: rendering, the image library's format table
+    STATIC_INIT_PIXEL_FORMATS,        // 19: rendering, the pixel format table (kqImageFormatStaticInit)
     STATIC_INIT_IMAGE_HANDLERS,       // 20: rendering
     STATIC_INIT_LIBRARY_ARRAY,        // 21: core, the array of live qLibrary objects
     STATIC_INIT_UI_ROOT_STATE,        // 22: UI runtime

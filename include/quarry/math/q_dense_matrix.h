@@ -68,7 +68,8 @@ inline qmDenseMatrix qmDenseMatrix_Product(const qmDenseMatrix& a, const qmDense
 }
 
 // Gauss-Jordan with partial pivoting (first row on ties). out receives a new matrix, the inverse, or the
-// partial work when a is singular. Answers the determinant, kept in single precision, 0 for a singular matrix.
+// partial work when a is singular. Answers the determinant, kept in single precision, 0 for a singular
+// matrix.
 inline float qmDenseMatrix_InvertDet(const qmDenseMatrix& a, qmDenseMatrix& out)
 {
     const uint32_t n = a.rows;

@@ -34,7 +34,8 @@ inline void qmMatrix44_Copy(qmMatrix44& out, const qmMatrix44& in)
 
 inline void qmMatrix44_Identity(qmMatrix44& out)
 {
-    static const qmMatrix44 identity = [] {
+    static const qmMatrix44 identity = []
+    {
         qmMatrix44 m;
         for (int i = 0; i < 4; ++i)
             m(i, i) = 1.0f;
