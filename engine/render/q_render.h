@@ -28,7 +28,8 @@ enum : uint32_t
     kqrSurfaceAltEnter = 1u << 20,       // Alt+Enter toggles windowed and fullscreen
 };
 
-// The caller's description of a surface. In windowed mode the window's client size wins over width and height.
+// The caller's description of a surface. In windowed mode the window's client size wins over width and
+// height.
 struct qrSurfaceDesc
 {
     int32_t width = 0;
@@ -63,7 +64,8 @@ struct qrSurfaceInternal
 };
 
 // A cursor picture as the system keeps one: an AND mask and a colour picture (both 32-bit rows, top to
-// bottom); a monochrome cursor has no colour picture and a mask twice as high (the AND half over the XOR half).
+// bottom); a monochrome cursor has no colour picture and a mask twice as high (the AND half over the XOR
+// half).
 struct qrCursorImage
 {
     int32_t width = 0;
@@ -77,7 +79,8 @@ struct qrCursorImage
 // The machine edge the renderer uses; set before qRender::Init.
 struct qrPlatform
 {
-    platform::WindowSystem* windows = nullptr; // null: surfaces need no window of their own (frames go nowhere)
+    platform::WindowSystem* windows =
+        nullptr; // null: surfaces need no window of their own (frames go nowhere)
     platform::render::Driver* driver = nullptr; // null: the software device, presenting through the windows
 };
 

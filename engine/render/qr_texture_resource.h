@@ -89,11 +89,13 @@ public:
     // A new resource with count 0 and a pixel block of the right size (contents undefined); null when the
     // resource or its block cannot be allocated. A side that is not a power of two gives an empty resource
     // (format UNKNOWN, no levels).
-    static qrTextureResourcePC* Create(int32_t width, int32_t height, int32_t levelCount, qImageFormat format);
+    static qrTextureResourcePC* Create(int32_t width, int32_t height, int32_t levelCount,
+                                       qImageFormat format);
     // The same, with the palette and every level copied from the image (within the resource's own sizes).
     static qrTextureResourcePC* CreateFromImage(const qImage& image);
 
-    // False, changing nothing, unless both sides are powers of two from 1 to 32768 and the level count is 0 to
+    // False, changing nothing, unless both sides are powers of two from 1 to 32768 and the level count is 0
+    // to
     // 15. Keeps the external and dynamic bits of the previous word, then sets dynamic as given.
     bool Init(int32_t width, int32_t height, int32_t levelCount, qImageFormat format, uint8_t* pixels,
               bool dynamic);

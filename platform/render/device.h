@@ -1,10 +1,10 @@
 #pragma once
 // The graphics device the renderer draws through. The renderer was written against a 3D API that does not
 // exist here; this is our own small interface with the same shape (a driver that lists one adapter and opens
-// devices, swap chains, surfaces, and render, sampler and texture-stage states), so the renderer's logic reads
-// the same. Numbers (formats, states, results) follow that API's published numbering, so the renderer's state
-// tables and log lines keep their values. The software device (software_device.h) implements it in memory;
-// the recording device (recording_device.h) wraps another device and records every call for tests.
+// devices, swap chains, surfaces, and render, sampler and texture-stage states), so the renderer's logic
+// reads the same. Numbers (formats, states, results) follow that API's published numbering, so the renderer's
+// state tables and log lines keep their values. The software device (software_device.h) implements it in
+// memory; the recording device (recording_device.h) wraps another device and records every call for tests.
 
 #include <cstdint>
 #include <memory>
@@ -324,8 +324,9 @@ public:
     virtual Result GetAdapterIdentifier(uint32_t adapter, uint32_t flags, AdapterIdentifier& out) = 0;
     virtual Result GetDeviceCaps(uint32_t adapter, uint32_t deviceType, DeviceCaps& out) = 0;
     virtual Result GetAdapterDisplayMode(uint32_t adapter, DisplayMode& out) = 0;
-    virtual Result CreateDevice(uint32_t adapter, uint32_t deviceType, Window* focusWindow, uint32_t behaviour,
-                                PresentParameters& params, std::shared_ptr<Device>& out) = 0;
+    virtual Result CreateDevice(uint32_t adapter, uint32_t deviceType, Window* focusWindow,
+                                uint32_t behaviour, PresentParameters& params,
+                                std::shared_ptr<Device>& out) = 0;
 };
 
 } // namespace platform::render

@@ -34,7 +34,10 @@ public:
         m_log->Add(Line("GetBackBuffer", {index}));
         return m_inner->GetBackBuffer(index, type, out);
     }
-    Result GetPresentParameters(PresentParameters& out) const override { return m_inner->GetPresentParameters(out); }
+    Result GetPresentParameters(PresentParameters& out) const override
+    {
+        return m_inner->GetPresentParameters(out);
+    }
 
     const std::shared_ptr<SwapChain>& Inner() const { return m_inner; }
 
@@ -231,7 +234,8 @@ bool RecordingDevice::ShowCursor(bool show)
     return m_inner->ShowCursor(show);
 }
 
-RecordingDriver::RecordingDriver(Driver& inner, std::shared_ptr<CallLog> log) : m_inner(inner), m_log(std::move(log))
+RecordingDriver::RecordingDriver(Driver& inner, std::shared_ptr<CallLog> log)
+    : m_inner(inner), m_log(std::move(log))
 {
 }
 
@@ -255,8 +259,9 @@ Result RecordingDriver::GetAdapterDisplayMode(uint32_t adapter, DisplayMode& out
     return m_inner.GetAdapterDisplayMode(adapter, out);
 }
 
-Result RecordingDriver::CreateDevice(uint32_t adapter, uint32_t deviceType, Window* focusWindow, uint32_t behaviour,
-                                     PresentParameters& params, std::shared_ptr<Device>& out)
+Result RecordingDriver::CreateDevice(uint32_t adapter, uint32_t deviceType, Window* focusWindow,
+                                     uint32_t behaviour, PresentParameters& params,
+                                     std::shared_ptr<Device>& out)
 {
     m_log->Add(Line("CreateDevice", {behaviour, params.backBufferWidth, params.backBufferHeight}));
     std::shared_ptr<Device> inner;

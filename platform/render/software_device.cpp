@@ -22,13 +22,16 @@ int32_t FormatBytesPerPixel(Format format)
     case Format::D24S8:
     case Format::D24X8:
     case Format::D24X4S4:
-    case Format::D16: return 4;
+    case Format::D16:
+        return 4;
     case Format::R5G6B5:
     case Format::X1R5G5B5:
     case Format::A1R5G5B5:
     case Format::A4R4G4B4:
-    case Format::X4R4G4B4: return 2;
-    default: return 0;
+    case Format::X4R4G4B4:
+        return 2;
+    default:
+        return 0;
     }
 }
 
@@ -42,8 +45,10 @@ bool IsDepthFormat(Format format)
     case Format::D24S8:
     case Format::D24X8:
     case Format::D24X4S4:
-    case Format::D16: return true;
-    default: return false;
+    case Format::D16:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -51,10 +56,14 @@ int32_t FormatStencilBits(Format format)
 {
     switch (format)
     {
-    case Format::D15S1: return 1;
-    case Format::D24X4S4: return 4;
-    case Format::D24S8: return 8;
-    default: return 0;
+    case Format::D15S1:
+        return 1;
+    case Format::D24X4S4:
+        return 4;
+    case Format::D24S8:
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -92,7 +101,8 @@ SoftwareSurface::SoftwareSurface(uint32_t width, uint32_t height, Format format,
 Result SoftwareSurface::LockRect(LockedRect& out, const Rect* rect, uint32_t)
 {
     if (m_locked || IsDepthFormat(m_format)) return kErrInvalidCall;
-    Rect r = rect != nullptr ? *rect : Rect{0, 0, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height)};
+    Rect r =
+        rect != nullptr ? *rect : Rect{0, 0, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height)};
     if (r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom ||
         r.right > static_cast<int32_t>(m_width) || r.bottom > static_cast<int32_t>(m_height))
         return kErrInvalidCall;
@@ -201,7 +211,8 @@ Result SoftwareDevice::BuildBuffers(PresentParameters& params)
         }
     }
     if (!IsColourTarget(params.backBufferFormat)) return kErrNotAvailable;
-    if (params.enableAutoDepthStencil && !IsDepthFormat(params.autoDepthStencilFormat)) return kErrInvalidCall;
+    if (params.enableAutoDepthStencil && !IsDepthFormat(params.autoDepthStencilFormat))
+        return kErrInvalidCall;
     if (params.backBufferWidth == 0 || params.backBufferHeight == 0 || params.backBufferWidth > kMaxSide ||
         params.backBufferHeight > kMaxSide)
         return kErrInvalidCall;
@@ -222,7 +233,8 @@ Result SoftwareDevice::BuildBuffers(PresentParameters& params)
     m_renderTarget = back;
     m_depthStencil = depth;
     m_viewport = {0, 0, params.backBufferWidth, params.backBufferHeight, 0.0f, 1.0f};
-    m_scissor = {0, 0, static_cast<int32_t>(params.backBufferWidth), static_cast<int32_t>(params.backBufferHeight)};
+    m_scissor = {0, 0, static_cast<int32_t>(params.backBufferWidth),
+                 static_cast<int32_t>(params.backBufferHeight)};
     ResetStates();
     m_inScene = false;
     return kOk;
@@ -266,9 +278,12 @@ Result SoftwareDevice::TestCooperativeLevel()
 {
     switch (m_state)
     {
-    case State::Ready: return kOk;
-    case State::Lost: return kErrDeviceLost;
-    default: return kErrDeviceNotReset;
+    case State::Ready:
+        return kOk;
+    case State::Lost:
+        return kErrDeviceLost;
+    default:
+        return kErrDeviceNotReset;
     }
 }
 
@@ -281,7 +296,8 @@ Result SoftwareDevice::Reset(PresentParameters& params)
     for (auto& weak : m_additional)
         if (!weak.expired()) return kErrInvalidCall;
     m_additional.clear();
-    if (m_implicit && (m_implicit.use_count() > 1 || m_implicit->BackBuffer().use_count() > 1)) return kErrInvalidCall;
+    if (m_implicit && (m_implicit.use_count() > 1 || m_implicit->BackBuffer().use_count() > 1))
+        return kErrInvalidCall;
     if (m_autoDepth && m_autoDepth.use_count() > 1) return kErrInvalidCall;
     ++m_resetCount;
     if (m_failResets > 0)
@@ -316,8 +332,9 @@ Result SoftwareDevice::CreateAdditionalSwapChain(PresentParameters& params, std:
     if (m_state != State::Ready) return kErrDeviceLost;
     if (!params.windowed) return kErrInvalidCall; // one fullscreen chain per device
     if (params.backBufferFormat == Format::Unknown) params.backBufferFormat = Format::X8R8G8B8;
-    if (!IsColourTarget(params.backBufferFormat) || params.backBufferWidth == 0 || params.backBufferHeight == 0 ||
-        params.backBufferWidth > kMaxSide || params.backBufferHeight > kMaxSide)
+    if (!IsColourTarget(params.backBufferFormat) || params.backBufferWidth == 0 ||
+        params.backBufferHeight == 0 || params.backBufferWidth > kMaxSide ||
+        params.backBufferHeight > kMaxSide)
         return kErrInvalidCall;
     auto back = std::make_shared<SoftwareSurface>(params.backBufferWidth, params.backBufferHeight,
                                                   params.backBufferFormat, Pool::Default);
@@ -339,8 +356,8 @@ Result SoftwareDevice::GetDepthStencilSurface(std::shared_ptr<Surface>& out)
 Result SoftwareDevice::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, Format format, Pool pool,
                                                    std::shared_ptr<Surface>& out)
 {
-    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || FormatBytesPerPixel(format) == 0 ||
-        IsDepthFormat(format) || pool == Pool::Managed)
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
+        FormatBytesPerPixel(format) == 0 || IsDepthFormat(format) || pool == Pool::Managed)
         return kErrInvalidCall;
     auto surface = std::make_shared<SoftwareSurface>(width, height, format, pool);
     if (!surface->IsValid()) return kErrOutOfVideoMemory;
@@ -391,8 +408,10 @@ Result SoftwareDevice::SetDepthStencilSurface(const std::shared_ptr<Surface>& su
 Result SoftwareDevice::SetViewport(const Viewport& viewport)
 {
     if (!m_renderTarget) return kErrInvalidCall;
-    if (viewport.width == 0 || viewport.height == 0 || viewport.x + viewport.width > m_renderTarget->Width() ||
-        viewport.y + viewport.height > m_renderTarget->Height() || viewport.minZ < 0.0f || viewport.maxZ > 1.0f)
+    if (viewport.width == 0 || viewport.height == 0 ||
+        viewport.x + viewport.width > m_renderTarget->Width() ||
+        viewport.y + viewport.height > m_renderTarget->Height() || viewport.minZ < 0.0f ||
+        viewport.maxZ > 1.0f)
         return kErrInvalidCall;
     m_viewport = viewport;
     return kOk;
@@ -421,11 +440,13 @@ Result SoftwareDevice::Clear(uint32_t rectCount, const Rect* rects, uint32_t fla
 {
     if ((rectCount != 0) != (rects != nullptr) || (flags & 7u) == 0) return kErrInvalidCall;
     if ((flags & (kClearZBuffer | kClearStencil)) != 0 && !m_depthStencil) return kErrInvalidCall;
-    if ((flags & kClearStencil) != 0 && FormatStencilBits(m_depthStencil->GetFormat()) == 0) return kErrInvalidCall;
+    if ((flags & kClearStencil) != 0 && FormatStencilBits(m_depthStencil->GetFormat()) == 0)
+        return kErrInvalidCall;
     if ((flags & kClearTarget) != 0 && !m_renderTarget) return kErrInvalidCall;
     if (!(z >= 0.0f && z <= 1.0f)) return kErrInvalidCall;
 
-    // The area: the viewport, cut by the scissor rectangle while the scissor test is on, and by each rectangle.
+    // The area: the viewport, cut by the scissor rectangle while the scissor test is on, and by each
+    // rectangle.
     Rect area{static_cast<int32_t>(m_viewport.x), static_cast<int32_t>(m_viewport.y),
               static_cast<int32_t>(m_viewport.x + m_viewport.width),
               static_cast<int32_t>(m_viewport.y + m_viewport.height)};
@@ -433,16 +454,15 @@ Result SoftwareDevice::Clear(uint32_t rectCount, const Rect* rects, uint32_t fla
         area = {std::max(area.left, m_scissor.left), std::max(area.top, m_scissor.top),
                 std::min(area.right, m_scissor.right), std::min(area.bottom, m_scissor.bottom)};
     const uint32_t pieceCount = rectCount == 0 ? 1 : rectCount;
-    const uint32_t targetColour = m_renderTarget && m_renderTarget->GetFormat() == Format::X8R8G8B8
-                                      ? (colour | 0xFF000000u)
-                                      : colour;
+    const uint32_t targetColour =
+        m_renderTarget && m_renderTarget->GetFormat() == Format::X8R8G8B8 ? (colour | 0xFF000000u) : colour;
     const uint32_t depthWord = (static_cast<uint32_t>(std::lround(z * 16777215.0f)) & 0xFFFFFFu);
     for (uint32_t i = 0; i < pieceCount; ++i)
     {
         Rect r = area;
         if (rectCount != 0)
-            r = {std::max(r.left, rects[i].left), std::max(r.top, rects[i].top), std::min(r.right, rects[i].right),
-                 std::min(r.bottom, rects[i].bottom)};
+            r = {std::max(r.left, rects[i].left), std::max(r.top, rects[i].top),
+                 std::min(r.right, rects[i].right), std::min(r.bottom, rects[i].bottom)};
         if (r.left >= r.right || r.top >= r.bottom) continue;
         for (int32_t y = r.top; y < r.bottom; ++y)
         {
@@ -538,7 +558,8 @@ Result SoftwareDevice::SetCursorProperties(uint32_t hotX, uint32_t hotY, Surface
     {
         std::vector<uint32_t> pixels(static_cast<size_t>(surface->Width()) * surface->Height());
         for (uint32_t y = 0; y < surface->Height(); ++y)
-            std::memcpy(&pixels[static_cast<size_t>(y) * surface->Width()], surface->Row(y), surface->Width() * 4u);
+            std::memcpy(&pixels[static_cast<size_t>(y) * surface->Width()], surface->Row(y),
+                        surface->Width() * 4u);
         m_presenter->SetDeviceCursor(pixels.data(), static_cast<int32_t>(surface->Width()),
                                      static_cast<int32_t>(surface->Height()), static_cast<int32_t>(hotX),
                                      static_cast<int32_t>(hotY));
@@ -591,12 +612,13 @@ Result SoftwareDriver::GetAdapterDisplayMode(uint32_t adapter, DisplayMode& out)
     return kOk;
 }
 
-Result SoftwareDriver::CreateDevice(uint32_t adapter, uint32_t deviceType, Window* focusWindow, uint32_t behaviour,
-                                    PresentParameters& params, std::shared_ptr<Device>& out)
+Result SoftwareDriver::CreateDevice(uint32_t adapter, uint32_t deviceType, Window* focusWindow,
+                                    uint32_t behaviour, PresentParameters& params,
+                                    std::shared_ptr<Device>& out)
 {
     if (adapter != 0 || deviceType != kDeviceTypeHal) return kErrInvalidCall;
-    const uint32_t vertexModes =
-        behaviour & (kCreateSoftwareVertexProcessing | kCreateHardwareVertexProcessing | kCreateMixedVertexProcessing);
+    const uint32_t vertexModes = behaviour & (kCreateSoftwareVertexProcessing |
+                                              kCreateHardwareVertexProcessing | kCreateMixedVertexProcessing);
     if (vertexModes == 0 || (vertexModes & (vertexModes - 1)) != 0) return kErrInvalidCall;
     if (m_failCreate != kOk)
     {
@@ -604,8 +626,8 @@ Result SoftwareDriver::CreateDevice(uint32_t adapter, uint32_t deviceType, Windo
         m_failCreate = kOk;
         return result;
     }
-    auto device = std::make_shared<SoftwareDevice>(m_config, m_presenter,
-                                                   focusWindow != nullptr ? focusWindow : params.deviceWindow);
+    auto device = std::make_shared<SoftwareDevice>(
+        m_config, m_presenter, focusWindow != nullptr ? focusWindow : params.deviceWindow);
     const Result result = device->Open(params);
     if (Failed(result)) return result;
     m_last = device;

@@ -81,8 +81,11 @@ void HeadlessWindowSystem::SetMinimumSize(Window* window, int32_t width, int32_t
 {
     if (HeadlessWindow* w = Get(window))
     {
+        // As a real window does: one smaller than its new minimum grows.
         w->minWidth = width;
         w->minHeight = height;
+        w->width = std::max(w->width, width);
+        w->height = std::max(w->height, height);
     }
 }
 
@@ -148,7 +151,8 @@ void HeadlessWindowSystem::PostQuit(int32_t code)
 
 bool HeadlessWindowSystem::ShowMessageBox(const char* caption, const char* text)
 {
-    messageBoxes.push_back(std::string(caption != nullptr ? caption : "") + ": " + (text != nullptr ? text : ""));
+    messageBoxes.push_back(std::string(caption != nullptr ? caption : "") + ": " +
+                           (text != nullptr ? text : ""));
     std::fprintf(stderr, "%s\n", messageBoxes.back().c_str());
     return true;
 }
@@ -160,8 +164,8 @@ bool HeadlessWindowSystem::PresentFrame(Window* window, const void* pixels, int3
     if (w == nullptr || pixels == nullptr || width <= 0 || height <= 0 || pitch < width * 4) return false;
     w->frame.resize(static_cast<size_t>(width) * height);
     for (int32_t y = 0; y < height; ++y)
-        std::memcpy(&w->frame[static_cast<size_t>(y) * width], static_cast<const uint8_t*>(pixels) + y * pitch,
-                    static_cast<size_t>(width) * 4);
+        std::memcpy(&w->frame[static_cast<size_t>(y) * width],
+                    static_cast<const uint8_t*>(pixels) + y * pitch, static_cast<size_t>(width) * 4);
     w->frameWidth = width;
     w->frameHeight = height;
     ++w->presentCount;
@@ -188,7 +192,8 @@ bool HeadlessWindowSystem::GetClientSize(Window* window, int32_t& width, int32_t
     return true;
 }
 
-void HeadlessWindowSystem::SetDeviceCursor(const uint32_t* argb, int32_t width, int32_t height, int32_t, int32_t)
+void HeadlessWindowSystem::SetDeviceCursor(const uint32_t* argb, int32_t width, int32_t height, int32_t,
+                                           int32_t)
 {
     if (argb == nullptr || width <= 0 || height <= 0)
         cursor.clear();

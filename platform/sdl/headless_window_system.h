@@ -54,12 +54,15 @@ public:
     bool PollEvent(WindowEvent& event) override;
     void PushEvent(const WindowEvent& event) override;
     void PostQuit(int32_t code) override;
-    bool ReadPresentedFrame(Window* window, std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) override;
+    bool ReadPresentedFrame(Window* window, std::vector<uint32_t>& pixels, int32_t& width,
+                            int32_t& height) override;
     bool ShowMessageBox(const char* caption, const char* text) override;
 
-    bool PresentFrame(Window* window, const void* pixels, int32_t width, int32_t height, int32_t pitch) override;
+    bool PresentFrame(Window* window, const void* pixels, int32_t width, int32_t height,
+                      int32_t pitch) override;
     bool GetClientSize(Window* window, int32_t& width, int32_t& height) override;
-    void SetDeviceCursor(const uint32_t* argb, int32_t width, int32_t height, int32_t hotX, int32_t hotY) override;
+    void SetDeviceCursor(const uint32_t* argb, int32_t width, int32_t height, int32_t hotX,
+                         int32_t hotY) override;
     void ShowDeviceCursor(bool show) override;
 
     HeadlessWindow* Get(Window* window) const;

@@ -42,7 +42,6 @@ public:
             SDL_DestroyWindow(w->window);
             delete w;
         }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     Window* CreateWindow(const WindowDesc& desc) override
@@ -51,8 +50,8 @@ public:
         uint32_t flags = desc.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
         if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
         if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
-        SDL_Window* sdl = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                           desc.width, desc.height, flags);
+        SDL_Window* sdl = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                           SDL_WINDOWPOS_UNDEFINED, desc.width, desc.height, flags);
         if (sdl == nullptr) return nullptr;
         auto* w = new SdlWindow;
         w->window = sdl;
@@ -92,7 +91,8 @@ public:
     }
     void SetFullscreen(Window* window, bool fullscreen) override
     {
-        if (SdlWindow* w = Get(window)) SDL_SetWindowFullscreen(w->window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+        if (SdlWindow* w = Get(window))
+            SDL_SetWindowFullscreen(w->window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
     }
     bool IsFullscreen(Window* window) override
     {
@@ -148,7 +148,8 @@ public:
 
     void PushEvent(const WindowEvent& event) override { m_queue.push_back(event); }
 
-    bool ReadPresentedFrame(Window* window, std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) override
+    bool ReadPresentedFrame(Window* window, std::vector<uint32_t>& pixels, int32_t& width,
+                            int32_t& height) override
     {
         SdlWindow* w = Get(window);
         if (w == nullptr) return false;
@@ -158,8 +159,9 @@ public:
         height = shown->h;
         pixels.assign(static_cast<size_t>(width) * height, 0);
         if (SDL_MUSTLOCK(shown)) SDL_LockSurface(shown);
-        const int converted = SDL_ConvertPixels(width, height, shown->format->format, shown->pixels, shown->pitch,
-                                                SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
+        const int converted =
+            SDL_ConvertPixels(width, height, shown->format->format, shown->pixels, shown->pitch,
+                              SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
         if (SDL_MUSTLOCK(shown)) SDL_UnlockSurface(shown);
         return converted == 0;
     }
@@ -176,13 +178,15 @@ public:
         return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) == 0;
     }
 
-    bool PresentFrame(Window* window, const void* pixels, int32_t width, int32_t height, int32_t pitch) override
+    bool PresentFrame(Window* window, const void* pixels, int32_t width, int32_t height,
+                      int32_t pitch) override
     {
         SdlWindow* w = Get(window);
         if (w == nullptr || pixels == nullptr) return false;
         SDL_Surface* target = SDL_GetWindowSurface(w->window);
         if (target == nullptr) return false;
-        // The back buffer and the window may differ in size for a moment (a resize in flight): copy the overlap.
+        // The back buffer and the window may differ in size for a moment (a resize in flight): copy the
+        // overlap.
         const int32_t cw = std::min(width, target->w);
         const int32_t ch = std::min(height, target->h);
         if (cw > 0 && ch > 0)
@@ -203,7 +207,8 @@ public:
         return true;
     }
 
-    void SetDeviceCursor(const uint32_t* argb, int32_t width, int32_t height, int32_t hotX, int32_t hotY) override
+    void SetDeviceCursor(const uint32_t* argb, int32_t width, int32_t height, int32_t hotX,
+                         int32_t hotY) override
     {
         SDL_Cursor* cursor = nullptr;
         if (argb != nullptr && width > 0 && height > 0)
@@ -246,25 +251,40 @@ private:
         WindowEvent out;
         switch (e.type)
         {
-        case SDL_QUIT: out.kind = WindowEvent::Kind::Quit; break;
+        case SDL_QUIT:
+            out.kind = WindowEvent::Kind::Quit;
+            break;
         case SDL_WINDOWEVENT:
         {
             out.window = FromId(e.window.windowID);
             if (out.window == nullptr) return true;
             switch (e.window.event)
             {
-            case SDL_WINDOWEVENT_MINIMIZED: out.kind = WindowEvent::Kind::Minimised; break;
-            case SDL_WINDOWEVENT_MAXIMIZED: out.kind = WindowEvent::Kind::Maximised; break;
-            case SDL_WINDOWEVENT_RESTORED: out.kind = WindowEvent::Kind::Restored; break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = WindowEvent::Kind::FocusGained; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = WindowEvent::Kind::FocusLost; break;
-            case SDL_WINDOWEVENT_CLOSE: out.kind = WindowEvent::Kind::Close; break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                out.kind = WindowEvent::Kind::Minimised;
+                break;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                out.kind = WindowEvent::Kind::Maximised;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                out.kind = WindowEvent::Kind::Restored;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                out.kind = WindowEvent::Kind::FocusGained;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                out.kind = WindowEvent::Kind::FocusLost;
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                out.kind = WindowEvent::Kind::Close;
+                break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 out.kind = WindowEvent::Kind::Resized;
                 out.width = e.window.data1;
                 out.height = e.window.data2;
                 break;
-            default: return true;
+            default:
+                return true;
             }
             break;
         }
@@ -282,7 +302,8 @@ private:
             out.x = e.motion.x;
             out.y = e.motion.y;
             break;
-        default: return true;
+        default:
+            return true;
         }
         m_queue.push_back(out);
         return true;
@@ -295,13 +316,18 @@ private:
 
 } // namespace
 
+// SDL's video stays up from the first window system to the end of the process: shutting it down unloads the
+// display libraries, after which what they keep for the process can no longer be told from leaks of ours. The
+// windows themselves (and any display mode a fullscreen window set) go with each window system.
 std::unique_ptr<WindowSystem> CreateSdlWindowSystem(std::string* error)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    static bool videoUp = false;
+    if (!videoUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         if (error != nullptr) *error = SDL_GetError();
         return nullptr;
     }
+    videoUp = true;
     return std::make_unique<SdlWindowSystem>();
 }
 

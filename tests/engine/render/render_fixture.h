@@ -45,7 +45,8 @@ class RenderTest : public ::testing::Test
 {
 protected:
     explicit RenderTest(platform::render::SoftwareAdapterConfig config = {})
-        : software(&windows, config), calls(std::make_shared<platform::render::CallLog>()), recording(software, calls)
+        : software(&windows, config), calls(std::make_shared<platform::render::CallLog>()),
+          recording(software, calls)
     {
     }
 

@@ -1,3 +1,4 @@
+#include "engine/render/qr_static_init.h"
 #include "engine/render/qr_state_block.h"
 #include "render_fixture.h"
 
@@ -9,7 +10,8 @@ namespace
 
 TEST_F(RenderTest, InitLogsTheAdapterAndRecordsTheDefaults)
 {
-    EXPECT_TRUE(log.Has("DX9     : Device  : Tolvane software device, tolvane-software, 1, v0.0 (build 1)\n"));
+    EXPECT_TRUE(
+        log.Has("DX9     : Device  : Tolvane software device, tolvane-software, 1, v0.0 (build 1)\n"));
     EXPECT_TRUE(log.Has("GUID    : {51A7E001,7011,0A4E,80,01,50,46,54,57,41,52}\n"));
     EXPECT_TRUE(log.Has("Texture pipes  : 8\n"));
     EXPECT_TRUE(log.Has("Sampler count  : 16\n"));
@@ -93,5 +95,25 @@ INSTANTIATE_TEST_SUITE_P(Versions, RenderInitCaps,
                                            SamplerCase{1, 4, "Sampler count  : 6\n", 8},
                                            SamplerCase{2, 0, "Sampler count  : 16\n", 32},
                                            SamplerCase{3, 0, "Sampler count  : 16\n", 224}));
+
+} // namespace
+
+namespace
+{
+
+TEST(RenderStaticInit, TheRenderersEntriesRunInTheStartUpOrder)
+{
+    for (const StaticInitHook& hook : kqRenderStaticInitHooks)
+        EXPECT_TRUE(IsStaticInitHookEntry(hook.entry)) << hook.entry;
+    ASSERT_EQ(RunStaticInitialisers(kqRenderStaticInitHooks), 1);
+    // The caches stand ready: a block applies without a device and hands its entry back.
+    qrStateBlock block;
+    block.SetRenderState(27, 1);
+    block.Apply();
+    EXPECT_EQ(qRender::GetCachedRenderState(27), 1u);
+    qrStateBlock forced(true);
+    forced.Apply();
+    EXPECT_EQ(qRender::GetCachedRenderState(27), 0u);
+}
 
 } // namespace

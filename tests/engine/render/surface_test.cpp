@@ -169,7 +169,8 @@ TEST_F(RenderTest, AFailedDeviceCreationLeavesASurfaceThatCannotBeSelected)
     const int breaks = qDebugBreak_Count();
     qrSurfaceInternal* view = ViewSurface(32, 32);
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(log.Has("SurfaceInit: CreateDevice failed\nDX9     : SurfaceInit: CreateDevice: Not available\n"));
+    EXPECT_TRUE(
+        log.Has("SurfaceInit: CreateDevice failed\nDX9     : SurfaceInit: CreateDevice: Not available\n"));
     EXPECT_EQ(qDebugBreak_Count(), breaks + 1);
     EXPECT_STREQ(qDebugBreak_LastText(), "qRender::SurfaceSelect: Surface is not initialised");
     qRender::BufferClear(0);

@@ -80,8 +80,8 @@ TEST(qrTextureResource, CreateFromImageCopiesWithinItsOwnSizes)
     EXPECT_EQ(level1.pixels[0], 0x33);
     EXPECT_EQ(level1.pixels[7], 0x33);
 
-    // A palettised image of a size the resource refuses: nothing is copied into the empty block (the sanitizer
-    // would catch a write past it).
+    // A palettised image of a size the resource refuses: nothing is copied into the empty block (the
+    // sanitizer would catch a write past it).
     qImage odd(10, 6, 1, qImageFormat::PAL_8);
     ASSERT_FALSE(odd.IsEmpty());
     std::memset(odd.GetPalette(), 0x44, odd.GetPaletteSize());

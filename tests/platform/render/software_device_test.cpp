@@ -25,7 +25,8 @@ PresentParameters Windowed(uint32_t width, uint32_t height, bool depth = true)
 std::shared_ptr<SoftwareDevice> Open(SoftwareDriver& driver, PresentParameters p)
 {
     std::shared_ptr<Device> device;
-    EXPECT_EQ(driver.CreateDevice(0, kDeviceTypeHal, nullptr, kCreateSoftwareVertexProcessing, p, device), kOk);
+    EXPECT_EQ(driver.CreateDevice(0, kDeviceTypeHal, nullptr, kCreateSoftwareVertexProcessing, p, device),
+              kOk);
     return driver.LastDevice();
 }
 
@@ -39,9 +40,10 @@ TEST(SoftwareDevice, StartsWithTheDocumentedStates)
         uint32_t state;
         uint32_t expected;
     };
-    const Case cases[] = {{kRsZEnable, 1}, {kRsFillMode, 3},          {kRsZWriteEnable, 1}, {kRsSrcBlend, 2},
-                          {kRsDestBlend, 1}, {kRsCullMode, 3},       {kRsAlphaFunc, 8},    {kRsLighting, 1},
-                          {kRsAlphaBlendEnable, 0}, {kRsScissorTestEnable, 0}, {37, 0x3F800000u}, {60, 0xFFFFFFFFu}};
+    const Case cases[] = {{kRsZEnable, 1},           {kRsFillMode, 3},  {kRsZWriteEnable, 1},
+                          {kRsSrcBlend, 2},          {kRsDestBlend, 1}, {kRsCullMode, 3},
+                          {kRsAlphaFunc, 8},         {kRsLighting, 1},  {kRsAlphaBlendEnable, 0},
+                          {kRsScissorTestEnable, 0}, {37, 0x3F800000u}, {60, 0xFFFFFFFFu}};
     for (const Case& c : cases)
     {
         ASSERT_EQ(withDepth->GetRenderState(c.state, value), kOk);
@@ -66,7 +68,8 @@ TEST(SoftwareDevice, ClearsTheViewportCutByTheScissor)
 {
     SoftwareDriver driver(nullptr);
     auto device = Open(driver, Windowed(8, 4));
-    ASSERT_EQ(device->Clear(0, nullptr, kClearTarget | kClearZBuffer | kClearStencil, 0x00112233, 1.0f, 5), kOk);
+    ASSERT_EQ(device->Clear(0, nullptr, kClearTarget | kClearZBuffer | kClearStencil, 0x00112233, 1.0f, 5),
+              kOk);
     SoftwareSurface* target = device->GetRenderTargetSurface();
     EXPECT_EQ(target->Pixel(7, 3), 0xFF112233u); // the X byte of X8R8G8B8 reads as opaque
 
@@ -99,15 +102,18 @@ TEST(SoftwareDevice, RefusesWhatItCannotMake)
               kErrNotAvailable);
     p = Windowed(8, 8);
     EXPECT_EQ(driver.CreateDevice(0, kDeviceTypeHal, nullptr,
-                                  kCreateHardwareVertexProcessing | kCreateSoftwareVertexProcessing, p, device),
+                                  kCreateHardwareVertexProcessing | kCreateSoftwareVertexProcessing, p,
+                                  device),
               kErrInvalidCall);
     p = Windowed(100000, 8);
     EXPECT_EQ(driver.CreateDevice(0, kDeviceTypeHal, nullptr, kCreateHardwareVertexProcessing, p, device),
               kErrInvalidCall);
     auto good = Open(driver, Windowed(8, 8));
     std::shared_ptr<Surface> surface;
-    EXPECT_EQ(good->CreateOffscreenPlainSurface(8, 8, Format::D24S8, Pool::SystemMem, surface), kErrInvalidCall);
-    EXPECT_EQ(good->CreateOffscreenPlainSurface(0, 8, Format::A8R8G8B8, Pool::SystemMem, surface), kErrInvalidCall);
+    EXPECT_EQ(good->CreateOffscreenPlainSurface(8, 8, Format::D24S8, Pool::SystemMem, surface),
+              kErrInvalidCall);
+    EXPECT_EQ(good->CreateOffscreenPlainSurface(0, 8, Format::A8R8G8B8, Pool::SystemMem, surface),
+              kErrInvalidCall);
 }
 
 TEST(SoftwareDevice, CopiesTheRenderTargetIntoSystemMemory)
@@ -168,8 +174,8 @@ TEST(RecordingDevice, WritesEachCallAndPassesItOn)
     RecordingDriver driver(software, log);
     std::shared_ptr<Device> device;
     PresentParameters p = Windowed(4, 4);
-    ASSERT_EQ(driver.CreateDevice(0, kDeviceTypeHal, nullptr, kCreatePureDevice | kCreateHardwareVertexProcessing, p,
-                                  device),
+    ASSERT_EQ(driver.CreateDevice(0, kDeviceTypeHal, nullptr,
+                                  kCreatePureDevice | kCreateHardwareVertexProcessing, p, device),
               kOk);
     device->SetRenderState(27, 1);
     device->SetSamplerState(2, 5, 2);

@@ -103,7 +103,8 @@ TEST(HeadlessWindowSystem, KeepsSizesGrabsAndMessages)
 
 TEST(SdlWindowSystem, BehavesAsAWindowSystem)
 {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
     std::string error;
     std::unique_ptr<WindowSystem> windows = CreateSdlWindowSystem(&error);
     if (!windows) GTEST_SKIP() << "no SDL video: " << error;

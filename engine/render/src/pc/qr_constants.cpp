@@ -10,10 +10,14 @@ int32_t PixelConstantCountForVersion(uint32_t pixelShaderVersion)
 {
     switch ((pixelShaderVersion >> 8) & 0xFF)
     {
-    case 1: return 8;
-    case 2: return 32;
-    case 3: return 224;
-    default: return 0;
+    case 1:
+        return 8;
+    case 2:
+        return 32;
+    case 3:
+        return 224;
+    default:
+        return 0;
     }
 }
 

@@ -117,8 +117,8 @@ std::unique_ptr<qImage> SurfaceCreateImage()
         return nullptr;
     }
     std::shared_ptr<pr::Surface> copy;
-    if (pr::Failed(m.device->CreateOffscreenPlainSurface(back.width, back.height, back.format, pr::Pool::SystemMem,
-                                                        copy)))
+    if (pr::Failed(m.device->CreateOffscreenPlainSurface(back.width, back.height, back.format,
+                                                         pr::Pool::SystemMem, copy)))
     {
         qLog_Printf("Couldn't make frontbuffer\n");
         return nullptr;
@@ -137,7 +137,8 @@ std::unique_ptr<qImage> SurfaceCreateImage()
     const pr::Result lock = copy->LockRect(locked, nullptr, pr::kLockReadOnly);
     if (pr::Failed(lock))
     {
-        qLog_Printf("SurfaceCreateImage : Couldn't LockRect, %d D3DERR_INVALIDCALL = %d\n", lock, pr::kErrInvalidCall);
+        qLog_Printf("SurfaceCreateImage : Couldn't LockRect, %d D3DERR_INVALIDCALL = %d\n", lock,
+                    pr::kErrInvalidCall);
         return nullptr;
     }
     if (locked.bits == nullptr)

@@ -170,9 +170,9 @@ void Init()
                       static_cast<int>((version >> 32) & 0xFFFF), static_cast<int>((version >> 16) & 0xFFFF),
                       static_cast<int>(version & 0xFFFF));
     const pr::Guid& id = m.identifier.deviceIdentifier;
-    qLog_PrintfTagged(kCategory, "GUID    : {%08X,%04X,%04X,%02X,%02X,%02X,%02X,%02X,%02X,%02X,%02X}\n", id.data1,
-                      id.data2, id.data3, id.data4[0], id.data4[1], id.data4[2], id.data4[3], id.data4[4],
-                      id.data4[5], id.data4[6], id.data4[7]);
+    qLog_PrintfTagged(kCategory, "GUID    : {%08X,%04X,%04X,%02X,%02X,%02X,%02X,%02X,%02X,%02X,%02X}\n",
+                      id.data1, id.data2, id.data3, id.data4[0], id.data4[1], id.data4[2], id.data4[3],
+                      id.data4[4], id.data4[5], id.data4[6], id.data4[7]);
     if (m.adapter >= m.driver->GetAdapterCount())
     {
         qDebugBreak("DX9: Adapter index out of range");
@@ -194,7 +194,8 @@ void Init()
         samplers = 6;
     qLog_PrintfTagged(kCategory, "Sampler count  : %d\n", samplers);
     qLog_PrintfTagged(kCategory, "Vertex streams : %d\n", static_cast<int>(m.caps.maxStreams));
-    qLog_PrintfTagged(kCategory, "Vertex Shader  : %d.%d\n", static_cast<int>((m.caps.vertexShaderVersion >> 8) & 0xFF),
+    qLog_PrintfTagged(kCategory, "Vertex Shader  : %d.%d\n",
+                      static_cast<int>((m.caps.vertexShaderVersion >> 8) & 0xFF),
                       static_cast<int>(m.caps.vertexShaderVersion & 0xFF));
     qLog_PrintfTagged(kCategory, "Pixel Shader   : %d.%d\n", static_cast<int>((ps >> 8) & 0xFF),
                       static_cast<int>(ps & 0xFF));
@@ -225,8 +226,8 @@ void Init()
     params.deviceWindow = window;
     params.windowed = true;
     std::shared_ptr<pr::Device> probe;
-    if (pr::Failed(m.driver->CreateDevice(m.adapter, m.deviceType, window, pr::kCreateSoftwareVertexProcessing,
-                                          params, probe)))
+    if (pr::Failed(m.driver->CreateDevice(m.adapter, m.deviceType, window,
+                                          pr::kCreateSoftwareVertexProcessing, params, probe)))
     {
         if (window != nullptr) windows->DestroyWindow(window);
         qDebugBreak("qRender::Init: CreateDevice Failed\n");
@@ -248,7 +249,8 @@ void Init()
     {
         m.defaultTexture = qrTextureResourcePC::Create(4, 4, 1, qImageFormat::ARGB_8888);
         qImageLevelInfo level{};
-        if (m.defaultTexture && m.defaultTexture->GetLevel(0, level)) std::memset(level.pixels, 255, level.size);
+        if (m.defaultTexture && m.defaultTexture->GetLevel(0, level))
+            std::memset(level.pixels, 255, level.size);
     }
     qLog_PrintfTagged(kCategory, "Init complete\n");
 }

@@ -86,7 +86,8 @@ void Send(eFamily family, int32_t index, const qrStateEntry& entry, uint32_t val
     switch (family)
     {
     case eFamily::Render:
-        if (entry.state != kScissorTestEnable) device->SetRenderState(static_cast<uint32_t>(entry.state), value);
+        if (entry.state != kScissorTestEnable)
+            device->SetRenderState(static_cast<uint32_t>(entry.state), value);
         break;
     case eFamily::Sampler:
         device->SetSamplerState(static_cast<uint32_t>(index), static_cast<uint32_t>(entry.state), value);

@@ -33,7 +33,7 @@ constexpr sFormatRow kColourFormats[] = {
 };
 
 constexpr sFormatRow kDepthFormats[] = {
-    {pr::Format::D15S1, 16, 15, 1}, {pr::Format::D16, 16, 16, 0},  {pr::Format::D32, 32, 32, 0},
+    {pr::Format::D15S1, 16, 15, 1}, {pr::Format::D16, 16, 16, 0},   {pr::Format::D32, 32, 32, 0},
     {pr::Format::D24S8, 32, 24, 8}, {pr::Format::D24X8, 32, 24, 0}, {pr::Format::D24X4S4, 32, 24, 4},
 };
 
@@ -79,7 +79,8 @@ struct sPrepared
 
 void StoreWindowRecord(platform::Window* window, qrSurfaceInternal* surface)
 {
-    if (platform::WindowSystem* windows = qrModule().platform.windows; windows != nullptr && window != nullptr)
+    if (platform::WindowSystem* windows = qrModule().platform.windows;
+        windows != nullptr && window != nullptr)
         windows->SetUserData(window, surface);
 }
 
@@ -105,12 +106,13 @@ bool PrepareSurface(const qrSurfaceDesc& wanted, const char* name, platform::Win
     out.desc.alphaBits = colour->second;
     out.desc.depthBits = depth->first;
     out.desc.stencilBits = depth->second;
-    qLog_PrintfTagged(kCategory,
-                      "%s: %dx%d; %dbit colour, %dbit alpha, %dbit depth, %dbit stencil: Chosen %dbit colour, "
-                      "%dbit alpha, %dbit depth, %dbit stencil\n",
-                      name, wanted.width, wanted.height, wanted.colourBits, wanted.alphaBits, wanted.depthBits,
-                      wanted.stencilBits, out.desc.colourBits, out.desc.alphaBits, out.desc.depthBits,
-                      out.desc.stencilBits);
+    qLog_PrintfTagged(
+        kCategory,
+        "%s: %dx%d; %dbit colour, %dbit alpha, %dbit depth, %dbit stencil: Chosen %dbit colour, "
+        "%dbit alpha, %dbit depth, %dbit stencil\n",
+        name, wanted.width, wanted.height, wanted.colourBits, wanted.alphaBits, wanted.depthBits,
+        wanted.stencilBits, out.desc.colourBits, out.desc.alphaBits, out.desc.depthBits,
+        out.desc.stencilBits);
 
     out.behaviour = pr::kCreateHardwareVertexProcessing | pr::kCreatePureDevice;
     if ((m.caps.vertexShaderVersion & 0xFFFF) < 0x101)
@@ -180,8 +182,8 @@ bool PrepareSurface(const qrSurfaceDesc& wanted, const char* name, platform::Win
     p.windowed = windowed;
     p.enableAutoDepthStencil = true;
     p.autoDepthStencilFormat = depth->format;
-    p.presentationInterval =
-        (wanted.flags & kqrSurfacePresentImmediate) != 0 ? pr::kPresentIntervalImmediate : pr::kPresentIntervalDefault;
+    p.presentationInterval = (wanted.flags & kqrSurfacePresentImmediate) != 0 ? pr::kPresentIntervalImmediate
+                                                                              : pr::kPresentIntervalDefault;
 
     pr::Viewport& v = out.viewport;
     const uint32_t width = p.backBufferWidth;
@@ -322,8 +324,12 @@ qrSurfaceInternal* SurfaceCreate(const qrSurfaceDesc& desc)
     qrModuleState& m = qrModule();
     if (m.driver == nullptr) return nullptr;
     sPrepared prepared;
-    prepared.viewport = {0, 0, static_cast<uint32_t>(std::max(desc.width, 0)),
-                         static_cast<uint32_t>(std::max(desc.height, 0)), 0.0f, 1.0f};
+    prepared.viewport = {0,
+                         0,
+                         static_cast<uint32_t>(std::max(desc.width, 0)),
+                         static_cast<uint32_t>(std::max(desc.height, 0)),
+                         0.0f,
+                         1.0f};
     if (!PrepareSurface(desc, "SurfaceCreate", nullptr, false, prepared)) return nullptr;
     auto* surface = new qrSurfaceInternal;
     surface->desc = prepared.desc;
@@ -439,8 +445,9 @@ void SurfaceDestroy(qrSurfaceInternal* surface)
 
     if (surface == m.implicitSurface)
     {
-        qLog_PrintfTagged(kCategory, m.surfaces.empty() ? "SurfaceDestroy: Implicit (final surface)\n"
-                                                        : "SurfaceDestroy: Implicit (recreating additional swap chains)\n");
+        qLog_PrintfTagged(kCategory, m.surfaces.empty()
+                                         ? "SurfaceDestroy: Implicit (final surface)\n"
+                                         : "SurfaceDestroy: Implicit (recreating additional swap chains)\n");
         for (qrRenderTexture* texture : m.renderTextures)
             SurfaceTextureRelease(texture);
         for (qrSurfaceInternal* other : m.surfaces)
@@ -455,7 +462,8 @@ void SurfaceDestroy(qrSurfaceInternal* surface)
         for (qrSurfaceInternal* other : m.surfaces)
             SurfaceInit(other);
         if (m.surfaces.empty() && !m.renderTextures.empty())
-            qLog_PrintfTagged(kCategory, "qRender::SurfaceDestroy: Delaying recreating of surface textures\n");
+            qLog_PrintfTagged(kCategory,
+                              "qRender::SurfaceDestroy: Delaying recreating of surface textures\n");
     }
     else
     {

@@ -38,7 +38,8 @@ qrTextureResourcePC* qrTextureResourcePC::Create(int32_t width, int32_t height, 
         return nullptr;
     }
     // An empty resource still gets a (zero-byte) block, so that it counts as holding its data.
-    resource->m_pixels = static_cast<uint8_t*>(qPlatform_MemAlloc(kqRenderAllocTag, std::max<uint64_t>(bytes, 1)));
+    resource->m_pixels =
+        static_cast<uint8_t*>(qPlatform_MemAlloc(kqRenderAllocTag, std::max<uint64_t>(bytes, 1)));
     if (resource->m_pixels == nullptr)
     {
         delete resource;
@@ -76,9 +77,9 @@ bool qrTextureResourcePC::Init(int32_t width, int32_t height, int32_t levelCount
     const int32_t log2h = ExactLog2(height);
     if (log2w < 0 || log2h < 0 || levelCount < 0 || levelCount > 15) return false;
     const uint32_t format8 = static_cast<uint32_t>(format) & 0xFF;
-    m_packed = (m_packed & kPackedExternal) | format8 |
-               (static_cast<uint32_t>(levelCount) << 8) | (static_cast<uint32_t>(log2w) << 12) |
-               (static_cast<uint32_t>(log2h) << 16) | (dynamic ? kPackedDynamic : 0u);
+    m_packed = (m_packed & kPackedExternal) | format8 | (static_cast<uint32_t>(levelCount) << 8) |
+               (static_cast<uint32_t>(log2w) << 12) | (static_cast<uint32_t>(log2h) << 16) |
+               (dynamic ? kPackedDynamic : 0u);
     m_pixels = pixels;
     m_texture.reset();
     m_device = nullptr;
@@ -94,7 +95,8 @@ uint32_t qrTextureResourcePC::GetPaletteSize() const
 uint64_t qrTextureResourcePC::GetLevelSize(int32_t level) const
 {
     if (level < 0 || level >= 16) return 0;
-    const uint64_t texels = (uint64_t{1} << ((m_packed >> 12) & 15)) * (uint64_t{1} << ((m_packed >> 16) & 15)) *
+    const uint64_t texels = (uint64_t{1} << ((m_packed >> 12) & 15)) *
+                            (uint64_t{1} << ((m_packed >> 16) & 15)) *
                             (uint64_t{1} << ((m_packed >> 20) & 15));
     const int32_t bits = qImageFormat_BitsPerPixel(GetFormat());
     return static_cast<uint64_t>(bits) * (texels >> (2 * level)) / 8;

@@ -1,5 +1,5 @@
-// The procedure of the renderer's own windows, the system keys and the hardware cursor. The window layer hands
-// over its window events; the pointer confinement is the mouse grab and taking the system keys is the
+// The procedure of the renderer's own windows, the system keys and the hardware cursor. The window layer
+// hands over its window events; the pointer confinement is the mouse grab and taking the system keys is the
 // keyboard grab.
 #include "engine/render/src/pc/qr_module.h"
 #include "platform/sdl/window_system.h"
@@ -18,10 +18,10 @@ using Kind = platform::WindowEvent::Kind;
 
 // The arrow: 'X' outline (black), '.' fill (white), anything else transparent.
 constexpr const char* kArrow[] = {
-    "X           ", "XX          ", "X.X         ", "X..X        ", "X...X       ", "X....X      ",
-    "X.....X     ", "X......X    ", "X.......X   ", "X........X  ", "X.........X ", "X..........X",
-    "X......XXXXX", "X...X..X    ", "X..XX..X    ", "X.X  X..X   ", "XX   X..X   ", "X     X..X  ",
-    "      X..X  ", "       XX   ",
+    "X           ", "XX          ", "X.X         ", "X..X        ", "X...X       ",
+    "X....X      ", "X.....X     ", "X......X    ", "X.......X   ", "X........X  ",
+    "X.........X ", "X..........X", "X......XXXXX", "X...X..X    ", "X..XX..X    ",
+    "X.X  X..X   ", "XX   X..X   ", "X     X..X  ", "      X..X  ", "       XX   ",
 };
 constexpr int32_t kArrowWidth = 12;
 constexpr int32_t kArrowHeight = 20;
@@ -62,7 +62,8 @@ bool WindowProc(platform::Window* window, const platform::WindowEvent& event)
 {
     qrModuleState& m = qrModule();
     platform::WindowSystem* windows = m.platform.windows;
-    auto* surface = windows != nullptr ? static_cast<qrSurfaceInternal*>(windows->GetUserData(window)) : nullptr;
+    auto* surface =
+        windows != nullptr ? static_cast<qrSurfaceInternal*>(windows->GetUserData(window)) : nullptr;
     if (event.kind == Kind::Close)
     {
         if (windows != nullptr) windows->PostQuit(0);
@@ -141,7 +142,8 @@ bool WindowProc(platform::Window* window, const platform::WindowEvent& event)
     case Kind::MouseMove:
         if (surface->active != 0 && !windowed && m.device) m.device->SetCursorPosition(event.x, event.y, 0);
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -171,8 +173,9 @@ pr::Result CursorToSurface(const qrCursorImage& cursor, pr::Device* device)
     const int32_t height = cursor.colour != nullptr ? cursor.height : cursor.height / 2;
     if (height <= 0) return pr::kErrInvalidCall;
     std::shared_ptr<pr::Surface> image;
-    const pr::Result created = device->CreateOffscreenPlainSurface(
-        static_cast<uint32_t>(width), static_cast<uint32_t>(height), pr::Format::A8R8G8B8, pr::Pool::Scratch, image);
+    const pr::Result created =
+        device->CreateOffscreenPlainSurface(static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                                            pr::Format::A8R8G8B8, pr::Pool::Scratch, image);
     if (pr::Failed(created)) return created;
     pr::LockedRect locked{};
     if (pr::Failed(image->LockRect(locked, nullptr, 0))) return pr::kErrFail;
@@ -185,16 +188,17 @@ pr::Result CursorToSurface(const qrCursorImage& cursor, pr::Device* device)
             uint32_t pixel = 0;
             if (cursor.mask[at] == 0)
             {
-                const uint32_t colour =
-                    cursor.colour != nullptr ? cursor.colour[at] : cursor.mask[at + static_cast<size_t>(height) * width];
+                const uint32_t colour = cursor.colour != nullptr
+                                            ? cursor.colour[at]
+                                            : cursor.mask[at + static_cast<size_t>(height) * width];
                 pixel = (colour & 0x00FFFFFFu) | 0xFF000000u;
             }
             std::memcpy(row + x * 4, &pixel, 4);
         }
     }
     image->UnlockRect();
-    const pr::Result result =
-        device->SetCursorProperties(static_cast<uint32_t>(cursor.hotX), static_cast<uint32_t>(cursor.hotY), image.get());
+    const pr::Result result = device->SetCursorProperties(static_cast<uint32_t>(cursor.hotX),
+                                                          static_cast<uint32_t>(cursor.hotY), image.get());
     return pr::Failed(result) ? result : pr::kOk;
 }
 
