@@ -60,6 +60,8 @@ TEST(qrTextureResource, SidesThatAreNotPowersOfTwoGiveAnEmptyResource)
     EXPECT_EQ(texture->GetDataSize(), 0u);
     EXPECT_FALSE(texture->Init(64, 0, 1, qImageFormat::ARGB_8888, nullptr, false));
     EXPECT_FALSE(texture->Init(64, 64, 16, qImageFormat::ARGB_8888, nullptr, false));
+    // A block that cannot be had gives no resource at all.
+    EXPECT_EQ(qrTextureResourcePC::Create(32768, 32768, 1, qImageFormat::ARGB_8888), nullptr);
 }
 
 TEST(qrTextureResource, CreateFromImageCopiesWithinItsOwnSizes)
