@@ -239,3 +239,28 @@ TEST(ImageConvert, SubBytePaletteRowsStayInsideTheirLevel)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(ImageConvert, ChannelMapRoutesChannelsAndFillsTheMissing)
+{
+    qImage image(1, 1, 1, F::ARGB_8888);
+    test::SetWord(test::Level(image, 0), 0, 0, 0x11223344u);
+    qImageChannelMap swap = qImage_DefaultChannelMap();
+    swap.source[static_cast<int>(qImageChannel::R)] = qImageChannel::B;
+    swap.source[static_cast<int>(qImageChannel::B)] = qImageChannel::R;
+    swap.source[static_cast<int>(qImageChannel::A)] = qImageChannel::Z; // the source has no depth
+    swap.constant[static_cast<int>(qImageChannel::Z)] = 0.5f;
+    std::unique_ptr<qImage> swapped = image.Convert(F::ARGB_8888, &swap);
+    EXPECT_EQ(test::GetWord(test::Level(*swapped, 0), 0, 0), 0x7F443322u);
+
+    // Two destination channels fed by one source channel share its plane.
+    qImageChannelMap grey = qImage_DefaultChannelMap();
+    for (qImageChannel c : {qImageChannel::R, qImageChannel::G, qImageChannel::B})
+        grey.source[static_cast<int>(c)] = qImageChannel::G;
+    std::unique_ptr<qImage> greyed = image.Convert(F::XRGB_8888, &grey);
+    EXPECT_EQ(test::GetWord(test::Level(*greyed, 0), 0, 0), 0x00333333u);
+}
+
+} // namespace

@@ -183,3 +183,51 @@ TEST(Resample, MatchesTwoWholePasses)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(ResampleKernels, ValuesAtChosenOffsets)
+{
+    struct Case
+    {
+        qImageFilter kind;
+        float support, x, weight;
+    };
+    for (const Case& c : {
+             Case{qImageFilter::Point, 0.5f, 0.5f, 0.0f},
+             Case{qImageFilter::Box, 1.0f, -0.99f, 1.0f},
+             Case{qImageFilter::Triangle, 1.0f, 1.0f, 0.0f},
+             Case{qImageFilter::Cubic, 2.0f, 0.0f, 4.0f * 0.16666667f},
+             Case{qImageFilter::Cubic, 2.0f, 1.0f, 0.16666667f},
+             Case{qImageFilter::Quadratic, 1.5f, 0.0f, 0.75f},
+             Case{qImageFilter::Catrom, 2.0f, 1.0f, 0.0f},
+             Case{qImageFilter::Gaussian, 1.25f, 0.0f, 1.2533141f},
+             Case{qImageFilter::Sinc, 4.0f, 0.5f, 0.63661975f},
+             Case{qImageFilter::Bell, 1.5f, 1.0f, 0.125f},
+             Case{qImageFilter::Bessel, 3.2383f, 0.0f, 0.78539819f},
+             Case{qImageFilter::Bessel, 3.2383f, -0.5f, 0.56682409f},
+             Case{qImageFilter::Lanczos, 3.0f, 1.5f, -0.13509491f},
+             Case{qImageFilter::Mitchell, 2.0f, 0.0f, 0.8888889f},
+             Case{qImageFilter::Mitchell, 2.0f, 1.0f, 0.0555555f},
+         })
+    {
+        const qImageKernel& kernel = qImage_GetFilter(c.kind);
+        EXPECT_EQ(kernel.Support(), c.support) << static_cast<int>(c.kind);
+        EXPECT_NEAR(kernel.Weight(c.x), c.weight, 2e-6f) << static_cast<int>(c.kind) << " at " << c.x;
+    }
+
+    struct WindowCase
+    {
+        qImageWindow kind;
+        float t, weight;
+    };
+    for (const WindowCase& c :
+         {WindowCase{qImageWindow::None, 0.7f, 1.0f}, WindowCase{qImageWindow::Hanning, 1.0f, 0.0f},
+          WindowCase{qImageWindow::Hamming, 1.0f, 0.08f}, WindowCase{qImageWindow::Sinc, 0.5f, 0.63661975f},
+          WindowCase{qImageWindow::Blackman, 0.0f, 1.0f}, WindowCase{qImageWindow::Kaiser, 0.0f, 1.0f},
+          WindowCase{qImageWindow::Kaiser, 1.0f, 0.0094079698f}})
+        EXPECT_NEAR(qImage_GetWindow(c.kind).Weight(c.t), c.weight, 2e-6f) << static_cast<int>(c.kind);
+}
+
+} // namespace
