@@ -13,7 +13,10 @@ std::string Line(const char* name, std::initializer_list<int64_t> args = {})
 {
     std::string line = name;
     for (int64_t arg : args)
-        line += " " + std::to_string(arg);
+    {
+        line += ' ';
+        line += std::to_string(arg);
+    }
     return line;
 }
 
