@@ -12,4 +12,9 @@ cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$build"
-ctest --output-on-failure -j "$(nproc)"
+# Window tests need a display: a virtual one when xvfb-run is there; without one they skip.
+if command -v xvfb-run >/dev/null 2>&1; then
+  xvfb-run -a ctest --output-on-failure -j "$(nproc)"
+else
+  ctest --output-on-failure -j "$(nproc)"
+fi

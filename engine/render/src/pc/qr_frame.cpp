@@ -1,0 +1,266 @@
+// Frames: clear and present, the scissor rectangle, screenshots, and bringing a lost device back.
+#include "engine/core/q_log.h"
+#include "engine/image/q_image.h"
+#include "engine/render/q_debug_break.h"
+#include "engine/render/qr_state_block.h"
+#include "engine/render/src/pc/qr_module.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Quarry_lib
+{
+namespace qRender
+{
+namespace
+{
+
+namespace pr = platform::render;
+const char* kCategory = "DX9";
+
+float Clamp01(float v)
+{
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+} // namespace
+
+void BufferClear(uint32_t colour)
+{
+    qrModuleState& m = qrModule();
+    if (!m.device || m.currentSurface == nullptr) return;
+    uint32_t flags = pr::kClearTarget;
+    if (m.currentSurface->desc.depthBits != 0) flags |= pr::kClearZBuffer;
+    if (m.currentSurface->desc.stencilBits != 0) flags |= pr::kClearStencil;
+    if (pr::Failed(m.device->Clear(0, nullptr, flags, colour, 1.0f, 0)))
+        qLog_PrintfTagged(kCategory, "BufferClear: Failed\n");
+}
+
+void BufferSwap()
+{
+    qrModuleState& m = qrModule();
+    qrSurfaceInternal* surface = m.currentSurface;
+    if (surface == nullptr || surface->active == 0) return;
+    FlushQuadBatch();
+    if (!surface->swapChain)
+    {
+        qDebugBreak("qRender::BufferSwap: Current surface cannot be swapped");
+        return;
+    }
+    const pr::Result result = surface->swapChain->Present(nullptr, nullptr, nullptr, 0);
+    DiscardDynamicBuffers();
+    UpdateMemoryCaches();
+    if (pr::Failed(result))
+    {
+        qLog_PrintfTagged(kCategory, "BufferSwap: Device lost\n");
+        IsReady();
+    }
+}
+
+void SetScissor(bool enable, float x, float y, float w, float h)
+{
+    qrModuleState& m = qrModule();
+    m.scissorEnabled = enable;
+    m.scissorX = x;
+    m.scissorY = y;
+    m.scissorW = w;
+    m.scissorH = h;
+    ApplyScissor();
+}
+
+bool GetScissorEnable()
+{
+    return qrModule().scissorEnabled;
+}
+
+void GetScissor(float& x, float& y, float& w, float& h)
+{
+    const qrModuleState& m = qrModule();
+    x = m.scissorX;
+    y = m.scissorY;
+    w = m.scissorW;
+    h = m.scissorH;
+}
+
+void ApplyScissor()
+{
+    qrModuleState& m = qrModule();
+    if (!m.device) return;
+    if (!m.scissorEnabled)
+    {
+        m.device->SetRenderState(pr::kRsScissorTestEnable, 0);
+        return;
+    }
+    if (m.currentSurface == nullptr) return;
+    const float width = static_cast<float>(m.currentSurface->desc.width);
+    const float height = static_cast<float>(m.currentSurface->desc.height);
+    const pr::Rect rect{static_cast<int32_t>(Clamp01(m.scissorX) * width),
+                        static_cast<int32_t>(Clamp01(m.scissorY) * height),
+                        static_cast<int32_t>(Clamp01(m.scissorX + m.scissorW) * width),
+                        static_cast<int32_t>(Clamp01(m.scissorY + m.scissorH) * height)};
+    m.device->SetScissorRect(rect);
+    m.device->SetRenderState(pr::kRsScissorTestEnable, 1);
+}
+
+std::unique_ptr<qImage> SurfaceCreateImage()
+{
+    qrModuleState& m = qrModule();
+    qrSurfaceInternal* surface = m.currentSurface;
+    if (!m.device || surface == nullptr || !surface->backBuffer) return nullptr;
+    pr::DisplayMode mode{};
+    m.driver->GetAdapterDisplayMode(m.adapter, mode);
+    // The copy has the back buffer's own size, which is what the device can copy from.
+    const pr::SurfaceDescription back = surface->backBuffer->GetDesc();
+    if (pr::FormatBytesPerPixel(back.format) != 4)
+    {
+        qLog_Printf("SurfaceCreateImage: Back buffer is not 32-bit\n");
+        return nullptr;
+    }
+    std::shared_ptr<pr::Surface> copy;
+    if (pr::Failed(m.device->CreateOffscreenPlainSurface(back.width, back.height, back.format,
+                                                         pr::Pool::SystemMem, copy)))
+    {
+        qLog_Printf("Couldn't make frontbuffer\n");
+        return nullptr;
+    }
+    if (!copy)
+    {
+        qLog_Printf("Didn't get front buffer data\n");
+        return nullptr;
+    }
+    if (pr::Failed(m.device->GetRenderTargetData(surface->backBuffer.get(), copy.get())))
+    {
+        qLog_Printf("Couldn't get render target data\n");
+        return nullptr;
+    }
+    pr::LockedRect locked{};
+    const pr::Result lock = copy->LockRect(locked, nullptr, pr::kLockReadOnly);
+    if (pr::Failed(lock))
+    {
+        qLog_Printf("SurfaceCreateImage : Couldn't LockRect, %d D3DERR_INVALIDCALL = %d\n", lock,
+                    pr::kErrInvalidCall);
+        return nullptr;
+    }
+    if (locked.bits == nullptr)
+    {
+        qLog_Printf("SurfaceCreateImage : pBits = NULL\n");
+        copy->UnlockRect();
+        return nullptr;
+    }
+    const int32_t width = static_cast<int32_t>(back.width);
+    const int32_t height = static_cast<int32_t>(back.height);
+    auto image = std::make_unique<qImage>(width, height, 1, qImageFormat::ARGB_8888);
+    if (image->IsEmpty())
+    {
+        qLog_Printf("SurfaceCreateImage: Couldn't create img\n");
+        copy->UnlockRect();
+        return nullptr;
+    }
+    qImageLevelInfo level{};
+    if (!image->GetLevel(0, level))
+    {
+        qLog_Printf("SurfaceCreateImage: Couldn't get level data\n");
+        copy->UnlockRect();
+        return nullptr;
+    }
+    // An X8R8G8B8 buffer's top byte is not alpha: the picture is opaque.
+    const bool opaque = back.format == pr::Format::X8R8G8B8;
+    for (int32_t y = 0; y < height; ++y)
+    {
+        uint8_t* row = level.pixels + static_cast<size_t>(y) * level.pitch;
+        std::memcpy(row, static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch,
+                    static_cast<size_t>(width) * 4);
+        if (opaque)
+            for (int32_t x = 0; x < width; ++x)
+                row[x * 4 + 3] = 0xFF;
+    }
+    copy->UnlockRect();
+    return image;
+}
+
+bool IsReady()
+{
+    qrModuleState& m = qrModule();
+    if (!m.device) return false;
+    const pr::Result level = m.device->TestCooperativeLevel();
+    if (level == pr::kOk) return true;
+    if (level == pr::kErrDeviceLost) return false;
+    if (level == pr::kErrDeviceNotReset)
+    {
+        qLog_PrintfTagged(kCategory, "IsReady: Device needs reset\n");
+        if (SurfaceReset())
+        {
+            qLog_PrintfTagged(kCategory, "IsReady: Device reset\n");
+            return true;
+        }
+        qLog_PrintfTagged(kCategory, "IsReady: Device reset failed\n");
+        return false;
+    }
+    qLog_PrintfTagged(kCategory, "IsReady: Device error\n");
+    return false;
+}
+
+bool SurfaceReset()
+{
+    qrModuleState& m = qrModule();
+    if (!m.device || m.implicitSurface == nullptr) return false;
+    const pr::Result level = m.device->TestCooperativeLevel();
+    if (level == pr::kErrDeviceNotReset)
+        qLog_PrintfTagged(kCategory, "Restoring device.\n");
+    else if (level == pr::kOk)
+        qLog_PrintfTagged(kCategory, "Resetting device.\n");
+    else
+    {
+        qLog_PrintfTagged(kCategory, "Attemping to restore, but device is lost.\n");
+        return false;
+    }
+
+    for (auto it = m.renderTextures.rbegin(); it != m.renderTextures.rend(); ++it)
+        SurfaceTextureRelease(*it);
+    for (auto it = m.surfaces.rbegin(); it != m.surfaces.rend(); ++it)
+        if (*it != m.implicitSurface) ReleaseSurfaceBuffers(*it);
+    ReleaseSurfaceBuffers(m.implicitSurface);
+    for (int32_t stage = 0; stage < m.textureBindingCount && stage < 8; ++stage)
+        ReleaseTextureRef(m.stageBindings[stage]);
+    m.vertexShader = nullptr;
+    m.pixelShader = nullptr;
+
+    qLog_PrintfTagged(kCategory, "Performing reset\n");
+    const pr::Result result = m.device->Reset(m.implicitSurface->present);
+    if (pr::Failed(result))
+    {
+        if (result == pr::kErrDeviceLost)
+            qLog_PrintfTagged(kCategory, "SurfaceReset: Device lost\n");
+        else if (result == pr::kErrInvalidCall)
+            qLog_PrintfTagged(kCategory, "SurfaceReset: Invalid call\n");
+        else if (result == pr::kErrNotAvailable)
+            qLog_PrintfTagged(kCategory, "SurfaceReset: Not available\n");
+        else if (result == pr::kErrOutOfVideoMemory)
+            qLog_PrintfTagged(kCategory, "Surface: Out of memory\n");
+        qLog_PrintfTagged(kCategory, "Reset failed. Bailing\n");
+        // Ends the program unless a test has put a returning hook in place.
+        FatalError("DirectX 9", "The DirectX 9 device could not be reset");
+        return false;
+    }
+
+    ResetDeviceObjects();
+    ResetStateCaches();
+    for (int32_t stage = 0; stage < 8; ++stage)
+        SetTexture(stage, m.defaultTexture.get());
+    SurfaceGain(m.implicitSurface);
+    for (qrSurfaceInternal* surface : m.surfaces)
+        if (surface != m.implicitSurface) SurfaceInit(surface);
+    for (qrRenderTexture* texture : m.renderTextures)
+        SurfaceTextureInit(texture);
+    // The reset device draws into the implicit back buffer with a full viewport and no scissor: select the
+    // current surface again so its own buffers, viewport and scissor are in place.
+    if (qrSurfaceInternal* current = m.currentSurface)
+    {
+        m.currentSurface = nullptr;
+        SurfaceSelect(current);
+    }
+    return true;
+}
+
+} // namespace qRender
+} // namespace Quarry_lib

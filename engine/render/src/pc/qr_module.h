@@ -1,0 +1,112 @@
+// The renderer's module state, one instance, shared by the renderer's source files.
+#pragma once
+
+#include "engine/render/q_render.h"
+#include "engine/render/qr_transform_state.h"
+
+#include <memory>
+#include <vector>
+
+namespace Quarry_lib
+{
+
+class qrDrawShader;
+
+// A float4 register file written through a shadow with per-register dirty bytes.
+struct qrConstantShadow
+{
+    float* registers = nullptr; // count x 4 floats, heap tag 16
+    uint8_t* dirty = nullptr;
+    int32_t count = 0;
+    uint8_t anyDirty = 0;
+    int32_t written = 0; // registers written since the last flush (a statistic)
+};
+
+// A render-to-texture surface. Nothing in the program makes one; the list exists for the device's life cycle.
+struct qrRenderTexture
+{
+    qrTextureRef colour;
+    qrTextureRef depth;
+    qrSurfaceInternal* surface = nullptr;
+    uint8_t depthAsTexture = 0;
+    uint8_t pending = 0;
+};
+
+struct qrModuleState
+{
+    qrPlatform platform;
+    qrFatalErrorHook fatalError = nullptr;
+
+    // The driver while initialised (the renderer's own software driver, or the platform's).
+    platform::render::Driver* driver = nullptr;
+    std::unique_ptr<platform::render::Driver> ownDriver;
+    uint32_t adapter = 0;
+    uint32_t deviceType = platform::render::kDeviceTypeHal;
+    platform::render::AdapterIdentifier identifier{};
+    platform::render::DeviceCaps caps{};
+    int32_t textureBindingCount = 0;
+    bool keyboardGrabbed = false; // the system keys are taken (the hook of the original)
+
+    platform::Window* focusWindow = nullptr;
+    std::shared_ptr<platform::render::Device> device;
+    qrSurfaceInternal* implicitSurface = nullptr;
+    qrSurfaceInternal* currentSurface = nullptr;
+    std::vector<qrSurfaceInternal*> surfaces;
+    std::vector<qrRenderTexture*> renderTextures;
+
+    qrConstantShadow vertexConstants;
+    qrConstantShadow pixelConstants;
+    qrTransformState transform;
+    bool transformsDirty = true;
+
+    qrDrawShader* currentDrawShader = nullptr;
+    qrDrawShader* defaultDrawShader = nullptr;
+    const void* vertexDeclaration = nullptr;
+    const void* vertexShader = nullptr;
+    const void* pixelShader = nullptr;
+    const void* indexBuffer = nullptr;
+
+    qrTextureRef stageBindings[8];
+    qrTextureRef defaultTexture;
+
+    bool scissorEnabled = false;
+    float scissorX = 0.0f;
+    float scissorY = 0.0f;
+    float scissorW = 1.0f;
+    float scissorH = 1.0f;
+};
+
+qrModuleState& qrModule();
+
+// Pieces of the renderer that other files own; called by start-up, surfaces and frames.
+namespace qRender
+{
+void SetDrawShader(qrDrawShader* shader);
+// Stage binding: the reference is kept for the stage (stages at or above the binding count are ignored).
+void SetTexture(int32_t stage, qrTextureResourcePC* texture);
+void CreateBufferCache();
+void ReleaseBufferCache();
+void DiscardDynamicBuffers();
+void UpdateMemoryCaches();
+void FlushQuadBatch();
+// Marks every register of both shadows dirty (a new or reset device has none of them).
+void MarkAllConstantsDirty();
+int32_t PixelConstantCountForVersion(uint32_t pixelShaderVersion);
+void AllocateConstantShadow(qrConstantShadow& shadow, int32_t count);
+void FreeConstantShadow(qrConstantShadow& shadow);
+// The device objects after a device is made or reset: default draw shader current, nothing set, transforms
+// dirty, every constant dirty, stage bindings released.
+void ResetDeviceObjects();
+
+bool SurfaceInit(qrSurfaceInternal* surface);
+void SurfaceGain(qrSurfaceInternal* surface);
+void ReleaseSurfaceBuffers(qrSurfaceInternal* surface);
+void FatalError(const char* caption, const char* text);
+// Render-to-texture surfaces: their device objects made from the implicit device, released, and the record
+// taken out of the list.
+void SurfaceTextureInit(qrRenderTexture* texture);
+void SurfaceTextureRelease(qrRenderTexture* texture);
+void SurfaceTextureDestroy(qrRenderTexture* texture);
+} // namespace qRender
+
+} // namespace Quarry_lib

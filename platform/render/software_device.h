@@ -1,0 +1,194 @@
+#pragma once
+// The software device: renders into memory and shows its frames through a Presenter (the window layer, or
+// nothing headless). Colour surfaces are X8R8G8B8 or A8R8G8B8; depth surfaces of every depth format are kept
+// as 24 depth bits and 8 stencil bits in one 32-bit word. One thread.
+
+#include "platform/render/device.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::render
+{
+
+// What the adapter claims to be; tests change the shader versions and counts.
+struct SoftwareAdapterConfig
+{
+    uint32_t pixelShaderMajor = 2; // 0, 1 or 2 (with the minor below: 1.1 or 2.0 in use)
+    uint32_t pixelShaderMinor = 0;
+    uint32_t vertexShaderMajor = 2;
+    uint32_t vertexShaderMinor = 0;
+    uint32_t maxVertexShaderConst = 256;
+    uint32_t textureStages = 8;
+    uint32_t displayWidth = 1280;
+    uint32_t displayHeight = 1024;
+};
+
+// The documented start values of the render, sampler and texture-stage states of a new device (ZENABLE
+// depends on whether the device made its own depth buffer; texture-stage values on the stage).
+uint32_t DefaultRenderState(uint32_t state, bool autoDepthStencil);
+uint32_t DefaultSamplerState(uint32_t type);
+uint32_t DefaultTextureStageState(uint32_t stage, uint32_t type);
+
+class SoftwareSurface;
+class SoftwareSwapChain;
+
+class SoftwareDevice final : public Device, public std::enable_shared_from_this<SoftwareDevice>
+{
+public:
+    SoftwareDevice(const SoftwareAdapterConfig& config, Presenter* presenter, Window* focusWindow);
+    ~SoftwareDevice() override;
+
+    // Sets up the implicit swap chain; the driver's CreateDevice answers its result.
+    Result Open(PresentParameters& params);
+
+    // Test hooks: the device is lost (Present and TestCooperativeLevel say so, resets fail), then resettable;
+    // FailResets makes the next n resets fail with the given result.
+    void MakeLost();
+    void MakeResettable();
+    void FailResets(int count, Result result);
+    int ResetCount() const { return m_resetCount; }
+    // The current render target, for tests and the presenter.
+    SoftwareSurface* GetRenderTargetSurface() const;
+
+    Result TestCooperativeLevel() override;
+    Result Reset(PresentParameters& params) override;
+    Result GetDeviceCaps(DeviceCaps& out) override;
+    Result GetSwapChain(uint32_t index, std::shared_ptr<SwapChain>& out) override;
+    Result CreateAdditionalSwapChain(PresentParameters& params, std::shared_ptr<SwapChain>& out) override;
+    Result GetDepthStencilSurface(std::shared_ptr<Surface>& out) override;
+    Result CreateOffscreenPlainSurface(uint32_t width, uint32_t height, Format format, Pool pool,
+                                       std::shared_ptr<Surface>& out) override;
+    Result GetRenderTargetData(Surface* renderTarget, Surface* destination) override;
+    Result SetRenderTarget(uint32_t index, const std::shared_ptr<Surface>& surface) override;
+    Result SetDepthStencilSurface(const std::shared_ptr<Surface>& surface) override;
+    Result SetViewport(const Viewport& viewport) override;
+    Result GetViewport(Viewport& out) override;
+    Result SetScissorRect(const Rect& rect) override;
+    Result GetScissorRect(Rect& out) override;
+    Result Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t colour, float z,
+                 uint32_t stencil) override;
+    Result BeginScene() override;
+    Result EndScene() override;
+    Result SetRenderState(uint32_t state, uint32_t value) override;
+    Result GetRenderState(uint32_t state, uint32_t& value) override;
+    Result SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value) override;
+    Result GetSamplerState(uint32_t sampler, uint32_t type, uint32_t& value) override;
+    Result SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) override;
+    Result GetTextureStageState(uint32_t stage, uint32_t type, uint32_t& value) override;
+    Result SetCursorProperties(uint32_t hotX, uint32_t hotY, Surface* image) override;
+    void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
+    bool ShowCursor(bool show) override;
+
+    enum class State
+    {
+        Ready,
+        Lost,
+        Resettable,
+    };
+    State GetState() const { return m_state; }
+    Presenter* GetPresenter() const { return m_presenter; }
+    Window* GetFocusWindow() const { return m_focusWindow; }
+
+private:
+    Result BuildBuffers(PresentParameters& params);
+    void ResetStates();
+
+    SoftwareAdapterConfig m_config;
+    Presenter* m_presenter;
+    Window* m_focusWindow;
+    State m_state = State::Ready;
+    int m_failResets = 0;
+    Result m_failResult = kErrDeviceLost;
+    int m_resetCount = 0;
+    bool m_inScene = false;
+    bool m_cursorShown = false;
+
+    std::shared_ptr<SoftwareSwapChain> m_implicit;
+    std::shared_ptr<SoftwareSurface> m_autoDepth;
+    std::vector<std::weak_ptr<SoftwareSwapChain>> m_additional;
+    std::shared_ptr<SoftwareSurface> m_renderTarget;
+    std::shared_ptr<SoftwareSurface> m_depthStencil;
+    Viewport m_viewport{};
+    Rect m_scissor{};
+    uint32_t m_renderStates[kRenderStateCount]{};
+    uint32_t m_samplerStates[kSamplerCount][kSamplerStateCount]{};
+    uint32_t m_stageStates[kTextureStageCount][kTextureStageStateCount]{};
+};
+
+class SoftwareSurface final : public Surface
+{
+public:
+    SoftwareSurface(uint32_t width, uint32_t height, Format format, Pool pool);
+    SurfaceDescription GetDesc() const override { return {m_format, m_pool, m_width, m_height}; }
+    Result LockRect(LockedRect& out, const Rect* rect, uint32_t flags) override;
+    Result UnlockRect() override;
+
+    uint8_t* Row(uint32_t y) { return m_pixels.data() + static_cast<size_t>(y) * m_pitch; }
+    const uint8_t* Row(uint32_t y) const { return m_pixels.data() + static_cast<size_t>(y) * m_pitch; }
+    int32_t Pitch() const { return m_pitch; }
+    uint32_t Width() const { return m_width; }
+    uint32_t Height() const { return m_height; }
+    Format GetFormat() const { return m_format; }
+    bool IsValid() const { return !m_pixels.empty(); }
+    // Reads one pixel of a 32-bit colour surface as A8R8G8B8.
+    uint32_t Pixel(uint32_t x, uint32_t y) const;
+
+private:
+    uint32_t m_width;
+    uint32_t m_height;
+    Format m_format;
+    Pool m_pool;
+    int32_t m_pitch;
+    bool m_locked = false;
+    std::vector<uint8_t> m_pixels;
+};
+
+class SoftwareSwapChain final : public SwapChain
+{
+public:
+    SoftwareSwapChain(SoftwareDevice* device, const PresentParameters& params,
+                      std::shared_ptr<SoftwareSurface> backBuffer);
+    Result Present(const Rect* source, const Rect* dest, Window* overrideWindow, uint32_t flags) override;
+    Result GetBackBuffer(uint32_t index, uint32_t type, std::shared_ptr<Surface>& out) override;
+    Result GetPresentParameters(PresentParameters& out) const override;
+
+    const std::shared_ptr<SoftwareSurface>& BackBuffer() const { return m_backBuffer; }
+    void Orphan() { m_device = nullptr; }
+
+private:
+    SoftwareDevice* m_device;
+    PresentParameters m_params;
+    std::shared_ptr<SoftwareSurface> m_backBuffer;
+};
+
+class SoftwareDriver final : public Driver
+{
+public:
+    // presenter may be null: frames then go nowhere.
+    explicit SoftwareDriver(Presenter* presenter, const SoftwareAdapterConfig& config = {});
+
+    uint32_t GetAdapterCount() override { return 1; }
+    Result GetAdapterIdentifier(uint32_t adapter, uint32_t flags, AdapterIdentifier& out) override;
+    Result GetDeviceCaps(uint32_t adapter, uint32_t deviceType, DeviceCaps& out) override;
+    Result GetAdapterDisplayMode(uint32_t adapter, DisplayMode& out) override;
+    Result CreateDevice(uint32_t adapter, uint32_t deviceType, Window* focusWindow, uint32_t behaviour,
+                        PresentParameters& params, std::shared_ptr<Device>& out) override;
+
+    // The device made last (null when it has gone), for the test hooks.
+    std::shared_ptr<SoftwareDevice> LastDevice() const { return m_last.lock(); }
+    SoftwareAdapterConfig& Config() { return m_config; }
+    // The next CreateDevice fails with this result (once).
+    void FailNextCreate(Result result) { m_failCreate = result; }
+
+private:
+    Presenter* m_presenter;
+    SoftwareAdapterConfig m_config;
+    std::weak_ptr<SoftwareDevice> m_last;
+    Result m_failCreate = kOk;
+};
+
+DeviceCaps MakeSoftwareCaps(const SoftwareAdapterConfig& config);
+
+} // namespace platform::render

@@ -1,0 +1,334 @@
+// The window system over SDL2: the only file that includes SDL.
+#include "platform/sdl/window_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+namespace platform
+{
+namespace
+{
+
+class SdlWindow final : public Window
+{
+public:
+    SDL_Window* window = nullptr;
+    uint32_t id = 0;
+    void* userData = nullptr;
+    WindowProcedure procedure = nullptr;
+};
+
+uint32_t Modifiers(uint16_t mod)
+{
+    uint32_t out = 0;
+    if ((mod & KMOD_SHIFT) != 0) out |= kKeyModShift;
+    if ((mod & KMOD_CTRL) != 0) out |= kKeyModCtrl;
+    if ((mod & KMOD_ALT) != 0) out |= kKeyModAlt;
+    return out;
+}
+
+class SdlWindowSystem final : public WindowSystem
+{
+public:
+    ~SdlWindowSystem() override
+    {
+        if (m_cursor != nullptr) SDL_FreeCursor(m_cursor);
+        for (SdlWindow* w : m_windows)
+        {
+            SDL_DestroyWindow(w->window);
+            delete w;
+        }
+    }
+
+    Window* CreateWindow(const WindowDesc& desc) override
+    {
+        if (desc.width <= 0 || desc.height <= 0) return nullptr;
+        uint32_t flags = desc.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+        if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
+        if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        SDL_Window* sdl = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                           SDL_WINDOWPOS_UNDEFINED, desc.width, desc.height, flags);
+        if (sdl == nullptr) return nullptr;
+        auto* w = new SdlWindow;
+        w->window = sdl;
+        w->id = SDL_GetWindowID(sdl);
+        w->procedure = desc.procedure;
+        m_windows.push_back(w);
+        return w;
+    }
+
+    void DestroyWindow(Window* window) override
+    {
+        SdlWindow* w = Get(window);
+        if (w == nullptr) return;
+        std::erase_if(m_queue, [&](const WindowEvent& e) { return e.window == window; });
+        std::erase(m_windows, w);
+        SDL_DestroyWindow(w->window);
+        delete w;
+    }
+
+    void SetUserData(Window* window, void* data) override
+    {
+        if (SdlWindow* w = Get(window)) w->userData = data;
+    }
+    void* GetUserData(Window* window) override
+    {
+        SdlWindow* w = Get(window);
+        return w != nullptr ? w->userData : nullptr;
+    }
+    void SetProcedure(Window* window, WindowProcedure procedure) override
+    {
+        if (SdlWindow* w = Get(window)) w->procedure = procedure;
+    }
+    void SetClientSize(Window* window, int32_t width, int32_t height) override
+    {
+        if (SdlWindow* w = Get(window); w != nullptr && width > 0 && height > 0)
+            SDL_SetWindowSize(w->window, width, height);
+    }
+    void SetFullscreen(Window* window, bool fullscreen) override
+    {
+        if (SdlWindow* w = Get(window))
+            SDL_SetWindowFullscreen(w->window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+    }
+    bool IsFullscreen(Window* window) override
+    {
+        SdlWindow* w = Get(window);
+        return w != nullptr && (SDL_GetWindowFlags(w->window) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
+    void Show(Window* window, bool show) override
+    {
+        if (SdlWindow* w = Get(window)) show ? SDL_ShowWindow(w->window) : SDL_HideWindow(w->window);
+    }
+    void SetMinimumSize(Window* window, int32_t width, int32_t height) override
+    {
+        if (SdlWindow* w = Get(window)) SDL_SetWindowMinimumSize(w->window, width, height);
+    }
+    void SetMouseGrab(Window* window, bool grab) override
+    {
+        if (window == nullptr)
+        {
+            for (SdlWindow* w : m_windows)
+                SDL_SetWindowMouseGrab(w->window, SDL_FALSE);
+            return;
+        }
+        if (SdlWindow* w = Get(window)) SDL_SetWindowMouseGrab(w->window, grab ? SDL_TRUE : SDL_FALSE);
+    }
+    void SetKeyboardGrab(Window* window, bool grab) override
+    {
+        if (SdlWindow* w = Get(window)) SDL_SetWindowKeyboardGrab(w->window, grab ? SDL_TRUE : SDL_FALSE);
+    }
+    bool GetMouseGrab(Window* window) override
+    {
+        SdlWindow* w = Get(window);
+        return w != nullptr && SDL_GetWindowMouseGrab(w->window) == SDL_TRUE;
+    }
+    bool GetKeyboardGrab(Window* window) override
+    {
+        SdlWindow* w = Get(window);
+        return w != nullptr && SDL_GetWindowKeyboardGrab(w->window) == SDL_TRUE;
+    }
+
+    bool PollEvent(WindowEvent& event) override
+    {
+        for (;;)
+        {
+            if (m_queue.empty() && !Translate()) return false;
+            if (m_queue.empty()) continue;
+            event = m_queue.front();
+            m_queue.pop_front();
+            SdlWindow* w = event.kind == WindowEvent::Kind::Quit ? nullptr : Get(event.window);
+            if (w != nullptr && w->procedure != nullptr && w->procedure(event.window, event)) continue;
+            return true;
+        }
+    }
+
+    void PushEvent(const WindowEvent& event) override { m_queue.push_back(event); }
+
+    bool ReadPresentedFrame(Window* window, std::vector<uint32_t>& pixels, int32_t& width,
+                            int32_t& height) override
+    {
+        SdlWindow* w = Get(window);
+        if (w == nullptr) return false;
+        SDL_Surface* shown = SDL_GetWindowSurface(w->window);
+        if (shown == nullptr || shown->w <= 0 || shown->h <= 0) return false;
+        width = shown->w;
+        height = shown->h;
+        pixels.assign(static_cast<size_t>(width) * height, 0);
+        if (SDL_MUSTLOCK(shown)) SDL_LockSurface(shown);
+        const int converted =
+            SDL_ConvertPixels(width, height, shown->format->format, shown->pixels, shown->pitch,
+                              SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
+        if (SDL_MUSTLOCK(shown)) SDL_UnlockSurface(shown);
+        return converted == 0;
+    }
+
+    void PostQuit(int32_t) override
+    {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+
+    bool ShowMessageBox(const char* caption, const char* text) override
+    {
+        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) == 0;
+    }
+
+    bool PresentFrame(Window* window, const void* pixels, int32_t width, int32_t height,
+                      int32_t pitch) override
+    {
+        SdlWindow* w = Get(window);
+        if (w == nullptr || pixels == nullptr) return false;
+        SDL_Surface* target = SDL_GetWindowSurface(w->window);
+        if (target == nullptr) return false;
+        // The back buffer and the window may differ in size for a moment (a resize in flight): copy the
+        // overlap.
+        const int32_t cw = std::min(width, target->w);
+        const int32_t ch = std::min(height, target->h);
+        if (cw > 0 && ch > 0)
+        {
+            if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+            SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_RGB888, pixels, pitch, target->format->format,
+                              target->pixels, target->pitch);
+            if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        }
+        return SDL_UpdateWindowSurface(w->window) == 0;
+    }
+
+    bool GetClientSize(Window* window, int32_t& width, int32_t& height) override
+    {
+        SdlWindow* w = Get(window);
+        if (w == nullptr) return false;
+        SDL_GetWindowSize(w->window, &width, &height);
+        return true;
+    }
+
+    void SetDeviceCursor(const uint32_t* argb, int32_t width, int32_t height, int32_t hotX,
+                         int32_t hotY) override
+    {
+        SDL_Cursor* cursor = nullptr;
+        if (argb != nullptr && width > 0 && height > 0)
+        {
+            std::vector<uint32_t> copy(argb, argb + static_cast<size_t>(width) * height);
+            SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32, width * 4,
+                                                                    SDL_PIXELFORMAT_ARGB8888);
+            if (image != nullptr)
+            {
+                cursor = SDL_CreateColorCursor(image, hotX, hotY);
+                SDL_FreeSurface(image);
+            }
+        }
+        SDL_SetCursor(cursor != nullptr ? cursor : SDL_GetDefaultCursor());
+        if (m_cursor != nullptr) SDL_FreeCursor(m_cursor);
+        m_cursor = cursor;
+    }
+
+    void ShowDeviceCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+private:
+    SdlWindow* Get(Window* window) const
+    {
+        for (SdlWindow* w : m_windows)
+            if (w == window) return w;
+        return nullptr;
+    }
+    SdlWindow* FromId(uint32_t id) const
+    {
+        for (SdlWindow* w : m_windows)
+            if (w->id == id) return w;
+        return nullptr;
+    }
+
+    // Turns one SDL event into ours (queued); false when SDL has none.
+    bool Translate()
+    {
+        SDL_Event e;
+        if (SDL_PollEvent(&e) == 0) return false;
+        WindowEvent out;
+        switch (e.type)
+        {
+        case SDL_QUIT:
+            out.kind = WindowEvent::Kind::Quit;
+            break;
+        case SDL_WINDOWEVENT:
+        {
+            out.window = FromId(e.window.windowID);
+            if (out.window == nullptr) return true;
+            switch (e.window.event)
+            {
+            case SDL_WINDOWEVENT_MINIMIZED:
+                out.kind = WindowEvent::Kind::Minimised;
+                break;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                out.kind = WindowEvent::Kind::Maximised;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                out.kind = WindowEvent::Kind::Restored;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                out.kind = WindowEvent::Kind::FocusGained;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                out.kind = WindowEvent::Kind::FocusLost;
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                out.kind = WindowEvent::Kind::Close;
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                out.kind = WindowEvent::Kind::Resized;
+                out.width = e.window.data1;
+                out.height = e.window.data2;
+                break;
+            default:
+                return true;
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            out.kind = e.type == SDL_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp;
+            out.window = FromId(e.key.windowID);
+            out.key = e.key.keysym.sym;
+            out.modifiers = Modifiers(e.key.keysym.mod);
+            out.repeat = e.key.repeat != 0;
+            break;
+        case SDL_MOUSEMOTION:
+            out.kind = WindowEvent::Kind::MouseMove;
+            out.window = FromId(e.motion.windowID);
+            out.x = e.motion.x;
+            out.y = e.motion.y;
+            break;
+        default:
+            return true;
+        }
+        m_queue.push_back(out);
+        return true;
+    }
+
+    std::vector<SdlWindow*> m_windows;
+    std::deque<WindowEvent> m_queue;
+    SDL_Cursor* m_cursor = nullptr;
+};
+
+} // namespace
+
+// SDL's video stays up from the first window system to the end of the process: shutting it down unloads the
+// display libraries, after which what they keep for the process can no longer be told from leaks of ours. The
+// windows themselves (and any display mode a fullscreen window set) go with each window system.
+std::unique_ptr<WindowSystem> CreateSdlWindowSystem(std::string* error)
+{
+    static bool videoUp = false;
+    if (!videoUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        if (error != nullptr) *error = SDL_GetError();
+        return nullptr;
+    }
+    videoUp = true;
+    return std::make_unique<SdlWindowSystem>();
+}
+
+} // namespace platform

@@ -1,0 +1,120 @@
+#pragma once
+// Windows, their events and the showing of frames. Two implementations with one interface, chosen at
+// start-up: SDL2 (sdl_window_system.h, the only code that includes SDL) and the headless twin
+// (headless_window_system.h), whose windows have a client size, take injected events and keep the last frame
+// shown in them.
+//
+// A window may have a procedure: the event pump hands it that window's events first, the way the renderer
+// keeps its surfaces' activity flags; what the procedure leaves unhandled goes on to the caller of PollEvent.
+
+#include "platform/render/device.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform
+{
+
+class Window
+{
+public:
+    virtual ~Window() = default;
+};
+
+// Key codes the window layer names; the others are passed on as the SDL key code (ASCII for printable keys).
+enum : int32_t
+{
+    kKeyReturn = 13,
+    kKeyEscape = 27,
+    kKeyTab = 9,
+};
+
+enum : uint32_t
+{
+    kKeyModShift = 1,
+    kKeyModCtrl = 2,
+    kKeyModAlt = 4,
+};
+
+struct WindowEvent
+{
+    enum class Kind
+    {
+        Minimised,
+        Maximised,
+        Restored,
+        Resized, // width and height: the new client size
+        FocusGained,
+        FocusLost,
+        Close,
+        KeyDown,
+        KeyUp,
+        MouseMove, // x, y in client pixels
+        Quit,      // the whole application was asked to end (never handed to a window procedure)
+    };
+    Kind kind = Kind::Quit;
+    Window* window = nullptr;
+    int32_t key = 0;
+    uint32_t modifiers = 0;
+    bool repeat = false;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// Answers true when it handled the event (the caller then does not see it).
+using WindowProcedure = bool (*)(Window* window, const WindowEvent& event);
+
+struct WindowDesc
+{
+    std::string title;
+    int32_t width = 640; // client size
+    int32_t height = 480;
+    bool fullscreen = false;
+    bool visible = true;
+    bool resizable = false;
+    WindowProcedure procedure = nullptr;
+};
+
+class WindowSystem : public render::Presenter
+{
+public:
+    // Null when the window cannot be made.
+    virtual Window* CreateWindow(const WindowDesc& desc) = 0;
+    virtual void DestroyWindow(Window* window) = 0;
+
+    virtual void SetUserData(Window* window, void* data) = 0;
+    virtual void* GetUserData(Window* window) = 0;
+    virtual void SetProcedure(Window* window, WindowProcedure procedure) = 0;
+    virtual void SetClientSize(Window* window, int32_t width, int32_t height) = 0;
+    virtual void SetFullscreen(Window* window, bool fullscreen) = 0;
+    virtual bool IsFullscreen(Window* window) = 0;
+    virtual void Show(Window* window, bool show) = 0;
+    virtual void SetMinimumSize(Window* window, int32_t width, int32_t height) = 0;
+    // Keeps the pointer inside the window (a null window releases it).
+    virtual void SetMouseGrab(Window* window, bool grab) = 0;
+    // Takes the system's own keys (the desktop's key combinations) while the window has the focus.
+    virtual void SetKeyboardGrab(Window* window, bool grab) = 0;
+    virtual bool GetMouseGrab(Window* window) = 0;
+    virtual bool GetKeyboardGrab(Window* window) = 0;
+
+    // Fetches the next event that no window procedure handled; false when there is none.
+    virtual bool PollEvent(WindowEvent& event) = 0;
+    // Queues an event as if the system had sent it; PollEvent dispatches it like the others.
+    virtual void PushEvent(const WindowEvent& event) = 0;
+    // Asks the application to end: PollEvent delivers a Quit event.
+    virtual void PostQuit(int32_t code) = 0;
+    // What the window shows now (X8R8G8B8, tightly packed rows); false when it cannot be read.
+    virtual bool ReadPresentedFrame(Window* window, std::vector<uint32_t>& pixels, int32_t& width,
+                                    int32_t& height) = 0;
+    // A modal message; false when it could not be shown.
+    virtual bool ShowMessageBox(const char* caption, const char* text) = 0;
+};
+
+// The SDL window system, or null (with the reason) when there is no display.
+std::unique_ptr<WindowSystem> CreateSdlWindowSystem(std::string* error = nullptr);
+
+} // namespace platform

@@ -1,0 +1,196 @@
+#include "platform/render/recording_device.h"
+#include "platform/render/software_device.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::render;
+
+namespace
+{
+
+PresentParameters Windowed(uint32_t width, uint32_t height, bool depth = true)
+{
+    PresentParameters p{};
+    p.backBufferWidth = width;
+    p.backBufferHeight = height;
+    p.backBufferFormat = Format::X8R8G8B8;
+    p.backBufferCount = 1;
+    p.swapEffect = kSwapEffectCopy;
+    p.windowed = true;
+    p.enableAutoDepthStencil = depth;
+    p.autoDepthStencilFormat = Format::D24S8;
+    return p;
+}
+
+std::shared_ptr<SoftwareDevice> Open(SoftwareDriver& driver, PresentParameters p)
+{
+    std::shared_ptr<Device> device;
+    EXPECT_EQ(driver.CreateDevice(0, kDeviceTypeHal, nullptr, kCreateSoftwareVertexProcessing, p, device),
+              kOk);
+    return driver.LastDevice();
+}
+
+TEST(SoftwareDevice, StartsWithTheDocumentedStates)
+{
+    SoftwareDriver driver(nullptr);
+    auto withDepth = Open(driver, Windowed(8, 8, true));
+    uint32_t value = 0;
+    struct Case
+    {
+        uint32_t state;
+        uint32_t expected;
+    };
+    const Case cases[] = {{kRsZEnable, 1},           {kRsFillMode, 3},  {kRsZWriteEnable, 1},
+                          {kRsSrcBlend, 2},          {kRsDestBlend, 1}, {kRsCullMode, 3},
+                          {kRsAlphaFunc, 8},         {kRsLighting, 1},  {kRsAlphaBlendEnable, 0},
+                          {kRsScissorTestEnable, 0}, {37, 0x3F800000u}, {60, 0xFFFFFFFFu}};
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(withDepth->GetRenderState(c.state, value), kOk);
+        EXPECT_EQ(value, c.expected) << "state " << c.state;
+    }
+    auto noDepth = Open(driver, Windowed(8, 8, false));
+    noDepth->GetRenderState(kRsZEnable, value);
+    EXPECT_EQ(value, 0u);
+    noDepth->GetSamplerState(3, 1, value);
+    EXPECT_EQ(value, 1u); // wrap
+    noDepth->GetTextureStageState(0, 1, value);
+    EXPECT_EQ(value, 4u); // modulate on stage 0
+    noDepth->GetTextureStageState(2, 1, value);
+    EXPECT_EQ(value, 1u); // disabled beyond
+    noDepth->GetTextureStageState(2, 11, value);
+    EXPECT_EQ(value, 2u);
+    EXPECT_EQ(noDepth->GetRenderState(210, value), kErrInvalidCall);
+    EXPECT_EQ(noDepth->SetSamplerState(16, 1, 1), kErrInvalidCall);
+}
+
+TEST(SoftwareDevice, ClearsTheViewportCutByTheScissor)
+{
+    SoftwareDriver driver(nullptr);
+    auto device = Open(driver, Windowed(8, 4));
+    ASSERT_EQ(device->Clear(0, nullptr, kClearTarget | kClearZBuffer | kClearStencil, 0x00112233, 1.0f, 5),
+              kOk);
+    SoftwareSurface* target = device->GetRenderTargetSurface();
+    EXPECT_EQ(target->Pixel(7, 3), 0xFF112233u); // the X byte of X8R8G8B8 reads as opaque
+
+    device->SetRenderState(kRsScissorTestEnable, 1);
+    device->SetScissorRect({2, 1, 4, 3});
+    ASSERT_EQ(device->Clear(0, nullptr, kClearTarget, 0xFFAA0000, 1.0f, 0), kOk);
+    EXPECT_EQ(target->Pixel(2, 1), 0xFFAA0000u);
+    EXPECT_EQ(target->Pixel(3, 2), 0xFFAA0000u);
+    EXPECT_EQ(target->Pixel(4, 2), 0xFF112233u);
+    EXPECT_EQ(target->Pixel(2, 3), 0xFF112233u);
+
+    // Depth and stencil need a depth buffer that has them.
+    auto bare = Open(driver, Windowed(4, 4, false));
+    EXPECT_EQ(bare->Clear(0, nullptr, kClearZBuffer, 0, 1.0f, 0), kErrInvalidCall);
+    PresentParameters noStencil = Windowed(4, 4);
+    noStencil.autoDepthStencilFormat = Format::D16;
+    auto d16 = Open(driver, noStencil);
+    EXPECT_EQ(d16->Clear(0, nullptr, kClearStencil, 0, 1.0f, 0), kErrInvalidCall);
+    EXPECT_EQ(d16->Clear(0, nullptr, kClearZBuffer, 0, 1.0f, 0), kOk);
+}
+
+TEST(SoftwareDevice, RefusesWhatItCannotMake)
+{
+    SoftwareDriver driver(nullptr);
+    std::shared_ptr<Device> device;
+    PresentParameters p = Windowed(8, 8);
+    p.windowed = false;
+    p.backBufferFormat = Format::R5G6B5;
+    EXPECT_EQ(driver.CreateDevice(0, kDeviceTypeHal, nullptr, kCreateHardwareVertexProcessing, p, device),
+              kErrNotAvailable);
+    p = Windowed(8, 8);
+    EXPECT_EQ(driver.CreateDevice(0, kDeviceTypeHal, nullptr,
+                                  kCreateHardwareVertexProcessing | kCreateSoftwareVertexProcessing, p,
+                                  device),
+              kErrInvalidCall);
+    p = Windowed(100000, 8);
+    EXPECT_EQ(driver.CreateDevice(0, kDeviceTypeHal, nullptr, kCreateHardwareVertexProcessing, p, device),
+              kErrInvalidCall);
+    auto good = Open(driver, Windowed(8, 8));
+    std::shared_ptr<Surface> surface;
+    EXPECT_EQ(good->CreateOffscreenPlainSurface(8, 8, Format::D24S8, Pool::SystemMem, surface),
+              kErrInvalidCall);
+    EXPECT_EQ(good->CreateOffscreenPlainSurface(0, 8, Format::A8R8G8B8, Pool::SystemMem, surface),
+              kErrInvalidCall);
+}
+
+TEST(SoftwareDevice, CopiesTheRenderTargetIntoSystemMemory)
+{
+    SoftwareDriver driver(nullptr);
+    auto device = Open(driver, Windowed(3, 2));
+    device->Clear(0, nullptr, kClearTarget, 0xFF102030, 1.0f, 0);
+    std::shared_ptr<SwapChain> chain;
+    std::shared_ptr<Surface> back, copy, wrongSize;
+    device->GetSwapChain(0, chain);
+    chain->GetBackBuffer(0, kBackBufferTypeMono, back);
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(3, 2, Format::X8R8G8B8, Pool::SystemMem, copy), kOk);
+    ASSERT_EQ(device->GetRenderTargetData(back.get(), copy.get()), kOk);
+    LockedRect locked{};
+    ASSERT_EQ(copy->LockRect(locked, nullptr, kLockReadOnly), kOk);
+    EXPECT_EQ(copy->LockRect(locked, nullptr, 0), kErrInvalidCall); // already locked
+    EXPECT_EQ(static_cast<const uint32_t*>(locked.bits)[5], 0xFF102030u);
+    EXPECT_EQ(copy->UnlockRect(), kOk);
+    device->CreateOffscreenPlainSurface(2, 2, Format::X8R8G8B8, Pool::SystemMem, wrongSize);
+    EXPECT_EQ(device->GetRenderTargetData(back.get(), wrongSize.get()), kErrInvalidCall);
+}
+
+TEST(SoftwareDevice, LossResetAndItsTestHooks)
+{
+    SoftwareDriver driver(nullptr);
+    auto device = Open(driver, Windowed(4, 4));
+    std::shared_ptr<SwapChain> chain;
+    device->GetSwapChain(0, chain);
+    EXPECT_EQ(chain->Present(nullptr, nullptr, nullptr, 0), kOk);
+
+    device->MakeLost();
+    EXPECT_EQ(chain->Present(nullptr, nullptr, nullptr, 0), kErrDeviceLost);
+    EXPECT_EQ(device->TestCooperativeLevel(), kErrDeviceLost);
+    PresentParameters p = Windowed(4, 4);
+    EXPECT_EQ(device->Reset(p), kErrDeviceLost);
+
+    device->MakeResettable();
+    EXPECT_EQ(device->TestCooperativeLevel(), kErrDeviceNotReset);
+    // A swap chain still held keeps the reset from happening.
+    EXPECT_EQ(device->Reset(p), kErrInvalidCall);
+    chain.reset();
+    device->FailResets(1, kErrOutOfVideoMemory);
+    EXPECT_EQ(device->Reset(p), kErrOutOfVideoMemory);
+    EXPECT_EQ(device->TestCooperativeLevel(), kErrDeviceNotReset);
+    device->SetRenderState(kRsAlphaBlendEnable, 1);
+    EXPECT_EQ(device->Reset(p), kOk);
+    EXPECT_EQ(device->TestCooperativeLevel(), kOk);
+    uint32_t value = 1;
+    device->GetRenderState(kRsAlphaBlendEnable, value);
+    EXPECT_EQ(value, 0u); // a reset device is back at its defaults
+    EXPECT_EQ(device->ResetCount(), 2);
+}
+
+TEST(RecordingDevice, WritesEachCallAndPassesItOn)
+{
+    SoftwareDriver software(nullptr);
+    auto log = std::make_shared<CallLog>();
+    RecordingDriver driver(software, log);
+    std::shared_ptr<Device> device;
+    PresentParameters p = Windowed(4, 4);
+    ASSERT_EQ(driver.CreateDevice(0, kDeviceTypeHal, nullptr,
+                                  kCreatePureDevice | kCreateHardwareVertexProcessing, p, device),
+              kOk);
+    device->SetRenderState(27, 1);
+    device->SetSamplerState(2, 5, 2);
+    std::shared_ptr<SwapChain> chain, again;
+    device->GetSwapChain(0, chain);
+    device->GetSwapChain(0, again);
+    EXPECT_EQ(chain, again);
+    chain->Present(nullptr, nullptr, nullptr, 0);
+    EXPECT_TRUE(log->Contains("SetRenderState 27 1"));
+    EXPECT_TRUE(log->Contains("SetSamplerState 2 5 2"));
+    EXPECT_EQ(log->Count("Present"), 1);
+    EXPECT_EQ(log->Count("CreateDevice"), 1);
+    uint32_t value = 0;
+    software.LastDevice()->GetRenderState(27, value);
+    EXPECT_EQ(value, 1u);
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "platform/sdl/headless_window_system.h"
+#include "platform/sdl/window_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace platform;
+using Kind = WindowEvent::Kind;
+
+namespace
+{
+
+int g_handled = 0;
+
+bool HandleMinimise(Window*, const WindowEvent& event)
+{
+    if (event.kind != Kind::Minimised) return false;
+    ++g_handled;
+    return true;
+}
+
+// What both window systems must do alike.
+void CheckWindowSystem(WindowSystem& windows)
+{
+    WindowDesc desc;
+    desc.title = "test";
+    desc.width = 40;
+    desc.height = 30;
+    desc.procedure = HandleMinimise;
+    Window* window = windows.CreateWindow(desc);
+    ASSERT_NE(window, nullptr);
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(windows.GetClientSize(window, width, height));
+    EXPECT_EQ(width, 40);
+    EXPECT_EQ(height, 30);
+    int marker = 0;
+    windows.SetUserData(window, &marker);
+    EXPECT_EQ(windows.GetUserData(window), &marker);
+
+    // A frame goes into the window and reads back the same.
+    std::vector<uint32_t> frame(40 * 30);
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u & 0xFFFFFF);
+    ASSERT_TRUE(windows.PresentFrame(window, frame.data(), 40, 30, 40 * 4));
+    std::vector<uint32_t> shown;
+    ASSERT_TRUE(windows.ReadPresentedFrame(window, shown, width, height));
+    ASSERT_EQ(shown.size(), frame.size());
+    for (size_t i = 0; i < frame.size(); ++i)
+        ASSERT_EQ(shown[i] & 0xFFFFFF, frame[i] & 0xFFFFFF) << i;
+
+    // The procedure takes its window's events first; the rest reach the caller; a quit comes last.
+    g_handled = 0;
+    WindowEvent event;
+    event.window = window;
+    event.kind = Kind::Minimised;
+    windows.PushEvent(event);
+    event.kind = Kind::KeyDown;
+    event.key = 'a';
+    windows.PushEvent(event);
+    windows.PostQuit(0);
+    std::vector<Kind> seen;
+    while (windows.PollEvent(event))
+    {
+        if (event.kind == Kind::KeyDown || event.kind == Kind::Quit) seen.push_back(event.kind);
+        if (event.kind == Kind::Quit) break;
+    }
+    EXPECT_EQ(g_handled, 1);
+    EXPECT_EQ(seen, (std::vector<Kind>{Kind::KeyDown, Kind::Quit}));
+
+    EXPECT_FALSE(windows.IsFullscreen(window));
+    windows.DestroyWindow(window);
+    EXPECT_FALSE(windows.GetClientSize(window, width, height));
+}
+
+TEST(HeadlessWindowSystem, BehavesAsAWindowSystem)
+{
+    HeadlessWindowSystem windows;
+    CheckWindowSystem(windows);
+    EXPECT_EQ(windows.CreateWindow(WindowDesc{"bad", 0, 10}), nullptr);
+}
+
+TEST(HeadlessWindowSystem, KeepsSizesGrabsAndMessages)
+{
+    HeadlessWindowSystem windows;
+    Window* window = windows.CreateWindow(WindowDesc{});
+    windows.SetMinimumSize(window, 200, 200);
+    windows.SetClientSize(window, 50, 300);
+    EXPECT_EQ(windows.Get(window)->width, 200);
+    EXPECT_EQ(windows.Get(window)->height, 300);
+    windows.SetMouseGrab(window, true);
+    EXPECT_TRUE(windows.GetMouseGrab(window));
+    windows.SetMouseGrab(nullptr, false);
+    EXPECT_FALSE(windows.GetMouseGrab(window));
+    EXPECT_FALSE(windows.PresentFrame(window, nullptr, 1, 1, 4));
+    std::vector<uint32_t> shown;
+    int32_t w, h;
+    EXPECT_FALSE(windows.ReadPresentedFrame(window, shown, w, h)); // nothing presented yet
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(windows.ShowMessageBox("Caption", "Text"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Caption: Text\n");
+}
+
+TEST(SdlWindowSystem, BehavesAsAWindowSystem)
+{
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    std::string error;
+    std::unique_ptr<WindowSystem> windows = CreateSdlWindowSystem(&error);
+    if (!windows) GTEST_SKIP() << "no SDL video: " << error;
+    CheckWindowSystem(*windows);
+}
+
+} // namespace
