@@ -8,6 +8,7 @@
 
 #include "game/people/person.h"
 #include "game/people/staff_work_slots.h"
+#include "game/world/game_time.h"
 
 class cSaveStream;
 class RecordRefList;
@@ -53,8 +54,9 @@ public:
     // record's answer.
     int32_t ReadRecord(cSaveStream& stream, const uint8_t* record, size_t size = kRecordSize);
 
-    // The day's work: 0, 4 when the skill update answers 1, or the training's error.
-    int32_t DailyUpdate();
+    // The day's work, as the club's staff day hands it down: 0, 4 when the skill update answers 1, or the
+    // training's error.
+    int32_t DailyUpdate(const cGameDay& today, int32_t mode);
     // The weekly re-plan from his own skills; 1.
     int32_t AssignTrainingSkills();
     // 0.
@@ -62,7 +64,7 @@ public:
     // 0 without skills, 1 without a club or a player of the category, 2 after training.
     int32_t TrainPlayers(cTrainingSlot& slot, float amount, int32_t category);
     // The opinion of the physio that fired (100 - comparison x 100), else 0.
-    float CheckPhysioRelations();
+    float CheckPhysioRelations(const cGameDay& today);
     // 1 when the coach's club is managed by a human, else 0.
     int32_t ArrangeFriendlies(int32_t count);
 

@@ -12,6 +12,7 @@
 #include "game/people/person.h"
 #include "game/people/staff_work_slots.h"
 #include "game/people/weekly_history.h"
+#include "game/world/game_time.h"
 
 class cPlayer;
 class cSaveStream;
@@ -81,7 +82,7 @@ public:
     int32_t ReadRecord(cSaveStream& stream, const uint8_t* record, size_t size = kRecordSize);
 
     // The day's work: 0, or 4 when the skill update answers 1.
-    int32_t DailyUpdate();
+    int32_t DailyUpdate(const cGameDay& today, int32_t mode);
     int32_t RunTreatments();
     // 0 when the task cannot run, 1 when it is finished, 2 otherwise.
     int32_t TreatInjury(cPhysioTask& task, float amount);

@@ -9,6 +9,7 @@
 
 #include "game/people/person.h"
 #include "game/people/scout_assignments.h"
+#include "game/world/game_time.h"
 #include "game/world/record_ref_list.h"
 
 class cPlayer;
@@ -75,9 +76,9 @@ public:
     virtual void RebuildSkillMarks();
 
     // The daily job: 0, or 4 when the skill update answers 1 (the club's staff jobs stop).
-    int32_t DailyUpdate();
+    int32_t DailyUpdate(const cGameDay& today, int32_t mode);
     // One day of work on every assignment in use.
-    int32_t DoDailyScouting();
+    int32_t DoDailyScouting(const cGameDay& today);
     // Coverage 0..1 of an assignment, with the skill types it needs appended to skills when given.
     float EvaluateTarget(const cScoutTask* task, std::vector<uint32_t>* skills) const;
     float GetPlayerCoverage(const cPlayer& player, std::vector<uint32_t>* skills) const;

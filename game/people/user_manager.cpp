@@ -7,9 +7,9 @@
 #include "engine/core/random.h"
 #include "engine/core/value_types.h"
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
 #include "game/clubs/lineup.h"
 #include "game/people/users.h"
+#include "game/world/game_core.h"
 #include "game/world/save_record.h"
 
 UserInterfaceBlockHook g_UserInterfaceBlockHook = nullptr;
@@ -91,8 +91,23 @@ uint32_t RefSum(const RecordRef& ref)
 
 cUserManager* GetCurrentUserManager()
 {
-    const cUsers* users = UserWorld().GetUsers();
-    return users ? users->GetCurrentUser() : nullptr;
+    return g_GameCore ? Game().users.GetCurrentUser() : nullptr;
+}
+
+bool PostUserMessage(int32_t type, const RecordRef& from, const RecordRef& about)
+{
+    InformerPost post;
+    post.type = type;
+    post.from = from;
+    post.about = about;
+    return Game().informer.Post(post) != nullptr;
+}
+
+UserJobClubFacts GetClubJobFacts(const cClub& club)
+{
+    UserJobClubFacts facts;
+    facts.availableToHuman = club.GetSeasonLeagueState() != 2;
+    return facts;
 }
 
 cUserManager::cUserManager()
@@ -102,7 +117,7 @@ cUserManager::cUserManager()
     Reset();
     SetTacticRef(RecordRef(1, kKindTactic));
     // The reset has emptied his slots; they start as copies of the game's tactics.
-    if (cTactics* tactics = ClubWorld().GetTactics())
+    if (cTactics* tactics = g_GameCore ? &Game().tactics : nullptr)
         for (int32_t i = 0; i < kTacticSlotCount; ++i)
             if (const cTactic* slot = tactics->GetSlot(i)) m_Tactics[i] = *slot;
 }
@@ -173,8 +188,7 @@ void cUserManager::Reset()
     m_CurrentUserFlag = 0;
     m_FlagsA = (m_FlagsA & ~(kPaidSackings | kA6 | kA7 | kA9 | kA10)) | kA2 | kA3 | kJoined;
 
-    const cUserWorld& world = UserWorld();
-    const int32_t days = world.HasGame() ? world.GetDate().GetDaysInMonth() : 0;
+    const int32_t days = g_GameCore ? Game().clock.GetDate().GetDaysInMonth() : 0;
     m_JobOfferDay = days > 0 ? static_cast<uint8_t>(1 + NextRandom() % static_cast<uint32_t>(days)) : 13;
 
     m_Applications.Reset();
@@ -243,13 +257,12 @@ int32_t cUserManager::IsContractOlderThan90Days() const
 {
     PersonContract contract;
     if (!GetContract(contract)) return 1;
-    return PersonWorld().GetTime() - contract.start >= 129600u ? 1 : 0;
+    return Game().clock.GetTime() - contract.start >= 129600u ? 1 : 0;
 }
 
 void cUserManager::OnLeaveClub(const RecordRef& old)
 {
-    cClubWorld& world = ClubWorld();
-    cClub* club = world.GetClub(old);
+    cClub* club = old.GetClub();
     // Closing the club's transfer offers, loans and contracts and the TV contract's flag come with the
     // markets and contracts.
     if (club)
@@ -273,8 +286,8 @@ void cUserManager::OnLeaveClub(const RecordRef& old)
 
 void cUserManager::OnJoinClub(const RecordRef& ref)
 {
-    if (UserWorld().IsSaveStreamBusy()) return;
-    cClub* club = ClubWorld().GetClub(ref);
+    if (g_GameCore && Game().saveStream.IsBusy()) return;
+    cClub* club = ref.GetClub();
 
     // The squad's default contracts come with contracts.
     if (club)
@@ -307,7 +320,7 @@ void cUserManager::OnJoinClub(const RecordRef& ref)
     if (club) fields.clubQuality = static_cast<uint32_t>(std::clamp(club->GetRating(), 1, 100));
     SetFields(fields);
     PersonContract contract;
-    if (PersonWorld().FindContract(GetRef(), ref, contract))
+    if (GetContract(contract))
     {
         SetWage(contract.wage);
         SetInitialised(1);
@@ -330,7 +343,7 @@ void cUserManager::Resign()
     if (club)
     {
         club->StartManagerProtection();
-        ClubWorld().PurgeMessagesFor(club->GetRef());
+        Game().informer.DeleteMessagesForSubject(club->GetRef());
     }
 }
 
@@ -610,7 +623,7 @@ int32_t cUserManager::ReadRecord(cSaveStream& stream, const uint8_t* record, siz
 void cUserManager::ApplySavedLineup()
 {
     if (!m_HasSavedLineup) return;
-    cClub* club = ClubWorld().GetClub(GetClubRef());
+    cClub* club = GetClubRef().GetClub();
     if (club && club->GetLineup())
     {
         club->GetLineup()->ReadSaveRecord(m_SavedLineup);

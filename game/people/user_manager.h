@@ -14,7 +14,7 @@
 #include "game/clubs/transfers.h"
 #include "game/inbox/conversation.h"
 #include "game/people/manager.h"
-#include "game/people/user_world.h"
+#include "game/world/game_time.h"
 #include "game/world/record_ref.h"
 #include "game/world/record_ref_list.h"
 
@@ -165,9 +165,9 @@ public:
     // the month's paid sackings, and on a new day the shortlist, the expiring contracts on 1 January, the
     // transfer window, the chairman's mood and, without a club, the job offer of the month; then the
     // computer manager's day. 0, or the first error (the centres' or the computer manager's).
-    int32_t DailyUpdate(int32_t arg);
+    int32_t DailyUpdate(const cGameDay& today, int32_t mode);
     // On the first of the month with a club: the board weighs his club's balance against the last review.
-    void MonthlyFinanceReview();
+    void MonthlyFinanceReview(const cGameDay& today);
     // Follows his club's transfer window, telling him as it opens, runs out and closes.
     void TrackTransferWindow();
     // Now and then a shortlisted player within reach of his club takes notice of the interest.
@@ -311,6 +311,7 @@ public:
     cConversation& Conversation() { return m_Conversation; }
     const cConversation& Conversation() const { return m_Conversation; }
     cClubCentres& Centres() { return m_Centres; }
+    const cClubCentres& Centres() const { return m_Centres; }
     uint8_t GetCurrentUserFlag() const { return m_CurrentUserFlag; }
     void SetCurrentUserFlag(uint8_t flag) { m_CurrentUserFlag = flag; }
     uint32_t GetFlagsA() const { return m_FlagsA; }
@@ -408,3 +409,19 @@ private:
 
 // The current human manager, or null when there is no game or no user.
 cUserManager* GetCurrentUserManager();
+
+// Posts a message to the human manager with only a type, a sender and a subject; false when the inbox
+// refuses it.
+bool PostUserMessage(int32_t type, const RecordRef& from, const RecordRef& about = {});
+
+// What the job search reads of a club beyond its record's plain fields.
+struct UserJobClubFacts
+{
+    uint8_t ranking = 0;               // the 8-bit ranking field kept beside the name
+    bool availableToHuman = false;     // passes the club's availability tests for a human manager
+    bool closedToApplications = false; // its date closed to applications is now or later
+};
+// The club record keeps no ranking byte, availability word or date closed to applications yet: the ranking
+// reads 0 (the job search then orders by rating), and only the record's two-bit marker, which must not be 2,
+// decides the availability.
+UserJobClubFacts GetClubJobFacts(const cClub& club);

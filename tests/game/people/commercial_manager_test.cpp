@@ -111,7 +111,7 @@ TEST_F(CommercialManagerTest, IsStaffAndItsDailyJobChangesNothing)
     m.Renew();
     const uint32_t checksum = m.GetPersonChecksum();
     const uint32_t flags = m.GetFlags();
-    EXPECT_EQ(m.DailyUpdate(), 0);
+    EXPECT_EQ(m.DailyUpdate(cGameDay{}, 0), 0);
     EXPECT_EQ(m.GetPersonChecksum(), checksum);
     EXPECT_EQ(m.GetFlags(), flags);
 }
