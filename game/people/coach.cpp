@@ -103,7 +103,7 @@ int32_t cCoach::GetTraitScore() const
 
 void cCoach::PostStaffMessage()
 {
-    Game().informer.PostMessage(kMessageStaff, GetRef());
+    Game().informer.PostMessage(kMsgCoachStaff, GetRef());
 }
 
 int32_t cCoach::StaffRetirementAge(const cPerson& person)
@@ -183,7 +183,7 @@ int32_t cCoach::DailyUpdate(const cGameDay& today, int32_t /*mode*/)
     if (!GetSkills() || !club || !centres || !centres->GetTrainingLevel(centreLevel)) return 0;
 
     AnnounceStaffLevel(*this, *club, result, centreLevel,
-                       {kCategory, kMessageLevelChanged, kMessageCentreTooSmall});
+                       {kCategory, kMsgCoachLevelChanged, kMsgCoachCentreTooSmall});
     if (const int32_t training = DailyTraining(); training != 0) return training;
     CheckPhysioRelations(today);
     if (GetRating() > oldRating)
@@ -304,7 +304,7 @@ float cCoach::CheckPhysioRelations(const cGameDay& today)
         {
             m_NextPhysioReview =
                 now + static_cast<int32_t>((96 + NextRandom() % 31) * GameTime::kMinutesPerDay);
-            informer.PostMessage(kMessagePhysioPoor, GetRef(), physioRef);
+            informer.PostMessage(kMsgCoachPhysioPoor, GetRef(), physioRef);
             return 100.0f - x * 100.0f;
         }
     }
@@ -323,7 +323,7 @@ float cCoach::CheckPhysioRelations(const cGameDay& today)
         if (static_cast<float>(m_Patience[test]) >= threshold)
         {
             m_Patience[test] = 0;
-            informer.PostMessage(kMessagePhysioPatience[test], physioRef);
+            informer.PostMessage(kPhysioPatienceMessages[test], physioRef);
         }
     }
     return 0.0f;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/inbox/message_types.h"
 #include "game/people/person.h"
 #include "game/people/staff_work_slots.h"
 #include "game/world/game_time.h"
@@ -26,12 +27,9 @@ public:
     static constexpr int32_t kMaxFriendlies = 10;
     static constexpr uint32_t kFlagFriendliesAsked = 0x1;
 
-    // Messages.
-    static constexpr int32_t kMessageStaff = 404;
-    static constexpr int32_t kMessageCentreTooSmall = 1944;
-    static constexpr int32_t kMessageLevelChanged = 1962;
-    static constexpr int32_t kMessagePhysioPoor = 1911;
-    static constexpr int32_t kMessagePhysioPatience[3] = {1914, 1917, 1920};
+    // His patience with the physio, by test.
+    static constexpr int32_t kPhysioPatienceMessages[3] = {kMsgCoachPhysioPatience1, kMsgCoachPhysioPatience2,
+                                                           kMsgCoachPhysioPatience3};
 
     cCoach();
     ~cCoach() override;

@@ -132,7 +132,7 @@ int32_t cPhysio::GetTraitScore() const
 
 void cPhysio::PostStaffMessage()
 {
-    Game().informer.PostMessage(kMessageStaff, GetRef());
+    Game().informer.PostMessage(kMsgPhysioStaff, GetRef());
 }
 
 int32_t cPhysio::GetRetirementAge() const
@@ -214,7 +214,7 @@ int32_t cPhysio::DailyUpdate(const cGameDay& /*today*/, int32_t /*mode*/)
     if (!GetSkills() || !club || !centres || !centres->GetMedicalLevel(centreLevel)) return 0;
 
     AnnounceStaffLevel(*this, *club, result, centreLevel,
-                       {kCategory, kMessageLevelChanged, kMessageCentreTooSmall});
+                       {kCategory, kMsgPhysioLevelChanged, kMsgPhysioCentreTooSmall});
     RunTreatments();
     if (IsHired()) AssignInjuryTasks();
     ExamineNextInjury();
@@ -260,11 +260,11 @@ int32_t cPhysio::RunTreatments()
 
 void cPhysio::PostInjuryEnded(const cPlayer& player, const cInjury& injury, bool longOver8Weeks)
 {
-    int32_t type = kMessageBack;
+    int32_t type = kMsgPhysioPlayerBack;
     if (injury.IsIllness())
-        type = kMessageBackFromIllness;
+        type = kMsgPhysioBackFromIllness;
     else if (longOver8Weeks)
-        type = kMessageBackAfterLongInjury;
+        type = kMsgPhysioBackAfterLongInjury;
     Game().informer.PostMessage(type, GetRef(), player.GetRef());
 }
 
@@ -298,7 +298,7 @@ int32_t cPhysio::TreatInjury(cPhysioTask& task, float amount)
     cInjury treated = injury;
     if (GameRandom::ToUnitFloat(NextRandom()) > static_cast<float>(type.fullRecoveryChance) / 100.0f)
     {
-        game.informer.PostMessage(kMessageCareerOver, GetRef(), patient);
+        game.informer.PostMessage(kMsgPhysioCareerOver, GetRef(), patient);
         player->Regenerate();
     }
     else
@@ -310,7 +310,7 @@ int32_t cPhysio::TreatInjury(cPhysioTask& task, float amount)
         if (total - own->GetProgress() > 0.4f)
         {
             own->reserved = static_cast<uint16_t>(48 + NextRandom() % 31);
-            game.informer.PostMessage(kMessageOutgrown, GetRef(), patient, GetRef());
+            game.informer.PostMessage(kMsgPhysioOutgrown, GetRef(), patient, GetRef());
         }
     }
 
@@ -415,11 +415,11 @@ void cPhysio::ExamineNextInjury()
         const RecordRef patient = player->GetRef();
         injury.ApplyPhysioSkills(patient);
         if (injury.GetTimeRemaining() <= kShortInjuryMinutes)
-            informer.PostMessage(kMessageDiagnosedShort, GetRef(), patient);
+            informer.PostMessage(kMsgPhysioDiagnosedShort, GetRef(), patient);
         else
         {
             InformerPost post;
-            post.type = kMessageDiagnosedLong;
+            post.type = kMsgPhysioDiagnosedLong;
             post.about = GetRef();
             post.args[0] = patient;
             post.second = patient;
@@ -444,7 +444,7 @@ void cPhysio::CheckIdle()
     if (m_Block->idleDays >= m_Block->idleLimit)
     {
         RerollIdleLimit();
-        Game().informer.PostMessage(kMessageIdle, GetRef());
+        Game().informer.PostMessage(kMsgPhysioIdle, GetRef());
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/inbox/message_types.h"
 #include "game/people/person.h"
 #include "game/people/staff_work_slots.h"
 #include "game/people/weekly_history.h"
@@ -29,19 +30,6 @@ public:
     static constexpr int32_t kTreatmentRecords = 100;
     // The player flag of a patient in the human manager's physio's care.
     static constexpr uint32_t kPlayerInTreatment = 1u << 14;
-
-    // Messages.
-    static constexpr int32_t kMessageStaff = 356;
-    static constexpr int32_t kMessageCareerOver = 665;
-    static constexpr int32_t kMessageBack = 724;
-    static constexpr int32_t kMessageBackAfterLongInjury = 872;
-    static constexpr int32_t kMessageBackFromIllness = 1816;
-    static constexpr int32_t kMessageOutgrown = 851;
-    static constexpr int32_t kMessageDiagnosedLong = 1903;
-    static constexpr int32_t kMessageDiagnosedShort = 1971;
-    static constexpr int32_t kMessageIdle = 1908;
-    static constexpr int32_t kMessageCentreTooSmall = 1956;
-    static constexpr int32_t kMessageLevelChanged = 1965;
 
     // The work block of a physio with skills.
     struct WorkBlock

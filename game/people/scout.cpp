@@ -136,13 +136,13 @@ int32_t DoneMessage(int32_t kind, bool completedSome)
     switch (kind)
     {
     case cScoutTask::kClub:
-        return completedSome ? 1935 : 2000;
+        return completedSome ? kMsgScoutClubDoneWithPlayers : kMsgScoutClubDone;
     case cScoutTask::kCompetition:
-        return completedSome ? 1932 : 1999;
+        return completedSome ? kMsgScoutCompetitionDoneWithPlayers : kMsgScoutCompetitionDone;
     case cScoutTask::kCountry:
-        return completedSome ? 1929 : 1998;
+        return completedSome ? kMsgScoutCountryDoneWithPlayers : kMsgScoutCountryDone;
     default:
-        return completedSome ? 1926 : 1997;
+        return completedSome ? kMsgScoutWorldDoneWithPlayers : kMsgScoutWorldDone;
     }
 }
 
@@ -275,7 +275,7 @@ int32_t cScout::GetTraitScore() const
 
 void cScout::PostStaffMessage()
 {
-    PostScoutMessage(kMessageStaff, GetRef(), RecordRef(), 0);
+    PostScoutMessage(kMsgScoutStaff, GetRef(), RecordRef(), 0);
 }
 
 void cScout::MarkSkillUsed(uint32_t type) const
@@ -317,7 +317,7 @@ int32_t cScout::DailyUpdate(const cGameDay& today, int32_t /*mode*/)
     if (update == cCharacterSkills::kLevelChanged)
     {
         RecordEvent(kEventLevelChanged, GetRef(), GetLevel());
-        PostScoutMessage(kMessageLevelChanged, GetRef(), RecordRef(), GetLevel());
+        PostScoutMessage(kMsgScoutLevelChanged, GetRef(), RecordRef(), GetLevel());
     }
     else if (update == cCharacterSkills::kLevelTop)
         RecordEvent(kEventTopLevel, GetRef(), 0);
@@ -370,7 +370,7 @@ int32_t cScout::DoDailyScouting(const cGameDay& today)
     const int32_t unreported = CountScoutedUnreported(nullptr);
     if (today.newWeek && unreported > 0) RecordEvent(kEventUnreported, RecordRef(), unreported);
     if (unreported >= kUnreportedWarning)
-        PostScoutMessage(kMessageUnreported, GetRef(), RecordRef(), unreported);
+        PostScoutMessage(kMsgScoutUnreported, GetRef(), RecordRef(), unreported);
     return 0;
 }
 
@@ -402,7 +402,7 @@ int32_t cScout::WorkOnPlayer(cScoutTask& task, float amount, float scale)
     float points = amount;
     if (target->AddKnowledge(&points) == 1 && IsFullyKnown(*target, scale))
     {
-        PostScoutMessage(kMessagePlayerKnown, GetRef(), task.player, 0);
+        PostScoutMessage(kMsgScoutPlayerKnown, GetRef(), task.player, 0);
         return 1;
     }
     const int32_t before = task.progress;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/inbox/message_types.h"
 #include "game/people/person.h"
 #include "game/people/scout_assignments.h"
 #include "game/world/game_time.h"
@@ -37,10 +38,6 @@ public:
     static constexpr int32_t kEventRatingGain = 21;
     static constexpr int32_t kEventTopLevel = 23;
     static constexpr int32_t kEventUnreported = 41;
-    static constexpr int32_t kMessageStaff = 344;
-    static constexpr int32_t kMessagePlayerKnown = 972;
-    static constexpr int32_t kMessageUnreported = 1923;
-    static constexpr int32_t kMessageLevelChanged = 1968;
     static constexpr int32_t kUnreportedWarning = 100;
     static constexpr int32_t kMoraleQuestion = 2;
 

@@ -13,6 +13,7 @@
 #include "game/clubs/tactics.h"
 #include "game/clubs/transfers.h"
 #include "game/inbox/conversation.h"
+#include "game/inbox/message_types.h"
 #include "game/people/manager.h"
 #include "game/world/game_time.h"
 #include "game/world/record_ref.h"
@@ -136,21 +137,7 @@ public:
     // or without a club.
     void LoseJob();
     // --- Daily work (user_manager_daily.cpp)
-    // Message types and the chairman's emotion type the daily work uses.
-    static constexpr int32_t kMessageChairmanEmotion = 254;
-    static constexpr int32_t kMessageJobOffer = 257;
-    static constexpr int32_t kMessagePaidSackings = 659;
-    static constexpr int32_t kMessageWindowMonthLeft = 765;
-    static constexpr int32_t kMessageWindowWeekLeft = 768;
-    static constexpr int32_t kMessageWindowClosed = 771;
-    static constexpr int32_t kMessageWindowOpened = 774;
-    static constexpr int32_t kMessageContractsExpiring = 958;
-    static constexpr int32_t kMessageFinanceHigh = 1025;
-    static constexpr int32_t kMessageFinanceUp = 1028;
-    static constexpr int32_t kMessageFinanceDown3 = 1031;
-    static constexpr int32_t kMessageFinanceDown6 = 1034;
-    static constexpr int32_t kMessageFinanceDown9 = 1037;
-    static constexpr int32_t kMessageFinanceDown12 = 1040;
+    // The chairman's emotion type the daily work reads.
     static constexpr int32_t kEmotionChairman = 3;
     // Career events of the transfer window.
     static constexpr int32_t kEventWindowClosing = 30;
@@ -263,15 +250,6 @@ public:
         int32_t years = 0;
         int32_t last = 0;
     };
-    // Message types the requests post or test.
-    static constexpr int32_t kMessageChairmanTalk = 40;
-    static constexpr int32_t kMessagePressCharacter = 374;
-    static constexpr int32_t kMessageCoachFriendlies = 413;
-    static constexpr int32_t kMessageChairmanMeeting919 = 919;
-    static constexpr int32_t kMessageChairmanMeeting922 = 922;
-    static constexpr int32_t kMessageVoteRefused = 1805;
-    static constexpr int32_t kMessageVoteNotNeeded = 1807;
-    static constexpr int32_t kMessageVoteGiven = 1809;
     // Fast forward while unemployed: 364 days.
     static constexpr uint32_t kUnemployedFastForward = 524160;
 

@@ -43,14 +43,14 @@ struct FinanceThreshold
 };
 
 // Highest first: only the first threshold reached and not yet reported is reported.
-constexpr FinanceThreshold kRiseThresholds[] = {{12, 1u << 15, cUserManager::kMessageFinanceHigh},
-                                                {9, 1u << 14, cUserManager::kMessageFinanceHigh},
-                                                {6, 1u << 13, cUserManager::kMessageFinanceUp},
-                                                {3, 1u << 12, cUserManager::kMessageFinanceUp}};
-constexpr FinanceThreshold kFallThresholds[] = {{-12, 1u << 11, cUserManager::kMessageFinanceDown12},
-                                                {-9, 1u << 10, cUserManager::kMessageFinanceDown9},
-                                                {-6, 1u << 9, cUserManager::kMessageFinanceDown6},
-                                                {-3, 1u << 8, cUserManager::kMessageFinanceDown3}};
+constexpr FinanceThreshold kRiseThresholds[] = {{12, 1u << 15, kMsgUserFinanceHigh},
+                                                {9, 1u << 14, kMsgUserFinanceHigh},
+                                                {6, 1u << 13, kMsgUserFinanceUp},
+                                                {3, 1u << 12, kMsgUserFinanceUp}};
+constexpr FinanceThreshold kFallThresholds[] = {{-12, 1u << 11, kMsgUserFinanceDown12},
+                                                {-9, 1u << 10, kMsgUserFinanceDown9},
+                                                {-6, 1u << 9, kMsgUserFinanceDown6},
+                                                {-3, 1u << 8, kMsgUserFinanceDown3}};
 
 struct JobOfferCandidate
 {
@@ -108,7 +108,7 @@ void OfferJob(cUserManager& user)
         if (cManager* person = manager.GetManager()) person->Dismiss();
     club->SetPendingManager(user.GetRef());
     user.ApplyForJob(club->GetRef(), 1);
-    PostUserMessage(cUserManager::kMessageJobOffer, club->GetRef(), club->GetRef());
+    PostUserMessage(kMsgUserJobOffer, club->GetRef(), club->GetRef());
 }
 } // namespace
 
@@ -141,7 +141,7 @@ int32_t cUserManager::DailyUpdate(const cGameDay& today, int32_t /*mode*/)
 
     if ((m_FlagsA & kPaidSackings) >> 4 >= 2)
     {
-        PostUserMessage(kMessagePaidSackings, chairman, GetRef());
+        PostUserMessage(kMsgUserPaidSackings, chairman, GetRef());
         m_FlagsA &= ~kPaidSackings;
     }
 
@@ -150,12 +150,12 @@ int32_t cUserManager::DailyUpdate(const cGameDay& today, int32_t /*mode*/)
     const cDateTime date = today.date;
     if (club) ShortlistInterestEvent();
     if (club && date.GetDay() == 1 && date.GetMonth() == 1 && game.contracts.CountExpiring(*club) > 0)
-        PostUserMessage(kMessageContractsExpiring, chairman);
+        PostUserMessage(kMsgUserContractsExpiring, chairman);
     TrackTransferWindow();
     const int32_t emotion = game.emotions.Find(0, kEmotionChairman, chairman);
     const int32_t mood = emotion < 0 ? -1 : game.emotions.GetEntry(emotion).amount;
     if (mood >= 100)
-        PostUserMessage(kMessageChairmanEmotion, chairman);
+        PostUserMessage(kMsgUserChairmanEmotion, chairman);
     else
         m_FlagsA &= ~kA9;
     if (!club)
@@ -228,21 +228,21 @@ void cUserManager::TrackTransferWindow()
     case 3:
         if (m_LastWindowStatus == 1)
         {
-            PostUserMessage(kMessageWindowOpened, sender);
+            PostUserMessage(kMsgUserWindowOpened, sender);
             recordEvent(kEventWindowOpened, 0);
         }
         break;
     case 4:
         if (changed)
         {
-            PostUserMessage(kMessageWindowMonthLeft, sender);
+            PostUserMessage(kMsgUserWindowMonthLeft, sender);
             recordEvent(kEventWindowClosing, GameTime::kMinutesPerMonth);
         }
         break;
     case 5:
         if (changed)
         {
-            PostUserMessage(kMessageWindowWeekLeft, sender);
+            PostUserMessage(kMsgUserWindowWeekLeft, sender);
             recordEvent(kEventWindowClosing, GameTime::kMinutesPerWeek);
         }
         break;
@@ -252,7 +252,7 @@ void cUserManager::TrackTransferWindow()
     case 1:
         if (changed)
         {
-            PostUserMessage(kMessageWindowClosed, sender);
+            PostUserMessage(kMsgUserWindowClosed, sender);
             recordEvent(kEventWindowClosed, 0);
         }
         break;

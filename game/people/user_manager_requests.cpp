@@ -25,18 +25,8 @@ constexpr RecordRef kNewsSender(0, kKindNewsSender);
 constexpr int32_t kCompensationCategory = 27;
 constexpr int32_t kSelectionSize = 12;
 
-// Message types only tested here.
-constexpr int32_t kMessageLoanOffer = 420;
-constexpr int32_t kMessageTransferOffer = 450;
-constexpr int32_t kMessagePreContractOffer = 1830;
-constexpr int32_t kMessageStaffRequest = 321;
-constexpr int32_t kMessageScoutJob = 347;
-constexpr int32_t kMessagePhysioJob = 359;
-constexpr int32_t kMessageCoachJob = 407;
-constexpr int32_t kMessageGoneAway = 10;
-constexpr int32_t kMessageJobOffer = 257;
+// The template of the chairman's waiting message.
 constexpr int32_t kTemplateChairmanWaiting = 1804;
-constexpr int32_t kLoanEntryClosed = 2;
 
 // The news message and the chairman's message for a sacked member of staff who was paid: {news, chairman}.
 struct SackMessages
@@ -46,10 +36,10 @@ struct SackMessages
     int32_t chairman; // 0: none
 };
 constexpr SackMessages kSackMessages[] = {
-    {kKindScout, 1334, 625},
-    {kKindCoach, 505, 634},
-    {kKindPhysio, 507, 631},
-    {kKindCommercialManager, 503, 0},
+    {kKindScout, kMsgUserSackedScoutNews, kMsgUserSackedScoutChairman},
+    {kKindCoach, kMsgUserSackedCoachNews, kMsgUserSackedCoachChairman},
+    {kKindPhysio, kMsgUserSackedPhysioNews, kMsgUserSackedPhysioChairman},
+    {kKindCommercialManager, kMsgUserSackedCommercialManagerNews, 0},
 };
 
 cPlayer* PlayerOf(const RecordRef& ref)
@@ -193,17 +183,17 @@ int32_t cUserManager::IsMessageRedundant(const RecordRef& subject, int32_t type)
     const RecordRef clubRef = club->GetRef();
     const int32_t* related = nullptr;
     size_t relatedCount = 0;
-    static constexpr int32_t kVoteRelated[] = {kMessageVoteRefused, kMessageVoteNotNeeded};
+    static constexpr int32_t kVoteRelated[] = {kMsgUserVoteRefused, kMsgUserVoteNotNeeded};
     static constexpr int32_t kStaffRelated[] = {1353, 1341, 1343, 1345, 1347, 1349, 1351};
 
     switch (type)
     {
-    case kMessageVoteGiven:
+    case kMsgUserVoteGiven:
         if (m_FlagsA & kVoteOfConfidence) return 1;
         related = kVoteRelated;
         relatedCount = std::size(kVoteRelated);
         break;
-    case kMessageLoanOffer:
+    case kMsgUserLoanOffer:
     {
         if (game.loans.HasOpenEntry(clubRef, subject) || WindowClosed(*club)) return 1;
         if (!player) return 0;
@@ -211,24 +201,24 @@ int32_t cUserManager::IsMessageRedundant(const RecordRef& subject, int32_t type)
         if (!playerClub || WindowClosed(*playerClub)) return 1;
         return (player->GetSquadStatus() & cPlayer::kStatusContractEnding) ? 1 : 0;
     }
-    case kMessageTransferOffer:
-    case kMessagePreContractOffer:
+    case kMsgUserTransferOffer:
+    case kMsgUserPreContractOffer:
     {
         if (game.transfers.HasLiveOffer(clubRef, subject)) return 1;
-        if (!player || type == kMessageTransferOffer) return 0;
+        if (!player || type == kMsgUserTransferOffer) return 0;
         if (!(player->GetSquadStatus() & cPlayer::kStatusContractEnding)) return 1;
         return player->Fields().prevLoanClub != 0 ? 1 : 0;
     }
-    case kMessageStaffRequest:
+    case kMsgUserStaffRequest:
         related = kStaffRelated;
         relatedCount = std::size(kStaffRelated);
         break;
-    case kMessageScoutJob:
-    case kMessagePhysioJob:
-    case kMessageCoachJob:
+    case kMsgUserScoutJob:
+    case kMsgUserPhysioJob:
+    case kMsgUserCoachJob:
     {
-        const uint16_t kind = type == kMessageScoutJob    ? kKindScout
-                              : type == kMessagePhysioJob ? kKindPhysio
+        const uint16_t kind = type == kMsgUserScoutJob    ? kKindScout
+                              : type == kMsgUserPhysioJob ? kKindPhysio
                                                           : kKindCoach;
         const cClub* userClub = CurrentUserClub();
         if (subject.IsOfKind(kind) && userClub)
@@ -257,7 +247,7 @@ void cUserManager::SetPressState(int32_t state)
     const uint32_t value = static_cast<uint32_t>(state) & 7u;
     m_FlagsB = (m_FlagsB & ~kPressState) | value << 3;
     if (value != 5) return;
-    PostUserMessage(kMessagePressCharacter,
+    PostUserMessage(kMsgUserPressCharacter,
                     RecordRef(static_cast<uint16_t>(NextRandom() & 4095), kKindPressCharacter));
     m_FlagsB &= ~kPressState;
 }
@@ -279,7 +269,7 @@ void cUserManager::OfferCoachFriendlies()
     }
     coach->SetCoachFlags(coach->GetCoachFlags() | cCoach::kFlagFriendliesAsked);
     InformerPost message;
-    message.type = kMessageCoachFriendlies;
+    message.type = kMsgUserCoachFriendlies;
     message.from = coach->GetRef();
     message.about = coach->GetRef();
     const cDateTime today = game.clock.GetDate();
@@ -291,7 +281,7 @@ void cUserManager::RequestChairmanTalk()
 {
     cInformer& inbox = Game().informer;
     InformerPost message;
-    message.type = kMessageChairmanTalk;
+    message.type = kMsgUserChairmanTalk;
     message.from = ChairmanOf(GetClubRef());
     message.second = GetRef();
     message.counter = inbox.HasMessageFromTemplate(kTemplateChairmanWaiting) ? 1 : 0;
@@ -300,12 +290,12 @@ void cUserManager::RequestChairmanTalk()
 
 void cUserManager::RequestChairmanMeeting919()
 {
-    PostUserMessage(kMessageChairmanMeeting919, ChairmanOf(GetClubRef()));
+    PostUserMessage(kMsgUserChairmanMeeting919, ChairmanOf(GetClubRef()));
 }
 
 void cUserManager::RequestChairmanMeeting922()
 {
-    PostUserMessage(kMessageChairmanMeeting922, ChairmanOf(GetClubRef()));
+    PostUserMessage(kMsgUserChairmanMeeting922, ChairmanOf(GetClubRef()));
 }
 
 void cUserManager::AskVoteOfConfidence()
@@ -315,15 +305,15 @@ void cUserManager::AskVoteOfConfidence()
     message.from = ChairmanOf(GetClubRef());
     if (!IsUnderThreatBy(10))
     {
-        message.type = kMessageVoteNotNeeded;
+        message.type = kMsgUserVoteNotNeeded;
         inbox.Post(message);
         return;
     }
     if (NextRandom() % 2 == 0)
-        message.type = kMessageVoteRefused;
+        message.type = kMsgUserVoteRefused;
     else
     {
-        message.type = kMessageVoteGiven;
+        message.type = kMsgUserVoteGiven;
         SetJobSecurity(GetJobSecurity() + 5);
     }
     m_FlagsA |= kVoteOfConfidence;
@@ -356,12 +346,12 @@ bool cUserManager::GetFastForwardWindow(uint32_t* first, uint32_t* second)
     *first = *second = 0;
     const cGameCore& game = Game();
     const cInformer& inbox = game.informer;
-    if (inbox.HasMessageOfType(kMessageGoneAway)) return false;
+    if (inbox.HasMessageOfType(kMsgUserGoneAway)) return false;
     const uint32_t now = game.clock.GetTime();
     const cClub* club = GetClub();
     if (!club)
     {
-        if (inbox.HasMessageOfType(kMessageJobOffer)) return false;
+        if (inbox.HasMessageOfType(kMsgUserJobOffer)) return false;
         *first = now + kUnemployedFastForward;
         return true;
     }

@@ -193,14 +193,14 @@ TEST_F(CoachTest, LevelNewsOfCoachAndPhysio)
     cClub& club = MakeClub(3, 50, true);
     MakeCoach(&club, 0, 0);
     ASSERT_EQ(coach.GetLevel(), 3);
-    const StaffLevelNews news{4, cCoach::kMessageLevelChanged, cCoach::kMessageCentreTooSmall};
+    const StaffLevelNews news{4, kMsgCoachLevelChanged, kMsgCoachCentreTooSmall};
 
     // A new level: the news from him, with the level; a centre of level 1 is too small for level 3.
     AnnounceStaffLevel(coach, club, cCharacterSkills::kLevelChanged, 1, news);
-    ASSERT_EQ(CountMessages(cCoach::kMessageLevelChanged), 1);
+    ASSERT_EQ(CountMessages(kMsgCoachLevelChanged), 1);
     EXPECT_EQ(Core().informer.GetPostLog()[0].about, coach.GetRef());
     EXPECT_EQ(Core().informer.GetPostLog()[0].numbers[0], 3);
-    EXPECT_EQ(LastPost().type, cCoach::kMessageCentreTooSmall);
+    EXPECT_EQ(LastPost().type, kMsgCoachCentreTooSmall);
     EXPECT_EQ(LastPost().about, coach.GetRef());
 
     // The top level: the board tells of the small centre; a centre big enough says nothing.
@@ -213,7 +213,7 @@ TEST_F(CoachTest, LevelNewsOfCoachAndPhysio)
     AnnounceStaffLevel(coach, club, cCharacterSkills::kLevelTop, 2, news);
     AnnounceStaffLevel(coach, club, 0, 0, news);
     EXPECT_EQ(Core().informer.GetPostLog().size(), 1u);
-    EXPECT_EQ(CountMessages(cCoach::kMessageCentreTooSmall), 0);
+    EXPECT_EQ(CountMessages(kMsgCoachCentreTooSmall), 0);
 }
 
 TEST_F(CoachTest, PhysioReviewAndPatience)
@@ -230,12 +230,12 @@ TEST_F(CoachTest, PhysioReviewAndPatience)
     coach.SetRating(600000);
     physio.SetRating(600000);
     EXPECT_EQ(coach.CheckPhysioRelations(Today()), 0.0f);
-    EXPECT_EQ(CountMessages(cCoach::kMessagePhysioPoor), 0);
+    EXPECT_EQ(CountMessages(kMsgCoachPhysioPoor), 0);
 
     // A physio far below the coach: the complaint, and the next review 96..126 days on.
     physio.SetRating(50000);
     EXPECT_NEAR(coach.CheckPhysioRelations(Today()), 100.0f - 0.225f * 100.0f, 0.01f);
-    ASSERT_EQ(CountMessages(cCoach::kMessagePhysioPoor), 1);
+    ASSERT_EQ(CountMessages(kMsgCoachPhysioPoor), 1);
     EXPECT_EQ(LastPost().about, coach.GetRef());
     EXPECT_EQ(LastPost().args[0], physio.GetRef());
     const int32_t days = (coach.GetNextPhysioReview() - static_cast<int32_t>(Now())) / 1440;
@@ -249,8 +249,8 @@ TEST_F(CoachTest, PhysioReviewAndPatience)
         coach.CheckPhysioRelations(Today());
     EXPECT_TRUE(Core().informer.GetPostLog().empty());
     coach.CheckPhysioRelations(Today());
-    EXPECT_EQ(CountMessages(cCoach::kMessagePhysioPatience[1]), 1);
-    EXPECT_EQ(CountMessages(cCoach::kMessagePhysioPatience[2]), 1);
+    EXPECT_EQ(CountMessages(cCoach::kPhysioPatienceMessages[1]), 1);
+    EXPECT_EQ(CountMessages(cCoach::kPhysioPatienceMessages[2]), 1);
     EXPECT_EQ(coach.GetPatience(1), 0);
     EXPECT_EQ(coach.GetPatience(0), 64);
 }

@@ -105,8 +105,8 @@ TEST_F(PhysioTest, AnEndedTreatmentHealsRecordsAndFreesTheSlot)
     EXPECT_EQ(physio.CountTasksInUse(), 0);
     EXPECT_EQ(physio.GetWorkBlock()->treatmentsCompleted, 1);
     EXPECT_GT(patient.GetCondition(), 40);
-    EXPECT_EQ(CountMessages(cPhysio::kMessageBack), 1);
-    EXPECT_EQ(CountMessages(cPhysio::kMessageCareerOver), 0);
+    EXPECT_EQ(CountMessages(kMsgPhysioPlayerBack), 1);
+    EXPECT_EQ(CountMessages(kMsgPhysioCareerOver), 0);
     const RecordRef record = physio.FindTreatmentRecord(patient.GetRef(), Now() - 5 * 10080);
     ASSERT_EQ(record, RecordRef(1, kKindPhysioTreatment));
     EXPECT_EQ(physio.GetTreatmentRecord(record)->Injury().GetType(), 10);
@@ -134,12 +134,12 @@ TEST_F(PhysioTest, NewInjuriesAreTakenOnAndTheRestCountDown)
     physio.CountDownUntreated();
     EXPECT_FLOAT_EQ(diagnosed.Injury().GetTimeRemaining(), 20000.0f);
     EXPECT_TRUE(undiagnosed.Injury().IsActive());
-    EXPECT_EQ(CountMessages(cPhysio::kMessageBack), 0);
+    EXPECT_EQ(CountMessages(kMsgPhysioPlayerBack), 0);
 
     // The next undiagnosed injury is examined and its diagnosis told.
     physio.ExamineNextInjury();
     EXPECT_TRUE(undiagnosed.Injury().HasFlag(cInjury::kDiagnosed));
-    EXPECT_EQ(CountMessages(cPhysio::kMessageDiagnosedShort) + CountMessages(cPhysio::kMessageDiagnosedLong),
+    EXPECT_EQ(CountMessages(kMsgPhysioDiagnosedShort) + CountMessages(kMsgPhysioDiagnosedLong),
               1);
     EXPECT_EQ(LastPost().args[0], undiagnosed.GetRef());
 

@@ -66,18 +66,18 @@ TEST_F(ScoutDayTest, UnreportedPlayersAreWarnedOfAtOneHundred)
     for (uint16_t i = 10; i < 109; ++i)
         AddPlayer(i, awayClub).Fields().flags |= cPlayer::kFlagKnown;
     ASSERT_EQ(scout.DoDailyScouting(Today()), 0);
-    EXPECT_EQ(world.CountMessages(cScout::kMessageUnreported), 0); // 99
+    EXPECT_EQ(world.CountMessages(kMsgScoutUnreported), 0); // 99
 
     AddPlayer(109, awayClub).Fields().flags |= cPlayer::kFlagKnown;
     ASSERT_EQ(scout.DoDailyScouting(Today()), 0);
-    ASSERT_EQ(world.CountMessages(cScout::kMessageUnreported), 1);
+    ASSERT_EQ(world.CountMessages(kMsgScoutUnreported), 1);
     EXPECT_EQ(world.Messages().back().about, scout.GetRef());
     EXPECT_EQ(world.Messages().back().amount, 100);
 
     // Once the user has seen them there is nothing to warn of.
     MarkFlaggedPlayersSeen();
     ASSERT_EQ(scout.DoDailyScouting(Today(true)), 0);
-    EXPECT_EQ(world.CountMessages(cScout::kMessageUnreported), 1);
+    EXPECT_EQ(world.CountMessages(kMsgScoutUnreported), 1);
 }
 
 TEST_F(ScoutDayTest, DailyUpdateWorksOnlyAtAHumanManagersClub)

@@ -18,10 +18,6 @@
 
 namespace
 {
-constexpr int32_t kMessageLoanOffer = 420;
-constexpr int32_t kMessageCoachJob = 407;
-constexpr int32_t kMessageStaffRequest = 321;
-
 class UserRequestsTest : public ::testing::Test
 {
 protected:
@@ -102,22 +98,22 @@ TEST_F(UserRequestsTest, ScoutTalkOpensOnHisWageDemandForTwoOrThreeYears)
 TEST_F(UserRequestsTest, RedundantRequests)
 {
     // The staff post he holds already, and the vote he was given.
-    EXPECT_EQ(user->IsMessageRedundant(club->Personnel().GetCoachRef(), kMessageCoachJob), 1);
-    EXPECT_EQ(user->IsMessageRedundant(RecordRef(3, kKindCoach), kMessageStaffRequest), 0);
-    EXPECT_EQ(user->IsMessageRedundant(user->GetRef(), cUserManager::kMessageVoteGiven), 0);
+    EXPECT_EQ(user->IsMessageRedundant(club->Personnel().GetCoachRef(), kMsgUserCoachJob), 1);
+    EXPECT_EQ(user->IsMessageRedundant(RecordRef(3, kKindCoach), kMsgUserStaffRequest), 0);
+    EXPECT_EQ(user->IsMessageRedundant(user->GetRef(), kMsgUserVoteGiven), 0);
     user->SetFlagsA(user->GetFlagsA() | cUserManager::kVoteOfConfidence);
-    EXPECT_EQ(user->IsMessageRedundant(user->GetRef(), cUserManager::kMessageVoteGiven), 1);
+    EXPECT_EQ(user->IsMessageRedundant(user->GetRef(), kMsgUserVoteGiven), 1);
 
     // A loan offer for a player on loan or in the background.
     const RecordRef ref = club->Personnel().GetSquad().Get(0);
     cPlayer* player = ref.GetPlayer();
     ASSERT_NE(player, nullptr);
     player->Fields().flags |= cPlayer::kFlagBackground;
-    EXPECT_EQ(user->IsMessageRedundant(ref, kMessageLoanOffer), 1);
+    EXPECT_EQ(user->IsMessageRedundant(ref, kMsgUserLoanOffer), 1);
 
     // Without a club every request is redundant.
     user->Resign();
-    EXPECT_EQ(user->IsMessageRedundant(RecordRef(3, kKindCoach), kMessageStaffRequest), 1);
+    EXPECT_EQ(user->IsMessageRedundant(RecordRef(3, kKindCoach), kMsgUserStaffRequest), 1);
 }
 
 TEST_F(UserRequestsTest, PressStateCountsAndTheFifthStepCallsThePress)
@@ -128,7 +124,7 @@ TEST_F(UserRequestsTest, PressStateCountsAndTheFifthStepCallsThePress)
     user->SetPressState(13); // kept to three bits: 5
     EXPECT_EQ(user->GetPressState(), 0);
     ASSERT_EQ(Posts().size(), 1u);
-    EXPECT_EQ(Posts()[0].type, cUserManager::kMessagePressCharacter);
+    EXPECT_EQ(Posts()[0].type, kMsgUserPressCharacter);
     EXPECT_EQ(Posts()[0].from.kind, kKindPressCharacter);
 }
 
@@ -139,7 +135,7 @@ TEST_F(UserRequestsTest, TheCoachAsksOnceAboutFriendliesWithACountdownBeforeJuly
     coach->SetCoachFlags(0);
     user->OfferCoachFriendlies();
     ASSERT_EQ(Posts().size(), 1u);
-    EXPECT_EQ(Posts()[0].type, cUserManager::kMessageCoachFriendlies);
+    EXPECT_EQ(Posts()[0].type, kMsgUserCoachFriendlies);
     EXPECT_EQ(Posts()[0].from, coach->GetRef());
     EXPECT_EQ(Posts()[0].about, coach->GetRef());
     EXPECT_EQ(Posts()[0].counter, 37 - Core().clock.GetDate().GetDay()); // the game starts in June
@@ -162,11 +158,11 @@ TEST_F(UserRequestsTest, ChairmanRequestsComeFromTheChairman)
     ASSERT_EQ(Posts().size(), 3u);
     for (const InformerPost& post : Posts())
         EXPECT_EQ(post.from, ChairmanOf(club->GetRef()));
-    EXPECT_EQ(Posts()[0].type, cUserManager::kMessageChairmanTalk);
+    EXPECT_EQ(Posts()[0].type, kMsgUserChairmanTalk);
     EXPECT_EQ(Posts()[0].second, user->GetRef());
     EXPECT_EQ(Posts()[0].counter, 0); // no chairman's message waits
-    EXPECT_EQ(Posts()[1].type, cUserManager::kMessageChairmanMeeting919);
-    EXPECT_EQ(Posts()[2].type, cUserManager::kMessageChairmanMeeting922);
+    EXPECT_EQ(Posts()[1].type, kMsgUserChairmanMeeting919);
+    EXPECT_EQ(Posts()[2].type, kMsgUserChairmanMeeting922);
 }
 
 TEST_F(UserRequestsTest, VoteOfConfidence)
@@ -174,7 +170,7 @@ TEST_F(UserRequestsTest, VoteOfConfidence)
     user->SetJobSecurity(cManager::kMaxJobSecurity);
     user->AskVoteOfConfidence();
     ASSERT_EQ(Posts().size(), 1u);
-    EXPECT_EQ(Posts()[0].type, cUserManager::kMessageVoteNotNeeded);
+    EXPECT_EQ(Posts()[0].type, kMsgUserVoteNotNeeded);
     EXPECT_EQ(Posts()[0].from, ChairmanOf(club->GetRef()));
     EXPECT_FALSE(user->GetFlagsA() & cUserManager::kVoteOfConfidence);
 
@@ -185,8 +181,8 @@ TEST_F(UserRequestsTest, VoteOfConfidence)
     user->AskVoteOfConfidence();
     ASSERT_EQ(Posts().size(), 2u);
     const int32_t type = Posts()[1].type;
-    EXPECT_TRUE(type == cUserManager::kMessageVoteRefused || type == cUserManager::kMessageVoteGiven);
-    EXPECT_EQ(user->GetJobSecurity(), type == cUserManager::kMessageVoteGiven ? before + 5 : before);
+    EXPECT_TRUE(type == kMsgUserVoteRefused || type == kMsgUserVoteGiven);
+    EXPECT_EQ(user->GetJobSecurity(), type == kMsgUserVoteGiven ? before + 5 : before);
     EXPECT_TRUE(user->GetFlagsA() & cUserManager::kVoteOfConfidence);
 }
 
