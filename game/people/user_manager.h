@@ -340,6 +340,9 @@ public:
 private:
     void ClearLists();
     void ApplySavedLineup();
+    // The "USER" record's fields, described once for the write and the read (IO: the record's writer or
+    // reader).
+    template <class IO> void TransferRecord(IO& io);
 
     char m_FirstName[kNameSize] = {};
     char m_Surname[kNameSize] = {};
