@@ -184,3 +184,34 @@ TEST_F(UserDailyTest, DailyUpdateReportsToTheChairmanAndClearsTheMonthsMarks)
     // No contract is kept yet, so none runs out: no news on 1 January.
     EXPECT_TRUE(Posts().empty());
 }
+
+// Out of work, on his job-offer day a club near the foot of a running league offers him its job. Until the
+// competitions run their stages, a league runs when clubs of the clubs table play in it.
+TEST_F(UserDailyTest, AClubOfARunningLeagueOffersTheUnemployedManagerItsJob)
+{
+    cUserManager& user = NewManager();
+    const RecordRef league(static_cast<uint16_t>(cUserManager::kJobOfferDefinitions[0]), kKindLeague);
+    for (uint16_t i = 2; i <= 6; ++i)
+    {
+        Club(i).SetLeagueRef(league);
+        Club(i).Personnel().SetManagerSince(0);
+    }
+    const uint8_t day = user.GetJobOfferDay();
+
+    // Not on another day.
+    ASSERT_EQ(user.DailyUpdate(Day(cDateTime(2008, 9, day % 28 + 1)), 0), 0);
+    EXPECT_TRUE(Posts().empty());
+
+    ASSERT_EQ(user.DailyUpdate(Day(cDateTime(2008, 9, day)), 0), 0);
+    ASSERT_EQ(Types(), std::vector<int32_t>{kMsgUserJobOffer});
+    const RecordRef offered = Posts()[0].from;
+    EXPECT_EQ(Posts()[0].about, offered);
+    ASSERT_GE(offered.index, 2);
+    ASSERT_LE(offered.index, 6);
+    cClub& club = Club(offered.index);
+    // The club lets its manager go and waits for the human.
+    EXPECT_EQ(club.GetPendingManager(), user.GetRef());
+    EXPECT_FALSE(club.Personnel().GetManagerRef().IsOfKind(kKindComputerManager));
+    ASSERT_EQ(user.GetApplications().GetLength(), 1);
+    EXPECT_EQ(user.GetApplications().GetRaw(0), club.GetIndex() | cUserManager::kApplicationOffered);
+}
