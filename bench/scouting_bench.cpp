@@ -1,41 +1,27 @@
 // The daily cost of a scout's eight assignments over the large sample world: its clubs, countries and
-// players, through the game's own scouting world.
+// players. The scout has every character skill of his trade at its best, so his coverage is wide.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
 #include "app/headless/headless_runner.h"
 #include "game/clubs/club.h"
+#include "game/people/person_skills.h"
 #include "game/people/player.h"
 #include "game/people/scout.h"
-#include "game/world/core_scout_world.h"
 #include "game/world/game_core.h"
 
 namespace
 {
-// The game's own scouting world, with the coverage complete so that a scout without character skills still
-// studies his players.
-class BenchScoutWorld : public cCoreScoutWorld
+// Everyone forgotten again, so the assignments never run out of work.
+void Forget(cGameCore& core)
 {
-public:
-    explicit BenchScoutWorld(cGameCore& core) : cCoreScoutWorld(core), m_core(core) {}
-
-    bool IsPerfectScouting() const override { return true; }
-
-    // Everyone forgotten again, so the assignments never run out of work.
-    void Forget()
+    for (cPlayer& player : core.players)
     {
-        for (int32_t i = 1; i <= m_core.players.GetHighestIndex(); ++i)
-            if (cPlayer* player = m_core.players.Get(i))
-            {
-                player->Fields().knowledge = 0.0f;
-                player->Fields().flags &= ~(cPlayer::kFlagKnown | cPlayer::kFlagSeen);
-            }
+        player.Fields().knowledge = 0.0f;
+        player.Fields().flags &= ~(cPlayer::kFlagKnown | cPlayer::kFlagSeen);
     }
-
-private:
-    cGameCore& m_core;
-};
+}
 
 // The scout's eight assignments: two clubs, a competition (the home country's other clubs), two
 // countries, the world abroad and two players.
@@ -82,27 +68,27 @@ void BM_ScoutingDay(benchmark::State& state)
         return;
     }
     cGameCore& core = *game.GetCore();
-    BenchScoutWorld world(core);
-    cScoutWorld& previous = ScoutWorld();
-    SetScoutWorld(&world);
+    const cGameDay today = cGameDay::From(core.clock);
 
     cScout scout;
     scout.SetRef(RecordRef(1, kKindScout));
     scout.SetClubRef(RecordRef(1, kKindClub));
     scout.SetRating(1000000);
+    if (scout.CreateSkills(&scout) == 1)
+        for (int32_t i = 0; i < scout.GetSkills()->GetCount(); ++i)
+            scout.GetSkills()->GetSkillAt(i)->points = 250000;
     for (auto _ : state)
     {
         if (scout.CountActiveWork() < cScout::kTaskCount)
         {
             state.PauseTiming();
-            world.Forget();
+            Forget(core);
             scout.ResetAllTasks();
             GiveAssignments(scout, core);
             state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(scout.DoDailyScouting());
+        benchmark::DoNotOptimize(scout.DoDailyScouting(today));
     }
-    SetScoutWorld(&previous);
     state.SetItemsProcessed(state.iterations());
     state.counters["players"] = core.players.GetCount();
 }

@@ -16,6 +16,14 @@ public:
     // Hands the centre levels back to the club record.
     void Release() {}
     int32_t DailyUpdate(uint32_t /*now*/) { return 0; }
+
+    // --- Staff and the human manager
+    // Not built yet: the training and medical centres. There is none: no level, and every course {n, 70} or
+    // task {n, 69} has the factor 0.
+    bool GetTrainingLevel(int32_t& /*level*/) const { return false; }
+    float GetTrainingFactor(const RecordRef& /*course*/) const { return 0.0f; }
+    bool GetMedicalLevel(int32_t& /*level*/) const { return false; }
+    float GetMedicalFactor(const RecordRef& /*task*/) const { return 0.0f; }
 };
 
 // The save pair of the human club's four centres. There are no centres yet (they come with the human

@@ -43,6 +43,14 @@ public:
     void WriteImage(uint8_t* image) const;
     void ReadImage(const uint8_t* image);
 
+    // --- Staff and the human manager
+    // Not built yet: the bookings. A payment from one party to another (the amount in a category) is not
+    // booked.
+    void BookTransaction(const RecordRef& /*from*/, const RecordRef& /*to*/, int32_t /*amount*/,
+                         int32_t /*category*/)
+    {
+    }
+
     // Every field, for the save and the tests.
     int32_t m_Lines[kLineCount] = {};
     int32_t m_Totals[kTotalCount] = {};

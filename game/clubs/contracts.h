@@ -6,6 +6,8 @@
 
 class cSaveStream;
 class cTvContract;
+class cClub;
+struct PersonContract;
 
 // A contract between two parties. The five kinds and their daily work come with contracts; until then a
 // contract only carries what its maker gave it and nothing keeps, pays or ends it.
@@ -39,6 +41,26 @@ public:
     cTvContract* FindTvContract() const { return nullptr; }
     int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
+
+    // --- Staff and the human manager
+    // Squad players of the club whose contracts end within a year.
+    int32_t CountExpiring(const cClub& /*club*/) const { return 0; }
+    // The first contract naming the staff member takes over the terms (wage, end minute); false without one.
+    bool AssignStaffTerms(const RecordRef& /*staff*/, const RecordRef& /*club*/, uint32_t /*wage*/,
+                          uint32_t /*end*/)
+    {
+        return false;
+    }
+    // A new staff contract of the club (wage, years) takes the place of the staff member's old one.
+    void ReplaceStaffContract(const RecordRef& /*club*/, const RecordRef& /*staff*/, int32_t /*wage*/,
+                              int32_t /*years*/)
+    {
+    }
+    // The contract between the person and the club; false without one.
+    bool FindContract(const RecordRef& /*person*/, const RecordRef& /*club*/, PersonContract& /*out*/) const
+    {
+        return false;
+    }
 };
 
 // Points the game core at the game's TV contract. There is none yet, so the pointer stays null.

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "game/world/record_ref.h"
+
 class cSaveStream;
 
 // Not built yet: the loan market. No loan is offered, made or cancelled.
@@ -13,4 +15,8 @@ public:
     int32_t DailyUpdate(const int32_t* /*arg*/) { return 0; }
     int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
+
+    // --- Staff and the human manager
+    // The club's loan entry for the player that is still open (a state other than 2): there is none.
+    bool HasOpenEntry(const RecordRef& /*club*/, const RecordRef& /*player*/) const { return false; }
 };

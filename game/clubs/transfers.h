@@ -5,6 +5,8 @@
 
 #include "game/world/record_ref.h"
 
+class cClub;
+class cPlayer;
 class cSaveStream;
 
 // The record of one completed move: the player, the buying and the selling club, when, the fee and a player
@@ -44,4 +46,13 @@ public:
     // The completed transfers ("COMP_TRANS").
     int32_t SaveCompletedChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadCompletedChunk(cSaveStream& /*stream*/) { return 0; }
+
+    // --- Staff and the human manager
+    // The player's market value in display money: the market values nobody yet.
+    int32_t ValuePlayer(const cPlayer& /*player*/) const { return 0; }
+    // The club's offer for the player in a state other than 3: there is none.
+    bool HasLiveOffer(const RecordRef& /*club*/, const RecordRef& /*player*/) const { return false; }
+    // The club's transfer window (flag 0 or 1 as the window's callers ask it): 1 closed, 3 open, 4..6
+    // closing. No league has a window yet: every window is open.
+    int32_t GetWindowStatus(const cClub& /*club*/, int32_t /*flag*/) const { return 3; }
 };

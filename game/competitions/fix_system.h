@@ -25,4 +25,8 @@ public:
     // "FIX_SYS_HEAP" and "FIX_SYS".
     int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
+
+    // --- Staff and the human manager
+    // The kick-off of the league's first fixture; 0 without one.
+    uint32_t GetFirstLeagueKickOff(const RecordRef& /*league*/) const { return 0; }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/world/record_ref.h"
 #include "game/world/record_ref_list.h"
@@ -25,4 +26,17 @@ public:
     }
     int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
+    // --- Staff and the human manager
+    // A definition's country and competition code; false when the reference names none (none is loaded).
+    bool FindCompetition(const RecordRef& /*competition*/, RecordRef& /*country*/, int32_t& /*code*/) const
+    {
+        return false;
+    }
+    // The clubs of all the definition's stages, without duplicates.
+    void GetAllClubs(const RecordRef& /*competition*/, std::vector<RecordRef>& clubs) const { clubs.clear(); }
+    // The start and end dates (minutes) of the league's definition; false without one.
+    bool GetLeagueSeasonDates(const RecordRef& /*league*/, uint32_t& /*start*/, uint32_t& /*end*/) const
+    {
+        return false;
+    }
 };

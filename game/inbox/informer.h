@@ -70,6 +70,16 @@ public:
     const std::vector<InformerPost>& GetPostLog() const { return m_posts; }
     int64_t GetPostCount() const { return m_postCount; }
 
+    // --- Staff and the human manager
+    // The inbox keeps no messages yet: it always has room and holds nothing to find.
+    bool HasFreeSlot() const { return true; }
+    // A message of the type sent by or about the reference, or whose second reference it is.
+    bool HasMessageFromOrAbout(int32_t /*type*/, const RecordRef& /*ref*/) const { return false; }
+    bool HasMessageWithSecond(int32_t /*type*/, const RecordRef& /*ref*/) const { return false; }
+    // A message made from the template.
+    bool HasMessageFromTemplate(int32_t /*templateId*/) const { return false; }
+    bool HasMessageOfType(int32_t /*type*/) const { return false; }
+
 private:
     std::vector<InformerPost> m_posts;
     int64_t m_postCount = 0;

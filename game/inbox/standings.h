@@ -17,4 +17,8 @@ public:
     float GetQuestionScore(const RecordRef& /*person*/, int32_t /*question*/) const { return -1.0f; }
     int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
+
+    // --- Staff and the human manager
+    // The saved counter, cleared while the human manager has no club.
+    void ClearCounter() {}
 };

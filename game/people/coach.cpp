@@ -9,7 +9,8 @@
 #include "game/people/person_skills.h"
 #include "game/people/physio.h"
 #include "game/people/player.h"
-#include "game/people/staff_world.h"
+#include "game/people/staff_work.h"
+#include "game/world/game_core.h"
 #include "game/world/record_ref_list.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
@@ -17,11 +18,7 @@
 namespace
 {
 constexpr int32_t kCategory = 4; // career events of coaches
-constexpr int32_t kEventLevel = 20;
-constexpr int32_t kEventLevelAgain = 34;
 constexpr int32_t kEventRatingGain = 21;
-constexpr int32_t kEventTopLevel = 23;
-constexpr uint32_t kMinutesPerDay = 1440;
 constexpr int32_t kSquadCapacity = 100;
 constexpr int32_t kStandingQuestion = 5;
 constexpr int32_t kMaxSkillType = 60;
@@ -106,7 +103,7 @@ int32_t cCoach::GetTraitScore() const
 
 void cCoach::PostStaffMessage()
 {
-    PersonWorld().PostMessage(kMessageStaff, GetRef());
+    Game().informer.PostMessage(kMsgCoachStaff, GetRef());
 }
 
 int32_t cCoach::StaffRetirementAge(const cPerson& person)
@@ -172,42 +169,26 @@ int32_t cCoach::ReadRecord(cSaveStream& stream, const uint8_t* record, size_t si
 // --- Daily work
 // ------------------------------------------------------------------------------------------------------
 
-int32_t cCoach::DailyUpdate()
+int32_t cCoach::DailyUpdate(const cGameDay& today, int32_t /*mode*/)
 {
-    cStaffWorld& world = StaffWorld();
-    if (world.IsNewWeekStep() && IsHired()) AssignTrainingSkills();
+    if (today.newWeek && IsHired()) AssignTrainingSkills();
 
     const uint32_t oldRating = GetRating();
     const int32_t result = UpdateSkills(this);
     if (result == 1) return 4;
 
     cClub* club = GetClub();
+    const cClubCentres* centres = GetUserCentres();
     int32_t centreLevel = 0;
-    if (!GetSkills() || !club || !world.GetUserTrainingCentre(centreLevel)) return 0;
+    if (!GetSkills() || !club || !centres || !centres->GetTrainingLevel(centreLevel)) return 0;
 
-    const RecordRef self = GetRef();
-    const int32_t level = GetLevel();
-    if (result == cCharacterSkills::kLevelChanged)
-    {
-        world.RecordEvent(kEventLevel, kCategory, self, 0, level);
-        world.RecordEvent(kEventLevelAgain, kCategory, self, 0, level);
-        StaffMessage message(kMessageLevelChanged, self);
-        message.value = level;
-        world.PostMessage(message);
-        if (centreLevel + 1 < level) world.PostMessage({kMessageCentreTooSmall, self});
-    }
-    else if (result == cCharacterSkills::kLevelTop)
-    {
-        world.RecordEvent(kEventTopLevel, kCategory, self, 0, level);
-        if (centreLevel + 1 < level)
-            world.PostMessage({kMessageCentreTooSmall, RecordRef(club->GetIndex(), kKindClubBoard)});
-    }
-
+    AnnounceStaffLevel(*this, *club, result, centreLevel,
+                       {kCategory, kMsgCoachLevelChanged, kMsgCoachCentreTooSmall});
     if (const int32_t training = DailyTraining(); training != 0) return training;
-    CheckPhysioRelations();
+    CheckPhysioRelations(today);
     if (GetRating() > oldRating)
-        world.RecordEvent(kEventRatingGain, kCategory, self, 0,
-                          static_cast<int32_t>(GetRating() - oldRating));
+        Game().progressor.RecordEvent(nullptr, kEventRatingGain, kCategory, GetRef(), 0,
+                                      static_cast<int32_t>(GetRating() - oldRating), {}, {});
     return 0;
 }
 
@@ -249,7 +230,7 @@ int32_t cCoach::DailyTraining()
     const int32_t used = CountUsedTrainingSlots();
     if (level <= 0 || used <= 0) return 0;
 
-    cStaffWorld& world = StaffWorld();
+    const cClubCentres* centres = GetUserCentres();
     const float share = 1000.0f / static_cast<float>(used);
     std::fill(std::begin(m_TrainedToday), std::end(m_TrainedToday), 0);
     for (int32_t row = 0; row < kRows; ++row)
@@ -258,7 +239,7 @@ int32_t cCoach::DailyTraining()
             cTrainingSlot& slot = GetSlot(row, column);
             const uint32_t type = slot.GetSkillType();
             if (type == 0) continue;
-            const float e = world.GetTrainingFactor(slot.GetCourse()) * share;
+            const float e = (centres ? centres->GetTrainingFactor(slot.GetCourse()) : 0.0f) * share;
             const int32_t category = slot.GetPositionCategory();
             if (!m_TrainedToday[category])
             {
@@ -281,16 +262,15 @@ int32_t cCoach::TrainPlayers(cTrainingSlot& slot, float amount, int32_t category
     if (!GetSkills()) return 0;
     const cClub* club = GetClub();
     if (!club) return 1;
-    cStaffWorld& world = StaffWorld();
     RecordRefList list(kSquadCapacity);
-    const int32_t count = world.ListPlayersByCategory(*club, list, category);
+    const int32_t count = ListSquadPlayersByCategory(*club, list, category);
     if (count <= 0) return 1;
 
     const float each = amount / static_cast<float>(count);
     const int32_t taughtCategory = slot.GetPositionCategory();
     for (int32_t i = 0; i < count; ++i)
     {
-        cPlayer* player = world.GetPlayer(list.Get(i));
+        cPlayer* player = SquadPlayer(list.Get(i));
         if (!player) continue;
         if (player->Injury().IsActive())
         {
@@ -306,26 +286,25 @@ int32_t cCoach::TrainPlayers(cTrainingSlot& slot, float amount, int32_t category
 // --- The physio
 // ------------------------------------------------------------------------------------------------------
 
-float cCoach::CheckPhysioRelations()
+float cCoach::CheckPhysioRelations(const cGameDay& today)
 {
-    cPersonWorld& people = PersonWorld();
     const RecordRef clubRef = GetClubRef();
-    if (!clubRef.IsOfKind(kKindClub) || clubRef != people.GetCurrentClubRef()) return 0.0f;
-    const cClub* club = people.GetClub(clubRef);
+    if (!clubRef.IsOfKind(kKindClub) || clubRef != Game().users.GetCurrentClubRef()) return 0.0f;
+    const cClub* club = clubRef.GetClub();
     const RecordRef physioRef = club ? club->Personnel().GetPhysioRef() : RecordRef();
-    const cPhysio* physio =
-        physioRef.IsPhysio() ? static_cast<const cPhysio*>(people.GetPerson(physioRef)) : nullptr;
+    const cPhysio* physio = physioRef.IsPhysio() ? physioRef.GetPhysio() : nullptr;
     if (!physio) return 0.0f;
 
-    cStaffWorld& world = StaffWorld();
-    const int32_t now = static_cast<int32_t>(people.GetTime());
+    cInformer& informer = Game().informer;
+    const int32_t now = static_cast<int32_t>(today.time);
     if (m_NextPhysioReview == 0 || m_NextPhysioReview <= now)
     {
         const float x = CompareRating(physio->GetRating());
         if (x < 0.25f)
         {
-            m_NextPhysioReview = now + static_cast<int32_t>((96 + NextRandom() % 31) * kMinutesPerDay);
-            world.PostMessage({kMessagePhysioPoor, GetRef(), physioRef});
+            m_NextPhysioReview =
+                now + static_cast<int32_t>((96 + NextRandom() % 31) * GameTime::kMinutesPerDay);
+            informer.PostMessage(kMsgCoachPhysioPoor, GetRef(), physioRef);
             return 100.0f - x * 100.0f;
         }
     }
@@ -344,7 +323,7 @@ float cCoach::CheckPhysioRelations()
         if (static_cast<float>(m_Patience[test]) >= threshold)
         {
             m_Patience[test] = 0;
-            world.PostMessage({kMessagePhysioPatience[test], physioRef});
+            informer.PostMessage(kPhysioPatienceMessages[test], physioRef);
         }
     }
     return 0.0f;
@@ -359,12 +338,13 @@ int32_t cCoach::ArrangeFriendlies(int32_t count)
     cClub* club = GetClub();
     if (!club || !club->IsHumanManaged()) return 0;
 
-    cStaffWorld& world = StaffWorld();
+    cGameCore& game = Game();
     RecordRefList days(kMaxFriendlies * 40);
-    const int32_t dayCount = world.ListFreeFriendlyDays(*club, days);
+    const int32_t dayCount =
+        game.compSystem.GetFixSystem().FindFreeDaysForPair(club->GetLeagueRef(), days, club->GetRef(), {});
     count = std::min(count, dayCount);
     RecordRefList leagues(256);
-    const int32_t leagueCount = world.ListRunningLeagues(leagues);
+    const int32_t leagueCount = game.compDefinitions.GetLeagues(leagues, RecordRef(), true);
     if (leagueCount <= 0) return 1;
 
     const RecordRef own = club->GetRef();
@@ -375,18 +355,18 @@ int32_t cCoach::ArrangeFriendlies(int32_t count)
         {
             const RecordRef league =
                 leagues.Get(static_cast<int32_t>(NextRandom() % static_cast<uint32_t>(leagueCount)));
-            const int32_t rows = world.CountTableRows(league);
+            const int32_t rows = game.compSystem.CountTableRows(league);
             if (rows <= 0) continue;
             RecordRef opponent;
             bool found = false;
             for (int32_t pick = 0; pick < kMaxRowDraws && !found; ++pick)
             {
                 const int32_t row = 1 + static_cast<int32_t>(NextRandom() % static_cast<uint32_t>(rows));
-                found = world.GetTableRowClub(league, row, opponent) && opponent != own;
+                found = game.compSystem.GetTableRowClub(league, row, opponent) && opponent != own;
             }
             if (!found) continue;
             const int32_t home = static_cast<int32_t>(NextRandom() % 2);
-            arranged = world.ArrangeFriendly(*club, days.GetRaw(day), opponent, home);
+            arranged = club->ArrangeFriendly(days.GetRaw(day), opponent, home);
         }
         if (arranged) --count;
     }
@@ -420,7 +400,7 @@ void cCoach::MarkScheduledSkills()
 {
     if (GetSkills()) GetSkills()->ClearUsedMarks();
     const int32_t level = Level(*this);
-    if (level <= 0 || !StaffWorld().GetCurrentUserClub()) return;
+    if (level <= 0 || !Game().users.GetCurrentClub()) return;
     for (int32_t row = 0; row < kRows; ++row)
         for (int32_t column = 0; column < level; ++column)
             if (cPersonSkill* skill = FindSkill(GetSlot(row, column).GetSkillType())) skill->used = 1;
@@ -430,8 +410,7 @@ void cCoach::MarkScheduledSkills()
 void cCoach::MarkPlayerTrainingSkills()
 {
     const int32_t level = Level(*this);
-    cStaffWorld& world = StaffWorld();
-    const cClub* club = world.GetCurrentUserClub();
+    const cClub* club = Game().users.GetCurrentClub();
     if (level <= 0 || !club) return;
     for (int32_t row = 1; row < kRows; ++row)
     {
@@ -442,10 +421,10 @@ void cCoach::MarkPlayerTrainingSkills()
             if (type <= kMaxSkillType) planned[type] = true;
         }
         RecordRefList list(kSquadCapacity);
-        const int32_t count = world.ListPlayersByCategory(*club, list, RowCategory(row));
+        const int32_t count = ListSquadPlayersByCategory(*club, list, RowCategory(row));
         for (int32_t i = 0; i < count; ++i)
         {
-            const cPlayer* player = world.GetPlayer(list.Get(i));
+            const cPlayer* player = SquadPlayer(list.Get(i));
             cCharacterSkills* skills = player ? player->GetSkills() : nullptr;
             if (!skills) continue;
             skills->ClearUsedMarks();

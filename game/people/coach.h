@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/inbox/message_types.h"
 #include "game/people/person.h"
 #include "game/people/staff_work_slots.h"
+#include "game/world/game_time.h"
 
 class cSaveStream;
 class RecordRefList;
@@ -25,12 +27,9 @@ public:
     static constexpr int32_t kMaxFriendlies = 10;
     static constexpr uint32_t kFlagFriendliesAsked = 0x1;
 
-    // Messages.
-    static constexpr int32_t kMessageStaff = 404;
-    static constexpr int32_t kMessageCentreTooSmall = 1944;
-    static constexpr int32_t kMessageLevelChanged = 1962;
-    static constexpr int32_t kMessagePhysioPoor = 1911;
-    static constexpr int32_t kMessagePhysioPatience[3] = {1914, 1917, 1920};
+    // His patience with the physio, by test.
+    static constexpr int32_t kPhysioPatienceMessages[3] = {kMsgCoachPhysioPatience1, kMsgCoachPhysioPatience2,
+                                                           kMsgCoachPhysioPatience3};
 
     cCoach();
     ~cCoach() override;
@@ -53,8 +52,9 @@ public:
     // record's answer.
     int32_t ReadRecord(cSaveStream& stream, const uint8_t* record, size_t size = kRecordSize);
 
-    // The day's work: 0, 4 when the skill update answers 1, or the training's error.
-    int32_t DailyUpdate();
+    // The day's work, as the club's staff day hands it down: 0, 4 when the skill update answers 1, or the
+    // training's error.
+    int32_t DailyUpdate(const cGameDay& today, int32_t mode);
     // The weekly re-plan from his own skills; 1.
     int32_t AssignTrainingSkills();
     // 0.
@@ -62,7 +62,7 @@ public:
     // 0 without skills, 1 without a club or a player of the category, 2 after training.
     int32_t TrainPlayers(cTrainingSlot& slot, float amount, int32_t category);
     // The opinion of the physio that fired (100 - comparison x 100), else 0.
-    float CheckPhysioRelations();
+    float CheckPhysioRelations(const cGameDay& today);
     // 1 when the coach's club is managed by a human, else 0.
     int32_t ArrangeFriendlies(int32_t count);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/people/person.h"
+#include "game/world/game_time.h"
 
 class cSaveStream;
 
@@ -21,7 +22,7 @@ public:
     int32_t IsStaff() const override { return 1; }
 
     // The club's staff jobs and the table's daily stage run it; there is no work, so it never stops them.
-    int32_t DailyUpdate() { return 0; }
+    int32_t DailyUpdate(const cGameDay& /*today*/, int32_t /*mode*/) { return 0; }
 
     // A new person at the same reference; the regeneration is seeded by the reference, so renewing one
     // index always gives the same person.

@@ -1,18 +1,13 @@
 #include "game/people/commercial_managers_table.h"
 
 #include "game/people/staff_table_chunks.h"
-#include "game/world/game_clock.h"
+#include "game/world/game_time.h"
 
 namespace
 {
 constexpr StaffChunk kChunk = {
     "BUSMAN", cCommercialManager::kRecordSize, 4, "BusMans", cCommercialManagers::kCapacity, false, false, 0,
     0};
-
-int RunDailyJob(cCommercialManager* manager, void* /*arg*/)
-{
-    return manager->DailyUpdate() != 0 ? kTableFailed : 0;
-}
 } // namespace
 
 int32_t cCommercialManagers::NewGame()
@@ -30,7 +25,12 @@ int32_t cCommercialManagers::NewGame()
 
 int32_t cCommercialManagers::DailyUpdate(const cGameClock& clock, const int32_t* arg)
 {
-    return RunDaily(clock, RunDailyJob, arg);
+    const int32_t mode = arg ? *arg : 0;
+    if (!clock.HasFlags(cGameClock::kNewDay) || (mode == 1 && !IsInitialised())) return 0;
+    const cGameDay today = cGameDay::From(clock);
+    for (cCommercialManager& manager : *this)
+        if (manager.DailyUpdate(today, mode) != 0) return kTableFailed;
+    return 0;
 }
 
 uint32_t cCommercialManagers::SumChecksums() const

@@ -9,7 +9,8 @@
 #include "game/people/coach.h"
 #include "game/people/person_skills.h"
 #include "game/people/player.h"
-#include "game/people/staff_world.h"
+#include "game/people/staff_work.h"
+#include "game/world/game_core.h"
 #include "game/world/game_random.h"
 #include "game/world/record_ref_list.h"
 #include "game/world/save_record.h"
@@ -18,16 +19,11 @@
 namespace
 {
 constexpr int32_t kCategory = 5; // career events of physios
-constexpr int32_t kEventLevel = 20;
-constexpr int32_t kEventLevelAgain = 34;
 constexpr int32_t kEventRatingGain = 21;
-constexpr int32_t kEventTopLevel = 23;
 constexpr int32_t kEventTreatmentDone = 7;
 constexpr int32_t kEventTreatmentHalfWay = 8;
 constexpr int32_t kStandingQuestion = 3;
 constexpr int32_t kSquadCapacity = 100;
-constexpr uint32_t kMinutesPerDay = 1440;
-constexpr uint32_t kMinutesPerWeek = 10080;
 constexpr float kShortInjuryMinutes = 2880.0f;
 constexpr uint32_t kWorkBlockBit = 0x8;
 constexpr uint32_t kTaskBitsMask = 0x7;
@@ -136,7 +132,7 @@ int32_t cPhysio::GetTraitScore() const
 
 void cPhysio::PostStaffMessage()
 {
-    PersonWorld().PostMessage(kMessageStaff, GetRef());
+    Game().informer.PostMessage(kMsgPhysioStaff, GetRef());
 }
 
 int32_t cPhysio::GetRetirementAge() const
@@ -206,35 +202,19 @@ int32_t cPhysio::ReadRecord(cSaveStream& stream, const uint8_t* record, size_t s
 // --- Daily work
 // ------------------------------------------------------------------------------------------------------
 
-int32_t cPhysio::DailyUpdate()
+int32_t cPhysio::DailyUpdate(const cGameDay& /*today*/, int32_t /*mode*/)
 {
     const uint32_t oldRating = GetRating();
     const int32_t result = UpdateSkills(this);
     if (result == 1) return 4;
 
-    cStaffWorld& world = StaffWorld();
     const cClub* club = GetClub();
+    const cClubCentres* centres = GetUserCentres();
     int32_t centreLevel = 0;
-    if (!GetSkills() || !club || !world.GetUserMedicalCentre(centreLevel)) return 0;
+    if (!GetSkills() || !club || !centres || !centres->GetMedicalLevel(centreLevel)) return 0;
 
-    const RecordRef self = GetRef();
-    const int32_t level = GetLevel();
-    if (result == cCharacterSkills::kLevelChanged)
-    {
-        world.RecordEvent(kEventLevel, kCategory, self, 0, level);
-        world.RecordEvent(kEventLevelAgain, kCategory, self, 0, level);
-        StaffMessage message(kMessageLevelChanged, self);
-        message.value = level;
-        world.PostMessage(message);
-        if (centreLevel + 1 < level) world.PostMessage({kMessageCentreTooSmall, self});
-    }
-    else if (result == cCharacterSkills::kLevelTop)
-    {
-        if (centreLevel + 1 < level)
-            world.PostMessage({kMessageCentreTooSmall, RecordRef(club->GetIndex(), kKindClubBoard)});
-        world.RecordEvent(kEventTopLevel, kCategory, self, 0, level);
-    }
-
+    AnnounceStaffLevel(*this, *club, result, centreLevel,
+                       {kCategory, kMsgPhysioLevelChanged, kMsgPhysioCentreTooSmall});
     RunTreatments();
     if (IsHired()) AssignInjuryTasks();
     ExamineNextInjury();
@@ -242,8 +222,8 @@ int32_t cPhysio::DailyUpdate()
     CountDownUntreated();
     RecordSquadAverages();
     if (GetRating() > oldRating)
-        world.RecordEvent(kEventRatingGain, kCategory, self, 0,
-                          static_cast<int32_t>(GetRating() - oldRating));
+        Game().progressor.RecordEvent(nullptr, kEventRatingGain, kCategory, GetRef(), 0,
+                                      static_cast<int32_t>(GetRating() - oldRating), {}, {});
     return 0;
 }
 
@@ -255,13 +235,13 @@ int32_t cPhysio::RunTreatments()
     const int32_t used = CountTasksInUse();
     if (used <= 0) return 0;
 
-    cStaffWorld& world = StaffWorld();
+    const cClubCentres* centres = GetUserCentres();
     const float share = 1.0f / static_cast<float>(used);
     for (cPhysioTask& task : m_Block->tasks)
     {
         const uint32_t type = task.GetTaskType();
         if (type == 0) continue;
-        const float amount = world.GetMedicalFactor(task.GetRef()) * share;
+        const float amount = (centres ? centres->GetMedicalFactor(task.GetRef()) : 0.0f) * share;
         task.SetDaysWorked(task.GetDaysWorked() + 1);
         int32_t result = 0;
         if (type == cPhysioTask::kTaskTreatInjury)
@@ -280,23 +260,24 @@ int32_t cPhysio::RunTreatments()
 
 void cPhysio::PostInjuryEnded(const cPlayer& player, const cInjury& injury, bool longOver8Weeks)
 {
-    int32_t type = kMessageBack;
+    int32_t type = kMsgPhysioPlayerBack;
     if (injury.IsIllness())
-        type = kMessageBackFromIllness;
+        type = kMsgPhysioBackFromIllness;
     else if (longOver8Weeks)
-        type = kMessageBackAfterLongInjury;
-    StaffWorld().PostMessage({type, GetRef(), player.GetRef()});
+        type = kMsgPhysioBackAfterLongInjury;
+    Game().informer.PostMessage(type, GetRef(), player.GetRef());
 }
 
 int32_t cPhysio::TreatInjury(cPhysioTask& task, float amount)
 {
     if (!m_Block || !GetSkills() || task.GetTaskType() == 0) return 0;
     const float rating = GetTaskRating(task);
-    const float minutes = ((rating + amount) * 0.5f * 0.5f + 1.0f) * static_cast<float>(kMinutesPerDay);
+    const float minutes =
+        ((rating + amount) * 0.5f * 0.5f + 1.0f) * static_cast<float>(GameTime::kMinutesPerDay);
     cPlayer* player = PatientOf(task);
     if (!player) return 0;
 
-    cStaffWorld& world = StaffWorld();
+    cGameCore& game = Game();
     const RecordRef patient = player->GetRef();
     player->Fields().flags |= kPlayerInTreatment;
     cInjury& injury = player->Injury();
@@ -305,7 +286,8 @@ int32_t cPhysio::TreatInjury(cPhysioTask& task, float amount)
     const uint32_t before = task.GetFirstWord() & kProgressMask;
     const uint32_t healed = static_cast<uint32_t>(100.0f * injury.GetHealedFraction()) & kProgressMask;
     task.SetFirstWord((task.GetFirstWord() & ~kProgressMask) | healed);
-    if (before < 50 && healed >= 50) world.RecordEvent(kEventTreatmentHalfWay, kCategory, patient, 0, 0);
+    if (before < 50 && healed >= 50)
+        game.progressor.RecordEvent(nullptr, kEventTreatmentHalfWay, kCategory, patient, 0, 0, {}, {});
 
     const InjuryType& type = GetInjuryType(injury.GetType());
     TeachSkill(this, static_cast<uint32_t>(type.physioSkill),
@@ -316,11 +298,11 @@ int32_t cPhysio::TreatInjury(cPhysioTask& task, float amount)
     cInjury treated = injury;
     if (GameRandom::ToUnitFloat(NextRandom()) > static_cast<float>(type.fullRecoveryChance) / 100.0f)
     {
-        world.PostMessage({kMessageCareerOver, GetRef(), patient});
+        game.informer.PostMessage(kMsgPhysioCareerOver, GetRef(), patient);
         player->Regenerate();
     }
     else
-        PostInjuryEnded(*player, treated, treated.GetDuration() / kMinutesPerWeek > 8);
+        PostInjuryEnded(*player, treated, treated.GetDuration() / GameTime::kMinutesPerWeek > 8);
 
     if (cPersonSkill* own = FindSkill(static_cast<uint32_t>(type.physioSkill)); own && own->reserved == 0)
     {
@@ -328,7 +310,7 @@ int32_t cPhysio::TreatInjury(cPhysioTask& task, float amount)
         if (total - own->GetProgress() > 0.4f)
         {
             own->reserved = static_cast<uint16_t>(48 + NextRandom() % 31);
-            world.PostMessage({kMessageOutgrown, GetRef(), patient, GetRef()});
+            game.informer.PostMessage(kMsgPhysioOutgrown, GetRef(), patient, GetRef());
         }
     }
 
@@ -344,7 +326,7 @@ int32_t cPhysio::TreatInjury(cPhysioTask& task, float amount)
     player->HealInjury(condition);
     task.SetFirstWord(task.GetFirstWord() & ~kProgressMask);
     ++m_Block->treatmentsCompleted;
-    world.RecordEvent(kEventTreatmentDone, kCategory, patient, 0, 0);
+    game.progressor.RecordEvent(nullptr, kEventTreatmentDone, kCategory, patient, 0, 0, {}, {});
     return 1;
 }
 
@@ -361,12 +343,11 @@ int32_t cPhysio::RunSquadRoutine(cPhysioTask& task, float amount)
     TeachSkill(this, routine.skill, static_cast<uint32_t>(amount * 1000.0f));
     const float g = GetTaskRating(task) * 8.0f * routine.factor * amount;
 
-    cStaffWorld& world = StaffWorld();
     RecordRefList list(kSquadCapacity);
-    const int32_t count = world.ListFitPlayers(*club, list);
+    const int32_t count = ListFitSquadPlayers(*club, list);
     for (int32_t i = 0; i < count; ++i)
     {
-        cPlayer* player = world.GetPlayer(list.Get(i));
+        cPlayer* player = SquadPlayer(list.Get(i));
         if (!player) continue;
         float c = player->GetCharacteristic(routine.characteristic);
         if (routine.secondCharacteristic) c *= player->GetCharacteristic(routine.secondCharacteristic);
@@ -405,12 +386,11 @@ void cPhysio::AssignInjuryTasks()
 {
     const cClub* club = GetClub();
     if (!m_Block || !club || !club->IsHumanManaged() || FindFreeTaskSlot() < 0) return;
-    cStaffWorld& world = StaffWorld();
     RecordRefList list(kSquadCapacity);
-    const int32_t count = world.ListInjuredPlayers(*club, list, true, cStaffWorld::kDiagnosed);
+    const int32_t count = ListInjuredSquadPlayers(*club, list, true, kDiagnosed);
     for (int32_t i = 0; i < count && FindFreeTaskSlot() >= 0; ++i)
     {
-        cPlayer* player = world.GetPlayer(list.Get(i));
+        cPlayer* player = SquadPlayer(list.Get(i));
         if (!player) continue;
         cPhysioTask task;
         task.SetTaskType(cPhysioTask::kTaskTreatInjury);
@@ -424,23 +404,26 @@ void cPhysio::ExamineNextInjury()
 {
     const cClub* club = GetClub();
     if (!club) return;
-    cStaffWorld& world = StaffWorld();
+    cInformer& informer = Game().informer;
     const RecordRefList& squad = club->Personnel().GetSquad();
     for (int32_t i = 0; i < squad.GetLength(); ++i)
     {
-        cPlayer* player = world.GetPlayer(squad.Get(i));
+        cPlayer* player = SquadPlayer(squad.Get(i));
         if (!player) continue;
         cInjury& injury = player->Injury();
         if (!injury.IsActive() || injury.HasFlag(cInjury::kDiagnosed)) continue;
         const RecordRef patient = player->GetRef();
         injury.ApplyPhysioSkills(patient);
         if (injury.GetTimeRemaining() <= kShortInjuryMinutes)
-            world.PostMessage({kMessageDiagnosedShort, GetRef(), patient});
+            informer.PostMessage(kMsgPhysioDiagnosedShort, GetRef(), patient);
         else
         {
-            StaffMessage message(kMessageDiagnosedLong, GetRef(), patient);
-            message.subject = patient;
-            world.PostMessage(message);
+            InformerPost post;
+            post.type = kMsgPhysioDiagnosedLong;
+            post.about = GetRef();
+            post.args[0] = patient;
+            post.second = patient;
+            informer.Post(post);
         }
         return;
     }
@@ -461,25 +444,26 @@ void cPhysio::CheckIdle()
     if (m_Block->idleDays >= m_Block->idleLimit)
     {
         RerollIdleLimit();
-        StaffWorld().PostMessage({kMessageIdle, GetRef()});
+        Game().informer.PostMessage(kMsgPhysioIdle, GetRef());
     }
 }
 
 void cPhysio::CountDownUntreated()
 {
     const cClub* club = GetClub();
-    cStaffWorld& world = StaffWorld();
+    const cClubCentres* centres = GetUserCentres();
     int32_t centreLevel = 0;
-    if (!club || !world.GetUserMedicalCentre(centreLevel)) return;
+    if (!club || !centres || !centres->GetMedicalLevel(centreLevel)) return;
     RecordRefList list(kSquadCapacity);
-    const int32_t count = world.ListInjuredPlayers(*club, list, true, cStaffWorld::kAnyInjury);
+    const int32_t count = ListInjuredSquadPlayers(*club, list, true, kAnyInjury);
     for (int32_t i = 0; i < count; ++i)
     {
-        cPlayer* player = world.GetPlayer(list.Get(i));
+        cPlayer* player = SquadPlayer(list.Get(i));
         if (!player) continue;
-        player->Injury().Recover(static_cast<float>(kMinutesPerDay));
+        player->Injury().Recover(static_cast<float>(GameTime::kMinutesPerDay));
         if (player->Injury().IsActive()) continue;
-        PostInjuryEnded(*player, player->Injury(), player->Injury().GetDuration() / kMinutesPerWeek >= 9);
+        PostInjuryEnded(*player, player->Injury(),
+                        player->Injury().GetDuration() / GameTime::kMinutesPerWeek >= 9);
         player->HealInjury(-1);
     }
 }
@@ -488,7 +472,6 @@ void cPhysio::RecordSquadAverages()
 {
     if (!m_Block) return;
     const cClub* club = GetClub();
-    cStaffWorld& world = StaffWorld();
     int64_t morale = 0, condition = 0, fitness = 0;
     int32_t count = 0;
     if (club)
@@ -496,7 +479,7 @@ void cPhysio::RecordSquadAverages()
         const RecordRefList& squad = club->Personnel().GetSquad();
         for (int32_t i = 0; i < squad.GetLength(); ++i)
         {
-            const cPlayer* player = world.GetPlayer(squad.Get(i));
+            const cPlayer* player = SquadPlayer(squad.Get(i));
             if (!player) continue;
             morale += player->GetMorale();
             condition += std::clamp(player->GetCondition(), 1, 100);
@@ -573,7 +556,7 @@ int32_t cPhysio::ListTaskReports(RecordRefList& list) const
 
 cPlayer* cPhysio::PatientOf(const cPhysioTask& task) const
 {
-    return StaffWorld().GetPlayer(task.GetPatient());
+    return SquadPlayer(task.GetPatient());
 }
 
 float cPhysio::SkillProgress(uint32_t skillType) const

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/inbox/message_types.h"
 #include "game/people/person.h"
 #include "game/people/staff_work_slots.h"
 #include "game/people/weekly_history.h"
+#include "game/world/game_time.h"
 
 class cPlayer;
 class cSaveStream;
@@ -28,19 +30,6 @@ public:
     static constexpr int32_t kTreatmentRecords = 100;
     // The player flag of a patient in the human manager's physio's care.
     static constexpr uint32_t kPlayerInTreatment = 1u << 14;
-
-    // Messages.
-    static constexpr int32_t kMessageStaff = 356;
-    static constexpr int32_t kMessageCareerOver = 665;
-    static constexpr int32_t kMessageBack = 724;
-    static constexpr int32_t kMessageBackAfterLongInjury = 872;
-    static constexpr int32_t kMessageBackFromIllness = 1816;
-    static constexpr int32_t kMessageOutgrown = 851;
-    static constexpr int32_t kMessageDiagnosedLong = 1903;
-    static constexpr int32_t kMessageDiagnosedShort = 1971;
-    static constexpr int32_t kMessageIdle = 1908;
-    static constexpr int32_t kMessageCentreTooSmall = 1956;
-    static constexpr int32_t kMessageLevelChanged = 1965;
 
     // The work block of a physio with skills.
     struct WorkBlock
@@ -81,7 +70,7 @@ public:
     int32_t ReadRecord(cSaveStream& stream, const uint8_t* record, size_t size = kRecordSize);
 
     // The day's work: 0, or 4 when the skill update answers 1.
-    int32_t DailyUpdate();
+    int32_t DailyUpdate(const cGameDay& today, int32_t mode);
     int32_t RunTreatments();
     // 0 when the task cannot run, 1 when it is finished, 2 otherwise.
     int32_t TreatInjury(cPhysioTask& task, float amount);

@@ -7,12 +7,12 @@
 #include "game/people/person_skills.h"
 #include "game/people/player.h"
 #include "game/people/positions.h"
+#include "game/world/game_core.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
 
 namespace
 {
-constexpr uint32_t kMinutesPerDay = 1440;
 // A research list read from a save has room for one entry more than a new one.
 constexpr int32_t kResearchRoomOnLoad = cScout::kResearchCapacity + 1;
 
@@ -94,10 +94,24 @@ bool IsFullyKnown(const cPlayer& player, float scale)
 }
 
 // Where a player is: his club's country, or for a player without a club nothing.
-RecordRef PlayerClubCountry(const cScoutWorld& world, const cPlayer& player)
+RecordRef PlayerClubCountry(const cPlayer& player)
 {
     const RecordRef club = player.GetClubRef();
-    return IsClubRef(club) ? world.GetClubCountry(club) : RecordRef();
+    return IsClubRef(club) ? GetScoutClubCountry(club) : RecordRef();
+}
+
+// The career events of scouting are of category 6.
+constexpr int32_t kEventCategory = 6;
+
+// A scout's message about a reference, with the subject and the amount for its text.
+void PostScoutMessage(int32_t type, const RecordRef& about, const RecordRef& subject, int32_t amount)
+{
+    InformerPost post;
+    post.type = type;
+    post.about = about;
+    post.second = subject;
+    post.numbers[0] = amount;
+    Game().informer.Post(post);
 }
 
 bool PassesKnowledgeSwitches(const cPlayer& player, bool knownOnly, bool belowScale)
@@ -122,13 +136,13 @@ int32_t DoneMessage(int32_t kind, bool completedSome)
     switch (kind)
     {
     case cScoutTask::kClub:
-        return completedSome ? 1935 : 2000;
+        return completedSome ? kMsgScoutClubDoneWithPlayers : kMsgScoutClubDone;
     case cScoutTask::kCompetition:
-        return completedSome ? 1932 : 1999;
+        return completedSome ? kMsgScoutCompetitionDoneWithPlayers : kMsgScoutCompetitionDone;
     case cScoutTask::kCountry:
-        return completedSome ? 1929 : 1998;
+        return completedSome ? kMsgScoutCountryDoneWithPlayers : kMsgScoutCountryDone;
     default:
-        return completedSome ? 1926 : 1997;
+        return completedSome ? kMsgScoutWorldDoneWithPlayers : kMsgScoutWorldDone;
     }
 }
 
@@ -153,13 +167,13 @@ RecordRef TargetOf(const cScoutTask& task)
 
 cScout* GetUserScout()
 {
-    const RecordRef club = ScoutWorld().GetCurrentClubRef();
+    const RecordRef club = Game().users.GetCurrentClubRef();
     return IsClubRef(club) ? club.ScoutOf() : nullptr;
 }
 
 float GetKnowledgeScale()
 {
-    return ScoutWorld().GetKnowledgeScale();
+    return static_cast<float>(Game().players.GetActiveCount()) / cPlayer::GetKnowledgeDivisor();
 }
 
 bool PlayerMatchesTask(const cScoutTask* task, const cPlayer& player)
@@ -169,11 +183,11 @@ bool PlayerMatchesTask(const cScoutTask* task, const cPlayer& player)
     if (!AgeInBand(task->ageBand, player.GetAge())) return false;
     if (task->valueBand != cScoutTask::kValueAny)
     {
-        const cScoutWorld& world = ScoutWorld();
         int64_t low = player.Fields().scoutedLow;
         int64_t high = player.Fields().scoutedHigh;
-        const RecordRef human = world.GetCurrentClubRef();
-        if (IsClubRef(human) && player.GetClubRef() == human) low = high = world.ValuePlayer(player);
+        const RecordRef human = Game().users.GetCurrentClubRef();
+        if (IsClubRef(human) && player.GetClubRef() == human)
+            low = high = Game().transfers.ValuePlayer(player);
         if (!ValueInBand(task->valueBand, low, high)) return false;
     }
     return task->position == 0 || task->position == player.GetPosition();
@@ -189,7 +203,7 @@ bool IsInCandidatePlace(const cScoutTask& task, const cPlayer& player, bool inte
     if (player.GetPlayerFlags() & cPlayer::kFlagBackground) return false;
     const RecordRef club = player.GetClubRef();
     const bool byClub = IsClubRef(club);
-    const RecordRef where = byClub ? ScoutWorld().GetClubCountry(club) : player.GetCountryRef();
+    const RecordRef where = byClub ? GetScoutClubCountry(club) : player.GetCountryRef();
     const bool inPlace =
         !international ? where == task.country : (byClub ? where != humanCountry : where != task.country);
     return inPlace && PlayerMatchesTask(&task, player);
@@ -199,8 +213,8 @@ bool IsCandidate(const cScoutTask& task, const cPlayer& player, bool internation
                  bool belowScale)
 {
     if (!PassesKnowledgeSwitches(player, knownOnly, belowScale)) return false;
-    const cScoutWorld& world = ScoutWorld();
-    return IsInCandidatePlace(task, player, international, world.GetClubCountry(world.GetCurrentClubRef()));
+    return IsInCandidatePlace(task, player, international,
+                              GetScoutClubCountry(Game().users.GetCurrentClubRef()));
 }
 } // namespace
 
@@ -248,7 +262,7 @@ int32_t cScout::OnPersonRemoved(const RecordRef& person)
 
 int32_t cScout::GetMorale() const
 {
-    const float morale = 100.0f - ScoutWorld().GetQuestionScore(GetRef(), kMoraleQuestion);
+    const float morale = 100.0f - Game().standings.GetQuestionScore(GetRef(), kMoraleQuestion);
     return morale < 1.0f ? 1 : morale > 100.0f ? 100 : static_cast<int32_t>(morale);
 }
 
@@ -261,7 +275,7 @@ int32_t cScout::GetTraitScore() const
 
 void cScout::PostStaffMessage()
 {
-    ScoutWorld().PostMessage(kMessageStaff, GetRef(), RecordRef(), 0);
+    PostScoutMessage(kMsgScoutStaff, GetRef(), RecordRef(), 0);
 }
 
 void cScout::MarkSkillUsed(uint32_t type) const
@@ -277,9 +291,8 @@ void cScout::RebuildSkillMarks()
     const int32_t usable = GetUsableSlots();
     for (int32_t i = 0; i < usable; ++i)
         if (m_Tasks[i].IsInUse()) EvaluateTarget(&m_Tasks[i], &types);
-    const cScoutWorld& world = ScoutWorld();
     for (int32_t i = 0; i < m_Research.GetLength(); ++i)
-        if (const cPlayer* player = world.GetPlayer(m_Research.Get(i))) GetPlayerCoverage(*player, &types);
+        if (const cPlayer* player = m_Research.Get(i).GetPlayer()) GetPlayerCoverage(*player, &types);
     for (uint32_t type : types)
         MarkSkillUsed(type);
 }
@@ -287,44 +300,42 @@ void cScout::RebuildSkillMarks()
 void cScout::RecordEvent(int32_t event, const RecordRef& subject, int32_t amount,
                          const RecordRef& further) const
 {
-    ScoutWorld().RecordEvent(event, subject, amount, further);
+    Game().progressor.RecordEvent(nullptr, event, kEventCategory, subject, 0, amount, further, RecordRef());
 }
 
 // --- Daily work
 
-int32_t cScout::DailyUpdate()
+int32_t cScout::DailyUpdate(const cGameDay& today, int32_t /*mode*/)
 {
     const auto total = [this] { return GetSkills() ? GetSkills()->GetTotalPoints() : GetRating(); };
     const uint32_t before = total();
     const int32_t update = UpdateSkills(this);
     if (update == 1) return 4;
 
-    cScoutWorld& world = ScoutWorld();
-    if (!world.IsHumanClub(GetClubRef())) return 0;
+    if (!IsHumanClub(GetClubRef())) return 0;
 
     if (update == cCharacterSkills::kLevelChanged)
     {
         RecordEvent(kEventLevelChanged, GetRef(), GetLevel());
-        world.PostMessage(kMessageLevelChanged, GetRef(), RecordRef(), GetLevel());
+        PostScoutMessage(kMsgScoutLevelChanged, GetRef(), RecordRef(), GetLevel());
     }
     else if (update == cCharacterSkills::kLevelTop)
         RecordEvent(kEventTopLevel, GetRef(), 0);
 
     if (GetSkills()) GetSkills()->ClearUsedMarks();
-    if (const int32_t result = DoDailyScouting()) return result;
+    if (const int32_t result = DoDailyScouting(today)) return result;
 
     const uint32_t after = total();
     if (after > before) RecordEvent(kEventRatingGain, GetRef(), static_cast<int32_t>(after - before));
     return 0;
 }
 
-int32_t cScout::DoDailyScouting()
+int32_t cScout::DoDailyScouting(const cGameDay& today)
 {
     const int32_t work = CountActiveWork();
     if (work < 1) return 0;
     ++m_DaysWorked;
 
-    cScoutWorld& world = ScoutWorld();
     const float scale = GetKnowledgeScale();
     // Without players to know there is nothing to learn, and every amount below would divide by 0.
     if (scale > 0.0f)
@@ -343,7 +354,7 @@ int32_t cScout::DoDailyScouting()
             ++task.daysRun;
             PracticeSkills(task, practice);
 
-            const float coverage = world.IsPerfectScouting() ? 1.0f : EvaluateTarget(&task, nullptr);
+            const float coverage = EvaluateTarget(&task, nullptr);
             const float amount = coverage * perTask;
             const int32_t done = task.kind == cScoutTask::kPlayer ? WorkOnPlayer(task, amount, scale)
                                                                   : WorkOnGroup(task, amount, scale);
@@ -357,9 +368,9 @@ int32_t cScout::DoDailyScouting()
     }
 
     const int32_t unreported = CountScoutedUnreported(nullptr);
-    if (world.IsNewWeek() && unreported > 0) RecordEvent(kEventUnreported, RecordRef(), unreported);
+    if (today.newWeek && unreported > 0) RecordEvent(kEventUnreported, RecordRef(), unreported);
     if (unreported >= kUnreportedWarning)
-        world.PostMessage(kMessageUnreported, GetRef(), RecordRef(), unreported);
+        PostScoutMessage(kMsgScoutUnreported, GetRef(), RecordRef(), unreported);
     return 0;
 }
 
@@ -383,16 +394,15 @@ void cScout::PracticeSkills(const cScoutTask& task, int32_t perTask)
 
 int32_t cScout::WorkOnPlayer(cScoutTask& task, float amount, float scale)
 {
-    cScoutWorld& world = ScoutWorld();
-    cPlayer* target = world.GetPlayer(task.player);
+    cPlayer* target = task.player.GetPlayer();
     if (!target) return 0;
     const RecordRef own = GetClubRef();
     if (IsClubRef(own) && target->GetClubRef() == own) return 0;
 
     float points = amount;
-    if (world.AddKnowledge(*target, points) == 1 && IsFullyKnown(*target, scale))
+    if (target->AddKnowledge(&points) == 1 && IsFullyKnown(*target, scale))
     {
-        world.PostMessage(kMessagePlayerKnown, GetRef(), task.player, 0);
+        PostScoutMessage(kMsgScoutPlayerKnown, GetRef(), task.player, 0);
         return 1;
     }
     const int32_t before = task.progress;
@@ -403,9 +413,8 @@ int32_t cScout::WorkOnPlayer(cScoutTask& task, float amount, float scale)
 
 int32_t cScout::WorkOnGroup(cScoutTask& task, float amount, float scale)
 {
-    cScoutWorld& world = ScoutWorld();
     const RecordRef own = GetClubRef();
-    const RecordRef human = world.GetCurrentClubRef();
+    const RecordRef human = Game().users.GetCurrentClubRef();
     const bool placeholder = task.competition == cScoutTask::kOtherCompetitions;
 
     if (task.kind == cScoutTask::kClub && task.club == own) return 0;
@@ -413,7 +422,7 @@ int32_t cScout::WorkOnGroup(cScoutTask& task, float amount, float scale)
     {
         RecordRef country;
         int32_t code = 0;
-        if (!world.FindCompetition(task.competition, country, code)) return 0;
+        if (!Game().compDefinitions.FindCompetition(task.competition, country, code)) return 0;
     }
 
     // Candidates, and what the progress will be measured against.
@@ -429,10 +438,10 @@ int32_t cScout::WorkOnGroup(cScoutTask& task, float amount, float scale)
     switch (task.kind)
     {
     case cScoutTask::kClub:
-        world.GetSquad(task.club, squad);
+        GetScoutClubSquad(task.club, squad);
         for (const RecordRef& ref : squad)
         {
-            const cPlayer* player = world.GetPlayer(ref);
+            const cPlayer* player = ref.GetPlayer();
             if (player && !IsFullyKnown(*player, scale) && PlayerMatchesTask(&task, *player))
                 addCandidate(ref);
         }
@@ -441,15 +450,15 @@ int32_t cScout::WorkOnGroup(cScoutTask& task, float amount, float scale)
     {
         std::vector<RecordRef> clubs;
         if (placeholder)
-            world.ListOtherClubs(task.country, clubs);
+            ListOtherClubs(task.country, clubs);
         else
-            world.GetAllClubs(task.competition, clubs);
+            Game().compDefinitions.GetAllClubs(task.competition, clubs);
         for (const RecordRef& club : clubs)
         {
-            world.GetSquad(club, squad);
+            GetScoutClubSquad(club, squad);
             for (const RecordRef& ref : squad)
             {
-                const cPlayer* player = world.GetPlayer(ref);
+                const cPlayer* player = ref.GetPlayer();
                 if (!player || !PlayerMatchesTask(&task, *player)) continue;
                 ++matching;
                 const bool atHuman = IsClubRef(human) && player->GetClubRef() == human;
@@ -465,43 +474,24 @@ int32_t cScout::WorkOnGroup(cScoutTask& task, float amount, float scale)
     {
         // One walk over the world sorts the matching players into the known and the candidates; the scale and
         // the human manager's country are the same for every player.
-        struct Walk
+        const bool international = task.kind == cScoutTask::kInternational;
+        const RecordRef humanCountry = GetScoutClubCountry(human);
+        for (const cPlayer& player : Game().players)
         {
-            const cScoutTask* task;
-            bool international;
-            RecordRef humanCountry;
-            float scale;
-            std::vector<RecordRef>* candidates;
-            int32_t known;
-            int32_t matching;
-        } walk{&task,
-               task.kind == cScoutTask::kInternational,
-               world.GetClubCountry(human),
-               scale,
-               &candidates,
-               0,
-               0};
-        world.VisitPlayers(
-            [](cPlayer& player, void* user)
-            {
-                Walk& w = *static_cast<Walk*>(user);
-                if (!IsInCandidatePlace(*w.task, player, w.international, w.humanCountry)) return;
-                ++w.matching;
-                if (IsFullyKnown(player, w.scale))
-                    ++w.known;
-                else
-                    w.candidates->push_back(player.GetRef());
-            },
-            &walk);
-        knownBefore = walk.known;
-        matching = walk.matching;
+            if (!IsInCandidatePlace(task, player, international, humanCountry)) continue;
+            ++matching;
+            if (IsFullyKnown(player, scale))
+                ++knownBefore;
+            else
+                candidates.push_back(player.GetRef());
+        }
         break;
     }
     }
 
     if (task.GetStudyCount() == 0 && candidates.empty())
     {
-        world.PostMessage(DoneMessage(task.kind, task.completed > 0), GetRef(), TargetOf(task), 0);
+        PostScoutMessage(DoneMessage(task.kind, task.completed > 0), GetRef(), TargetOf(task), 0);
         task.SetProgress(100);
         return 1;
     }
@@ -531,13 +521,13 @@ int32_t cScout::WorkOnGroup(cScoutTask& task, float amount, float scale)
     {
         const RecordRef ref = task.GetStudySlot(i);
         if (!ref.IsPlayer()) continue;
-        cPlayer* player = world.GetPlayer(ref);
+        cPlayer* player = ref.GetPlayer();
         if (!player)
         {
             task.EmptyStudySlot(i);
             continue;
         }
-        if (world.AddKnowledge(*player, remaining) == 1 && IsFullyKnown(*player, scale))
+        if (player->AddKnowledge(&remaining) == 1 && IsFullyKnown(*player, scale))
         {
             ++task.completed;
             ++completedToday;
@@ -550,9 +540,9 @@ int32_t cScout::WorkOnGroup(cScoutTask& task, float amount, float scale)
     float whole = 0.0f;
     if (task.kind == cScoutTask::kClub)
     {
-        world.GetSquad(task.club, squad);
+        GetScoutClubSquad(task.club, squad);
         for (const RecordRef& ref : squad)
-            if (const cPlayer* player = world.GetPlayer(ref); player && IsFullyKnown(*player, scale)) ++part;
+            if (const cPlayer* player = ref.GetPlayer(); player && IsFullyKnown(*player, scale)) ++part;
         whole = static_cast<float>(squad.size());
     }
     else
@@ -578,7 +568,6 @@ float cScout::EvaluateTarget(const cScoutTask* task, std::vector<uint32_t>* skil
 {
     const RecordRef own = GetClubRef();
     if (!IsClubRef(own) || !task) return 1.0f;
-    const cScoutWorld& world = ScoutWorld();
     std::vector<uint32_t> used;
 
     const auto homeOrAbroad = [&](const RecordRef& where, const RecordRef& home)
@@ -589,25 +578,25 @@ float cScout::EvaluateTarget(const cScoutTask* task, std::vector<uint32_t>* skil
         AddSkill(used, kSkillAbroad);
         break;
     case cScoutTask::kCountry:
-        homeOrAbroad(task->country, world.GetClubCountry(own));
+        homeOrAbroad(task->country, GetScoutClubCountry(own));
         break;
     case cScoutTask::kCompetition:
     {
         RecordRef where = task->country;
         int32_t code = 0;
         if (task->competition != cScoutTask::kOtherCompetitions &&
-            !world.FindCompetition(task->competition, where, code))
+            !Game().compDefinitions.FindCompetition(task->competition, where, code))
             where = RecordRef();
         homeOrAbroad(where, task->country);
         break;
     }
     case cScoutTask::kClub:
-        homeOrAbroad(world.GetClubCountry(task->club), task->country);
+        homeOrAbroad(GetScoutClubCountry(task->club), task->country);
         break;
     case cScoutTask::kPlayer:
-        if (const cPlayer* player = world.GetPlayer(task->player))
+        if (const cPlayer* player = task->player.GetPlayer())
             if (const RecordRef club = player->GetClubRef(); IsClubRef(club))
-                homeOrAbroad(world.GetClubCountry(club), task->country);
+                homeOrAbroad(GetScoutClubCountry(club), task->country);
         break;
     default:
         break;
@@ -636,14 +625,13 @@ float cScout::GetPlayerCoverage(const cPlayer& player, std::vector<uint32_t>* sk
 {
     const RecordRef own = GetClubRef();
     if (!IsClubRef(own)) return 1.0f;
-    const cScoutWorld& world = ScoutWorld();
     std::vector<uint32_t> used;
 
-    const RecordRef where = PlayerClubCountry(world, player);
+    const RecordRef where = PlayerClubCountry(player);
     bool abroad = true;
     if (where.IsSet())
     {
-        abroad = where != world.GetClubCountry(own);
+        abroad = where != GetScoutClubCountry(own);
         AddSkill(used, abroad ? kSkillAbroad : kSkillHome);
     }
     if (const uint32_t skill = PositionSkill(player.GetPosition())) AddSkill(used, skill);
@@ -667,7 +655,7 @@ float cScout::GetPlayerCoverage(const cPlayer& player, std::vector<uint32_t>* sk
 int32_t cScout::EstimateWithError(int32_t value, const RecordRef& ref, int32_t cap) const
 {
     if (value == 0 || !ref.IsPlayer()) return 0;
-    const cPlayer* player = ScoutWorld().GetPlayer(ref);
+    const cPlayer* player = ref.GetPlayer();
     if (!player) return 0;
     const float scale = GetKnowledgeScale();
     // With no scale to measure by, the player counts as fully known.
@@ -689,9 +677,9 @@ float cScout::GetWorkRatio() const
 {
     PersonContract contract;
     if (!GetContract(contract)) return 0.0f;
-    const uint32_t now = PersonWorld().GetTime();
+    const uint32_t now = Game().clock.GetTime();
     if (contract.end <= now) return 0.0f;
-    const uint32_t days = (contract.end - now) / kMinutesPerDay;
+    const uint32_t days = (contract.end - now) / GameTime::kMinutesPerDay;
     return days == 0 ? 0.0f : static_cast<float>(m_DaysWorked) / static_cast<float>(days);
 }
 

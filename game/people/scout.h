@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/inbox/message_types.h"
 #include "game/people/person.h"
 #include "game/people/scout_assignments.h"
+#include "game/world/game_time.h"
 #include "game/world/record_ref_list.h"
 
 class cPlayer;
@@ -36,10 +38,6 @@ public:
     static constexpr int32_t kEventRatingGain = 21;
     static constexpr int32_t kEventTopLevel = 23;
     static constexpr int32_t kEventUnreported = 41;
-    static constexpr int32_t kMessageStaff = 344;
-    static constexpr int32_t kMessagePlayerKnown = 972;
-    static constexpr int32_t kMessageUnreported = 1923;
-    static constexpr int32_t kMessageLevelChanged = 1968;
     static constexpr int32_t kUnreportedWarning = 100;
     static constexpr int32_t kMoraleQuestion = 2;
 
@@ -75,9 +73,9 @@ public:
     virtual void RebuildSkillMarks();
 
     // The daily job: 0, or 4 when the skill update answers 1 (the club's staff jobs stop).
-    int32_t DailyUpdate();
+    int32_t DailyUpdate(const cGameDay& today, int32_t mode);
     // One day of work on every assignment in use.
-    int32_t DoDailyScouting();
+    int32_t DoDailyScouting(const cGameDay& today);
     // Coverage 0..1 of an assignment, with the skill types it needs appended to skills when given.
     float EvaluateTarget(const cScoutTask* task, std::vector<uint32_t>* skills) const;
     float GetPlayerCoverage(const cPlayer& player, std::vector<uint32_t>* skills) const;

@@ -6,72 +6,44 @@
 #include "game/clubs/club.h"
 #include "game/people/person.h"
 #include "game/people/player.h"
-#include "game/people/player_world.h"
 #include "game/people/positions.h"
 #include "game/people/scout.h"
 #include "game/world/countries.h"
+#include "game/world/game_core.h"
 #include "game/world/game_texts.h"
 #include "game/world/record_ref_list.h"
 #include "game/world/save_record.h"
 
-// --- The scouting's world
+// --- Where scouting looks
 // ----------------------------------------------------------------------------------------------------
 
 namespace
 {
-cScoutWorld g_NoScoutWorld;
-cScoutWorld* g_ScoutWorld = &g_NoScoutWorld;
-
 const cClub* ClubAt(const RecordRef& club)
 {
-    return club.IsOfKind(kKindClub) ? PersonWorld().GetClub(club) : nullptr;
+    return club.IsOfKind(kKindClub) ? club.GetClub() : nullptr;
 }
 } // namespace
 
-cScoutWorld& ScoutWorld()
-{
-    return *g_ScoutWorld;
-}
-
-void SetScoutWorld(cScoutWorld* world)
-{
-    g_ScoutWorld = world ? world : &g_NoScoutWorld;
-}
-
-cPlayer* cScoutWorld::GetPlayer(const RecordRef& ref) const
-{
-    return ref.GetPlayer();
-}
-
-float cScoutWorld::GetKnowledgeScale() const
-{
-    return static_cast<float>(PlayerWorld().CountNonBackgroundPlayers()) / cPlayer::GetKnowledgeDivisor();
-}
-
-int32_t cScoutWorld::AddKnowledge(cPlayer& player, float& points)
-{
-    return player.AddKnowledge(&points);
-}
-
-RecordRef cScoutWorld::GetClubCountry(const RecordRef& club) const
+RecordRef GetScoutClubCountry(const RecordRef& club)
 {
     const cClub* found = ClubAt(club);
     return found ? *found->GetCountryRef() : RecordRef();
 }
 
-RecordRef cScoutWorld::GetClubLeague(const RecordRef& club) const
+RecordRef GetScoutClubLeague(const RecordRef& club)
 {
     const cClub* found = ClubAt(club);
     return found ? found->GetLeagueRef() : RecordRef();
 }
 
-bool cScoutWorld::IsHumanClub(const RecordRef& club) const
+bool IsHumanClub(const RecordRef& club)
 {
     const cClub* found = ClubAt(club);
     return found && found->IsHumanManaged();
 }
 
-bool cScoutWorld::GetSquad(const RecordRef& club, std::vector<RecordRef>& squad) const
+bool GetScoutClubSquad(const RecordRef& club, std::vector<RecordRef>& squad)
 {
     squad.clear();
     const cClub* found = ClubAt(club);
@@ -82,12 +54,7 @@ bool cScoutWorld::GetSquad(const RecordRef& club, std::vector<RecordRef>& squad)
     return true;
 }
 
-RecordRef cScoutWorld::GetCurrentClubRef() const
-{
-    return PersonWorld().GetCurrentClubRef();
-}
-
-void cScoutWorld::ListOtherClubs(const RecordRef& country, std::vector<RecordRef>& clubs) const
+void ListOtherClubs(const RecordRef& country, std::vector<RecordRef>& clubs)
 {
     clubs.clear();
     const cCountry* found = country.GetCountry();
@@ -100,12 +67,12 @@ void cScoutWorld::ListOtherClubs(const RecordRef& country, std::vector<RecordRef
         clubs.push_back(list.Get(i));
 }
 
-bool cScoutWorld::GetTargetName(const RecordRef& ref, char* buffer, size_t size) const
+bool GetScoutTargetName(const RecordRef& ref, char* buffer, size_t size)
 {
     if (!buffer || size == 0) return false;
     if (ref.IsPlayer())
     {
-        const cPlayer* found = GetPlayer(ref);
+        const cPlayer* found = ref.GetPlayer();
         if (!found) return false;
         std::snprintf(buffer, size, "%s", found->FormatShortName().c_str());
         return true;
@@ -256,20 +223,19 @@ int32_t cScoutTask::ReadRecord(const uint8_t* data, size_t size)
 
 void cScoutTask::ResolveTargetRefs()
 {
-    const cScoutWorld& world = ScoutWorld();
     criteria.Clear();
     switch (kind)
     {
     case kPlayer:
         criteria.player = player;
-        if (const cPlayer* target = world.GetPlayer(player))
+        if (const cPlayer* target = player.GetPlayer())
         {
             const RecordRef home = target->GetClubRef();
             if (home.IsOfKind(kKindClub))
             {
                 criteria.club = home;
-                criteria.competition = world.GetClubLeague(home);
-                criteria.country = world.GetClubCountry(home);
+                criteria.competition = GetScoutClubLeague(home);
+                criteria.country = GetScoutClubCountry(home);
             }
         }
         break;
@@ -277,8 +243,8 @@ void cScoutTask::ResolveTargetRefs()
     {
         const RecordRef target = club.ClubRefOf().IsSet() ? club.ClubRefOf() : club;
         criteria.club = target;
-        criteria.competition = world.GetClubLeague(target);
-        criteria.country = world.GetClubCountry(target);
+        criteria.competition = GetScoutClubLeague(target);
+        criteria.country = GetScoutClubCountry(target);
         break;
     }
     case kCompetition:
@@ -286,7 +252,8 @@ void cScoutTask::ResolveTargetRefs()
         criteria.competition = competition;
         RecordRef home;
         int32_t code = 0;
-        if (competition.IsOfKind(kKindLeague) && world.FindCompetition(competition, home, code))
+        if (competition.IsOfKind(kKindLeague) &&
+            Game().compDefinitions.FindCompetition(competition, home, code))
             criteria.country = home;
         break;
     }
@@ -354,11 +321,10 @@ const char* cScoutTask::GetKindName() const
 void cScoutTask::FormatDescription(char* buffer, size_t size) const
 {
     if (!buffer || size == 0) return;
-    const cScoutWorld& world = ScoutWorld();
     char name[128] = {};
     const auto named = [&](const RecordRef& ref)
     {
-        if (world.GetTargetName(ref, name, sizeof name))
+        if (GetScoutTargetName(ref, name, sizeof name))
             std::snprintf(buffer, size, "%s: %s", ref.GetKindName(), name);
     };
     switch (kind)
@@ -370,7 +336,7 @@ void cScoutTask::FormatDescription(char* buffer, size_t size) const
         named(club);
         break;
     case kCompetition:
-        if (world.GetTargetName(competition, name, sizeof name))
+        if (GetScoutTargetName(competition, name, sizeof name))
             std::snprintf(buffer, size, "%s: %s", competition.GetKindName(), name);
         else
             std::snprintf(buffer, size, "%s: %s", GetInterfaceText(443), GetInterfaceText(427));
@@ -434,7 +400,7 @@ CompetitionIcons IconsOfCompetition(const cScoutTask& task)
     if (task.competition == cScoutTask::kOtherCompetitions) return OtherCompetitionIcons(task.country.index);
     RecordRef country;
     int32_t code = 0;
-    if (!ScoutWorld().FindCompetition(task.competition, country, code)) return CodeIcons(0);
+    if (!Game().compDefinitions.FindCompetition(task.competition, country, code)) return CodeIcons(0);
     return CodeIcons(code);
 }
 
@@ -478,7 +444,7 @@ void cScoutTask::GetProgressIconName(char* buffer, size_t size) const
     {
     case kPlayer:
     {
-        const cPlayer* target = ScoutWorld().GetPlayer(player);
+        const cPlayer* target = player.GetPlayer();
         const RecordRef home = target ? target->GetClubRef() : RecordRef();
         if (home.IsOfKind(kKindClub))
             std::snprintf(buffer, size, "prgb%d", home.index);
@@ -569,26 +535,16 @@ bool IsReportedMatch(const cPlayer& p)
 
 namespace
 {
-struct PlayerCount
-{
-    bool (*test)(const cPlayer&);
-    RecordRefList* list;
-    int32_t count;
-};
-
 int32_t CountPlayers(bool (*test)(const cPlayer&), RecordRefList* list)
 {
-    PlayerCount count{test, list, 0};
-    ScoutWorld().VisitPlayers(
-        [](cPlayer& p, void* user)
-        {
-            PlayerCount& c = *static_cast<PlayerCount*>(user);
-            if (!c.test(p)) return;
-            ++c.count;
-            if (c.list) c.list->Append(p.GetRef());
-        },
-        &count);
-    return count.count;
+    int32_t count = 0;
+    for (const cPlayer& player : Game().players)
+    {
+        if (!test(player)) continue;
+        ++count;
+        if (list) list->Append(player.GetRef());
+    }
+    return count;
 }
 } // namespace
 
@@ -609,10 +565,6 @@ int32_t CountReportedMatches(RecordRefList* list)
 
 void MarkFlaggedPlayersSeen()
 {
-    ScoutWorld().VisitPlayers(
-        [](cPlayer& p, void*)
-        {
-            if (IsScoutedUnreported(p)) p.Fields().flags |= cPlayer::kFlagSeen;
-        },
-        nullptr);
+    for (cPlayer& player : Game().players)
+        if (IsScoutedUnreported(player)) player.Fields().flags |= cPlayer::kFlagSeen;
 }

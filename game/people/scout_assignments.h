@@ -1,7 +1,7 @@
 // The human manager's scouting orders: one assignment (a player, a club, a competition, a country or the
 // world abroad, narrowed by nationality, age, value and position), its target chain and 124-byte save record,
 // its texts and pictures, and the player flags that tell which players were scouted and which of those the
-// user has been shown. Also the scouting's view of the game world.
+// user has been shown.
 #pragma once
 
 #include <cstddef>
@@ -16,75 +16,17 @@ class cRecordReader;
 class cRecordWriter;
 class RecordRefList;
 
-// What scouting asks of the game around it: players, clubs, competitions, the knowledge scale, the inbox
-// and the career events. The game core installs its answers; until then the players, clubs and countries
-// come from the record resolvers and everything else names nothing.
-class cScoutWorld
-{
-public:
-    using PlayerVisitor = void (*)(cPlayer& player, void* user);
-
-    virtual ~cScoutWorld() = default;
-
-    // Players.
-    virtual cPlayer* GetPlayer(const RecordRef& ref) const;
-    // Every player of the world, in table order.
-    virtual void VisitPlayers(PlayerVisitor /*visit*/, void* /*user*/) {}
-    // The knowledge points that make a player fully known: the players' own scale.
-    virtual float GetKnowledgeScale() const;
-    // Adds scouting knowledge to the player (cPlayer::AddKnowledge); points is in and out. 1 when the player
-    // is (now) fully known.
-    virtual int32_t AddKnowledge(cPlayer& player, float& points);
-    // The player's market value in display money.
-    virtual int32_t ValuePlayer(const cPlayer& /*player*/) const { return 0; }
-
-    // Clubs.
-    virtual RecordRef GetClubCountry(const RecordRef& club) const;
-    virtual RecordRef GetClubLeague(const RecordRef& club) const;
-    virtual bool IsHumanClub(const RecordRef& club) const;
-    // The club's squad; false for no club.
-    virtual bool GetSquad(const RecordRef& club, std::vector<RecordRef>& squad) const;
-    // The human manager's club.
-    virtual RecordRef GetCurrentClubRef() const;
-
-    // Competitions: a definition's country and competition code; false when the reference names none.
-    virtual bool FindCompetition(const RecordRef& /*competition*/, RecordRef& /*country*/,
-                                 int32_t& /*code*/) const
-    {
-        return false;
-    }
-    // The clubs of all the definition's stages, without duplicates.
-    virtual void GetAllClubs(const RecordRef& /*competition*/, std::vector<RecordRef>& clubs) const
-    {
-        clubs.clear();
-    }
-    // The clubs of a country outside its main divisions.
-    virtual void ListOtherClubs(const RecordRef& country, std::vector<RecordRef>& clubs) const;
-    // The name of a player, club, competition or country; false when the reference names nothing.
-    virtual bool GetTargetName(const RecordRef& ref, char* buffer, size_t size) const;
-
-    // The developer switch that makes every assignment's coverage complete.
-    virtual bool IsPerfectScouting() const { return false; }
-    virtual bool IsNewWeek() const { return false; }
-
-    // Career events (second code 6 for the scout): the event's reference, amount and further reference.
-    virtual void RecordEvent(int32_t /*event*/, const RecordRef& /*subject*/, int32_t /*amount*/,
-                             const RecordRef& /*further*/)
-    {
-    }
-    // An inbox message about a reference, with a subject and an amount for its text.
-    virtual void PostMessage(int32_t /*type*/, const RecordRef& /*about*/, const RecordRef& /*subject*/,
-                             int32_t /*amount*/)
-    {
-    }
-    // The standings' score of a question for a person; -1 when it does not apply.
-    virtual float GetQuestionScore(const RecordRef& /*person*/, int32_t /*question*/) const { return -1.0f; }
-};
-
-// The installed world, or one that names nothing.
-cScoutWorld& ScoutWorld();
-// Installs a world (null puts back the one that names nothing); the caller keeps it alive while installed.
-void SetScoutWorld(cScoutWorld* world);
+// --- Where scouting looks: the clubs, squads and names of the game's tables.
+// The club's country and league; none for no club.
+RecordRef GetScoutClubCountry(const RecordRef& club);
+RecordRef GetScoutClubLeague(const RecordRef& club);
+bool IsHumanClub(const RecordRef& club);
+// The club's squad; false for no club.
+bool GetScoutClubSquad(const RecordRef& club, std::vector<RecordRef>& squad);
+// The clubs of a country outside its main divisions.
+void ListOtherClubs(const RecordRef& country, std::vector<RecordRef>& clubs);
+// The name of a player, club, competition or country; false when the reference names nothing.
+bool GetScoutTargetName(const RecordRef& ref, char* buffer, size_t size);
 
 // The search of an assignment, or the chain above its target, as the screens edit it (68 bytes stored).
 struct ScoutCriteria

@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "game/people/char_skill_types.h"
+#include "game/people/physio.h"
+#include "game/people/player.h"
+#include "game/people/staff_work.h"
 #include "game/world/game_texts.h"
 #include "game/world/save_record.h"
 
 namespace
 {
-cPhysioTaskWorld s_defaultWorld;
-cPhysioTaskWorld* s_world = &s_defaultWorld;
-
 const cCharSkillType* FindSkillType(uint32_t id)
 {
     if (id == 0 || !g_CharSkillTypes || id > 0x7FFFFFFFu) return nullptr;
@@ -88,16 +88,6 @@ void cTrainingSlot::ReadRecord(cRecordReader& record, size_t offset)
 // --- Physio tasks
 // -----------------------------------------------------------------------------------------------------
 
-void SetPhysioTaskWorld(cPhysioTaskWorld* world)
-{
-    s_world = world ? world : &s_defaultWorld;
-}
-
-cPhysioTaskWorld& GetPhysioTaskWorld()
-{
-    return *s_world;
-}
-
 void cPhysioTask::Clear()
 {
     *this = cPhysioTask();
@@ -113,7 +103,8 @@ uint32_t cPhysioTask::GetSkillType() const
 {
     if (m_taskType == kTaskTreatInjury)
     {
-        const cInjury* injury = s_world->GetPatientInjury(m_patient);
+        const cPlayer* patient = m_patient.GetPlayerByIndex();
+        const cInjury* injury = patient ? &patient->Injury() : nullptr;
         if (!injury || !injury->IsActive()) return 0;
         return static_cast<uint32_t>(GetInjuryType(injury->GetType()).physioSkill);
     }
@@ -138,10 +129,10 @@ char* cPhysioTask::GetIconPath(int32_t big, char* buffer, size_t size) const
 
 float cPhysioTask::GetShareOfWork() const
 {
-    float rating = 0.0f;
-    int32_t inUse = 0;
-    if (!s_world->GetUserPhysioWork(*this, rating, inUse)) return 0.0f;
-    return rating / static_cast<float>(inUse > 0 ? inUse : 1);
+    const cPhysio* physio = GetUserPhysio();
+    if (!physio) return 0.0f;
+    const int32_t inUse = physio->CountTasksInUse();
+    return physio->GetTaskRating(*this) / static_cast<float>(inUse > 0 ? inUse : 1);
 }
 
 void cPhysioTask::WriteRecord(cRecordWriter& record, size_t offset) const

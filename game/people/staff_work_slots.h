@@ -54,26 +54,6 @@ private:
     uint32_t m_flags = 0;
 };
 
-// What a physio task asks of the game around it. The defaults answer "no game": no patient, no physio.
-class cPhysioTaskWorld
-{
-public:
-    virtual ~cPhysioTaskWorld() = default;
-    // The injury of the player at the reference's index; null when there is no such player.
-    virtual const cInjury* GetPatientInjury(const RecordRef& /*patient*/) const { return nullptr; }
-    // The human manager's physio's rating of the task and the number of his task slots in use; false when
-    // the human manager's club has no physio.
-    virtual bool GetUserPhysioWork(const cPhysioTask& /*task*/, float& /*rating*/,
-                                   int32_t& /*slotsInUse*/) const
-    {
-        return false;
-    }
-};
-
-// Null restores the defaults. The world must outlive its installation.
-void SetPhysioTaskWorld(cPhysioTaskWorld* world);
-cPhysioTaskWorld& GetPhysioTaskWorld();
-
 // One of the physio's task slots.
 class cPhysioTask
 {

@@ -7,9 +7,9 @@
 #include "engine/core/random.h"
 #include "engine/core/value_types.h"
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
 #include "game/clubs/lineup.h"
 #include "game/people/users.h"
+#include "game/world/game_core.h"
 #include "game/world/save_record.h"
 
 UserInterfaceBlockHook g_UserInterfaceBlockHook = nullptr;
@@ -55,21 +55,6 @@ constexpr uint32_t Move(uint32_t value, int32_t from, int32_t count, int32_t to)
     return ((value >> from) & ((1u << count) - 1)) << to;
 }
 
-void WriteRefs(cRecordWriter& out, size_t at, const RecordRef* refs, int32_t count)
-{
-    for (int32_t i = 0; i < count; ++i, at += 4)
-    {
-        out.U16(at, refs[i].index);
-        out.U16(at + 2, refs[i].kind);
-    }
-}
-
-void ReadRefs(cRecordReader& in, size_t at, RecordRef* refs, int32_t count)
-{
-    for (int32_t i = 0; i < count; ++i, at += 4)
-        refs[i] = RecordRef(in.U16(at), in.U16(at + 2));
-}
-
 void CopyName(char (&out)[cUserManager::kNameSize], const char* text)
 {
     std::memset(out, 0, sizeof out);
@@ -91,8 +76,23 @@ uint32_t RefSum(const RecordRef& ref)
 
 cUserManager* GetCurrentUserManager()
 {
-    const cUsers* users = UserWorld().GetUsers();
-    return users ? users->GetCurrentUser() : nullptr;
+    return g_GameCore ? Game().users.GetCurrentUser() : nullptr;
+}
+
+bool PostUserMessage(int32_t type, const RecordRef& from, const RecordRef& about)
+{
+    InformerPost post;
+    post.type = type;
+    post.from = from;
+    post.about = about;
+    return Game().informer.Post(post) != nullptr;
+}
+
+UserJobClubFacts GetClubJobFacts(const cClub& club)
+{
+    UserJobClubFacts facts;
+    facts.availableToHuman = club.GetSeasonLeagueState() != 2;
+    return facts;
 }
 
 cUserManager::cUserManager()
@@ -102,7 +102,7 @@ cUserManager::cUserManager()
     Reset();
     SetTacticRef(RecordRef(1, kKindTactic));
     // The reset has emptied his slots; they start as copies of the game's tactics.
-    if (cTactics* tactics = ClubWorld().GetTactics())
+    if (cTactics* tactics = g_GameCore ? &Game().tactics : nullptr)
         for (int32_t i = 0; i < kTacticSlotCount; ++i)
             if (const cTactic* slot = tactics->GetSlot(i)) m_Tactics[i] = *slot;
 }
@@ -173,8 +173,7 @@ void cUserManager::Reset()
     m_CurrentUserFlag = 0;
     m_FlagsA = (m_FlagsA & ~(kPaidSackings | kA6 | kA7 | kA9 | kA10)) | kA2 | kA3 | kJoined;
 
-    const cUserWorld& world = UserWorld();
-    const int32_t days = world.HasGame() ? world.GetDate().GetDaysInMonth() : 0;
+    const int32_t days = g_GameCore ? Game().clock.GetDate().GetDaysInMonth() : 0;
     m_JobOfferDay = days > 0 ? static_cast<uint8_t>(1 + NextRandom() % static_cast<uint32_t>(days)) : 13;
 
     m_Applications.Reset();
@@ -243,13 +242,12 @@ int32_t cUserManager::IsContractOlderThan90Days() const
 {
     PersonContract contract;
     if (!GetContract(contract)) return 1;
-    return PersonWorld().GetTime() - contract.start >= 129600u ? 1 : 0;
+    return Game().clock.GetTime() - contract.start >= 129600u ? 1 : 0;
 }
 
 void cUserManager::OnLeaveClub(const RecordRef& old)
 {
-    cClubWorld& world = ClubWorld();
-    cClub* club = world.GetClub(old);
+    cClub* club = old.GetClub();
     // Closing the club's transfer offers, loans and contracts and the TV contract's flag come with the
     // markets and contracts.
     if (club)
@@ -273,8 +271,8 @@ void cUserManager::OnLeaveClub(const RecordRef& old)
 
 void cUserManager::OnJoinClub(const RecordRef& ref)
 {
-    if (UserWorld().IsSaveStreamBusy()) return;
-    cClub* club = ClubWorld().GetClub(ref);
+    if (g_GameCore && Game().saveStream.IsBusy()) return;
+    cClub* club = ref.GetClub();
 
     // The squad's default contracts come with contracts.
     if (club)
@@ -307,7 +305,7 @@ void cUserManager::OnJoinClub(const RecordRef& ref)
     if (club) fields.clubQuality = static_cast<uint32_t>(std::clamp(club->GetRating(), 1, 100));
     SetFields(fields);
     PersonContract contract;
-    if (PersonWorld().FindContract(GetRef(), ref, contract))
+    if (GetContract(contract))
     {
         SetWage(contract.wage);
         SetInitialised(1);
@@ -330,7 +328,7 @@ void cUserManager::Resign()
     if (club)
     {
         club->StartManagerProtection();
-        ClubWorld().PurgeMessagesFor(club->GetRef());
+        Game().informer.DeleteMessagesForSubject(club->GetRef());
     }
 }
 
@@ -441,161 +439,220 @@ void cUserManager::SetSavedValues(const SavedValues& v)
 // --- "USER" record
 // -----------------------------------------------------------------------------------------------------
 
-int32_t cUserManager::WriteRecord(cSaveStream& stream, uint8_t* record, size_t size)
+// The "USER" record's two directions for its one field description: a field is written from the member, or
+// read into it; images of other records are handed the record's bytes at their offset.
+class cUserRecordWriter
 {
-    if (!record || size < kUserRecordSize) return kErrNoRecord;
-    cRecordWriter out(record, kUserRecordSize);
-    out.Bytes(0, m_FirstName, kNameSize);
-    out.Bytes(64, m_Surname, kNameSize);
-    // The texts always end inside their fields.
-    out.U8(63, 0);
-    out.U8(127, 0);
-    m_Ledger.WriteImage(record + kLedgerAt);
-    out.U8(kCurrentUserFlagAt, m_CurrentUserFlag);
-    out.S32(kTrendAt, m_FinanceTrendScore);
-    out.F32(kBalanceAt, m_LastReviewedBalance);
-    if (g_UserInterfaceBlockHook) g_UserInterfaceBlockHook(record + kInterfaceAt, 1);
+public:
+    static constexpr bool kReading = false;
+    explicit cUserRecordWriter(uint8_t* record)
+        : m_record(record), m_out(record, cUserManager::kUserRecordSize)
+    {
+    }
 
-    for (int32_t i = 0; i < m_Applications.GetLength() && i < kApplicationsSaved; ++i)
-        out.U32(kApplicationsAt + 4 * static_cast<size_t>(i), m_Applications.GetRaw(i) & 0x1FFFFu);
-    WriteRefs(out, kSaleListAt, m_SaleList, kSaleListSize);
-    out.Bytes(kSaleCountdownsAt, m_SaleCountdowns, kSaleListSize);
-    out.Bytes(kSaleMarksAt, m_SaleMarks, kSaleListSize);
-    WriteRefs(out, kShortlistAt, m_Shortlist, kShortlistSize);
-    out.S32(kLastWindowAt, m_LastWindowStatus);
-    out.S32(kEarningsAt, m_PersonalEarnings);
-    out.U8(kCountdownAt, static_cast<uint8_t>(m_BoardReviewCountdown));
-    out.U8(kFlagA0At, static_cast<uint8_t>(m_FlagsA & 1));
-    out.U8(kFlagA1At, static_cast<uint8_t>((m_FlagsA >> 1) & 1));
-    out.U8(kSeedAt, m_ClubProfileSeed);
-    out.S32(kBudgetAt, m_TransferBudget);
+    void U8(size_t at, uint8_t& value) { m_out.U8(at, value); }
+    void S8(size_t at, int8_t& value) { m_out.U8(at, static_cast<uint8_t>(value)); }
+    void U16(size_t at, uint16_t& value) { m_out.U16(at, value); }
+    void S32(size_t at, int32_t& value) { m_out.S32(at, value); }
+    void U32(size_t at, uint32_t& value) { m_out.U32(at, value); }
+    void F32(size_t at, float& value) { m_out.F32(at, value); }
+    void Bytes(size_t at, uint8_t* bytes, size_t count) { m_out.Bytes(at, bytes, count); }
+    // A text field always ends inside the field.
+    void Text(size_t at, char* text, size_t size)
+    {
+        m_out.Bytes(at, text, size);
+        m_out.U8(at + size - 1, 0);
+    }
+    void Ref(size_t at, RecordRef& ref)
+    {
+        m_out.U16(at, ref.index);
+        m_out.U16(at + 2, ref.kind);
+    }
+    void Refs(size_t at, RecordRef* refs, int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            Ref(at + 4 * static_cast<size_t>(i), refs[i]);
+    }
+    uint8_t* At(size_t at) { return m_record + at; }
 
+private:
+    uint8_t* m_record;
+    cRecordWriter m_out;
+};
+
+class cUserRecordReader
+{
+public:
+    static constexpr bool kReading = true;
+    explicit cUserRecordReader(const uint8_t* record)
+        : m_record(record), m_in(record, cUserManager::kUserRecordSize)
+    {
+    }
+
+    void U8(size_t at, uint8_t& value) { value = m_in.U8(at); }
+    void S8(size_t at, int8_t& value) { value = static_cast<int8_t>(m_in.U8(at)); }
+    void U16(size_t at, uint16_t& value) { value = m_in.U16(at); }
+    void S32(size_t at, int32_t& value) { value = m_in.S32(at); }
+    void U32(size_t at, uint32_t& value) { value = m_in.U32(at); }
+    void F32(size_t at, float& value) { value = m_in.F32(at); }
+    void Bytes(size_t at, uint8_t* bytes, size_t count) { m_in.Bytes(at, bytes, count); }
+    // A text from the file may lack its terminator.
+    void Text(size_t at, char* text, size_t size)
+    {
+        m_in.Bytes(at, text, size);
+        text[size - 1] = 0;
+    }
+    void Ref(size_t at, RecordRef& ref) { ref = RecordRef(m_in.U16(at), m_in.U16(at + 2)); }
+    void Refs(size_t at, RecordRef* refs, int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            Ref(at + 4 * static_cast<size_t>(i), refs[i]);
+    }
+    const uint8_t* At(size_t at) const { return m_record + at; }
+
+private:
+    const uint8_t* m_record;
+    cRecordReader m_in;
+};
+
+template <class IO> void cUserManager::TransferRecord(IO& io)
+{
+    io.Text(0, m_FirstName, kNameSize);
+    io.Text(64, m_Surname, kNameSize);
+    if constexpr (IO::kReading)
+        m_Ledger.ReadImage(io.At(kLedgerAt));
+    else
+        m_Ledger.WriteImage(io.At(kLedgerAt));
+    io.U8(kCurrentUserFlagAt, m_CurrentUserFlag);
+
+    // The applications: the used entries in order; an empty entry read back is dropped.
+    for (int32_t i = 0; i < kApplicationsSaved; ++i)
+    {
+        const size_t at = kApplicationsAt + 4 * static_cast<size_t>(i);
+        uint32_t entry =
+            !IO::kReading && i < m_Applications.GetLength() ? m_Applications.GetRaw(i) & 0x1FFFFu : 0;
+        io.U32(at, entry);
+        if (IO::kReading && (entry & 0xFFFF) != 0) m_Applications.AppendRaw(entry & 0x1FFFFu);
+    }
+    if (g_UserInterfaceBlockHook)
+    {
+        uint8_t block[kInterfaceBlockSize] = {};
+        io.Bytes(kInterfaceAt, block, kInterfaceBlockSize);
+        if constexpr (IO::kReading)
+            g_UserInterfaceBlockHook(block, 0);
+        else
+            g_UserInterfaceBlockHook(io.At(kInterfaceAt), 1);
+    }
+
+    io.S32(kClubsManagedAt, m_ClubsManaged);
+    io.Refs(kSaleListAt, m_SaleList, kSaleListSize);
+    io.Bytes(kSaleCountdownsAt, m_SaleCountdowns, kSaleListSize);
+    io.Bytes(kSaleMarksAt, m_SaleMarks, kSaleListSize);
+    io.Refs(kShortlistAt, m_Shortlist, kShortlistSize);
+    io.Refs(kPendingStaffAt, m_PendingStaff, kPendingStaffSize);
+    io.S32(kTrendAt, m_FinanceTrendScore);
+    io.F32(kBalanceAt, m_LastReviewedBalance);
+    io.S32(kLastWindowAt, m_LastWindowStatus);
+    io.S32(kEarningsAt, m_PersonalEarnings);
+    io.S8(kCountdownAt, m_BoardReviewCountdown);
+
+    // The state flags and the small values, packed at the save edge.
+    uint8_t a0 = static_cast<uint8_t>(m_FlagsA & 1);
+    uint8_t a1 = static_cast<uint8_t>((m_FlagsA >> 1) & 1);
     const auto small = [this](int32_t i) { return static_cast<uint32_t>(m_SmallValues[i]) & 7; };
-    const uint32_t packed1 = small(0) | small(1) << 3 | small(3) << 6 | small(2) << 9 |
-                             Move(m_FlagsA, 2, 1, 12) | Move(m_FlagsA, 3, 1, 13) | Move(m_FlagsA, 26, 1, 14) |
-                             Move(m_FlagsA, 12, 1, 15) | Move(m_FlagsA, 4, 2, 16) | Move(m_FlagsA, 6, 1, 18) |
-                             Move(m_FlagsA, 8, 4, 19) | Move(m_FlagsA, 13, 7, 23) | Move(m_FlagsA, 21, 2, 30);
-    const uint32_t packed2 = Move(m_FlagsA, 20, 1, 0) | Move(m_FlagsA, 23, 3, 1) | Move(m_FlagsA, 28, 1, 4) |
-                             Move(m_FlagsA, 29, 2, 5) | Move(m_FlagsB, 0, 2, 7) | Move(m_FlagsB, 2, 1, 9) |
-                             Move(m_FlagsB, 3, 3, 10) | Move(m_FlagsB, 6, 1, 13) | Move(m_FlagsB, 7, 1, 14) |
-                             Move(m_FlagsB, 8, 8, 15);
-    out.U32(kPacked1At, packed1);
-    out.U32(kPacked2At, packed2);
+    uint32_t packed1 = small(0) | small(1) << 3 | small(3) << 6 | small(2) << 9 | Move(m_FlagsA, 2, 1, 12) |
+                       Move(m_FlagsA, 3, 1, 13) | Move(m_FlagsA, 26, 1, 14) | Move(m_FlagsA, 12, 1, 15) |
+                       Move(m_FlagsA, 4, 2, 16) | Move(m_FlagsA, 6, 1, 18) | Move(m_FlagsA, 8, 4, 19) |
+                       Move(m_FlagsA, 13, 7, 23) | Move(m_FlagsA, 21, 2, 30);
+    uint32_t packed2 = Move(m_FlagsA, 20, 1, 0) | Move(m_FlagsA, 23, 3, 1) | Move(m_FlagsA, 28, 1, 4) |
+                       Move(m_FlagsA, 29, 2, 5) | Move(m_FlagsB, 0, 2, 7) | Move(m_FlagsB, 2, 1, 9) |
+                       Move(m_FlagsB, 3, 3, 10) | Move(m_FlagsB, 6, 1, 13) | Move(m_FlagsB, 7, 1, 14) |
+                       Move(m_FlagsB, 8, 8, 15);
+    io.U8(kFlagA0At, a0);
+    io.U8(kFlagA1At, a1);
+    io.U32(kPacked1At, packed1);
+    io.U32(kPacked2At, packed2);
+    if constexpr (IO::kReading)
+    {
+        const uint32_t a = (a0 & 1u) | (a1 & 1u) << 1 | Move(packed1, 12, 1, 2) | Move(packed1, 13, 1, 3) |
+                           Move(packed1, 16, 2, 4) | Move(packed1, 18, 1, 6) | Move(packed1, 19, 4, 8) |
+                           Move(packed1, 15, 1, 12) | Move(packed1, 23, 7, 13) | Move(packed2, 0, 1, 20) |
+                           Move(packed1, 30, 2, 21) | Move(packed2, 1, 3, 23) | Move(packed1, 14, 1, 26) |
+                           Move(packed2, 4, 1, 28) | Move(packed2, 5, 2, 29);
+        // Bit 7 is never kept across a load; bits 27 and 31 are not saved.
+        m_FlagsA = (m_FlagsA & (kA27 | kA31)) | a;
+        const uint32_t b = Move(packed2, 7, 2, 0) | Move(packed2, 9, 1, 2) | Move(packed2, 10, 3, 3) |
+                           Move(packed2, 13, 1, 6) | Move(packed2, 14, 1, 7) | Move(packed2, 15, 8, 8);
+        m_FlagsB = (m_FlagsB & 0xFFFF0000u) | b;
+        m_SmallValues[0] = static_cast<int32_t>(Move(packed1, 0, 3, 0));
+        m_SmallValues[1] = static_cast<int32_t>(Move(packed1, 3, 3, 0));
+        m_SmallValues[3] = static_cast<int32_t>(Move(packed1, 6, 3, 0));
+        m_SmallValues[2] = static_cast<int32_t>(Move(packed1, 9, 3, 0));
+    }
 
-    WriteRefs(out, kPendingStaffAt, m_PendingStaff, kPendingStaffSize);
-    out.U16(kSpareAt, m_Spare1);
-    out.U16(kSpareAt + 2, m_Spare2);
-    out.S32(kSpareAt + 4, m_Spare3);
-    out.U8(kSpareAt + 8, m_Spare4);
-    out.U16(kSpareAt + 10, m_Spare5);
+    io.U8(kSeedAt, m_ClubProfileSeed);
+    io.S32(kBudgetAt, m_TransferBudget);
+    io.U16(kSpareAt, m_Spare1);
+    io.U16(kSpareAt + 2, m_Spare2);
+    io.S32(kSpareAt + 4, m_Spare3);
+    io.U8(kSpareAt + 8, m_Spare4);
+    io.U16(kSpareAt + 10, m_Spare5);
 
-    if (const cClub* club = GetClub(); club && club->GetLineup())
-        club->GetLineup()->WriteSaveRecord(record + kLineupAt);
+    // The club's line-up is written from the club; a read keeps it until the club is known.
+    if constexpr (IO::kReading)
+    {
+        io.Bytes(kLineupAt, m_SavedLineup, sizeof m_SavedLineup);
+        m_HasSavedLineup = true;
+    }
+    else if (const cClub* club = GetClub(); club && club->GetLineup())
+        club->GetLineup()->WriteSaveRecord(io.At(kLineupAt));
     for (int32_t i = 0; i < kTacticSlotCount; ++i)
-        m_Tactics[i].WriteSaveRecord(record + kTacticsAt + kTacticRecordSize * static_cast<size_t>(i),
-                                     kTacticRecordSize);
+    {
+        const size_t at = kTacticsAt + kTacticRecordSize * static_cast<size_t>(i);
+        if constexpr (IO::kReading)
+            m_Tactics[i].ReadSaveRecord(io.At(at), kTacticRecordSize);
+        else
+            m_Tactics[i].WriteSaveRecord(io.At(at), kTacticRecordSize);
+    }
     for (int32_t i = 0; i < kHonourCount; ++i)
     {
         const size_t at = kHonoursAt + 8 * static_cast<size_t>(i);
-        out.U8(at, m_Honours[i].competition);
-        out.U16(at + 2, m_Honours[i].club.index);
-        out.U16(at + 4, m_Honours[i].club.kind);
-        out.U8(at + 6, m_Honours[i].year);
+        io.U8(at, m_Honours[i].competition);
+        io.Ref(at + 2, m_Honours[i].club);
+        io.U8(at + 6, m_Honours[i].year);
     }
-    out.S32(kOptionsAt, m_MatchOption1);
-    out.S32(kOptionsAt + 4, m_MatchOption2);
+    io.S32(kOptionsAt, m_MatchOption1);
+    io.S32(kOptionsAt + 4, m_MatchOption2);
     for (int32_t i = 0; i < kFractionCount; ++i)
-        out.F32(kOptionsAt + 8 + 4 * static_cast<size_t>(i), m_Fractions[i]);
-    WriteRefs(out, kSetPieceAt, m_SetPieceOrder, kSetPieceOrderSize);
-    m_RecordPurchase.WriteSaveRecord(record + kRecordPurchaseAt);
-    m_RecordSale.WriteSaveRecord(record + kRecordSaleAt);
-    out.S32(kClubsManagedAt, m_ClubsManaged);
+        io.F32(kOptionsAt + 8 + 4 * static_cast<size_t>(i), m_Fractions[i]);
+    io.Refs(kSetPieceAt, m_SetPieceOrder, kSetPieceOrderSize);
+    if constexpr (IO::kReading)
+    {
+        m_RecordPurchase.ReadSaveRecord(io.At(kRecordPurchaseAt));
+        m_RecordSale.ReadSaveRecord(io.At(kRecordSaleAt));
+    }
+    else
+    {
+        m_RecordPurchase.WriteSaveRecord(io.At(kRecordPurchaseAt));
+        m_RecordSale.WriteSaveRecord(io.At(kRecordSaleAt));
+    }
+}
 
+int32_t cUserManager::WriteRecord(cSaveStream& stream, uint8_t* record, size_t size)
+{
+    if (!record || size < kUserRecordSize) return kErrNoRecord;
+    cUserRecordWriter io(record);
+    TransferRecord(io);
     return WriteRecordInto(stream, record, kUserRecordSize, kManagerRecordOffset);
 }
 
 int32_t cUserManager::ReadRecord(cSaveStream& stream, const uint8_t* record, size_t size)
 {
     if (!record || size < kUserRecordSize) return kErrNoRecord;
-    cRecordReader in(record, kUserRecordSize);
-    // A name from the file may lack its terminator.
-    in.Bytes(0, m_FirstName, kNameSize);
-    in.Bytes(64, m_Surname, kNameSize);
-    m_FirstName[kNameSize - 1] = 0;
-    m_Surname[kNameSize - 1] = 0;
-    m_Ledger.ReadImage(record + kLedgerAt);
-    m_CurrentUserFlag = in.U8(kCurrentUserFlagAt);
-
     m_Applications.Reset();
     m_Applications.Allocate(kApplicationCapacity);
-    for (int32_t i = 0; i < kApplicationsSaved; ++i)
-    {
-        const uint32_t entry = in.U32(kApplicationsAt + 4 * static_cast<size_t>(i));
-        if ((entry & 0xFFFF) != 0) m_Applications.AppendRaw(entry & 0x1FFFFu);
-    }
-    if (g_UserInterfaceBlockHook)
-    {
-        uint8_t block[kInterfaceBlockSize];
-        in.Bytes(kInterfaceAt, block, kInterfaceBlockSize);
-        g_UserInterfaceBlockHook(block, 0);
-    }
-
-    m_ClubsManaged = in.S32(kClubsManagedAt);
-    ReadRefs(in, kSaleListAt, m_SaleList, kSaleListSize);
-    in.Bytes(kSaleCountdownsAt, m_SaleCountdowns, kSaleListSize);
-    in.Bytes(kSaleMarksAt, m_SaleMarks, kSaleListSize);
-    ReadRefs(in, kShortlistAt, m_Shortlist, kShortlistSize);
-    ReadRefs(in, kPendingStaffAt, m_PendingStaff, kPendingStaffSize);
-    m_FinanceTrendScore = in.S32(kTrendAt);
-    m_LastReviewedBalance = in.F32(kBalanceAt);
-    m_LastWindowStatus = in.S32(kLastWindowAt);
-    m_PersonalEarnings = in.S32(kEarningsAt);
-    m_BoardReviewCountdown = static_cast<int8_t>(in.U8(kCountdownAt));
-
-    const uint32_t packed1 = in.U32(kPacked1At);
-    const uint32_t packed2 = in.U32(kPacked2At);
-    const uint32_t a = (in.U8(kFlagA0At) & 1u) | (in.U8(kFlagA1At) & 1u) << 1 | Move(packed1, 12, 1, 2) |
-                       Move(packed1, 13, 1, 3) | Move(packed1, 16, 2, 4) | Move(packed1, 18, 1, 6) |
-                       Move(packed1, 19, 4, 8) | Move(packed1, 15, 1, 12) | Move(packed1, 23, 7, 13) |
-                       Move(packed2, 0, 1, 20) | Move(packed1, 30, 2, 21) | Move(packed2, 1, 3, 23) |
-                       Move(packed1, 14, 1, 26) | Move(packed2, 4, 1, 28) | Move(packed2, 5, 2, 29);
-    // Bit 7 is never kept across a load; bits 27 and 31 are not saved.
-    m_FlagsA = (m_FlagsA & (kA27 | kA31)) | a;
-    const uint32_t b = Move(packed2, 7, 2, 0) | Move(packed2, 9, 1, 2) | Move(packed2, 10, 3, 3) |
-                       Move(packed2, 13, 1, 6) | Move(packed2, 14, 1, 7) | Move(packed2, 15, 8, 8);
-    m_FlagsB = (m_FlagsB & 0xFFFF0000u) | b;
-    m_SmallValues[0] = static_cast<int32_t>(Move(packed1, 0, 3, 0));
-    m_SmallValues[1] = static_cast<int32_t>(Move(packed1, 3, 3, 0));
-    m_SmallValues[3] = static_cast<int32_t>(Move(packed1, 6, 3, 0));
-    m_SmallValues[2] = static_cast<int32_t>(Move(packed1, 9, 3, 0));
-
-    m_ClubProfileSeed = in.U8(kSeedAt);
-    m_TransferBudget = in.S32(kBudgetAt);
-    m_Spare1 = in.U16(kSpareAt);
-    m_Spare2 = in.U16(kSpareAt + 2);
-    m_Spare3 = in.S32(kSpareAt + 4);
-    m_Spare4 = in.U8(kSpareAt + 8);
-    m_Spare5 = in.U16(kSpareAt + 10);
-
-    in.Bytes(kLineupAt, m_SavedLineup, sizeof m_SavedLineup);
-    m_HasSavedLineup = true;
-    for (int32_t i = 0; i < kTacticSlotCount; ++i)
-        m_Tactics[i].ReadSaveRecord(record + kTacticsAt + kTacticRecordSize * static_cast<size_t>(i),
-                                    kTacticRecordSize);
-    for (int32_t i = 0; i < kHonourCount; ++i)
-    {
-        const size_t at = kHonoursAt + 8 * static_cast<size_t>(i);
-        m_Honours[i].competition = in.U8(at);
-        m_Honours[i].club = RecordRef(in.U16(at + 2), in.U16(at + 4));
-        m_Honours[i].year = in.U8(at + 6);
-    }
-    m_MatchOption1 = in.S32(kOptionsAt);
-    m_MatchOption2 = in.S32(kOptionsAt + 4);
-    for (int32_t i = 0; i < kFractionCount; ++i)
-        m_Fractions[i] = in.F32(kOptionsAt + 8 + 4 * static_cast<size_t>(i));
-    ReadRefs(in, kSetPieceAt, m_SetPieceOrder, kSetPieceOrderSize);
-    m_RecordPurchase.ReadSaveRecord(record + kRecordPurchaseAt);
-    m_RecordSale.ReadSaveRecord(record + kRecordSaleAt);
+    cUserRecordReader io(record);
+    TransferRecord(io);
 
     m_ReadingRecord = true;
     const int32_t result =
@@ -610,7 +667,7 @@ int32_t cUserManager::ReadRecord(cSaveStream& stream, const uint8_t* record, siz
 void cUserManager::ApplySavedLineup()
 {
     if (!m_HasSavedLineup) return;
-    cClub* club = ClubWorld().GetClub(GetClubRef());
+    cClub* club = GetClubRef().GetClub();
     if (club && club->GetLineup())
     {
         club->GetLineup()->ReadSaveRecord(m_SavedLineup);

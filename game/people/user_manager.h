@@ -13,8 +13,9 @@
 #include "game/clubs/tactics.h"
 #include "game/clubs/transfers.h"
 #include "game/inbox/conversation.h"
+#include "game/inbox/message_types.h"
 #include "game/people/manager.h"
-#include "game/people/user_world.h"
+#include "game/world/game_time.h"
 #include "game/world/record_ref.h"
 #include "game/world/record_ref_list.h"
 
@@ -136,21 +137,7 @@ public:
     // or without a club.
     void LoseJob();
     // --- Daily work (user_manager_daily.cpp)
-    // Message types and the chairman's emotion type the daily work uses.
-    static constexpr int32_t kMessageChairmanEmotion = 254;
-    static constexpr int32_t kMessageJobOffer = 257;
-    static constexpr int32_t kMessagePaidSackings = 659;
-    static constexpr int32_t kMessageWindowMonthLeft = 765;
-    static constexpr int32_t kMessageWindowWeekLeft = 768;
-    static constexpr int32_t kMessageWindowClosed = 771;
-    static constexpr int32_t kMessageWindowOpened = 774;
-    static constexpr int32_t kMessageContractsExpiring = 958;
-    static constexpr int32_t kMessageFinanceHigh = 1025;
-    static constexpr int32_t kMessageFinanceUp = 1028;
-    static constexpr int32_t kMessageFinanceDown3 = 1031;
-    static constexpr int32_t kMessageFinanceDown6 = 1034;
-    static constexpr int32_t kMessageFinanceDown9 = 1037;
-    static constexpr int32_t kMessageFinanceDown12 = 1040;
+    // The chairman's emotion type the daily work reads.
     static constexpr int32_t kEmotionChairman = 3;
     // Career events of the transfer window.
     static constexpr int32_t kEventWindowClosing = 30;
@@ -165,9 +152,9 @@ public:
     // the month's paid sackings, and on a new day the shortlist, the expiring contracts on 1 January, the
     // transfer window, the chairman's mood and, without a club, the job offer of the month; then the
     // computer manager's day. 0, or the first error (the centres' or the computer manager's).
-    int32_t DailyUpdate(int32_t arg);
+    int32_t DailyUpdate(const cGameDay& today, int32_t mode);
     // On the first of the month with a club: the board weighs his club's balance against the last review.
-    void MonthlyFinanceReview();
+    void MonthlyFinanceReview(const cGameDay& today);
     // Follows his club's transfer window, telling him as it opens, runs out and closes.
     void TrackTransferWindow();
     // Now and then a shortlisted player within reach of his club takes notice of the interest.
@@ -263,15 +250,6 @@ public:
         int32_t years = 0;
         int32_t last = 0;
     };
-    // Message types the requests post or test.
-    static constexpr int32_t kMessageChairmanTalk = 40;
-    static constexpr int32_t kMessagePressCharacter = 374;
-    static constexpr int32_t kMessageCoachFriendlies = 413;
-    static constexpr int32_t kMessageChairmanMeeting919 = 919;
-    static constexpr int32_t kMessageChairmanMeeting922 = 922;
-    static constexpr int32_t kMessageVoteRefused = 1805;
-    static constexpr int32_t kMessageVoteNotNeeded = 1807;
-    static constexpr int32_t kMessageVoteGiven = 1809;
     // Fast forward while unemployed: 364 days.
     static constexpr uint32_t kUnemployedFastForward = 524160;
 
@@ -311,6 +289,7 @@ public:
     cConversation& Conversation() { return m_Conversation; }
     const cConversation& Conversation() const { return m_Conversation; }
     cClubCentres& Centres() { return m_Centres; }
+    const cClubCentres& Centres() const { return m_Centres; }
     uint8_t GetCurrentUserFlag() const { return m_CurrentUserFlag; }
     void SetCurrentUserFlag(uint8_t flag) { m_CurrentUserFlag = flag; }
     uint32_t GetFlagsA() const { return m_FlagsA; }
@@ -361,6 +340,9 @@ public:
 private:
     void ClearLists();
     void ApplySavedLineup();
+    // The "USER" record's fields, described once for the write and the read (IO: the record's writer or
+    // reader).
+    template <class IO> void TransferRecord(IO& io);
 
     char m_FirstName[kNameSize] = {};
     char m_Surname[kNameSize] = {};
@@ -408,3 +390,19 @@ private:
 
 // The current human manager, or null when there is no game or no user.
 cUserManager* GetCurrentUserManager();
+
+// Posts a message to the human manager with only a type, a sender and a subject; false when the inbox
+// refuses it.
+bool PostUserMessage(int32_t type, const RecordRef& from, const RecordRef& about = {});
+
+// What the job search reads of a club beyond its record's plain fields.
+struct UserJobClubFacts
+{
+    uint8_t ranking = 0;               // the 8-bit ranking field kept beside the name
+    bool availableToHuman = false;     // passes the club's availability tests for a human manager
+    bool closedToApplications = false; // its date closed to applications is now or later
+};
+// The club record keeps no ranking byte, availability word or date closed to applications yet: the ranking
+// reads 0 (the job search then orders by rating), and only the record's two-bit marker, which must not be 2,
+// decides the availability.
+UserJobClubFacts GetClubJobFacts(const cClub& club);

@@ -7,10 +7,9 @@
 
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
 #include "game/people/player.h"
-#include "game/people/player_life_world.h"
 #include "game/people/users.h"
+#include "game/world/game_core.h"
 
 namespace
 {
@@ -44,18 +43,18 @@ struct FinanceThreshold
 };
 
 // Highest first: only the first threshold reached and not yet reported is reported.
-constexpr FinanceThreshold kRiseThresholds[] = {{12, 1u << 15, cUserManager::kMessageFinanceHigh},
-                                                {9, 1u << 14, cUserManager::kMessageFinanceHigh},
-                                                {6, 1u << 13, cUserManager::kMessageFinanceUp},
-                                                {3, 1u << 12, cUserManager::kMessageFinanceUp}};
-constexpr FinanceThreshold kFallThresholds[] = {{-12, 1u << 11, cUserManager::kMessageFinanceDown12},
-                                                {-9, 1u << 10, cUserManager::kMessageFinanceDown9},
-                                                {-6, 1u << 9, cUserManager::kMessageFinanceDown6},
-                                                {-3, 1u << 8, cUserManager::kMessageFinanceDown3}};
+constexpr FinanceThreshold kRiseThresholds[] = {{12, 1u << 15, kMsgUserFinanceHigh},
+                                                {9, 1u << 14, kMsgUserFinanceHigh},
+                                                {6, 1u << 13, kMsgUserFinanceUp},
+                                                {3, 1u << 12, kMsgUserFinanceUp}};
+constexpr FinanceThreshold kFallThresholds[] = {{-12, 1u << 11, kMsgUserFinanceDown12},
+                                                {-9, 1u << 10, kMsgUserFinanceDown9},
+                                                {-6, 1u << 9, kMsgUserFinanceDown6},
+                                                {-3, 1u << 8, kMsgUserFinanceDown3}};
 
 struct JobOfferCandidate
 {
-    UserStageTable::Row row;
+    StageTable::Row row;
     cClub* club = nullptr;
     uint8_t ranking = 0;
     int32_t rating = 0;
@@ -65,24 +64,24 @@ struct JobOfferCandidate
 // when its manager has held the post long enough, its season is not over and he has not applied there.
 void OfferJob(cUserManager& user)
 {
-    cUserWorld& world = UserWorld();
-    UserStageTable table;
+    cGameCore& game = Game();
+    StageTable table;
     bool running = false;
     for (int32_t pick = 0; pick <= kJobOfferRetries && !running; ++pick)
     {
         const int32_t definition = cUserManager::kJobOfferDefinitions[NextRandom() % 8];
-        running = world.GetRunningStageTable(definition, table);
+        running = game.compSystem.GetRunningStageTable(definition, table);
     }
     if (!running || table.rows.empty()) return;
 
     std::vector<JobOfferCandidate> clubs;
     clubs.reserve(table.rows.size());
-    for (const UserStageTable::Row& row : table.rows)
+    for (const StageTable::Row& row : table.rows)
     {
-        JobOfferCandidate entry{row, ClubWorld().GetClub(row.club)};
+        JobOfferCandidate entry{row, row.club.GetClub()};
         if (entry.club)
         {
-            entry.ranking = world.GetClubJobFacts(*entry.club).ranking;
+            entry.ranking = GetClubJobFacts(*entry.club).ranking;
             entry.rating = entry.club->GetRating();
         }
         clubs.push_back(entry);
@@ -99,26 +98,25 @@ void OfferJob(cUserManager& user)
 
     cClub* club = picked.club;
     if (!club || club->IsInUnplayableLeague() || picked.row.gamesPlayed == table.playAmount) return;
-    const int64_t tenure = static_cast<int64_t>(PersonWorld().GetTime()) -
+    const int64_t tenure = static_cast<int64_t>(game.clock.GetTime()) -
                            static_cast<int64_t>(club->Personnel().GetManagerSince());
     if (tenure <= static_cast<int64_t>(cUserManager::kJobOfferTenure)) return;
     if (user.HasAppliedTo(club->GetRef())) return;
 
     const RecordRef manager = club->Personnel().GetManagerRef();
     if (manager.IsOfKind(kKindComputerManager))
-        if (cPerson* person = PersonWorld().GetPerson(manager)) static_cast<cManager*>(person)->Dismiss();
+        if (cManager* person = manager.GetManager()) person->Dismiss();
     club->SetPendingManager(user.GetRef());
     user.ApplyForJob(club->GetRef(), 1);
-    PostUserMessage(cUserManager::kMessageJobOffer, club->GetRef(), club->GetRef());
+    PostUserMessage(kMsgUserJobOffer, club->GetRef(), club->GetRef());
 }
 } // namespace
 
-int32_t cUserManager::DailyUpdate(int32_t /*arg*/)
+int32_t cUserManager::DailyUpdate(const cGameDay& today, int32_t /*mode*/)
 {
-    if (const int32_t result = m_Centres.DailyUpdate(PersonWorld().GetTime()); result != 0) return result;
-    MonthlyFinanceReview();
+    if (const int32_t result = m_Centres.DailyUpdate(today.time); result != 0) return result;
+    MonthlyFinanceReview(today);
 
-    cUserWorld& world = UserWorld();
     cClub* club = GetClub();
     RecordRef chairman;
     if (club)
@@ -134,44 +132,44 @@ int32_t cUserManager::DailyUpdate(int32_t /*arg*/)
     {
         if (m_BoardReviewCountdown == 0)
         {
-            world.ReviewBoardExpectation(*club);
+            // Not built yet: the board's review of what it expects of the season (the clubs' boards).
             m_BoardReviewCountdown = -1;
         }
-        else if (m_BoardReviewCountdown > 0 && world.IsNewDay())
+        else if (m_BoardReviewCountdown > 0)
             --m_BoardReviewCountdown;
     }
 
     if ((m_FlagsA & kPaidSackings) >> 4 >= 2)
     {
-        PostUserMessage(kMessagePaidSackings, chairman, GetRef());
+        PostUserMessage(kMsgUserPaidSackings, chairman, GetRef());
         m_FlagsA &= ~kPaidSackings;
     }
 
-    if (world.IsNewDay())
+    // The users' stage hands down new days only.
+    cGameCore& game = Game();
+    const cDateTime date = today.date;
+    if (club) ShortlistInterestEvent();
+    if (club && date.GetDay() == 1 && date.GetMonth() == 1 && game.contracts.CountExpiring(*club) > 0)
+        PostUserMessage(kMsgUserContractsExpiring, chairman);
+    TrackTransferWindow();
+    const int32_t emotion = game.emotions.Find(0, kEmotionChairman, chairman);
+    const int32_t mood = emotion < 0 ? -1 : game.emotions.GetEntry(emotion).amount;
+    if (mood >= 100)
+        PostUserMessage(kMsgUserChairmanEmotion, chairman);
+    else
+        m_FlagsA &= ~kA9;
+    if (!club)
     {
-        const cDateTime date = world.GetDate();
-        if (club) ShortlistInterestEvent();
-        if (club && date.GetDay() == 1 && date.GetMonth() == 1 && world.CountExpiringContracts(*club) > 0)
-            PostUserMessage(kMessageContractsExpiring, chairman);
-        TrackTransferWindow();
-        const int32_t mood = PlayerLifeWorld().GetEmotionAmount(kEmotionChairman, chairman);
-        if (mood >= 100)
-            PostUserMessage(kMessageChairmanEmotion, chairman);
-        else
-            m_FlagsA &= ~kA9;
-        if (!club)
+        game.standings.ClearCounter();
+        if (date.GetDay() == m_JobOfferDay)
         {
-            world.ClearStandingsCounter();
-            if (date.GetDay() == m_JobOfferDay)
-            {
-                OfferJob(*this);
-                const int32_t days = std::max(date.GetDaysInMonth(), 1);
-                m_JobOfferDay = static_cast<uint8_t>(1 + NextRandom() % static_cast<uint32_t>(days));
-            }
+            OfferJob(*this);
+            const int32_t days = std::max(date.GetDaysInMonth(), 1);
+            m_JobOfferDay = static_cast<uint8_t>(1 + NextRandom() % static_cast<uint32_t>(days));
         }
     }
 
-    if (PlayerLifeWorld().IsNewMonthStep())
+    if (today.newMonth)
     {
         m_FlagsA &= ~(kPaidSackings | kA8 | kVoteOfConfidence);
         m_FlagsB &= ~kB2;
@@ -179,12 +177,10 @@ int32_t cUserManager::DailyUpdate(int32_t /*arg*/)
     return cManager::DailyUpdate();
 }
 
-void cUserManager::MonthlyFinanceReview()
+void cUserManager::MonthlyFinanceReview(const cGameDay& today)
 {
-    const cUserWorld& world = UserWorld();
-    if (world.GetDate().GetDay() != 1) return;
-    const cUsers* users = world.GetUsers();
-    const cClub* club = users ? users->GetCurrentClub() : nullptr;
+    if (today.date.GetDay() != 1) return;
+    const cClub* club = Game().users.GetCurrentClub();
     if (!club) return;
 
     float now = static_cast<float>(m_Ledger.GetRunningBalance());
@@ -221,8 +217,10 @@ void cUserManager::TrackTransferWindow()
     const RecordRef coach = club->Personnel().GetCoachRef();
     const RecordRef sender = coach.IsOfKind(kKindCoach) ? coach : ChairmanOf(club->GetRef());
     const RecordRef owner = club->GetRef();
-    cUserWorld& world = UserWorld();
-    const int32_t status = PlayerLifeWorld().GetTransferWindowStatus(*club, 1);
+    cProgressor& progressor = Game().progressor;
+    const int32_t status = Game().transfers.GetWindowStatus(*club, 1);
+    const auto recordEvent = [&](int32_t type, int32_t amount)
+    { progressor.RecordEvent(nullptr, type, 1, owner, 0, amount, RecordRef(), RecordRef()); };
     const bool changed = status != m_LastWindowStatus;
     switch (status)
     {
@@ -230,32 +228,32 @@ void cUserManager::TrackTransferWindow()
     case 3:
         if (m_LastWindowStatus == 1)
         {
-            PostUserMessage(kMessageWindowOpened, sender);
-            world.RecordCareerEvent(kEventWindowOpened, 1, owner, 0);
+            PostUserMessage(kMsgUserWindowOpened, sender);
+            recordEvent(kEventWindowOpened, 0);
         }
         break;
     case 4:
         if (changed)
         {
-            PostUserMessage(kMessageWindowMonthLeft, sender);
-            world.RecordCareerEvent(kEventWindowClosing, 1, owner, 43200);
+            PostUserMessage(kMsgUserWindowMonthLeft, sender);
+            recordEvent(kEventWindowClosing, GameTime::kMinutesPerMonth);
         }
         break;
     case 5:
         if (changed)
         {
-            PostUserMessage(kMessageWindowWeekLeft, sender);
-            world.RecordCareerEvent(kEventWindowClosing, 1, owner, 10080);
+            PostUserMessage(kMsgUserWindowWeekLeft, sender);
+            recordEvent(kEventWindowClosing, GameTime::kMinutesPerWeek);
         }
         break;
     case 6:
-        if (changed) world.RecordCareerEvent(kEventWindowClosing, 1, owner, 1440);
+        if (changed) recordEvent(kEventWindowClosing, GameTime::kMinutesPerDay);
         break;
     case 1:
         if (changed)
         {
-            PostUserMessage(kMessageWindowClosed, sender);
-            world.RecordCareerEvent(kEventWindowClosed, 1, owner, 0);
+            PostUserMessage(kMsgUserWindowClosed, sender);
+            recordEvent(kEventWindowClosed, 0);
         }
         break;
     default:
@@ -266,14 +264,13 @@ void cUserManager::TrackTransferWindow()
 
 void cUserManager::ShortlistInterestEvent()
 {
-    if (!UserWorld().IsNewDay()) return;
     const cClub* club = GetClub();
     if (!club || NextRandom() % kShortlistInterestOdds != 0) return;
     std::vector<cPlayer*> candidates;
     for (const RecordRef& entry : m_Shortlist)
     {
         if (!entry.IsPlayer()) continue;
-        auto* player = static_cast<cPlayer*>(PersonWorld().GetPerson(entry));
+        cPlayer* player = entry.GetPlayer();
         if (player && player->GetAbility() - club->GetRatingByte() <= kShortlistReach)
             candidates.push_back(player);
     }
@@ -300,5 +297,5 @@ void cUserManager::LoseJob()
     SetJobSecurityAtReview(GetJobSecurity());
     SetClub(RecordRef());
     club->StartManagerProtection();
-    ClubWorld().PurgeMessagesFor(club->GetRef());
+    Game().informer.DeleteMessagesForSubject(club->GetRef());
 }

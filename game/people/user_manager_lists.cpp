@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
 #include "game/clubs/lineup.h"
 #include "game/people/player.h"
 #include "game/people/positions.h"
 #include "game/people/users.h"
+#include "game/world/game_core.h"
 
 namespace
 {
@@ -224,7 +224,7 @@ void cUserManager::AddHonour(int32_t competition)
         {
             entry.competition = index;
             entry.club = GetClubRef();
-            entry.year = static_cast<uint8_t>(UserWorld().GetDate().GetYear() + 40);
+            entry.year = static_cast<uint8_t>(Game().clock.GetDate().GetYear() + 40);
             return;
         }
 }
@@ -334,9 +334,9 @@ void cUserManager::ReplacePlayerInTactics(const RecordRef& player)
         const int32_t place = slot.FindPlayer(player);
         const int32_t substitute = place < 0 ? slot.FindSubstitute(player) : -1;
         if (place < 0 && substitute < 0) continue;
-        RecordRef taker = FirstFreeSquadPlayer(club->Personnel().GetSquad(), slot);
-        if (!taker.IsSet())
-            taker = UserWorld().CreateFillInPlayer(club->GetRef(), place >= 0 ? slot.Place(place).code : 0);
+        // Not built yet: a new player of the club's country for the place, made by the club; without a free
+        // squad player the place stays empty.
+        const RecordRef taker = FirstFreeSquadPlayer(club->Personnel().GetSquad(), slot);
         if (place >= 0)
             slot.SetPlayer(place, taker);
         else
@@ -346,7 +346,7 @@ void cUserManager::ReplacePlayerInTactics(const RecordRef& player)
 
 void cUserManager::PlayerLeftClub(const RecordRef& club, const RecordRef& player)
 {
-    const cUsers* users = club.IsOfKind(kKindClub) ? UserWorld().GetUsers() : nullptr;
+    const cUsers* users = club.IsOfKind(kKindClub) && g_GameCore ? &Game().users : nullptr;
     cUserManager* user = users ? users->FindUserByClub(club) : nullptr;
     if (!user) return;
     user->ReplacePlayerInTactics(player);

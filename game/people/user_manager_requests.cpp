@@ -4,12 +4,11 @@
 #include <iterator>
 
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
 #include "game/people/coach.h"
 #include "game/people/fast_forward.h"
 #include "game/people/player.h"
-#include "game/people/player_life_world.h"
 #include "game/people/users.h"
+#include "game/world/game_core.h"
 #include "game/world/game_random.h"
 
 FastForwardState g_FastForward;
@@ -24,23 +23,10 @@ namespace
 constexpr uint16_t kKindNewsSender = 61;
 constexpr RecordRef kNewsSender(0, kKindNewsSender);
 constexpr int32_t kCompensationCategory = 27;
-constexpr uint32_t kMonthMinutes = 43200;
-constexpr uint32_t kYearMinutes = 525600;
-constexpr uint32_t kDayMinutes = 1440;
 constexpr int32_t kSelectionSize = 12;
 
-// Message types only tested here.
-constexpr int32_t kMessageLoanOffer = 420;
-constexpr int32_t kMessageTransferOffer = 450;
-constexpr int32_t kMessagePreContractOffer = 1830;
-constexpr int32_t kMessageStaffRequest = 321;
-constexpr int32_t kMessageScoutJob = 347;
-constexpr int32_t kMessagePhysioJob = 359;
-constexpr int32_t kMessageCoachJob = 407;
-constexpr int32_t kMessageGoneAway = 10;
-constexpr int32_t kMessageJobOffer = 257;
+// The template of the chairman's waiting message.
 constexpr int32_t kTemplateChairmanWaiting = 1804;
-constexpr int32_t kLoanEntryClosed = 2;
 
 // The news message and the chairman's message for a sacked member of staff who was paid: {news, chairman}.
 struct SackMessages
@@ -50,20 +36,20 @@ struct SackMessages
     int32_t chairman; // 0: none
 };
 constexpr SackMessages kSackMessages[] = {
-    {kKindScout, 1334, 625},
-    {kKindCoach, 505, 634},
-    {kKindPhysio, 507, 631},
-    {kKindCommercialManager, 503, 0},
+    {kKindScout, kMsgUserSackedScoutNews, kMsgUserSackedScoutChairman},
+    {kKindCoach, kMsgUserSackedCoachNews, kMsgUserSackedCoachChairman},
+    {kKindPhysio, kMsgUserSackedPhysioNews, kMsgUserSackedPhysioChairman},
+    {kKindCommercialManager, kMsgUserSackedCommercialManagerNews, 0},
 };
 
 cPlayer* PlayerOf(const RecordRef& ref)
 {
-    return ref.IsPlayer() ? dynamic_cast<cPlayer*>(PersonWorld().GetPerson(ref)) : nullptr;
+    return ref.IsPlayer() ? ref.GetPlayer() : nullptr;
 }
 
 bool WindowClosed(const cClub& club)
 {
-    return PlayerLifeWorld().GetTransferWindowStatus(club, 0) == 1;
+    return Game().transfers.GetWindowStatus(club, 0) == 1;
 }
 
 // The post of the staff member's kind holds him.
@@ -99,15 +85,14 @@ int32_t cUserManager::SackStaff(const RecordRef& staff)
     cClub* club = GetClub();
     if (!club || !staff.IsSet()) return 0;
     const RecordRef clubRef = club->GetRef();
-    cPerson* person = PersonWorld().GetPerson(staff);
+    cPerson* person = staff.GetPerson();
     const bool ours = person && person->GetClubRef() == clubRef;
 
     int32_t compensation = 0;
     if (ours)
     {
         compensation = person->GetContractValue();
-        if (compensation != 0)
-            PlayerLifeWorld().BookTransaction(clubRef, staff, compensation, kCompensationCategory);
+        if (compensation != 0) m_Ledger.BookTransaction(clubRef, staff, compensation, kCompensationCategory);
     }
 
     if (compensation != 0)
@@ -116,13 +101,13 @@ int32_t cUserManager::SackStaff(const RecordRef& staff)
         for (const SackMessages& messages : kSackMessages)
         {
             if (messages.kind != staff.kind) continue;
-            UserMessage news;
+            InformerPost news;
             news.type = messages.news;
             news.from = kNewsSender;
-            news.params[0] = clubRef;
-            news.params[1] = GetRef();
-            news.params[2] = staff;
-            UserWorld().PostMessage(news);
+            news.args[0] = clubRef;
+            news.args[1] = GetRef();
+            news.args[2] = staff;
+            Game().informer.Post(news);
             if (ratedAbove && messages.chairman != 0)
             {
                 PostUserMessage(messages.chairman, ChairmanOf(clubRef), staff);
@@ -135,9 +120,9 @@ int32_t cUserManager::SackStaff(const RecordRef& staff)
     // club along with his other contracts.
     if (ours || HoldsPost(club->Personnel(), staff)) club->Personnel().RemovePerson(staff, 0);
 
-    const uint32_t now = PersonWorld().GetTime();
+    const uint32_t now = Game().clock.GetTime();
     const uint32_t since = club->Personnel().GetManagerSince();
-    if (compensation != 0 && now >= since && now - since > kMonthMinutes)
+    if (compensation != 0 && now >= since && now - since > GameTime::kMinutesPerMonth)
     {
         const uint32_t count = ((m_FlagsA & kPaidSackings) >> 4) + 1;
         m_FlagsA = (m_FlagsA & ~kPaidSackings) | ((count & 3u) << 4);
@@ -147,7 +132,7 @@ int32_t cUserManager::SackStaff(const RecordRef& staff)
 
 int32_t cUserManager::ApplyStaffContract(const StaffContractTerms& terms)
 {
-    UserWorld().AssignStaffContract(terms.person, terms.club, terms.wage, terms.end);
+    Game().contracts.AssignStaffTerms(terms.person, terms.club, terms.wage, terms.end);
     return 1;
 }
 
@@ -158,10 +143,10 @@ void cUserManager::PrepareScoutContractTalk(const RecordRef& scout, StaffTalkRec
     talk.wageStep = 10000;
     talk.wageCeiling = 500000;
     const RecordRef club = GetClubRef();
-    cPersonWorld& people = PersonWorld();
-    if (cPerson* person = people.GetPerson(scout)) talk.offeredWage = person->GetWageDemand(club, 0);
+    if (cPerson* person = scout.GetPerson()) talk.offeredWage = person->GetWageDemand(club, 0);
     PersonContract current;
-    if (people.FindContract(scout, club, current) && static_cast<int64_t>(current.wage) > talk.offeredWage)
+    if (Game().contracts.FindContract(scout, club, current) &&
+        static_cast<int64_t>(current.wage) > talk.offeredWage)
         talk.offeredWage = static_cast<int32_t>(current.wage);
     talk.values[0] = 0;
     talk.values[1] = 1;
@@ -173,13 +158,13 @@ void cUserManager::PrepareScoutContractTalk(const RecordRef& scout, StaffTalkRec
 
 int32_t cUserManager::ConcludeScoutContractTalk(StaffTalkRecord& talk)
 {
-    cPerson* person = PersonWorld().GetPerson(talk.staff);
+    cPerson* person = talk.staff.GetPerson();
     if (!person) return 0;
     const RecordRef club = GetClubRef();
     const int32_t answer =
         person->EvaluateContractOffer(static_cast<uint32_t>(talk.offeredWage), talk.years, club, 0);
     if (answer != cPerson::kOfferAccept) return answer;
-    UserWorld().ReplaceStaffContract(club, talk.staff, talk.offeredWage, talk.years);
+    Game().contracts.ReplaceStaffContract(club, talk.staff, talk.offeredWage, talk.years);
     RemoveFromPendingList(talk.staff);
     return cPerson::kOfferAccept;
 }
@@ -190,50 +175,50 @@ int32_t cUserManager::ConcludeScoutContractTalk(StaffTalkRecord& talk)
 int32_t cUserManager::IsMessageRedundant(const RecordRef& subject, int32_t type)
 {
     const cClub* club = GetClub();
-    cUserWorld& world = UserWorld();
-    if (!club || !world.HasFreeInboxSlot()) return 1;
+    const cGameCore& game = Game();
+    if (!club || !game.informer.HasFreeSlot()) return 1;
     const cPlayer* player = PlayerOf(subject);
     if (player && (player->IsOnLoan() || player->IsBackground())) return 1;
 
     const RecordRef clubRef = club->GetRef();
     const int32_t* related = nullptr;
     size_t relatedCount = 0;
-    static constexpr int32_t kVoteRelated[] = {kMessageVoteRefused, kMessageVoteNotNeeded};
+    static constexpr int32_t kVoteRelated[] = {kMsgUserVoteRefused, kMsgUserVoteNotNeeded};
     static constexpr int32_t kStaffRelated[] = {1353, 1341, 1343, 1345, 1347, 1349, 1351};
 
     switch (type)
     {
-    case kMessageVoteGiven:
+    case kMsgUserVoteGiven:
         if (m_FlagsA & kVoteOfConfidence) return 1;
         related = kVoteRelated;
         relatedCount = std::size(kVoteRelated);
         break;
-    case kMessageLoanOffer:
+    case kMsgUserLoanOffer:
     {
-        if (world.HasOpenLoanEntry(clubRef, subject) || WindowClosed(*club)) return 1;
+        if (game.loans.HasOpenEntry(clubRef, subject) || WindowClosed(*club)) return 1;
         if (!player) return 0;
-        const cClub* playerClub = PersonWorld().GetClub(player->GetClubRef());
+        const cClub* playerClub = player->GetClubRef().GetClub();
         if (!playerClub || WindowClosed(*playerClub)) return 1;
         return (player->GetSquadStatus() & cPlayer::kStatusContractEnding) ? 1 : 0;
     }
-    case kMessageTransferOffer:
-    case kMessagePreContractOffer:
+    case kMsgUserTransferOffer:
+    case kMsgUserPreContractOffer:
     {
-        if (world.HasLiveTransferOffer(clubRef, subject)) return 1;
-        if (!player || type == kMessageTransferOffer) return 0;
+        if (game.transfers.HasLiveOffer(clubRef, subject)) return 1;
+        if (!player || type == kMsgUserTransferOffer) return 0;
         if (!(player->GetSquadStatus() & cPlayer::kStatusContractEnding)) return 1;
         return player->Fields().prevLoanClub != 0 ? 1 : 0;
     }
-    case kMessageStaffRequest:
+    case kMsgUserStaffRequest:
         related = kStaffRelated;
         relatedCount = std::size(kStaffRelated);
         break;
-    case kMessageScoutJob:
-    case kMessagePhysioJob:
-    case kMessageCoachJob:
+    case kMsgUserScoutJob:
+    case kMsgUserPhysioJob:
+    case kMsgUserCoachJob:
     {
-        const uint16_t kind = type == kMessageScoutJob    ? kKindScout
-                              : type == kMessagePhysioJob ? kKindPhysio
+        const uint16_t kind = type == kMsgUserScoutJob    ? kKindScout
+                              : type == kMsgUserPhysioJob ? kKindPhysio
                                                           : kKindCoach;
         const cClub* userClub = CurrentUserClub();
         if (subject.IsOfKind(kind) && userClub)
@@ -250,9 +235,10 @@ int32_t cUserManager::IsMessageRedundant(const RecordRef& subject, int32_t type)
         break;
     }
 
-    if (world.HasMessageFromOrAbout(type, subject) || world.HasMessageWithSecond(type, subject)) return 1;
+    const cInformer& inbox = game.informer;
+    if (inbox.HasMessageFromOrAbout(type, subject) || inbox.HasMessageWithSecond(type, subject)) return 1;
     for (size_t i = 0; i < relatedCount; ++i)
-        if (world.HasMessageFromOrAbout(related[i], subject)) return 1;
+        if (inbox.HasMessageFromOrAbout(related[i], subject)) return 1;
     return 0;
 }
 
@@ -261,7 +247,7 @@ void cUserManager::SetPressState(int32_t state)
     const uint32_t value = static_cast<uint32_t>(state) & 7u;
     m_FlagsB = (m_FlagsB & ~kPressState) | value << 3;
     if (value != 5) return;
-    PostUserMessage(kMessagePressCharacter,
+    PostUserMessage(kMsgUserPressCharacter,
                     RecordRef(static_cast<uint16_t>(NextRandom() & 4095), kKindPressCharacter));
     m_FlagsB &= ~kPressState;
 }
@@ -270,10 +256,11 @@ void cUserManager::OfferCoachFriendlies()
 {
     cClub* club = CurrentUserClub();
     if (!club) return;
-    auto* coach = dynamic_cast<cCoach*>(PersonWorld().GetPerson(club->Personnel().GetCoachRef()));
+    const RecordRef coachRef = club->Personnel().GetCoachRef();
+    cCoach* coach = coachRef.IsCoach() ? coachRef.GetCoach() : nullptr;
     if (!coach || (coach->GetCoachFlags() & cCoach::kFlagFriendliesAsked)) return;
-    cUserWorld& world = UserWorld();
-    if (!world.LeagueFixturesDrawn()) return;
+    cGameCore& game = Game();
+    if (!game.compSystem.LeagueFixturesDrawn()) return;
 
     if (m_FlagsA & kCoachArrangesFriendlies)
     {
@@ -281,54 +268,56 @@ void cUserManager::OfferCoachFriendlies()
         return;
     }
     coach->SetCoachFlags(coach->GetCoachFlags() | cCoach::kFlagFriendliesAsked);
-    UserMessage message;
-    message.type = kMessageCoachFriendlies;
+    InformerPost message;
+    message.type = kMsgUserCoachFriendlies;
     message.from = coach->GetRef();
     message.about = coach->GetRef();
-    const cDateTime today = world.GetDate();
+    const cDateTime today = game.clock.GetDate();
     if (today.GetMonth() < 7) message.counter = 37 - today.GetDay();
-    world.PostMessage(message);
+    game.informer.Post(message);
 }
 
 void cUserManager::RequestChairmanTalk()
 {
-    UserMessage message;
-    message.type = kMessageChairmanTalk;
+    cInformer& inbox = Game().informer;
+    InformerPost message;
+    message.type = kMsgUserChairmanTalk;
     message.from = ChairmanOf(GetClubRef());
     message.second = GetRef();
-    message.counter = PlayerLifeWorld().HasMessageFromTemplate(kTemplateChairmanWaiting) ? 1 : 0;
-    UserWorld().PostMessage(message);
+    message.counter = inbox.HasMessageFromTemplate(kTemplateChairmanWaiting) ? 1 : 0;
+    inbox.Post(message);
 }
 
 void cUserManager::RequestChairmanMeeting919()
 {
-    PostUserMessage(kMessageChairmanMeeting919, ChairmanOf(GetClubRef()));
+    PostUserMessage(kMsgUserChairmanMeeting919, ChairmanOf(GetClubRef()));
 }
 
 void cUserManager::RequestChairmanMeeting922()
 {
-    PostUserMessage(kMessageChairmanMeeting922, ChairmanOf(GetClubRef()));
+    PostUserMessage(kMsgUserChairmanMeeting922, ChairmanOf(GetClubRef()));
 }
 
 void cUserManager::AskVoteOfConfidence()
 {
-    UserMessage message;
+    cInformer& inbox = Game().informer;
+    InformerPost message;
     message.from = ChairmanOf(GetClubRef());
     if (!IsUnderThreatBy(10))
     {
-        message.type = kMessageVoteNotNeeded;
-        UserWorld().PostMessage(message);
+        message.type = kMsgUserVoteNotNeeded;
+        inbox.Post(message);
         return;
     }
     if (NextRandom() % 2 == 0)
-        message.type = kMessageVoteRefused;
+        message.type = kMsgUserVoteRefused;
     else
     {
-        message.type = kMessageVoteGiven;
+        message.type = kMsgUserVoteGiven;
         SetJobSecurity(GetJobSecurity() + 5);
     }
     m_FlagsA |= kVoteOfConfidence;
-    UserWorld().PostMessage(message);
+    inbox.Post(message);
 }
 
 void cUserManager::SelectExpiringContracts(cConversation& conversation)
@@ -337,7 +326,7 @@ void cUserManager::SelectExpiringContracts(cConversation& conversation)
     int32_t count = 0;
     if (const cClub* club = CurrentUserClub())
     {
-        const uint32_t horizon = PersonWorld().GetTime() + kYearMinutes;
+        const uint32_t horizon = Game().clock.GetTime() + GameTime::kMinutesPerYear;
         const RecordRefList& squad = club->Personnel().GetSquad();
         for (int32_t i = 0; i < squad.GetLength() && count < kSelectionSize; ++i)
         {
@@ -345,7 +334,7 @@ void cUserManager::SelectExpiringContracts(cConversation& conversation)
             if (player && player->GetContractEnd() <= horizon) picked[count++] = player->GetRef();
         }
     }
-    UserWorld().SetAnswerSelection(conversation.GetOwnerKey(), picked, count);
+    conversation.SetAnswerSelection(picked, count);
 }
 
 // --- Fast forward
@@ -355,26 +344,26 @@ bool cUserManager::GetFastForwardWindow(uint32_t* first, uint32_t* second)
 {
     if (!first || !second) return false;
     *first = *second = 0;
-    const cPlayerLifeWorld& inbox = PlayerLifeWorld();
-    if (inbox.HasMessageOfType(kMessageGoneAway)) return false;
-    const uint32_t now = PersonWorld().GetTime();
+    const cGameCore& game = Game();
+    const cInformer& inbox = game.informer;
+    if (inbox.HasMessageOfType(kMsgUserGoneAway)) return false;
+    const uint32_t now = game.clock.GetTime();
     const cClub* club = GetClub();
     if (!club)
     {
-        if (inbox.HasMessageOfType(kMessageJobOffer)) return false;
+        if (inbox.HasMessageOfType(kMsgUserJobOffer)) return false;
         *first = now + kUnemployedFastForward;
         return true;
     }
     const RecordRef league = club->GetLeagueRef();
     if (!league.IsOfKind(kKindLeague)) return true;
 
-    const cUserWorld& world = UserWorld();
-    if (world.GetRunUntil() == now) return false;
+    if (game.clock.GetRunUntil() == now) return false;
     uint32_t start = 0;
     uint32_t end = 0;
-    world.GetLeagueSeasonDates(league, start, end);
-    const uint32_t kickOff = world.GetFirstLeagueKickOff(league);
-    uint32_t from = kickOff != 0 ? kickOff - kDayMinutes : start;
+    game.compDefinitions.GetLeagueSeasonDates(league, start, end);
+    const uint32_t kickOff = game.compSystem.GetFixSystem().GetFirstLeagueKickOff(league);
+    uint32_t from = kickOff != 0 ? kickOff - GameTime::kMinutesPerDay : start;
     if (from == 0)
     {
         cDateTime today;
@@ -393,10 +382,11 @@ int32_t cUserManager::StartFastForward(int32_t stopSwitch)
     uint32_t first = 0;
     uint32_t second = 0;
     if (!GetFastForwardWindow(&first, &second)) return 0;
-    const uint32_t now = PersonWorld().GetTime();
+    cGameClock& clock = Game().clock;
+    const uint32_t now = clock.GetTime();
     // A club outside a league has no window edge: a year from now, not a year from the clock's origin.
     if (first == 0) first = now;
-    UserWorld().SetRunUntil(first > now ? first : first + kYearMinutes);
+    clock.SetRunUntil(first > now ? first : first + GameTime::kMinutesPerYear);
     g_FastForward.active = 1;
     g_FastForward.stopSwitches[0] = g_FastForward.stopSwitches[1] = stopSwitch;
     return 1;

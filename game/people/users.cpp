@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
 #include "game/clubs/lineup.h"
+#include "game/world/game_core.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
 
@@ -19,18 +19,6 @@ uint8_t s_userRecord[cUserManager::kUserRecordSize];
 bool IsClub(const RecordRef& ref)
 {
     return ref.IsOfKind(kKindClub);
-}
-
-int RunUserDaily(cUserManager* user, void* arg)
-{
-    const int32_t value = arg ? *static_cast<const int32_t*>(arg) : 0;
-    return user->DailyUpdate(value) != 0 ? kTableFailed : 0;
-}
-
-int RunUserJobSecurity(cUserManager* user, void* /*unused*/)
-{
-    user->UpdateJobSecurity();
-    return 0;
 }
 
 // Copies a name of 1 to 63 characters; answers whether it was one.
@@ -87,7 +75,7 @@ RecordRef cUsers::AddUser(const UserProfileRecord& record, int32_t makeCurrent)
     cClub* club = nullptr;
     if (IsClub(record.club))
     {
-        club = ClubWorld().GetClub(record.club);
+        club = record.club.GetClub();
         if (club && club->Personnel().GetManagerRef().kind == kKindUser) return {};
     }
     const int32_t index = CreateAt(GetFreeIndex());
@@ -153,14 +141,16 @@ int32_t cUsers::SumChecksums() const
     return static_cast<int32_t>(sum);
 }
 
-int32_t cUsers::DailyUpdate(const int32_t* arg)
+int32_t cUsers::DailyUpdate(const cGameClock& clock, const int32_t* arg)
 {
-    int32_t value = arg ? *arg : 0;
-    const cUserWorld& world = UserWorld();
-    if (!world.IsNewDay() || (value == 1 && !IsInitialised())) return 0;
-    if (ForEach(RunUserDaily, &value) != 0) return kTableFailed;
-    const cDateTime date = world.GetDate();
-    if (date.GetDay() == 1 && date.GetMonth() == 7) ForEach(RunUserJobSecurity, nullptr);
+    const int32_t mode = arg ? *arg : 0;
+    if (!clock.HasFlags(cGameClock::kNewDay) || (mode == 1 && !IsInitialised())) return 0;
+    const cGameDay today = cGameDay::From(clock);
+    for (cUserManager& user : *this)
+        if (user.DailyUpdate(today, mode) != 0) return kTableFailed;
+    if (today.date.GetDay() == 1 && today.date.GetMonth() == 7)
+        for (cUserManager& user : *this)
+            user.UpdateJobSecurity();
     return 0;
 }
 
@@ -263,30 +253,28 @@ void cLogUser::SetFullName(const char* text)
 
 int32_t cLogUser::CreateUser()
 {
-    cUsers* users = UserWorld().GetUsers();
-    if (!UserWorld().HasGame() || !users) return 0;
+    if (!g_GameCore) return 0;
+    cUsers& users = Game().users;
     UserProfileRecord record;
     std::memcpy(record.firstName, m_FirstName[0] ? m_FirstName : " ", m_FirstName[0] ? kNameSize - 1 : 1);
     std::memcpy(record.surname, m_Surname[0] ? m_Surname : " ", m_Surname[0] ? kNameSize - 1 : 1);
     record.nationality = m_Nationality;
-    m_User = users->AddUser(record, 1);
+    m_User = users.AddUser(record, 1);
     return m_User.kind != 0 ? 1 : 0;
 }
 
 void cLogUser::JoinClub(const RecordRef& clubRef, cContract* contract)
 {
-    cUsers* users = UserWorld().GetUsers();
-    const cUserManager* current = users ? users->GetCurrentUser() : nullptr;
+    const cUserManager* current = g_GameCore ? Game().users.GetCurrentUser() : nullptr;
     if (!contract || clubRef.kind == 0 || (current && current->GetClubRef() == clubRef)) return;
-    cClubWorld& world = ClubWorld();
-    cClub* club = world.GetClub(clubRef);
+    cClub* club = clubRef.GetClub();
     if (!club) return;
 
     cClubPersonnel& personnel = club->Personnel();
     if (const RecordRef manager = personnel.GetManagerRef(); manager.IsSet())
         personnel.RemovePerson(manager, 0);
     if (IsClub(m_Club))
-        if (cClub* previous = world.GetClub(m_Club)) previous->Personnel().RemovePerson(m_User, 0);
+        if (cClub* previous = m_Club.GetClub()) previous->Personnel().RemovePerson(m_User, 0);
     personnel.AddPerson(m_User, contract);
     // A human manager takes no post by joining; whoever appoints him fills it.
     if (m_User.IsOfKind(kKindUser)) personnel.SetManagerRef(m_User);

@@ -10,6 +10,7 @@
 #include "game/world/record_ref.h"
 
 class cClub;
+class cGameClock;
 class cContract;
 class cSaveStream;
 
@@ -56,7 +57,7 @@ public:
     int32_t SumChecksums() const;
     // The users' daily stage: each user's daily work on a new day, and on 1 July the yearly job-security
     // review. 4 when a user's daily work failed.
-    int32_t DailyUpdate(const int32_t* arg);
+    int32_t DailyUpdate(const cGameClock& clock, const int32_t* arg);
     // "USER": the current user's 7000-byte record; with no current user a chunk of no records.
     int32_t SaveChunk(cSaveStream& stream);
     // 9 for a chunk of no records; 18 for a chunk of another size or a record whose index cannot be made;

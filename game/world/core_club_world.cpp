@@ -45,21 +45,23 @@ void cCoreClubWorld::SetPersonClub(const RecordRef& person, const RecordRef& clu
         cTablesClubWorld::SetPersonClub(person, club);
 }
 
-int32_t cCoreClubWorld::RunStaffDailyWork(const RecordRef& person, int32_t /*mode*/)
+int32_t cCoreClubWorld::RunStaffDailyWork(const RecordRef& person, int32_t mode)
 {
+    const cGameDay today = cGameDay::From(m_core.clock);
     switch (person.kind)
     {
     case kKindCoach:
-        if (cCoach* coach = person.GetCoach()) return coach->DailyUpdate();
+        if (cCoach* coach = person.GetCoach()) return coach->DailyUpdate(today, mode);
         return 0;
     case kKindPhysio:
-        if (cPhysio* physio = person.GetPhysio()) return physio->DailyUpdate();
+        if (cPhysio* physio = person.GetPhysio()) return physio->DailyUpdate(today, mode);
         return 0;
     case kKindCommercialManager:
-        if (cCommercialManager* manager = person.GetCommercialManager()) return manager->DailyUpdate();
+        if (cCommercialManager* manager = person.GetCommercialManager())
+            return manager->DailyUpdate(today, mode);
         return 0;
     case kKindScout:
-        if (cScout* scout = person.GetScout()) return scout->DailyUpdate();
+        if (cScout* scout = person.GetScout()) return scout->DailyUpdate(today, mode);
         return 0;
     default:
         // The managers' daily work runs through their own table.

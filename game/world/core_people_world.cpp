@@ -5,7 +5,7 @@
 #include "game/people/person_skills.h"
 #include "game/people/physio.h"
 #include "game/people/player.h"
-#include "game/people/staff_world.h"
+#include "game/people/staff_work.h"
 #include "game/world/game_core.h"
 
 namespace
@@ -237,10 +237,6 @@ void cCorePeopleWorlds::Install()
     SetDisciplineWorld(&discipline);
     SetPlayerWorld(&player);
     SetPlayerLifeWorld(&playerLife);
-    SetUserWorld(&user);
-    SetScoutWorld(&scout);
-    SetStaffWorld(&staff);
-    SetPhysioTaskWorld(&physioTasks);
 }
 
 void cCorePeopleWorlds::Uninstall()
@@ -250,8 +246,4 @@ void cCorePeopleWorlds::Uninstall()
     if (&GetDisciplineWorld() == &discipline) SetDisciplineWorld(nullptr);
     if (&PlayerWorld() == &player) SetPlayerWorld(nullptr);
     if (&PlayerLifeWorld() == &playerLife) SetPlayerLifeWorld(nullptr);
-    if (&UserWorld() == &user) SetUserWorld(nullptr);
-    if (&ScoutWorld() == &scout) SetScoutWorld(nullptr);
-    if (&StaffWorld() == &staff) SetStaffWorld(nullptr);
-    if (&GetPhysioTaskWorld() == &physioTasks) SetPhysioTaskWorld(nullptr);
 }

@@ -6,9 +6,6 @@
 #include "game/people/player_world.h"
 #include "game/people/user_manager.h"
 #include "game/world/core_player_life_world.h"
-#include "game/world/core_scout_world.h"
-#include "game/world/core_staff_world.h"
-#include "game/world/core_user_world.h"
 
 class cGameCore;
 
@@ -94,8 +91,7 @@ class cCorePeopleWorlds
 {
 public:
     explicit cCorePeopleWorlds(cGameCore& core)
-        : person(core), injury(core), discipline(core), player(core), playerLife(core), user(core),
-          scout(core), staff(core)
+        : person(core), injury(core), discipline(core), player(core), playerLife(core)
     {
     }
     ~cCorePeopleWorlds() { Uninstall(); }
@@ -111,8 +107,4 @@ public:
     cCoreDisciplineWorld discipline;
     cCorePlayerWorld player;
     cCorePlayerLifeWorld playerLife;
-    cCoreUserWorld user;
-    cCoreScoutWorld scout;
-    cCoreStaffWorld staff;
-    cCorePhysioTaskWorld physioTasks;
 };

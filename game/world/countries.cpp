@@ -8,9 +8,9 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_world.h"
 #include "game/people/players.h"
-#include "game/people/user_world.h"
 #include "game/people/users.h"
 #include "game/world/clubs_table.h"
+#include "game/world/game_core.h"
 #include "game/world/game_options.h"
 #include "game/world/game_texts.h"
 #include "game/world/world_tables.h"
@@ -341,7 +341,7 @@ int32_t cCountries::ListJobOpenings(RecordRefList& list) const
 
     RecordRefList countries;
     if (ListFlagged(&countries) == 0) return 0;
-    const cUserWorld& world = UserWorld();
+    const cCompSystem& competitions = Game().compSystem;
     const int64_t rating = user->GetRating();
 
     const auto qualifies = [&](const cClub& club, int32_t managed, bool relaxed)
@@ -350,7 +350,7 @@ int32_t cCountries::ListJobOpenings(RecordRefList& list) const
         const bool managerMayGo = managed == 1 || manager.index == 0 ||
                                   (manager.kind != kKindComputerManager && manager.kind != kKindUser);
         if (!managerMayGo || club.IsHumanManaged()) return false;
-        const UserJobClubFacts facts = world.GetClubJobFacts(club);
+        const UserJobClubFacts facts = GetClubJobFacts(club);
         if (!facts.availableToHuman) return false;
         return relaxed || (!user->HasAppliedTo(club.GetRef()) && !facts.closedToApplications);
     };
@@ -368,12 +368,12 @@ int32_t cCountries::ListJobOpenings(RecordRefList& list) const
                 for (int32_t c = 0; c < countries.GetLength(); ++c)
                 {
                     RecordRefList leagues(kListRoom);
-                    world.ListRunningLeagues(countries.Get(c), leagues);
+                    competitions.ListRunningLeagues(countries.Get(c), leagues);
                     for (int32_t l = 0; l < leagues.GetLength(); ++l)
                     {
-                        UserStageTable table;
-                        if (!world.GetRunningStageTable(leagues.Get(l).index, table)) continue;
-                        for (const UserStageTable::Row& row : table.rows)
+                        StageTable table;
+                        if (!competitions.GetRunningStageTable(leagues.Get(l).index, table)) continue;
+                        for (const StageTable::Row& row : table.rows)
                         {
                             const cClub* club = ClubWorld().GetClub(row.club);
                             if (!club || !qualifies(*club, managed, relaxed)) continue;

@@ -212,7 +212,7 @@ int32_t cGameCore::RunStage(int32_t stage, int32_t dayArg)
     case kStagePlayers:
         return players.DailyUpdate(clock, arg);
     case kStageUsers:
-        return users.DailyUpdate(arg);
+        return users.DailyUpdate(clock, arg);
     case kStageCompSystem:
         return compSystem.DailyUpdate();
     case kStageCompDefinitions:

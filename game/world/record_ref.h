@@ -215,6 +215,12 @@ struct RecordRef
     void GetName(char* buffer, size_t size) const;
 };
 
+// The board of a club (kind 13 at the club's index), the sender of the chairman's messages.
+constexpr RecordRef ChairmanOf(const RecordRef& club)
+{
+    return RecordRef(club.index, kKindClubBoard);
+}
+
 // The conversation player of the current human manager, on which the offer and contract screens work.
 cConversation* GetUserConversation(const RecordRef& ref);
 

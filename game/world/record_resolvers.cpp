@@ -9,7 +9,7 @@
 #include "game/people/players.h"
 #include "game/people/users.h"
 #include "game/people/scouts_table.h"
-#include "game/people/staff_world.h"
+#include "game/people/staff_work.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
 #include "game/people/managers_table.h"

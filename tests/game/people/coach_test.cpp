@@ -49,9 +49,10 @@ protected:
     // A coach of the club with his four skills at the given points (level 3 for 70,000 each).
     cCoach& MakeCoach(cClub* club, uint32_t t1, uint32_t t2, uint32_t points = 70000)
     {
+        Renewed(coach);
         coach.SetTrait(1, t1);
         coach.SetTrait(2, t2);
-        Hire(coach, 5, kKindCoach, club);
+        Hire(coach, club);
         EXPECT_EQ(coach.CreateSkills(&coach), 1);
         for (int32_t i = 0; i < coach.GetSkills()->GetCount(); ++i)
             coach.GetSkills()->GetSkillAt(i)->points = points;
@@ -68,7 +69,7 @@ protected:
     }
 
     cCharacteristicsTable characteristics;
-    cCoach coach;
+    cCoach& coach = *game.Core().coaches.Get(5);
 };
 } // namespace
 
@@ -76,7 +77,7 @@ TEST_F(CoachTest, CoursesNameRowAndColumnOfRowsOneToFour)
 {
     cClub& club = MakeClub(3, 50, true);
     MakeCoach(&club, 0, 0);
-    people.currentClub = club.GetRef();
+    SetCurrentClub(club.GetRef());
 
     EXPECT_EQ(coach.GetCourse(RecordRef(105, kKindCoachCourse)), &coach.GetSlot(1, 5));
     EXPECT_EQ(coach.GetCourse(RecordRef(413, kKindCoachCourse)), &coach.GetSlot(4, 5)); // column 13 & 7
@@ -90,7 +91,7 @@ TEST_F(CoachTest, CoursesNameRowAndColumnOfRowsOneToFour)
 
     // The resolver finds the current user's coach's slot.
     EXPECT_EQ(RecordRef(105, kKindCoachCourse).GetCoachCourse(), &coach.GetSlot(1, 5));
-    people.currentClub = {};
+    SetCurrentClub({});
     EXPECT_EQ(RecordRef(105, kKindCoachCourse).GetCoachCourse(), nullptr);
 }
 
@@ -140,24 +141,30 @@ TEST_F(CoachTest, TrainingSharesTheDayOverTheSlotsAndThePlayers)
     cPlayer* defenders[3];
     for (uint16_t i = 0; i < 3; ++i)
     {
-        defenders[i] = &MakePlayer(club, static_cast<uint16_t>(10 + i), kPositionCategoryDEF);
+        defenders[i] = &MakePlayer(club, kPositionCategoryDEF);
         GiveSkills(*defenders[i]);
     }
     defenders[2]->Injury().SetDuration(10080);
     defenders[2]->Injury().SetTimeRemaining(5000.0f);
 
+    // Without a training centre the day's factor is 0: the players learn nothing from the day's slots, but
+    // the day counts for each category trained.
     EXPECT_EQ(coach.DailyTraining(), 0);
-    // 83.33 / 3 players = 27 points a slot; three slots; the injured defender gets none.
-    const int32_t each = static_cast<int32_t>(27.0f * defenders[0]->GetSkillAptitude(2));
-    ASSERT_GE(each, 26);
-    EXPECT_EQ(defenders[0]->FindSkill(2)->points, static_cast<uint32_t>(3 * each));
-    EXPECT_EQ(defenders[1]->FindSkill(2)->points, static_cast<uint32_t>(3 * each));
-    EXPECT_EQ(defenders[2]->FindSkill(2)->points, 0u);
-    EXPECT_EQ(coach.GetPointsTaught(kPositionCategoryDEF), 6 * each);
+    EXPECT_EQ(defenders[0]->FindSkill(2)->points, 0u);
     // No goalkeeper to train: the goalkeeping slots are emptied, keeping their courses.
     EXPECT_EQ(coach.GetSlot(1, 0).GetSkillType(), 0u);
     EXPECT_EQ(coach.GetSlot(1, 0).GetCourse(), RecordRef(100, kKindCoachCourse));
     EXPECT_EQ(coach.GetSlot(2, 0).GetSkillType(), 2u);
+
+    // A slot's share of a day (1000 / 6 at progress 0.5: 83.3 points) is split over the fit defenders:
+    // 27 points each; the injured defender gets none.
+    EXPECT_EQ(coach.TrainPlayers(coach.GetSlot(2, 0), 1000.0f / 6.0f * 0.5f, kPositionCategoryDEF), 2);
+    const int32_t each = static_cast<int32_t>(27.0f * defenders[0]->GetSkillAptitude(2));
+    ASSERT_GE(each, 26);
+    EXPECT_EQ(defenders[0]->FindSkill(2)->points, static_cast<uint32_t>(each));
+    EXPECT_EQ(defenders[1]->FindSkill(2)->points, static_cast<uint32_t>(each));
+    EXPECT_EQ(defenders[2]->FindSkill(2)->points, 0u);
+    EXPECT_EQ(coach.GetPointsTaught(kPositionCategoryDEF), 2 * each);
     EXPECT_EQ(coach.GetTrainingDays(kPositionCategoryDEF), 1);
     EXPECT_EQ(coach.GetTrainingDays(kPositionCategoryGK), 1);
     EXPECT_EQ(coach.GetTrainingDays(kPositionCategoryMID), 0);
@@ -167,29 +174,54 @@ TEST_F(CoachTest, DailyUpdateRePlansWeeklyOnlyWhenHiredAndNeedsTheTrainingCentre
 {
     cClub& club = MakeClub(3, 50, true);
     MakeCoach(&club, 0, 0);
-    staff.newWeek = true;
-    EXPECT_EQ(coach.DailyUpdate(), 0);
+    EXPECT_EQ(coach.DailyUpdate(Today(true), 0), 0);
     EXPECT_EQ(coach.CountUsedTrainingSlots(), 0); // not hired: no re-plan
 
     coach.SetHired(true);
-    staff.centres = false;
-    EXPECT_EQ(coach.DailyUpdate(), 0);
+    EXPECT_EQ(coach.DailyUpdate(Today(false), 0), 0);
+    EXPECT_EQ(coach.CountUsedTrainingSlots(), 0); // not a new week
+    EXPECT_EQ(coach.DailyUpdate(Today(true), 0), 0);
     EXPECT_GT(coach.CountUsedTrainingSlots(), 0);
-    EXPECT_EQ(coach.GetTrainingDays(kPositionCategoryDEF), 0); // no centre: no training
+    // The human manager has no training centre yet: no training.
+    MakePlayer(club, kPositionCategoryDEF);
+    EXPECT_EQ(coach.DailyUpdate(Today(), 0), 0);
+    EXPECT_EQ(coach.GetTrainingDays(kPositionCategoryDEF), 0);
+}
 
-    staff.centres = true;
-    MakePlayer(club, 10, kPositionCategoryDEF);
-    EXPECT_EQ(coach.DailyUpdate(), 0);
-    EXPECT_EQ(coach.GetTrainingDays(kPositionCategoryDEF), 1);
+TEST_F(CoachTest, LevelNewsOfCoachAndPhysio)
+{
+    cClub& club = MakeClub(3, 50, true);
+    MakeCoach(&club, 0, 0);
+    ASSERT_EQ(coach.GetLevel(), 3);
+    const StaffLevelNews news{4, kMsgCoachLevelChanged, kMsgCoachCentreTooSmall};
+
+    // A new level: the news from him, with the level; a centre of level 1 is too small for level 3.
+    AnnounceStaffLevel(coach, club, cCharacterSkills::kLevelChanged, 1, news);
+    ASSERT_EQ(CountMessages(kMsgCoachLevelChanged), 1);
+    EXPECT_EQ(Core().informer.GetPostLog()[0].about, coach.GetRef());
+    EXPECT_EQ(Core().informer.GetPostLog()[0].numbers[0], 3);
+    EXPECT_EQ(LastPost().type, kMsgCoachCentreTooSmall);
+    EXPECT_EQ(LastPost().about, coach.GetRef());
+
+    // The top level: the board tells of the small centre; a centre big enough says nothing.
+    Core().informer.Clear();
+    AnnounceStaffLevel(coach, club, cCharacterSkills::kLevelTop, 1, news);
+    ASSERT_EQ(Core().informer.GetPostLog().size(), 1u);
+    EXPECT_EQ(LastPost().about, ChairmanOf(club.GetRef()));
+    Core().informer.Clear();
+    AnnounceStaffLevel(coach, club, cCharacterSkills::kLevelChanged, 2, news);
+    AnnounceStaffLevel(coach, club, cCharacterSkills::kLevelTop, 2, news);
+    AnnounceStaffLevel(coach, club, 0, 0, news);
+    EXPECT_EQ(Core().informer.GetPostLog().size(), 1u);
+    EXPECT_EQ(CountMessages(kMsgCoachCentreTooSmall), 0);
 }
 
 TEST_F(CoachTest, PhysioReviewAndPatience)
 {
     cClub& club = MakeClub(3, 50, true);
-    people.currentClub = club.GetRef();
+    SetCurrentClub(club.GetRef());
     MakeCoach(&club, 100, 0); // characteristic 1 at 1: patience test 1 waits 128 days
-    cPhysio physio;
-    Hire(physio, 6, kKindPhysio, &club);
+    cPhysio& physio = Hire(Renewed(*Core().physios.Get(6)), &club);
     ASSERT_EQ(physio.CreateSkills(&physio), 1);
     coach.DropSkills();
     physio.DropSkills();
@@ -197,84 +229,47 @@ TEST_F(CoachTest, PhysioReviewAndPatience)
     // Equal ratings compare at 0.5: no complaint, however often the review comes.
     coach.SetRating(600000);
     physio.SetRating(600000);
-    EXPECT_EQ(coach.CheckPhysioRelations(), 0.0f);
-    EXPECT_EQ(staff.CountMessages(cCoach::kMessagePhysioPoor), 0);
+    EXPECT_EQ(coach.CheckPhysioRelations(Today()), 0.0f);
+    EXPECT_EQ(CountMessages(kMsgCoachPhysioPoor), 0);
 
     // A physio far below the coach: the complaint, and the next review 96..126 days on.
     physio.SetRating(50000);
-    EXPECT_NEAR(coach.CheckPhysioRelations(), 100.0f - 0.225f * 100.0f, 0.01f);
-    ASSERT_EQ(staff.CountMessages(cCoach::kMessagePhysioPoor), 1);
-    EXPECT_EQ(staff.messages.back().object, coach.GetRef());
-    EXPECT_EQ(staff.messages.back().first, physio.GetRef());
-    const int32_t days = (coach.GetNextPhysioReview() - static_cast<int32_t>(people.now)) / 1440;
+    EXPECT_NEAR(coach.CheckPhysioRelations(Today()), 100.0f - 0.225f * 100.0f, 0.01f);
+    ASSERT_EQ(CountMessages(kMsgCoachPhysioPoor), 1);
+    EXPECT_EQ(LastPost().about, coach.GetRef());
+    EXPECT_EQ(LastPost().args[0], physio.GetRef());
+    const int32_t days = (coach.GetNextPhysioReview() - static_cast<int32_t>(Now())) / 1440;
     EXPECT_GE(days, 96);
     EXPECT_LE(days, 126);
 
     // Patience: characteristics 4, 5 and 6 are 0 here, so tests 2 and 3 wait 64 days without the task; the
     // first check above counted one.
-    staff.messages.clear();
+    Core().informer.Clear();
     for (int32_t day = 2; day < 64; ++day)
-        coach.CheckPhysioRelations();
-    EXPECT_TRUE(staff.messages.empty());
-    coach.CheckPhysioRelations();
-    EXPECT_EQ(staff.CountMessages(cCoach::kMessagePhysioPatience[1]), 1);
-    EXPECT_EQ(staff.CountMessages(cCoach::kMessagePhysioPatience[2]), 1);
+        coach.CheckPhysioRelations(Today());
+    EXPECT_TRUE(Core().informer.GetPostLog().empty());
+    coach.CheckPhysioRelations(Today());
+    EXPECT_EQ(CountMessages(cCoach::kPhysioPatienceMessages[1]), 1);
+    EXPECT_EQ(CountMessages(cCoach::kPhysioPatienceMessages[2]), 1);
     EXPECT_EQ(coach.GetPatience(1), 0);
     EXPECT_EQ(coach.GetPatience(0), 64);
 }
 
-TEST_F(CoachTest, FriendliesAreBoundedAndNeverHang)
+TEST_F(CoachTest, FriendliesNeedARunningLeague)
 {
     cClub& club = MakeClub(3, 50, true);
     MakeCoach(&club, 0, 0);
-    const RecordRef league(1, kKindLeague);
-    const RecordRef other(4, kKindClub);
-    staff.leagues = {league};
-    staff.freeDays = {100, 101, 102};
-
-    // A league whose only club is the coach's own: nothing arranged, and the call returns.
-    staff.tables[league.ToWord()] = {club.GetRef()};
-    EXPECT_EQ(coach.ArrangeFriendlies(3), 1);
-    EXPECT_TRUE(staff.arranged.empty());
-
-    // A day on which nobody can play is given up; the other days are used.
-    staff.tables[league.ToWord()] = {club.GetRef(), RecordRef(), other};
-    staff.accept = [](uint32_t day, const RecordRef&) { return day != 101; };
-    EXPECT_EQ(coach.ArrangeFriendlies(3), 1);
-    ASSERT_EQ(staff.arranged.size(), 2u);
-    EXPECT_EQ(staff.arranged[0], std::make_pair(100u, other));
-    EXPECT_EQ(staff.arranged[1], std::make_pair(102u, other));
-
-    // At most 10, and no more than the free days.
-    staff.accept = [](uint32_t, const RecordRef&) { return true; };
-    staff.freeDays.clear();
-    for (uint32_t day = 1; day <= 15; ++day)
-        staff.freeDays.push_back(day);
-    staff.arranged.clear();
-    coach.ArrangeFriendlies(12);
-    EXPECT_EQ(staff.arranged.size(), 10u);
-    staff.freeDays.resize(4);
-    staff.arranged.clear();
-    coach.ArrangeFriendlies(12);
-    EXPECT_EQ(staff.arranged.size(), 4u);
-
-    // No leagues at all, or a computer club: nothing is tried.
-    staff.leagues.clear();
-    staff.attempts = 0;
+    // No league stage runs yet, so there is no free day and no opponent: nothing is arranged, and the call
+    // returns; for a computer club nothing is tried.
     EXPECT_EQ(coach.ArrangeFriendlies(3), 1);
     club.SetHumanManaged(false);
     EXPECT_EQ(coach.ArrangeFriendlies(3), 0);
-    EXPECT_EQ(staff.attempts, 0);
 }
 
 TEST_F(CoachTest, MoraleTraitsAndRetirementAge)
 {
-    for (const auto& [score, morale] :
-         {std::pair{-1.0f, 100}, {30.0f, 70}, {99.5f, 1}, {100.0f, 1}, {150.0f, 1}})
-    {
-        staff.questionScore = score;
-        EXPECT_EQ(coach.GetMorale(), morale) << score;
-    }
+    // No standing question applies yet: the best morale.
+    EXPECT_EQ(coach.GetMorale(), 100);
 
     cClub& club = MakeClub(3, 50, false);
     MakeCoach(&club, 0, 0);

@@ -10,39 +10,16 @@
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
 #include "support/game_text_tables.h"
+#include "support/test_game.h"
 
 namespace
 {
-// Names and countries follow the seed, so a regenerated person shows whether his seed was the same.
-struct NamingWorld : cPersonWorld
-{
-    uint32_t now = 209u * 525600u;
-    uint32_t GetTime() const override { return now; }
-    RecordRef PickCountry() override { return RecordRef(12, kKindCountry); }
-    uint16_t PickFirstName(uint32_t seed, const RecordRef&) override
-    {
-        return static_cast<uint16_t>(seed % 900 + 1);
-    }
-    uint16_t PickSurname(uint32_t seed, const RecordRef&) override
-    {
-        return static_cast<uint16_t>(seed % 700 + 3);
-    }
-};
-
+// Names and countries follow the seed in the game's name generator, so a regenerated person shows whether his
+// seed was the same.
 class CommercialManagerTest : public GameTextTablesTest
 {
 protected:
-    void SetUp() override
-    {
-        GameTextTablesTest::SetUp();
-        SetPersonWorld(&world);
-    }
-    void TearDown() override
-    {
-        SetPersonWorld(nullptr);
-        GameTextTablesTest::TearDown();
-    }
-    NamingWorld world;
+    TestGame game;
 };
 
 // A "BUSMAN"-like chunk of commercial managers, keeping the bytes each one wrote.
@@ -111,7 +88,7 @@ TEST_F(CommercialManagerTest, IsStaffAndItsDailyJobChangesNothing)
     m.Renew();
     const uint32_t checksum = m.GetPersonChecksum();
     const uint32_t flags = m.GetFlags();
-    EXPECT_EQ(m.DailyUpdate(), 0);
+    EXPECT_EQ(m.DailyUpdate(cGameDay{}, 0), 0);
     EXPECT_EQ(m.GetPersonChecksum(), checksum);
     EXPECT_EQ(m.GetFlags(), flags);
 }

@@ -13,7 +13,7 @@ class PhysioTest : public StaffTest
 protected:
     cPhysio& MakePhysio(cClub* club)
     {
-        Hire(physio, 6, kKindPhysio, club);
+        Hire(Renewed(physio), club);
         EXPECT_EQ(physio.CreateSkills(&physio), 1);
         EXPECT_TRUE(physio.HasWorkBlock());
         return physio;
@@ -36,7 +36,7 @@ protected:
         return task;
     }
 
-    cPhysio physio;
+    cPhysio& physio = *game.Core().physios.Get(6);
 };
 } // namespace
 
@@ -45,9 +45,9 @@ TEST_F(PhysioTest, TwoTasksShareTheDayAndATreatmentCountsDownItsMinutes)
     // An undiagnosed injury is rated by the club's rating byte: 50 gives 0.5.
     cClub& club = MakeClub(3, 50, true);
     MakePhysio(&club);
-    cPlayer& patient = MakePlayer(club, 10, kPositionCategoryDEF);
+    cPlayer& patient = MakePlayer(club, kPositionCategoryDEF);
     Injure(patient, 5, 30000, 20000.0f, false);
-    cPlayer& fit = MakePlayer(club, 11, kPositionCategoryMID);
+    cPlayer& fit = MakePlayer(club, kPositionCategoryMID);
     fit.SetCondition(99);
 
     ASSERT_EQ(physio.AddTask(Task(1, patient.GetRef())), RecordRef(1, kKindPhysioReport));
@@ -55,10 +55,10 @@ TEST_F(PhysioTest, TwoTasksShareTheDayAndATreatmentCountsDownItsMinutes)
     EXPECT_FLOAT_EQ(physio.GetTaskRating(*physio.GetTask(0)), 0.5f);
 
     EXPECT_EQ(physio.RunTreatments(), 0);
-    // ((0.5 + 0.5) / 4 + 1) x 1440 = 1800 minutes.
-    EXPECT_FLOAT_EQ(patient.Injury().GetTimeRemaining(), 18200.0f);
+    // Without a medical centre the day's factor is 0: ((0.5 + 0) / 4 + 1) x 1440 = 1620 minutes.
+    EXPECT_FLOAT_EQ(patient.Injury().GetTimeRemaining(), 18380.0f);
     EXPECT_TRUE(patient.GetPlayerFlags() & cPhysio::kPlayerInTreatment);
-    EXPECT_EQ(physio.GetTask(0)->GetFirstWord() & 0xFF, 39u); // 1 - 18200 / 30000
+    EXPECT_EQ(physio.GetTask(0)->GetFirstWord() & 0xFF, 38u); // 1 - 18380 / 30000
     EXPECT_EQ(physio.GetTask(0)->GetDaysWorked(), 1u);
     // The condition routine lifted the fit player by at least 1, to no more than 100.
     EXPECT_EQ(fit.GetCondition(), 100);
@@ -92,10 +92,10 @@ TEST_F(PhysioTest, AnEndedTreatmentHealsRecordsAndFreesTheSlot)
 {
     cClub& club = MakeClub(3, 50, true);
     MakePhysio(&club);
-    cPlayer& patient = MakePlayer(club, 10, kPositionCategoryDEF);
+    cPlayer& patient = MakePlayer(club, kPositionCategoryDEF);
     // Type 10 always recovers fully; five weeks is not a long injury.
     Injure(patient, 10, 5 * 10080, 100.0f, true);
-    patient.Injury().SetDateInjured(people.now - 5 * 10080);
+    patient.Injury().SetDateInjured(Now() - 5 * 10080);
     patient.SetCondition(40);
     physio.AddTask(Task(1, patient.GetRef()));
 
@@ -105,25 +105,24 @@ TEST_F(PhysioTest, AnEndedTreatmentHealsRecordsAndFreesTheSlot)
     EXPECT_EQ(physio.CountTasksInUse(), 0);
     EXPECT_EQ(physio.GetWorkBlock()->treatmentsCompleted, 1);
     EXPECT_GT(patient.GetCondition(), 40);
-    EXPECT_EQ(staff.CountMessages(cPhysio::kMessageBack), 1);
-    EXPECT_EQ(staff.CountMessages(cPhysio::kMessageCareerOver), 0);
-    const RecordRef record = physio.FindTreatmentRecord(patient.GetRef(), people.now - 5 * 10080);
+    EXPECT_EQ(CountMessages(kMsgPhysioPlayerBack), 1);
+    EXPECT_EQ(CountMessages(kMsgPhysioCareerOver), 0);
+    const RecordRef record = physio.FindTreatmentRecord(patient.GetRef(), Now() - 5 * 10080);
     ASSERT_EQ(record, RecordRef(1, kKindPhysioTreatment));
     EXPECT_EQ(physio.GetTreatmentRecord(record)->Injury().GetType(), 10);
-    ASSERT_FALSE(staff.events.empty());
-    EXPECT_EQ(staff.events.back().type, 7);
-    EXPECT_EQ(staff.events.back().subject, patient.GetRef());
+    EXPECT_EQ(LastPost().about, physio.GetRef());
+    EXPECT_EQ(LastPost().args[0], patient.GetRef());
 }
 
 TEST_F(PhysioTest, NewInjuriesAreTakenOnAndTheRestCountDown)
 {
     cClub& club = MakeClub(3, 50, true);
     MakePhysio(&club);
-    cPlayer& diagnosed = MakePlayer(club, 10, kPositionCategoryDEF);
+    cPlayer& diagnosed = MakePlayer(club, kPositionCategoryDEF);
     Injure(diagnosed, 5, 30000, 20000.0f, true);
-    cPlayer& undiagnosed = MakePlayer(club, 11, kPositionCategoryDEF);
+    cPlayer& undiagnosed = MakePlayer(club, kPositionCategoryDEF);
     Injure(undiagnosed, 5, 30000, 1000.0f, false);
-    cPlayer& healthy = MakePlayer(club, 12, kPositionCategoryDEF);
+    cPlayer& healthy = MakePlayer(club, kPositionCategoryDEF);
 
     physio.AssignInjuryTasks();
     EXPECT_EQ(physio.CountTasksInUse(), 1);
@@ -131,16 +130,23 @@ TEST_F(PhysioTest, NewInjuriesAreTakenOnAndTheRestCountDown)
     EXPECT_TRUE(diagnosed.GetPlayerFlags() & cPhysio::kPlayerInTreatment);
     EXPECT_FALSE(healthy.GetPlayerFlags() & cPhysio::kPlayerInTreatment);
 
-    // The patient in treatment is left to his task; the other injury ends today.
+    // The untreated injuries count down in the medical centre, which the human manager does not have yet.
     physio.CountDownUntreated();
     EXPECT_FLOAT_EQ(diagnosed.Injury().GetTimeRemaining(), 20000.0f);
-    EXPECT_FALSE(undiagnosed.Injury().IsActive());
-    EXPECT_EQ(staff.CountMessages(cPhysio::kMessageBack), 1);
+    EXPECT_TRUE(undiagnosed.Injury().IsActive());
+    EXPECT_EQ(CountMessages(kMsgPhysioPlayerBack), 0);
+
+    // The next undiagnosed injury is examined and its diagnosis told.
+    physio.ExamineNextInjury();
+    EXPECT_TRUE(undiagnosed.Injury().HasFlag(cInjury::kDiagnosed));
+    EXPECT_EQ(CountMessages(kMsgPhysioDiagnosedShort) + CountMessages(kMsgPhysioDiagnosedLong),
+              1);
+    EXPECT_EQ(LastPost().args[0], undiagnosed.GetRef());
 
     // A full set of slots takes nobody more.
     for (int32_t i = 0; i < 7; ++i)
         physio.AddTask(Task(2));
-    cPlayer& late = MakePlayer(club, 13, kPositionCategoryDEF);
+    cPlayer& late = MakePlayer(club, kPositionCategoryDEF);
     Injure(late, 5, 30000, 20000.0f, true);
     physio.AssignInjuryTasks();
     EXPECT_FALSE(late.GetPlayerFlags() & cPhysio::kPlayerInTreatment);
@@ -183,8 +189,8 @@ TEST_F(PhysioTest, TheTreatmentRingOverwritesAfterOneHundred)
 
     // The current user's physio answers the references of his reports and records.
     cClub& club = MakeClub(3, 50, true);
-    Hire(physio, 6, kKindPhysio, &club);
-    people.currentClub = club.GetRef();
+    Hire(physio, &club);
+    SetCurrentClub(club.GetRef());
     EXPECT_EQ(RecordRef(1, kKindPhysioTreatment).GetPhysioTreatment(),
               physio.GetTreatmentRecord(list.Get(0)));
     EXPECT_EQ(RecordRef(101, kKindPhysioTreatment).GetPhysioTreatment(), nullptr);

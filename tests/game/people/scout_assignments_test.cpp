@@ -21,14 +21,14 @@ TEST_F(ScoutTaskTest, RecordRoundTripsAllButTheStudyList)
     task.completed = 12;
     task.daysRun = 40;
     task.kind = cScoutTask::kCompetition;
-    task.country = kAwayCountry;
+    task.country = awayCountry;
     task.competition = cScoutTask::kOtherCompetitions;
     task.club = RecordRef(3, kKindClub);
     task.player = RecordRef(10, kKindPlayer);
     task.ageBand = cScoutTask::kAge26To30;
     task.carried = 0xDEADBEEF;
     task.valueBand = 29;
-    task.nationality = kHomeCountry;
+    task.nationality = homeCountry;
     task.position = 9;
     task.ownRef = RecordRef(4, kKindScoutAssignment);
     task.criteria.club = RecordRef(3, kKindClub);
@@ -56,7 +56,7 @@ TEST_F(ScoutTaskTest, RecordRoundTripsAllButTheStudyList)
     EXPECT_EQ(loaded.competition, cScoutTask::kOtherCompetitions);
     EXPECT_EQ(loaded.carried, 0xDEADBEEFu);
     EXPECT_EQ(loaded.valueBand, 29);
-    EXPECT_EQ(loaded.nationality, kHomeCountry);
+    EXPECT_EQ(loaded.nationality, homeCountry);
     EXPECT_EQ(loaded.position, 9);
     EXPECT_EQ(loaded.ownRef, task.ownRef);
     EXPECT_EQ(loaded.criteria.club, task.criteria.club);
@@ -72,9 +72,9 @@ TEST_F(ScoutTaskTest, RecordRoundTripsAllButTheStudyList)
 
 TEST_F(ScoutTaskTest, TargetChainFollowsTheKind)
 {
-    world.AddPlayer(10, RecordRef(3, kKindClub));
-    world.AddPlayer(11, RecordRef());
-    world.competitions[5] = {kAwayCountry, 13};
+    AddPlayer(10, awayClub);
+    AddPlayer(11, RecordRef());
+    const RecordRef awayLeague = awayClub.GetClub()->GetLeagueRef();
     const RecordRef none;
     struct Case
     {
@@ -84,14 +84,13 @@ TEST_F(ScoutTaskTest, TargetChainFollowsTheKind)
         uint32_t flags;
     };
     const Case cases[] = {
-        {1, RecordRef(10, kKindPlayer), RecordRef(10, kKindPlayer), RecordRef(3, kKindClub),
-         RecordRef(3, kKindLeague), kAwayCountry, 0},
+        {1, RecordRef(10, kKindPlayer), RecordRef(10, kKindPlayer), awayClub, awayLeague, awayCountry, 0},
         {1, RecordRef(11, kKindPlayer), RecordRef(11, kKindPlayer), none, none, none, 0},
-        {2, RecordRef(3, kKindClub), none, RecordRef(3, kKindClub), RecordRef(3, kKindLeague), kAwayCountry,
-         0},
-        {3, RecordRef(5, kKindLeague), none, none, RecordRef(5, kKindLeague), kAwayCountry, 0},
+        {2, awayClub, none, awayClub, awayLeague, awayCountry, 0},
+        // No competition definition is loaded yet, so a league names no country.
+        {3, RecordRef(5, kKindLeague), none, none, RecordRef(5, kKindLeague), none, 0},
         {3, RecordRef(5, kKindCup), none, none, RecordRef(5, kKindCup), none, 0},
-        {4, kHomeCountry, none, none, none, kHomeCountry, 0},
+        {4, homeCountry, none, none, none, homeCountry, 0},
         {5, none, none, none, none, none, 1},
     };
     for (const Case& c : cases)
@@ -126,11 +125,9 @@ TEST_F(ScoutTaskTest, TargetChainFollowsTheKind)
 
 TEST_F(ScoutTaskTest, PictureNames)
 {
-    world.AddPlayer(10, RecordRef(3, kKindClub));
-    world.AddPlayer(11, RecordRef());
-    world.competitions[5] = {kAwayCountry, 6};
-    world.competitions[6] = {kAwayCountry, 21};
-    world.competitions[7] = {kAwayCountry, 5};
+    AddPlayer(10, awayClub);
+    AddPlayer(11, RecordRef());
+    const std::string atClub = "prgb" + std::to_string(awayClub.index);
     struct Case
     {
         cScoutTask::Kind kind;
@@ -140,12 +137,10 @@ TEST_F(ScoutTaskTest, PictureNames)
         const char* progress;
     };
     const Case cases[] = {
-        {cScoutTask::kPlayer, RecordRef(10, kKindPlayer), {}, "sc_play", "prgb3"},
+        {cScoutTask::kPlayer, RecordRef(10, kKindPlayer), {}, "sc_play", atClub.c_str()},
         {cScoutTask::kPlayer, RecordRef(11, kKindPlayer), {}, "sc_play", "prgbgen"},
         {cScoutTask::kClub, RecordRef(42, kKindClub), {}, "sc_b42", "prgb42"},
-        {cScoutTask::kCompetition, RecordRef(5, kKindLeague), {}, "sc_sc1", "prg_i1"},
-        {cScoutTask::kCompetition, RecordRef(6, kKindLeague), {}, "sc_spoth", "prg_spoth"},
-        {cScoutTask::kCompetition, RecordRef(7, kKindLeague), {}, "sc_eoth", "prg_eoth"},
+        // Without competition definitions a league has no code of its own.
         {cScoutTask::kCompetition, RecordRef(8, kKindLeague), {}, "sc_eoth", "prg_eoth"},
         {cScoutTask::kCompetition, cScoutTask::kOtherCompetitions, RecordRef(76, kKindCountry), "sc_scoth",
          "prg_scoth"},

@@ -1,177 +1,80 @@
 #pragma once
-// A small scouting world for the scout tests: players and clubs held by the test, a knowledge scale, and a
-// log of the career events and messages the scout sends.
+// The scout tests' world: a small real game whose players table the test empties and fills with its own
+// players, at three real clubs: the human manager's own, another of his country and one abroad. What the
+// scout posts is read from the game's inbox.
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <vector>
 
 #include "engine/core/random.h"
+#include "game/clubs/club.h"
 #include "game/people/player.h"
-#include "game/people/player_world.h"
 #include "game/people/scout.h"
+#include "game/world/game_core.h"
+#include "support/test_game.h"
 
 constexpr uint32_t kYear = 525600;
-constexpr uint32_t kNow = 200 * kYear;
-constexpr RecordRef kHomeCountry(29, kKindCountry);
-constexpr RecordRef kAwayCountry(34, kKindCountry);
-constexpr RecordRef kOwnClub(1, kKindClub);
 
-struct ScoutTestPersonWorld : cPersonWorld
+// A scout's message as the inbox received it.
+struct ScoutPost
 {
-    uint32_t GetTime() const override { return kNow; }
+    int32_t type;
+    RecordRef about;
+    RecordRef subject;
+    int32_t amount;
 };
 
-struct FakeScoutClub
+class ScoutTestWorld
 {
-    RecordRef country;
-    std::vector<RecordRef> squad;
-    bool human = false;
-};
+    cGameCore& m_core;
 
-class FakeScoutWorld : public cScoutWorld
-{
 public:
-    struct Event
+    explicit ScoutTestWorld(cGameCore& core) : m_core(core) {}
+
+    // The test's player at the index, or null.
+    struct Players
     {
-        int32_t event;
-        RecordRef subject;
-        int32_t amount;
-        RecordRef further;
-    };
-    struct Message
-    {
-        int32_t type;
-        RecordRef about;
-        RecordRef subject;
-        int32_t amount;
+        cGameCore& core;
+        cPlayer* operator[](int32_t index) const { return core.players.Get(index); }
     };
 
-    std::map<uint16_t, std::unique_ptr<cPlayer>> players;
-    std::map<uint16_t, FakeScoutClub> clubs;
-    std::map<uint16_t, std::vector<RecordRef>> competitionClubs;
-    std::map<uint16_t, std::pair<RecordRef, int32_t>> competitions; // country, code
-    float scale = 2.0f;
-    bool playersKnowledge = false;
-    bool perfect = true;
-    bool newWeek = false;
-    int32_t humanValue = 0;
-    std::vector<Event> events;
-    std::vector<Message> messages;
-
-    cPlayer* GetPlayer(const RecordRef& ref) const override
+    // A player of the club (none: no club) with the nationality, position, age and knowledge given; the
+    // knowledge scale follows the number of players.
+    cPlayer& AddPlayer(uint16_t index, const RecordRef& club, int32_t age, uint8_t position, float knowledge,
+                       const RecordRef& nationality)
     {
-        if (!ref.IsPlayer()) return nullptr;
-        const auto found = players.find(ref.index);
-        return found == players.end() ? nullptr : found->second.get();
-    }
-    void VisitPlayers(PlayerVisitor visit, void* user) override
-    {
-        for (auto& entry : players)
-            visit(*entry.second, user);
-    }
-    float GetKnowledgeScale() const override
-    {
-        return playersKnowledge ? cScoutWorld::GetKnowledgeScale() : scale;
-    }
-    // Knowledge grows by the points given, up to the scale, marking the player known and reported; or, with
-    // playersKnowledge, as the players' own operation has it.
-    int32_t AddKnowledge(cPlayer& player, float& points) override
-    {
-        if (playersKnowledge) return cScoutWorld::AddKnowledge(player, points);
-        if (points <= 0.0f) return 0;
-        float& known = player.Fields().knowledge;
-        if (known >= scale) return 1;
-        player.Fields().flags |= cPlayer::kFlagKnown | cPlayer::kFlagSeen;
-        const float taken = std::min(points, scale - known);
-        known += taken;
-        points -= taken;
-        return known >= scale ? 1 : 0;
-    }
-    int32_t ValuePlayer(const cPlayer&) const override { return humanValue; }
-    RecordRef GetClubCountry(const RecordRef& club) const override
-    {
-        const auto found = clubs.find(club.index);
-        return club.IsOfKind(kKindClub) && found != clubs.end() ? found->second.country : RecordRef();
-    }
-    RecordRef GetClubLeague(const RecordRef& club) const override
-    {
-        return club.IsOfKind(kKindClub) ? RecordRef(club.index, kKindLeague) : RecordRef();
-    }
-    bool IsHumanClub(const RecordRef& club) const override
-    {
-        const auto found = clubs.find(club.index);
-        return club.IsOfKind(kKindClub) && found != clubs.end() && found->second.human;
-    }
-    bool GetSquad(const RecordRef& club, std::vector<RecordRef>& squad) const override
-    {
-        squad.clear();
-        const auto found = clubs.find(club.index);
-        if (!club.IsOfKind(kKindClub) || found == clubs.end()) return false;
-        squad = found->second.squad;
-        return true;
-    }
-    RecordRef GetCurrentClubRef() const override { return kOwnClub; }
-    bool FindCompetition(const RecordRef& competition, RecordRef& country, int32_t& code) const override
-    {
-        const auto found = competitions.find(competition.index);
-        if (!(competition.IsOfKind(kKindLeague) || competition.IsOfKind(kKindCup)) ||
-            found == competitions.end())
-            return false;
-        country = found->second.first;
-        code = found->second.second;
-        return true;
-    }
-    void GetAllClubs(const RecordRef& competition, std::vector<RecordRef>& out) const override
-    {
-        const auto found = competitionClubs.find(competition.index);
-        out = found == competitionClubs.end() ? std::vector<RecordRef>() : found->second;
-    }
-    bool IsPerfectScouting() const override { return perfect; }
-    bool IsNewWeek() const override { return newWeek; }
-    void RecordEvent(int32_t event, const RecordRef& subject, int32_t amount,
-                     const RecordRef& further) override
-    {
-        events.push_back({event, subject, amount, further});
-    }
-    void PostMessage(int32_t type, const RecordRef& about, const RecordRef& subject, int32_t amount) override
-    {
-        messages.push_back({type, about, subject, amount});
+        cPlayers& table = m_core.players;
+        EXPECT_EQ(table.CreateAt(index), index);
+        cPlayer& player = *table.Get(index);
+        player.SetRef(RecordRef(index, kKindPlayer));
+        player.SetClubRef(club);
+        player.SetCountry(nationality);
+        player.SetBirthDate(m_core.clock.GetTime() - static_cast<uint32_t>(age) * kYear - 1000);
+        player.Fields().positionWord = position;
+        player.Fields().knowledge = knowledge;
+        if (cClub* at = club.IsOfKind(kKindClub) ? club.GetClub() : nullptr)
+            at->Personnel().AddPerson(player.GetRef());
+        table.CountActive();
+        return player;
     }
 
-    // A player of the club (none: no club) with the nationality, position, age and knowledge given.
-    cPlayer& AddPlayer(uint16_t index, const RecordRef& club, int32_t age = 24, uint8_t position = 10,
-                       float knowledge = 0.0f, const RecordRef& nationality = kHomeCountry)
+    std::vector<ScoutPost> Messages() const
     {
-        auto player = std::make_unique<cPlayer>();
-        player->SetRef(RecordRef(index, kKindPlayer));
-        player->SetClubRef(club);
-        player->SetCountry(nationality);
-        player->SetBirthDate(kNow - static_cast<uint32_t>(age) * kYear - 1000);
-        player->Fields().positionWord = position;
-        player->Fields().knowledge = knowledge;
-        if (club.IsOfKind(kKindClub)) clubs[club.index].squad.push_back(player->GetRef());
-        cPlayer& added = *player;
-        players[index] = std::move(player);
-        return added;
+        std::vector<ScoutPost> posts;
+        for (const InformerPost& post : m_core.informer.GetPostLog())
+            posts.push_back({post.type, post.about, post.second, post.numbers[0]});
+        return posts;
     }
-
     int32_t CountMessages(int32_t type) const
     {
         int32_t n = 0;
-        for (const Message& m : messages)
-            n += m.type == type;
+        for (const ScoutPost& post : Messages())
+            n += post.type == type;
         return n;
     }
-    int32_t CountEvents(int32_t event) const
-    {
-        int32_t n = 0;
-        for (const Event& e : events)
-            n += e.event == event;
-        return n;
-    }
+
+    Players players{m_core};
 };
 
 class ScoutWorldTest : public ::testing::Test
@@ -179,22 +82,60 @@ class ScoutWorldTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetPersonWorld(&personWorld);
-        SetScoutWorld(&world);
         seed = GetRandomSeed();
         SetRandomSeed(kDefaultRandomSeed);
-        world.clubs[kOwnClub.index] = {kHomeCountry, {}, true};
-        world.clubs[2] = {kHomeCountry, {}, false};
-        world.clubs[3] = {kAwayCountry, {}, false};
+        cGameCore& core = game.Core();
+        // The human manager's club, another club of its country and a club abroad, their squads emptied.
+        ownClub = RecordRef(1, kKindClub);
+        homeCountry = *ownClub.GetClub()->GetCountryRef();
+        for (const cClub& club : core.clubs)
+        {
+            const RecordRef country = *club.GetCountryRef();
+            if (club.GetRef() == ownClub) continue;
+            if (country == homeCountry && !homeClub.IsSet()) homeClub = club.GetRef();
+            if (country != homeCountry && country.IsSet() && !awayClub.IsSet())
+            {
+                awayClub = club.GetRef();
+                awayCountry = country;
+            }
+        }
+        ASSERT_TRUE(homeClub.IsSet() && awayClub.IsSet());
+        for (const RecordRef& ref : {ownClub, homeClub, awayClub})
+        {
+            cClubPersonnel& personnel = ref.GetClub()->Personnel();
+            while (personnel.GetSquad().GetLength() > 0)
+                personnel.RemovePerson(personnel.GetSquad().Get(0), 0);
+        }
+        // Only the test's players.
+        for (int32_t i = 1; i <= core.players.GetHighestIndex(); ++i)
+            core.players.DeleteAt(i);
+        core.players.CountActive();
+
+        UserProfileRecord profile;
+        ASSERT_TRUE(core.users.AddUser(profile, 1).IsSet());
+        core.users.GetCurrentUser()->cPerson::SetClubRef(ownClub);
+        ownClub.GetClub()->SetHumanManaged(true);
+        core.informer.Clear();
+
         scout.SetRef(RecordRef(1, kKindScout));
-        scout.SetClubRef(kOwnClub);
+        scout.SetClubRef(ownClub);
         scout.SetRating(1000000); // level 8: every slot usable
     }
-    void TearDown() override
+    void TearDown() override { SetRandomSeed(seed); }
+
+    cGameCore& Core() const { return game.Core(); }
+    float Scale() const { return GetKnowledgeScale(); }
+    cGameDay Today(bool newWeek = false) const
     {
-        SetScoutWorld(nullptr);
-        SetPersonWorld(nullptr);
-        SetRandomSeed(seed);
+        cGameDay day = cGameDay::From(Core().clock);
+        day.newWeek = newWeek;
+        return day;
+    }
+
+    cPlayer& AddPlayer(uint16_t index, const RecordRef& club, int32_t age = 24, uint8_t position = 10,
+                       float knowledge = 0.0f)
+    {
+        return world.AddPlayer(index, club, age, position, knowledge, homeCountry);
     }
 
     static cScoutTask Task(int32_t kind, const RecordRef& target = {})
@@ -221,8 +162,9 @@ protected:
         return task;
     }
 
-    ScoutTestPersonWorld personWorld;
-    FakeScoutWorld world;
+    TestGame game;
+    ScoutTestWorld world{game.Core()};
     cScout scout;
+    RecordRef ownClub, homeClub, awayClub, homeCountry, awayCountry;
     uint32_t seed = 0;
 };

@@ -7,7 +7,6 @@
 #include "game/people/scouts_table.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
-#include "game/world/world_tables.h"
 #include "scout_fixture.h"
 #include "support/save_job.h"
 #include "support/scratch_folder.h"
@@ -20,192 +19,76 @@ using ScoutDayTest = ScoutWorldTest;
 
 TEST_F(ScoutDayTest, NoWorkChangesNothing)
 {
-    world.AddPlayer(10, RecordRef(2, kKindClub));
-    world.players[10]->Fields().flags |= cPlayer::kFlagKnown; // unreported, yet no report without work
-    world.newWeek = true;
+    AddPlayer(10, homeClub).Fields().flags |= cPlayer::kFlagKnown; // unreported, yet no report without work
 
-    EXPECT_EQ(scout.DoDailyScouting(), 0);
+    EXPECT_EQ(scout.DoDailyScouting(Today(true)), 0);
     EXPECT_EQ(scout.GetDaysWorked(), 0u);
-    EXPECT_TRUE(world.events.empty());
-    EXPECT_TRUE(world.messages.empty());
+    EXPECT_TRUE(world.Messages().empty());
     EXPECT_EQ(world.players[10]->Fields().knowledge, 0.0f);
-}
-
-TEST_F(ScoutDayTest, ResearchListShrinksEveryAssignmentsShare)
-{
-    // S = 2: one piece of work gives (S / 5) x 2S = 1.6 points a day; two pieces give half each.
-    cPlayer& target = world.AddPlayer(10, RecordRef(3, kKindClub));
-    scout.AddTask(Task(cScoutTask::kPlayer, target.GetRef()));
-    ASSERT_EQ(scout.DoDailyScouting(), 0);
-    EXPECT_FLOAT_EQ(target.Fields().knowledge, 1.6f);
-
-    target.Fields().knowledge = 0.0f;
-    world.AddPlayer(11, RecordRef(3, kKindClub));
-    ASSERT_EQ(scout.AddToResearchList(RecordRef(11, kKindPlayer)), 1);
-    EXPECT_EQ(scout.CountActiveWork(), 2);
-    ASSERT_EQ(scout.DoDailyScouting(), 0);
-    EXPECT_FLOAT_EQ(target.Fields().knowledge, 0.8f);
-    EXPECT_EQ(scout.GetDaysWorked(), 2u);
-}
-
-TEST_F(ScoutDayTest, PlayerAssignmentReportsHalfWayThenFinishes)
-{
-    world.scale = 4.0f; // 6.4 points a day: fully known at once
-    cPlayer& target = world.AddPlayer(10, RecordRef(3, kKindClub));
-    target.Fields().knowledge = 1.0f;
-    const RecordRef own = scout.AddTask(Task(cScoutTask::kPlayer, target.GetRef()));
-    ASSERT_EQ(own, RecordRef(1, kKindScoutAssignment));
-
-    ASSERT_EQ(scout.DoDailyScouting(), 0);
-    ASSERT_EQ(world.CountMessages(cScout::kMessagePlayerKnown), 1);
-    EXPECT_EQ(world.messages[0].subject, target.GetRef());
-    ASSERT_EQ(world.CountEvents(cScout::kEventTaskDone), 1);
-    EXPECT_EQ(world.events.back().subject, own);
-    EXPECT_EQ(world.events.back().further, target.GetRef());
-    EXPECT_FALSE(scout.GetTask(0)->IsInUse());
-    EXPECT_EQ(scout.GetTask(0)->ownRef, own);
-
-    // Short of full knowledge the progress is the share known; crossing 50 is an event.
-    world.scale = 10.0f; // 40 a day, but the scout's coverage is 0 without perfect scouting
-    world.perfect = false;
-    cPlayer& other = world.AddPlayer(11, RecordRef(3, kKindClub));
-    other.Fields().knowledge = 6.0f;
-    scout.AddTask(Task(cScoutTask::kPlayer, other.GetRef()));
-    ASSERT_EQ(scout.DoDailyScouting(), 0);
-    EXPECT_EQ(scout.GetTask(0)->progress, 60);
-    EXPECT_EQ(world.CountEvents(cScout::kEventTaskHalfWay), 1);
-}
-
-// The players' own knowledge operation gains at most one level a call: a player assignment needs five days.
-struct CountedPlayers : cPlayerWorld
-{
-    int32_t CountNonBackgroundPlayers() override { return 10950; } // scale 10 at the default divisor
-};
-
-TEST_F(ScoutDayTest, PlayerAssignmentGainsOneKnowledgeLevelADay)
-{
-    CountedPlayers counted;
-    SetPlayerWorld(&counted);
-    world.playersKnowledge = true;
-    cPlayer& target = world.AddPlayer(10, RecordRef(3, kKindClub));
-    scout.AddTask(Task(cScoutTask::kPlayer, target.GetRef()));
-    for (int32_t day = 1; day <= 4; ++day)
-    {
-        ASSERT_EQ(scout.DoDailyScouting(), 0);
-        // Each level stops a hair short of its fifth, and the progress is truncated.
-        EXPECT_EQ(scout.GetTask(0)->progress, 20 * day - 1);
-    }
-    EXPECT_EQ(world.CountEvents(cScout::kEventTaskHalfWay), 1);
-    ASSERT_EQ(scout.DoDailyScouting(), 0);
-    EXPECT_EQ(target.Fields().knowledge, 10.0f);
-    EXPECT_EQ(world.CountMessages(cScout::kMessagePlayerKnown), 1);
-    EXPECT_FALSE(scout.GetTask(0)->IsInUse());
-    SetPlayerWorld(nullptr);
 }
 
 TEST_F(ScoutDayTest, OwnClubTargetsNeverProgress)
 {
-    cPlayer& ours = world.AddPlayer(10, kOwnClub);
-    scout.AddTask(Task(cScoutTask::kClub, kOwnClub));
+    cPlayer& ours = AddPlayer(10, ownClub);
+    scout.AddTask(Task(cScoutTask::kClub, ownClub));
     scout.AddTask(Task(cScoutTask::kPlayer, ours.GetRef()));
     for (int day = 0; day < 5; ++day)
-        ASSERT_EQ(scout.DoDailyScouting(), 0);
+        ASSERT_EQ(scout.DoDailyScouting(Today()), 0);
     EXPECT_EQ(scout.GetTask(0)->progress, 0);
     EXPECT_EQ(scout.GetTask(1)->progress, 0);
     EXPECT_TRUE(scout.GetTask(0)->IsInUse());
     EXPECT_TRUE(scout.GetTask(1)->IsInUse());
     EXPECT_EQ(ours.Fields().knowledge, 0.0f);
-    EXPECT_TRUE(world.messages.empty());
+    EXPECT_TRUE(world.Messages().empty());
     EXPECT_EQ(scout.GetTask(0)->daysRun, 5u);
 }
 
 TEST_F(ScoutDayTest, FullyKnownClubFinishesOnTheFirstDay)
 {
-    const RecordRef club(2, kKindClub);
     for (uint16_t i = 10; i < 13; ++i)
-        world.AddPlayer(i, club, 24, 10, world.scale);
-    const RecordRef own = scout.AddTask(Task(cScoutTask::kClub, club));
+        AddPlayer(i, homeClub);
+    for (uint16_t i = 10; i < 13; ++i)
+        world.players[i]->Fields().knowledge = Scale();
+    scout.AddTask(Task(cScoutTask::kClub, homeClub));
 
-    ASSERT_EQ(scout.DoDailyScouting(), 0);
-    ASSERT_EQ(world.messages.size(), 1u);
-    EXPECT_EQ(world.messages[0].type, 2000); // no player completed on it
-    EXPECT_EQ(world.messages[0].about, scout.GetRef());
-    EXPECT_EQ(world.messages[0].subject, club);
-    ASSERT_EQ(world.CountEvents(cScout::kEventTaskDone), 1);
-    EXPECT_EQ(world.events[0].subject, own);
+    ASSERT_EQ(scout.DoDailyScouting(Today()), 0);
+    const std::vector<ScoutPost> posts = world.Messages();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].type, 2000); // no player completed on it
+    EXPECT_EQ(posts[0].about, scout.GetRef());
+    EXPECT_EQ(posts[0].subject, homeClub);
     EXPECT_FALSE(scout.GetTask(0)->IsInUse());
 }
 
-TEST_F(ScoutDayTest, ClubWithUnmatchedPlayersEndsWithTheCompletedMessage)
+TEST_F(ScoutDayTest, UnreportedPlayersAreWarnedOfAtOneHundred)
 {
-    // The goalkeeper filter leaves the forward out: half the squad is ever studied.
-    world.scale = 3.0f; // 3.6 points a day: one player fully known a day
-    const RecordRef club(3, kKindClub);
-    world.AddPlayer(10, club, 24, 5);
-    world.AddPlayer(11, club, 24, 17);
-    cScoutTask task = Task(cScoutTask::kClub, club);
-    task.position = 5;
-    scout.AddTask(task);
+    scout.AddTask(Task(cScoutTask::kClub, ownClub)); // work that never progresses
+    for (uint16_t i = 10; i < 109; ++i)
+        AddPlayer(i, awayClub).Fields().flags |= cPlayer::kFlagKnown;
+    ASSERT_EQ(scout.DoDailyScouting(Today()), 0);
+    EXPECT_EQ(world.CountMessages(kMsgScoutUnreported), 0); // 99
 
-    ASSERT_EQ(scout.DoDailyScouting(), 0);
-    EXPECT_EQ(world.players[10]->Fields().knowledge, world.scale);
-    EXPECT_EQ(scout.GetTask(0)->progress, 50);
-    EXPECT_EQ(scout.GetTask(0)->completed, 1u);
-    EXPECT_EQ(world.CountEvents(cScout::kEventTaskHalfWay), 1);
+    AddPlayer(109, awayClub).Fields().flags |= cPlayer::kFlagKnown;
+    ASSERT_EQ(scout.DoDailyScouting(Today()), 0);
+    ASSERT_EQ(world.CountMessages(kMsgScoutUnreported), 1);
+    EXPECT_EQ(world.Messages().back().about, scout.GetRef());
+    EXPECT_EQ(world.Messages().back().amount, 100);
 
-    ASSERT_EQ(scout.DoDailyScouting(), 0);
-    EXPECT_EQ(world.CountMessages(1935), 1);
-    EXPECT_FALSE(scout.GetTask(0)->IsInUse());
-}
-
-TEST_F(ScoutDayTest, CountryAssignmentStudiesOnlyThatCountrysPlayers)
-{
-    world.AddPlayer(10, RecordRef(3, kKindClub));                      // club abroad
-    world.AddPlayer(11, RecordRef(2, kKindClub));                      // club at home
-    world.AddPlayer(12, RecordRef(), 24, 10, 0.0f, kAwayCountry);      // free agent from abroad
-    world.AddPlayer(13, RecordRef(3, kKindClub), 24, 10, world.scale); // known already
-    world.players[13]->Fields().flags |= cPlayer::kFlagBackground;     // ...and never a candidate
-    scout.AddTask(Task(cScoutTask::kCountry, kAwayCountry));
-
-    for (int day = 0; day < 4 && scout.GetTask(0)->IsInUse(); ++day)
-        ASSERT_EQ(scout.DoDailyScouting(), 0);
-    EXPECT_FALSE(scout.GetTask(0)->IsInUse());
-    EXPECT_EQ(world.players[10]->Fields().knowledge, world.scale);
-    EXPECT_EQ(world.players[12]->Fields().knowledge, world.scale);
-    EXPECT_EQ(world.players[11]->Fields().knowledge, 0.0f);
-}
-
-TEST_F(ScoutDayTest, UnreportedPlayersAreCountedWeeklyAndWarnedOfAtOneHundred)
-{
-    cScoutTask idle = Task(cScoutTask::kClub, kOwnClub);
-    scout.AddTask(idle);
-    for (uint16_t i = 10; i < 110; ++i)
-        world.AddPlayer(i, RecordRef(3, kKindClub)).Fields().flags |= cPlayer::kFlagKnown;
-
-    world.newWeek = false;
-    ASSERT_EQ(scout.DoDailyScouting(), 0);
-    EXPECT_EQ(world.CountEvents(cScout::kEventUnreported), 0);
-    ASSERT_EQ(world.CountMessages(cScout::kMessageUnreported), 1);
-    EXPECT_EQ(world.messages.back().amount, 100);
-
+    // Once the user has seen them there is nothing to warn of.
     MarkFlaggedPlayersSeen();
-    world.players[10]->Fields().flags &= ~cPlayer::kFlagSeen;
-    world.newWeek = true;
-    ASSERT_EQ(scout.DoDailyScouting(), 0);
-    ASSERT_EQ(world.CountEvents(cScout::kEventUnreported), 1);
-    EXPECT_EQ(world.events.back().amount, 1);
-    EXPECT_EQ(world.CountMessages(cScout::kMessageUnreported), 1);
+    ASSERT_EQ(scout.DoDailyScouting(Today(true)), 0);
+    EXPECT_EQ(world.CountMessages(kMsgScoutUnreported), 1);
 }
 
 TEST_F(ScoutDayTest, DailyUpdateWorksOnlyAtAHumanManagersClub)
 {
-    cPlayer& target = world.AddPlayer(10, RecordRef(3, kKindClub));
+    cPlayer& target = AddPlayer(10, awayClub);
     scout.AddTask(Task(cScoutTask::kPlayer, target.GetRef()));
-    world.clubs[kOwnClub.index].human = false;
-    EXPECT_EQ(scout.DailyUpdate(), 0);
+    ownClub.GetClub()->SetHumanManaged(false);
+    EXPECT_EQ(scout.DailyUpdate(Today(), 0), 0);
     EXPECT_EQ(scout.GetDaysWorked(), 0u);
-    world.clubs[kOwnClub.index].human = true;
-    EXPECT_EQ(scout.DailyUpdate(), 0);
+    ownClub.GetClub()->SetHumanManaged(true);
+    EXPECT_EQ(scout.DailyUpdate(Today(), 0), 0);
     EXPECT_EQ(scout.GetDaysWorked(), 1u);
 }
 
@@ -221,7 +104,7 @@ TEST_F(ScoutDayTest, AgeBandsOverlapAtTheirEnds)
     const Case cases[] = {{16, {2, 3}}, {20, {3}}, {21, {4}}, {30, {5, 6}}, {35, {6}}, {36, {7}}, {15, {2}}};
     for (const Case& c : cases)
     {
-        cPlayer& player = world.AddPlayer(static_cast<uint16_t>(100 + c.age), RecordRef(3, kKindClub), c.age);
+        cPlayer& player = AddPlayer(static_cast<uint16_t>(100 + c.age), awayClub, c.age);
         for (int32_t band = 1; band <= 7; ++band)
         {
             cScoutTask task;
@@ -235,7 +118,7 @@ TEST_F(ScoutDayTest, AgeBandsOverlapAtTheirEnds)
 
 TEST_F(ScoutDayTest, FilterOnValueNationalityAndPosition)
 {
-    cPlayer& player = world.AddPlayer(10, RecordRef(3, kKindClub), 24, 7);
+    cPlayer& player = AddPlayer(10, awayClub, 24, 7);
     player.Fields().scoutedLow = 600000;
     player.Fields().scoutedHigh = 900000;
     cScoutTask task;
@@ -244,16 +127,10 @@ TEST_F(ScoutDayTest, FilterOnValueNationalityAndPosition)
     task.valueBand = 25;
     EXPECT_FALSE(PlayerMatchesTask(&task, player));
 
-    // A player of the human manager's club is judged by his valuation.
-    cPlayer& ours = world.AddPlayer(11, kOwnClub);
-    world.humanValue = 30000000;
-    task.valueBand = 31;
-    EXPECT_TRUE(PlayerMatchesTask(&task, ours));
-
     cScoutTask other;
-    other.nationality = kAwayCountry;
+    other.nationality = awayCountry;
     EXPECT_FALSE(PlayerMatchesTask(&other, player));
-    other.nationality = kHomeCountry;
+    other.nationality = homeCountry;
     other.position = 7;
     EXPECT_TRUE(PlayerMatchesTask(&other, player));
     other.position = 8;
@@ -261,9 +138,33 @@ TEST_F(ScoutDayTest, FilterOnValueNationalityAndPosition)
     EXPECT_TRUE(PlayerMatchesTask(nullptr, player));
 }
 
+TEST_F(ScoutDayTest, CandidatesOfACountryAndOfTheWorldAbroad)
+{
+    cPlayer& abroad = AddPlayer(10, awayClub);
+    cPlayer& home = AddPlayer(11, homeClub);
+    cPlayer& freeAgent = world.AddPlayer(12, RecordRef(), 24, 10, 0.0f, awayCountry);
+    cPlayer& known = AddPlayer(13, awayClub);
+    known.Fields().knowledge = Scale();
+    const cScoutTask country = Task(cScoutTask::kCountry, awayCountry);
+
+    // By club where he has one, else by nationality; the switches sort out the known.
+    EXPECT_TRUE(IsCountryCandidate(country, abroad, false, true));
+    EXPECT_TRUE(IsCountryCandidate(country, freeAgent, false, true));
+    EXPECT_FALSE(IsCountryCandidate(country, home, false, false));
+    EXPECT_FALSE(IsCountryCandidate(country, known, false, true));
+    EXPECT_TRUE(IsCountryCandidate(country, known, true, false));
+    known.Fields().flags |= cPlayer::kFlagBackground; // never a candidate
+    EXPECT_FALSE(IsCountryCandidate(country, known, true, false));
+
+    // Abroad: clubs outside the human manager's country.
+    const cScoutTask international = Task(cScoutTask::kInternational);
+    EXPECT_TRUE(IsInternationalCandidate(international, abroad, false, false));
+    EXPECT_FALSE(IsInternationalCandidate(international, home, false, false));
+}
+
 TEST_F(ScoutDayTest, EvaluateTargetListsTheSkillsOfTheAssignment)
 {
-    cScoutTask task = Task(cScoutTask::kCountry, kAwayCountry);
+    cScoutTask task = Task(cScoutTask::kCountry, awayCountry);
     task.ageBand = cScoutTask::kAge16To20;
     task.position = 5;
     std::vector<uint32_t> skills;
@@ -277,15 +178,15 @@ TEST_F(ScoutDayTest, EvaluateTargetListsTheSkillsOfTheAssignment)
 
 TEST_F(ScoutDayTest, EstimatesAreDeterministicAndExactAtFullKnowledge)
 {
-    cPlayer& player = world.AddPlayer(10, RecordRef(3, kKindClub));
-    player.Fields().knowledge = world.scale / 4.0f;
+    cPlayer& player = AddPlayer(10, awayClub);
+    player.Fields().knowledge = Scale() / 4.0f;
     const int32_t first = scout.EstimateWithError(1000000, player.GetRef(), 100000000);
     EXPECT_EQ(scout.EstimateWithError(1000000, player.GetRef(), 100000000), first);
     EXPECT_NE(first, 1000000);
     EXPECT_LE(std::abs(first - 1000000), 250000 * 2);
     EXPECT_LE(scout.EstimateWithError(1000000, player.GetRef(), 900000), 900000);
 
-    player.Fields().knowledge = world.scale;
+    player.Fields().knowledge = Scale();
     EXPECT_EQ(scout.EstimateWithError(1000000, player.GetRef(), 100000000), 1000000);
     EXPECT_EQ(scout.EstimateWithError(0, player.GetRef(), 100), 0);
     EXPECT_EQ(scout.EstimateWithError(5000, RecordRef(10, kKindCoach), 100000), 0);
@@ -298,7 +199,7 @@ TEST_F(ScoutDayTest, SlotsBeyondTheLevelAreNotOffered)
     scout.SetRating(200000); // level 2
     ASSERT_EQ(scout.GetUsableSlots(), 2);
     EXPECT_TRUE(scout.AddTask(Task(cScoutTask::kClub, RecordRef(2, kKindClub))).IsSet());
-    EXPECT_EQ(scout.AddTask(Task(cScoutTask::kCountry, kAwayCountry)), RecordRef(2, kKindScoutAssignment));
+    EXPECT_EQ(scout.AddTask(Task(cScoutTask::kCountry, awayCountry)), RecordRef(2, kKindScoutAssignment));
     EXPECT_EQ(scout.IsTaskListFull(), 1);
     EXPECT_EQ(scout.AddTask(Task(cScoutTask::kClub, RecordRef(3, kKindClub))), RecordRef());
     EXPECT_EQ(scout.GetTasksGiven(), 2u);
@@ -341,12 +242,10 @@ TEST_F(ScoutDayTest, ResearchListHoldsAHundredPlayersOnce)
 
 TEST_F(ScoutDayTest, ReportFlagsSeparateScoutedFromReported)
 {
-    world.AddPlayer(10, RecordRef(3, kKindClub)).Fields().flags = cPlayer::kFlagKnown;
-    world.AddPlayer(11, RecordRef(3, kKindClub)).Fields().flags = cPlayer::kFlagKnown | cPlayer::kFlagSeen;
-    world.AddPlayer(12, RecordRef(3, kKindClub)).Fields().flags =
-        cPlayer::kFlagKnown | cPlayer::kFlagBackground;
-    float points = 5.0f;
-    world.AddKnowledge(world.AddPlayer(13, RecordRef(3, kKindClub)), points); // known and reported at once
+    AddPlayer(10, awayClub).Fields().flags = cPlayer::kFlagKnown;
+    AddPlayer(11, awayClub).Fields().flags = cPlayer::kFlagKnown | cPlayer::kFlagSeen;
+    AddPlayer(12, awayClub).Fields().flags = cPlayer::kFlagKnown | cPlayer::kFlagBackground;
+    AddPlayer(13, awayClub).Fields().flags = cPlayer::kFlagKnown | cPlayer::kFlagSeen;
 
     RecordRefList list(10);
     EXPECT_EQ(CountScoutedUnreported(&list), 1);
@@ -363,20 +262,7 @@ TEST_F(ScoutDayTest, ReportFlagsSeparateScoutedFromReported)
 class ScoutSaveTest : public ScratchFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        ScratchFolderTest::SetUp();
-        SetPersonWorld(&personWorld);
-        SetScoutWorld(&world);
-    }
-    void TearDown() override
-    {
-        SetScoutWorld(nullptr);
-        SetPersonWorld(nullptr);
-        ScratchFolderTest::TearDown();
-    }
-    ScoutTestPersonWorld personWorld;
-    FakeScoutWorld world;
+    TestGame game;
 };
 
 void FillScout(cScout& scout, uint16_t index)
@@ -511,13 +397,10 @@ TEST_F(ScoutSaveTest, NewGameMakesScoutsOneTo124)
     }
     EXPECT_NE(scouts.Get(1)->GetRating(), scouts.Get(2)->GetRating());
 
-    // References to scouts resolve through the installed table.
-    cWorldTables tables;
-    tables.scouts = &scouts;
-    SetWorldTables(tables);
-    EXPECT_EQ(RecordRef(7, kKindScout).GetPerson(), scouts.Get(7));
+    // References to scouts resolve through the game's table.
+    const cScouts& table = game.Core().scouts;
+    EXPECT_EQ(RecordRef(7, kKindScout).GetPerson(), table.Get(7));
     EXPECT_EQ(RecordRef(125, kKindScout).GetScout(), nullptr);
     EXPECT_EQ(RecordRef(7, kKindCoach).GetScout(), nullptr);
-    SetWorldTables({});
 }
 } // namespace

@@ -5,44 +5,24 @@
 #include <map>
 #include <string>
 
+#include "game/clubs/club.h"
+#include "game/people/physio.h"
+#include "game/people/player.h"
+#include "game/people/staff_work.h"
 #include "skills_fixture.h"
+#include "support/test_game.h"
 
 namespace
 {
-struct TaskWorld : cPhysioTaskWorld
-{
-    std::map<uint16_t, cInjury> patients;
-    bool hasPhysio = false;
-    float rating = 0.0f;
-    int32_t inUse = 0;
-    const cInjury* GetPatientInjury(const RecordRef& patient) const override
-    {
-        auto it = patients.find(patient.index);
-        return it == patients.end() ? nullptr : &it->second;
-    }
-    bool GetUserPhysioWork(const cPhysioTask&, float& r, int32_t& n) const override
-    {
-        r = rating;
-        n = inUse;
-        return hasPhysio;
-    }
-};
-
 class StaffWorkSlotsTest : public SkillsTest
 {
 protected:
-    void SetUp() override
-    {
-        SkillsTest::SetUp();
-        SetPhysioTaskWorld(&world);
-    }
     void TearDown() override
     {
-        SetPhysioTaskWorld(nullptr);
         g_CharSkillTypes = nullptr;
         SkillsTest::TearDown();
     }
-    TaskWorld world;
+    TestGame game;
 };
 } // namespace
 
@@ -115,18 +95,18 @@ TEST_F(StaffWorkSlotsTest, PhysioTaskSkillTypesIconsAndNames)
     EXPECT_STREQ(routine.GetIconPath(1, icon, sizeof icon), "b_46");
 
     // A treatment follows the patient's injury while it lasts.
-    cInjury injury;
-    injury.Start(5, 0);
-    injury.SetTimeRemaining(1440.0f);
-    world.patients[12] = injury;
+    cPlayer* patient = game.Core().players.Get(12);
+    ASSERT_NE(patient, nullptr);
+    patient->Injury().Start(5, 0);
+    patient->Injury().SetTimeRemaining(1440.0f);
     cPhysioTask treat;
     treat.SetTaskType(cPhysioTask::kTaskTreatInjury);
     treat.SetPatient(RecordRef(12, kKindPlayer));
     EXPECT_EQ(treat.GetSkillType(), static_cast<uint32_t>(GetInjuryType(5).physioSkill));
-    world.patients[12].SetTimeRemaining(0.0f); // healed
+    patient->Injury().SetTimeRemaining(0.0f); // healed
     EXPECT_EQ(treat.GetSkillType(), 0u);
     EXPECT_STREQ(treat.GetIconPath(0, icon, sizeof icon), "TEXTURES\\ZTEMP040");
-    treat.SetPatient(RecordRef(13, kKindPlayer)); // nobody there
+    treat.SetPatient(RecordRef(60000, kKindPlayer)); // nobody there
     EXPECT_EQ(treat.GetSkillType(), 0u);
 
     cPhysioTask unknown;
@@ -144,13 +124,32 @@ TEST_F(StaffWorkSlotsTest, PhysioTaskSkillTypesIconsAndNames)
 
 TEST_F(StaffWorkSlotsTest, PhysioTaskShareOfWork)
 {
+    EXPECT_EQ(cPhysioTask().GetShareOfWork(), 0.0f); // no human manager, so no physio of his
+
+    // A treatment of an undiagnosed injury, which the physio rates by his club's rating byte.
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    cClub* club = game.Core().users.GetCurrentClub();
+    ASSERT_NE(club, nullptr);
+    club->SetRatingByte(60);
+    const RecordRef patient = club->Personnel().GetSquad().Get(0);
+    ASSERT_NE(patient.GetPlayer(), nullptr);
+    patient.GetPlayer()->Injury().Start(5, 0);
+    patient.GetPlayer()->Injury().SetTimeRemaining(5000.0f);
     cPhysioTask task;
-    world.rating = 0.9f;
-    EXPECT_EQ(task.GetShareOfWork(), 0.0f); // no physio
-    world.hasPhysio = true;
-    EXPECT_FLOAT_EQ(task.GetShareOfWork(), 0.9f); // no slot in use counts as one
-    world.inUse = 3;
-    EXPECT_FLOAT_EQ(task.GetShareOfWork(), 0.3f);
+    task.SetTaskType(cPhysioTask::kTaskTreatInjury);
+    task.SetPatient(patient);
+
+    // The human manager's physio shares his rating of the task over his slots in use, at least one.
+    cPhysio* physio = GetUserPhysio();
+    ASSERT_NE(physio, nullptr);
+    ASSERT_TRUE(physio->HasWorkBlock());
+    const float rating = physio->GetTaskRating(task);
+    EXPECT_FLOAT_EQ(rating, 0.6f);
+    physio->ClearTasks(RecordRef(), 0);
+    EXPECT_FLOAT_EQ(task.GetShareOfWork(), rating);
+    for (int32_t i = 0; i < 2; ++i)
+        physio->AddTask(task);
+    EXPECT_FLOAT_EQ(task.GetShareOfWork(), rating / 2.0f);
 }
 
 TEST_F(StaffWorkSlotsTest, RecordsKeepTheirLayout)

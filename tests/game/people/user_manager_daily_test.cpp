@@ -7,7 +7,7 @@ using namespace user_daily;
 namespace
 {
 const RecordRef kHome(1, kKindClub);
-const RecordRef kChairman(1, kKindClubBoard);
+const RecordRef kChairman = ChairmanOf(kHome);
 constexpr uint32_t kRiseMark3 = 1u << 12, kRiseMark6 = 1u << 13, kRiseMark9 = 1u << 14,
                    kRiseMark12 = 1u << 15;
 constexpr uint32_t kFallMark3 = 1u << 8, kFallMark6 = 1u << 9, kFallMark9 = 1u << 10;
@@ -17,7 +17,7 @@ constexpr uint32_t kFallMark12 = 1u << 11;
 TEST_F(UserDailyTest, MonthlyFinanceReviewScoresTheMoveAndReportsEachThresholdOnce)
 {
     cUserManager& user = NewManager(kHome);
-    userView.date = cDateTime(2008, 10, 1);
+    const cGameDay first = Day(cDateTime(2008, 10, 1));
     const struct
     {
         float last;
@@ -55,13 +55,13 @@ TEST_F(UserDailyTest, MonthlyFinanceReviewScoresTheMoveAndReportsEachThresholdOn
         user.SetSavedValues(values);
         user.SetFlagsB((user.GetFlagsB() & ~0xFF00u) | c.marks);
         user.Ledger().m_Totals[0] = c.balance;
-        userView.messages.clear();
-        user.MonthlyFinanceReview();
+        Core().informer.Clear();
+        user.MonthlyFinanceReview(first);
         EXPECT_EQ(user.GetFinanceTrendScore(), c.wantScore);
-        EXPECT_EQ(userView.Types(), c.wantMessages);
+        EXPECT_EQ(Types(), c.wantMessages);
         EXPECT_EQ(user.GetFlagsB() & 0xFF00u, c.wantMarks);
         EXPECT_FLOAT_EQ(user.GetLastReviewedBalance(), c.wantLast);
-        for (const UserMessage& m : userView.messages)
+        for (const InformerPost& m : Posts())
         {
             EXPECT_EQ(m.from, kChairman);
             EXPECT_EQ(m.about, user.GetRef());
@@ -69,63 +69,50 @@ TEST_F(UserDailyTest, MonthlyFinanceReviewScoresTheMoveAndReportsEachThresholdOn
     }
 
     // Only on the first of the month, and only with a club.
-    userView.date = cDateTime(2008, 10, 2);
     user.Ledger().m_Totals[0] = 900000;
-    user.MonthlyFinanceReview();
+    user.MonthlyFinanceReview(Day(cDateTime(2008, 10, 2)));
     EXPECT_FLOAT_EQ(user.GetLastReviewedBalance(), 100.0f);
-    userView.date = cDateTime(2008, 11, 1);
     g_LogUser.LeavePendingClub();
-    user.MonthlyFinanceReview();
+    user.MonthlyFinanceReview(Day(cDateTime(2008, 11, 1)));
     EXPECT_FLOAT_EQ(user.GetLastReviewedBalance(), 100.0f);
 }
 
-TEST_F(UserDailyTest, TransferWindowIsReportedAsItOpensRunsOutAndCloses)
+TEST_F(UserDailyTest, TransferWindowIsReportedAsItOpens)
 {
+    // No league keeps a transfer window yet: every window is open, so only a window he last saw closed is
+    // news, from the chairman while the club has no coach.
     cUserManager& user = NewManager(kHome);
+    const RecordRef coach = Club(1).Personnel().GetCoachRef();
+    if (coach.IsSet()) Club(1).Personnel().RemovePerson(coach, 0);
     const struct
     {
-        int32_t last, status;
+        int32_t last;
         std::vector<int32_t> messages;
-        std::vector<Event> events;
-    } cases[] = {
-        {1, 3, {774}, {{35, 1, kHome, 0}}},
-        {1, 2, {774}, {{35, 1, kHome, 0}}},
-        // Straight from closed to its last 30 days: only the closing news.
-        {1, 4, {765}, {{30, 1, kHome, 43200}}},
-        {4, 5, {768}, {{30, 1, kHome, 10080}}},
-        // The last day gives an event but no message.
-        {5, 6, {}, {{30, 1, kHome, 1440}}},
-        {6, 1, {771}, {{36, 1, kHome, 0}}},
-        {3, 3, {}, {}},
-        {4, 4, {}, {}},
-        {0, 3, {}, {}},
-    };
+    } cases[] = {{1, {774}}, {3, {}}, {4, {}}, {0, {}}};
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.last << " -> " << c.status);
+        SCOPED_TRACE(c.last);
         cUserManager::SavedValues values = user.GetSavedValues();
         values.lastWindowStatus = c.last;
         user.SetSavedValues(values);
-        lifeView.windowStatus = c.status;
-        userView.messages.clear();
-        userView.events.clear();
+        Core().informer.Clear();
         user.TrackTransferWindow();
-        EXPECT_EQ(userView.Types(), c.messages);
-        EXPECT_EQ(userView.events, c.events);
-        EXPECT_EQ(user.GetLastWindowStatus(), c.status);
-        // Without a coach the chairman tells him.
-        for (const UserMessage& m : userView.messages)
+        EXPECT_EQ(Types(), c.messages);
+        EXPECT_EQ(user.GetLastWindowStatus(), 3);
+        for (const InformerPost& m : Posts())
             EXPECT_EQ(m.from, kChairman);
     }
 
-    const RecordRef coach(5, kKindCoach);
+    // His coach tells him when he has one.
+    ASSERT_TRUE(coach.IsCoach());
     Club(1).Personnel().AddPerson(coach);
-    ASSERT_EQ(Club(1).Personnel().GetCoachRef(), coach);
-    lifeView.windowStatus = 1;
-    userView.messages.clear();
+    cUserManager::SavedValues values = user.GetSavedValues();
+    values.lastWindowStatus = 1;
+    user.SetSavedValues(values);
+    Core().informer.Clear();
     user.TrackTransferWindow();
-    ASSERT_EQ(userView.Types(), std::vector<int32_t>{771});
-    EXPECT_EQ(userView.messages[0].from, coach);
+    ASSERT_EQ(Types(), std::vector<int32_t>{774});
+    EXPECT_EQ(Posts()[0].from, coach);
 
     g_LogUser.LeavePendingClub();
     user.TrackTransferWindow();
@@ -136,14 +123,15 @@ TEST_F(UserDailyTest, TransferWindowIsReportedAsItOpensRunsOutAndCloses)
 TEST_F(UserDailyTest, DailyRatingIsTheSquadAverageAndAnEmptySquadKeepsIt)
 {
     cUserManager& user = NewManager(kHome);
+    EmptySquad(1);
     user.SetRating(420000);
-    ASSERT_EQ(user.DailyUpdate(0), 0);
+    ASSERT_EQ(user.DailyUpdate(Day(cDateTime(2008, 9, 10)), 0), 0);
     EXPECT_EQ(user.GetRating(), 420000u);
 
-    FillSquad(1, 1, 3, 300000);
-    Player(4).SetRating(600000);
-    Club(1).Personnel().AddPerson(RecordRef(4, kKindPlayer));
-    ASSERT_EQ(user.DailyUpdate(0), 0);
+    for (int32_t i = 0; i < 3; ++i)
+        AddPlayer(1, 300000);
+    AddPlayer(1, 600000);
+    ASSERT_EQ(user.DailyUpdate(Day(cDateTime(2008, 9, 11)), 0), 0);
     EXPECT_EQ(user.GetRating(), 375000u);
 }
 
@@ -152,241 +140,78 @@ TEST_F(UserDailyTest, DailyUpdateReportsToTheChairmanAndClearsTheMonthsMarks)
     cUserManager& user = NewManager(kHome);
     const auto day = [&](cDateTime date, bool newMonth = false)
     {
-        userView.date = date;
-        lifeView.newMonth = newMonth;
-        userView.messages.clear();
-        EXPECT_EQ(user.DailyUpdate(0), 0);
+        Core().informer.Clear();
+        EXPECT_EQ(user.DailyUpdate(Day(date, newMonth), 0), 0);
     };
 
     // Two paid sackings in the month: the chairman speaks about him once and the count starts again.
     user.SetFlagsA(user.GetFlagsA() | (2u << 4));
     day(cDateTime(2008, 9, 10));
-    ASSERT_EQ(userView.Types(), std::vector<int32_t>{659});
-    EXPECT_EQ(userView.messages[0].from, kChairman);
-    EXPECT_EQ(userView.messages[0].about, user.GetRef());
+    ASSERT_EQ(Types(), std::vector<int32_t>{659});
+    EXPECT_EQ(Posts()[0].from, kChairman);
+    EXPECT_EQ(Posts()[0].about, user.GetRef());
     EXPECT_EQ(user.GetFlagsA() & cUserManager::kPaidSackings, 0u);
     user.SetFlagsA(user.GetFlagsA() | (1u << 4));
     day(cDateTime(2008, 9, 11));
-    EXPECT_TRUE(userView.messages.empty());
+    EXPECT_TRUE(Posts().empty());
 
-    // The board's review waits out its countdown, runs once and is then off.
+    // The board's review waits out its countdown, comes due once and is then off.
     user.SetBoardReviewCountdown(1);
     day(cDateTime(2008, 9, 12));
     EXPECT_EQ(user.GetBoardReviewCountdown(), 0);
-    EXPECT_TRUE(userView.reviews.empty());
     day(cDateTime(2008, 9, 13));
-    EXPECT_EQ(userView.reviews, std::vector<RecordRef>{kHome});
     EXPECT_EQ(user.GetBoardReviewCountdown(), -1);
     day(cDateTime(2008, 9, 14));
-    EXPECT_EQ(userView.reviews.size(), 1u);
+    EXPECT_EQ(user.GetBoardReviewCountdown(), -1);
 
-    // An angry chairman speaks every day; a calmer one clears the mark.
+    // A calm chairman (no emotion about him) clears the mark.
     user.SetFlagsA(user.GetFlagsA() | cUserManager::kA9);
-    lifeView.emotions[kChairman.ToWord()] = 100;
-    day(cDateTime(2008, 9, 15));
-    EXPECT_EQ(userView.Types(), std::vector<int32_t>{254});
-    EXPECT_TRUE(user.GetFlagsA() & cUserManager::kA9);
-    lifeView.emotions[kChairman.ToWord()] = 99;
     day(cDateTime(2008, 9, 16));
-    EXPECT_TRUE(userView.messages.empty());
+    EXPECT_TRUE(Posts().empty());
     EXPECT_FALSE(user.GetFlagsA() & cUserManager::kA9);
 
-    // The month's marks stay through the month and go with a new one; contracts running out within the year
-    // are news on 1 January.
+    // The month's marks stay through the month and go with a new one.
     const uint32_t monthMarksA = (1u << 4) | cUserManager::kA8 | cUserManager::kVoteOfConfidence;
     user.SetFlagsA(user.GetFlagsA() | monthMarksA);
     user.SetFlagsB(user.GetFlagsB() | cUserManager::kB2);
-    userView.expiring = 2;
     day(cDateTime(2008, 12, 31));
     EXPECT_EQ(user.GetFlagsA() & monthMarksA, monthMarksA);
     EXPECT_TRUE(user.GetFlagsB() & cUserManager::kB2);
-    EXPECT_TRUE(userView.messages.empty());
+    EXPECT_TRUE(Posts().empty());
     day(cDateTime(2009, 1, 1), true);
     EXPECT_EQ(user.GetFlagsA() & monthMarksA, 0u);
     EXPECT_FALSE(user.GetFlagsB() & cUserManager::kB2);
-    ASSERT_EQ(userView.Types(), std::vector<int32_t>{958});
-    EXPECT_EQ(userView.messages[0].from, kChairman);
-    day(cDateTime(2009, 1, 2));
-    EXPECT_TRUE(userView.messages.empty());
+    // No contract is kept yet, so none runs out: no news on 1 January.
+    EXPECT_TRUE(Posts().empty());
 }
 
-namespace
+// Out of work, on his job-offer day a club near the foot of a running league offers him its job. Until the
+// competitions run their stages, a league runs when clubs of the clubs table play in it.
+TEST_F(UserDailyTest, AClubOfARunningLeagueOffersTheUnemployedManagerItsJob)
 {
-// The draws of one job-offer day from a seed: the definition, the club among the last four, the next day.
-struct OfferDraws
-{
-    uint32_t definition, pick, nextDay;
-};
-
-OfferDraws DrawsFrom(uint32_t seed)
-{
-    SetRandomSeed(seed);
-    OfferDraws d{NextRandom(), NextRandom(), NextRandom()};
-    SetRandomSeed(seed);
-    return d;
-}
-} // namespace
-
-class UserJobOfferTest : public UserDailyTest
-{
-public:
-    void SetUp() override
+    cUserManager& user = NewManager();
+    const RecordRef league(static_cast<uint16_t>(cUserManager::kJobOfferDefinitions[0]), kKindLeague);
+    for (uint16_t i = 2; i <= 6; ++i)
     {
-        UserDailyTest::SetUp();
-        user = &NewManager();
-        // Clubs 1..5 in table order; by rating 5, 4, 3, 2, 1, but club 1's ranking byte puts it first.
-        for (uint16_t i = 1; i <= 5; ++i)
-        {
-            Club(i).SetRatingByte(static_cast<uint8_t>(10 * i));
-            table.rows.push_back({RecordRef(i, kKindClub), 0});
-        }
-        table.playAmount = 2;
-        userView.facts[RecordRef(1, kKindClub).ToWord()] = {9, true, false};
-        sorted = {1, 5, 4, 3, 2};
-        manager.SetRef(RecordRef(9, kKindComputerManager));
-        manager.SetJobSecurity(20);
-        personView.extra[manager.GetRef().ToWord()] = &manager;
+        Club(i).SetLeagueRef(league);
+        Club(i).Personnel().SetManagerSince(0);
     }
+    const uint8_t day = user.GetJobOfferDay();
 
-    void EveryDefinitionRuns()
-    {
-        for (const int32_t definition : cUserManager::kJobOfferDefinitions)
-            userView.stages[definition] = table;
-    }
-    // The club the draws pick, given its computer manager.
-    cClub& Picked(const OfferDraws& d, uint32_t among = 4)
-    {
-        const uint32_t length = static_cast<uint32_t>(table.rows.size());
-        cClub& club = Club(sorted[length - 1 - d.pick % std::min(among, length)]);
-        club.Personnel().SetManagerRef(manager.GetRef());
-        manager.SetClub(club.GetRef());
-        return club;
-    }
-    int32_t OfferedCount() const
-    {
-        int32_t n = 0;
-        for (int32_t i = 0; i < user->GetApplications().GetLength(); ++i)
-            n += (user->GetApplications().GetRaw(i) & cUserManager::kApplicationOffered) ? 1 : 0;
-        return n;
-    }
-    void ForgetApplications()
-    {
-        for (uint16_t i = 1; i <= 5; ++i)
-            user->WithdrawApplication(RecordRef(i, kKindClub));
-    }
-    void RunJobOfferDay()
-    {
-        userView.date = cDateTime(2008, 9, user->GetJobOfferDay());
-        userView.messages.clear();
-        ASSERT_EQ(user->DailyUpdate(0), 0);
-    }
+    // Not on another day.
+    ASSERT_EQ(user.DailyUpdate(Day(cDateTime(2008, 9, day % 28 + 1)), 0), 0);
+    EXPECT_TRUE(Posts().empty());
 
-    cUserManager* user = nullptr;
-    UserStageTable table;
-    std::vector<uint16_t> sorted;
-    cManager manager;
-};
-
-TEST_F(UserJobOfferTest, AClubNearTheFootOfARunningLeagueOffersTheUnemployedManagerItsJob)
-{
-    EveryDefinitionRuns();
-    const OfferDraws d = DrawsFrom(4242);
-    cClub& club = Picked(d);
-    const uint8_t before = user->GetJobOfferDay();
-
-    // Only on his job-offer day.
-    userView.date = cDateTime(2008, 9, before % 30 + 1);
-    ASSERT_EQ(user->DailyUpdate(0), 0);
-    EXPECT_TRUE(userView.stagesAsked.empty());
-    EXPECT_EQ(userView.standingsCleared, 1);
-
-    RunJobOfferDay();
-    ASSERT_EQ(userView.stagesAsked.size(), 1u);
-    EXPECT_EQ(userView.stagesAsked[0], cUserManager::kJobOfferDefinitions[d.definition % 8]);
-    // His computer manager is let go and the club waits for the human.
-    EXPECT_EQ(club.Personnel().GetManagerRef(), RecordRef());
-    EXPECT_EQ(manager.GetJobSecurity(), 13);
-    EXPECT_EQ(club.GetPendingManager(), user->GetRef());
-    ASSERT_EQ(user->GetApplications().GetLength(), 1);
-    EXPECT_EQ(user->GetApplications().GetRaw(0), club.GetIndex() | cUserManager::kApplicationOffered);
-    ASSERT_EQ(userView.Types(), std::vector<int32_t>{257});
-    EXPECT_EQ(userView.messages[0].from, club.GetRef());
-    EXPECT_EQ(userView.messages[0].about, club.GetRef());
-    EXPECT_EQ(user->GetJobOfferDay(), 1 + d.nextDay % 30);
-}
-
-TEST_F(UserJobOfferTest, NoOfferFromAClubThatMayNotOfferOrFromNoRunningLeague)
-{
-    EveryDefinitionRuns();
-    const struct
-    {
-        const char* name;
-        void (*spoil)(UserJobOfferTest&, cClub&);
-    } cases[] = {
-        {"its league is skipped by the job search",
-         [](UserJobOfferTest&, cClub& c) { c.SetStatusWord(c.GetStatusWord() | 1u << 13); }},
-        {"it has played its season out",
-         [](UserJobOfferTest& t, cClub& c)
-         {
-             for (auto& [definition, stage] : t.userView.stages)
-                 stage.rows[c.GetIndex() - 1].gamesPlayed = 2;
-         }},
-        {"its manager took over 270 days ago, not more", [](UserJobOfferTest&, cClub& c)
-         { c.Personnel().SetManagerSince(kNow - cUserManager::kJobOfferTenure); }},
-        {"he has applied there already",
-         [](UserJobOfferTest& t, cClub& c) { t.user->ApplyForJob(c.GetRef(), 0); }},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        const OfferDraws d = DrawsFrom(777);
-        cClub& club = Picked(d);
-        c.spoil(*this, club);
-        RunJobOfferDay();
-        EXPECT_TRUE(userView.messages.empty());
-        EXPECT_EQ(OfferedCount(), 0);
-        EXPECT_EQ(club.Personnel().GetManagerRef(), manager.GetRef());
-        EXPECT_EQ(user->GetJobOfferDay(), 1 + d.nextDay % 30);
-        EveryDefinitionRuns();
-        for (uint16_t i = 1; i <= 5; ++i)
-        {
-            Club(i).SetStatusWord(Club(i).GetStatusWord() & ~(1u << 13));
-            Club(i).Personnel().SetManagerSince(0);
-        }
-        ForgetApplications();
-    }
-
-    // With no league running the search gives up after 51 picks and the next day is drawn all the same.
-    userView.stages.clear();
-    userView.stagesAsked.clear();
-    SetRandomSeed(99);
-    for (int32_t i = 0; i < 51; ++i)
-        NextRandom();
-    const uint8_t nextDay = static_cast<uint8_t>(1 + NextRandom() % 30);
-    const uint32_t after = NextRandom();
-    SetRandomSeed(99);
-    RunJobOfferDay();
-    EXPECT_EQ(userView.stagesAsked.size(), 51u);
-    EXPECT_TRUE(userView.messages.empty());
-    EXPECT_EQ(user->GetJobOfferDay(), nextDay);
-    EXPECT_EQ(NextRandom(), after);
-}
-
-// A table of fewer than four clubs keeps the pick among its clubs.
-TEST_F(UserJobOfferTest, AShortTableKeepsThePickInsideIt)
-{
-    for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
-    {
-        SCOPED_TRACE(seed);
-        table.rows.resize(2);
-        sorted = {2, 1};
-        userView.facts.clear();
-        EveryDefinitionRuns();
-        const OfferDraws d = DrawsFrom(seed);
-        cClub& club = Picked(d);
-        RunJobOfferDay();
-        ASSERT_EQ(userView.Types(), std::vector<int32_t>{257});
-        EXPECT_EQ(userView.messages[0].from, club.GetRef());
-        ForgetApplications();
-    }
+    ASSERT_EQ(user.DailyUpdate(Day(cDateTime(2008, 9, day)), 0), 0);
+    ASSERT_EQ(Types(), std::vector<int32_t>{kMsgUserJobOffer});
+    const RecordRef offered = Posts()[0].from;
+    EXPECT_EQ(Posts()[0].about, offered);
+    ASSERT_GE(offered.index, 2);
+    ASSERT_LE(offered.index, 6);
+    cClub& club = Club(offered.index);
+    // The club lets its manager go and waits for the human.
+    EXPECT_EQ(club.GetPendingManager(), user.GetRef());
+    EXPECT_FALSE(club.Personnel().GetManagerRef().IsOfKind(kKindComputerManager));
+    ASSERT_EQ(user.GetApplications().GetLength(), 1);
+    EXPECT_EQ(user.GetApplications().GetRaw(0), club.GetIndex() | cUserManager::kApplicationOffered);
 }

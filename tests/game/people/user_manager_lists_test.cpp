@@ -14,55 +14,18 @@
 #include "game/people/player.h"
 #include "game/people/players.h"
 #include "game/people/users.h"
-#include "game/world/clubs_table.h"
-#include "game/world/tables_club_world.h"
-#include "game/world/world_tables.h"
-#include "tools/content/record_file_writer.h"
+#include "game/world/game_core.h"
+#include "support/test_game.h"
 
 namespace
 {
 const RecordRef kClub(3, kKindClub);
 const RecordRef kOtherClub(4, kKindClub);
-constexpr int32_t kFirstFillIn = 900;
 
 RecordRef Player(int32_t i)
 {
     return RecordRef(static_cast<uint16_t>(100 + i), kKindPlayer);
 }
-
-struct ListsClubWorld : cTablesClubWorld
-{
-    void SetPersonClub(const RecordRef& person, const RecordRef& club) override
-    {
-        if (cUserManager* user = person.GetUser())
-            user->SetClub(club);
-        else
-            cTablesClubWorld::SetPersonClub(person, club);
-    }
-};
-
-// The running game as the lists see it: a date, the users, and the club's fill-in players, which join the
-// squad as the club would make them.
-struct ListsUserWorld : cUserWorld
-{
-    bool HasGame() const override { return true; }
-    cDateTime GetDate() const override { return {2010, 5, 20}; }
-    cUsers* GetUsers() const override { return users; }
-    RecordRef CreateFillInPlayer(const RecordRef& club, int32_t position) override
-    {
-        fillIns.emplace_back(club, position);
-        if (!makeFillIns) return {};
-        const RecordRef made(static_cast<uint16_t>(kFirstFillIn + fillIns.size() - 1), kKindPlayer);
-        if (players->CreateAt(made.index) != made.index) return {};
-        players->Get(made.index)->SetRef(made);
-        club.GetClub()->Personnel().AddPerson(made);
-        return made;
-    }
-    cUsers* users = nullptr;
-    cPlayers* players = nullptr;
-    bool makeFillIns = true;
-    std::vector<std::pair<RecordRef, int32_t>> fillIns;
-};
 
 class UserListsTest : public ::testing::Test
 {
@@ -70,44 +33,29 @@ protected:
     void SetUp() override
     {
         seed = GetRandomSeed();
-        ASSERT_EQ(clubs.Init("CLUBS", 8), 0);
+        // The two clubs with empty squads, and a human manager without a club.
         for (const RecordRef& ref : {kClub, kOtherClub})
         {
-            content::ClubRecord record;
-            record.id = ref.index;
-            const std::vector<uint8_t> packed = record.Pack();
-            ASSERT_EQ(clubs.CreateAt(ref.index), ref.index);
-            ASSERT_EQ(clubs.Get(ref.index)->ReadClubsBinRecord(packed.data(), packed.size()), 1);
+            cClubPersonnel& personnel = ref.GetClub()->Personnel();
+            while (personnel.GetSquad().GetLength() > 0)
+                personnel.RemovePerson(personnel.GetSquad().Get(0), 0);
         }
-        ASSERT_EQ(players.Init("Players", 1000), 0);
-        ASSERT_EQ(users.Init(2), 0);
-        SetWorldTables({nullptr, nullptr, nullptr, &clubs, &players, nullptr, &users});
-        SetClubWorld(&clubWorld);
-        userWorld.users = &users;
-        userWorld.players = &players;
-        SetUserWorld(&userWorld);
         ASSERT_EQ(users.CreateAt(1), 1);
         user = users.Get(1);
         user->SetRef(RecordRef(1, kKindUser));
         users.SetCurrentUser(user);
     }
-    void TearDown() override
-    {
-        users.Clear();
-        SetUserWorld(nullptr);
-        SetClubWorld(nullptr);
-        SetWorldTables({});
-        SetRandomSeed(seed);
-    }
+    void TearDown() override { SetRandomSeed(seed); }
 
     cClub& Club() { return *kClub.GetClub(); }
 
-    // Squad players in squad order, each with his natural position.
+    // New squad players in squad order, each with his natural position.
     void AddSquad(const std::vector<PlayerPosition>& positions)
     {
         for (size_t i = 0; i < positions.size(); ++i)
         {
             const RecordRef ref = Player(static_cast<int32_t>(i));
+            players.DeleteAt(ref.index);
             ASSERT_EQ(players.CreateAt(ref.index), ref.index);
             players.Get(ref.index)->SetRef(ref);
             players.Get(ref.index)->SetPosition(positions[i]);
@@ -115,11 +63,9 @@ protected:
         }
     }
 
-    cClubs clubs;
-    cPlayers players;
-    cUsers users;
-    ListsClubWorld clubWorld;
-    ListsUserWorld userWorld;
+    TestGame game;
+    cPlayers& players = game.Core().players;
+    cUsers& users = game.Core().users;
     cUserManager* user = nullptr;
     uint32_t seed = 0;
 };
@@ -237,6 +183,8 @@ TEST_F(UserListsTest, HonoursStoreTheYearFrom2008AndListAtMostTheLimit)
 {
     AddSquad({});
     user->SetClub(kClub);
+    cGameClock& clock = game.Core().clock;
+    clock.Advance(cDateTime(2010, 5, 20).GetMinutes() - clock.GetTime());
     user->AddHonour(0x105); // the low byte
     EXPECT_EQ(user->GetHonour(0).competition, 5);
     EXPECT_EQ(user->GetHonour(0).club, kClub);
@@ -334,35 +282,30 @@ TEST_F(UserListsTest, APlayerWhoLeavesIsReplacedInEverySlotAndInTheSetPieceOrder
     ASSERT_EQ(active.GetPlayer(3), Player(3));
     ASSERT_EQ(user->GetSetPieceEntry(7), Player(3));
 
-    // Nobody in the squad is free: the club makes one fill-in (position 6) whom the next slot finds in the
-    // squad; in the undefined slot he leaves the bench to the first squad player it does not hold.
+    // Nobody in the squad is free and the club makes no fill-in players yet: the place stays empty in both
+    // defined slots; in the undefined slot he leaves the bench to the first squad player it does not hold.
+    // His set-piece entry goes to the player in the highest place who is not listed: place 0.
     Club().Personnel().RemovePerson(Player(3), 0);
-    const RecordRef fillIn(kFirstFillIn, kKindPlayer);
-    ASSERT_EQ(userWorld.fillIns.size(), 1u);
-    EXPECT_EQ(userWorld.fillIns[0], std::make_pair(kClub, 6));
-    EXPECT_EQ(active.GetPlayer(3), fillIn);
-    EXPECT_EQ(defined.GetPlayer(3), fillIn);
+    EXPECT_EQ(active.GetPlayer(3), RecordRef());
+    EXPECT_EQ(defined.GetPlayer(3), RecordRef());
     EXPECT_EQ(undefined.GetSubstitute(1), Player(0));
-    EXPECT_EQ(user->GetSetPieceEntry(7), fillIn);
+    EXPECT_EQ(user->GetSetPieceEntry(7), Player(0));
     EXPECT_EQ(Club().GetSetPieceSlot(7), RecordRef());
 
-    // Without a fill-in the place stays empty. Entry 0 goes to the player in the highest place who is not
-    // listed (places 3 and 1 are), and he also takes the club's penalties.
+    // When every player left in the slot is listed already, the entry is kept.
     cUserManager::SavedValues v = user->GetSavedValues();
     v.setPieceOrder[0] = Player(2);
     user->SetSavedValues(v);
-    userWorld.makeFillIns = false;
     Club().Personnel().RemovePerson(Player(2), 0);
     EXPECT_EQ(active.GetPlayer(2), RecordRef());
-    EXPECT_EQ(user->GetSetPieceEntry(0), Player(0));
-    EXPECT_EQ(Club().GetSetPieceSlot(7), Player(0));
+    EXPECT_EQ(user->GetSetPieceEntry(0), Player(2));
 
     // A player in no slot and no entry changes nothing.
     const std::vector<uint8_t> before = SlotBytes(active);
     user->ReplacePlayerInTactics(Player(77));
     user->ReplaceInSetPieceOrder(Player(77));
     EXPECT_EQ(SlotBytes(active), before);
-    EXPECT_EQ(user->GetSetPieceEntry(0), Player(0));
+    EXPECT_EQ(user->GetSetPieceEntry(0), Player(2));
 }
 
 TEST_F(UserListsTest, SwitchingTheSlotCarriesThePlayersOverOnlyWithAClub)

@@ -15,39 +15,15 @@
 #include "game/clubs/contracts.h"
 #include "game/clubs/lineup.h"
 #include "game/world/clubs_table.h"
+#include "game/world/game_core.h"
 #include "game/world/save_record.h"
-#include "game/world/tables_club_world.h"
-#include "game/world/world_tables.h"
+#include "support/test_game.h"
 #include "tools/content/record_file_writer.h"
 
 namespace
 {
-constexpr uint32_t kNow = 2000000;
 const RecordRef kClubA(3, kKindClub);
 const RecordRef kClubB(4, kKindClub);
-
-// Clubs from the tables; human managers change club through their own record, as in the game.
-struct ClubWorld : cTablesClubWorld
-{
-    uint32_t GetTime() const override { return kNow; }
-    void SetPersonClub(const RecordRef& person, const RecordRef& club) override
-    {
-        if (cUserManager* user = person.GetUser()) user->SetClub(club);
-    }
-    void PurgeMessagesFor(const RecordRef& subject) override { purged.push_back(subject); }
-    std::vector<RecordRef> purged;
-};
-
-struct UserWorld : cUserWorld
-{
-    bool HasGame() const override { return true; }
-    bool IsNewDay() const override { return newDay; }
-    cDateTime GetDate() const override { return date; }
-    cUsers* GetUsers() const override { return users; }
-    cUsers* users = nullptr;
-    bool newDay = true;
-    cDateTime date{2008, 6, 30};
-};
 
 class UsersTest : public ScratchFolderTest
 {
@@ -57,29 +33,12 @@ protected:
         ScratchFolderTest::SetUp();
         seed = GetRandomSeed();
         profile = g_LogUser;
-        ASSERT_EQ(clubs.Init("CLUBS", 8), 0);
-        for (const RecordRef& ref : {kClubA, kClubB})
-        {
-            content::ClubRecord record;
-            record.id = ref.index;
-            record.bankBalance = 1000000u * ref.index;
-            const std::vector<uint8_t> packed = record.Pack();
-            ASSERT_EQ(clubs.CreateAt(ref.index), ref.index);
-            ASSERT_EQ(clubs.Get(ref.index)->ReadClubsBinRecord(packed.data(), packed.size()), 1);
-        }
-        ASSERT_EQ(users.Init(1), 0);
-        SetWorldTables({nullptr, nullptr, nullptr, &clubs, nullptr, nullptr, &users});
-        SetClubWorld(&clubWorld);
-        userWorld.users = &users;
-        SetUserWorld(&userWorld);
+        ASSERT_NE(clubs.Get(kClubA.index), nullptr);
+        ASSERT_NE(clubs.Get(kClubB.index), nullptr);
         g_LogUser.Init();
     }
     void TearDown() override
     {
-        users.Clear();
-        SetUserWorld(nullptr);
-        SetClubWorld(nullptr);
-        SetWorldTables({});
         g_LogUser = profile;
         SetRandomSeed(seed);
         ScratchFolderTest::TearDown();
@@ -97,10 +56,17 @@ protected:
         return *users.GetCurrentUser();
     }
 
-    cClubs clubs;
-    cUsers users;
-    ClubWorld clubWorld;
-    UserWorld userWorld;
+    // The clock run on to the date, a new day.
+    void NewDay(const cDateTime& date)
+    {
+        cGameClock& clock = game.Core().clock;
+        clock.Advance(date.GetMinutes() - clock.GetTime());
+        ASSERT_TRUE(clock.HasFlags(cGameClock::kNewDay));
+    }
+
+    TestGame game;
+    cClubs& clubs = game.Core().clubs;
+    cUsers& users = game.Core().users;
     cUserContract contract;
     cLogUser profile;
     uint32_t seed = 0;
@@ -235,9 +201,9 @@ TEST_F(UsersTest, JoiningAndLeavingAClub)
 {
     cClub& club = *clubs.Get(kClubA.index);
     cClubPersonnel& staff = club.Personnel();
-    staff.AddPerson(RecordRef(9, kKindComputerManager));
-    staff.AddPerson(RecordRef(5, kKindCoach));
-    staff.AddPerson(RecordRef(6, kKindScout));
+    const RecordRef computer = staff.GetManagerRef();
+    ASSERT_TRUE(computer.IsOfKind(kKindComputerManager));
+    const int32_t balance = club.GetBankBalance();
 
     cUserManager& user = NewManagerAt(kClubA);
     EXPECT_EQ(user.GetRef(), RecordRef(1, kKindUser));
@@ -247,8 +213,8 @@ TEST_F(UsersTest, JoiningAndLeavingAClub)
     EXPECT_EQ(user.GetCurrentUserFlag(), 1);
     // He takes the post from the computer manager and the club is run by a human; his staff stay.
     EXPECT_EQ(staff.GetManagerRef(), user.GetRef());
-    EXPECT_EQ(staff.GetFormerManager(0), RecordRef(9, kKindComputerManager));
-    EXPECT_EQ(staff.GetCoachRef(), RecordRef(5, kKindCoach));
+    EXPECT_EQ(staff.GetFormerManager(0), computer);
+    EXPECT_TRUE(staff.GetCoachRef().IsCoach());
     EXPECT_TRUE(club.IsHumanManaged());
     EXPECT_EQ(users.GetCurrentClubRef(), kClubA);
     EXPECT_EQ(users.GetCurrentClub(), &club);
@@ -262,7 +228,7 @@ TEST_F(UsersTest, JoiningAndLeavingAClub)
     // His ledger opens on the club's bank balance.
     int32_t money = 0;
     EXPECT_TRUE(users.GetCurrentClubMoney(money));
-    EXPECT_EQ(money, 3000000);
+    EXPECT_EQ(money, balance);
 
     // Joining the same club again does nothing; a second human cannot take a human's club.
     g_LogUser.JoinClub(kClubA, &contract);
@@ -283,8 +249,7 @@ TEST_F(UsersTest, JoiningAndLeavingAClub)
     EXPECT_EQ(staff.GetFormerManager(0), user.GetRef());
     EXPECT_EQ(staff.GetCoachRef(), RecordRef());
     EXPECT_EQ(staff.GetScoutRef(), RecordRef());
-    EXPECT_EQ(club.GetProtectedUntil(), kNow + cClub::kManagerProtectionMinutes);
-    EXPECT_NE(std::find(clubWorld.purged.begin(), clubWorld.purged.end(), kClubA), clubWorld.purged.end());
+    EXPECT_EQ(club.GetProtectedUntil(), game.Core().clock.GetTime() + cClub::kManagerProtectionMinutes);
     EXPECT_EQ(users.GetCurrentClub(), nullptr);
     EXPECT_EQ(user.GetBoardReviewCountdown(), -1);
 
@@ -332,14 +297,16 @@ TEST_F(UsersTest, DailyStageRunsOnNewDaysAndReviewsJobSecurityOnTheFirstOfJuly)
 {
     cUserManager& user = NewManagerAt(kClubA);
     user.SetJobSecurity(150);
-    userWorld.newDay = false;
-    EXPECT_EQ(users.DailyUpdate(nullptr), 0);
-    userWorld.newDay = true;
-    userWorld.date = cDateTime(2008, 6, 30);
-    EXPECT_EQ(users.DailyUpdate(nullptr), 0);
+    cGameClock& clock = game.Core().clock;
+    NewDay(cDateTime(2008, 6, 30));
+    clock.ClearFlags(cGameClock::kNewDay);
+    EXPECT_EQ(users.DailyUpdate(clock, nullptr), 0);
     EXPECT_EQ(user.GetJobSecurity(), 150);
-    userWorld.date = cDateTime(2008, 7, 1);
-    EXPECT_EQ(users.DailyUpdate(nullptr), 0);
+    clock.SetFlags(cGameClock::kNewDay);
+    EXPECT_EQ(users.DailyUpdate(clock, nullptr), 0);
+    EXPECT_EQ(user.GetJobSecurity(), 150);
+    NewDay(cDateTime(2008, 7, 1));
+    EXPECT_EQ(users.DailyUpdate(clock, nullptr), 0);
     // Held to the highest job security by the yearly review.
     EXPECT_EQ(user.GetJobSecurity(), cManager::kMaxJobSecurity);
     EXPECT_TRUE(user.GetFlagsA() & cUserManager::kA2);
