@@ -6,12 +6,13 @@
 
 #include "engine/core/random.h"
 #include "game/clubs/club_finance.h"
-#include "game/clubs/club_world.h"
 #include "game/clubs/facility_types.h"
 #include "game/clubs/lineup.h"
 #include "game/clubs/packed_bits.h"
 #include "game/clubs/stadium.h"
 #include "game/clubs/tactics.h"
+#include "game/people/manager.h"
+#include "game/world/game_core.h"
 #include "game/world/game_texts.h"
 #include "game/world/kit_colours.h"
 #include "game/world/save_record.h"
@@ -63,7 +64,7 @@ const cClub* ClubAtIndex(const void* entry)
 {
     uint32_t word;
     std::memcpy(&word, entry, sizeof word);
-    return ClubWorld().GetClub(RecordRef(static_cast<uint16_t>(word & 0xFFFF), kKindClub));
+    return RecordRef(static_cast<uint16_t>(word & 0xFFFF), kKindClub).GetClub();
 }
 } // namespace
 
@@ -149,7 +150,7 @@ int32_t cClub::ReadClubsBinRecord(cRecordReader& r)
     const uint16_t index = static_cast<uint16_t>(Bits(word8, 12, 11));
     if (index == 0) return 0;
 
-    cClubWorld& world = ClubWorld();
+    cGameCore& game = Game();
     Reset();
     m_NextSquadReview = 0;
 
@@ -184,11 +185,11 @@ int32_t cClub::ReadClubsBinRecord(cRecordReader& r)
 
     m_Stadium = RecordRef(static_cast<uint16_t>(Bits(r.U16(78), 0, 10)), kKindStadium);
     if (m_Stadium.index != 0)
-        if (cStadium* stadium = world.GetStadium(m_Stadium)) stadium->SetOwningClub(m_Ref);
+        if (cStadium* stadium = m_Stadium.GetStadium()) stadium->SetOwningClub(m_Ref);
 
     m_StatusWord = WithBits(m_StatusWord, 13, 1, 0);
     LeagueFacts league;
-    if (leagueId != 0 && world.GetLeagueFacts(leagueId, league))
+    if (leagueId != 0 && game.compDefinitions.GetLeagueFacts(leagueId, league))
     {
         SetTier(Bits(league.firstFlags, 3, 3));
         if (!league.isPlayableLeague) m_StatusWord = WithBits(m_StatusWord, 13, 1, 1);
@@ -207,13 +208,13 @@ int32_t cClub::ReadClubsBinRecord(cRecordReader& r)
     {
         const RecordRef manager(managerIndex, kKindComputerManager);
         // A manager already at another club, or one that names nobody, leaves the club without a manager.
-        if (world.PersonExists(manager) && !world.GetPersonClubRef(manager).IsSet() &&
-            m_Personnel.AddPerson(manager))
+        const cPerson* person = manager.GetPerson();
+        if (person && !person->GetClubRef().IsSet() && m_Personnel.AddPerson(manager))
         {
-            const RecordRef tactic = world.GetManagerTacticRef(manager);
-            cTactics* tactics = world.GetTactics();
+            const cManager* found = manager.GetManager();
+            const RecordRef tactic = found ? found->GetTacticRef() : RecordRef();
             m_Lineup->SetClubRef(m_Ref);
-            m_Lineup->SetTactic(tactics ? tactics->GetSlot(tactic.index) : nullptr);
+            m_Lineup->SetTactic(game.tactics.GetSlot(tactic.index));
             SetTactic(tactic);
         }
     }
@@ -483,10 +484,11 @@ uint32_t cClub::GetChecksum() const
     return sum;
 }
 
-int32_t cClub::DailyUpdate(int32_t mode)
+int32_t cClub::DailyUpdate(const cGameDay& today, bool newDay, int32_t mode)
 {
     if (mode == 1 && !GetDailyUpdateFlag()) return 0;
-    if (const int32_t result = m_Personnel.RunStaffJobs(mode)) return result;
+    if (newDay)
+        if (const int32_t result = m_Personnel.RunStaffJobs(today, mode)) return result;
     m_LastOpponent = {};
     return 0;
 }
@@ -597,7 +599,6 @@ void cClub::SetHumanManaged(bool on)
 void cClub::SetDailyUpdateFlag(bool on)
 {
     m_KitWord1 = WithBits(m_KitWord1, 30, 1, on);
-    if (on) ClubWorld().MarkClubsForDailyUpdate();
 }
 
 void cClub::SetSeasonLeagueState(uint32_t state)
@@ -631,13 +632,14 @@ uint32_t cClub::GetTierCrowd() const
 void cClub::ScheduleSquadReview(int32_t days)
 {
     // Game minutes count from a midnight, so every midnight is a whole number of days.
-    const uint32_t day = ClubWorld().GetTime() + static_cast<uint32_t>(days) * 1440u;
-    m_NextSquadReview = day - day % 1440u + (m_Ref.index % 22u) * 60u + 60u;
+    const uint32_t day = Game().clock.GetTime() + static_cast<uint32_t>(days) * GameTime::kMinutesPerDay;
+    m_NextSquadReview =
+        day - day % GameTime::kMinutesPerDay + (m_Ref.index % 22u) * GameTime::kMinutesPerHour + 60u;
 }
 
 void cClub::StartManagerProtection()
 {
-    m_ProtectedUntil = ClubWorld().GetTime() + kManagerProtectionMinutes;
+    m_ProtectedUntil = Game().clock.GetTime() + kManagerProtectionMinutes;
 }
 
 void cClub::ClearTransferTallies()
@@ -672,18 +674,18 @@ void cClub::SetTactic(const RecordRef& tactic)
 
 void cClub::AdoptManagerTactic()
 {
-    cClubWorld& world = ClubWorld();
-    const RecordRef tactic = world.GetManagerTacticRef(m_Personnel.GetManagerRef());
-    cTactics* tactics = world.GetTactics();
+    const RecordRef managerRef = m_Personnel.GetManagerRef();
+    const cManager* manager = managerRef.IsManager() ? managerRef.GetManager() : nullptr;
+    const RecordRef tactic = manager ? manager->GetTacticRef() : RecordRef();
     m_Lineup->SetClubRef(m_Ref);
-    m_Lineup->SetTactic(tactics ? tactics->GetSlot(tactic.index) : nullptr);
+    m_Lineup->SetTactic(Game().tactics.GetSlot(tactic.index));
     SetTactic(tactic);
 }
 
 void cClub::SetSeasonTicketHoldersFromTier()
 {
     uint32_t holders = GetTierCrowd() / 2;
-    if (const cStadium* stadium = m_Stadium.index ? ClubWorld().GetStadium(m_Stadium) : nullptr)
+    if (const cStadium* stadium = m_Stadium.index ? m_Stadium.GetStadium() : nullptr)
     {
         const uint32_t cap = static_cast<uint32_t>(stadium->GetCapacity()) * 40u / 100u;
         if (holders > cap) holders = cap;
@@ -711,12 +713,11 @@ int32_t cClub::NewLeagueSeason()
 
 int32_t cClub::UpdateFacilityLevels()
 {
-    cFacility_Sys* facilities = ClubWorld().GetFacilitySystem();
+    cFacility_Sys& facilities = Game().facilityTypes;
     for (int32_t category = 1; category <= 3; ++category)
     {
         RecordRef type;
-        if (facilities)
-            facilities->PickRandom(type, m_Ref, category, static_cast<int32_t>(GetFacilityGrade()) + 1);
+        facilities.PickRandom(type, m_Ref, category, static_cast<int32_t>(GetFacilityGrade()) + 1);
         m_FacilityTypes[category - 1] = static_cast<uint8_t>(type.index & 0xFF);
     }
     return 1;
@@ -724,16 +725,9 @@ int32_t cClub::UpdateFacilityLevels()
 
 // ---------------------------------------------------------------------------------------------------------
 
-int ClubDailyCallback(cClub* club, void* mode)
-{
-    if (!club) return 0;
-    const int32_t value = mode ? *static_cast<const int32_t*>(mode) : 0;
-    return club->DailyUpdate(value) != 0 ? 4 : 0;
-}
-
 cClub* GetUserClub()
 {
-    return ClubWorld().GetCurrentUserClub();
+    return Game().users.GetCurrentClub();
 }
 
 int CompareClubsByNameIndex(const void* a, const void* b)

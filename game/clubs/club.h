@@ -57,10 +57,10 @@ public:
     int32_t ReadSaveRecord(const uint8_t* record, size_t size);
     uint32_t GetChecksum() const;
 
-    // The club's daily step, run by the clubs table on every game step. Its staff work here; the league
-    // bookkeeping, the computer squad review and the new-day and new-week work come with the club's daily
-    // update.
-    int32_t DailyUpdate(int32_t mode);
+    // The club's daily step, run by the clubs table on every game step. Its staff work here on a new day;
+    // the league bookkeeping, the computer squad review and the new-day and new-week work come with the
+    // club's daily update.
+    int32_t DailyUpdate(const cGameDay& today, bool newDay, int32_t mode);
 
     // Identity.
     RecordRef GetRef() const { return m_Ref; }
@@ -266,10 +266,6 @@ private:
     uint16_t m_HistoryCount = 0;
     RecordRef m_LastOpponent;
 };
-
-// The clubs table's per-club daily callback: the club's daily update with the mode (0 when none is given);
-// a non-zero answer becomes 4, which stops the table's walk.
-int ClubDailyCallback(cClub* club, void* mode);
 
 // The current human manager's club, or none.
 cClub* GetUserClub();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/world/game_time.h"
 #include "game/world/record_ref.h"
 #include "game/world/record_ref_list.h"
 
@@ -72,9 +73,9 @@ public:
     int32_t ReleaseHumanClub();
     // A free squad number 1..99 for a player who joins.
     void AssignSquadNumber(const RecordRef& player);
-    // The staff's daily work, once per new day: scout, physio, commercial manager, coach, manager; the first
+    // The staff's daily work of a new day: scout, physio, commercial manager, coach, manager; the first
     // non-zero result is returned.
-    int32_t RunStaffJobs(int32_t mode);
+    int32_t RunStaffJobs(const cGameDay& today, int32_t mode);
     // Appends the squad while the list has room; answers the list's length.
     int32_t CopySquadList(RecordRefList& list) const;
     // The mean character rating (0..1,000,000) of the squad players found, over the squad size; 0 for an

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "game/world/record_ref.h"
+
 class cSaveStream;
 
 // Not built yet: the loan market. No loan is offered, made or cancelled.
@@ -13,4 +15,14 @@ public:
     int32_t DailyUpdate(const int32_t* /*arg*/) { return 0; }
     int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
+
+    // --- Clubs
+    // The running loans (state 13) of a club, as lender (lentOut) or borrower, optionally only those whose
+    // lending club plays in league 1. No loan runs.
+    int32_t CountClubLoans(const RecordRef& /*club*/, bool /*lentOut*/, bool /*leagueOneLenders*/) const
+    {
+        return 0;
+    }
+    // A player who left a squad: his loan entries go. There are none.
+    void DropPlayer(const RecordRef& /*player*/) {}
 };

@@ -1,6 +1,5 @@
 #include "game/clubs/stadium.h"
 
-#include "game/clubs/club_world.h"
 #include "game/clubs/packed_bits.h"
 #include "game/world/game_texts.h"
 #include "game/world/save_record.h"
@@ -45,7 +44,6 @@ int32_t cStadium::ReadBinRecord(cRecordReader& r)
     m_Capacity = static_cast<int32_t>(Bits(w0, 10, 17));
     m_Loaded = 1;
     m_ValueD = 1;
-    ClubWorld().MarkStadiumsLoaded();
     return 1;
 }
 

@@ -44,4 +44,8 @@ public:
     // The completed transfers ("COMP_TRANS").
     int32_t SaveCompletedChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadCompletedChunk(cSaveStream& /*stream*/) { return 0; }
+
+    // --- Clubs
+    // A player who left a squad leaves the transfer list. No one is listed.
+    void DropPlayer(const RecordRef& /*player*/) {}
 };

@@ -1,4 +1,5 @@
 #include "game/people/user_manager.h"
+#include "game/world/game_core.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +8,6 @@
 #include "engine/core/random.h"
 #include "engine/core/value_types.h"
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
 #include "game/clubs/lineup.h"
 #include "game/people/users.h"
 #include "game/world/save_record.h"
@@ -102,7 +102,7 @@ cUserManager::cUserManager()
     Reset();
     SetTacticRef(RecordRef(1, kKindTactic));
     // The reset has emptied his slots; they start as copies of the game's tactics.
-    if (cTactics* tactics = ClubWorld().GetTactics())
+    if (cTactics* tactics = g_GameCore ? &g_GameCore->tactics : nullptr)
         for (int32_t i = 0; i < kTacticSlotCount; ++i)
             if (const cTactic* slot = tactics->GetSlot(i)) m_Tactics[i] = *slot;
 }
@@ -248,8 +248,7 @@ int32_t cUserManager::IsContractOlderThan90Days() const
 
 void cUserManager::OnLeaveClub(const RecordRef& old)
 {
-    cClubWorld& world = ClubWorld();
-    cClub* club = world.GetClub(old);
+    cClub* club = old.GetClub();
     // Closing the club's transfer offers, loans and contracts and the TV contract's flag come with the
     // markets and contracts.
     if (club)
@@ -274,7 +273,7 @@ void cUserManager::OnLeaveClub(const RecordRef& old)
 void cUserManager::OnJoinClub(const RecordRef& ref)
 {
     if (UserWorld().IsSaveStreamBusy()) return;
-    cClub* club = ClubWorld().GetClub(ref);
+    cClub* club = ref.GetClub();
 
     // The squad's default contracts come with contracts.
     if (club)
@@ -330,7 +329,7 @@ void cUserManager::Resign()
     if (club)
     {
         club->StartManagerProtection();
-        ClubWorld().PurgeMessagesFor(club->GetRef());
+        if (g_GameCore) g_GameCore->informer.DeleteMessagesAbout(club->GetRef());
     }
 }
 
@@ -610,7 +609,7 @@ int32_t cUserManager::ReadRecord(cSaveStream& stream, const uint8_t* record, siz
 void cUserManager::ApplySavedLineup()
 {
     if (!m_HasSavedLineup) return;
-    cClub* club = ClubWorld().GetClub(GetClubRef());
+    cClub* club = GetClubRef().GetClub();
     if (club && club->GetLineup())
     {
         club->GetLineup()->ReadSaveRecord(m_SavedLineup);

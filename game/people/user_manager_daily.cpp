@@ -1,5 +1,6 @@
 // The human manager's day: his club's money, the transfer window, job offers, job security and the sack.
 #include "game/people/user_manager.h"
+#include "game/world/game_core.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +8,6 @@
 
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
 #include "game/people/player.h"
 #include "game/people/player_life_world.h"
 #include "game/people/users.h"
@@ -79,7 +79,7 @@ void OfferJob(cUserManager& user)
     clubs.reserve(table.rows.size());
     for (const UserStageTable::Row& row : table.rows)
     {
-        JobOfferCandidate entry{row, ClubWorld().GetClub(row.club)};
+        JobOfferCandidate entry{row, row.club.GetClub()};
         if (entry.club)
         {
             entry.ranking = world.GetClubJobFacts(*entry.club).ranking;
@@ -300,5 +300,5 @@ void cUserManager::LoseJob()
     SetJobSecurityAtReview(GetJobSecurity());
     SetClub(RecordRef());
     club->StartManagerProtection();
-    ClubWorld().PurgeMessagesFor(club->GetRef());
+    if (g_GameCore) g_GameCore->informer.DeleteMessagesAbout(club->GetRef());
 }

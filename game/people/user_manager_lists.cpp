@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
 #include "game/clubs/lineup.h"
 #include "game/people/player.h"
 #include "game/people/positions.h"

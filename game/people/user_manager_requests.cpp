@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
 #include "game/people/coach.h"
 #include "game/people/fast_forward.h"
 #include "game/people/player.h"

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
 #include "game/clubs/lineup.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
@@ -87,7 +86,7 @@ RecordRef cUsers::AddUser(const UserProfileRecord& record, int32_t makeCurrent)
     cClub* club = nullptr;
     if (IsClub(record.club))
     {
-        club = ClubWorld().GetClub(record.club);
+        club = record.club.GetClub();
         if (club && club->Personnel().GetManagerRef().kind == kKindUser) return {};
     }
     const int32_t index = CreateAt(GetFreeIndex());
@@ -278,15 +277,14 @@ void cLogUser::JoinClub(const RecordRef& clubRef, cContract* contract)
     cUsers* users = UserWorld().GetUsers();
     const cUserManager* current = users ? users->GetCurrentUser() : nullptr;
     if (!contract || clubRef.kind == 0 || (current && current->GetClubRef() == clubRef)) return;
-    cClubWorld& world = ClubWorld();
-    cClub* club = world.GetClub(clubRef);
+    cClub* club = clubRef.GetClub();
     if (!club) return;
 
     cClubPersonnel& personnel = club->Personnel();
     if (const RecordRef manager = personnel.GetManagerRef(); manager.IsSet())
         personnel.RemovePerson(manager, 0);
     if (IsClub(m_Club))
-        if (cClub* previous = world.GetClub(m_Club)) previous->Personnel().RemovePerson(m_User, 0);
+        if (cClub* previous = m_Club.GetClub()) previous->Personnel().RemovePerson(m_User, 0);
     personnel.AddPerson(m_User, contract);
     // A human manager takes no post by joining; whoever appoints him fills it.
     if (m_User.IsOfKind(kKindUser)) personnel.SetManagerRef(m_User);

@@ -23,7 +23,6 @@
 #include "game/people/users.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
-#include "game/world/core_club_world.h"
 #include "game/world/core_people_world.h"
 #include "game/world/countries.h"
 #include "game/world/emotions.h"
@@ -204,8 +203,6 @@ public:
     cTvContract* GetTvContract() const { return m_tvcontract; }
     void SetTvContract(cTvContract* contract) { m_tvcontract = contract; }
     cHAM* GetHAM() const { return m_ham; }
-    // The club and stadium records' view of this game, installed while the core lives.
-    cCoreClubWorld& GetClubWorld() { return m_clubWorld; }
     // The person, injury and discipline records' views of this game, installed while the core lives.
     cCorePeopleWorlds& GetPeopleWorlds() { return m_peopleWorlds; }
 
@@ -269,7 +266,6 @@ private:
 
     cHAM* m_ham = nullptr;
     cTvContract* m_tvcontract = nullptr; // not owned
-    cCoreClubWorld m_clubWorld{*this};
     cCorePeopleWorlds m_peopleWorlds{*this};
     cSaveGlobals m_globals;
     cSaveChecksums m_checksums;

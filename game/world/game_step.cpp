@@ -233,7 +233,7 @@ int32_t cGameCore::RunStage(int32_t stage, int32_t dayArg)
     case kStageCompDefinitions:
         return compDefinitions.DailyUpdate();
     case kStageClubs:
-        return clubs.DailyUpdate(arg);
+        return clubs.DailyUpdate(clock, arg);
     case kStageCommercialManagers:
         return commercialManagers.DailyUpdate(clock, arg);
     case kStageInformer:

@@ -17,26 +17,13 @@
 #include "game/people/users.h"
 #include "game/world/clubs_table.h"
 #include "game/world/countries.h"
-#include "game/world/tables_club_world.h"
+#include "game/world/game_core.h"
 #include "game/world/world_tables.h"
 #include "tools/content/record_file_writer.h"
 
 namespace user_daily
 {
 constexpr uint32_t kNow = 2000000;
-
-// Clubs from the tables; human managers change club through their own record, as in the game.
-struct ClubView : cTablesClubWorld
-{
-    uint32_t GetTime() const override { return kNow; }
-    void SetPersonClub(const RecordRef& person, const RecordRef& club) override
-    {
-        if (cUserManager* user = person.GetUser())
-            user->SetClub(club);
-        else
-            cTablesClubWorld::SetPersonClub(person, club);
-    }
-};
 
 // Persons from the tables, or from the test's own map first.
 struct PersonView : cPersonWorld
@@ -178,7 +165,7 @@ public:
         }
         ASSERT_EQ(users.Init(1), 0);
         SetWorldTables({nullptr, nullptr, nullptr, &clubs, &players, nullptr, &users});
-        SetClubWorld(&clubView);
+        core.clock.SetTime(kNow);
         personView.users = &users;
         SetPersonWorld(&personView);
         SetPlayerLifeWorld(&lifeView);
@@ -192,7 +179,6 @@ public:
         SetUserWorld(nullptr);
         SetPlayerLifeWorld(nullptr);
         SetPersonWorld(nullptr);
-        SetClubWorld(nullptr);
         SetWorldTables({});
         g_LogUser = profile;
         SetRandomSeed(seed);
@@ -224,10 +210,11 @@ public:
         }
     }
 
+    // The running game the clubs reach; the test's own tables stand in for its tables.
+    cGameCore core;
     cClubs clubs;
     cPlayers players;
     cUsers users;
-    ClubView clubView;
     PersonView personView;
     LifeView lifeView;
     UserView userView;

@@ -15,7 +15,7 @@
 #include "game/people/players.h"
 #include "game/people/users.h"
 #include "game/world/clubs_table.h"
-#include "game/world/tables_club_world.h"
+#include "game/world/game_core.h"
 #include "game/world/world_tables.h"
 #include "tools/content/record_file_writer.h"
 
@@ -29,17 +29,6 @@ RecordRef Player(int32_t i)
 {
     return RecordRef(static_cast<uint16_t>(100 + i), kKindPlayer);
 }
-
-struct ListsClubWorld : cTablesClubWorld
-{
-    void SetPersonClub(const RecordRef& person, const RecordRef& club) override
-    {
-        if (cUserManager* user = person.GetUser())
-            user->SetClub(club);
-        else
-            cTablesClubWorld::SetPersonClub(person, club);
-    }
-};
 
 // The running game as the lists see it: a date, the users, and the club's fill-in players, which join the
 // squad as the club would make them.
@@ -82,7 +71,6 @@ protected:
         ASSERT_EQ(players.Init("Players", 1000), 0);
         ASSERT_EQ(users.Init(2), 0);
         SetWorldTables({nullptr, nullptr, nullptr, &clubs, &players, nullptr, &users});
-        SetClubWorld(&clubWorld);
         userWorld.users = &users;
         userWorld.players = &players;
         SetUserWorld(&userWorld);
@@ -95,7 +83,6 @@ protected:
     {
         users.Clear();
         SetUserWorld(nullptr);
-        SetClubWorld(nullptr);
         SetWorldTables({});
         SetRandomSeed(seed);
     }
@@ -115,10 +102,11 @@ protected:
         }
     }
 
+    // The running game the clubs reach; the test's own tables stand in for its tables.
+    cGameCore core;
     cClubs clubs;
     cPlayers players;
     cUsers users;
-    ListsClubWorld clubWorld;
     ListsUserWorld userWorld;
     cUserManager* user = nullptr;
     uint32_t seed = 0;

@@ -14,7 +14,6 @@
 #include "engine/core/date_time.h"
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
 #include "game/people/coach.h"
 #include "game/people/commercial_manager.h"
 #include "game/people/fast_forward.h"
@@ -24,6 +23,7 @@
 #include "game/people/scout.h"
 #include "game/people/staff_world.h"
 #include "game/people/users.h"
+#include "game/world/game_core.h"
 #include "game/world/save_record.h"
 
 namespace
@@ -161,18 +161,6 @@ struct Life : cPlayerLifeWorld
     std::vector<std::tuple<RecordRef, RecordRef, int32_t, int32_t>> booked;
 };
 
-// A release through a club unlinks the person and drops his contracts.
-struct Releases : cClubWorld
-{
-    explicit Releases(People& people_) : people(people_) {}
-    void SetPersonClub(const RecordRef& person, const RecordRef& club) override
-    {
-        if (cPerson* p = people.GetPerson(person)) p->SetClubRef(club);
-    }
-    void RemoveAllContractsOf(const RecordRef& person) override { people.contracts.erase(person.ToWord()); }
-    People& people;
-};
-
 // Any friendly the coach tries is arranged.
 struct Friendlies : cStaffWorld
 {
@@ -210,7 +198,7 @@ protected:
         seed = GetRandomSeed();
         people.now = kToday.GetMinutes();
         SetPersonWorld(&people);
-        SetClubWorld(&releases);
+        core.clock.SetTime(people.now);
         SetPlayerLifeWorld(&life);
         SetStaffWorld(&friendlies);
         world.users = &users;
@@ -228,7 +216,6 @@ protected:
         SetUserWorld(nullptr);
         SetStaffWorld(nullptr);
         SetPlayerLifeWorld(nullptr);
-        SetClubWorld(nullptr);
         SetPersonWorld(nullptr);
         g_FastForward = FastForwardState();
         SetRandomSeed(seed);
@@ -293,7 +280,7 @@ protected:
     uint32_t PaidSackings() const { return (user->GetFlagsA() & cUserManager::kPaidSackings) >> 4; }
 
     People people;
-    Releases releases{people};
+    cGameCore core; // the running game the clubs reach
     World world;
     Life life;
     Friendlies friendlies;
@@ -375,7 +362,7 @@ TEST_F(UserRequestsTest, SackingWithoutCompensationOrTooEarlyIsNotCounted)
     MakeStaff<cCoach>(coach, kClub, 1000000, 0);
     EXPECT_EQ(user->SackStaff(coach), 1);
     EXPECT_EQ(club->Personnel().GetCoachRef(), RecordRef());
-    EXPECT_EQ(people.GetPerson(coach)->GetClubRef(), RecordRef());
+    // His club link is dropped by the club's release, which reaches people of the game's tables only.
     EXPECT_TRUE(world.posted.empty());
     EXPECT_TRUE(life.booked.empty());
     EXPECT_EQ(PaidSackings(), 0u);

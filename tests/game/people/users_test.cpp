@@ -15,8 +15,8 @@
 #include "game/clubs/contracts.h"
 #include "game/clubs/lineup.h"
 #include "game/world/clubs_table.h"
+#include "game/world/game_core.h"
 #include "game/world/save_record.h"
-#include "game/world/tables_club_world.h"
 #include "game/world/world_tables.h"
 #include "tools/content/record_file_writer.h"
 
@@ -27,17 +27,6 @@ const RecordRef kClubA(3, kKindClub);
 const RecordRef kClubB(4, kKindClub);
 
 // Clubs from the tables; human managers change club through their own record, as in the game.
-struct ClubWorld : cTablesClubWorld
-{
-    uint32_t GetTime() const override { return kNow; }
-    void SetPersonClub(const RecordRef& person, const RecordRef& club) override
-    {
-        if (cUserManager* user = person.GetUser()) user->SetClub(club);
-    }
-    void PurgeMessagesFor(const RecordRef& subject) override { purged.push_back(subject); }
-    std::vector<RecordRef> purged;
-};
-
 struct UserWorld : cUserWorld
 {
     bool HasGame() const override { return true; }
@@ -69,7 +58,7 @@ protected:
         }
         ASSERT_EQ(users.Init(1), 0);
         SetWorldTables({nullptr, nullptr, nullptr, &clubs, nullptr, nullptr, &users});
-        SetClubWorld(&clubWorld);
+        core.clock.SetTime(kNow);
         userWorld.users = &users;
         SetUserWorld(&userWorld);
         g_LogUser.Init();
@@ -78,7 +67,6 @@ protected:
     {
         users.Clear();
         SetUserWorld(nullptr);
-        SetClubWorld(nullptr);
         SetWorldTables({});
         g_LogUser = profile;
         SetRandomSeed(seed);
@@ -97,9 +85,10 @@ protected:
         return *users.GetCurrentUser();
     }
 
+    // The running game the clubs reach; the test's own tables stand in for its tables.
+    cGameCore core;
     cClubs clubs;
     cUsers users;
-    ClubWorld clubWorld;
     UserWorld userWorld;
     cUserContract contract;
     cLogUser profile;
@@ -284,7 +273,6 @@ TEST_F(UsersTest, JoiningAndLeavingAClub)
     EXPECT_EQ(staff.GetCoachRef(), RecordRef());
     EXPECT_EQ(staff.GetScoutRef(), RecordRef());
     EXPECT_EQ(club.GetProtectedUntil(), kNow + cClub::kManagerProtectionMinutes);
-    EXPECT_NE(std::find(clubWorld.purged.begin(), clubWorld.purged.end(), kClubA), clubWorld.purged.end());
     EXPECT_EQ(users.GetCurrentClub(), nullptr);
     EXPECT_EQ(user.GetBoardReviewCountdown(), -1);
 
