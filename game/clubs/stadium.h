@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/world/game_time.h"
 #include "game/world/record_ref.h"
 
 class cRecordReader;
@@ -26,7 +27,7 @@ public:
     cStadium& operator=(const cStadium&) = delete;
 
     // The stadiums' daily stage asks every stadium; a stadium has no daily work and is never skipped.
-    virtual int32_t DailyUpdate(int32_t /*day*/) { return 0; }
+    virtual int32_t DailyUpdate(const cGameDay& /*today*/) { return 0; }
     // Every field 0.
     virtual void Reset();
     virtual int32_t IsSkipped() const { return 0; }

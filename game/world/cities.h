@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "game/world/collection.h"
-#include "game/world/game_clock.h"
+#include "game/world/game_time.h"
 #include "game/world/record_ref.h"
 
 // One city of the world (kind 17).
@@ -54,10 +54,6 @@ public:
     // missing, 4 for a refused file, a failed Init, an id above 673 or repeated, or a refused record.
     int32_t LoadBin(const char* dataFolder);
 
-    // Stage 8 of the game step: the table's daily pattern; a city has no daily work.
-    int32_t DailyUpdate(const cGameClock& clock, const int32_t* arg)
-    {
-        return RunDaily(
-            clock, [](cCity*, void*) { return 0; }, arg);
-    }
+    // Stage 8 of the game step, on a new day: a city has no daily work. 0.
+    int32_t DailyUpdate(const cGameDay& /*today*/) { return 0; }
 };

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "game/world/collection.h"
-#include "game/world/game_clock.h"
+#include "game/world/game_time.h"
 #include "game/world/record_ref.h"
 #include "game/world/record_ref_list.h"
 
@@ -108,11 +108,8 @@ public:
     // 4 for a refused file, a failed Init, an id above 144 or repeated, or a refused record.
     int32_t Load(const char* dataFolder);
 
-    // Stage 9 of the game step: the table's daily pattern with the core's callback (one that answers 0).
-    int32_t DailyUpdate(const cGameClock& clock, Callback callback, const int32_t* arg)
-    {
-        return RunDaily(clock, callback, arg);
-    }
+    // Stage 9 of the game step, on a new day: a country has no daily work. 0.
+    int32_t DailyUpdate(const cGameDay& /*today*/) { return 0; }
 
     // The six plain ids 29, 34, 36, 45, 76, 82 (not references) in a list made ready for exactly six;
     // answers 6, or 0 without a list.

@@ -84,16 +84,6 @@ const char* GetCoreLoadTitle(uint32_t load);
 // The name of a daily stage by its number, for reports; null for a number that is not a stage.
 const char* GetStageName(int32_t stage);
 
-// A stage's per-record callback for records with a skip query and a daily update (the stadiums): a skipped
-// record is left alone; otherwise its daily update runs with the day argument, and a non-zero answer stops
-// the walk.
-template <class T> int DailyObjectCallback(T* record, void* day)
-{
-    if (record->IsSkipped() != 0) return 0;
-    const int32_t value = day ? *static_cast<const int32_t*>(day) : 0;
-    return record->DailyUpdate(value) != 0 ? 4 : 0;
-}
-
 // The game world: every table, market and system of the running game, its clock and its save stream. The
 // shell makes one for each new game and each load, runs Init and then InitPart2, and then advances it only
 // through Step. The state word guards all of it: whoever starts a step, a job request, a load, a save or an

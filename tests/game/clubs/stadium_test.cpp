@@ -144,6 +144,6 @@ TEST(StadiumChecksum, ResetRecordSumsToZeroAndSignedBytesCountNegative)
 
     stadium.Reset();
     EXPECT_EQ(stadium.GetChecksum(), 0u);
-    EXPECT_EQ(stadium.DailyUpdate(0), 0);
+    EXPECT_EQ(stadium.DailyUpdate(cGameDay{}), 0);
     EXPECT_EQ(stadium.IsSkipped(), 0);
 }
