@@ -11,6 +11,7 @@
 #include "game/clubs/packed_bits.h"
 #include "game/clubs/stadium.h"
 #include "game/clubs/tactics.h"
+#include "game/people/character.h"
 #include "game/people/manager.h"
 #include "game/world/game_core.h"
 #include "game/world/game_texts.h"
@@ -724,6 +725,13 @@ int32_t cClub::UpdateFacilityLevels()
 }
 
 // ---------------------------------------------------------------------------------------------------------
+
+bool cClub::GetStaffFacts(ClubStaffFacts& /*out*/) const
+{
+    // The staff fields and the money ratings come with the clubs' money ratings; until then a club tells
+    // none.
+    return false;
+}
 
 cClub* GetUserClub()
 {

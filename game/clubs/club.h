@@ -7,6 +7,7 @@
 #include "game/world/record_ref.h"
 
 class cLineup;
+struct ClubStaffFacts;
 class cRecordReader;
 class cRecordWriter;
 
@@ -197,6 +198,9 @@ public:
     int32_t NewLeagueSeason();
     // One facility type of each category at the club's grade + 1.
     int32_t UpdateFacilityLevels();
+
+    // What the club tells of its staff quality, staff level and money ratings; false while it tells none.
+    bool GetStaffFacts(ClubStaffFacts& out) const;
 
     cClubPersonnel& Personnel() { return m_Personnel; }
     const cClubPersonnel& Personnel() const { return m_Personnel; }
