@@ -206,6 +206,9 @@ public:
     const cClubPersonnel& Personnel() const { return m_Personnel; }
 
 private:
+    // The save record's own fields for both directions (IO: cRecordLoad or cRecordSave); the personnel part
+    // and the check value are the callers'.
+    template <class IO> void Transfer(IO& io);
     void SetSeasonTicketHoldersFromTier();
 
     cClubPersonnel m_Personnel;

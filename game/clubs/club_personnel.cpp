@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/lineup.h"
+#include "game/clubs/record_transfer.h"
 #include "game/people/coach.h"
 #include "game/people/commercial_manager.h"
 #include "game/people/person.h"
@@ -15,7 +16,6 @@
 #include "game/people/user_manager.h"
 #include "game/world/game_core.h"
 #include "game/world/save_record.h"
-
 
 namespace
 {
@@ -488,34 +488,58 @@ int32_t cClubPersonnel::CountLoanedIn(bool leagueOneLendersOnly) const
 // ---------------------------------------------------------------------------------------------------------
 // Save part
 
-int32_t cClubPersonnel::WriteSaveRecord(uint8_t* out, size_t size) const
+// A post's reference; one holding a reference of another kind is written as none.
+template <class IO> void TransferPost(IO& io, size_t offset, RecordRef& post, bool valid)
+{
+    RecordRef stored = IO::kLoading || valid ? post : RecordRef();
+    io.Ref(offset, stored);
+    if constexpr (IO::kLoading) post = stored;
+}
+
+template <class IO> void cClubPersonnel::Transfer(IO& io)
+{
+    io.U32(0, m_ManagerLeft);
+    io.U32(4, m_ManagerSince);
+    io.U32(8, m_HumanManagerLeft);
+    for (int32_t i = 0; i < kDepartureCount; ++i)
+        io.Ref(12 + 4 * i, m_Departures[i]);
+    for (int32_t i = 0; i < kFormerManagerCount; ++i)
+        io.Ref(52 + 4 * i, m_FormerManagers[i]);
+    // The players' load rebuilds the squad in index order; the written order puts it back afterwards.
+    for (int32_t i = 0; i < kSavedSquadCount; ++i)
+    {
+        if constexpr (IO::kLoading)
+            io.Ref(68 + 4 * i, m_SavedSquadOrder[i]);
+        else
+        {
+            RecordRef player = i < m_Squad.GetLength() ? m_Squad.Get(i) : RecordRef();
+            io.Ref(68 + 4 * i, player);
+        }
+    }
+    TransferPost(io, 204, m_Manager, IsManagerKind(m_Manager.kind));
+    TransferPost(io, 208, m_Physio, m_Physio.kind == kKindPhysio);
+    TransferPost(io, 212, m_Coach, m_Coach.kind == kKindCoach);
+    TransferPost(io, 216, m_Scout, m_Scout.kind == kKindScout);
+    TransferPost(io, 220, m_CommercialManager, m_CommercialManager.kind == kKindCommercialManager);
+    // The owner is the club of the stored own reference: the club that is reading this record.
+    RecordRef own = OwnRef();
+    io.Ref(224, own);
+    if constexpr (IO::kLoading)
+        if (!m_Owner) m_Owner = own.GetClub();
+}
+
+int32_t cClubPersonnel::WriteSaveRecord(uint8_t* out, size_t size)
 {
     if (!out) return kNoRecord;
     cRecordWriter w(out, size);
     return WriteSaveRecord(w, 0);
 }
 
-int32_t cClubPersonnel::WriteSaveRecord(cRecordWriter& w, size_t at) const
+int32_t cClubPersonnel::WriteSaveRecord(cRecordWriter& w, size_t at)
 {
     if (w.Size() < at + kSaveRecordSize) return kNoRecord;
-    // Every byte is written, unused places as 0, whatever the writer's buffer held before.
-    auto ref = [&w, at](size_t offset, const RecordRef& value, bool written)
-    { w.U32(at + offset, written ? value.ToWord() : 0); };
-    w.U32(at + 0, m_ManagerLeft);
-    w.U32(at + 4, m_ManagerSince);
-    w.U32(at + 8, m_HumanManagerLeft);
-    for (int32_t i = 0; i < kDepartureCount; ++i)
-        ref(12 + 4 * i, m_Departures[i], true);
-    for (int32_t i = 0; i < kFormerManagerCount; ++i)
-        ref(52 + 4 * i, m_FormerManagers[i], true);
-    for (int32_t i = 0; i < kSavedSquadCount; ++i)
-        ref(68 + 4 * i, m_Squad.Get(i), i < m_Squad.GetLength());
-    ref(204, m_Manager, IsManagerKind(m_Manager.kind));
-    ref(208, m_Physio, m_Physio.kind == kKindPhysio);
-    ref(212, m_Coach, m_Coach.kind == kKindCoach);
-    ref(216, m_Scout, m_Scout.kind == kKindScout);
-    ref(220, m_CommercialManager, m_CommercialManager.kind == kKindCommercialManager);
-    ref(224, OwnRef(), true);
+    cRecordSave save(w, at);
+    Transfer(save);
     w.U32(at + 228, kSaveCheckValue);
     return 0;
 }
@@ -530,27 +554,12 @@ int32_t cClubPersonnel::ReadSaveRecord(const uint8_t* record, size_t size)
 int32_t cClubPersonnel::ReadSaveRecord(cRecordReader& r, size_t at)
 {
     if (r.Size() < at + kSaveRecordSize) return kNoRecord;
-    auto ref = [&r, at](size_t offset) { return RecordRef::FromWord(r.U32(at + offset)); };
     if (r.U32(at + 228) != kSaveCheckValue) return kBadCheckValue;
     cClub* owner = m_Owner;
     Clear();
-    m_ManagerLeft = r.U32(at + 0);
-    m_ManagerSince = r.U32(at + 4);
-    m_HumanManagerLeft = r.U32(at + 8);
-    for (int32_t i = 0; i < kDepartureCount; ++i)
-        m_Departures[i] = ref(12 + 4 * i);
-    for (int32_t i = 0; i < kFormerManagerCount; ++i)
-        m_FormerManagers[i] = ref(52 + 4 * i);
-    // The players' load rebuilds the squad in index order; the written order puts it back afterwards.
-    for (int32_t i = 0; i < kSavedSquadCount; ++i)
-        m_SavedSquadOrder[i] = ref(68 + 4 * i);
-    m_Manager = ref(204);
-    m_Physio = ref(208);
-    m_Coach = ref(212);
-    m_Scout = ref(216);
-    m_CommercialManager = ref(220);
-    // The owner is the club of the stored own reference: the club that is reading this record.
-    m_Owner = owner ? owner : ref(224).GetClub();
+    m_Owner = owner;
+    cRecordLoad load(r, at);
+    Transfer(load);
     return 0;
 }
 
@@ -564,7 +573,8 @@ void cClubPersonnel::RestoreSavedSquadOrder()
             std::find(order.begin(), order.end(), saved) == order.end())
             order.push_back(saved);
     for (int32_t i = 0; i < length; ++i)
-        if (std::find(order.begin(), order.end(), m_Squad.Get(i)) == order.end()) order.push_back(m_Squad.Get(i));
+        if (std::find(order.begin(), order.end(), m_Squad.Get(i)) == order.end())
+            order.push_back(m_Squad.Get(i));
     while (m_Squad.GetLength() > 0)
         m_Squad.RemoveAt(m_Squad.GetLength() - 1);
     for (const RecordRef& player : order)

@@ -86,8 +86,8 @@ public:
 
     // The 232-byte part of the club's save record, at offset at of the writer's record. 0, or 4 without
     // room.
-    int32_t WriteSaveRecord(cRecordWriter& out, size_t at = 0) const;
-    int32_t WriteSaveRecord(uint8_t* out, size_t size) const;
+    int32_t WriteSaveRecord(cRecordWriter& out, size_t at = 0);
+    int32_t WriteSaveRecord(uint8_t* out, size_t size);
     // 0; 4 without a whole record; 18 for a bad check value (nothing is read then). The squad stays empty:
     // players join again as they are loaded.
     int32_t ReadSaveRecord(cRecordReader& record, size_t at = 0);
@@ -119,6 +119,9 @@ public:
     uint32_t GetLastStaffDay() const { return m_LastStaffDay; }
 
 private:
+    // The save record's fields for both directions (IO: cRecordLoad or cRecordSave); the check value is the
+    // callers'.
+    template <class IO> void Transfer(IO& io);
     int32_t Hire(RecordRef person, uint16_t kind);
     RecordRef OwnRef() const;
     RecordRef* PostOf(uint16_t kind);
