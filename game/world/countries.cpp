@@ -100,9 +100,9 @@ int32_t cCountry::ReadBinRecord(cRecordReader& record)
     if (id == 0) return 0;
     m_Id = static_cast<uint16_t>(id);
     m_Kind = kKindCountry;
-    m_ValueA = w0 & 0x1F;
-    m_ValueB = w1 & 0x7F;
-    m_ValueC = w1 >> 7 & 0xFFFF;
+    m_UnreadValue5 = w0 & 0x1F;
+    m_UnreadValue7 = w1 & 0x7F;
+    m_UnreadValue16 = w1 >> 7 & 0xFFFF;
     m_FrenchName = record.U16(8);
     m_GermanName = record.U16(10);
     m_ItalianName = record.U16(12);
