@@ -654,11 +654,15 @@ int32_t cClub::UpdateFacilityLevels()
 
 // ---------------------------------------------------------------------------------------------------------
 
-bool cClub::GetStaffFacts(ClubStaffFacts& /*out*/) const
+bool cClub::GetStaffFacts(ClubStaffFacts& out) const
 {
-    // The staff fields and the money ratings come with the clubs' money ratings; until then a club tells
-    // none.
-    return false;
+    // The staff fields and the money ratings come with the clubs' money ratings; until then every club tells
+    // the middle of each range, so the staff it hires are rated as an average club's would be.
+    out.staffQuality = kMiddleStaffQuality;
+    out.staffLevel = kMiddleStaffLevel;
+    out.financeRating = kMiddleMoneyRating;
+    out.investmentRating = kMiddleMoneyRating;
+    return true;
 }
 
 cClub* GetUserClub()

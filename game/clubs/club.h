@@ -199,7 +199,11 @@ public:
     // One facility type of each category at the club's grade + 1.
     int32_t UpdateFacilityLevels();
 
-    // What the club tells of its staff quality, staff level and money ratings; false while it tells none.
+    // The middle of the staff fields (3 bits each) and of the money ratings (percent).
+    static constexpr uint32_t kMiddleStaffQuality = 3;
+    static constexpr uint32_t kMiddleStaffLevel = 4;
+    static constexpr int32_t kMiddleMoneyRating = 50;
+    // What the club tells of its staff quality, staff level and money ratings. True.
     bool GetStaffFacts(ClubStaffFacts& out) const;
 
     cClubPersonnel& Personnel() { return m_Personnel; }

@@ -14,7 +14,9 @@
 #include "game/clubs/lineup.h"
 #include "game/clubs/packed_bits.h"
 #include "game/clubs/stadium.h"
+#include "game/people/character.h"
 #include "game/people/manager.h"
+#include "game/people/person.h"
 #include "game/world/game_core.h"
 #include "game/world/kit_colours.h"
 #include "record_bytes.h"
@@ -576,4 +578,31 @@ TEST(Club, DailyUpdateRunsStaffOnNewDaysWhenWanted)
     EXPECT_EQ(club.GetLastOpponent(), RecordRef());
     EXPECT_EQ(club.DailyUpdate(today, true, 0), 0);
     EXPECT_EQ(club.Personnel().GetLastStaffDay(), today.time);
+}
+
+TEST(Club, StaffAreHiredAtTheMiddleStaffQuality)
+{
+    TestGame game;
+    // Quality field 3 picks level 3; the rating lies in the lower half of it, the same each time.
+    const uint32_t lo = static_cast<uint32_t>(g_LevelThresholds[3] * 1000000.0f);
+    const uint32_t hi = static_cast<uint32_t>(g_LevelThresholds[4] * 1000000.0f);
+    for (uint16_t index : {1, 2, 17})
+    {
+        const RecordRef club(index, kKindClub);
+        const uint32_t rating = RandomStaffRatingForClub(club);
+        EXPECT_GE(rating, lo) << index;
+        EXPECT_LT(rating, lo + (hi - lo) / 2) << index;
+        EXPECT_EQ(rating, RandomStaffRatingForClub(club));
+    }
+    EXPECT_EQ(RandomStaffRatingForClub(RecordRef(5, kKindPlayer)), 0u);
+    EXPECT_GT(ClubExpectedStaffRating(RecordRef(1, kKindClub)), 1u);
+
+    // The staff a human manager's club takes on are rated, not 0.
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    const cClubPersonnel& personnel = Game().clubs.Get(1)->Personnel();
+    for (const RecordRef staff : {personnel.GetPhysioRef(), personnel.GetCoachRef(), personnel.GetScoutRef()})
+    {
+        ASSERT_NE(staff.GetPerson(), nullptr);
+        EXPECT_GT(staff.GetPerson()->GetRating(), 0u) << staff.kind;
+    }
 }
