@@ -6,12 +6,15 @@
 
 #include "engine/core/random.h"
 #include "game/clubs/club_finance.h"
-#include "game/clubs/club_world.h"
 #include "game/clubs/facility_types.h"
 #include "game/clubs/lineup.h"
 #include "game/clubs/packed_bits.h"
+#include "game/clubs/record_transfer.h"
 #include "game/clubs/stadium.h"
 #include "game/clubs/tactics.h"
+#include "game/people/character.h"
+#include "game/people/manager.h"
+#include "game/world/game_core.h"
 #include "game/world/game_texts.h"
 #include "game/world/kit_colours.h"
 #include "game/world/save_record.h"
@@ -63,7 +66,7 @@ const cClub* ClubAtIndex(const void* entry)
 {
     uint32_t word;
     std::memcpy(&word, entry, sizeof word);
-    return ClubWorld().GetClub(RecordRef(static_cast<uint16_t>(word & 0xFFFF), kKindClub));
+    return RecordRef(static_cast<uint16_t>(word & 0xFFFF), kKindClub).GetClub();
 }
 } // namespace
 
@@ -149,7 +152,7 @@ int32_t cClub::ReadClubsBinRecord(cRecordReader& r)
     const uint16_t index = static_cast<uint16_t>(Bits(word8, 12, 11));
     if (index == 0) return 0;
 
-    cClubWorld& world = ClubWorld();
+    cGameCore& game = Game();
     Reset();
     m_NextSquadReview = 0;
 
@@ -184,11 +187,11 @@ int32_t cClub::ReadClubsBinRecord(cRecordReader& r)
 
     m_Stadium = RecordRef(static_cast<uint16_t>(Bits(r.U16(78), 0, 10)), kKindStadium);
     if (m_Stadium.index != 0)
-        if (cStadium* stadium = world.GetStadium(m_Stadium)) stadium->SetOwningClub(m_Ref);
+        if (cStadium* stadium = m_Stadium.GetStadium()) stadium->SetOwningClub(m_Ref);
 
     m_StatusWord = WithBits(m_StatusWord, 13, 1, 0);
     LeagueFacts league;
-    if (leagueId != 0 && world.GetLeagueFacts(leagueId, league))
+    if (leagueId != 0 && game.compDefinitions.GetLeagueFacts(leagueId, league))
     {
         SetTier(Bits(league.firstFlags, 3, 3));
         if (!league.isPlayableLeague) m_StatusWord = WithBits(m_StatusWord, 13, 1, 1);
@@ -207,13 +210,13 @@ int32_t cClub::ReadClubsBinRecord(cRecordReader& r)
     {
         const RecordRef manager(managerIndex, kKindComputerManager);
         // A manager already at another club, or one that names nobody, leaves the club without a manager.
-        if (world.PersonExists(manager) && !world.GetPersonClubRef(manager).IsSet() &&
-            m_Personnel.AddPerson(manager))
+        const cPerson* person = manager.GetPerson();
+        if (person && !person->GetClubRef().IsSet() && m_Personnel.AddPerson(manager))
         {
-            const RecordRef tactic = world.GetManagerTacticRef(manager);
-            cTactics* tactics = world.GetTactics();
+            const cManager* found = manager.GetManager();
+            const RecordRef tactic = found ? found->GetTacticRef() : RecordRef();
             m_Lineup->SetClubRef(m_Ref);
-            m_Lineup->SetTactic(tactics ? tactics->GetSlot(tactic.index) : nullptr);
+            m_Lineup->SetTactic(game.tactics.GetSlot(tactic.index));
             SetTactic(tactic);
         }
     }
@@ -233,94 +236,110 @@ int32_t cClub::WriteSaveRecord(uint8_t* out, size_t size)
     return WriteSaveRecord(w);
 }
 
+template <class IO> void cClub::Transfer(IO& io)
+{
+    io.Bits(0, 2, {{&m_NameWord, 9, 16, 0}});
+    io.Zero(2, 2);
+    io.Ref(236, m_Ref);
+    io.Ref(240, m_League);
+    io.Ref(244, m_SeasonStartLeague);
+    io.Bits(248, 1, {{&m_NameWord, 1, 8, 0}});
+    io.Bits(249, 1, {{&m_StatusWord, 10, 3, 0}});
+    io.Bytes(250, m_Reserved22, sizeof m_Reserved22);
+    io.Bits(255, 1, {{&m_KitWord2, 30, 2, 0}});
+    io.S32(256, m_BankBalance);
+    io.U16(260, m_Entry3Id);
+    io.U8(262, m_Entry1Id);
+    io.U8(263, m_Entry1Stage);
+    io.U8(264, m_Entry2Id);
+    io.U8(265, m_Entry2Stage);
+    io.U8(266, m_Entry3Stage);
+    io.U8(267, m_Spare[0]);
+    io.U8(268, m_Spare[1]);
+    io.Zero(269, 1);
+    for (int32_t i = 0; i < kRecentRefCount; ++i)
+        io.Ref(270 + 4 * i, m_RecentRefs[i]);
+    uint8_t cursor = static_cast<uint8_t>(m_RecentCursor);
+    io.U8(302, cursor);
+    if constexpr (IO::kLoading) m_RecentCursor = cursor;
+    io.Zero(303, 1);
+    io.U32(304, m_NextSquadReview);
+    io.U32(308, m_LeagueOutlook);
+    io.U16(312, m_TicketPrices[0]);
+    io.U16(314, m_TicketPrices[1]);
+    io.U32(316, m_SeasonTicketHolders);
+    io.Ref(320, m_Tactic);
+    io.Ref(324, m_PendingManager);
+    io.U32(328, m_ProtectedUntil);
+    io.U16(332, m_PlayersSold);
+    io.U16(334, m_PlayersBought);
+    io.S32(336, m_MoneySpent);
+    io.S32(340, m_MoneyReceived);
+    io.Bits(344, 4, {{&m_AttendanceWord, 0, 17, 0}});
+    io.Ref(348, m_Stadium);
+    io.U32(352, m_CrowdValue);
+    for (int32_t i = 0; i < kSetPieceRoleCount; ++i)
+        io.Ref(356 + 4 * i, m_SetPieceRoles[i]);
+    io.Bits(388, 1, {{&m_AttendanceWord, 28, 2, 0}});
+    io.Bits(389, 1, {{&m_AttendanceWord, 30, 2, 0}});
+    io.U16(390, m_BadgeCell);
+    for (int32_t i = 0; i < kLoanSlotCount; ++i)
+        io.Ref(392 + 4 * i, m_LoanSlots[i]);
+
+    // Four words of kit colours (6 bits a code) and state bits; a code's colour sits in the word of its
+    // group of five, code 0 in the attendance word.
+    io.Bits(424, 4, {{&m_AttendanceWord, 17, 6, 0}, {&m_KitWord1, 0, 24, 6}, {&m_KitWord1, 30, 2, 30}});
+    io.Bits(428, 4,
+            {{&m_KitWord1, 24, 6, 0},
+             {&m_KitWord2, 0, 24, 6},
+             {&m_NameWord, 0, 1, 30},
+             {&m_KitWord3, 30, 1, 31}});
+    io.Bits(432, 4, {{&m_KitWord2, 24, 6, 0}, {&m_KitWord3, 0, 24, 6}});
+    io.Bits(436, 4,
+            {{&m_KitWord3, 24, 6, 0},
+             {&m_StatusWord, 0, 5, 6},
+             {&m_AttendanceWord, 23, 5, 11},
+             {&m_NameWord, 25, 7, 16},
+             {&m_KitWord3, 31, 1, 23},
+             {&m_StatusWord, 5, 5, 24},
+             {&m_StatusWord, 13, 1, 29}});
+    io.Bits(440, 4, {{&m_StatusWord, 14, 3, 0}});
+
+    io.U16(444, m_GroundName);
+    io.U16(446, m_ClubName);
+    io.U16(448, m_KitTexture);
+    io.U16(450, m_FileValue);
+    io.Ref(452, m_Country);
+    io.Ref(456, m_City);
+    for (int32_t i = 0; i < kRivalCount; ++i)
+        io.Ref(460 + 4 * i, m_Rivals[i]);
+    io.Bytes(476, m_PositionCounts, sizeof m_PositionCounts);
+    // The spare bytes are stored twice; the second copy is the one read last.
+    io.U8(481, m_Spare[0]);
+    io.U8(482, m_Spare[1]);
+    io.U8(483, m_Rating);
+    io.U8(484, m_Reserved43);
+    io.Bytes(485, m_FacilityTypes, sizeof m_FacilityTypes);
+    io.U8(488, m_Reserved45[0]);
+    io.Zero(489, 1);
+    for (int32_t i = 0; i < kLeagueHistoryCapacity; ++i)
+    {
+        io.U16(490 + 4 * i, m_LeagueHistory[i].position);
+        io.U16(492 + 4 * i, m_LeagueHistory[i].opponentIndex);
+    }
+    io.U16(682, m_HistoryCount);
+    // More than 48 entries cannot be true; a larger stored count is held to the history's size.
+    if constexpr (IO::kLoading)
+        if (m_HistoryCount > kLeagueHistoryCapacity) m_HistoryCount = kLeagueHistoryCapacity;
+}
+
 int32_t cClub::WriteSaveRecord(cRecordWriter& w)
 {
     if (w.Size() < kSaveRecordSize) return kNoRecord;
     UpdatePositionCounts(m_League);
-    // Bytes no field covers are written as 0, whatever the scratch record held before, so that equal
-    // worlds give equal save files.
-    w.U16(0, GetColourSchemeIndex());
-    w.U16(2, 0);
     m_Personnel.WriteSaveRecord(w, 4);
-    w.U32(236, m_Ref.ToWord());
-    w.U32(240, m_League.ToWord());
-    w.U32(244, m_SeasonStartLeague.ToWord());
-    w.U8(248, GetPreviousRating());
-    w.U8(249, GetTier());
-    w.Bytes(250, m_Reserved22, sizeof m_Reserved22);
-    w.U8(255, GetSeasonLeagueState());
-    w.U32(256, static_cast<uint32_t>(m_BankBalance));
-    w.U16(260, m_Entry3Id);
-    w.U8(262, m_Entry1Id);
-    w.U8(263, m_Entry1Stage);
-    w.U8(264, m_Entry2Id);
-    w.U8(265, m_Entry2Stage);
-    w.U8(266, m_Entry3Stage);
-    w.U8(267, m_Spare[0]);
-    w.U8(268, m_Spare[1]);
-    w.U8(269, 0);
-    for (int32_t i = 0; i < kRecentRefCount; ++i)
-        w.U32(270 + 4 * i, m_RecentRefs[i].ToWord());
-    w.U8(302, m_RecentCursor);
-    w.U8(303, 0);
-    w.U32(304, m_NextSquadReview);
-    w.U32(308, m_LeagueOutlook);
-    w.U16(312, m_TicketPrices[0]);
-    w.U16(314, m_TicketPrices[1]);
-    w.U32(316, m_SeasonTicketHolders);
-    w.U32(320, m_Tactic.ToWord());
-    w.U32(324, m_PendingManager.ToWord());
-    w.U32(328, m_ProtectedUntil);
-    w.U16(332, m_PlayersSold);
-    w.U16(334, m_PlayersBought);
-    w.U32(336, static_cast<uint32_t>(m_MoneySpent));
-    w.U32(340, static_cast<uint32_t>(m_MoneyReceived));
-    w.U32(344, GetBaseAttendance());
-    w.U32(348, m_Stadium.ToWord());
-    w.U32(352, m_CrowdValue);
-    for (int32_t i = 0; i < kSetPieceRoleCount; ++i)
-        w.U32(356 + 4 * i, m_SetPieceRoles[i].ToWord());
-    w.U8(388, Bits(m_AttendanceWord, 28, 2));
-    w.U8(389, Bits(m_AttendanceWord, 30, 2));
-    w.U16(390, m_BadgeCell);
-    for (int32_t i = 0; i < kLoanSlotCount; ++i)
-        w.U32(392 + 4 * i, m_LoanSlots[i].ToWord());
-
-    uint32_t word = GetKitColour(0) | Bits(m_KitWord1, 0, 24) << 6 | Bits(m_KitWord1, 30, 2) << 30;
-    w.U32(424, word);
-    word = GetKitColour(5) | Bits(m_KitWord2, 0, 24) << 6 | Bits(m_NameWord, 0, 1) << 30 |
-           Bits(m_KitWord3, 30, 1) << 31;
-    w.U32(428, word);
-    word = GetKitColour(10) | Bits(m_KitWord3, 0, 24) << 6;
-    w.U32(432, word);
-    word = GetKitColour(15) | GetStatus() << 6 | Bits(m_AttendanceWord, 23, 5) << 11 |
-           GetTableOrderKey() << 16 | Bits(m_KitWord3, 31, 1) << 23 | GetBoardTarget() << 24 |
-           Bits(m_StatusWord, 13, 1) << 29;
-    w.U32(436, word);
-    w.U32(440, GetFacilityGrade());
-
-    w.U16(444, m_GroundName);
-    w.U16(446, m_ClubName);
-    w.U16(448, m_KitTexture);
-    w.U16(450, m_FileValue);
-    w.U32(452, m_Country.ToWord());
-    w.U32(456, m_City.ToWord());
-    for (int32_t i = 0; i < kRivalCount; ++i)
-        w.U32(460 + 4 * i, m_Rivals[i].ToWord());
-    w.Bytes(476, m_PositionCounts, sizeof m_PositionCounts);
-    w.U8(481, m_Spare[0]);
-    w.U8(482, m_Spare[1]);
-    w.U8(483, m_Rating);
-    w.U8(484, m_Reserved43);
-    w.Bytes(485, m_FacilityTypes, sizeof m_FacilityTypes);
-    w.U8(488, m_Reserved45[0]);
-    w.U8(489, 0);
-    for (int32_t i = 0; i < kLeagueHistoryCapacity; ++i)
-    {
-        w.U16(490 + 4 * i, m_LeagueHistory[i].position);
-        w.U16(492 + 4 * i, m_LeagueHistory[i].opponentIndex);
-    }
-    w.U16(682, m_HistoryCount);
+    cRecordSave save(w);
+    Transfer(save);
     w.U32(684, kSaveCheckValue);
     return 0;
 }
@@ -338,97 +357,8 @@ int32_t cClub::ReadSaveRecord(cRecordReader& r)
     m_Personnel.Clear();
     m_Personnel.SetOwner(this);
     if (const int32_t result = m_Personnel.ReadSaveRecord(r, 4)) return result;
-
-    m_NameWord = WithBits(m_NameWord, 9, 16, r.U16(0));
-    m_Ref = RecordRef::FromWord(r.U32(236));
-    m_League = RecordRef::FromWord(r.U32(240));
-    m_SeasonStartLeague = RecordRef::FromWord(r.U32(244));
-    m_NameWord = WithBits(m_NameWord, 1, 8, r.U8(248));
-    m_StatusWord = WithBits(m_StatusWord, 10, 3, r.U8(249));
-    r.Bytes(250, m_Reserved22, sizeof m_Reserved22);
-    SetSeasonLeagueState(r.U8(255));
-    m_BankBalance = r.S32(256);
-    m_Entry3Id = r.U16(260);
-    m_Entry1Id = r.U8(262);
-    m_Entry1Stage = r.U8(263);
-    m_Entry2Id = r.U8(264);
-    m_Entry2Stage = r.U8(265);
-    m_Entry3Stage = r.U8(266);
-    m_Spare[0] = r.U8(267);
-    m_Spare[1] = r.U8(268);
-    for (int32_t i = 0; i < kRecentRefCount; ++i)
-        m_RecentRefs[i] = RecordRef::FromWord(r.U32(270 + 4 * i));
-    m_RecentCursor = r.U8(302);
-    m_NextSquadReview = r.U32(304);
-    m_LeagueOutlook = r.U32(308);
-    m_TicketPrices[0] = r.U16(312);
-    m_TicketPrices[1] = r.U16(314);
-    m_SeasonTicketHolders = r.U32(316);
-    m_Tactic = RecordRef::FromWord(r.U32(320));
-    m_PendingManager = RecordRef::FromWord(r.U32(324));
-    m_ProtectedUntil = r.U32(328);
-    m_PlayersSold = r.U16(332);
-    m_PlayersBought = r.U16(334);
-    m_MoneySpent = r.S32(336);
-    m_MoneyReceived = r.S32(340);
-    m_AttendanceWord = WithBits(m_AttendanceWord, 0, 17, r.U32(344));
-    m_Stadium = RecordRef::FromWord(r.U32(348));
-    m_CrowdValue = r.U32(352);
-    for (int32_t i = 0; i < kSetPieceRoleCount; ++i)
-        m_SetPieceRoles[i] = RecordRef::FromWord(r.U32(356 + 4 * i));
-    m_AttendanceWord = WithBits(m_AttendanceWord, 28, 2, r.U8(388));
-    m_AttendanceWord = WithBits(m_AttendanceWord, 30, 2, r.U8(389));
-    m_BadgeCell = r.U16(390);
-    for (int32_t i = 0; i < kLoanSlotCount; ++i)
-        m_LoanSlots[i] = RecordRef::FromWord(r.U32(392 + 4 * i));
-
-    uint32_t word = r.U32(424);
-    SetKitColour(0, static_cast<uint8_t>(Bits(word, 0, 6)));
-    m_KitWord1 = WithBits(m_KitWord1, 0, 24, Bits(word, 6, 24));
-    m_KitWord1 = WithBits(m_KitWord1, 30, 2, Bits(word, 30, 2));
-    word = r.U32(428);
-    SetKitColour(5, static_cast<uint8_t>(Bits(word, 0, 6)));
-    m_KitWord2 = WithBits(m_KitWord2, 0, 24, Bits(word, 6, 24));
-    m_NameWord = WithBits(m_NameWord, 0, 1, Bits(word, 30, 1));
-    m_KitWord3 = WithBits(m_KitWord3, 30, 1, Bits(word, 31, 1));
-    word = r.U32(432);
-    SetKitColour(10, static_cast<uint8_t>(Bits(word, 0, 6)));
-    m_KitWord3 = WithBits(m_KitWord3, 0, 24, Bits(word, 6, 24));
-    word = r.U32(436);
-    SetKitColour(15, static_cast<uint8_t>(Bits(word, 0, 6)));
-    m_StatusWord = WithBits(m_StatusWord, 0, 5, Bits(word, 6, 5));
-    m_AttendanceWord = WithBits(m_AttendanceWord, 23, 5, Bits(word, 11, 5));
-    m_NameWord = WithBits(m_NameWord, 25, 7, Bits(word, 16, 7));
-    m_KitWord3 = WithBits(m_KitWord3, 31, 1, Bits(word, 23, 1));
-    m_StatusWord = WithBits(m_StatusWord, 5, 5, Bits(word, 24, 5));
-    m_StatusWord = WithBits(m_StatusWord, 13, 1, Bits(word, 29, 1));
-    m_StatusWord = WithBits(m_StatusWord, 14, 3, r.U32(440));
-
-    m_GroundName = r.U16(444);
-    m_ClubName = r.U16(446);
-    m_KitTexture = r.U16(448);
-    m_FileValue = r.U16(450);
-    m_Country = RecordRef::FromWord(r.U32(452));
-    m_City = RecordRef::FromWord(r.U32(456));
-    for (int32_t i = 0; i < kRivalCount; ++i)
-        m_Rivals[i] = RecordRef::FromWord(r.U32(460 + 4 * i));
-    r.Bytes(476, m_PositionCounts, sizeof m_PositionCounts);
-    // The spare bytes are stored twice; the second copy is the one read last.
-    m_Spare[0] = r.U8(481);
-    m_Spare[1] = r.U8(482);
-    m_Rating = r.U8(483);
-    m_Reserved43 = r.U8(484);
-    r.Bytes(485, m_FacilityTypes, sizeof m_FacilityTypes);
-    m_Reserved45[0] = r.U8(488);
-    for (int32_t i = 0; i < kLeagueHistoryCapacity; ++i)
-    {
-        m_LeagueHistory[i].position = r.U16(490 + 4 * i);
-        m_LeagueHistory[i].opponentIndex = r.U16(492 + 4 * i);
-    }
-    // More than 48 entries cannot be true; a larger stored count is held to the history's size.
-    const uint16_t count = r.U16(682);
-    m_HistoryCount = count > kLeagueHistoryCapacity ? kLeagueHistoryCapacity : count;
-
+    cRecordLoad load(r);
+    Transfer(load);
     m_Lineup->SetChanged(1);
     m_Lineup->SetClubRef(m_Ref);
     return 0;
@@ -483,10 +413,11 @@ uint32_t cClub::GetChecksum() const
     return sum;
 }
 
-int32_t cClub::DailyUpdate(int32_t mode)
+int32_t cClub::DailyUpdate(const cGameDay& today, bool newDay, int32_t mode)
 {
     if (mode == 1 && !GetDailyUpdateFlag()) return 0;
-    if (const int32_t result = m_Personnel.RunStaffJobs(mode)) return result;
+    if (newDay)
+        if (const int32_t result = m_Personnel.RunStaffJobs(today, mode)) return result;
     m_LastOpponent = {};
     return 0;
 }
@@ -597,7 +528,6 @@ void cClub::SetHumanManaged(bool on)
 void cClub::SetDailyUpdateFlag(bool on)
 {
     m_KitWord1 = WithBits(m_KitWord1, 30, 1, on);
-    if (on) ClubWorld().MarkClubsForDailyUpdate();
 }
 
 void cClub::SetSeasonLeagueState(uint32_t state)
@@ -631,13 +561,14 @@ uint32_t cClub::GetTierCrowd() const
 void cClub::ScheduleSquadReview(int32_t days)
 {
     // Game minutes count from a midnight, so every midnight is a whole number of days.
-    const uint32_t day = ClubWorld().GetTime() + static_cast<uint32_t>(days) * 1440u;
-    m_NextSquadReview = day - day % 1440u + (m_Ref.index % 22u) * 60u + 60u;
+    const uint32_t day = Game().clock.GetTime() + static_cast<uint32_t>(days) * GameTime::kMinutesPerDay;
+    m_NextSquadReview =
+        day - day % GameTime::kMinutesPerDay + (m_Ref.index % 22u) * GameTime::kMinutesPerHour + 60u;
 }
 
 void cClub::StartManagerProtection()
 {
-    m_ProtectedUntil = ClubWorld().GetTime() + kManagerProtectionMinutes;
+    m_ProtectedUntil = Game().clock.GetTime() + kManagerProtectionMinutes;
 }
 
 void cClub::ClearTransferTallies()
@@ -672,18 +603,18 @@ void cClub::SetTactic(const RecordRef& tactic)
 
 void cClub::AdoptManagerTactic()
 {
-    cClubWorld& world = ClubWorld();
-    const RecordRef tactic = world.GetManagerTacticRef(m_Personnel.GetManagerRef());
-    cTactics* tactics = world.GetTactics();
+    const RecordRef managerRef = m_Personnel.GetManagerRef();
+    const cManager* manager = managerRef.IsManager() ? managerRef.GetManager() : nullptr;
+    const RecordRef tactic = manager ? manager->GetTacticRef() : RecordRef();
     m_Lineup->SetClubRef(m_Ref);
-    m_Lineup->SetTactic(tactics ? tactics->GetSlot(tactic.index) : nullptr);
+    m_Lineup->SetTactic(Game().tactics.GetSlot(tactic.index));
     SetTactic(tactic);
 }
 
 void cClub::SetSeasonTicketHoldersFromTier()
 {
     uint32_t holders = GetTierCrowd() / 2;
-    if (const cStadium* stadium = m_Stadium.index ? ClubWorld().GetStadium(m_Stadium) : nullptr)
+    if (const cStadium* stadium = m_Stadium.index ? m_Stadium.GetStadium() : nullptr)
     {
         const uint32_t cap = static_cast<uint32_t>(stadium->GetCapacity()) * 40u / 100u;
         if (holders > cap) holders = cap;
@@ -711,12 +642,11 @@ int32_t cClub::NewLeagueSeason()
 
 int32_t cClub::UpdateFacilityLevels()
 {
-    cFacility_Sys* facilities = ClubWorld().GetFacilitySystem();
+    cFacility_Sys& facilities = Game().facilityTypes;
     for (int32_t category = 1; category <= 3; ++category)
     {
         RecordRef type;
-        if (facilities)
-            facilities->PickRandom(type, m_Ref, category, static_cast<int32_t>(GetFacilityGrade()) + 1);
+        facilities.PickRandom(type, m_Ref, category, static_cast<int32_t>(GetFacilityGrade()) + 1);
         m_FacilityTypes[category - 1] = static_cast<uint8_t>(type.index & 0xFF);
     }
     return 1;
@@ -724,16 +654,20 @@ int32_t cClub::UpdateFacilityLevels()
 
 // ---------------------------------------------------------------------------------------------------------
 
-int ClubDailyCallback(cClub* club, void* mode)
+bool cClub::GetStaffFacts(ClubStaffFacts& out) const
 {
-    if (!club) return 0;
-    const int32_t value = mode ? *static_cast<const int32_t*>(mode) : 0;
-    return club->DailyUpdate(value) != 0 ? 4 : 0;
+    // The staff fields and the money ratings come with the clubs' money ratings; until then every club tells
+    // the middle of each range, so the staff it hires are rated as an average club's would be.
+    out.staffQuality = kMiddleStaffQuality;
+    out.staffLevel = kMiddleStaffLevel;
+    out.financeRating = kMiddleMoneyRating;
+    out.investmentRating = kMiddleMoneyRating;
+    return true;
 }
 
 cClub* GetUserClub()
 {
-    return ClubWorld().GetCurrentUserClub();
+    return Game().users.GetCurrentClub();
 }
 
 int CompareClubsByNameIndex(const void* a, const void* b)

@@ -7,6 +7,7 @@
 #include "game/world/record_ref.h"
 
 class cLineup;
+struct ClubStaffFacts;
 class cRecordReader;
 class cRecordWriter;
 
@@ -57,10 +58,10 @@ public:
     int32_t ReadSaveRecord(const uint8_t* record, size_t size);
     uint32_t GetChecksum() const;
 
-    // The club's daily step, run by the clubs table on every game step. Its staff work here; the league
-    // bookkeeping, the computer squad review and the new-day and new-week work come with the club's daily
-    // update.
-    int32_t DailyUpdate(int32_t mode);
+    // The club's daily step, run by the clubs table on every game step. Its staff work here on a new day;
+    // the league bookkeeping, the computer squad review and the new-day and new-week work come with the
+    // club's daily update.
+    int32_t DailyUpdate(const cGameDay& today, bool newDay, int32_t mode);
 
     // Identity.
     RecordRef GetRef() const { return m_Ref; }
@@ -198,10 +199,20 @@ public:
     // One facility type of each category at the club's grade + 1.
     int32_t UpdateFacilityLevels();
 
+    // The middle of the staff fields (3 bits each) and of the money ratings (percent).
+    static constexpr uint32_t kMiddleStaffQuality = 3;
+    static constexpr uint32_t kMiddleStaffLevel = 4;
+    static constexpr int32_t kMiddleMoneyRating = 50;
+    // What the club tells of its staff quality, staff level and money ratings. True.
+    bool GetStaffFacts(ClubStaffFacts& out) const;
+
     cClubPersonnel& Personnel() { return m_Personnel; }
     const cClubPersonnel& Personnel() const { return m_Personnel; }
 
 private:
+    // The save record's own fields for both directions (IO: cRecordLoad or cRecordSave); the personnel part
+    // and the check value are the callers'.
+    template <class IO> void Transfer(IO& io);
     void SetSeasonTicketHoldersFromTier();
 
     cClubPersonnel m_Personnel;
@@ -266,10 +277,6 @@ private:
     uint16_t m_HistoryCount = 0;
     RecordRef m_LastOpponent;
 };
-
-// The clubs table's per-club daily callback: the club's daily update with the mode (0 when none is given);
-// a non-zero answer becomes 4, which stops the table's walk.
-int ClubDailyCallback(cClub* club, void* mode);
 
 // The current human manager's club, or none.
 cClub* GetUserClub();

@@ -6,12 +6,16 @@
 
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
 #include "game/clubs/lineup.h"
+#include "game/clubs/record_transfer.h"
+#include "game/people/coach.h"
+#include "game/people/commercial_manager.h"
 #include "game/people/person.h"
+#include "game/people/physio.h"
+#include "game/people/scout.h"
 #include "game/people/user_manager.h"
+#include "game/world/game_core.h"
 #include "game/world/save_record.h"
-
 
 namespace
 {
@@ -31,6 +35,69 @@ bool IsManagerKind(uint16_t kind)
 // A manager table with no free manager would keep the draw going for ever; after this many draws the post
 // stays empty.
 constexpr int32_t kMaxManagerDraws = 1000000;
+
+// A scout, physio or coach the club takes on: character skills with the has-skills bit and the kind's
+// start-of-work routine.
+void BeginStaffWork(const RecordRef& ref)
+{
+    cPerson* person = ref.GetPerson();
+    if (!person) return;
+    person->CreateSkills(person);
+    person->SetHired(true);
+    if (cCoach* coach = ref.IsOfKind(kKindCoach) ? ref.GetCoach() : nullptr) coach->AssignTrainingSkills();
+}
+
+// The capacity of a staff kind's table; 0 while it is not set up.
+int32_t StaffCapacity(uint16_t kind)
+{
+    cGameCore& game = Game();
+    switch (kind)
+    {
+    case kKindScout:
+        return game.scouts.IsInitialised() ? cScouts::kCapacity : 0;
+    case kKindCoach:
+        return game.coaches.IsInitialised() ? cCoaches::kCapacity : 0;
+    case kKindPhysio:
+        return game.physios.IsInitialised() ? cPhysios::kCapacity : 0;
+    case kKindCommercialManager:
+        return game.commercialManagers.IsInitialised() ? cCommercialManagers::kCapacity : 0;
+    default:
+        return 0;
+    }
+}
+
+// The staff member's daily work; the managers' runs through their own table.
+int32_t RunStaffDailyWork(const RecordRef& staff, const cGameDay& today, int32_t mode)
+{
+    switch (staff.kind)
+    {
+    case kKindCoach:
+        if (cCoach* coach = staff.GetCoach()) return coach->DailyUpdate(today, mode);
+        return 0;
+    case kKindPhysio:
+        if (cPhysio* physio = staff.GetPhysio()) return physio->DailyUpdate(today, mode);
+        return 0;
+    case kKindCommercialManager:
+        if (cCommercialManager* manager = staff.GetCommercialManager()) return manager->DailyUpdate(today, mode);
+        return 0;
+    case kKindScout:
+        if (cScout* scout = staff.GetScout()) return scout->DailyUpdate(today, mode);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+RecordRef ClubRefOfPerson(const RecordRef& ref)
+{
+    const cPerson* person = ref.GetPerson();
+    return person ? person->GetClubRef() : RecordRef();
+}
+
+void LinkPersonToClub(const RecordRef& ref, const RecordRef& club)
+{
+    if (cPerson* person = ref.GetPerson()) person->LinkToClub(club);
+}
 } // namespace
 
 cClubPersonnel::cClubPersonnel()
@@ -132,7 +199,7 @@ int32_t cClubPersonnel::GetSquadSize(uint16_t kind, bool includeLoans) const
         break;
     }
     int32_t size = m_Squad.GetLength();
-    if (includeLoans) size += ClubWorld().CountClubLoans(OwnRef(), true, false);
+    if (includeLoans) size += Game().loans.CountClubLoans(OwnRef(), true, false);
     return size;
 }
 
@@ -142,7 +209,7 @@ int32_t cClubPersonnel::GetSquadSize(uint16_t kind, bool includeLoans) const
 int32_t cClubPersonnel::AddPerson(RecordRef person, cContract* contract)
 {
     if (!person.IsPerson()) return 0;
-    cClubWorld& world = ClubWorld();
+    cGameCore& game = Game();
 
     switch (person.kind)
     {
@@ -166,9 +233,10 @@ int32_t cClubPersonnel::AddPerson(RecordRef person, cContract* contract)
         break;
     }
 
-    if (m_Owner && m_Owner->IsHumanManaged()) world.CreatePersonSkills(person);
-    if (contract && !world.IsLoadingSave()) world.AddContract(contract);
-    world.SetPersonClub(person, OwnRef());
+    if (m_Owner && m_Owner->IsHumanManaged())
+        if (cPerson* found = person.GetPerson()) found->CreateSkills(found);
+    if (contract && !game.saveStream.IsLoading()) game.contracts.Add(contract);
+    LinkPersonToClub(person, OwnRef());
 
     if (person.kind == kKindPlayer)
     {
@@ -181,13 +249,13 @@ int32_t cClubPersonnel::AddPerson(RecordRef person, cContract* contract)
 int32_t cClubPersonnel::RemovePerson(RecordRef person, int32_t keep)
 {
     if (!person.IsPerson()) return 0;
-    cClubWorld& world = ClubWorld();
+    cGameCore& game = Game();
 
     switch (person.kind)
     {
     case kKindPlayer:
         RemoveSquadPlayer(person);
-        world.SetPersonClub(person, {});
+        LinkPersonToClub(person, {});
         break;
     case kKindScout:
     case kKindPhysio:
@@ -203,7 +271,7 @@ int32_t cClubPersonnel::RemovePerson(RecordRef person, int32_t keep)
         m_Manager = {};
         AddFormerManager(person);
         m_ManagerSince = 0;
-        m_ManagerLeft = world.GetTime();
+        m_ManagerLeft = game.clock.GetTime();
         break;
     case kKindUser:
         if (m_Manager != person) return 1;
@@ -218,12 +286,11 @@ int32_t cClubPersonnel::RemovePerson(RecordRef person, int32_t keep)
 
     if (keep == 0)
     {
-        world.DropPersonSkills(person);
-        world.RemoveAllContractsOf(person);
-        world.SetPersonClub(person, {});
-        if (person.kind != kKindPlayer && !IsManagerKind(person.kind)) world.RandomiseIdentity(person);
+        // Dropping his skills and drawing a new identity for released staff come with the release's
+        // connection to the person.
+        game.contracts.RemoveAllContractsOf(person);
+        LinkPersonToClub(person, {});
     }
-    world.RemovePersonFromGame(person);
     return 1;
 }
 
@@ -234,7 +301,9 @@ int32_t cClubPersonnel::RemoveSquadPlayer(RecordRef player)
     if (m_Owner)
     {
         m_Owner->GetLineup()->RemovePlayer(player);
-        ClubWorld().OnSquadPlayerRemoved(*m_Owner, player);
+        // The human manager's tactics and the player's squad status follow with the squad listings.
+        Game().transfers.DropPlayer(player);
+        Game().loans.DropPlayer(player);
         cUserManager::PlayerLeftClub(m_Owner->GetRef(), player);
     }
     return 1;
@@ -242,47 +311,44 @@ int32_t cClubPersonnel::RemoveSquadPlayer(RecordRef player)
 
 int32_t cClubPersonnel::PlayerLeaving(RecordRef player)
 {
-    cClubWorld& world = ClubWorld();
     for (const RecordRef& staff : {m_Scout, m_Coach, m_Physio})
-        if (staff.IsSet()) world.ForgetPlayer(staff, player);
+        if (cPerson* person = staff.IsSet() ? staff.GetPerson() : nullptr) person->OnPersonRemoved(player);
     RemoveSquadPlayer(player);
     return 1;
 }
 
 int32_t cClubPersonnel::Hire(RecordRef person, uint16_t kind)
 {
-    cClubWorld& world = ClubWorld();
-    if (!person.IsOfKind(kind) || !world.PersonExists(person)) return 0;
+    cPerson* found = person.IsOfKind(kind) ? person.GetPerson() : nullptr;
+    if (!found) return 0;
     RecordRef* post = PostOf(kind);
     if (post->IsSet()) RemovePerson(*post, 0);
     *post = person;
-    world.StartStaffWork(person, OwnRef());
+    // The raw link: a hire must not run the person's own leaving of his old club. Linking from no club
+    // stamps his join date with now.
+    found->cPerson::SetClubRef(RecordRef());
+    found->cPerson::SetClub(OwnRef());
+    BeginStaffWork(person);
     return 1;
 }
 
 int32_t cClubPersonnel::SignPerson(RecordRef manager)
 {
     if (!manager.IsSet()) return 0;
-    cClubWorld& world = ClubWorld();
+    cGameCore& game = Game();
     const RecordRef own = OwnRef();
-    const RecordRef board(own.index, kKindClubBoard);
     const bool human = manager.kind == kKindUser;
 
     if (m_Manager.IsSet() && IsManagerKind(m_Manager.kind)) RemovePerson(m_Manager, 0);
-    const RecordRef otherClubRef = world.GetPersonClubRef(manager);
+    const RecordRef otherClubRef = ClubRefOfPerson(manager);
     if (otherClubRef.IsSet() && otherClubRef != own)
-        if (cClub* other = world.GetClub(otherClubRef)) other->Personnel().RemovePerson(manager, 1);
-    world.RemoveAllContractsOf(manager);
-    if (human && m_Owner)
-    {
-        world.SignHumanManagerContract(*m_Owner, manager);
-        world.PostMessage(1082, board);
-    }
+        if (cClub* other = otherClubRef.GetClub()) other->Personnel().RemovePerson(manager, 1);
+    game.contracts.RemoveAllContractsOf(manager);
+    if (human && m_Owner) game.contracts.SignHumanManagerContract(own, manager);
     AddPerson(manager);
-    world.SetPersonJoinDate(manager, world.GetTime());
-    world.WithdrawJobApplications(own);
-    world.PostMessage(47, manager, manager, own);
-    if (human) world.PostMessage(1082, board);
+    // The appointment's messages to the board and about the manager, his join date and the withdrawal of
+    // the users' applications to the club come with the appointment's connection to the inbox and the
+    // users.
     if (m_Owner) m_Owner->AdoptManagerTactic();
     return 1;
 }
@@ -295,9 +361,9 @@ void cClubPersonnel::ReplaceHumanManager()
     if (m_Manager.IsOfKind(kKindUser))
     {
         m_Manager = {};
-        cClubWorld& world = ClubWorld();
+        const cManagers& managers = Game().managers;
         const RecordRef own = OwnRef();
-        const int32_t capacity = world.GetManagersCapacity();
+        const int32_t capacity = managers.IsInitialised() ? cManagers::kCapacity : 0;
         if (own.IsOfKind(kKindClub) && capacity > 2)
         {
             const uint32_t range = static_cast<uint32_t>(capacity - 2);
@@ -305,7 +371,8 @@ void cClubPersonnel::ReplaceHumanManager()
             {
                 const uint32_t index = NextRandom() % range;
                 if (index == 0 || index > static_cast<uint32_t>(capacity)) continue;
-                if (!world.IsFreeComputerManager(static_cast<uint16_t>(index))) continue;
+                const cManager* free = managers.Get(static_cast<int32_t>(index));
+                if (!free || free->GetClubRef().IsOfKind(kKindClub)) continue;
                 m_Manager = RecordRef(static_cast<uint16_t>(index), kKindComputerManager);
                 GeneratePersonWithSeed((static_cast<uint32_t>(kKindClub) << 24 | own.index) +
                                            kKindComputerManager,
@@ -319,9 +386,8 @@ void cClubPersonnel::ReplaceHumanManager()
 
 void cClubPersonnel::HireStartingStaff()
 {
-    cClubWorld& world = ClubWorld();
     const RecordRef own = OwnRef();
-    const RecordRef user = PersonWorld().GetCurrentUserRef();
+    const RecordRef user = Game().users.GetCurrentUserRef();
     uint32_t seed = (static_cast<uint32_t>(own.index) + 10) & 0x7FFFFFFF;
     if (seed == 0) seed = 1;
 
@@ -331,7 +397,7 @@ void cClubPersonnel::HireStartingStaff()
 
     for (const uint16_t kind : {kKindPhysio, kKindCoach, kKindCommercialManager, kKindScout})
     {
-        const int32_t capacity = world.GetStaffCapacity(kind);
+        const int32_t capacity = StaffCapacity(kind);
         if (capacity <= 2) continue;
         const uint32_t range = static_cast<uint32_t>(capacity - 2);
         RecordRef drawn;
@@ -340,19 +406,19 @@ void cClubPersonnel::HireStartingStaff()
             const uint32_t index = NextRandom() % range;
             if (index == 0 || index > static_cast<uint32_t>(capacity)) continue;
             const RecordRef candidate(static_cast<uint16_t>(index), static_cast<uint8_t>(kind));
-            if (world.PersonExists(candidate)) drawn = candidate;
+            if (candidate.GetPerson()) drawn = candidate;
         }
         if (!drawn.IsSet()) continue;
 
         RecordRef* post = PostOf(kind);
         if (post->IsSet() && *post != drawn) RemovePerson(*post, 0);
         // The draw may name another club's staff: that club lets him go, so no two posts share one person.
-        const RecordRef otherClubRef = world.GetPersonClubRef(drawn);
+        const RecordRef otherClubRef = ClubRefOfPerson(drawn);
         if (otherClubRef.IsSet() && otherClubRef != own)
-            if (cClub* other = world.GetClub(otherClubRef)) other->Personnel().RemovePerson(drawn, 1);
+            if (cClub* other = otherClubRef.GetClub()) other->Personnel().RemovePerson(drawn, 1);
         *post = drawn;
         GeneratePersonWithSeed((static_cast<uint32_t>(kKindClub) << 24 | own.index) + kind, drawn, own, 0);
-        if (kind == kKindPhysio || kind == kKindCoach) world.BeginStaffWork(drawn);
+        if (kind == kKindPhysio || kind == kKindCoach) BeginStaffWork(drawn);
 
         // The staff contract (1 to 4 years, 5 at the top draw) waits for the contract list; its length is
         // still drawn from the seed so the sequence is in place when contracts come.
@@ -361,86 +427,38 @@ void cClubPersonnel::HireStartingStaff()
     }
 
     for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
-        world.CreatePersonSkills(m_Squad.Get(i));
+        if (cPerson* player = m_Squad.Get(i).GetPerson()) player->CreateSkills(player);
     if (cPerson* manager = user.GetPerson()) manager->SetRating(static_cast<uint32_t>(GetAverageRating()));
 }
 
 int32_t cClubPersonnel::ReleaseHumanClub()
 {
-    cClubWorld& world = ClubWorld();
-    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
-        world.ReleaseFromHumanClub(m_Squad.Get(i));
+    // His players' skills turning back into rating comes with the release's connection to the person.
     if (!m_Owner) return 1;
 
     m_Owner->SetHumanManaged(false);
     m_Owner->SetDailyUpdateFlag(true);
     m_Owner->StartManagerProtection();
-    const RecordRef closest = world.FindClosestFreeManager(*m_Owner);
+    cGameCore& game = Game();
+    const RecordRef closest = game.managers.FindNearestUnemployedTo(GetAverageRating());
     if (closest.index != 0 && IsManagerKind(closest.kind)) SignPerson(closest);
-    world.PurgeMessagesFor(m_Owner->GetRef());
-    world.MarkUserContractEnded();
+    game.informer.DeleteMessagesAbout(m_Owner->GetRef());
+    game.contracts.MarkUserContractEnded();
     return 1;
 }
 
-void cClubPersonnel::AssignSquadNumber(const RecordRef& player)
+void cClubPersonnel::AssignSquadNumber(const RecordRef& /*player*/)
 {
-    cClubWorld& world = ClubWorld();
-    SquadNumberInfo self;
-    if (!player.IsPlayer() || !world.GetSquadNumberInfo(player, self)) return;
-
-    bool used[100] = {};
-    used[0] = true;
-    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
-    {
-        const RecordRef other = m_Squad.Get(i);
-        SquadNumberInfo info;
-        if (other == player || !world.GetSquadNumberInfo(other, info)) continue;
-        const uint16_t number = info.onLoan ? info.loanNumber : info.ownNumber;
-        if (number <= 99) used[number] = true;
-    }
-
-    const uint16_t current = self.onLoan ? self.loanNumber : self.ownNumber;
-    if (current <= 99 && !used[current]) return;
-
-    int32_t start;
-    switch (self.category)
-    {
-    case 4:
-        start = 1;
-        break;
-    case 1:
-        start = 2;
-        break;
-    case 2:
-        start = 4;
-        break;
-    default:
-        start = 7;
-        break;
-    }
-    if (current == 0 || current > 99) start = 30;
-
-    for (int32_t n = start; n <= 99; ++n)
-        if (!used[n])
-        {
-            const uint16_t number = static_cast<uint16_t>(n);
-            if (self.onLoan)
-                world.SetSquadNumbers(player, number, number);
-            else
-                world.SetSquadNumbers(player, number, self.loanNumber);
-            return;
-        }
+    // Squad numbers come with the squad listings' connection to the players.
 }
 
-int32_t cClubPersonnel::RunStaffJobs(int32_t mode)
+int32_t cClubPersonnel::RunStaffJobs(const cGameDay& today, int32_t mode)
 {
-    cClubWorld& world = ClubWorld();
-    if (!world.IsNewDayStep()) return 0;
-    m_LastStaffDay = world.GetTime();
+    m_LastStaffDay = today.time;
     for (const RecordRef staff : {m_Scout, m_Physio, m_CommercialManager, m_Coach, m_Manager})
     {
         if (!staff.IsSet()) continue;
-        if (const int32_t result = world.RunStaffDailyWork(staff, mode)) return result;
+        if (const int32_t result = RunStaffDailyWork(staff, today, mode)) return result;
     }
     return 0;
 }
@@ -464,40 +482,64 @@ int32_t cClubPersonnel::GetAverageRating() const
 
 int32_t cClubPersonnel::CountLoanedIn(bool leagueOneLendersOnly) const
 {
-    return ClubWorld().CountClubLoans(OwnRef(), false, leagueOneLendersOnly);
+    return Game().loans.CountClubLoans(OwnRef(), false, leagueOneLendersOnly);
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Save part
 
-int32_t cClubPersonnel::WriteSaveRecord(uint8_t* out, size_t size) const
+// A post's reference; one holding a reference of another kind is written as none.
+template <class IO> void TransferPost(IO& io, size_t offset, RecordRef& post, bool valid)
+{
+    RecordRef stored = IO::kLoading || valid ? post : RecordRef();
+    io.Ref(offset, stored);
+    if constexpr (IO::kLoading) post = stored;
+}
+
+template <class IO> void cClubPersonnel::Transfer(IO& io)
+{
+    io.U32(0, m_ManagerLeft);
+    io.U32(4, m_ManagerSince);
+    io.U32(8, m_HumanManagerLeft);
+    for (int32_t i = 0; i < kDepartureCount; ++i)
+        io.Ref(12 + 4 * i, m_Departures[i]);
+    for (int32_t i = 0; i < kFormerManagerCount; ++i)
+        io.Ref(52 + 4 * i, m_FormerManagers[i]);
+    // The players' load rebuilds the squad in index order; the written order puts it back afterwards.
+    for (int32_t i = 0; i < kSavedSquadCount; ++i)
+    {
+        if constexpr (IO::kLoading)
+            io.Ref(68 + 4 * i, m_SavedSquadOrder[i]);
+        else
+        {
+            RecordRef player = i < m_Squad.GetLength() ? m_Squad.Get(i) : RecordRef();
+            io.Ref(68 + 4 * i, player);
+        }
+    }
+    TransferPost(io, 204, m_Manager, IsManagerKind(m_Manager.kind));
+    TransferPost(io, 208, m_Physio, m_Physio.kind == kKindPhysio);
+    TransferPost(io, 212, m_Coach, m_Coach.kind == kKindCoach);
+    TransferPost(io, 216, m_Scout, m_Scout.kind == kKindScout);
+    TransferPost(io, 220, m_CommercialManager, m_CommercialManager.kind == kKindCommercialManager);
+    // The owner is the club of the stored own reference: the club that is reading this record.
+    RecordRef own = OwnRef();
+    io.Ref(224, own);
+    if constexpr (IO::kLoading)
+        if (!m_Owner) m_Owner = own.GetClub();
+}
+
+int32_t cClubPersonnel::WriteSaveRecord(uint8_t* out, size_t size)
 {
     if (!out) return kNoRecord;
     cRecordWriter w(out, size);
     return WriteSaveRecord(w, 0);
 }
 
-int32_t cClubPersonnel::WriteSaveRecord(cRecordWriter& w, size_t at) const
+int32_t cClubPersonnel::WriteSaveRecord(cRecordWriter& w, size_t at)
 {
     if (w.Size() < at + kSaveRecordSize) return kNoRecord;
-    // Every byte is written, unused places as 0, whatever the writer's buffer held before.
-    auto ref = [&w, at](size_t offset, const RecordRef& value, bool written)
-    { w.U32(at + offset, written ? value.ToWord() : 0); };
-    w.U32(at + 0, m_ManagerLeft);
-    w.U32(at + 4, m_ManagerSince);
-    w.U32(at + 8, m_HumanManagerLeft);
-    for (int32_t i = 0; i < kDepartureCount; ++i)
-        ref(12 + 4 * i, m_Departures[i], true);
-    for (int32_t i = 0; i < kFormerManagerCount; ++i)
-        ref(52 + 4 * i, m_FormerManagers[i], true);
-    for (int32_t i = 0; i < kSavedSquadCount; ++i)
-        ref(68 + 4 * i, m_Squad.Get(i), i < m_Squad.GetLength());
-    ref(204, m_Manager, IsManagerKind(m_Manager.kind));
-    ref(208, m_Physio, m_Physio.kind == kKindPhysio);
-    ref(212, m_Coach, m_Coach.kind == kKindCoach);
-    ref(216, m_Scout, m_Scout.kind == kKindScout);
-    ref(220, m_CommercialManager, m_CommercialManager.kind == kKindCommercialManager);
-    ref(224, OwnRef(), true);
+    cRecordSave save(w, at);
+    Transfer(save);
     w.U32(at + 228, kSaveCheckValue);
     return 0;
 }
@@ -512,27 +554,12 @@ int32_t cClubPersonnel::ReadSaveRecord(const uint8_t* record, size_t size)
 int32_t cClubPersonnel::ReadSaveRecord(cRecordReader& r, size_t at)
 {
     if (r.Size() < at + kSaveRecordSize) return kNoRecord;
-    auto ref = [&r, at](size_t offset) { return RecordRef::FromWord(r.U32(at + offset)); };
     if (r.U32(at + 228) != kSaveCheckValue) return kBadCheckValue;
     cClub* owner = m_Owner;
     Clear();
-    m_ManagerLeft = r.U32(at + 0);
-    m_ManagerSince = r.U32(at + 4);
-    m_HumanManagerLeft = r.U32(at + 8);
-    for (int32_t i = 0; i < kDepartureCount; ++i)
-        m_Departures[i] = ref(12 + 4 * i);
-    for (int32_t i = 0; i < kFormerManagerCount; ++i)
-        m_FormerManagers[i] = ref(52 + 4 * i);
-    // The players' load rebuilds the squad in index order; the written order puts it back afterwards.
-    for (int32_t i = 0; i < kSavedSquadCount; ++i)
-        m_SavedSquadOrder[i] = ref(68 + 4 * i);
-    m_Manager = ref(204);
-    m_Physio = ref(208);
-    m_Coach = ref(212);
-    m_Scout = ref(216);
-    m_CommercialManager = ref(220);
-    // The owner is the club of the stored own reference: the club that is reading this record.
-    m_Owner = owner ? owner : ClubWorld().GetClub(ref(224));
+    m_Owner = owner;
+    cRecordLoad load(r, at);
+    Transfer(load);
     return 0;
 }
 
@@ -546,7 +573,8 @@ void cClubPersonnel::RestoreSavedSquadOrder()
             std::find(order.begin(), order.end(), saved) == order.end())
             order.push_back(saved);
     for (int32_t i = 0; i < length; ++i)
-        if (std::find(order.begin(), order.end(), m_Squad.Get(i)) == order.end()) order.push_back(m_Squad.Get(i));
+        if (std::find(order.begin(), order.end(), m_Squad.Get(i)) == order.end())
+            order.push_back(m_Squad.Get(i));
     while (m_Squad.GetLength() > 0)
         m_Squad.RemoveAt(m_Squad.GetLength() - 1);
     for (const RecordRef& player : order)
@@ -559,5 +587,6 @@ void GeneratePersonWithSeed(uint32_t seed, const RecordRef& person, const Record
     seed &= 0x7FFFFFFF;
     if (seed == 0) seed = 1;
     if (!club.IsOfKind(kKindClub) && rating == 0) rating = 125000 + ParkMillerStep(seed) % 875000;
-    ClubWorld().GeneratePerson(person, seed + person.kind, club, rating);
+    if (cPerson* found = person.GetPerson())
+        found->Generate(seed + person.kind, person.kind, person.index, club, rating, 0);
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/world/game_time.h"
 #include "game/world/record_ref.h"
 #include "game/world/record_ref_list.h"
 
@@ -72,9 +73,9 @@ public:
     int32_t ReleaseHumanClub();
     // A free squad number 1..99 for a player who joins.
     void AssignSquadNumber(const RecordRef& player);
-    // The staff's daily work, once per new day: scout, physio, commercial manager, coach, manager; the first
+    // The staff's daily work of a new day: scout, physio, commercial manager, coach, manager; the first
     // non-zero result is returned.
-    int32_t RunStaffJobs(int32_t mode);
+    int32_t RunStaffJobs(const cGameDay& today, int32_t mode);
     // Appends the squad while the list has room; answers the list's length.
     int32_t CopySquadList(RecordRefList& list) const;
     // The mean character rating (0..1,000,000) of the squad players found, over the squad size; 0 for an
@@ -85,8 +86,8 @@ public:
 
     // The 232-byte part of the club's save record, at offset at of the writer's record. 0, or 4 without
     // room.
-    int32_t WriteSaveRecord(cRecordWriter& out, size_t at = 0) const;
-    int32_t WriteSaveRecord(uint8_t* out, size_t size) const;
+    int32_t WriteSaveRecord(cRecordWriter& out, size_t at = 0);
+    int32_t WriteSaveRecord(uint8_t* out, size_t size);
     // 0; 4 without a whole record; 18 for a bad check value (nothing is read then). The squad stays empty:
     // players join again as they are loaded.
     int32_t ReadSaveRecord(cRecordReader& record, size_t at = 0);
@@ -118,6 +119,9 @@ public:
     uint32_t GetLastStaffDay() const { return m_LastStaffDay; }
 
 private:
+    // The save record's fields for both directions (IO: cRecordLoad or cRecordSave); the check value is the
+    // callers'.
+    template <class IO> void Transfer(IO& io);
     int32_t Hire(RecordRef person, uint16_t kind);
     RecordRef OwnRef() const;
     RecordRef* PostOf(uint16_t kind);

@@ -61,6 +61,14 @@ public:
     {
         return false;
     }
+    // --- Clubs
+    // Keeps a contract a club's new member signed; not kept, so its maker still owns it.
+    void Add(cContract* /*contract*/) {}
+    void RemoveAllContractsOf(const RecordRef& /*person*/) {}
+    // The human manager's three-year contract with the club that signs him.
+    void SignHumanManagerContract(const RecordRef& /*club*/, const RecordRef& /*manager*/) {}
+    // The current human manager's first contract is marked ended (flag bits 0 and 1).
+    void MarkUserContractEnded() {}
 };
 
 // Points the game core at the game's TV contract. There is none yet, so the pointer stays null.

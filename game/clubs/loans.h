@@ -19,4 +19,13 @@ public:
     // --- Staff and the human manager
     // The club's loan entry for the player that is still open (a state other than 2): there is none.
     bool HasOpenEntry(const RecordRef& /*club*/, const RecordRef& /*player*/) const { return false; }
+    // --- Clubs
+    // The running loans (state 13) of a club, as lender (lentOut) or borrower, optionally only those whose
+    // lending club plays in league 1. No loan runs.
+    int32_t CountClubLoans(const RecordRef& /*club*/, bool /*lentOut*/, bool /*leagueOneLenders*/) const
+    {
+        return 0;
+    }
+    // A player who left a squad: his loan entries go. There are none.
+    void DropPlayer(const RecordRef& /*player*/) {}
 };

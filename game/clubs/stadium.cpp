@@ -1,7 +1,7 @@
 #include "game/clubs/stadium.h"
 
-#include "game/clubs/club_world.h"
 #include "game/clubs/packed_bits.h"
+#include "game/clubs/record_transfer.h"
 #include "game/world/game_texts.h"
 #include "game/world/save_record.h"
 
@@ -45,32 +45,37 @@ int32_t cStadium::ReadBinRecord(cRecordReader& r)
     m_Capacity = static_cast<int32_t>(Bits(w0, 10, 17));
     m_Loaded = 1;
     m_ValueD = 1;
-    ClubWorld().MarkStadiumsLoaded();
     return 1;
 }
 
-bool cStadium::WriteSaveRecord(uint8_t* out, size_t size) const
+bool cStadium::WriteSaveRecord(uint8_t* out, size_t size)
 {
     if (!out) return false;
     cRecordWriter w(out, size);
     return WriteSaveRecord(w);
 }
 
-bool cStadium::WriteSaveRecord(cRecordWriter& w) const
+template <class IO> void cStadium::Transfer(IO& io)
+{
+    io.Ref(0, m_Ref);
+    io.U8(4, m_Loaded);
+    io.Zero(5, 1);
+    io.U16(6, m_Name);
+    io.Ref(8, m_City);
+    io.S32(12, m_ValueA);
+    io.S32(16, m_Capacity);
+    io.Ref(20, m_OwningClub);
+    io.S8(24, m_ValueB);
+    io.U8(25, m_ValueC);
+    io.S8(26, m_ValueD);
+    io.Zero(27, 1);
+}
+
+bool cStadium::WriteSaveRecord(cRecordWriter& w)
 {
     if (w.Size() < kSaveRecordSize) return false;
-    w.U32(0, m_Ref.ToWord());
-    w.U8(4, m_Loaded);
-    w.U8(5, 0);
-    w.U16(6, m_Name);
-    w.U32(8, m_City.ToWord());
-    w.U32(12, static_cast<uint32_t>(m_ValueA));
-    w.U32(16, static_cast<uint32_t>(m_Capacity));
-    w.U32(20, m_OwningClub.ToWord());
-    w.U8(24, static_cast<uint8_t>(m_ValueB));
-    w.U8(25, m_ValueC);
-    w.U8(26, static_cast<uint8_t>(m_ValueD));
-    w.U8(27, 0);
+    cRecordSave save(w);
+    Transfer(save);
     w.U32(28, kSaveCheckValue);
     return true;
 }
@@ -86,16 +91,8 @@ int32_t cStadium::ReadSaveRecord(cRecordReader& r)
 {
     if (r.Size() < kSaveRecordSize) return kNoRecord;
     if (r.U32(28) != kSaveCheckValue) return kBadCheckValue;
-    m_Ref = RecordRef::FromWord(r.U32(0));
-    m_Loaded = r.U8(4);
-    m_Name = r.U16(6);
-    m_City = RecordRef::FromWord(r.U32(8));
-    m_ValueA = r.S32(12);
-    m_Capacity = r.S32(16);
-    m_OwningClub = RecordRef::FromWord(r.U32(20));
-    m_ValueB = static_cast<int8_t>(r.U8(24));
-    m_ValueC = r.U8(25);
-    m_ValueD = static_cast<int8_t>(r.U8(26));
+    cRecordLoad load(r);
+    Transfer(load);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/world/game_time.h"
 #include "game/world/record_ref.h"
 
 class cRecordReader;
@@ -26,7 +27,7 @@ public:
     cStadium& operator=(const cStadium&) = delete;
 
     // The stadiums' daily stage asks every stadium; a stadium has no daily work and is never skipped.
-    virtual int32_t DailyUpdate(int32_t /*day*/) { return 0; }
+    virtual int32_t DailyUpdate(const cGameDay& /*today*/) { return 0; }
     // Every field 0.
     virtual void Reset();
     virtual int32_t IsSkipped() const { return 0; }
@@ -36,8 +37,8 @@ public:
     int32_t ReadBinRecord(cRecordReader& record);
     int32_t ReadBinRecord(const uint8_t* record, size_t size);
     // The 32-byte "STADIUM" save record, every byte written. False without room.
-    bool WriteSaveRecord(cRecordWriter& out) const;
-    bool WriteSaveRecord(uint8_t* out, size_t size) const;
+    bool WriteSaveRecord(cRecordWriter& out);
+    bool WriteSaveRecord(uint8_t* out, size_t size);
     // 0; 4 without a whole record; 18 when its check value is not 223 (nothing is read then).
     int32_t ReadSaveRecord(cRecordReader& record);
     int32_t ReadSaveRecord(const uint8_t* record, size_t size);
@@ -65,6 +66,10 @@ public:
     void SetValueD(int8_t v) { m_ValueD = v; }
 
 private:
+    // The save record's fields for both directions (IO: cRecordLoad or cRecordSave); the check value is the
+    // callers'.
+    template <class IO> void Transfer(IO& io);
+
     RecordRef m_Ref;
     uint8_t m_Loaded = 0;
     uint16_t m_Name = 0;

@@ -1,7 +1,6 @@
 #include "game/clubs/tactics.h"
 
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
 #include "game/clubs/lineup.h"
 #include "game/world/save_record.h"
 
@@ -77,7 +76,7 @@ void cTactic::CopyPlayersFrom(const cTactic& other)
 
 bool cTactic::CopyFromLineup(const RecordRef& club)
 {
-    const cClub* owner = club.IsOfKind(kKindClub) ? ClubWorld().GetClub(club) : nullptr;
+    const cClub* owner = club.GetClub();
     return owner && owner->GetLineup();
 }
 

@@ -55,4 +55,7 @@ public:
     // The club's transfer window (flag 0 or 1 as the window's callers ask it): 1 closed, 3 open, 4..6
     // closing. No league has a window yet: every window is open.
     int32_t GetWindowStatus(const cClub& /*club*/, int32_t /*flag*/) const { return 3; }
+    // --- Clubs
+    // A player who left a squad leaves the transfer list. No one is listed.
+    void DropPlayer(const RecordRef& /*player*/) {}
 };

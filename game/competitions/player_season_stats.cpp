@@ -1,7 +1,6 @@
 #include "game/competitions/player_season_stats.h"
 
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
 #include "game/world/save_record.h"
 
 namespace
@@ -52,8 +51,8 @@ void cPlayerSeasonStats::Clear(const RecordRef& competition, int32_t statsClass)
 
 void cPlayerSeasonStats::ResetForNewClub(const RecordRef& a, const RecordRef& b)
 {
-    const cClub* from = a.IsOfKind(kKindClub) ? ClubWorld().GetClub(a) : nullptr;
-    const cClub* to = b.IsOfKind(kKindClub) ? ClubWorld().GetClub(b) : nullptr;
+    const cClub* from = a.GetClub();
+    const cClub* to = b.GetClub();
     ResetForNewClub(from, to);
 }
 

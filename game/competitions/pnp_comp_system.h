@@ -8,6 +8,13 @@
 
 class cSaveStream;
 
+// What a league's definition tells a club about itself.
+struct LeagueFacts
+{
+    uint32_t firstFlags = 0; // bits 3-5: the league's tier
+    bool isPlayableLeague = false;
+};
+
 // Not built yet: the competition definitions. None is loaded: no club or player data is read for a new game
 // and nothing is saved.
 class cPnPCompSystem
@@ -39,4 +46,8 @@ public:
     {
         return false;
     }
+
+    // --- Clubs
+    // The facts of a league definition by id; false, as none is loaded.
+    bool GetLeagueFacts(uint16_t /*leagueId*/, LeagueFacts& /*out*/) const { return false; }
 };

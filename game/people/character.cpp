@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/clubs/club.h"
 #include "game/people/char_skill_types.h"
 #include "game/people/characteristics.h"
 #include "game/people/person_skills.h"
@@ -19,11 +20,10 @@ constexpr uint32_t kTraitWordMask = 0x0FFFFFFF;
 constexpr uint32_t kSkillsFollow = 0x80;
 constexpr uint32_t kHiredRecordBit = 0x100;
 
-ClubStaffFactsLookup s_clubFacts = nullptr;
-
 bool ClubFacts(const RecordRef& club, ClubStaffFacts& facts)
 {
-    return club.IsOfKind(kKindClub) && s_clubFacts && s_clubFacts(club, facts);
+    const cClub* found = club.GetClub();
+    return found && found->GetStaffFacts(facts);
 }
 } // namespace
 
@@ -277,15 +277,14 @@ int32_t cCharacter::ReadRecord(cSaveStream& stream, const uint8_t* record, size_
 // --- Staff ratings of clubs
 // -----------------------------------------------------------------------------------
 
-void SetClubStaffFactsLookup(ClubStaffFactsLookup lookup)
-{
-    s_clubFacts = lookup;
-}
-
 uint32_t RandomStaffRatingForClub(const RecordRef& club)
 {
     ClubStaffFacts facts;
-    if (!ClubFacts(club, facts)) return 0;
+    return ClubFacts(club, facts) ? RandomStaffRating(club, facts) : 0;
+}
+
+uint32_t RandomStaffRating(const RecordRef& club, const ClubStaffFacts& facts)
+{
     const uint32_t v = (facts.staffQuality & 7) + 1;
     const int32_t i = static_cast<int32_t>(static_cast<float>(v) / 8.0f * 4.0f + 1.0f);
     const uint32_t lo = static_cast<uint32_t>(g_LevelThresholds[i] * 1000000.0f);
@@ -297,7 +296,11 @@ uint32_t RandomStaffRatingForClub(const RecordRef& club)
 uint32_t ClubExpectedStaffRating(const RecordRef& club)
 {
     ClubStaffFacts facts;
-    if (!ClubFacts(club, facts)) return 1;
+    return ClubFacts(club, facts) ? ExpectedStaffRating(club, facts) : 1;
+}
+
+uint32_t ExpectedStaffRating(const RecordRef& club, const ClubStaffFacts& facts)
+{
     uint32_t state = SeedOfRef(club);
     const uint32_t w = (facts.staffLevel & 7) != 0 ? (facts.staffLevel & 7) : 4;
     const uint32_t a = static_cast<uint32_t>(static_cast<float>(w) / 4.0f * 250000.0f);

@@ -118,8 +118,8 @@ private:
     cCharacterSkills* m_Skills = nullptr;
 };
 
-// Staff quality hooks of the clubs: the 3-bit staff-quality field, the other 3-bit staff-level field, the
-// finance and investment ratings of a club; false when there is no such club. Set by the clubs' owner.
+// What a club tells of its staff (cClub::GetStaffFacts): the 3-bit staff-quality field, the other 3-bit
+// staff-level field, the finance and investment ratings.
 struct ClubStaffFacts
 {
     uint32_t staffQuality = 0;
@@ -127,11 +127,11 @@ struct ClubStaffFacts
     int32_t financeRating = 0;
     int32_t investmentRating = 0;
 };
-using ClubStaffFactsLookup = bool (*)(const RecordRef& club, ClubStaffFacts& facts);
-void SetClubStaffFactsLookup(ClubStaffFactsLookup lookup);
 
 // The rating a club hires staff at: the lower half of a level set by its staff quality, the same for the same
 // club every time; 0 for no club.
 uint32_t RandomStaffRatingForClub(const RecordRef& club);
+uint32_t RandomStaffRating(const RecordRef& club, const ClubStaffFacts& facts);
 // The staff rating a club expects; 1 for no club.
 uint32_t ClubExpectedStaffRating(const RecordRef& club);
+uint32_t ExpectedStaffRating(const RecordRef& club, const ClubStaffFacts& facts);

@@ -1,11 +1,11 @@
 #include "game/people/manager.h"
+#include "game/world/game_core.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
 #include "game/clubs/lineup.h"
 #include "game/clubs/tactics.h"
 #include "game/people/managers_table.h"
@@ -94,7 +94,7 @@ void cManager::SetClub(const RecordRef& club)
         {
             if (cLineup* lineup = owner->GetLineup())
             {
-                cTactics* tactics = ClubWorld().GetTactics();
+                cTactics* tactics = g_GameCore ? &g_GameCore->tactics : nullptr;
                 lineup->SetClubRef(club);
                 lineup->SetTactic(tactics ? tactics->GetSlot(m_Tactic.index) : nullptr);
             }
@@ -270,7 +270,7 @@ cLineup* cManager::GetClubLineup() const
 
 cLineup* cManager::EnsureLineupComplete(const RecordRef& competition)
 {
-    cTactics* tactics = ClubWorld().GetTactics();
+    cTactics* tactics = g_GameCore ? &g_GameCore->tactics : nullptr;
     cTactic* tactic = tactics ? tactics->GetSlot(m_Tactic.index) : nullptr;
     cLineup* lineup = GetClubLineup();
     if (!tactic || !lineup) return nullptr;

@@ -1,11 +1,11 @@
 #include "game/people/person.h"
+#include "game/world/game_core.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
-#include "game/clubs/club_world.h"
 #include "game/people/characteristics.h"
 #include "game/world/currency.h"
 #include "game/world/game_clock.h"
@@ -62,22 +62,22 @@ const cCurrency& Currency()
 
 uint32_t cPersonWorld::GetTime() const
 {
-    return ClubWorld().GetTime();
+    return g_GameCore ? g_GameCore->clock.GetTime() : 0;
 }
 
 cClub* cPersonWorld::GetClub(const RecordRef& ref) const
 {
-    return ref.IsOfKind(kKindClub) ? ClubWorld().GetClub(ref) : nullptr;
+    return ref.GetClub();
 }
 
 void cPersonWorld::RemoveAllContractsOf(const RecordRef& person)
 {
-    ClubWorld().RemoveAllContractsOf(person);
+    if (g_GameCore) g_GameCore->contracts.RemoveAllContractsOf(person);
 }
 
 bool cPersonWorld::PlayerExists(const RecordRef& player) const
 {
-    return ClubWorld().PersonExists(player);
+    return player.GetPerson() != nullptr;
 }
 
 cPersonWorld& PersonWorld()

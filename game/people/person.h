@@ -180,6 +180,8 @@ public:
     virtual void SetClub(const RecordRef& club);
     virtual void LeaveClub();
     virtual void SetClubRef(const RecordRef& club) { m_Club = club; }
+    // The link a club's personnel sets as he joins or leaves it: his own joining and leaving run.
+    virtual void LinkToClub(const RecordRef& club) { SetClub(club); }
     virtual RecordRef GetCountryRef() const { return m_Country; }
     virtual void SetCountry(const RecordRef& country);
 

@@ -129,6 +129,8 @@ public:
     void LeaveClub() override;
     // A club reference first drops the season statistics the new club does not share with the old.
     void SetClubRef(const RecordRef& club) override;
+    // Only his club link follows: his loan and season rules are his own callers' business.
+    void LinkToClub(const RecordRef& club) override { cPerson::SetClubRef(club); }
     // 1353 with the buying club while a transfer offer for him is in state 15, else 321 about him.
     void PostStaffMessage() override;
     // Puts the player into the squad of his current club (after a load or a database fill); a club that

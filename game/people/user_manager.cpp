@@ -1,4 +1,5 @@
 #include "game/people/user_manager.h"
+#include "game/world/game_core.h"
 
 #include <algorithm>
 #include <bit>

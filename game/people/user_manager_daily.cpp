@@ -1,5 +1,6 @@
 // The human manager's day: his club's money, the transfer window, job offers, job security and the sack.
 #include "game/people/user_manager.h"
+#include "game/world/game_core.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,8 +12,8 @@ int32_t cCity::ReadBinRecord(cRecordReader& record)
     const uint32_t word = record.U32(0);
     m_Id = static_cast<uint16_t>(id);
     m_Kind = kKindCity;
-    m_ValueE = word & 0xFF;
-    m_ValueD = word >> 8;
+    m_CountryId = word & 0xFF;
+    m_UnreadValue24 = word >> 8;
     m_Name = record.U16(4);
     m_Named = 1;
     m_Loaded = 1;

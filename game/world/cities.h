@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "game/world/collection.h"
-#include "game/world/game_clock.h"
+#include "game/world/game_time.h"
 #include "game/world/record_ref.h"
 
 // One city of the world (kind 17).
@@ -24,21 +24,21 @@ public:
     const char* GetName() const;
     bool IsNamed() const { return m_Named != 0; }
     bool IsLoaded() const { return m_Loaded != 0; }
-    // The country the city lies in: value E holds its id (0: none).
+    // The country the city lies in (0: none).
     RecordRef GetCountryRef() const
     {
-        return m_ValueE ? RecordRef(static_cast<uint16_t>(m_ValueE), kKindCountry) : RecordRef();
+        return m_CountryId ? RecordRef(static_cast<uint16_t>(m_CountryId), kKindCountry) : RecordRef();
     }
-    // Value D is kept as the data file gives it; nothing reads it.
-    uint32_t GetValueD() const { return m_ValueD; }
-    uint32_t GetValueE() const { return m_ValueE; }
+    uint32_t GetCountryId() const { return m_CountryId; }
+    // A 24-bit value the data file carries that no rule of the game reads; kept as read.
+    uint32_t GetUnreadValue24() const { return m_UnreadValue24; }
 
 private:
     uint16_t m_Id = 0;
     uint16_t m_Kind = 0;
     uint16_t m_Name = 0;
-    uint32_t m_ValueD = 0;
-    uint32_t m_ValueE = 0;
+    uint32_t m_UnreadValue24 = 0;
+    uint32_t m_CountryId = 0;
     uint8_t m_Named = 0;
     uint8_t m_Loaded = 0;
 };
@@ -54,10 +54,6 @@ public:
     // missing, 4 for a refused file, a failed Init, an id above 673 or repeated, or a refused record.
     int32_t LoadBin(const char* dataFolder);
 
-    // Stage 8 of the game step: the table's daily pattern; a city has no daily work.
-    int32_t DailyUpdate(const cGameClock& clock, const int32_t* arg)
-    {
-        return RunDaily(
-            clock, [](cCity*, void*) { return 0; }, arg);
-    }
+    // Stage 8 of the game step, on a new day: a city has no daily work. 0.
+    int32_t DailyUpdate(const cGameDay& /*today*/) { return 0; }
 };

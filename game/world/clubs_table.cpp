@@ -2,13 +2,12 @@
 
 #include <cstdio>
 
-#include "game/clubs/club_world.h"
+#include "game/world/game_core.h"
 #include "game/world/save_stream.h"
 
 namespace
 {
 constexpr int32_t kNewGameSquad = 34;
-constexpr uint32_t kMinutesPerYear = 525600;
 
 // Ability order of two squad entries, best first; references that are not players come first. Abilities
 // come with the players, so until then every entry ranks the same and the squad keeps its order.
@@ -50,11 +49,14 @@ int32_t cClubs::LoadBin(const char* folder)
         [](cClub& club, cRecordReader& r) { return club.ReadClubsBinRecord(r) != 0; }, true);
 }
 
-int32_t cClubs::DailyUpdate(const int32_t* arg)
+int32_t cClubs::DailyUpdate(const cGameClock& clock, const int32_t* arg)
 {
-    int32_t value = arg ? *arg : 0;
-    if (value == 1 && !IsInitialised()) return 0;
-    if (ForEach(ClubDailyCallback, &value) == kTableFailed) return kTableFailed;
+    const int32_t mode = arg ? *arg : 0;
+    if (mode == 1 && !IsInitialised()) return 0;
+    const cGameDay today = cGameDay::From(clock);
+    const bool newDay = clock.HasFlags(cGameClock::kNewDay);
+    for (cClub& club : *this)
+        if (club.DailyUpdate(today, newDay, mode) != 0) return kTableFailed;
     UpdateTransferTallies();
     return 0;
 }
@@ -132,8 +134,8 @@ int PrepareClubForNewGame(cClub* club, void* /*user*/)
 
     const uint32_t id = club->GetIndex();
     club->ScheduleSquadReview(static_cast<int32_t>(id % 20));
-    const uint32_t now = ClubWorld().GetTime();
-    const uint32_t years = (1 + id % 4) * kMinutesPerYear;
+    const uint32_t now = Game().clock.GetTime();
+    const uint32_t years = (1 + id % 4) * GameTime::kMinutesPerYear;
     personnel.SetManagerSince(now > years ? now - years : 0);
 
     club->SetRatingByte(static_cast<uint8_t>(club->GetRating()));

@@ -4,6 +4,7 @@
 
 #include "game/clubs/club.h"
 #include "game/world/collection.h"
+#include "game/world/game_clock.h"
 
 class cSaveStream;
 
@@ -32,7 +33,7 @@ public:
     // Stage 15 of the game step, on every step: each club's daily update (the club decides what a step
     // without a new day means to it), then the transfer tallies. 4 when a club's update answers non-zero
     // (the clubs after it wait for the next step and the tallies keep their values), else 0.
-    int32_t DailyUpdate(const int32_t* arg);
+    int32_t DailyUpdate(const cGameClock& clock, const int32_t* arg);
     // Every club's four transfer tallies from the completed transfers of the last year.
     void UpdateTransferTallies();
     // The yearly squad trim of 20 June. 0.

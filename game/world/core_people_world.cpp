@@ -48,7 +48,7 @@ cPerson* cCorePersonWorld::GetPerson(const RecordRef& ref) const
 
 cClub* cCorePersonWorld::GetClub(const RecordRef& ref) const
 {
-    return ref.IsOfKind(kKindClub) ? m_core.GetClubWorld().GetClub(ref) : nullptr;
+    return ref.GetClub();
 }
 
 RecordRef cCorePersonWorld::GetCurrentUserRef() const
@@ -119,7 +119,7 @@ float cCoreInjuryWorld::GetRecoveryScore(RecordRef person)
 RecordRef cCoreInjuryWorld::GetClubPhysio(RecordRef person)
 {
     const cPerson* found = PersonOf(person);
-    const cClub* club = found ? m_core.GetClubWorld().GetClub(found->GetClubRef()) : nullptr;
+    const cClub* club = found ? found->GetClubRef().GetClub() : nullptr;
     return club ? club->Personnel().GetPhysioRef() : RecordRef();
 }
 
@@ -151,7 +151,7 @@ bool cCoreInjuryWorld::IsInTreatmentAtHumanClub(RecordRef person)
     const cPerson* found = person.IsPlayer() ? person.GetPerson() : nullptr;
     if (!found) return false;
     const cPlayer* player = static_cast<const cPlayer*>(found);
-    const cClub* club = m_core.GetClubWorld().GetClub(player->GetClubRef());
+    const cClub* club = player->GetClubRef().GetClub();
     return club && club->IsHumanManaged() && (player->GetPlayerFlags() & cPhysio::kPlayerInTreatment) != 0;
 }
 
@@ -191,7 +191,7 @@ bool cCoreDisciplineWorld::IsHumanClub(RecordRef club)
 
 RecordRef cCoreDisciplineWorld::GetClubCoach(RecordRef club)
 {
-    const cClub* found = club.IsOfKind(kKindClub) ? m_core.GetClubWorld().GetClub(club) : nullptr;
+    const cClub* found = club.GetClub();
     return found ? found->Personnel().GetCoachRef() : RecordRef();
 }
 

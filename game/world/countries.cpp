@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
 #include "game/people/players.h"
 #include "game/people/users.h"
 #include "game/world/clubs_table.h"
@@ -53,9 +52,27 @@ const uint16_t* FixedOrder(int32_t language)
     }
 }
 
+// The running game's tables. Tables a test installed in their place answer first, until the tests that
+// install their own leave them for a test game.
+template <class Table> Table* GameTable(Table cGameCore::*member, Table* cWorldTables::*installed)
+{
+    if (Table* table = GetWorldTables().*installed) return table;
+    return g_GameCore ? &(g_GameCore->*member) : nullptr;
+}
+
 cClubs* Clubs()
 {
-    return GetWorldTables().clubs;
+    return GameTable(&cGameCore::clubs, &cWorldTables::clubs);
+}
+
+cPlayers* Players()
+{
+    return GameTable(&cGameCore::players, &cWorldTables::players);
+}
+
+const cCountries* Countries()
+{
+    return GameTable(&cGameCore::countries, &cWorldTables::countries);
 }
 
 // A club's average player value in percent for a position category; the players' values come with the
@@ -82,9 +99,9 @@ int32_t cCountry::ReadBinRecord(cRecordReader& record)
     if (id == 0) return 0;
     m_Id = static_cast<uint16_t>(id);
     m_Kind = kKindCountry;
-    m_ValueA = w0 & 0x1F;
-    m_ValueB = w1 & 0x7F;
-    m_ValueC = w1 >> 7 & 0xFFFF;
+    m_UnreadValue5 = w0 & 0x1F;
+    m_UnreadValue7 = w1 & 0x7F;
+    m_UnreadValue16 = w1 >> 7 & 0xFFFF;
     m_FrenchName = record.U16(8);
     m_GermanName = record.U16(10);
     m_ItalianName = record.U16(12);
@@ -375,7 +392,7 @@ int32_t cCountries::ListJobOpenings(RecordRefList& list) const
                         if (!competitions.GetRunningStageTable(leagues.Get(l).index, table)) continue;
                         for (const StageTable::Row& row : table.rows)
                         {
-                            const cClub* club = ClubWorld().GetClub(row.club);
+                            const cClub* club = row.club.GetClub();
                             if (!club || !qualifies(*club, managed, relaxed)) continue;
                             const int64_t average = club->Personnel().GetAverageRating();
                             if (!employed && std::llabs(average - rating) > width) continue;
@@ -398,7 +415,7 @@ int32_t cCountries::ListJobOpenings(RecordRefList& list) const
 int RecountNationals(cCountry* country, void* /*user*/)
 {
     if (!country) return 0;
-    cPlayers* players = GetWorldTables().players;
+    cPlayers* players = Players();
     RecordRef ref = country->GetRef();
     const int32_t count = players ? players->CollectIndexes(&ref, nullptr, IsOfCountry, 0) : 0;
     country->SetNationals(static_cast<uint32_t>(count));
@@ -407,7 +424,7 @@ int RecountNationals(cCountry* country, void* /*user*/)
 
 int CompareCountriesByName(const void* a, const void* b)
 {
-    const cCountries* countries = GetWorldTables().countries;
+    const cCountries* countries = Countries();
     const auto countryOf = [countries](const void* entry) -> const cCountry*
     {
         RecordRef raw;

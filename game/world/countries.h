@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "game/world/collection.h"
-#include "game/world/game_clock.h"
+#include "game/world/game_time.h"
 #include "game/world/record_ref.h"
 #include "game/world/record_ref_list.h"
 
@@ -66,9 +66,10 @@ public:
     // are emptied first. Each text holds textSize bytes.
     void GetLeaderDates(char* const texts[4], size_t textSize) const;
 
-    uint32_t GetValueA() const { return m_ValueA; }
-    uint32_t GetValueB() const { return m_ValueB; }
-    uint32_t GetValueC() const { return m_ValueC; }
+    // Three values the data file carries (5, 7 and 16 bits) that no rule of the game reads; kept as read.
+    uint32_t GetUnreadValue5() const { return m_UnreadValue5; }
+    uint32_t GetUnreadValue7() const { return m_UnreadValue7; }
+    uint32_t GetUnreadValue16() const { return m_UnreadValue16; }
     uint32_t GetNationals() const { return m_Nationals; }
     void SetNationals(uint32_t count) { m_Nationals = count; }
     uint32_t GetFlags() const { return m_Flags; }
@@ -88,9 +89,9 @@ private:
     uint16_t m_DutchName = 0;
     uint16_t m_RussianName = 0;
     uint16_t m_ShortName = 0;
-    uint32_t m_ValueA = 0;
-    uint32_t m_ValueB = 0;
-    uint32_t m_ValueC = 0;
+    uint32_t m_UnreadValue5 = 0;
+    uint32_t m_UnreadValue7 = 0;
+    uint32_t m_UnreadValue16 = 0;
     uint32_t m_Nationals = 0;
     uint32_t m_Flags = 0;
 };
@@ -108,11 +109,8 @@ public:
     // 4 for a refused file, a failed Init, an id above 144 or repeated, or a refused record.
     int32_t Load(const char* dataFolder);
 
-    // Stage 9 of the game step: the table's daily pattern with the core's callback (one that answers 0).
-    int32_t DailyUpdate(const cGameClock& clock, Callback callback, const int32_t* arg)
-    {
-        return RunDaily(clock, callback, arg);
-    }
+    // Stage 9 of the game step, on a new day: a country has no daily work. 0.
+    int32_t DailyUpdate(const cGameDay& /*today*/) { return 0; }
 
     // The six plain ids 29, 34, 36, 45, 76, 82 (not references) in a list made ready for exactly six;
     // answers 6, or 0 without a list.

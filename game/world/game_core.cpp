@@ -144,7 +144,6 @@ cGameCore::cGameCore()
     tables.physios = &physios;
     tables.commercialManagers = &commercialManagers;
     SetWorldTables(tables);
-    SetClubWorld(&m_clubWorld);
     SetSkillOwnerLookup(LookupSkillOwnerPerson);
     SetCurrentClubCountryLookup(CurrentClubCountry);
     SetCareerEventSink(RecordSkillEvent);
@@ -157,7 +156,6 @@ cGameCore::~cGameCore()
 {
     if (g_GameCore == this) g_GameCore = nullptr;
     if (GetWorldTables().countries == &countries) SetWorldTables({});
-    if (&ClubWorld() == &m_clubWorld) SetClubWorld(nullptr);
     if (!g_GameCore)
     {
         SetSkillOwnerLookup(nullptr);

@@ -23,7 +23,6 @@
 #include "game/people/users.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
-#include "game/world/core_club_world.h"
 #include "game/world/core_people_world.h"
 #include "game/world/countries.h"
 #include "game/world/emotions.h"
@@ -84,16 +83,6 @@ const char* GetCoreLoadTitle(uint32_t load);
 
 // The name of a daily stage by its number, for reports; null for a number that is not a stage.
 const char* GetStageName(int32_t stage);
-
-// A stage's per-record callback for records with a skip query and a daily update (the stadiums): a skipped
-// record is left alone; otherwise its daily update runs with the day argument, and a non-zero answer stops
-// the walk.
-template <class T> int DailyObjectCallback(T* record, void* day)
-{
-    if (record->IsSkipped() != 0) return 0;
-    const int32_t value = day ? *static_cast<const int32_t*>(day) : 0;
-    return record->DailyUpdate(value) != 0 ? 4 : 0;
-}
 
 // The game world: every table, market and system of the running game, its clock and its save stream. The
 // shell makes one for each new game and each load, runs Init and then InitPart2, and then advances it only
@@ -204,8 +193,6 @@ public:
     cTvContract* GetTvContract() const { return m_tvcontract; }
     void SetTvContract(cTvContract* contract) { m_tvcontract = contract; }
     cHAM* GetHAM() const { return m_ham; }
-    // The club and stadium records' view of this game, installed while the core lives.
-    cCoreClubWorld& GetClubWorld() { return m_clubWorld; }
     // The person, injury and discipline records' views of this game, installed while the core lives.
     cCorePeopleWorlds& GetPeopleWorlds() { return m_peopleWorlds; }
 
@@ -269,7 +256,6 @@ private:
 
     cHAM* m_ham = nullptr;
     cTvContract* m_tvcontract = nullptr; // not owned
-    cCoreClubWorld m_clubWorld{*this};
     cCorePeopleWorlds m_peopleWorlds{*this};
     cSaveGlobals m_globals;
     cSaveChecksums m_checksums;

@@ -203,12 +203,11 @@ int32_t cGameCore::RunStage(int32_t stage, int32_t dayArg)
     case kStageContracts:
         return contracts.DailyUpdate(arg);
     case kStageStadiums:
-        return stadiums.RunDaily(clock, DailyObjectCallback<cStadium>, arg);
+        return stadiums.DailyUpdate(cGameDay::From(clock), arg);
     case kStageCities:
-        return cities.DailyUpdate(clock, arg);
+        return cities.DailyUpdate(cGameDay::From(clock));
     case kStageCountries:
-        return countries.DailyUpdate(
-            clock, [](cCountry*, void*) { return 0; }, arg);
+        return countries.DailyUpdate(cGameDay::From(clock));
     case kStagePlayers:
         return players.DailyUpdate(clock, arg);
     case kStageUsers:
@@ -218,7 +217,7 @@ int32_t cGameCore::RunStage(int32_t stage, int32_t dayArg)
     case kStageCompDefinitions:
         return compDefinitions.DailyUpdate();
     case kStageClubs:
-        return clubs.DailyUpdate(arg);
+        return clubs.DailyUpdate(clock, arg);
     case kStageCommercialManagers:
         return commercialManagers.DailyUpdate(clock, arg);
     case kStageInformer:

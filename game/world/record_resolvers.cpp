@@ -16,10 +16,21 @@
 #include "game/world/countries.h"
 #include "game/world/record_ref.h"
 #include "game/world/stadiums.h"
+#include "game/world/game_core.h"
 #include "game/world/world_tables.h"
 
 namespace
 {
+// The running game's table. Tables a test installed in its place (SetWorldTables) answer first, until the
+// tests that install their own leave them for a test game.
+template <class Table> Table* GameTable(Table cGameCore::*member, Table* cWorldTables::*installed)
+{
+    if (Table* table = GetWorldTables().*installed) return table;
+    return g_GameCore ? &(g_GameCore->*member) : nullptr;
+}
+
+#define TABLE(name) GameTable(&cGameCore::name, &cWorldTables::name)
+
 // A table's record at the reference's index when the reference is of the table's kind, else null.
 template <class Table> auto ByIndex(Table* table, const RecordRef& ref, uint16_t kind)
 {
@@ -41,64 +52,64 @@ void CopyName(char* buffer, size_t size, const char* text)
 
 cPlayer* RecordRef::GetPlayer() const
 {
-    return ByIndex(GetWorldTables().players, *this, kKindPlayer);
+    return ByIndex(TABLE(players), *this, kKindPlayer);
 }
 
 cPlayer* RecordRef::GetPlayerByIndex() const
 {
-    const cPlayers* players = GetWorldTables().players;
+    const cPlayers* players = TABLE(players);
     return players && kind != 0 ? players->Get(index) : nullptr;
 }
 
 cManager* RecordRef::GetManager() const
 {
     if (IsOfKind(kKindUser)) return GetUser();
-    return ByIndex(GetWorldTables().managers, *this, kKindComputerManager);
+    return ByIndex(TABLE(managers), *this, kKindComputerManager);
 }
 
 cUserManager* RecordRef::GetUser() const
 {
-    return ByIndex(GetWorldTables().users, *this, kKindUser);
+    return ByIndex(TABLE(users), *this, kKindUser);
 }
 
 cScout* RecordRef::GetScout() const
 {
-    return ByIndex(GetWorldTables().scouts, *this, kKindScout);
+    return ByIndex(TABLE(scouts), *this, kKindScout);
 }
 
 cCoach* RecordRef::GetCoach() const
 {
-    return ByIndex(GetWorldTables().coaches, *this, kKindCoach);
+    return ByIndex(TABLE(coaches), *this, kKindCoach);
 }
 
 cPhysio* RecordRef::GetPhysio() const
 {
-    return ByIndex(GetWorldTables().physios, *this, kKindPhysio);
+    return ByIndex(TABLE(physios), *this, kKindPhysio);
 }
 
 cCommercialManager* RecordRef::GetCommercialManager() const
 {
-    return ByIndex(GetWorldTables().commercialManagers, *this, kKindCommercialManager);
+    return ByIndex(TABLE(commercialManagers), *this, kKindCommercialManager);
 }
 
 cClub* RecordRef::GetClub() const
 {
-    return ByIndex(GetWorldTables().clubs, *this, kKindClub);
+    return ByIndex(TABLE(clubs), *this, kKindClub);
 }
 
 cCountry* RecordRef::GetCountry() const
 {
-    return ByIndex(GetWorldTables().countries, *this, kKindCountry);
+    return ByIndex(TABLE(countries), *this, kKindCountry);
 }
 
 cCity* RecordRef::GetCity() const
 {
-    return ByIndex(GetWorldTables().cities, *this, kKindCity);
+    return ByIndex(TABLE(cities), *this, kKindCity);
 }
 
 cStadium* RecordRef::GetStadium() const
 {
-    return ByIndex(GetWorldTables().stadiums, *this, kKindStadium);
+    return ByIndex(TABLE(stadiums), *this, kKindStadium);
 }
 
 cPnPComp* RecordRef::GetCompetition() const
@@ -185,7 +196,7 @@ cTrainingSlot* RecordRef::GetCoachCourse() const
 
 cUserManager* RecordRef::GetCurrentUserManager() const
 {
-    const cUsers* users = GetWorldTables().users;
+    const cUsers* users = TABLE(users);
     return users ? users->GetCurrentUser() : nullptr;
 }
 
@@ -227,13 +238,12 @@ cConversation* GetUserConversation(const RecordRef& ref)
 cClub* RecordRef::ClubOf() const
 {
     if (!IsSet()) return nullptr;
-    const cWorldTables& tables = GetWorldTables();
     switch (kind)
     {
     case kKindClub:
         return GetClub();
     case kKindClubBoard:
-        return tables.clubs ? tables.clubs->Get(index) : nullptr;
+        return TABLE(clubs) ? TABLE(clubs)->Get(index) : nullptr;
     case kKindStadium:
     {
         const cStadium* stadium = GetStadium();
@@ -268,7 +278,6 @@ RecordRef RecordRef::ClubRefOf() const
 cCountry* RecordRef::CountryOf() const
 {
     if (!IsSet()) return nullptr;
-    const cWorldTables& tables = GetWorldTables();
     const auto countryOfClub = [](const cClub* club)
     { return club ? club->GetCountryRef()->GetCountry() : nullptr; };
     if (IsPerson() || (GetRecordKindInfo(kind).flags & kRecordKindIsPerson))
@@ -289,7 +298,7 @@ cCountry* RecordRef::CountryOf() const
     case kKindClub:
         return countryOfClub(GetClub());
     case kKindClubBoard:
-        return countryOfClub(tables.clubs ? tables.clubs->Get(index) : nullptr);
+        return countryOfClub(TABLE(clubs) ? TABLE(clubs)->Get(index) : nullptr);
     case kKindPressCharacter:
         return RecordRef(29, kKindCountry).GetCountry();
     default:

@@ -18,6 +18,14 @@ int32_t cStadiums::LoadBin(const char* dataFolder)
         [](cStadium& stadium, cRecordReader& r) { return stadium.ReadBinRecord(r) != 0; });
 }
 
+int32_t cStadiums::DailyUpdate(const cGameDay& today, const int32_t* arg)
+{
+    if (arg && *arg == 1 && !IsInitialised()) return 0;
+    for (cStadium& stadium : *this)
+        if (stadium.IsSkipped() == 0 && stadium.DailyUpdate(today) != 0) return kTableFailed;
+    return 0;
+}
+
 int32_t cStadiums::SaveChunk(cSaveStream& stream)
 {
     return SaveRecords(stream, kChunkTag, cStadium::kSaveRecordSize,

@@ -4,6 +4,7 @@
 
 #include "game/clubs/stadium.h"
 #include "game/world/collection.h"
+#include "game/world/game_time.h"
 
 class cSaveStream;
 
@@ -21,6 +22,10 @@ public:
     // "%s\ASSETS\STADIUMS.BIN" under the game data folder (".\" when null): 0, 13 when the file is missing,
     // 4 for a refused file, a failed Init, an id above 1012 or repeated, or a refused record.
     int32_t LoadBin(const char* dataFolder);
+
+    // Stage 7 of the game step, on a new day: each stadium not skipped has its day (for an argument of 1 only
+    // in an initialised table). 4 when a stadium's update answers non-zero (the rest wait), else 0.
+    int32_t DailyUpdate(const cGameDay& today, const int32_t* arg);
 
     // The "STADIUM" chunk: one 32-byte record per stadium in index order.
     int32_t SaveChunk(cSaveStream& stream);

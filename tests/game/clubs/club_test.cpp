@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -9,13 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "fake_club_world.h"
 #include "game/clubs/club.h"
 #include "game/clubs/lineup.h"
 #include "game/clubs/packed_bits.h"
 #include "game/clubs/stadium.h"
+#include "game/people/character.h"
+#include "game/people/manager.h"
+#include "game/people/person.h"
+#include "game/world/game_core.h"
 #include "game/world/kit_colours.h"
+#include "record_bytes.h"
 #include "support/game_text_tables.h"
+#include "support/test_game.h"
 
 using namespace PackedBits;
 
@@ -73,12 +79,12 @@ const char* const kKitNames[16] = {"Cyan",  "Red",       "Magenta",    "Orange",
                                    "Black", "Green",     "Purple",     "Grey",       "Gold",   "Brown",
                                    "Pink",  "Dark Blue", "Dark Green", "Dark Purple"};
 
-// A world whose data texts hold the kit colour names at 100 + code, the club's name and its colour scheme,
-// with a stadium and a league of tier 2.
+// A small game whose data texts hold the kit colour names at 100 + code, the club's name and its colour
+// scheme, with stadium 88 holding 50,000.
 struct ClubFixture : GameTextTablesTest
 {
-    FakeClubWorld world;
-    cStadium stadium;
+    TestGame game;
+    cStadium* stadium = nullptr;
     ClubBin bin;
 
     void SetUp() override
@@ -91,9 +97,13 @@ struct ClubFixture : GameTextTablesTest
             bin.colourNames[code] = static_cast<uint16_t>(100 + code);
         }
         PublishDataTexts(texts);
-        stadium.SetCapacity(50'000);
-        world.stadiums[88] = &stadium;
-        world.leagues[5] = LeagueFacts{2u << 3, true};
+        cStadiums& stadiums = Game().stadiums;
+        if (!stadiums.Get(88))
+        {
+            ASSERT_EQ(stadiums.CreateAt(88), 88);
+        }
+        stadium = stadiums.Get(88);
+        stadium->SetCapacity(50'000);
     }
 };
 
@@ -206,7 +216,7 @@ TEST_F(ClubFixture, BinRecordFillsIdentityLinksAndState)
     EXPECT_EQ(*club.GetCountryRef(), RecordRef(29, kKindCountry));
     EXPECT_EQ(club.GetCityRef(), RecordRef(77, kKindCity));
     EXPECT_EQ(club.GetStadiumRef(), RecordRef(88, kKindStadium));
-    EXPECT_EQ(stadium.GetOwningClubRef(), club.GetRef());
+    EXPECT_EQ(stadium->GetOwningClubRef(), club.GetRef());
     EXPECT_EQ(club.GetBaseAttendance(), 23'456u);
     EXPECT_EQ(club.GetStatus(), 9u);
     EXPECT_EQ(club.GetCrowdValue(), 40'000u);
@@ -232,10 +242,11 @@ TEST_F(ClubFixture, BinRecordFillsIdentityLinksAndState)
     club.GetBadgePath(path, sizeof path);
     EXPECT_STREQ(path, "TEXTURES\\BADGES\\cb12.png");
 
-    // Tier 2 from the league's flags; the ticket prices wait for the competition system.
-    EXPECT_EQ(club.GetTier(), 2u);
+    // The league definitions that give the tier are not loaded yet: tier 0, a quarter of the crowd, of which
+    // half hold season tickets; the ticket prices wait for the competition system.
+    EXPECT_EQ(club.GetTier(), 0u);
     EXPECT_FALSE(club.IsInUnplayableLeague());
-    EXPECT_EQ(club.GetSeasonTicketHolders(), 40'000u * 3 / 4 / 2);
+    EXPECT_EQ(club.GetSeasonTicketHolders(), 40'000u / 4 / 2);
     EXPECT_EQ(club.GetSeasonTicketPrice(), 0);
 }
 
@@ -270,12 +281,6 @@ TEST_F(ClubFixture, BinRecordLeagueWithoutDefinitionOrNotPlayable)
     EXPECT_FALSE(club.IsInUnplayableLeague());
     // Tier 0 scales the crowd as "any other tier" (a quarter), so holders remain: half of that.
     EXPECT_EQ(club.GetSeasonTicketHolders(), 40'000u / 4 / 2);
-
-    world.leagues[9] = LeagueFacts{4u << 3, false};
-    cClub other;
-    ASSERT_EQ(other.ReadClubsBinRecord(record.data(), record.size()), 1);
-    EXPECT_EQ(other.GetTier(), 4u);
-    EXPECT_TRUE(other.IsInUnplayableLeague());
 }
 
 TEST_F(ClubFixture, BinRecordRefusesShortOrIndexlessRecords)
@@ -293,16 +298,23 @@ TEST_F(ClubFixture, BinRecordRefusesShortOrIndexlessRecords)
 
 TEST_F(ClubFixture, BinRecordTakesAFreeManagerAndHisTactic)
 {
-    const RecordRef manager(44, kKindComputerManager);
-    world.AddPersonRecord(manager);
-    world.managerTactics[manager.ToWord()] = RecordRef(7, kKindTactic);
-    bin.manager = 44;
+    // A computer manager of the game without a club.
+    RecordRef manager;
+    for (const cManager& candidate : Game().managers)
+        if (!candidate.GetClubRef().IsSet())
+        {
+            manager = candidate.GetRef();
+            break;
+        }
+    ASSERT_TRUE(manager.IsOfKind(kKindComputerManager));
+    const RecordRef tactic = manager.GetManager()->GetTacticRef();
+    bin.manager = manager.index;
     cClub club;
     const auto record = bin.Encode();
     ASSERT_EQ(club.ReadClubsBinRecord(record.data(), record.size()), 1);
     EXPECT_EQ(club.Personnel().GetManagerRef(), manager);
-    EXPECT_EQ(world.GetPersonClubRef(manager), club.GetRef());
-    EXPECT_EQ(club.GetTacticRef(), RecordRef(7, kKindTactic));
+    EXPECT_EQ(manager.GetPerson()->GetClubRef(), club.GetRef());
+    EXPECT_EQ(club.GetTacticRef(), tactic);
     EXPECT_TRUE(club.GetDailyUpdateFlag());
 
     // A manager who already has a club stays there.
@@ -319,7 +331,6 @@ TEST_F(ClubFixture, BinRecordTakesAFreeManagerAndHisTactic)
 
 TEST(ClubSaveRecord, DistinctPatternRoundTripsByteForByte)
 {
-    FakeClubWorld world;
     const auto pattern = DistinctSaveRecord();
     cClub club;
     ASSERT_EQ(club.ReadSaveRecord(pattern.data(), pattern.size()), 0);
@@ -362,7 +373,6 @@ TEST(ClubSaveRecord, DistinctPatternRoundTripsByteForByte)
 
 TEST(ClubSaveRecord, FieldsSetInTheClubSurviveASaveAndLoad)
 {
-    FakeClubWorld world;
     cClub club;
     club.SetBankBalance(-1'234'567);
     club.SetCrowdValue(300'000);
@@ -404,7 +414,6 @@ TEST(ClubSaveRecord, FieldsSetInTheClubSurviveASaveAndLoad)
 
 TEST(ClubSaveRecord, PersonnelCheckValueAndShortRecordsFail)
 {
-    FakeClubWorld world;
     auto record = DistinctSaveRecord();
     for (uint32_t check : {31267u, 31269u})
     {
@@ -454,7 +463,6 @@ TEST_F(ClubFixture, TierSetsCrowdShareAndTicketPrices)
 
 TEST(Club, ResetKeepsOnlyWhatItMust)
 {
-    FakeClubWorld world;
     cClub club;
     EXPECT_EQ(club.GetStatus(), 1u);
     EXPECT_EQ(club.GetLeagueOutlook(), 3u);
@@ -483,7 +491,6 @@ using ClubTexts = GameTextTablesTest;
 
 TEST_F(ClubTexts, ColourWordsIgnoreCaseAndDefaultToWhite)
 {
-    FakeClubWorld world;
     const std::pair<const char*, const char*> cases[] = {
         {"B_claret", "Cla"}, {"b_GREEN", "Gre"},  {"B-red", "Red"},    {"B_red", "Whi"},
         {"B-yellow", "Yel"}, {"B_db-blk", "Blu"}, {"B_o-blck", "Ora"}, {"", "Whi"},
@@ -503,7 +510,7 @@ TEST_F(ClubTexts, ColourWordsIgnoreCaseAndDefaultToWhite)
 
 TEST(Club, CompetitionMembershipAndSquadReview)
 {
-    FakeClubWorld world;
+    TestGame game;
     cClub club;
     club.SetLeagueRef(RecordRef(3, kKindLeague));
     club.SetEntry(2, 31, 0);
@@ -515,29 +522,24 @@ TEST(Club, CompetitionMembershipAndSquadReview)
 
     auto record = DistinctSaveRecord();
     ASSERT_EQ(club.ReadSaveRecord(record.data(), record.size()), 0); // index 321: 321 % 22 = 13
-    world.now = 1000 * 1440 + 700;
+    const uint32_t now = Game().clock.GetTime();
+    const uint32_t midnight = now - now % 1440;
     club.ScheduleSquadReview(3);
-    EXPECT_EQ(club.GetNextSquadReview(), 1003u * 1440 + 14 * 60);
+    EXPECT_EQ(club.GetNextSquadReview(), midnight + 3u * 1440 + 14 * 60);
     club.StartManagerProtection();
-    EXPECT_EQ(club.GetProtectedUntil(), world.now + 129'600);
+    EXPECT_EQ(club.GetProtectedUntil(), now + 129'600);
 }
 
 TEST(Club, ComparatorsSortClubIndexes)
 {
-    FakeClubWorld world;
-    cClub clubs[3];
+    TestGame game;
+    cClub* clubs[3] = {Game().clubs.Get(1), Game().clubs.Get(2), Game().clubs.Get(3)};
     const uint8_t ratings[3] = {50, 70, 60};
-    const uint8_t previous[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i)
     {
-        auto record = DistinctSaveRecord();
-        PutRecordRef(record.data(), 236, RecordRef(static_cast<uint16_t>(i + 1), kKindClub));
-        PutRecordRef(record.data(), 4 + 224, RecordRef(static_cast<uint16_t>(i + 1), kKindClub));
-        PutU8(record.data(), 483, ratings[i]);
-        PutU8(record.data(), 248, previous[i]);
-        PutU16(record.data(), 446, static_cast<uint16_t>(30 - i));
-        ASSERT_EQ(clubs[i].ReadSaveRecord(record.data(), record.size()), 0);
-        world.clubs[static_cast<uint16_t>(i + 1)] = &clubs[i];
+        ASSERT_NE(clubs[i], nullptr);
+        clubs[i]->SetRatingByte(ratings[i]);
+        ASSERT_EQ(clubs[i]->GetPreviousRating(), 0);
     }
     auto sorted = [](int (*compare)(const void*, const void*))
     {
@@ -545,33 +547,62 @@ TEST(Club, ComparatorsSortClubIndexes)
         std::qsort(indexes, 3, sizeof indexes[0], compare);
         return std::vector<uint32_t>(indexes, indexes + 3);
     };
-    EXPECT_EQ(sorted(CompareClubsByNameIndex), (std::vector<uint32_t>{3, 2, 1}));
+    std::vector<uint32_t> byName = {1, 2, 3};
+    std::stable_sort(byName.begin(), byName.end(),
+                     [&](uint32_t a, uint32_t b)
+                     { return clubs[a - 1]->GetNameIndex() < clubs[b - 1]->GetNameIndex(); });
+    EXPECT_EQ(sorted(CompareClubsByNameIndex), byName);
     EXPECT_EQ(sorted(CompareClubsByRating), (std::vector<uint32_t>{2, 3, 1}));
     // No previous ratings yet: the current ones decide.
     EXPECT_EQ(sorted(CompareClubsByPreviousRating), (std::vector<uint32_t>{2, 3, 1}));
-    clubs[0].NewLeagueSeason();
-    EXPECT_EQ(clubs[0].GetPreviousRating(), 50);
+    clubs[0]->NewLeagueSeason();
+    EXPECT_EQ(clubs[0]->GetPreviousRating(), 50);
     EXPECT_EQ(sorted(CompareClubsByPreviousRating), (std::vector<uint32_t>{1, 2, 3}));
 }
 
-TEST(Club, DailyUpdateRunsStaffOnlyWhenWanted)
+TEST(Club, DailyUpdateRunsStaffOnNewDaysWhenWanted)
 {
-    FakeClubWorld world;
-    cClub club;
-    club.Personnel().SetOwner(&club);
-    world.AddPersonRecord(RecordRef(2, kKindScout));
-    club.Personnel().HireScout(RecordRef(2, kKindScout));
-    world.staffResults[RecordRef(2, kKindScout).ToWord()] = 7;
+    TestGame game;
+    cClub& club = *Game().clubs.Get(1);
+    club.SetDailyUpdateFlag(false);
     club.SetLastOpponent(RecordRef(4, kKindClub));
+    cGameDay today = cGameDay::From(Game().clock);
+    today.time += 1440;
 
-    EXPECT_EQ(club.DailyUpdate(1), 0); // mode 1 without the daily-update flag: nothing
-    EXPECT_FALSE(world.Logged("work {2,6}"));
-    club.SetDailyUpdateFlag(true);
-    EXPECT_EQ(club.DailyUpdate(1), 7);
+    EXPECT_EQ(club.DailyUpdate(today, true, 1), 0); // mode 1 without the daily-update flag: nothing
     EXPECT_EQ(club.GetLastOpponent(), RecordRef(4, kKindClub));
-    int32_t mode = 1;
-    EXPECT_EQ(ClubDailyCallback(&club, &mode), 4);
-    world.staffResults.clear();
-    EXPECT_EQ(club.DailyUpdate(0), 0);
+    EXPECT_NE(club.Personnel().GetLastStaffDay(), today.time);
+    club.SetDailyUpdateFlag(true);
+    EXPECT_EQ(club.DailyUpdate(today, false, 1), 0); // no new day: the staff rest
+    EXPECT_NE(club.Personnel().GetLastStaffDay(), today.time);
     EXPECT_EQ(club.GetLastOpponent(), RecordRef());
+    EXPECT_EQ(club.DailyUpdate(today, true, 0), 0);
+    EXPECT_EQ(club.Personnel().GetLastStaffDay(), today.time);
+}
+
+TEST(Club, StaffAreHiredAtTheMiddleStaffQuality)
+{
+    TestGame game;
+    // Quality field 3 picks level 3; the rating lies in the lower half of it, the same each time.
+    const uint32_t lo = static_cast<uint32_t>(g_LevelThresholds[3] * 1000000.0f);
+    const uint32_t hi = static_cast<uint32_t>(g_LevelThresholds[4] * 1000000.0f);
+    for (uint16_t index : {1, 2, 17})
+    {
+        const RecordRef club(index, kKindClub);
+        const uint32_t rating = RandomStaffRatingForClub(club);
+        EXPECT_GE(rating, lo) << index;
+        EXPECT_LT(rating, lo + (hi - lo) / 2) << index;
+        EXPECT_EQ(rating, RandomStaffRatingForClub(club));
+    }
+    EXPECT_EQ(RandomStaffRatingForClub(RecordRef(5, kKindPlayer)), 0u);
+    EXPECT_GT(ClubExpectedStaffRating(RecordRef(1, kKindClub)), 1u);
+
+    // The staff a human manager's club takes on are rated, not 0.
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    const cClubPersonnel& personnel = Game().clubs.Get(1)->Personnel();
+    for (const RecordRef staff : {personnel.GetPhysioRef(), personnel.GetCoachRef(), personnel.GetScoutRef()})
+    {
+        ASSERT_NE(staff.GetPerson(), nullptr);
+        EXPECT_GT(staff.GetPerson()->GetRating(), 0u) << staff.kind;
+    }
 }

@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "fake_club_world.h"
 #include "game/clubs/club.h"
 #include "game/world/collection.h"
 #include "game/world/record_file.h"
+#include "record_bytes.h"
+#include "support/test_game.h"
 
 // The records as the tables use them: filled from a framed record file, written into reused scratch records
 // and read back by the index each record carries.
@@ -36,7 +37,7 @@ std::vector<uint8_t> ClubBinRecord(uint32_t index, uint32_t balance)
 
 TEST(ClubTable, FillsFromAFileSkippingRepeatedIdsAndRoundTripsThroughScratchRecords)
 {
-    FakeClubWorld world;
+    TestGame game; // a club takes its facility types from the running game
     const auto bytes = Frame(cClub::kBinRecordSize, {ClubBinRecord(7, 400'000), ClubBinRecord(0, 1),
                                                      ClubBinRecord(7, 900'000), ClubBinRecord(3, 0)});
     cRecordFile file;

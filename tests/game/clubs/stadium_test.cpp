@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "fake_club_world.h"
 #include "game/clubs/packed_bits.h"
 #include "game/clubs/stadium.h"
+#include "record_bytes.h"
 
 using namespace PackedBits;
 
@@ -34,7 +34,6 @@ void FillDistinct(cStadium& stadium)
 
 TEST(StadiumBinRecord, UnpacksTheThreeWords)
 {
-    FakeClubWorld world;
     struct Case
     {
         uint32_t w0, w1, w2;
@@ -62,12 +61,10 @@ TEST(StadiumBinRecord, UnpacksTheThreeWords)
         EXPECT_EQ(stadium.IsLoaded(), 1);
         EXPECT_EQ(stadium.GetValueD(), 1);
     }
-    EXPECT_EQ(world.stadiumsMarked, 3);
 }
 
 TEST(StadiumBinRecord, RefusesNoIdAShortRecordAndNoRecord)
 {
-    FakeClubWorld world;
     cStadium stadium;
     // Only bit 10 of the second word: a name but stadium id 0.
     const auto noId = BinRecord(5u + 12500u * 1024u, 1u << 10, 42u);
@@ -77,12 +74,10 @@ TEST(StadiumBinRecord, RefusesNoIdAShortRecordAndNoRecord)
     EXPECT_EQ(stadium.ReadBinRecord(nullptr, 12), 0);
     EXPECT_EQ(stadium.GetRef(), RecordRef());
     EXPECT_EQ(stadium.GetCapacity(), 0);
-    EXPECT_EQ(world.stadiumsMarked, 0);
 }
 
 TEST(StadiumSaveRecord, RoundTripsEveryFieldAtItsOffset)
 {
-    FakeClubWorld world;
     cStadium stadium;
     FillDistinct(stadium);
     uint8_t record[cStadium::kSaveRecordSize];
@@ -116,7 +111,6 @@ TEST(StadiumSaveRecord, RoundTripsEveryFieldAtItsOffset)
 
 TEST(StadiumSaveRecord, BadCheckValueFailsWith18AndChangesNothing)
 {
-    FakeClubWorld world;
     cStadium source;
     FillDistinct(source);
     uint8_t record[cStadium::kSaveRecordSize];
@@ -138,7 +132,6 @@ TEST(StadiumSaveRecord, BadCheckValueFailsWith18AndChangesNothing)
 
 TEST(StadiumChecksum, ResetRecordSumsToZeroAndSignedBytesCountNegative)
 {
-    FakeClubWorld world;
     cStadium stadium;
     EXPECT_EQ(stadium.GetChecksum(), 0u);
 
@@ -151,6 +144,6 @@ TEST(StadiumChecksum, ResetRecordSumsToZeroAndSignedBytesCountNegative)
 
     stadium.Reset();
     EXPECT_EQ(stadium.GetChecksum(), 0u);
-    EXPECT_EQ(stadium.DailyUpdate(0), 0);
+    EXPECT_EQ(stadium.DailyUpdate(cGameDay{}), 0);
     EXPECT_EQ(stadium.IsSkipped(), 0);
 }

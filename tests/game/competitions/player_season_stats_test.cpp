@@ -6,7 +6,7 @@
 #include <map>
 
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
+#include "game/world/game_core.h"
 #include "game/world/save_record.h"
 
 namespace
@@ -157,25 +157,15 @@ TEST_F(SeasonStatsLookupTest, AReferenceThatNamesADefinitionGivesItsClass)
     EXPECT_FALSE(q.HasQualifyingAppearances(missing));
 }
 
-namespace
-{
-struct Clubs : cClubWorld
-{
-    std::map<uint16_t, cClub*> clubs;
-    cClub* GetClub(const RecordRef& ref) const override
-    {
-        const auto it = clubs.find(ref.index);
-        return ref.kind == kKindClub && it != clubs.end() ? it->second : nullptr;
-    }
-};
-} // namespace
-
 TEST(PlayerSeasonStats, ANewClubDropsTheClassesTheClubsDoNotShare)
 {
-    Clubs world;
-    SetClubWorld(&world);
-    cClub a, b;
-    world.clubs = {{1, &a}, {2, &b}};
+    // Clubs 1 and 2 of an empty game.
+    cGameCore core;
+    ASSERT_EQ(core.clubs.Init(), 0);
+    ASSERT_EQ(core.clubs.CreateAt(1), 1);
+    ASSERT_EQ(core.clubs.CreateAt(2), 2);
+    cClub& a = *core.clubs.Get(1);
+    cClub& b = *core.clubs.Get(2);
     a.SetLeagueRef({5, kKindLeague});
     a.SetEntry(1, 40, 0);
     a.SetEntry(2, 30, 0);
@@ -238,7 +228,6 @@ TEST(PlayerSeasonStats, ANewClubDropsTheClassesTheClubsDoNotShare)
         EXPECT_EQ(s.GetAppearances({}, kStatsAll), 0);
         EXPECT_EQ(s.GetAppearances({}, kStatsOther), 1);
     }
-    SetClubWorld(nullptr);
 }
 
 TEST(PlayerSeasonStats, TheRecordRoundTripsItsSeventyTwoBytes)

@@ -89,9 +89,7 @@ TEST(Character, SignedDrawsAreNeverZeroAndTakeBothSigns)
 
 TEST(Character, StaffRatingsOfClubs)
 {
-    static ClubStaffFacts facts;
-    SetClubStaffFactsLookup([](const RecordRef& club, ClubStaffFacts& out)
-                            { return club.index < 100 ? (out = facts, true) : false; });
+    ClubStaffFacts facts;
     EXPECT_EQ(RandomStaffRatingForClub(RecordRef(200, kKindClub)), 0u);
     EXPECT_EQ(RandomStaffRatingForClub(RecordRef(5, kKindPlayer)), 0u);
     EXPECT_EQ(ClubExpectedStaffRating(RecordRef(200, kKindClub)), 1u);
@@ -106,19 +104,18 @@ TEST(Character, StaffRatingsOfClubs)
         const uint32_t hi = static_cast<uint32_t>(g_LevelThresholds[i + 1] * 1000000.0f);
         for (uint16_t club = 1; club < 30; ++club)
         {
-            const uint32_t rating = RandomStaffRatingForClub(RecordRef(club, kKindClub));
+            const uint32_t rating = RandomStaffRating(RecordRef(club, kKindClub), facts);
             EXPECT_GE(rating, lo);
             EXPECT_LT(rating, lo + (hi - lo) / 2);
-            EXPECT_EQ(rating, RandomStaffRatingForClub(RecordRef(club, kKindClub)));
+            EXPECT_EQ(rating, RandomStaffRating(RecordRef(club, kKindClub), facts));
         }
     }
     facts.staffLevel = 0; // counts as 4: A = 250,000
     facts.financeRating = 0;
     facts.investmentRating = -3;
-    const uint32_t expected = ClubExpectedStaffRating(RecordRef(7, kKindClub));
-    EXPECT_EQ(expected, ClubExpectedStaffRating(RecordRef(7, kKindClub)));
+    const uint32_t expected = ExpectedStaffRating(RecordRef(7, kKindClub), facts);
+    EXPECT_EQ(expected, ExpectedStaffRating(RecordRef(7, kKindClub), facts));
     EXPECT_GT(expected, 125000u);
     EXPECT_LE(expected, 250000u + 2500u + 2500u);
-    SetClubStaffFactsLookup(nullptr);
 }
 } // namespace

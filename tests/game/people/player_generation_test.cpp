@@ -47,7 +47,6 @@ protected:
     {
         WorldTablesTest::SetUp();
         InitCalendar();
-        SetWorldTables({&countries, &cities, &stadiums, &clubs, &players});
         SetPersonWorld(&world);
         std::map<int, std::string> texts;
         for (int i = 0; i < kTemplates; ++i)
@@ -127,7 +126,7 @@ protected:
         return date;
     }
 
-    cPlayers players;
+    cPlayers& players = core.players;
     cNameGenerator names;
     GenerationWorld world{names};
 };

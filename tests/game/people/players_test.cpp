@@ -32,7 +32,6 @@ protected:
     {
         WorldTablesTest::SetUp();
         InitCalendar();
-        SetWorldTables({&countries, &cities, &stadiums, &clubs, &players});
         WriteRecords<content::CountryRecord>("ASSETS/COUNTRIES.BIN", {Country(29), Country(34)});
         ASSERT_EQ(countries.Load(nullptr), 0);
         WriteRecords<content::ClubRecord>("ASSETS/HARLAND/CLUBS.BIN", {Club(3, 29), Club(4, 29)});
@@ -97,7 +96,7 @@ protected:
         return probe.result;
     }
 
-    cPlayers players;
+    cPlayers& players = core.players;
     std::vector<uint8_t> m_block = std::vector<uint8_t>(51200);
 };
 } // namespace
@@ -213,19 +212,19 @@ TEST_F(PlayersTable, SaveChunksCountBackgroundAndOtherPlayers)
                                   });
     EXPECT_EQ(read, 0);
 
-    cPlayers loaded;
-    SetWorldTables({&countries, &cities, &stadiums, &clubs, &loaded});
+    // The game's own table reads the save back.
+    const uint32_t savedSum = players.SumChecksums();
+    cPlayers& loaded = players;
+    loaded.Clear();
     ASSERT_EQ(ReadBack("GAME.SAV", [&](cSaveStream& s) { return loaded.LoadChunk(s); }), 0);
     EXPECT_EQ(loaded.GetCount(), 510);
-    EXPECT_EQ(loaded.SumChecksums(), players.SumChecksums());
+    EXPECT_EQ(loaded.SumChecksums(), savedSum);
     // Players rejoin their clubs; nationals are recounted.
     EXPECT_TRUE(InSquad(3, 5));
     EXPECT_EQ(countries.Get(29)->GetNationals(), 510u);
     // Saved again, the loaded table gives the same file.
     ASSERT_EQ(Save(loaded, "AGAIN.SAV"), 0);
     EXPECT_TRUE(ReadFile("GAME.SAV") == ReadFile("AGAIN.SAV"));
-    loaded.Clear();
-    SetWorldTables({&countries, &cities, &stadiums, &clubs, &players});
 
     // A save without players but background ones has nothing to load.
     cPlayers bots;

@@ -7,9 +7,7 @@
 #include "engine/core/crt_random.h"
 #include "engine/core/random.h"
 #include "engine/core/string_table.h"
-#include "game/clubs/club_world.h"
 #include "game/world/currency.h"
-#include "game/world/world_tables.h"
 #include "scratch_root.h"
 #include "tools/content/disclosers_writer.h"
 #include "tools/content/managers_writer.h"
@@ -112,8 +110,7 @@ TEST(GameCoreInit, DefaultsWithoutOptions)
     EXPECT_EQ(core.GetState(), cGameCore::kStateIdle);
     // The world's tables answer the resolvers and the club records while the core lives.
     EXPECT_GT(core.countries.GetCount(), 0);
-    EXPECT_EQ(GetWorldTables().clubs, &core.clubs);
-    EXPECT_EQ(&ClubWorld(), static_cast<cClubWorld*>(&core.GetClubWorld()));
+    EXPECT_EQ(RecordRef(1, kKindClub).GetClub(), core.clubs.Get(1));
 }
 
 TEST(GameCoreInit, GivenOptionsAreCopiedAndTheCurrencyFollowsTheLanguage)
@@ -198,7 +195,7 @@ TEST(GameCoreInit, DeletingTheCoreWithdrawsWhatItPublished)
     EXPECT_EQ(g_StringTable, nullptr);
     EXPECT_EQ(g_LanguageStringTable, nullptr);
     EXPECT_EQ(g_Currency, nullptr);
-    EXPECT_EQ(GetWorldTables().clubs, nullptr);
+    EXPECT_EQ(RecordRef(1, kKindClub).GetClub(), nullptr);
 }
 
 TEST(GameCoreInit, ResetReturnsToAnEmptyIdleCore)

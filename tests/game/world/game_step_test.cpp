@@ -275,37 +275,3 @@ TEST(GameStepThreads, TwoThreadsSteppingNeverOverlapAStep)
     EXPECT_FALSE(core.IsHalted());
 }
 
-namespace
-{
-struct DailyRecord
-{
-    int32_t skipped = 0;
-    int32_t answer = 0;
-    int32_t seenDay = -1;
-    int32_t IsSkipped() const { return skipped; }
-    int32_t DailyUpdate(int32_t day)
-    {
-        seenDay = day;
-        return answer;
-    }
-};
-} // namespace
-
-TEST(DailyObjectCallback, SkipsUpdatesAndStopsTheWalkOnAFailure)
-{
-    struct Case
-    {
-        int32_t skipped, answer, expected, seenDay;
-    };
-    const Case cases[] = {{1, 5, 0, -1}, {0, 0, 0, 7}, {0, 2, 4, 7}, {0, -1, 4, 7}};
-    for (const Case& c : cases)
-    {
-        DailyRecord record{c.skipped, c.answer};
-        int32_t day = 7;
-        EXPECT_EQ(DailyObjectCallback(&record, &day), c.expected);
-        EXPECT_EQ(record.seenDay, c.seenDay);
-    }
-    DailyRecord record;
-    EXPECT_EQ(DailyObjectCallback(&record, nullptr), 0);
-    EXPECT_EQ(record.seenDay, 0);
-}

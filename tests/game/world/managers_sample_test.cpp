@@ -2,17 +2,15 @@
 #include "engine/core/string_table.h"
 #include "engine/core/wad_system.h"
 #include "game/clubs/club.h"
-#include "game/clubs/club_world.h"
 #include "game/people/managers_table.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
 #include "game/world/countries.h"
+#include "game/world/game_core.h"
 #include "game/world/game_options.h"
 #include "game/world/game_texts.h"
 #include "game/world/record_file.h"
 #include "game/world/stadiums.h"
-#include "game/world/tables_club_world.h"
-#include "game/world/world_tables.h"
 #include "platform/path_resolver.h"
 #include "support/sample_world.h"
 
@@ -31,15 +29,11 @@ protected:
         SampleRootTest::SetUp();
         if (HasFatalFailure()) return;
         g_StringTable = &texts;
-        SetWorldTables({&countries, &cities, &stadiums, &clubs, nullptr, &managers});
-        SetClubWorld(&clubWorld);
         PublishGameOptions(&options);
     }
     void TearDown() override
     {
         PublishGameOptions(nullptr);
-        SetClubWorld(nullptr);
-        SetWorldTables({});
         g_StringTable = nullptr;
         SampleRootTest::TearDown();
     }
@@ -61,13 +55,14 @@ protected:
         return indexes;
     }
 
+    // The tables of an empty game core, which the club records reach.
+    cGameCore core;
     cGameOptions options;
-    cCountries countries;
-    cCities cities;
-    cStadiums stadiums;
-    cClubs clubs;
-    cManagers managers;
-    cTablesClubWorld clubWorld;
+    cCountries& countries = core.countries;
+    cCities& cities = core.cities;
+    cStadiums& stadiums = core.stadiums;
+    cClubs& clubs = core.clubs;
+    cManagers& managers = core.managers;
 };
 } // namespace
 

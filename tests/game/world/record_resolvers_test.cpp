@@ -116,8 +116,8 @@ TEST_F(Resolvers, SimpleResolversAcceptOnlyTheirKind)
     EXPECT_EQ(RecordRef(29, kKindCity).GetCountry(), nullptr);
     EXPECT_EQ(RecordRef(5, kKindCountry).GetCity(), nullptr);
     EXPECT_EQ(RecordRef(7, kKindClub).GetStadium(), nullptr);
-    // Without installed tables nothing resolves.
-    SetWorldTables({});
+    // A club the game's table no longer holds names nothing.
+    clubs.Clear();
     EXPECT_EQ(club.GetClub(), nullptr);
     EXPECT_EQ(stadium.ClubOf(), nullptr);
     EXPECT_EQ(Name(club), "Club");

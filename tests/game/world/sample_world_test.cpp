@@ -1,14 +1,12 @@
 // The world's tables on the sample content the build compiles from data/world.
 #include "engine/core/string_table.h"
 #include "engine/core/wad_system.h"
-#include "game/clubs/club_world.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
 #include "game/world/countries.h"
+#include "game/world/game_core.h"
 #include "game/world/game_options.h"
 #include "game/world/stadiums.h"
-#include "game/world/tables_club_world.h"
-#include "game/world/world_tables.h"
 #include "platform/path_resolver.h"
 #include "support/sample_world.h"
 
@@ -30,8 +28,6 @@ protected:
         g_StringTable = &texts;
         g_LanguageStringTable = &interface;
         PublishGameOptions(&options);
-        SetWorldTables({&countries, &cities, &stadiums, &clubs});
-        SetClubWorld(&clubWorld);
 
         ASSERT_EQ(countries.Load(nullptr), 0);
         ASSERT_EQ(cities.LoadBin(nullptr), 0);
@@ -44,8 +40,6 @@ protected:
 
     void TearDown() override
     {
-        SetClubWorld(nullptr);
-        SetWorldTables({});
         PublishGameOptions(nullptr);
         g_StringTable = nullptr;
         g_LanguageStringTable = nullptr;
@@ -56,11 +50,12 @@ protected:
 
     cStringTable interface;
     cGameOptions options;
-    cCountries countries;
-    cCities cities;
-    cStadiums stadiums;
-    cClubs clubs;
-    cTablesClubWorld clubWorld;
+    // The tables of an empty game core, which the club records reach.
+    cGameCore core;
+    cCountries& countries = core.countries;
+    cCities& cities = core.cities;
+    cStadiums& stadiums = core.stadiums;
+    cClubs& clubs = core.clubs;
 };
 } // namespace
 

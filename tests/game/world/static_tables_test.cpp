@@ -43,9 +43,9 @@ TEST_F(StaticTables, CountriesLoadFieldByField)
     const cCountry* c = countries.Get(29);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->GetRef(), RecordRef(29, kKindCountry));
-    EXPECT_EQ(c->GetValueA(), 31u);
-    EXPECT_EQ(c->GetValueB(), 127u);
-    EXPECT_EQ(c->GetValueC(), 0xFFFFu);
+    EXPECT_EQ(c->GetUnreadValue5(), 31u);
+    EXPECT_EQ(c->GetUnreadValue7(), 127u);
+    EXPECT_EQ(c->GetUnreadValue16(), 0xFFFFu);
     EXPECT_EQ(c->GetFlags(), 0x6u);
     EXPECT_EQ(c->GetShortNameId(), 6);
     // Name ids by game language (cLocale numbering): Dutch, Spanish and World read the English one.
@@ -178,7 +178,7 @@ TEST_F(StaticTables, CitiesAndStadiumsKeepTheirLinks)
     ASSERT_NE(city, nullptr);
     EXPECT_EQ(city->GetRef(), RecordRef(5, kKindCity));
     EXPECT_STREQ(city->GetName(), "Kestwick");
-    EXPECT_EQ(city->GetValueD(), 0xABCDEFu);
+    EXPECT_EQ(city->GetUnreadValue24(), 0xABCDEFu);
     EXPECT_EQ(city->GetCountryRef(), RecordRef(29, kKindCountry));
     EXPECT_TRUE(city->IsLoaded());
 

@@ -1,15 +1,14 @@
 #pragma once
 // The world's static tables on record files that the content compiler's writers build, in a scratch folder
-// that is the path root for the test; the tables are installed for the resolvers and the club records.
+// that is the path root for the test; the tables are an empty game core's, which the resolvers and the club
+// records reach.
 
-#include "game/clubs/club_world.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
 #include "game/world/countries.h"
+#include "game/world/game_core.h"
 #include "game/world/game_options.h"
 #include "game/world/stadiums.h"
-#include "game/world/tables_club_world.h"
-#include "game/world/world_tables.h"
 #include "support/game_text_tables.h"
 #include "tools/content/record_file_writer.h"
 
@@ -22,16 +21,12 @@ protected:
     void SetUp() override
     {
         GameTextTablesTest::SetUp();
-        SetWorldTables({&countries, &cities, &stadiums, &clubs});
-        SetClubWorld(&clubWorld);
         PublishGameOptions(&options);
     }
 
     void TearDown() override
     {
         PublishGameOptions(nullptr);
-        SetClubWorld(nullptr);
-        SetWorldTables({});
         GameTextTablesTest::TearDown();
     }
 
@@ -87,10 +82,10 @@ protected:
         return r;
     }
 
+    cGameCore core;
     cGameOptions options;
-    cCountries countries;
-    cCities cities;
-    cStadiums stadiums;
-    cClubs clubs;
-    cTablesClubWorld clubWorld;
+    cCountries& countries = core.countries;
+    cCities& cities = core.cities;
+    cStadiums& stadiums = core.stadiums;
+    cClubs& clubs = core.clubs;
 };
