@@ -6,6 +6,8 @@
 
 class cSaveStream;
 class cTvContract;
+struct PersonContract;
+struct PlayerContractInfo;
 
 // A contract between two parties. The five kinds and their daily work come with contracts; until then a
 // contract only carries what its maker gave it and nothing keeps, pays or ends it.
@@ -39,6 +41,17 @@ public:
     cTvContract* FindTvContract() const { return nullptr; }
     int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
+
+    // People: a person's contract with a club, a player's with his club, the human manager's own; false
+    // when there is none, and there is none.
+    bool FindContract(const RecordRef& /*person*/, const RecordRef& /*club*/, PersonContract& /*out*/) const
+    {
+        return false;
+    }
+    bool FindPlayerContract(const RecordRef& /*player*/, PlayerContractInfo& /*out*/) const { return false; }
+    bool FindUserContract(PersonContract& /*out*/) const { return false; }
+    void RemoveAllContractsOf(const RecordRef& /*person*/) {}
+    void RemovePlayerContract(const RecordRef& /*player*/, const RecordRef& /*club*/) {}
 };
 
 // Points the game core at the game's TV contract. There is none yet, so the pointer stays null.

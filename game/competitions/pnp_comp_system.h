@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+#include "game/people/discipline.h"
 #include "game/world/record_ref.h"
 #include "game/world/record_ref_list.h"
 
 class cSaveStream;
+struct LeagueDefinitionInfo;
 
 // Not built yet: the competition definitions. None is loaded: no club or player data is read for a new game
 // and nothing is saved.
@@ -25,4 +27,12 @@ public:
     }
     int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
+
+    // People: the player statistics class of a league or cup definition; false when none names it, and none
+    // is loaded.
+    bool GetStatsClass(const RecordRef& /*competition*/, int32_t& /*statsClass*/) const { return false; }
+    // The discipline group of a competition: every one is ordinary.
+    DisciplineGroup GetDisciplineGroup(const RecordRef& /*competition*/) const { return kDisciplineOrdinary; }
+    // A league definition's running flag and reference date; false when none is loaded.
+    bool GetLeagueDefinition(const RecordRef& /*league*/, LeagueDefinitionInfo& /*out*/) const { return false; }
 };

@@ -70,6 +70,12 @@ public:
     const std::vector<InformerPost>& GetPostLog() const { return m_posts; }
     int64_t GetPostCount() const { return m_postCount; }
 
+    // People: whether a message of the type, of the template, of the type about a record waits in the inbox;
+    // none is kept.
+    bool HasMessageOfType(int32_t /*type*/) const { return false; }
+    bool HasMessageFromTemplate(int32_t /*templateId*/) const { return false; }
+    bool HasMessageOfTypeAbout(int32_t /*type*/, const RecordRef& /*about*/) const { return false; }
+
 private:
     std::vector<InformerPost> m_posts;
     int64_t m_postCount = 0;
