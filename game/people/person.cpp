@@ -612,24 +612,53 @@ int32_t cPerson::FormatFaceTexture(std::string& name) const
 // --- Save record
 // -----------------------------------------------------------------------------------------------------
 
+namespace
+{
+// The two directions of the person record over one field list: the writer stores each field, the reader
+// fills it.
+struct PersonRecordOut
+{
+    cRecordWriter& record;
+    void U16(size_t at, const uint16_t& value) { record.U16(at, value); }
+    void U32(size_t at, const uint32_t& value) { record.U32(at, value); }
+};
+
+struct PersonRecordIn
+{
+    cRecordReader& record;
+    void U16(size_t at, uint16_t& value) { value = record.U16(at); }
+    void U32(size_t at, uint32_t& value) { value = record.U32(at); }
+};
+} // namespace
+
+// The 48-byte person record: each field once, for both directions. The check value and the packed word of
+// the negotiation rounds and the cached level pass through the caller.
+template <class IO> void cPerson::TransferRecord(IO& io, uint32_t& check, uint32_t& packed)
+{
+    io.U16(0, m_Ref.index);
+    io.U16(2, m_Ref.kind);
+    io.U16(4, m_FirstNameId);
+    io.U16(6, m_SurnameId);
+    io.U32(8, m_BirthDate);
+    io.U16(12, m_Country.index);
+    io.U16(14, m_Country.kind);
+    io.U16(16, m_Club.index);
+    io.U16(18, m_Club.kind);
+    io.U32(20, check);
+    io.U32(24, m_DateJoined);
+    io.U32(28, packed);
+}
+
 int32_t cPerson::WriteRecord(cSaveStream& stream, uint8_t* buffer, size_t size, size_t offset)
 {
     if (!buffer || offset > size || size - offset < kRecordSize) return kSaveErrBadBuffer;
     cRecordWriter record(buffer + offset, kRecordSize);
-    record.U16(0, m_Ref.index);
-    record.U16(2, m_Ref.kind);
-    record.U16(4, m_FirstNameId);
-    record.U16(6, m_SurnameId);
-    record.U32(8, m_BirthDate);
-    record.U16(12, m_Country.index);
-    record.U16(14, m_Country.kind);
-    record.U16(16, m_Club.index);
-    record.U16(18, m_Club.kind);
-    record.U32(20, kCheckValue);
-    record.U32(24, m_DateJoined);
+    PersonRecordOut out{record};
+    uint32_t check = kCheckValue;
     const uint32_t rounds = (m_Flags & kRoundsMask) >> kRoundsShift;
     const uint32_t level = (m_Flags & kLevelMask) >> kLevelShift;
-    record.U32(28, 1u | rounds << 1 | level << 4);
+    uint32_t packed = 1u | rounds << 1 | level << 4;
+    TransferRecord(out, check, packed);
     return cCharacter::WriteRecord(stream, buffer, size, offset + 32);
 }
 
@@ -637,17 +666,11 @@ int32_t cPerson::ReadRecord(cSaveStream& stream, const uint8_t* data, size_t siz
 {
     if (!data || size < kRecordSize) return kSaveErrBadChunk;
     cRecordReader record(data, kRecordSize);
-    m_Ref = RecordRef(record.U16(0), record.U16(2));
-    m_FirstNameId = record.U16(4);
-    m_SurnameId = record.U16(6);
-    m_BirthDate = record.U32(8);
-    m_Country = RecordRef(record.U16(12), record.U16(14));
-    m_Club = RecordRef(record.U16(16), record.U16(18));
-    const uint32_t check = record.U32(20);
-    m_DateJoined = record.U32(24);
-    const uint32_t word = record.U32(28);
-    m_Flags = (m_Flags & ~(kRoundsMask | kLevelMask)) | ((word >> 1) & 7) << kRoundsShift |
-              ((word >> 4) & 7) << kLevelShift;
+    PersonRecordIn in{record};
+    uint32_t check = 0, packed = 0;
+    TransferRecord(in, check, packed);
+    m_Flags = (m_Flags & ~(kRoundsMask | kLevelMask)) | ((packed >> 1) & 7) << kRoundsShift |
+              ((packed >> 4) & 7) << kLevelShift;
     const int32_t result = cCharacter::ReadRecord(stream, data + 32, size - 32, this);
     if (result != 0) return result;
     SetActive(1);

@@ -241,6 +241,9 @@ public:
     int32_t FormatFaceTexture(std::string& name) const;
 
 private:
+    // The 48-byte record's fields, written or read by IO; the check value and the packed rounds-and-level
+    // word are the caller's.
+    template <class IO> void TransferRecord(IO& io, uint32_t& check, uint32_t& packed);
     // Nationality, names and birth date from a seed, for the given club.
     void DrawIdentity(uint32_t seed, const RecordRef& club);
 
