@@ -13,7 +13,7 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/people/player.h"
-#include "game/people/player_life_world.h"
+#include "game/world/game_core.h"
 #include "game/world/save_record.h"
 
 namespace
@@ -44,39 +44,25 @@ constexpr int32_t kPlayers = 20000;
 constexpr int32_t kClubs = 100;
 constexpr uint32_t kYear = 525600;
 
-struct BenchPeople : cPersonWorld
-{
-    uint32_t now = 0;
-    std::vector<std::unique_ptr<cClub>>* clubs = nullptr;
-    uint32_t GetTime() const override { return now; }
-    cClub* GetClub(const RecordRef& ref) const override
-    {
-        if (ref.kind != kKindClub || ref.index == 0 || ref.index > clubs->size()) return nullptr;
-        return (*clubs)[ref.index - 1].get();
-    }
-};
-
 void BM_PlayerDailyPass(benchmark::State& state)
 {
     InitCalendar();
-    BenchPeople people;
-    cPlayerLifeWorld life;
-    std::vector<std::unique_ptr<cClub>> clubs;
-    people.clubs = &clubs;
-    people.now = cDateTime(2009, 8, 3).GetMinutes();
-    SetPersonWorld(&people);
-    SetPlayerLifeWorld(&life);
+    // A bare game core (no world loaded) for the clock and the clubs table.
+    auto core = std::make_unique<cGameCore>();
+    uint32_t now = cDateTime(2009, 8, 3).GetMinutes();
+    core->clock.SetTime(now);
     SetRandomSeed(kDefaultRandomSeed);
 
+    core->clubs.Init();
     for (uint16_t i = 1; i <= kClubs; ++i)
     {
-        auto club = std::make_unique<cClub>();
+        core->clubs.CreateAt(i);
+        cClub* club = core->clubs.Get(i);
         uint8_t record[cClub::kBinRecordSize] = {};
         cRecordWriter writer(record, sizeof record);
         writer.U32(8, static_cast<uint32_t>(i) << 12);
         club->ReadClubsBinRecord(record, sizeof record);
         club->SetRatingByte(static_cast<uint8_t>(30 + i % 60));
-        clubs.push_back(std::move(club));
     }
     std::vector<cPlayer> players(kPlayers);
     for (int32_t i = 0; i < kPlayers; ++i)
@@ -84,30 +70,33 @@ void BM_PlayerDailyPass(benchmark::State& state)
         cPlayer& p = players[i];
         p.cPerson::SetRef(RecordRef(static_cast<uint16_t>(i % 65535 + 1), cPlayer::kKind));
         p.SetActive(1);
-        p.cPerson::SetBirthDate(people.now - static_cast<uint32_t>(17 + i % 18) * kYear);
+        p.cPerson::SetBirthDate(now - static_cast<uint32_t>(17 + i % 18) * kYear);
         p.cPerson::SetClubRef(RecordRef(static_cast<uint16_t>(i % kClubs + 1), kKindClub));
         p.Fields().attributes =
             static_cast<uint32_t>(30 + i % 50) | 70u << 7 | static_cast<uint32_t>(40 + i % 55) << 14;
         p.Fields().positionWord = static_cast<uint32_t>(1 + i % 18);
-        p.SetContractEnd(people.now + 4 * kYear);
+        p.SetContractEnd(now + 4 * kYear);
     }
 
     uint64_t updates = 0;
     const uint64_t before = s_allocations.load();
     for (auto _ : state)
     {
+        cGameDay day;
+        day.time = now;
+        day.date.SetMinutes(now);
         for (cPlayer& p : players)
-            if (p.IsActive()) p.DailyUpdate();
+            if (p.IsActive()) p.DailyUpdate(day);
         updates += players.size();
-        people.now += 1440;
+        now += 1440;
+        core->clock.SetTime(now);
     }
     const uint64_t allocations = s_allocations.load() - before;
     state.SetItemsProcessed(static_cast<int64_t>(updates));
     state.counters["allocs"] =
         updates ? static_cast<double>(allocations) / static_cast<double>(updates) : 0.0;
 
-    SetPlayerLifeWorld(nullptr);
-    SetPersonWorld(nullptr);
+    core.reset();
     FreeYearTable();
 }
 BENCHMARK(BM_PlayerDailyPass)->Unit(benchmark::kMillisecond);

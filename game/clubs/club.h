@@ -209,6 +209,18 @@ public:
     cClubPersonnel& Personnel() { return m_Personnel; }
     const cClubPersonnel& Personnel() const { return m_Personnel; }
 
+    // People: what the players ask of their club.
+    // Not built yet: the club finances and the squad notices. Every club is in financial status 0, none has
+    // a full squad, its budget band stays, no squad notice has been given (date 0) and nothing is booked.
+    int32_t GetFinancialStatus() const { return 0; }
+    bool HasFullSquad() const { return false; }
+    void RefreshBudgetBand() {}
+    uint32_t GetSquadNoticeDate() const { return 0; }
+    void BookTransaction(const RecordRef& /*to*/, int32_t /*amount*/, int32_t /*category*/) {}
+    // Not built yet: the club board. The chairman's first-name id and the board's budget band for its face;
+    // false, as no board has them.
+    bool GetBoardFaceFacts(uint32_t& /*chairmanFirstName*/, uint32_t& /*budgetBand*/) const { return false; }
+
 private:
     // The save record's own fields for both directions (IO: cRecordLoad or cRecordSave); the personnel part
     // and the check value are the callers'.

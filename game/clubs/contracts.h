@@ -8,6 +8,8 @@ class cSaveStream;
 class cTvContract;
 class cClub;
 struct PersonContract;
+struct PersonContract;
+struct PlayerContractInfo;
 
 // A contract between two parties. The five kinds and their daily work come with contracts; until then a
 // contract only carries what its maker gave it and nothing keeps, pays or ends it.
@@ -69,6 +71,11 @@ public:
     void SignHumanManagerContract(const RecordRef& /*club*/, const RecordRef& /*manager*/) {}
     // The current human manager's first contract is marked ended (flag bits 0 and 1).
     void MarkUserContractEnded() {}
+    // --- People
+    // A player's contract with his club, the human manager's own; false when there is none, and there is none.
+    bool FindPlayerContract(const RecordRef& /*player*/, PlayerContractInfo& /*out*/) const { return false; }
+    bool FindUserContract(PersonContract& /*out*/) const { return false; }
+    void RemovePlayerContract(const RecordRef& /*player*/, const RecordRef& /*club*/) {}
 };
 
 // Points the game core at the game's TV contract. There is none yet, so the pointer stays null.

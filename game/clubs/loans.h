@@ -28,4 +28,9 @@ public:
     }
     // A player who left a squad: his loan entries go. There are none.
     void DropPlayer(const RecordRef& /*player*/) {}
+    // People: a computer club looks for a loan player of the position with an ability in the band; the
+    // player's loans are cancelled; the human manager's club asks for the player on loan.
+    void FindLoanTarget(const RecordRef& /*club*/, int32_t /*position*/, int32_t /*low*/, int32_t /*high*/) {}
+    void CancelLoansOf(const RecordRef& /*player*/) {}
+    void AddUserLoanRequest(const RecordRef& /*player*/, const RecordRef& /*club*/) {}
 };

@@ -7,6 +7,7 @@
 
 class cClub;
 class cPlayer;
+class cContractOffer;
 class cSaveStream;
 
 // The record of one completed move: the player, the buying and the selling club, when, the fee and a player
@@ -58,4 +59,26 @@ public:
     // --- Clubs
     // A player who left a squad leaves the transfer list. No one is listed.
     void DropPlayer(const RecordRef& /*player*/) {}
+    // People: the buying club of an offer for the player in that state (none); the state of the first offer
+    // for him (-1, none); whether another offer for the offer's player stands above state 5.
+    RecordRef FindOfferingClub(const RecordRef& /*player*/, int32_t /*state*/) const { return {}; }
+    int32_t GetFirstOfferState(const RecordRef& /*player*/) const { return -1; }
+    bool HasOtherOfferAboveState5(const cContractOffer& /*offer*/) const { return false; }
+    // Closes every offer for the player; closes one offer (state 3, timer 0); sets an offer's transfer terms.
+    void CloseOffersOfPlayer(const RecordRef& /*player*/) {}
+    void CloseOffer(cContractOffer& /*offer*/) {}
+    void SetOfferTransferTerms(cContractOffer& /*offer*/, uint32_t /*fee*/, int32_t /*upFrontPercent*/,
+                               int32_t /*instalments*/)
+    {
+    }
+    void RecordDeparture(const RecordRef& /*player*/, const RecordRef& /*fromClub*/) {}
+    // The human manager's offer for the player (1 add, 3 add as a free transfer); the market's answer.
+    int32_t SubmitUserOffer(const RecordRef& /*player*/, const RecordRef& /*club*/, int32_t /*action*/)
+    {
+        return 0;
+    }
+    // A listed player: every club is asked whether it bids; the offers flagged 0x20 beyond the first six are
+    // reset, answering how many such offers there were.
+    void AskClubsToBid(const RecordRef& /*player*/) {}
+    int32_t InviteListingBids(const RecordRef& /*player*/) { return 0; }
 };

@@ -6,6 +6,7 @@
 #include "game/world/record_ref_list.h"
 
 class cSaveStream;
+struct PlayerFixtureFacts;
 
 // Not built yet: the fixture system. No fixture exists: nothing is played or saved.
 class cFixSystem
@@ -29,4 +30,20 @@ public:
     // --- Staff and the human manager
     // The kick-off of the league's first fixture; 0 without one.
     uint32_t GetFirstLeagueKickOff(const RecordRef& /*league*/) const { return 0; }
+    // People: what a fixture tells of a player of a club (false: no such fixture); the club's fixtures of a
+    // competition in date order, its last n league fixtures; the count listed, 0.
+    bool GetPlayerFacts(const RecordRef& /*fixture*/, const RecordRef& /*player*/, const RecordRef& /*club*/,
+                        PlayerFixtureFacts& /*out*/) const
+    {
+        return false;
+    }
+    int32_t ListClubFixtures(const RecordRef& /*club*/, const RecordRef& /*competition*/,
+                             RecordRefList& /*out*/) const
+    {
+        return 0;
+    }
+    int32_t ListRecentLeagueFixtures(const RecordRef& /*club*/, int32_t /*n*/, RecordRefList& /*out*/) const
+    {
+        return 0;
+    }
 };

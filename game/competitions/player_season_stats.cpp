@@ -1,25 +1,19 @@
 #include "game/competitions/player_season_stats.h"
 
 #include "game/clubs/club.h"
+#include "game/world/game_core.h"
 #include "game/world/save_record.h"
 
 namespace
 {
-SeasonStatsClassLookup s_classLookup = nullptr;
-
 // Entries covered by each class 0..9, as a bit mask over entries 0..5.
 constexpr uint32_t kClassEntries[10] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x30, 0x0C, 0x0E, 0x3E};
 } // namespace
 
-void SetSeasonStatsClassLookup(SeasonStatsClassLookup lookup)
-{
-    s_classLookup = lookup;
-}
-
 bool LookupSeasonStatsClass(const RecordRef& competition, int32_t& statsClass)
 {
     if (!competition.IsOfKind(kKindLeague) && !competition.IsOfKind(kKindCup)) return false;
-    return s_classLookup && s_classLookup(competition, statsClass);
+    return g_GameCore && g_GameCore->compDefinitions.GetStatsClass(competition, statsClass);
 }
 
 namespace
@@ -51,9 +45,7 @@ void cPlayerSeasonStats::Clear(const RecordRef& competition, int32_t statsClass)
 
 void cPlayerSeasonStats::ResetForNewClub(const RecordRef& a, const RecordRef& b)
 {
-    const cClub* from = a.GetClub();
-    const cClub* to = b.GetClub();
-    ResetForNewClub(from, to);
+    ResetForNewClub(a.IsOfKind(kKindClub) ? a.GetClub() : nullptr, b.IsOfKind(kKindClub) ? b.GetClub() : nullptr);
 }
 
 void cPlayerSeasonStats::ResetForNewClub(const cClub* a, const cClub* b)

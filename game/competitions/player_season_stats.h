@@ -26,11 +26,8 @@ enum SeasonStatsClass : int32_t
     kStatsAll = 9,            // 1 to 5
 };
 
-// The class of a league (kind 21) or cup (kind 38) reference comes from its competition definition. The
-// definitions own the answer; until they install a lookup no reference resolves, so the class argument
-// of every query stands.
-using SeasonStatsClassLookup = bool (*)(const RecordRef& competition, int32_t& statsClass);
-void SetSeasonStatsClassLookup(SeasonStatsClassLookup lookup);
+// The class of a league (kind 21) or cup (kind 38) reference comes from its competition definition; where
+// no definition names it, the class argument of a query stands.
 // True, with the class, when the reference is a non-empty league or cup that names a definition.
 bool LookupSeasonStatsClass(const RecordRef& competition, int32_t& statsClass);
 

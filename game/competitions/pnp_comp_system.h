@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/people/discipline.h"
 #include "game/world/record_ref.h"
 #include "game/world/record_ref_list.h"
 
 class cSaveStream;
+struct LeagueDefinitionInfo;
 
 // What a league's definition tells a club about itself.
 struct LeagueFacts
@@ -50,4 +52,12 @@ public:
     // --- Clubs
     // The facts of a league definition by id; false, as none is loaded.
     bool GetLeagueFacts(uint16_t /*leagueId*/, LeagueFacts& /*out*/) const { return false; }
+
+    // People: the player statistics class of a league or cup definition; false when none names it, and none
+    // is loaded.
+    bool GetStatsClass(const RecordRef& /*competition*/, int32_t& /*statsClass*/) const { return false; }
+    // The discipline group of a competition: every one is ordinary.
+    DisciplineGroup GetDisciplineGroup(const RecordRef& /*competition*/) const { return kDisciplineOrdinary; }
+    // A league definition's running flag and reference date; false when none is loaded.
+    bool GetLeagueDefinition(const RecordRef& /*league*/, LeagueDefinitionInfo& /*out*/) const { return false; }
 };

@@ -79,6 +79,9 @@ public:
     // A message made from the template.
     bool HasMessageFromTemplate(int32_t /*templateId*/) const { return false; }
     bool HasMessageOfType(int32_t /*type*/) const { return false; }
+    // --- People
+    // A message of the type about a record.
+    bool HasMessageOfTypeAbout(int32_t /*type*/, const RecordRef& /*about*/) const { return false; }
 
 private:
     std::vector<InformerPost> m_posts;

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/clubs/club.h"
 #include "game/people/character.h"
 #include "game/people/characteristics.h"
 #include "game/people/person_skills.h"
+#include "game/world/game_core.h"
 #include "game/world/game_texts.h"
 
 cAllSkillsTable* g_AllSkills = nullptr;
@@ -14,9 +16,6 @@ cCharSkillTypeTable* g_CharSkillTypes = nullptr;
 
 namespace
 {
-SkillOwnerLookup s_ownerLookup = nullptr;
-CurrentClubCountryLookup s_countryLookup = nullptr;
-
 struct CountryIcon
 {
     int32_t country;
@@ -167,9 +166,10 @@ const char* cCharSkillType::GetDescription() const
 
 const char* cCharSkillType::GetIconBaseName() const
 {
-    if (id == kCountryIconType && s_countryLookup)
+    const cClub* club = id == kCountryIconType && g_GameCore ? g_GameCore->users.GetCurrentClub() : nullptr;
+    if (club)
     {
-        const int32_t country = s_countryLookup();
+        const int32_t country = static_cast<int32_t>(club->GetCountryRef()->index);
         for (const CountryIcon& icon : kCountryIcons)
             if (icon.country == country) return icon.icon;
     }
@@ -224,21 +224,6 @@ PositionCategory SkillCodeToPositionCategory(uint16_t code)
 
 // --- cPersonSkill
 // ---------------------------------------------------------------------------------------------
-
-void SetSkillOwnerLookup(SkillOwnerLookup lookup)
-{
-    s_ownerLookup = lookup;
-}
-
-cCharacter* LookupSkillOwner(const RecordRef& ref)
-{
-    return s_ownerLookup ? s_ownerLookup(ref) : nullptr;
-}
-
-void SetCurrentClubCountryLookup(CurrentClubCountryLookup lookup)
-{
-    s_countryLookup = lookup;
-}
 
 const cCharSkillType* cPersonSkill::GetType() const
 {
@@ -295,7 +280,7 @@ int32_t cPersonSkill::GetPointsToNextLevel() const
 
 float cPersonSkill::AddRating(int32_t decrease)
 {
-    return AddRatingFor(LookupSkillOwner(owner), decrease);
+    return AddRatingFor(owner.LookupPerson(), decrease);
 }
 
 float cPersonSkill::AddRatingFor(const cCharacter* holder, int32_t decrease)
@@ -315,7 +300,7 @@ float cPersonSkill::AddRatingFor(const cCharacter* holder, int32_t decrease)
 
 int32_t cPersonSkill::GetBonusLevel() const
 {
-    const cCharacter* holder = LookupSkillOwner(owner);
+    const cCharacter* holder = owner.LookupPerson();
     const cCharacterSkills* skills = holder ? holder->GetSkills() : nullptr;
     const float total = skills ? static_cast<float>(skills->GetTotalPoints()) : 0.0f;
     return static_cast<int32_t>(total / 1000000.0f * 8.0f * rating / 20.0f + 0.5f);

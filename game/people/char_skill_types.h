@@ -132,16 +132,6 @@ public:
     int32_t ReadRecord(cRecordReader* record);
 };
 
-// How a skill's owner reference becomes the person: set by whoever owns the person tables; without one
-// every owner is unknown (aptitude 0, total 0).
-using SkillOwnerLookup = cCharacter* (*)(const RecordRef& ref);
-void SetSkillOwnerLookup(SkillOwnerLookup lookup);
-cCharacter* LookupSkillOwner(const RecordRef& ref);
-
-// The country id of the human manager's current club, for type 57's icon; 0 (no club) until set.
-using CurrentClubCountryLookup = int32_t (*)();
-void SetCurrentClubCountryLookup(CurrentClubCountryLookup lookup);
-
 // The game-wide skill instances.
 class cAllSkillsTable : public cCollection<cPersonSkill>
 {

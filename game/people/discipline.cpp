@@ -1,11 +1,16 @@
 #include "game/people/discipline.h"
 
+#include "game/clubs/club.h"
+#include "game/inbox/informer.h"
+#include "game/people/person.h"
+#include "game/world/game_core.h"
+#include "game/world/game_time.h"
 #include "game/world/save_record.h"
 
 namespace
 {
 
-constexpr uint32_t kDay = 1440;
+constexpr uint32_t kDay = GameTime::kMinutesPerDay;
 constexpr uint32_t kSeparateKeptBits = 0xFFF80000u; // bits 19-31 of the separate word belong to others
 constexpr uint32_t kServedBit = 1u << 18;
 
@@ -20,91 +25,69 @@ constexpr int32_t kMessagePress = 1768;
 constexpr RecordRef kArgumentObject{0, 61};
 constexpr RecordRef kPressObject{1, kKindPressCharacter};
 
-// Reached through functions so that records built by static initialisers already find a world.
-cDisciplineWorld& DefaultDisciplineWorld()
-{
-    static cDisciplineWorld world;
-    return world;
-}
-
-cDisciplineWorld* g_disciplineWorld = nullptr;
-
 uint32_t NextMidnight(uint32_t now)
 {
     return now + kDay - now % kDay;
 }
 
-// The club's coach speaks for the club when it has one, else the board.
-RecordRef CoachOrBoard(cDisciplineWorld& world, RecordRef club)
+uint32_t Now()
 {
-    const RecordRef coach = world.GetClubCoach(club);
+    return Game().clock.GetTime();
+}
+
+// The player's club when he is active and at a club; none otherwise.
+RecordRef ActivePlayerClub(const RecordRef& player)
+{
+    const cPerson* found = player.IsPlayer() ? player.GetPerson() : nullptr;
+    if (!found || found->IsActive() == 0) return {};
+    const RecordRef club = found->GetClubRef();
+    return club.IsOfKind(kKindClub) ? club : RecordRef();
+}
+
+bool IsHumanClub(const RecordRef& club)
+{
+    return club.IsOfKind(kKindClub) && club == Game().users.GetCurrentClubRef();
+}
+
+// The club's coach speaks for the club when it has one, else the board.
+RecordRef CoachOrBoard(const RecordRef& club)
+{
+    const cClub* found = club.GetClub();
+    const RecordRef coach = found ? found->Personnel().GetCoachRef() : RecordRef();
     return coach.IsSet() ? coach : RecordRef(club.index, kKindClubBoard);
 }
 
-void Post(cDisciplineWorld& world, int32_t type, RecordRef object, RecordRef arg0 = {}, RecordRef arg1 = {},
-          RecordRef subject = {})
+void Post(int32_t type, RecordRef object, RecordRef arg0 = {}, RecordRef arg1 = {}, RecordRef subject = {})
 {
-    DisciplineMessage message;
-    message.type = type;
-    message.object = object;
-    message.args[0] = arg0;
-    message.args[1] = arg1;
-    message.subject = subject;
-    world.PostMessage(message);
+    InformerPost post;
+    post.type = type;
+    post.about = object;
+    post.args[0] = arg0;
+    post.args[1] = arg1;
+    post.second = subject;
+    Game().informer.Post(post);
 }
 
-bool IsSeparate(cDisciplineWorld& world, RecordRef competition)
+bool IsMessageWaiting(int32_t type, const RecordRef& about)
 {
-    return world.GetDisciplineGroup(competition) == kDisciplineSeparate;
+    return Game().informer.HasMessageOfTypeAbout(type, about);
+}
+
+DisciplineGroup GroupOf(const RecordRef& competition)
+{
+    return Game().compDefinitions.GetDisciplineGroup(competition);
+}
+
+bool IsSeparate(const RecordRef& competition)
+{
+    return GroupOf(competition) == kDisciplineSeparate;
 }
 
 } // namespace
 
-DisciplineGroup cDisciplineWorld::GetDisciplineGroup(RecordRef)
-{
-    return kDisciplineOrdinary;
-}
-
-RecordRef cDisciplineWorld::GetActivePlayerClub(RecordRef)
-{
-    return RecordRef();
-}
-
-bool cDisciplineWorld::IsHumanClub(RecordRef)
-{
-    return false;
-}
-
-RecordRef cDisciplineWorld::GetClubCoach(RecordRef)
-{
-    return RecordRef();
-}
-
-RecordRef cDisciplineWorld::GetCurrentUser()
-{
-    return RecordRef();
-}
-
-bool cDisciplineWorld::IsMessageWaiting(int32_t, RecordRef)
-{
-    return false;
-}
-
-void cDisciplineWorld::PostMessage(const DisciplineMessage&) {}
-
-void SetDisciplineWorld(cDisciplineWorld* world)
-{
-    g_disciplineWorld = world;
-}
-
-cDisciplineWorld& GetDisciplineWorld()
-{
-    return g_disciplineWorld ? *g_disciplineWorld : DefaultDisciplineWorld();
-}
-
 bool IsSeparateDisciplineCompetition(RecordRef competition)
 {
-    return IsSeparate(GetDisciplineWorld(), competition);
+    return IsSeparate(competition);
 }
 
 void cDiscipline::Reset()
@@ -140,8 +123,7 @@ uint32_t cDiscipline::GetChecksum() const
 
 int32_t cDiscipline::AddBooking(RecordRef competition, RecordRef player)
 {
-    cDisciplineWorld& world = GetDisciplineWorld();
-    const DisciplineGroup group = world.GetDisciplineGroup(competition);
+    const DisciplineGroup group = GroupOf(competition);
     if (group == kDisciplineNoCompetition) return 0;
     if (group == kDisciplineSeparate) return AddSeparateYellowCard(player, competition);
     return AddYellowCard(player);
@@ -150,9 +132,8 @@ int32_t cDiscipline::AddBooking(RecordRef competition, RecordRef player)
 int32_t cDiscipline::AddYellowCard(RecordRef player)
 {
     if (!player.IsPlayer()) return 0;
-    cDisciplineWorld& world = GetDisciplineWorld();
-    const uint32_t now = world.GetTime();
-    if (now >= world.GetCardCutOffDate()) return GetSuspensionState();
+    const uint32_t now = Now();
+    if (now >= Game().clock.GetAprilDate()) return GetSuspensionState();
 
     const int32_t cards = GetYellowCards();
     if (cards != 5 && cards != 8 && cards != 11) return GetSuspensionState();
@@ -162,16 +143,16 @@ int32_t cDiscipline::AddYellowCard(RecordRef player)
     const uint32_t midnight = NextMidnight(now);
     if (m_ordinaryStart == 0 || m_ordinaryStart > midnight) m_ordinaryStart = midnight;
 
-    const RecordRef club = world.GetActivePlayerClub(player);
+    const RecordRef club = ActivePlayerClub(player);
     if (club.IsOfKind(kKindClub))
     {
-        const bool human = world.IsHumanClub(club);
-        if (!world.IsMessageWaiting(kMessageSuspended, player))
+        const bool human = IsHumanClub(club);
+        if (!IsMessageWaiting(kMessageSuspended, player))
         {
-            Post(world, kMessageSuspended, kArgumentObject, player);
-            if (human) Post(world, kMessageClubSuspended, CoachOrBoard(world, club), player);
+            Post(kMessageSuspended, kArgumentObject, player);
+            if (human) Post(kMessageClubSuspended, CoachOrBoard(club), player);
         }
-        if (human && cards != 5) Post(world, kMessagePress, kPressObject, {}, {}, player);
+        if (human && cards != 5) Post(kMessagePress, kPressObject, {}, {}, player);
     }
     return GetSuspensionState();
 }
@@ -182,18 +163,17 @@ int32_t cDiscipline::AddSeparateYellowCard(RecordRef player, RecordRef competiti
     const int32_t cards = GetSeparateYellowCards();
     if (cards == 0 || cards % 3 != 0) return 0;
 
-    cDisciplineWorld& world = GetDisciplineWorld();
-    const uint32_t now = world.GetTime();
+    const uint32_t now = Now();
     SetField(m_separate, 11, 4, 1);
     SetField(m_separate, 15, 3, 1);
     if (m_separateStart == 0 || m_separateStart > now) m_separateStart = now;
 
-    const RecordRef club = world.GetActivePlayerClub(player);
-    if (club.IsOfKind(kKindClub) && !world.IsMessageWaiting(kMessageSuspended, player))
+    const RecordRef club = ActivePlayerClub(player);
+    if (club.IsOfKind(kKindClub) && !IsMessageWaiting(kMessageSuspended, player))
     {
-        Post(world, kMessageSuspended, kArgumentObject, player);
-        if (world.IsHumanClub(club))
-            Post(world, kMessageClubSeparateSuspended, CoachOrBoard(world, club), player, competition);
+        Post(kMessageSuspended, kArgumentObject, player);
+        if (IsHumanClub(club))
+            Post(kMessageClubSeparateSuspended, CoachOrBoard(club), player, competition);
     }
     return GetSeparateSuspensionState();
 }
@@ -201,9 +181,8 @@ int32_t cDiscipline::AddSeparateYellowCard(RecordRef player, RecordRef competiti
 int32_t cDiscipline::AddRedCard(RecordRef competition, RecordRef player)
 {
     if (!player.IsPlayer()) return 0;
-    cDisciplineWorld& world = GetDisciplineWorld();
-    const uint32_t now = world.GetTime();
-    const bool separate = IsSeparate(world, competition);
+    const uint32_t now = Now();
+    const bool separate = IsSeparate(competition);
     if (separate)
     {
         SetField(m_separate, 11, 4, 1);
@@ -218,32 +197,31 @@ int32_t cDiscipline::AddRedCard(RecordRef competition, RecordRef player)
         if (m_ordinaryStart == 0) m_ordinaryStart = NextMidnight(now);
     }
 
-    const RecordRef club = world.GetActivePlayerClub(player);
+    const RecordRef club = ActivePlayerClub(player);
     if (club.IsOfKind(kKindClub))
     {
-        if (world.IsHumanClub(club))
+        if (IsHumanClub(club))
         {
-            Post(world, separate ? kMessageClubSeparateSentOff : kMessageClubSentOff,
-                 CoachOrBoard(world, club), player, world.GetCurrentUser());
+            Post(separate ? kMessageClubSeparateSentOff : kMessageClubSentOff,
+                 CoachOrBoard(club), player, Game().users.GetCurrentUserRef());
             if (GetRedCards() + GetSeparateRedCards() > 1)
-                Post(world, kMessagePress, kPressObject, {}, {}, player);
+                Post(kMessagePress, kPressObject, {}, {}, player);
         }
-        Post(world, kMessageSentOff, kArgumentObject, player);
+        Post(kMessageSentOff, kArgumentObject, player);
     }
     return separate ? GetSeparateSuspensionState() : GetSuspensionState();
 }
 
 bool cDiscipline::IsSuspended(RecordRef competition) const
 {
-    cDisciplineWorld& world = GetDisciplineWorld();
-    const uint32_t start = IsSeparate(world, competition) ? m_separateStart : m_ordinaryStart;
-    return start != 0 && start < world.GetTime();
+    const uint32_t start = IsSeparate(competition) ? m_separateStart : m_ordinaryStart;
+    return start != 0 && start < Now();
 }
 
 void cDiscipline::ServeMatch(RecordRef competition, RecordRef)
 {
     if (!IsSuspended(competition)) return;
-    if (IsSeparate(GetDisciplineWorld(), competition))
+    if (IsSeparate(competition))
     {
         SetField(m_separate, 11, 4, GetSeparateMatchesBanned() - 1);
         if (GetSeparateMatchesBanned() != 0) return;

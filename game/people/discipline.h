@@ -20,43 +20,6 @@ enum DisciplineGroup : int32_t
     kDisciplineSeparate = 1,
 };
 
-// An inbox message the discipline rules post: its type, object reference, up to two arguments and, when
-// set, the second reference (the message's subject).
-struct DisciplineMessage
-{
-    int32_t type = 0;
-    RecordRef object;
-    RecordRef args[2];
-    RecordRef subject;
-};
-
-// What the discipline rules ask of the rest of the game. The game core installs its own; the defaults
-// answer "no game": time 0, no cut-off, every competition ordinary, nobody at a club, nothing posted.
-class cDisciplineWorld
-{
-public:
-    virtual ~cDisciplineWorld() = default;
-
-    // Current game time in minutes.
-    virtual uint32_t GetTime() { return 0; }
-    // The season's yellow-card cut-off kept by the game clock (the second Sunday of April).
-    virtual uint32_t GetCardCutOffDate() { return 0; }
-    // The competition definition's discipline group.
-    virtual DisciplineGroup GetDisciplineGroup(RecordRef competition);
-    // The player's club when he is active and at a club (kind 15); none otherwise.
-    virtual RecordRef GetActivePlayerClub(RecordRef player);
-    virtual bool IsHumanClub(RecordRef club);
-    // The club's coach; none when it has none.
-    virtual RecordRef GetClubCoach(RecordRef club);
-    virtual RecordRef GetCurrentUser();
-    // True when a message of the type about the reference is waiting in the inbox.
-    virtual bool IsMessageWaiting(int32_t type, RecordRef about);
-    virtual void PostMessage(const DisciplineMessage& message);
-};
-
-// Null restores the defaults. The world must outlive its installation.
-void SetDisciplineWorld(cDisciplineWorld* world);
-cDisciplineWorld& GetDisciplineWorld();
 
 // The separate-discipline flag of a competition; a reference that names no competition is ordinary.
 bool IsSeparateDisciplineCompetition(RecordRef competition);

@@ -8,7 +8,7 @@
 #include "game/clubs/club.h"
 #include "game/competitions/player_season_stats.h"
 #include "game/people/player.h"
-#include "game/people/player_world.h"
+#include "game/world/game_core.h"
 #include "game/people/positions.h"
 #include "game/world/save_record.h"
 
@@ -146,7 +146,8 @@ bool cDiscloserPlayerFacts::IsAtUserClub(const cPlayer& player) const
 
 const cClub* cDiscloserPlayerFacts::GetUserClub() const
 {
-    return PersonWorld().GetClub(PersonWorld().GetCurrentClubRef());
+    const cGameCore* game = RunningGame();
+    return game ? game->users.GetCurrentClubRef().GetClub() : nullptr;
 }
 
 int32_t cDiscloserPlayerFacts::GetMorale(const cPlayer& player) const
@@ -167,7 +168,8 @@ int32_t cDiscloserPlayerFacts::GetWorth(const cPlayer& player) const
 
 float cDiscloserPlayerFacts::GetStandingScore(const RecordRef& person, int32_t question) const
 {
-    return PlayerWorld().GetQuestionScore(person, question);
+    const cGameCore* game = RunningGame();
+    return game ? game->standings.GetQuestionScore(person, question) : -1.0f;
 }
 
 int32_t cDiscloserPlayerFacts::GetSeasonStat(const cPlayer& player, const RecordRef& competition, int32_t cls,

@@ -3,19 +3,27 @@
 #include <cmath>
 
 #include "engine/core/random.h"
+#include "game/clubs/club.h"
+#include "game/people/person_skills.h"
+#include "game/people/physio.h"
+#include "game/people/player.h"
+#include "game/world/game_core.h"
 #include "game/world/game_random.h"
+#include "game/world/game_time.h"
 #include "game/world/game_texts.h"
 #include "game/world/save_record.h"
 
 namespace
 {
 
-constexpr uint32_t kDay = 1440;
-constexpr uint32_t kWeek = 10080;
+constexpr uint32_t kDay = GameTime::kMinutesPerDay;
+constexpr uint32_t kWeek = GameTime::kMinutesPerWeek;
 constexpr int32_t kNotApplicableText = 222;
 constexpr int32_t kSeverityTextA = 504;
 constexpr int32_t kSkillDiagnosis = 34;
 constexpr int32_t kSkillRecovery = 46;
+// Characteristic kind of recovery from injury.
+constexpr uint32_t kRecoveryCharacteristic = 9;
 
 } // namespace
 
@@ -79,78 +87,65 @@ const char* GetInjuryTypeAltName(int32_t type)
     return GetInterfaceText(GetInjuryType(type).undiagnosedNameText);
 }
 
-// ---- the world seam
-
-uint32_t cInjuryWorld::NextDraw()
-{
-    return NextRandom();
-}
-
-float cInjuryWorld::GetRecoveryScore(RecordRef)
-{
-    return 0.0f;
-}
-
-RecordRef cInjuryWorld::GetClubPhysio(RecordRef)
-{
-    return RecordRef();
-}
-
-bool cInjuryWorld::GetSkillProgress(RecordRef, int32_t, float&)
-{
-    return false;
-}
-
-int32_t cInjuryWorld::GetSkillCount(RecordRef)
-{
-    return 0;
-}
-
-void cInjuryWorld::TeachSkill(RecordRef, int32_t, int32_t) {}
-
-bool cInjuryWorld::GetMedicalCentreFactor(const cInjury&, float&)
-{
-    return false;
-}
-
-bool cInjuryWorld::IsInTreatmentAtHumanClub(RecordRef)
-{
-    return false;
-}
-
-RecordRef cInjuryWorld::GetUserPhysio()
-{
-    return RecordRef();
-}
+// ---- the game around an injury
 
 namespace
 {
 
-// Reached through functions so that records built by static initialisers already find a world.
-cInjuryWorld& DefaultInjuryWorld()
+// Game time in minutes; 0 outside a game (a record made before its game, a tool).
+uint32_t Now()
 {
-    static cInjuryWorld world;
-    return world;
+    return GameMinutesNow();
 }
 
-cInjuryWorld* g_injuryWorld = nullptr;
-
-float NextUnit(cInjuryWorld& world)
+uint32_t NextDraw()
 {
-    return GameRandom::ToUnitFloat(world.NextDraw());
+    return NextRandom();
+}
+
+float NextUnit()
+{
+    return GameRandom::ToUnitFloat(NextDraw());
+}
+
+const cPerson* PersonOf(const RecordRef& ref)
+{
+    return ref.IsPerson() ? ref.GetPerson() : nullptr;
+}
+
+// The person's characteristic 9, recovery from injury (0..1).
+float RecoveryScore(const RecordRef& person)
+{
+    const cPerson* found = PersonOf(person);
+    return found ? found->GetCharacteristic(kRecoveryCharacteristic) : 0.0f;
+}
+
+// The physio of the person's club; none without a club or a physio.
+RecordRef ClubPhysio(const RecordRef& person)
+{
+    const cPerson* found = PersonOf(person);
+    const cClub* club = found ? found->GetClubRef().GetClub() : nullptr;
+    return club ? club->Personnel().GetPhysioRef() : RecordRef();
+}
+
+// A staff member's progress (0..1) in his skill of that type; false when he has no such skill.
+bool SkillProgress(const RecordRef& staff, int32_t skillType, float& progress)
+{
+    const cPerson* found = PersonOf(staff);
+    const cPersonSkill* skill =
+        found && skillType > 0 ? found->FindSkill(static_cast<uint32_t>(skillType)) : nullptr;
+    if (!skill) return false;
+    progress = skill->GetProgress();
+    return true;
+}
+
+// Not built yet: the human manager's medical centre; no one has one, so there is no factor.
+bool MedicalCentreFactor(const cInjury& /*injury*/, float& /*factor*/)
+{
+    return false;
 }
 
 } // namespace
-
-void SetInjuryWorld(cInjuryWorld* world)
-{
-    g_injuryWorld = world;
-}
-
-cInjuryWorld& GetInjuryWorld()
-{
-    return g_injuryWorld ? *g_injuryWorld : DefaultInjuryWorld();
-}
 
 // ---- the record
 
@@ -162,7 +157,7 @@ cInjury::cInjury()
 void cInjury::Reset()
 {
     m_type = 0;
-    m_dateInjured = GetInjuryWorld().GetTime();
+    m_dateInjured = Now();
     m_duration = 0;
     m_expectedDuration = 0;
     m_timeRemaining = 0.0f;
@@ -179,7 +174,7 @@ void cInjury::SetFlag(uint32_t flag, bool on)
 cInjury& cInjury::Start(int32_t type, uint32_t flag)
 {
     m_type = type;
-    m_dateInjured = GetInjuryWorld().GetTime();
+    m_dateInjured = Now();
     m_word = (m_word & ~0x700u) | ((flag & 1u) << 8);
     RollDuration();
     m_timeRemaining = static_cast<float>(m_duration);
@@ -191,16 +186,15 @@ cInjury& cInjury::Start(int32_t type, uint32_t flag)
 uint32_t cInjury::RollDuration()
 {
     const InjuryType& row = GetInjuryType(m_type);
-    cInjuryWorld& world = GetInjuryWorld();
     uint32_t minutes;
     if (row.weeksMin == 0 && row.weeksMax == 0)
     {
-        minutes = 2 * kDay + (world.NextDraw() % 6) * kDay;
+        minutes = 2 * kDay + (NextDraw() % 6) * kDay;
     }
     else
     {
         // An illness has its maximum one below its minimum, so the span is 0 and it lasts the minimum.
-        const float u = NextUnit(world);
+        const float u = NextUnit();
         const int32_t k = static_cast<int32_t>(u * static_cast<float>(row.weeksMax - row.weeksMin + 1));
         minutes = static_cast<uint32_t>(row.weeksMin + k) * kWeek;
     }
@@ -213,11 +207,16 @@ uint32_t cInjury::RollDuration()
 
 void cInjury::Recover(float minutes)
 {
+    Recover(minutes, Now());
+}
+
+void cInjury::Recover(float minutes, uint32_t now)
+{
     if (m_timeRemaining <= 0.0f) return;
     m_timeRemaining -= minutes;
     if (m_timeRemaining < 0.0f)
     {
-        m_endDate = GetInjuryWorld().GetTime();
+        m_endDate = now;
         m_timeRemaining = 0.0f;
         SetRecoveryValue(static_cast<uint8_t>(GetInjuryType(m_type).returnCondition));
     }
@@ -269,7 +268,7 @@ uint32_t cInjury::GetEndDate() const
 
 uint32_t cInjury::GetTimeSinceInjury() const
 {
-    return GetInjuryWorld().GetTime() - m_dateInjured;
+    return Now() - m_dateInjured;
 }
 
 uint32_t cInjury::GetTimeSaved() const
@@ -282,7 +281,7 @@ int32_t cInjury::GetRecoveryRate(RecordRef person) const
 {
     const int32_t v = GetInjuryType(m_type).returnCondition;
     if (v == 100) return 100;
-    const float h = GetInjuryWorld().GetRecoveryScore(person);
+    const float h = RecoveryScore(person);
     const float r = static_cast<float>(v) + static_cast<float>(100 - v) * 0.5f * h;
     return r > 100.0f ? 100 : static_cast<int32_t>(r);
 }
@@ -290,12 +289,11 @@ int32_t cInjury::GetRecoveryRate(RecordRef person) const
 int32_t cInjury::ComputePhysioRecovery(RecordRef person) const
 {
     const int32_t base = GetRecoveryRate(person);
-    cInjuryWorld& world = GetInjuryWorld();
-    const RecordRef physio = world.GetClubPhysio(person);
+    const RecordRef physio = ClubPhysio(person);
     float pt = 0, p46 = 0, p34 = 0, m = 0;
-    if (!physio.IsSet() || !world.GetSkillProgress(physio, GetInjuryType(m_type).physioSkill, pt) ||
-        !world.GetSkillProgress(physio, kSkillRecovery, p46) ||
-        !world.GetSkillProgress(physio, kSkillDiagnosis, p34) || !world.GetMedicalCentreFactor(*this, m))
+    if (!physio.IsSet() || !SkillProgress(physio, GetInjuryType(m_type).physioSkill, pt) ||
+        !SkillProgress(physio, kSkillRecovery, p46) ||
+        !SkillProgress(physio, kSkillDiagnosis, p34) || !MedicalCentreFactor(*this, m))
         return base;
     const float b = static_cast<float>(base);
     const float r = b + (100.0f - b) * 0.5f * (p34 + p46 + pt + m) / 4.0f;
@@ -304,12 +302,11 @@ int32_t cInjury::ComputePhysioRecovery(RecordRef person) const
 
 uint32_t cInjury::GetTreatedEndDate(RecordRef person) const
 {
-    cInjuryWorld& world = GetInjuryWorld();
-    const RecordRef physio = world.GetClubPhysio(person);
+    const RecordRef physio = ClubPhysio(person);
     float pt = 0, p34 = 0, m = 0;
-    if (!physio.IsSet() || !world.GetMedicalCentreFactor(*this, m) ||
-        !world.GetSkillProgress(physio, GetInjuryType(m_type).physioSkill, pt) ||
-        !world.GetSkillProgress(physio, kSkillDiagnosis, p34))
+    if (!physio.IsSet() || !MedicalCentreFactor(*this, m) ||
+        !SkillProgress(physio, GetInjuryType(m_type).physioSkill, pt) ||
+        !SkillProgress(physio, kSkillDiagnosis, p34))
         return m_dateInjured + m_duration;
     const float f = (p34 + pt + m) / 3.0f;
     const uint32_t end = m_dateInjured + static_cast<uint32_t>(static_cast<float>(m_duration) / (f + 1.0f));
@@ -318,30 +315,36 @@ uint32_t cInjury::GetTreatedEndDate(RecordRef person) const
 
 uint32_t cInjury::GetPhysioAdjustedTotal(RecordRef person) const
 {
-    cInjuryWorld& world = GetInjuryWorld();
-    if (!world.IsInTreatmentAtHumanClub(person)) return m_duration;
-    const RecordRef physio = world.GetUserPhysio();
+    // Only a player of the human manager's club in treatment, and only with the human manager's physio.
+    const cPerson* found = person.IsPlayer() ? person.GetPerson() : nullptr;
+    if (!found) return m_duration;
+    const cPlayer* player = static_cast<const cPlayer*>(found);
+    const cClub* club = player->GetClubRef().GetClub();
+    if (!club || !club->IsHumanManaged() || (player->GetPlayerFlags() & cPhysio::kPlayerInTreatment) == 0)
+        return m_duration;
+    const cPhysio* userPhysio = GetUserPhysio();
+    const RecordRef physio = userPhysio ? userPhysio->GetRef() : RecordRef();
     if (!physio.IsSet()) return m_duration;
     float q = 1.0f;
-    if (!world.GetSkillProgress(physio, GetInjuryType(m_type).physioSkill, q)) q = 1.0f;
+    if (!SkillProgress(physio, GetInjuryType(m_type).physioSkill, q)) q = 1.0f;
     return static_cast<uint32_t>(static_cast<float>(m_duration) / (1.0f + q));
 }
 
 int32_t cInjury::ApplyPhysioSkills(RecordRef person)
 {
-    cInjuryWorld& world = GetInjuryWorld();
-    const RecordRef physio = world.GetClubPhysio(person);
+    const RecordRef physio = ClubPhysio(person);
     if (!physio.IsSet()) return 0;
 
     SetFlag(kDiagnosed, true);
     float p34 = 0;
-    const float a = world.GetSkillProgress(physio, kSkillDiagnosis, p34) ? 1.0f - p34 : 0.0f;
+    const float a = SkillProgress(physio, kSkillDiagnosis, p34) ? 1.0f - p34 : 0.0f;
 
-    const int32_t skills = world.GetSkillCount(physio);
-    world.TeachSkill(physio, kSkillDiagnosis, skills > 0 ? (1000000 / skills) / 100 : 0);
+    cPerson* teacher = physio.GetPerson();
+    const int32_t skills = teacher && teacher->GetSkills() ? teacher->GetSkills()->GetCount() : 0;
+    if (teacher) teacher->TeachSkill(teacher, kSkillDiagnosis, static_cast<uint32_t>(skills > 0 ? (1000000 / skills) / 100 : 0));
 
     // Even a perfect diagnostician misses one case in a hundred.
-    const uint32_t roll = world.NextDraw() % 100;
+    const uint32_t roll = NextDraw() % 100;
     const float chance = static_cast<float>(GetInjuryType(m_type).complicationChance) * a;
     if (static_cast<int64_t>(roll) <= static_cast<int64_t>(chance))
     {
@@ -349,7 +352,7 @@ int32_t cInjury::ApplyPhysioSkills(RecordRef person)
         m_duration = static_cast<uint32_t>(m_duration * 1.1);
     }
 
-    const double h = world.GetRecoveryScore(person);
+    const double h = RecoveryScore(person);
     const double shortened = m_duration - h * m_duration * 0.25;
     const uint32_t days = static_cast<uint32_t>(shortened) / kDay;
     m_duration = days * kDay;
@@ -384,11 +387,10 @@ void cInjury::Read(cRecordReader& reader, size_t offset)
 
 int32_t PickRandomInjuryType(int32_t severityCap, int32_t goalkeeper)
 {
-    cInjuryWorld& world = GetInjuryWorld();
-    const float u = NextUnit(world);
-    if (u <= 0.02f && severityCap >= 4) return 1 + static_cast<int32_t>(world.NextDraw() % 6);
-    if (u <= 0.075f && severityCap >= 3) return 7 + static_cast<int32_t>(world.NextDraw() % 14);
+    const float u = NextUnit();
+    if (u <= 0.02f && severityCap >= 4) return 1 + static_cast<int32_t>(NextDraw() % 6);
+    if (u <= 0.075f && severityCap >= 3) return 7 + static_cast<int32_t>(NextDraw() % 14);
     if (u <= 0.5f && severityCap >= 2)
-        return 21 + static_cast<int32_t>(world.NextDraw() % (goalkeeper ? 7 : 5));
-    return 28 + static_cast<int32_t>(world.NextDraw() % 6);
+        return 21 + static_cast<int32_t>(NextDraw() % (goalkeeper ? 7 : 5));
+    return 28 + static_cast<int32_t>(NextDraw() % 6);
 }

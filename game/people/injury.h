@@ -11,7 +11,6 @@
 
 class cRecordReader;
 class cRecordWriter;
-class cInjury;
 
 constexpr int32_t kInjuryTypeCount = 38;
 
@@ -41,38 +40,6 @@ const InjuryType& GetInjuryType(int32_t type);
 const char* GetInjuryTypeName(int32_t type);
 const char* GetInjuryTypeAltName(int32_t type);
 
-// What the injury code asks of the rest of the game. The game core installs its own; until then (and with
-// no game) the defaults answer "no game": time 0, nobody has a club, a physio or a medical centre. Draws
-// come from the game generator's global state. People are named by reference.
-class cInjuryWorld
-{
-public:
-    virtual ~cInjuryWorld() = default;
-
-    // Current game time in minutes; 0 when no game exists.
-    virtual uint32_t GetTime() { return 0; }
-    // One step of the game generator.
-    virtual uint32_t NextDraw();
-    // The person's characteristic 9 (recovery from injury), 0..1.
-    virtual float GetRecoveryScore(RecordRef person);
-    // The physio of the person's club; none when he has no club or the club has no physio.
-    virtual RecordRef GetClubPhysio(RecordRef person);
-    // A staff member's progress (0..1) in his skill of that type; false when he has no such skill.
-    virtual bool GetSkillProgress(RecordRef staff, int32_t skillType, float& progress);
-    // Number of skills in the staff member's skill list.
-    virtual int32_t GetSkillCount(RecordRef staff);
-    virtual void TeachSkill(RecordRef staff, int32_t skillType, int32_t points);
-    // The human manager's medical centre's factor for the injury; false when he has no medical centre.
-    virtual bool GetMedicalCentreFactor(const cInjury& injury, float& factor);
-    // True when the person is at a human manager's club and carries the player's in-treatment flag.
-    virtual bool IsInTreatmentAtHumanClub(RecordRef person);
-    // The current human manager's physio; none when he has none.
-    virtual RecordRef GetUserPhysio();
-};
-
-// Null restores the defaults. The world must outlive its installation.
-void SetInjuryWorld(cInjuryWorld* world);
-cInjuryWorld& GetInjuryWorld();
 
 class cInjury
 {
@@ -95,8 +62,10 @@ public:
     // Draws the duration of the current type; sets duration, expected duration, time remaining and the
     // return condition. Answers the minutes.
     uint32_t RollDuration();
-    // The daily countdown by a number of minutes.
+    // The daily countdown by a number of minutes; an injury that ends is dated now (the game's time, or the
+    // time handed down).
     void Recover(float minutes);
+    void Recover(float minutes, uint32_t now);
 
     bool IsActive() const { return m_timeRemaining > 0.0f; }
     bool IsIllness() const { return m_type >= 34 && m_type <= 37; }

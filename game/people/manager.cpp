@@ -10,6 +10,7 @@
 #include "game/clubs/tactics.h"
 #include "game/people/managers_table.h"
 #include "game/world/save_record.h"
+#include "game/world/game_core.h"
 #include "game/world/world_tables.h"
 
 ManagerWeeklyTacticHook g_ManagerWeeklyTacticHook = nullptr;
@@ -90,13 +91,12 @@ void cManager::SetClub(const RecordRef& club)
     {
         m_JobSecurityAtReview = m_JobSecurity;
         // The club plays his tactic from now on.
-        if (cClub* owner = PersonWorld().GetClub(club))
+        if (cClub* owner = club.GetClub())
         {
             if (cLineup* lineup = owner->GetLineup())
             {
-                cTactics* tactics = g_GameCore ? &g_GameCore->tactics : nullptr;
                 lineup->SetClubRef(club);
-                lineup->SetTactic(tactics ? tactics->GetSlot(m_Tactic.index) : nullptr);
+                lineup->SetTactic(RunningGame() ? RunningGame()->tactics.GetSlot(m_Tactic.index) : nullptr);
             }
             owner->SetTactic(m_Tactic);
         }
@@ -208,7 +208,8 @@ void cManager::OnMatchPlayed(const ManagerMatch& match)
     const int32_t d = JobSecurityDeltaForMatch(match, club);
     m_JobSecurity += d;
 
-    cPersonWorld& world = PersonWorld();
+    cInformer dropped; // outside a game the messages go nowhere
+    cInformer& inbox = RunningGame() ? RunningGame()->informer : dropped;
     const bool home = match.home == club;
     const RecordRef opponent = home ? match.away : match.home;
     switch (Outcome(match, club))
@@ -221,7 +222,7 @@ void cManager::OnMatchPlayed(const ManagerMatch& match)
         break;
     default:
         ++m_Losses;
-        if (IsUnderThreat()) world.PostMessageWith(kMessageUnderThreat, kNewsRef, club, opponent);
+        if (IsUnderThreat()) inbox.PostMessage(kMessageUnderThreat, kNewsRef, club, opponent);
         break;
     }
 
@@ -229,26 +230,26 @@ void cManager::OnMatchPlayed(const ManagerMatch& match)
     {
         const RecordRef board(club.index, kKindClubBoard);
         if (d >= 4)
-            world.PostMessageWith(kMessageBoardPleased, board, opponent, {});
+            inbox.PostMessage(kMessageBoardPleased, board, opponent, {});
         else if (d <= -4)
-            world.PostMessageWith(kMessageBoardDispleased, board, opponent, {});
+            inbox.PostMessage(kMessageBoardDispleased, board, opponent, {});
         return;
     }
 
     if (NextRandom() % 20 == 0)
     {
         if (match.bookings > 7)
-            world.PostMessageWith(kMessageBookings, kNewsRef, GetRef(), {});
+            inbox.PostMessage(kMessageBookings, kNewsRef, GetRef(), {});
         else
         {
-            if (match.homeSentOff) world.PostMessageWith(kMessageSentOff, kNewsRef, club, {});
-            if (match.awaySentOff) world.PostMessageWith(kMessageSentOff, kNewsRef, club, {});
+            if (match.homeSentOff) inbox.PostMessage(kMessageSentOff, kNewsRef, club, {});
+            if (match.awaySentOff) inbox.PostMessage(kMessageSentOff, kNewsRef, club, {});
         }
     }
     if (d <= -5 && !IsUnderThreat())
     {
-        if (cMessage* message = world.PostMessageWith(kMessagePoorResult, kNewsRef, club, opponent))
-            world.SetMessageCounter(message, 2);
+        if (cMessage* message = inbox.PostMessage(kMessagePoorResult, kNewsRef, club, opponent))
+            inbox.SetMessageCounter(message, 2);
     }
 }
 
@@ -259,7 +260,8 @@ cMessage* cManager::Dismiss()
     if (cClub* owner = GetClub()) owner->Personnel().RemovePerson(GetRef(), 0);
     m_JobSecurity -= 7;
     m_JobSecurityAtReview = m_JobSecurity;
-    return PersonWorld().PostMessageWith(kMessageDismissed, kNewsRef, GetRef(), club);
+    cGameCore* game = RunningGame();
+    return game ? game->informer.PostMessage(kMessageDismissed, kNewsRef, GetRef(), club) : nullptr;
 }
 
 cLineup* cManager::GetClubLineup() const
@@ -270,8 +272,7 @@ cLineup* cManager::GetClubLineup() const
 
 cLineup* cManager::EnsureLineupComplete(const RecordRef& competition)
 {
-    cTactics* tactics = g_GameCore ? &g_GameCore->tactics : nullptr;
-    cTactic* tactic = tactics ? tactics->GetSlot(m_Tactic.index) : nullptr;
+    cTactic* tactic = RunningGame() ? RunningGame()->tactics.GetSlot(m_Tactic.index) : nullptr;
     cLineup* lineup = GetClubLineup();
     if (!tactic || !lineup) return nullptr;
     if (!lineup->IsIncomplete(competition)) return lineup;

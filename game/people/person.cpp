@@ -7,14 +7,17 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
 #include "game/people/characteristics.h"
+#include "game/people/player.h"
+#include "game/people/user_manager.h"
 #include "game/world/currency.h"
+#include "engine/core/crt_random.h"
 #include "game/world/game_clock.h"
+#include "game/world/game_core.h"
+#include "game/world/game_time.h"
 #include "game/world/game_random.h"
 #include "game/world/game_texts.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
-
-PersonRemovedHook g_PersonRemovedHook = nullptr;
 
 namespace
 {
@@ -29,8 +32,8 @@ constexpr uint32_t kCountdownMask = 7u << kCountdownShift;
 // What a reset clears: active, initialised, rounds and countdown; the level cache stays.
 constexpr uint32_t kResetMask = kFlagActive | kFlagInitialised | kRoundsMask | kCountdownMask;
 
-constexpr uint32_t kMinutesPerMonth = 43200;
-constexpr uint32_t kMinutesPerDay = 1440;
+constexpr uint32_t kMinutesPerMonth = GameTime::kMinutesPerMonth;
+constexpr uint32_t kMinutesPerDay = GameTime::kMinutesPerDay;
 // Now minus 25 years: the youngest a new person is.
 constexpr uint32_t kYoungestNewPerson = 13140000;
 constexpr uint32_t kContractMonthMinutes = 44639;
@@ -42,9 +45,6 @@ constexpr uint32_t kCharacteristicB = 12;
 // An offer's score gains this for its length in years, 1 to 8.
 constexpr int32_t kYearsBonus[8] = {-20, 30, 30, 20, 10, 5, 0, 0};
 
-cPersonWorld s_emptyWorld;
-cPersonWorld* s_world = &s_emptyWorld;
-
 bool IsClubRef(const RecordRef& ref)
 {
     return ref.kind == kKindClub;
@@ -55,39 +55,55 @@ const cCurrency& Currency()
     static const cCurrency fallback;
     return g_Currency ? *g_Currency : fallback;
 }
+uint32_t Now()
+{
+    return GameMinutesNow();
+}
+
+cClub* ClubAt(const RecordRef& ref)
+{
+    return ref.IsOfKind(kKindClub) ? ref.GetClub() : nullptr;
+}
+
+RecordRef PickCountry()
+{
+    cGameCore* game = RunningGame();
+    return game ? game->nameGenerator.PickCountry() : RecordRef();
+}
+
+RecordRef CurrentClubRef()
+{
+    cGameCore* game = RunningGame();
+    return game ? game->users.GetCurrentClubRef() : RecordRef();
+}
+
+bool FindContract(const RecordRef& person, const RecordRef& club, PersonContract& out)
+{
+    cGameCore* game = RunningGame();
+    return game && game->contracts.FindContract(person, club, out);
+}
+
+bool FindUserContract(PersonContract& out)
+{
+    cGameCore* game = RunningGame();
+    return game && game->contracts.FindUserContract(out);
+}
+
+cMessage* Post(int32_t type, const RecordRef& about)
+{
+    cGameCore* game = RunningGame();
+    return game ? game->informer.PostMessage(type, about) : nullptr;
+}
 } // namespace
 
-// --- The world around a person
-// ---------------------------------------------------------------------------------------
+cGameCore* RunningGame()
+{
+    return g_GameCore;
+}
 
-uint32_t cPersonWorld::GetTime() const
+uint32_t GameMinutesNow()
 {
     return g_GameCore ? g_GameCore->clock.GetTime() : 0;
-}
-
-cClub* cPersonWorld::GetClub(const RecordRef& ref) const
-{
-    return ref.GetClub();
-}
-
-void cPersonWorld::RemoveAllContractsOf(const RecordRef& person)
-{
-    if (g_GameCore) g_GameCore->contracts.RemoveAllContractsOf(person);
-}
-
-bool cPersonWorld::PlayerExists(const RecordRef& player) const
-{
-    return player.GetPerson() != nullptr;
-}
-
-cPersonWorld& PersonWorld()
-{
-    return *s_world;
-}
-
-void SetPersonWorld(cPersonWorld* world)
-{
-    s_world = world ? world : &s_emptyWorld;
 }
 
 // --- Construction and reset
@@ -156,7 +172,7 @@ int32_t cPerson::Generate(uint32_t seed, uint32_t kind, uint16_t index, const Re
     }
     if (GenerateTraitsFrom(seed, this, quality, bases, factors) != 0) return 0;
 
-    if (club.IsOfKind(kKindClub) && club == PersonWorld().GetCurrentClubRef()) CreateSkills(this);
+    if (club.IsOfKind(kKindClub) && club == CurrentClubRef()) CreateSkills(this);
     m_Flags = (m_Flags & ~kLevelMask) | (static_cast<uint32_t>(GetLevel() - 1) & 7) << kLevelShift;
     if (keepIdentity == 0) DrawIdentity(seed, club);
     SetClub(club);
@@ -166,20 +182,22 @@ int32_t cPerson::Generate(uint32_t seed, uint32_t kind, uint16_t index, const Re
 
 void cPerson::DrawIdentity(uint32_t seed, const RecordRef& club)
 {
-    cPersonWorld& world = PersonWorld();
+    cGameCore* game = RunningGame();
     uint32_t state = SeedToState(seed);
     if (GameRandom::Next(state) % 20 == 0)
-        m_Country = world.PickCountry();
-    else if (const cClub* owner = world.GetClub(club))
+        m_Country = PickCountry();
+    else if (const cClub* owner = ClubAt(club))
         SetCountry(*owner->GetCountryRef());
     else
-        m_Country = world.PickCountry();
-    m_FirstNameId = world.PickFirstName(GameRandom::Next(state) + 987, m_Country);
-    m_SurnameId = world.PickSurname(GameRandom::Next(state) + 543, m_Country);
+        m_Country = PickCountry();
+    // Person name ids are 16-bit.
+    const uint32_t first = GameRandom::Next(state) + 987, surname = GameRandom::Next(state) + 543;
+    m_FirstNameId = game ? static_cast<uint16_t>(game->nameGenerator.PickFirstName(first, m_Country)) : 0;
+    m_SurnameId = game ? static_cast<uint16_t>(game->nameGenerator.PickSurname(surname, m_Country)) : 0;
     const uint32_t years = GameRandom::Next(state) % 31;
     const uint32_t months = GameRandom::Next(state) % 12;
     const uint32_t days = GameRandom::Next(state) % 28;
-    m_BirthDate = world.GetTime() - kYoungestNewPerson - years * kMinutesPerYear - months * kMinutesPerMonth -
+    m_BirthDate = Now() - kYoungestNewPerson - years * kMinutesPerYear - months * kMinutesPerMonth -
                   days * kMinutesPerDay;
 }
 
@@ -202,7 +220,7 @@ int32_t cPerson::Regenerate()
 void cPerson::RandomiseIdentity()
 {
     const cClub* club = GetClub();
-    DrawIdentity(static_cast<uint32_t>(PersonWorld().CrtRand()), club ? club->GetRef() : RecordRef());
+    DrawIdentity(static_cast<uint32_t>(CrtRand()), club ? club->GetRef() : RecordRef());
 }
 
 int32_t cPerson::OnPersonRemoved(const RecordRef& /*person*/)
@@ -260,7 +278,12 @@ std::string cPerson::FormatShortName() const
 
 int32_t cPerson::GetAge() const
 {
-    const int64_t lived = static_cast<int64_t>(PersonWorld().GetTime()) - static_cast<int64_t>(m_BirthDate);
+    return GetAgeOn(Now());
+}
+
+int32_t cPerson::GetAgeOn(uint32_t now) const
+{
+    const int64_t lived = static_cast<int64_t>(now) - static_cast<int64_t>(m_BirthDate);
     return static_cast<int32_t>(lived / static_cast<int64_t>(kMinutesPerYear));
 }
 
@@ -269,42 +292,49 @@ int32_t cPerson::GetAge() const
 
 cClub* cPerson::GetClub() const
 {
-    return PersonWorld().GetClub(GetClubRef());
+    return ClubAt(GetClubRef());
 }
 
 void cPerson::SetClub(const RecordRef& club)
 {
     if (club == m_Club) return;
-    cPersonWorld& world = PersonWorld();
     if (m_Club.IsSet())
     {
-        if (m_Ref.kind == kKindPlayer && world.PlayerExists(m_Ref))
-            world.ResetSeasonStatsForNewClub(m_Ref, GetClubRef(), club);
+        if (m_Ref.kind == kKindPlayer)
+            if (cPlayer* player = m_Ref.GetPlayer())
+                player->Fields().seasonStats.ResetForNewClub(GetClubRef(), club);
         LeaveClub();
     }
-    if (club != m_Club) m_DateJoined = world.GetTime();
+    if (club != m_Club) m_DateJoined = Now();
     m_Club = club;
+}
+
+// A club's squad links and unlinks its people through here; a player's link is only his club reference, his
+// loan and season rules being his own callers' business.
+void cPerson::LinkToClub(const RecordRef& club)
+{
+    SetClub(club);
 }
 
 void cPerson::LeaveClub()
 {
-    if (IsClubRef(m_Club))
+    cGameCore* game = RunningGame();
+    if (IsClubRef(m_Club) && game)
     {
-        PersonWorld().DeleteMessagesAbout(m_Ref);
-        PersonWorld().DeleteMessagesForSubject(m_Ref);
+        game->informer.DeleteMessagesAbout(m_Ref);
+        game->informer.DeleteMessagesForSubject(m_Ref);
     }
     m_Club.Clear();
 }
 
 void cPerson::SetCountry(const RecordRef& country)
 {
-    m_Country = country.index != 0 ? country : PersonWorld().PickCountry();
+    m_Country = country.index != 0 ? country : PickCountry();
 }
 
 void cPerson::RegisterWithClub()
 {
-    if (!IsClubRef(m_Club)) return;
-    if (cClub* club = PersonWorld().GetClub(m_Club)) club->Personnel().AddPerson(m_Ref);
+    if (cClub* club = ClubAt(m_Club)) club->Personnel().AddPerson(m_Ref);
 }
 
 // --- Ratings
@@ -344,7 +374,7 @@ int32_t cPerson::GetTraitScore() const
 
 bool cPerson::GetContract(PersonContract& out) const
 {
-    return PersonWorld().FindContract(m_Ref, GetClubRef(), out);
+    return FindContract(m_Ref, GetClubRef(), out);
 }
 
 uint32_t cPerson::GetWage() const
@@ -354,7 +384,7 @@ uint32_t cPerson::GetWage() const
     if (m_Ref.kind == kKindUser)
     {
         PersonContract own;
-        return PersonWorld().GetUserContract(own) ? own.wage : 0;
+        return FindUserContract(own) ? own.wage : 0;
     }
     if (IsStaff()) return ConvertWagePeriod(kWagePeriodYear, kWagePeriodYear, contract.wage);
     return 0;
@@ -367,7 +397,7 @@ std::string cPerson::GetWageText() const
     if (m_Ref.kind == kKindUser)
     {
         PersonContract own;
-        if (!PersonWorld().GetUserContract(own)) return GetInterfaceText(kTextNotApplicable);
+        if (!FindUserContract(own)) return GetInterfaceText(kTextNotApplicable);
         return Currency().FormatMoney(static_cast<int32_t>(own.wage), 1);
     }
     if (IsStaff())
@@ -397,7 +427,7 @@ int32_t cPerson::GetContractTimeLeft() const
 {
     PersonContract contract;
     if (!GetContract(contract) || (!IsStaff() && m_Ref.kind != kKindUser)) return 0;
-    const uint32_t now = PersonWorld().GetTime();
+    const uint32_t now = Now();
     if (contract.end < now) return 0;
     return static_cast<int32_t>(contract.end - now);
 }
@@ -414,26 +444,25 @@ int32_t cPerson::IsContractOlderThanMonth() const
 {
     PersonContract contract;
     if (!GetContract(contract)) return 1;
-    return PersonWorld().GetTime() - contract.start > kContractMonthMinutes ? 1 : 0;
+    return Now() - contract.start > kContractMonthMinutes ? 1 : 0;
 }
 
 int32_t cPerson::OfferContract(uint32_t wage, int32_t years)
 {
     if (!IsStaff()) return 0;
-    cPersonWorld& world = PersonWorld();
     StaffContractTerms terms;
     terms.person = m_Ref;
     terms.club = GetClubRef();
     terms.wage = wage;
-    terms.end = world.GetTime() + static_cast<uint32_t>(years) * kMinutesPerYear;
+    terms.end = Now() + static_cast<uint32_t>(years) * kMinutesPerYear;
     if (!IsClubRef(terms.club)) return 0;
     // Only a human manager keeps staff contracts this way; a club run by the computer has no user to take
     // the terms, and its manager's index is no index of the users table.
-    const cClub* club = world.GetClub(terms.club);
+    const cClub* club = ClubAt(terms.club);
     if (!club) return 0;
     const RecordRef manager = club->Personnel().GetManagerRef();
     if (!manager.IsOfKind(kKindUser)) return 0;
-    world.UserTakesStaffTerms(manager, terms);
+    if (cUserManager* user = manager.GetUser()) user->ApplyStaffContract(terms);
     return 1;
 }
 
@@ -464,7 +493,7 @@ int32_t cPerson::EvaluateContractOffer(uint32_t wage, int32_t years, const Recor
     }
     uint32_t expected = static_cast<uint32_t>(GetExpectedWage());
     PersonContract current;
-    if (PersonWorld().FindContract(m_Ref, PersonWorld().GetCurrentClubRef(), current) &&
+    if (FindContract(m_Ref, CurrentClubRef(), current) &&
         current.wage > expected)
         expected = current.wage;
 
@@ -503,7 +532,7 @@ int32_t cPerson::GetWageDemand(const RecordRef& club, int32_t x)
 cMessage* cPerson::PostAvailableMessage()
 {
     if (!IsStaff()) return nullptr;
-    return PersonWorld().PostMessage(kMessageAvailable, m_Ref);
+    return Post(kMessageAvailable, m_Ref);
 }
 
 // --- Retirement and removal
@@ -512,12 +541,13 @@ cMessage* cPerson::PostAvailableMessage()
 int32_t cPerson::CheckRetirement()
 {
     if (m_Ref.kind == kKindPlayer || m_Ref.kind == kKindUser) return 0;
-    if (PersonWorld().GetGameYear() < kFirstRetirementYear) return 0;
+    cGameCore* game = RunningGame();
+    if (!game || game->clock.GetDate().GetYear() < kFirstRetirementYear) return 0;
     if (GetAge() < GetRetirementAge()) return 0;
     const uint32_t countdown = (m_Flags & kCountdownMask) >> kCountdownShift;
     if (countdown == 0)
     {
-        if (GetSkills()) PersonWorld().PostMessage(kMessageRetiring, m_Ref);
+        if (GetSkills()) Post(kMessageRetiring, m_Ref);
         m_Flags = (m_Flags & ~kCountdownMask) | 2u << kCountdownShift;
         return 1;
     }
@@ -551,20 +581,12 @@ int32_t cPerson::Retire()
 
 int32_t cPerson::RemoveFromGame()
 {
-    cPersonWorld& world = PersonWorld();
+    cGameCore* game = RunningGame();
+    if (!game) return 1;
     const RecordRef self = m_Ref;
-    world.DeleteMessagesAbout(self);
-    if (g_PersonRemovedHook) g_PersonRemovedHook(self);
-    world.RemoveAllContractsOf(self);
-    if (self.kind == kKindPlayer)
-    {
-        RecordRef staff[3];
-        world.GetUserStaff(staff);
-        for (const RecordRef& ref : staff)
-            if (cPerson* member = ref.IsSet() ? world.GetPerson(ref) : nullptr) member->OnPersonRemoved(self);
-    }
-    world.DropProgressorItems(self);
-    if (self.kind == kKindPlayer) world.RemoveFromShortlist(self);
+    game->informer.DeleteMessagesAbout(self);
+    game->contracts.RemoveAllContractsOf(self);
+    game->progressor.DropItemsOf(self);
     return 1;
 }
 
@@ -573,7 +595,7 @@ int32_t cPerson::RemoveFromGame()
 
 uint32_t cPerson::GetTimeAtClub() const
 {
-    return PersonWorld().GetTime() - m_DateJoined;
+    return Now() - m_DateJoined;
 }
 
 uint32_t cPerson::GetPersonChecksum() const
@@ -590,24 +612,53 @@ int32_t cPerson::FormatFaceTexture(std::string& name) const
 // --- Save record
 // -----------------------------------------------------------------------------------------------------
 
+namespace
+{
+// The two directions of the person record over one field list: the writer stores each field, the reader
+// fills it.
+struct PersonRecordOut
+{
+    cRecordWriter& record;
+    void U16(size_t at, const uint16_t& value) { record.U16(at, value); }
+    void U32(size_t at, const uint32_t& value) { record.U32(at, value); }
+};
+
+struct PersonRecordIn
+{
+    cRecordReader& record;
+    void U16(size_t at, uint16_t& value) { value = record.U16(at); }
+    void U32(size_t at, uint32_t& value) { value = record.U32(at); }
+};
+} // namespace
+
+// The 48-byte person record: each field once, for both directions. The check value and the packed word of
+// the negotiation rounds and the cached level pass through the caller.
+template <class IO> void cPerson::TransferRecord(IO& io, uint32_t& check, uint32_t& packed)
+{
+    io.U16(0, m_Ref.index);
+    io.U16(2, m_Ref.kind);
+    io.U16(4, m_FirstNameId);
+    io.U16(6, m_SurnameId);
+    io.U32(8, m_BirthDate);
+    io.U16(12, m_Country.index);
+    io.U16(14, m_Country.kind);
+    io.U16(16, m_Club.index);
+    io.U16(18, m_Club.kind);
+    io.U32(20, check);
+    io.U32(24, m_DateJoined);
+    io.U32(28, packed);
+}
+
 int32_t cPerson::WriteRecord(cSaveStream& stream, uint8_t* buffer, size_t size, size_t offset)
 {
     if (!buffer || offset > size || size - offset < kRecordSize) return kSaveErrBadBuffer;
     cRecordWriter record(buffer + offset, kRecordSize);
-    record.U16(0, m_Ref.index);
-    record.U16(2, m_Ref.kind);
-    record.U16(4, m_FirstNameId);
-    record.U16(6, m_SurnameId);
-    record.U32(8, m_BirthDate);
-    record.U16(12, m_Country.index);
-    record.U16(14, m_Country.kind);
-    record.U16(16, m_Club.index);
-    record.U16(18, m_Club.kind);
-    record.U32(20, kCheckValue);
-    record.U32(24, m_DateJoined);
+    PersonRecordOut out{record};
+    uint32_t check = kCheckValue;
     const uint32_t rounds = (m_Flags & kRoundsMask) >> kRoundsShift;
     const uint32_t level = (m_Flags & kLevelMask) >> kLevelShift;
-    record.U32(28, 1u | rounds << 1 | level << 4);
+    uint32_t packed = 1u | rounds << 1 | level << 4;
+    TransferRecord(out, check, packed);
     return cCharacter::WriteRecord(stream, buffer, size, offset + 32);
 }
 
@@ -615,17 +666,11 @@ int32_t cPerson::ReadRecord(cSaveStream& stream, const uint8_t* data, size_t siz
 {
     if (!data || size < kRecordSize) return kSaveErrBadChunk;
     cRecordReader record(data, kRecordSize);
-    m_Ref = RecordRef(record.U16(0), record.U16(2));
-    m_FirstNameId = record.U16(4);
-    m_SurnameId = record.U16(6);
-    m_BirthDate = record.U32(8);
-    m_Country = RecordRef(record.U16(12), record.U16(14));
-    m_Club = RecordRef(record.U16(16), record.U16(18));
-    const uint32_t check = record.U32(20);
-    m_DateJoined = record.U32(24);
-    const uint32_t word = record.U32(28);
-    m_Flags = (m_Flags & ~(kRoundsMask | kLevelMask)) | ((word >> 1) & 7) << kRoundsShift |
-              ((word >> 4) & 7) << kLevelShift;
+    PersonRecordIn in{record};
+    uint32_t check = 0, packed = 0;
+    TransferRecord(in, check, packed);
+    m_Flags = (m_Flags & ~(kRoundsMask | kLevelMask)) | ((packed >> 1) & 7) << kRoundsShift |
+              ((packed >> 4) & 7) << kLevelShift;
     const int32_t result = cCharacter::ReadRecord(stream, data + 32, size - 32, this);
     if (result != 0) return result;
     SetActive(1);
@@ -781,17 +826,16 @@ uint32_t GetFaceSeed(uint32_t* out, const RecordRef& ref)
     uint32_t seed = 0;
     if (ref.index != 0)
     {
-        cPersonWorld& world = PersonWorld();
-        const uint32_t gameSeed = world.GetGameSeed();
+        const uint32_t gameSeed = RunningGame() ? static_cast<uint32_t>(RunningGame()->GetGameSeed()) : 0;
         if (ref.kind == kKindClubBoard)
         {
             uint32_t chairman = 0, band = 0;
-            if (world.GetBoardFaceFacts(RecordRef(ref.index, kKindClub), chairman, band))
-                seed = gameSeed + chairman + band + 401865;
+            const cClub* club = RecordRef(ref.index, kKindClub).GetClub();
+            if (club && club->GetBoardFaceFacts(chairman, band)) seed = gameSeed + chairman + band + 401865;
         }
         else if (ref.kind == kKindPressCharacter)
             seed = gameSeed + 57493;
-        else if (const cPerson* person = world.GetPerson(ref))
+        else if (const cPerson* person = ref.GetPerson())
             seed = gameSeed + (static_cast<uint32_t>(ref.kind) << 24 | ref.index) + person->GetFirstNameId() +
                    person->GetSurnameId() + 5367;
     }
@@ -802,13 +846,12 @@ uint32_t GetFaceSeed(uint32_t* out, const RecordRef& ref)
 int32_t GetFaceTextureName(std::string& name, const RecordRef& ref)
 {
     name.clear();
-    cPersonWorld& world = PersonWorld();
     uint32_t country = 0;
     uint32_t count = 23;
     if (ref.kind == kKindClubBoard)
     {
         if (ref.index == 0) return 0;
-        const cClub* club = world.GetClub(RecordRef(ref.index, kKindClub));
+        const cClub* club = RecordRef(ref.index, kKindClub).GetClub();
         country = club ? club->GetCountryRef()->index : 0;
         count = 11;
     }
@@ -816,7 +859,7 @@ int32_t GetFaceTextureName(std::string& name, const RecordRef& ref)
         country = 29;
     else
     {
-        const cPerson* person = ref.index != 0 ? world.GetPerson(ref) : nullptr;
+        const cPerson* person = ref.index != 0 ? ref.GetPerson() : nullptr;
         if (!person) return 0;
         country = person->GetCountryRef().index;
     }
@@ -852,4 +895,44 @@ int32_t GetFaceTextureName(std::string& name, const RecordRef& ref)
     name = std::string("TEXTURES\\FACES\\") + prefix + kSuffixes[GetCountryFaceGroup(country)] + number +
            "Normal" + ".PNG";
     return picture;
+}
+
+// --- The person world
+// ----------------------------------------------------------------------------------------------
+// Left for the callers outside the people records that still ask it; the people records call the owners.
+
+namespace
+{
+cPersonWorld s_emptyWorld;
+cPersonWorld* s_world = &s_emptyWorld;
+} // namespace
+
+uint32_t cPersonWorld::GetTime() const
+{
+    return ClubWorld().GetTime();
+}
+
+cClub* cPersonWorld::GetClub(const RecordRef& ref) const
+{
+    return ref.IsOfKind(kKindClub) ? ClubWorld().GetClub(ref) : nullptr;
+}
+
+void cPersonWorld::RemoveAllContractsOf(const RecordRef& person)
+{
+    ClubWorld().RemoveAllContractsOf(person);
+}
+
+bool cPersonWorld::PlayerExists(const RecordRef& player) const
+{
+    return ClubWorld().PersonExists(player);
+}
+
+cPersonWorld& PersonWorld()
+{
+    return *s_world;
+}
+
+void SetPersonWorld(cPersonWorld* world)
+{
+    s_world = world ? world : &s_emptyWorld;
 }

@@ -11,6 +11,7 @@
 #include "game/world/record_ref.h"
 
 class cClub;
+class cGameCore;
 class cMessage;
 class cPerson;
 class cSaveStream;
@@ -33,9 +34,10 @@ struct StaffContractTerms
     uint32_t end = 0;
 };
 
-// What a person asks of the game around it: the clock, the tables, the human manager, contracts, the inbox,
-// the competitions and the name generator. The game core installs its answers; until then every look-up names
-// nothing and every request changes nothing (the clock and the clubs come from the clubs' world).
+// What the callers outside the people records still ask of the game around a person (the people records call
+// the owners themselves): the clock, the tables, the human manager, contracts, the inbox, the competitions
+// and the name generator. The game core installs its answers; until then every look-up names nothing and
+// every request changes nothing (the clock and the clubs come from the clubs' world).
 class cPersonWorld
 {
 public:
@@ -112,10 +114,11 @@ cPersonWorld& PersonWorld();
 // Installs a world (null puts back the one that names nothing); the caller keeps it alive while installed.
 void SetPersonWorld(cPersonWorld* world);
 
-// Called with a person's reference when it leaves the game, so the interface can drop its references to it;
-// null until the interface installs it.
-using PersonRemovedHook = void (*)(const RecordRef& person);
-extern PersonRemovedHook g_PersonRemovedHook;
+// The running game, or null outside one (a record made by a tool, a loader or a unit test without a game):
+// outside a game a record asks nothing of the game around it, and nothing is posted or recorded.
+cGameCore* RunningGame();
+// The running game's time in minutes; 0 outside a game.
+uint32_t GameMinutesNow();
 
 class cPerson : public cCharacter
 {
@@ -174,14 +177,17 @@ public:
     virtual uint32_t GetBirthDate() const { return m_BirthDate; }
     virtual void SetBirthDate(uint32_t minutes) { m_BirthDate = minutes; }
     virtual int32_t GetAge() const;
+    // Whole years lived at a time (negative before the birth date).
+    int32_t GetAgeOn(uint32_t now) const;
 
     virtual RecordRef GetClubRef() const { return m_Club; }
     virtual cClub* GetClub() const;
     virtual void SetClub(const RecordRef& club);
     virtual void LeaveClub();
     virtual void SetClubRef(const RecordRef& club) { m_Club = club; }
-    // The link a club's personnel sets as he joins or leaves it: his own joining and leaving run.
-    virtual void LinkToClub(const RecordRef& club) { SetClub(club); }
+    // The club's squad links (and with an empty reference unlinks) the person: his club as SetClub sets it;
+    // a player's only his club reference.
+    virtual void LinkToClub(const RecordRef& club);
     virtual RecordRef GetCountryRef() const { return m_Country; }
     virtual void SetCountry(const RecordRef& country);
 
@@ -235,6 +241,9 @@ public:
     int32_t FormatFaceTexture(std::string& name) const;
 
 private:
+    // The 48-byte record's fields, written or read by IO; the check value and the packed rounds-and-level
+    // word are the caller's.
+    template <class IO> void TransferRecord(IO& io, uint32_t& check, uint32_t& packed);
     // Nationality, names and birth date from a seed, for the given club.
     void DrawIdentity(uint32_t seed, const RecordRef& club);
 

@@ -4,16 +4,24 @@
 
 #include "engine/core/random.h"
 #include "game/people/character.h"
+#include "game/world/game_core.h"
 #include "game/world/game_random.h"
 #include "game/world/save_stream.h"
 
 namespace
 {
-CareerEventSink s_eventSink = nullptr;
-
+// Skill events go to the progressor under the staff kind's category (players and managers have none).
 void RecordEvent(int32_t event, const RecordRef& person, int32_t a, int32_t b, const RecordRef& skill)
 {
-    if (s_eventSink) s_eventSink(event, person, a, b, skill);
+    if (!g_GameCore) return;
+    int32_t category = 0;
+    if (person.IsOfKind(kKindScout))
+        category = 6;
+    else if (person.IsOfKind(kKindCoach))
+        category = 4;
+    else if (person.IsOfKind(kKindPhysio))
+        category = 5;
+    g_GameCore->progressor.RecordEvent(nullptr, event, category, person, a, b, skill, RecordRef());
 }
 
 cAllSkillsTable* AllSkills()
@@ -26,11 +34,6 @@ uint32_t CapTotal(uint64_t sum)
     return sum > cCharacterSkills::kFullFrom - 1 ? cCharacterSkills::kFullPoints : static_cast<uint32_t>(sum);
 }
 } // namespace
-
-void SetCareerEventSink(CareerEventSink sink)
-{
-    s_eventSink = sink;
-}
 
 void cCharacterSkills::StartHistory(const RecordRef& subject)
 {

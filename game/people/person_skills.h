@@ -91,8 +91,3 @@ private:
     uint16_t m_Reserved[kReservedWords] = {};
 };
 
-// Where career events go (the progressor): event, person, two level arguments, skill reference. Dropped
-// until set.
-using CareerEventSink = void (*)(int32_t event, const RecordRef& person, int32_t a, int32_t b,
-                                 const RecordRef& skill);
-void SetCareerEventSink(CareerEventSink sink);

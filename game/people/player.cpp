@@ -6,7 +6,10 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
 #include "game/clubs/lineup.h"
-#include "game/people/player_world.h"
+#include "game/inbox/informer.h"
+#include "game/people/physio.h"
+#include "game/world/game_core.h"
+#include "game/world/game_time.h"
 #include "game/world/game_texts.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
@@ -67,8 +70,8 @@ constexpr PackedField kPacked[] = {
 
 constexpr size_t kPackedOffset = 216;
 constexpr uint32_t kCheckMask = 0x3FFFFFFF;
-constexpr uint32_t kMinutesPerDay = 1440;
-constexpr uint32_t kMinutesPerMonth = 43200;
+constexpr uint32_t kMinutesPerDay = GameTime::kMinutesPerDay;
+constexpr uint32_t kMinutesPerMonth = GameTime::kMinutesPerMonth;
 constexpr uint32_t kHalfYear = 263520;
 constexpr uint32_t kEighteenYears = 9460800;
 
@@ -131,7 +134,7 @@ void cPlayer::SetRef(const RecordRef& ref)
     const uint32_t peak = static_cast<uint32_t>(EstimatePeakAbility()) & 0x7F;
     m_Fields.attributes = (m_Fields.attributes & ~(0x7Fu << 14)) | peak << 14;
     RescaleSkills();
-    UpdateDevelopmentFactor(PersonWorld().GetTime());
+    UpdateDevelopmentFactor(GameMinutesNow());
 }
 
 int32_t cPlayer::IsActive() const
@@ -170,7 +173,7 @@ std::string cPlayer::FormatShortName() const
 
 void cPlayer::SetBirthDate(uint32_t minutes)
 {
-    cPerson::SetBirthDate(minutes ? minutes : PersonWorld().GetTime() - kEighteenYears);
+    cPerson::SetBirthDate(minutes ? minutes : GameMinutesNow() - kEighteenYears);
 }
 
 RecordRef cPlayer::GetClubRef() const
@@ -187,47 +190,51 @@ void cPlayer::SetClub(const RecordRef& club)
 
 void cPlayer::LeaveClub()
 {
-    cPersonWorld& world = PersonWorld();
-    cPlayerWorld& players = PlayerWorld();
+    cGameCore* game = RunningGame();
     const RecordRef self = GetRef();
     if (cClub* club = GetClub())
     {
         if (cLineup* lineup = club->GetLineup()) lineup->RemovePlayer(self);
         for (int32_t slot = 0; slot < cClub::kSetPieceRoleCount; ++slot)
             if (club->GetSetPieceSlot(slot) == self) club->SetSetPieceSlot(slot, RecordRef());
-        if (!players.IsSaveStreamBusy()) players.RefreshBudgetBand(*club);
-        if (club->IsHumanManaged() && world.GetCurrentUserRef().IsSet())
+        if (game && !game->saveStream.IsBusy()) club->RefreshBudgetBand();
+        if (club->IsHumanManaged() && game && game->users.GetCurrentUserRef().IsSet())
         {
-            players.UserForgetsPlayer(self);
-            world.DeleteMessagesAbout(self);
-            world.DeleteMessagesForSubject(self);
+            game->informer.DeleteMessagesAbout(self);
+            game->informer.DeleteMessagesForSubject(self);
         }
-        players.UserPhysioDropsPlayer(self);
+        if (cPhysio* physio = GetUserPhysio()) physio->ClearTasks(self, cPhysioTask::kTaskTreatInjury);
     }
-    players.CloseOffersOfPlayer(self);
+    if (game) game->transfers.CloseOffersOfPlayer(self);
     cPerson::LeaveClub();
 }
 
 void cPlayer::PostStaffMessage()
 {
-    PlayerMessage message;
-    message.object = GetRef();
-    const RecordRef buyer = PlayerWorld().FindOfferingClub(GetRef(), kOfferStateAgreed);
+    cGameCore* game = RunningGame();
+    if (!game) return;
+    InformerPost post;
+    post.about = GetRef();
+    const RecordRef buyer = game->transfers.FindOfferingClub(GetRef(), kOfferStateAgreed);
     if (buyer.IsSet())
     {
-        message.type = kMessageStaffOffer;
-        message.args[0] = buyer;
+        post.type = kMessageStaffOffer;
+        post.args[0] = buyer;
     }
     else
-        message.type = kMessageStaff;
-    PlayerWorld().PostMessage(message);
+        post.type = kMessageStaff;
+    game->informer.Post(post);
 }
 
 void cPlayer::SetClubRef(const RecordRef& club)
 {
     if (club.kind == kKindClub)
-        m_Fields.seasonStats.ResetForNewClub(PersonWorld().GetClub(cPerson::GetClubRef()),
-                                             PersonWorld().GetClub(club));
+        m_Fields.seasonStats.ResetForNewClub(cPerson::GetClubRef(), club);
+    cPerson::SetClubRef(club);
+}
+
+void cPlayer::LinkToClub(const RecordRef& club)
+{
     cPerson::SetClubRef(club);
 }
 
@@ -258,7 +265,7 @@ bool cPlayer::IsAtClub(const RecordRef& club) const
 
 void cPlayer::SetContractEnd(uint32_t end)
 {
-    const uint32_t now = PersonWorld().GetTime();
+    const uint32_t now = GameMinutesNow();
     m_Fields.contractEnd = end;
     // Unsigned on purpose: an end of 0 gives a review date far in the future.
     if (end - kMinutesPerYear >= now)
@@ -271,7 +278,7 @@ void cPlayer::SetContractEnd(uint32_t end)
 
 int32_t cPlayer::GetContractMonthsLeft() const
 {
-    const uint32_t now = PersonWorld().GetTime();
+    const uint32_t now = GameMinutesNow();
     if (m_Fields.contractEnd <= now) return 0;
     return static_cast<int32_t>((m_Fields.contractEnd - now) / kMinutesPerMonth);
 }
@@ -422,7 +429,7 @@ const cPlayer* SortedPlayer(const void* entry)
 {
     const RecordRef ref = *static_cast<const RecordRef*>(entry);
     if (!ref.IsOfKind(kKindPlayer)) return nullptr;
-    return static_cast<const cPlayer*>(PersonWorld().GetPerson(ref));
+    return static_cast<const cPlayer*>(ref.GetPerson());
 }
 
 // Non-players first; then the caller's order of two players.
@@ -465,4 +472,32 @@ int ComparePlayersByPosition(const void* a, const void* b)
                                   reinterpret_cast<uintptr_t>(GetPositionAbbreviation(y.GetPosition()));
                               return ta < tb ? -1 : (ta > tb ? 1 : 0);
                           });
+}
+
+namespace
+{
+const cPlayer* SquadPlayer(const RecordRef& ref)
+{
+    return ref.IsPlayer() ? static_cast<const cPlayer*>(ref.GetPerson()) : nullptr;
+}
+} // namespace
+
+int32_t CountSquadWithStatus(const cClub& club, uint32_t mask)
+{
+    int32_t n = 0;
+    const RecordRefList& squad = club.Personnel().GetSquad();
+    for (int32_t i = 0; i < squad.GetLength(); ++i)
+        if (const cPlayer* player = SquadPlayer(squad.Get(i)))
+            if (player->GetSquadStatus() & mask) ++n;
+    return n;
+}
+
+int32_t CountAvailablePlayers(const cClub& club)
+{
+    int32_t n = 0;
+    const RecordRefList& squad = club.Personnel().GetSquad();
+    for (int32_t i = 0; i < squad.GetLength(); ++i)
+        if (const cPlayer* player = SquadPlayer(squad.Get(i)))
+            if (!player->IsInjured() && !player->Discipline().IsSuspended(club.GetLeagueRef())) ++n;
+    return n;
 }

@@ -11,11 +11,62 @@
 #include "game/people/injury.h"
 #include "game/people/person.h"
 #include "game/people/positions.h"
+#include "game/world/game_time.h"
 
+class cClub;
 class cContractOffer;
 class cRecordReader;
 class cRecordWriter;
 template <class T> class cCollection;
+
+// What a fixture tells of one player and his club.
+struct PlayerFixtureFacts
+{
+    static constexpr int32_t kSideEntries = 16;
+
+    bool played = false;          // the fixture's played bit
+    bool clubTookPart = false;    // the club is the home or the away side
+    bool inLineup = false;        // the player has an entry in either line-up
+    uint32_t minutes = 0;         // his entry's minutes
+    uint32_t goals = 0;           // his goals in the match
+    float rating = 0.0f;          // his match rating
+    RecordRef side[kSideEntries]; // the players of the club's line-up entries
+};
+
+// What the user's scout makes of a player from what is disclosed of him.
+struct ScoutEstimate
+{
+    float ability = 0.0f;
+    float value = 0.0f;
+    int32_t secondCount = 0; // the disclosure summary's second count
+};
+
+// The player's contract with his club as his answers read it.
+struct PlayerContractInfo
+{
+    uint32_t wage = 0; // weekly
+    uint32_t goalBonus = 0;
+    uint32_t cleanSheetBonus = 0;
+    uint32_t fee = 0;             // the contract's fee value
+    int32_t yearsLeftByMonth = 0; // whole years left, plus one after May
+    int32_t monthsLeft = 0;       // whole 30-day months left
+};
+
+// What the daily update reads of a league's competition definition.
+struct LeagueDefinitionInfo
+{
+    bool active = false;
+    uint32_t referenceDate = 0; // minutes
+};
+
+// The terms of a contract offer that are weighed one by one.
+enum class OfferTerm : int32_t
+{
+    kWage,
+    kYears,
+    kGoalBonus,
+    kCleanSheetBonus,
+};
 
 // The player's own members, in the order the game keeps them. The packed words keep the bit layout the
 // save record's packed words are built from, so accessors elsewhere read and write bits of these words.
@@ -129,8 +180,7 @@ public:
     void LeaveClub() override;
     // A club reference first drops the season statistics the new club does not share with the old.
     void SetClubRef(const RecordRef& club) override;
-    // Only his club link follows: his loan and season rules are his own callers' business.
-    void LinkToClub(const RecordRef& club) override { cPerson::SetClubRef(club); }
+    void LinkToClub(const RecordRef& club) override;
     // 1353 with the buying club while a transfer offer for him is in state 15, else 321 about him.
     void PostStaffMessage() override;
     // Puts the player into the squad of his current club (after a load or a database fill); a club that
@@ -274,8 +324,9 @@ public:
     void SetCondition(int32_t value);
     // 1..100 (an empty condition reads as 1).
     int32_t GetCondition() const;
-    // The daily recovery of a computer club's player; an injured player does not recover. Always 1.
-    int32_t RecoverCondition();
+    // The daily recovery of a computer club's player at his club of the day; an injured player does not
+    // recover. Always 1.
+    int32_t RecoverCondition(const cGameDay& today, cClub* club);
     bool IsInjured() const { return m_Injury.IsActive(); }
     // Gives him an injury: a record of type 0 is only copied; otherwise he loses condition (less with a
     // skilled physio) and his club reacts.
@@ -283,10 +334,10 @@ public:
     // The end of an injury under the physio's care: -1 gives the injury's own recovery rate.
     void HealInjury(int32_t condition);
     // The daily countdown of an injury no human manager's physio looks after, with its outcome.
-    void InjuryDayStep();
-    // Daily chances of an old injury coming back and of an illness out of nowhere.
-    void CheckRelapse();
-    void CheckIllness();
+    void InjuryDayStep(const cGameDay& today, cClub* club);
+    // Daily chances of an old injury coming back and of an illness out of nowhere, at his club of the day.
+    void CheckRelapse(cClub* club);
+    void CheckIllness(cClub* club);
     int32_t GetLastInjuryType() const { return static_cast<int32_t>(m_Fields.lastInjuryWord & 0xFF); }
     // Appearances in all competition classes but the other-matches class, this season.
     int32_t GetSeasonAppearances() const;
@@ -444,7 +495,8 @@ public:
     int32_t GetContractPayOff() const;
 
     // --- Daily update and development (player_daily.cpp)
-    void DailyUpdate();
+    // His day, as the players table hands it down.
+    void DailyUpdate(const cGameDay& today);
     void SeasonEnd();
     void RenewContract(int32_t notify);
     void ContractReview();
@@ -513,3 +565,8 @@ private:
 int ComparePlayersByValue(const void* a, const void* b);
 int ComparePlayersByAbility(const void* a, const void* b);
 int ComparePlayersByPosition(const void* a, const void* b);
+
+// Squad counts of a club: its players whose squad status has a bit of the mask; its players neither injured
+// nor suspended in its league.
+int32_t CountSquadWithStatus(const cClub& club, uint32_t mask);
+int32_t CountAvailablePlayers(const cClub& club);

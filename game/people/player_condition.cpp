@@ -1,8 +1,8 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/people/player.h"
-#include "game/people/player_life_world.h"
-#include "game/people/player_world.h"
+#include "game/world/game_core.h"
+#include "game/world/game_time.h"
 #include "game/world/game_random.h"
 #include "game/world/record_ref_list.h"
 #include "game/world/save_record.h"
@@ -39,13 +39,12 @@ int32_t cPlayer::GetSeasonAppearances() const
     return m_Fields.seasonStats.GetAppearances(RecordRef(), kStatsAll);
 }
 
-int32_t cPlayer::RecoverCondition()
+int32_t cPlayer::RecoverCondition(const cGameDay& today, cClub* club)
 {
-    const cClub* club = GetClub();
     if (!club || club->IsHumanManaged()) return 1;
     if (IsInjured())
     {
-        InjuryDayStep();
+        InjuryDayStep(today, club);
         return 1;
     }
     float a = static_cast<float>(club->GetRatingByte()) / 100.0f * 8.0f;
@@ -91,12 +90,19 @@ int32_t cPlayer::GetAverageRating() const
 
 namespace
 {
-constexpr uint32_t kMinutesPerDay = 1440;
+constexpr uint32_t kMinutesPerDay = GameTime::kMinutesPerDay;
 constexpr int32_t kPhysioRecoverySkill = 46;
 constexpr int32_t kFirstIllness = 34;
 constexpr RecordRef kNoObject{1, 61};
 constexpr RecordRef kArgumentObject{0, 61};
 constexpr RecordRef kPressObject{1, kKindPressCharacter};
+
+// The standings' score of a question for a person; -1 (it does not apply) outside a game.
+float QuestionScore(const RecordRef& person, int32_t question)
+{
+    const cGameCore* game = RunningGame();
+    return game ? game->standings.GetQuestionScore(person, question) : -1.0f;
+}
 
 float UnitDraw()
 {
@@ -116,7 +122,7 @@ template <class Visit> void ForEachSquadPlayer(const cClub& club, Visit visit)
     {
         const RecordRef ref = squad.Get(i);
         if (!ref.IsOfKind(kKindPlayer)) continue;
-        if (cPerson* person = PersonWorld().GetPerson(ref)) visit(*static_cast<cPlayer*>(person));
+        if (cPerson* person = ref.GetPerson()) visit(*static_cast<cPlayer*>(person));
     }
 }
 
@@ -130,13 +136,15 @@ int32_t CountInjured(const cClub& club)
 void Post(int32_t type, const RecordRef& object, const RecordRef& arg0 = {}, const RecordRef& arg1 = {},
           uint8_t counter = 0)
 {
-    PlayerMessage message;
-    message.type = type;
-    message.object = object;
-    message.args[0] = arg0;
-    message.args[1] = arg1;
-    message.counter = counter;
-    PlayerWorld().PostMessage(message);
+    cGameCore* game = RunningGame();
+    if (!game) return;
+    InformerPost post;
+    post.type = type;
+    post.about = object;
+    post.args[0] = arg0;
+    post.args[1] = arg1;
+    if (counter != 0) post.counter = counter;
+    game->informer.Post(post);
 }
 } // namespace
 
@@ -150,7 +158,7 @@ void cPlayer::ApplyInjury(const cInjury& injury)
     cClub* club = GetClub();
     float loss = static_cast<float>(GetInjuryType(injury.GetType()).conditionLoss);
     const RecordRef physioRef = club ? club->Personnel().GetPhysioRef() : RecordRef();
-    if (const cPerson* physio = physioRef.IsSet() ? PersonWorld().GetPerson(physioRef) : nullptr)
+    if (const cPerson* physio = physioRef.GetPerson())
     {
         const float k = physio->GetSkillAptitude(kPhysioRecoverySkill);
         if (k > 0.0f) loss -= loss * 0.5f * k;
@@ -162,13 +170,15 @@ void cPlayer::ApplyInjury(const cInjury& injury)
     if (!club) return;
     if (club->IsHumanManaged())
     {
-        PlayerWorld().RecordEvent(kEventInjury, GetRef(), 0);
+        if (cGameCore* game = RunningGame())
+            game->progressor.RecordEvent(nullptr, kEventInjury, 0, GetRef(), 0, 0, RecordRef(), RecordRef());
         return;
     }
     club->UpdatePositionCounts(RecordRef());
     const int32_t rating = club->GetRating();
-    if (PlayerWorld().GetFinancialStatus(*club) <= 2 && ((m_Fields.seedWord >> 27) & 3) < 2)
-        PlayerWorld().FindLoanTarget(club->GetRef(), GetPosition(), rating - 10, rating + 10);
+    if (club->GetFinancialStatus() <= 2 && ((m_Fields.seedWord >> 27) & 3) < 2)
+        if (cGameCore* game = RunningGame())
+            game->loans.FindLoanTarget(club->GetRef(), GetPosition(), rating - 10, rating + 10);
 }
 
 void cPlayer::EndInjury()
@@ -196,13 +206,12 @@ void cPlayer::HealInjury(int32_t condition)
         if (cClub* club = GetClub()) club->UpdatePositionCounts(RecordRef());
 }
 
-void cPlayer::InjuryDayStep()
+void cPlayer::InjuryDayStep(const cGameDay& today, cClub* club)
 {
-    cClub* club = GetClub();
     const bool human = club && club->IsHumanManaged();
     // A human manager's physio counts the injury down himself.
     if (human && club->Personnel().GetPhysioRef().IsOfKind(kKindPhysio)) return;
-    m_Injury.Recover(static_cast<float>(kMinutesPerDay));
+    m_Injury.Recover(static_cast<float>(kMinutesPerDay), today.time);
     if (m_Injury.GetType() == 0 || m_Injury.IsActive()) return;
 
     const InjuryType& type = GetInjuryType(m_Injury.GetType());
@@ -212,7 +221,7 @@ void cPlayer::InjuryDayStep()
         Regenerate();
         return;
     }
-    const uint32_t days = (PersonWorld().GetTime() - m_Injury.GetDateInjured()) / kMinutesPerDay;
+    const uint32_t days = (today.time - m_Injury.GetDateInjured()) / kMinutesPerDay;
     bool longInjury = false;
     uint32_t months = 0;
     if (days > 14)
@@ -240,14 +249,13 @@ void cPlayer::InjuryDayStep()
     if (club) club->UpdatePositionCounts(RecordRef());
 }
 
-void cPlayer::CheckRelapse()
+void cPlayer::CheckRelapse(cClub* club)
 {
     const int32_t last = GetLastInjuryType();
     if (IsInjured() || last == 0) return;
     const float u = UnitDraw();
     if (u >= static_cast<float>(GetInjuryType(last).recurrencePerYear) / 36500.0f) return;
-    cClub* club = GetClubRef().IsOfKind(kKindClub) ? GetClub() : nullptr;
-    if (!club || !PlayerWorld().HasFullSquad(*club)) return;
+    if (!club || !club->HasFullSquad()) return;
     cInjury injury;
     injury.Start(last, 1);
     ApplyInjury(injury);
@@ -261,12 +269,11 @@ void cPlayer::CheckRelapse()
     Post(kMessageRelapse, object, GetRef());
 }
 
-void cPlayer::CheckIllness()
+void cPlayer::CheckIllness(cClub* club)
 {
     if (IsInjured()) return;
     if (NextRandom() % 5000 != 999) return;
-    cClub* club = GetClubRef().IsOfKind(kKindClub) ? GetClub() : nullptr;
-    if (!club || PlayerLifeWorld().CountAvailablePlayers(*club) < 17) return;
+    if (!club || CountAvailablePlayers(*club) < 17) return;
     cInjury illness;
     illness.Start(kFirstIllness + static_cast<int32_t>(NextRandom() % 4), 0);
     ApplyInjury(illness);
@@ -316,13 +323,13 @@ int32_t cPlayer::GetRecentMatchRatings(int32_t* values, int32_t capacity, int32_
     const RecordRef club = GetClubRef();
     if (!club.IsOfKind(kKindClub)) return 0;
     RecordRefList fixtures(kRatingsListCapacity);
-    cPlayerWorld& world = PlayerWorld();
-    world.ListClubFixtures(club, competition, fixtures);
+    const cFixSystem& fixSystem = Game().compSystem.GetFixSystem();
+    fixSystem.ListClubFixtures(club, competition, fixtures);
     int32_t written = 0;
     for (int32_t i = 0; i < fixtures.GetLength(); ++i)
     {
         PlayerFixtureFacts facts;
-        if (!world.GetFixtureFacts(fixtures.Get(i), GetRef(), club, facts) || !facts.played) continue;
+        if (!fixSystem.GetPlayerFacts(fixtures.Get(i), GetRef(), club, facts) || !facts.played) continue;
         if (!values || written >= capacity) continue;
         values[written++] = facts.inLineup ? static_cast<int32_t>(facts.rating * 10.0f) : 0;
     }
@@ -333,7 +340,7 @@ int32_t cPlayer::GetRecentMatchRatings(int32_t* values, int32_t capacity, int32_
 void cPlayer::AfterMatch()
 {
     if (!GetClubRef().IsOfKind(kKindClub)) return;
-    cPlayerWorld& world = PlayerWorld();
+    const cFixSystem& fixSystem = Game().compSystem.GetFixSystem();
     const cClub* club = GetClub();
     const bool human = club && club->IsHumanManaged();
     if (human)
@@ -356,7 +363,8 @@ void cPlayer::AfterMatch()
             if (m.count >= m.reached && !(m_Fields.flags & m.mark))
             {
                 m_Fields.flags |= m.mark;
-                world.RecordEvent(m.event, GetRef(), m.count);
+                Game().progressor.RecordEvent(nullptr, m.event, 0, GetRef(), 0, m.count, RecordRef(),
+                                              RecordRef());
             }
     }
     if (SeasonMatches(m_Fields) < kMatchesForMorale) return;
@@ -365,12 +373,12 @@ void cPlayer::AfterMatch()
 
     // The drought: his club's latest league matches he played in without scoring, up to his last goal.
     RecordRefList fixtures(32);
-    world.ListRecentLeagueFixtures(GetClubRef(), 10 + static_cast<int32_t>(NextRandom() % 5), fixtures);
+    fixSystem.ListRecentLeagueFixtures(GetClubRef(), 10 + static_cast<int32_t>(NextRandom() % 5), fixtures);
     int32_t drought = 0;
     for (int32_t i = fixtures.GetLength() - 1; i >= 0; --i)
     {
         PlayerFixtureFacts facts;
-        if (!world.GetFixtureFacts(fixtures.Get(i), GetRef(), GetClubRef(), facts)) continue;
+        if (!fixSystem.GetPlayerFacts(fixtures.Get(i), GetRef(), GetClubRef(), facts)) continue;
         if (!facts.played || !facts.clubTookPart || !facts.inLineup) continue;
         if (facts.goals > 0) break;
         ++drought;
@@ -379,13 +387,13 @@ void cPlayer::AfterMatch()
     const int32_t a = m_Fields.seasonStats.GetAppearances(RecordRef(), kStatsLeague);
     if (g > 0 && a > 10 && static_cast<float>(g) / static_cast<float>(a) >= 0.75f && NextRandom() % 10 == 0)
     {
-        PlayerMessage message;
-        message.type = kMessageScoringRate;
-        message.object = kArgumentObject;
-        message.args[0] = GetRef();
-        message.numbers[0] = g;
-        message.numbers[1] = a;
-        world.PostMessage(message);
+        InformerPost post;
+        post.type = kMessageScoringRate;
+        post.about = kArgumentObject;
+        post.args[0] = GetRef();
+        post.numbers[0] = g;
+        post.numbers[1] = a;
+        Game().informer.Post(post);
     }
     if (human && drought >= 10 && NextRandom() % 5 == 0) Post(kMessageDrought, kPressObject, GetRef());
 }
@@ -393,11 +401,11 @@ void cPlayer::AfterMatch()
 void cPlayer::PostMoraleMessages()
 {
     if (SeasonMatches(m_Fields) < kMatchesForMorale || NextRandom() % 100 < 90) return;
-    cPlayerWorld& world = PlayerWorld();
+    cStandings& standings = Game().standings;
     const cClub* club = GetClub();
     const bool human = club && club->IsHumanManaged();
     const uint8_t counter = human ? 0 : 2;
-    const float s = world.GetQuestionScore(GetRef(), human ? 9 : 1);
+    const float s = standings.GetQuestionScore(GetRef(), human ? 9 : 1);
     const float average = static_cast<float>(GetAverageRating()) / 100.0f;
     if (s > 35.0f) return;
     if (average < 6.5f)
@@ -410,10 +418,10 @@ void cPlayer::PostMoraleMessages()
             {
                 const RecordRef ref = squad.Get(i);
                 if (!ref.IsOfKind(kKindPlayer) || ref == GetRef()) continue;
-                const cPerson* person = PersonWorld().GetPerson(ref);
+                const cPerson* person = ref.GetPerson();
                 if (!person) continue;
                 const cPlayer& rival = *static_cast<const cPlayer*>(person);
-                if (rival.GetPosition() != GetPosition() || world.GetQuestionScore(ref, 1) <= 50.0f) continue;
+                if (rival.GetPosition() != GetPosition() || standings.GetQuestionScore(ref, 1) <= 50.0f) continue;
                 const int32_t gap = rival.GetAbility() - GetAbility();
                 if (gap < -10 || gap > 10) continue;
                 Post(kMessageRivalForPlace, kArgumentObject, GetRef(), ref, counter);
@@ -455,15 +463,15 @@ int32_t cPlayer::GetMorale() const
     const int32_t* questions = club && club->IsHumanManaged() ? kHumanQuestions : kComputerQuestions;
     float sum = 0.0f;
     for (int32_t i = 0; i < 4; ++i)
-        sum += 100.0f - PlayerWorld().GetQuestionScore(GetRef(), questions[i]);
+        sum += 100.0f - QuestionScore(GetRef(), questions[i]);
     if (sum < 0.0f) sum = 0.0f;
     return static_cast<int32_t>(sum * 0.25f / 100.0f * static_cast<float>(GetMoraleScale()));
 }
 
 int32_t cPlayer::GetStandingMean() const
 {
-    float a = 100.0f - PlayerWorld().GetQuestionScore(GetRef(), 2);
-    float b = 100.0f - PlayerWorld().GetQuestionScore(GetRef(), 3);
+    float a = 100.0f - QuestionScore(GetRef(), 2);
+    float b = 100.0f - QuestionScore(GetRef(), 3);
     if (a < 0.0f) a = 0.0f;
     if (b < 0.0f) b = 0.0f;
     return static_cast<int32_t>((a + b) * 0.5f);

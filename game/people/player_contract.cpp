@@ -3,8 +3,7 @@
 #include "game/clubs/contract_offer.h"
 #include "game/people/character.h"
 #include "game/people/player.h"
-#include "game/people/player_life_world.h"
-#include "game/people/player_world.h"
+#include "game/world/game_core.h"
 #include "game/world/game_texts.h"
 
 namespace
@@ -54,16 +53,35 @@ bool IsComputerClub(const cClub* club)
 void Post(int32_t type, const RecordRef& about, const RecordRef& arg = {}, const RecordRef& second = {},
           uint8_t counter = 0)
 {
-    PlayerMessage message;
-    message.type = type;
-    message.object = about;
-    message.args[0] = arg;
-    message.second = second;
-    message.counter = counter;
-    PlayerWorld().PostMessage(message);
+    cGameCore* game = RunningGame();
+    if (!game) return;
+    InformerPost post;
+    post.type = type;
+    post.about = about;
+    post.args[0] = arg;
+    post.second = second;
+    if (counter != 0) post.counter = counter;
+    game->informer.Post(post);
 }
 
 const RecordRef kNoObject{0, 61};
+
+// An offer's score for one of its terms.
+int32_t TermScore(const cContractOffer& offer, OfferTerm term)
+{
+    switch (term)
+    {
+    case OfferTerm::kWage:
+        return offer.GetWageScore();
+    case OfferTerm::kYears:
+        return offer.GetYearsScore();
+    case OfferTerm::kGoalBonus:
+        return offer.GetGoalBonusScore();
+    case OfferTerm::kCleanSheetBonus:
+        return offer.GetCleanSheetBonusScore();
+    }
+    return 0;
+}
 
 int32_t SideOf(int32_t position)
 {
@@ -78,7 +96,7 @@ int32_t SideOf(int32_t position)
 
 void cPlayer::SetSquadStatus(uint32_t value)
 {
-    cPlayerLifeWorld& life = PlayerLifeWorld();
+    cGameCore* game = RunningGame();
     PlayerFields& f = m_Fields;
     const uint32_t old = f.squadStatus;
 
@@ -87,7 +105,7 @@ void cPlayer::SetSquadStatus(uint32_t value)
     if (old & kStatusReleased) return;
     if (f.loanClub != 0) return;
     if (IsBackground()) return;
-    if (life.GetFirstOfferState(GetRef()) == kOfferStateBlocked) return;
+    if (game && game->transfers.GetFirstOfferState(GetRef()) == kOfferStateBlocked) return;
     if (old == kStatusContractEnding && (value != kStatusReleased || f.prevLoanClub != 0)) return;
     if ((old & kStatusOnLoan) && value != 2 && value != 4 && value != 8) return;
     const int32_t x = static_cast<int32_t>(NextRandom() % 3 + 2);
@@ -115,7 +133,7 @@ void cPlayer::SetSquadStatus(uint32_t value)
     case 128:
         f.flags &= ~kStatusCountdownMask;
         f.squadStatus = static_cast<uint16_t>(value);
-        life.AskClubsToBid(GetRef());
+        if (game) game->transfers.AskClubsToBid(GetRef());
         break;
     case 256:
     case 512:
@@ -133,7 +151,7 @@ void cPlayer::SetSquadStatus(uint32_t value)
         break;
     case kStatusContractEnding:
         f.squadStatus = kStatusContractEnding;
-        life.AskClubsToBid(GetRef());
+        if (game) game->transfers.AskClubsToBid(GetRef());
         break;
     default:
         break;
@@ -141,23 +159,23 @@ void cPlayer::SetSquadStatus(uint32_t value)
 
     const cClub* club = GetClub();
     if (!club) return;
-    if (club->IsHumanManaged())
+    if (club->IsHumanManaged() && game)
     {
-        const int32_t n = life.CountSquadWithStatus(*club, value);
+        const int32_t n = CountSquadWithStatus(*club, value);
         const RecordRef press(static_cast<uint16_t>(y), kKindPressCharacter);
         if (n == y)
         {
-            if (value == 64 && !life.HasMessageFromTemplate(kMsgPressListed64))
+            if (value == 64 && !game->informer.HasMessageFromTemplate(kMsgPressListed64))
                 Post(kMsgPressListed64, press);
-            if (value == 16 && !life.HasMessageOfType(kMsgPressListed16)) Post(kMsgPressListed16, press);
+            if (value == 16 && !game->informer.HasMessageOfType(kMsgPressListed16)) Post(kMsgPressListed16, press);
         }
         else if (n == x && value == 16)
         {
-            const uint32_t now = PersonWorld().GetTime();
-            const uint32_t notice = life.GetSquadNoticeDate(*club);
-            if (now > notice && now - notice > kNoticeInterval && !life.HasMessageOfType(kMsgBoardNotice))
+            const uint32_t now = game->clock.GetTime();
+            const uint32_t notice = club->GetSquadNoticeDate();
+            if (now > notice && now - notice > kNoticeInterval && !game->informer.HasMessageOfType(kMsgBoardNotice))
                 Post(kMsgBoardNotice, RecordRef(club->GetIndex(), kKindClubBoard),
-                     PersonWorld().GetCurrentClubRef());
+                     game->users.GetCurrentClubRef());
         }
     }
 
@@ -279,13 +297,13 @@ const char* cPlayer::GetStatusText() const
 
 int32_t cPlayer::BuildContractDemand(cContractOffer& offer)
 {
-    cPlayerLifeWorld& life = PlayerLifeWorld();
     PlayerContractInfo contract;
-    if ((m_Fields.worthWord & kContractFlags) == 0 || !life.FindPlayerContract(GetRef(), contract)) return -1;
+    if ((m_Fields.worthWord & kContractFlags) == 0 || !Game().contracts.FindPlayerContract(GetRef(), contract))
+        return -1;
     const int32_t result =
         (m_Fields.squadStatus & (kStatusRoles | kStatusTransferListed)) || IsFreeAgent() ? 2 : 1;
 
-    life.MakeDefaultOffer(offer);
+    offer.MakeDefaultOffer(100);
     if (offer.GetWage() < contract.wage) offer.SetWage(contract.wage);
     const int32_t ideal = cContractOffer::GetDefaultYears(GetAge());
     int32_t years = ideal > contract.yearsLeftByMonth ? ideal : contract.yearsLeftByMonth + 1;
@@ -298,16 +316,16 @@ int32_t cPlayer::BuildContractDemand(cContractOffer& offer)
     offer.SetFlags(static_cast<uint8_t>((offer.GetFlags() | cContractOffer::kFlagRenewal) &
                                         ~cContractOffer::kFlagFreeAgent));
     offer.SetSigningFee(0);
-    life.SetOfferTransferTerms(offer, contract.fee, 100, 0);
+    Game().transfers.SetOfferTransferTerms(offer, contract.fee, 100, 0);
     // Bounded: a scoring that never reaches 100 must not hold the game.
-    for (int32_t i = 0; i < kMaxWageRaises && life.ScoreOffer(offer, nullptr) < 100; ++i)
+    for (int32_t i = 0; i < kMaxWageRaises && offer.Score(nullptr) < 100; ++i)
         offer.RaiseWage();
     return result;
 }
 
 int32_t cPlayer::ConsiderContractOffer(cContractOffer& offer, int32_t asking)
 {
-    cPlayerLifeWorld& life = PlayerLifeWorld();
+    cGameCore& game = Game();
     cContractOffer demand;
     demand.SetPlayer(offer.GetPlayer());
     demand.SetClub(offer.GetClub());
@@ -316,15 +334,14 @@ int32_t cPlayer::ConsiderContractOffer(cContractOffer& offer, int32_t asking)
     if (offer.IsRenewal())
     {
         BuildContractDemand(demand);
-        const int32_t required = life.GetRequiredScore(demand, asking);
-        const int32_t score = life.ScoreOffer(offer, nullptr);
+        const int32_t required = demand.GetRequiredScore(asking);
+        const int32_t score = offer.Score(nullptr);
         if (score >= required) return kRenewalAccepted;
         if (score < 75 * required / 100) return kRenewalFarBelow;
         if (offer.GetTurnsLeft() == 0) return kRenewalNoTurnsLeft;
         offer.SetTurnsLeft(offer.GetTurnsLeft() - 1);
 
-        auto lower = [&](OfferTerm term)
-        { return life.GetTermScore(offer, term) < life.GetTermScore(demand, term); };
+        auto lower = [&](OfferTerm term) { return TermScore(offer, term) < TermScore(demand, term); };
         int32_t code = kRenewalWage;
         if (lower(OfferTerm::kWage))
             code = kRenewalWage;
@@ -343,20 +360,21 @@ int32_t cPlayer::ConsiderContractOffer(cContractOffer& offer, int32_t asking)
         return code;
     }
 
-    life.MakeDefaultOffer(demand);
-    if (life.HasOtherOfferAboveState5(offer)) return kOfferOtherClub;
-    if (life.GetEmotionAmount(kEmotionUpset, GetRef()) >= 100) return kOfferUpset;
-    const int32_t required = life.GetRequiredScore(offer, asking);
-    const int32_t score = life.ScoreOffer(offer, nullptr);
+    demand.MakeDefaultOffer(100);
+    if (game.transfers.HasOtherOfferAboveState5(offer)) return kOfferOtherClub;
+    const int32_t upset = game.emotions.Find(0, kEmotionUpset, GetRef());
+    if (upset >= 0 && game.emotions.GetEntry(upset).amount >= 100) return kOfferUpset;
+    const int32_t required = offer.GetRequiredScore(asking);
+    const int32_t score = offer.Score(nullptr);
     if (score >= required) return kOfferAccepted;
     if (score < 75 * required / 100)
     {
-        life.CloseOffer(offer);
+        game.transfers.CloseOffer(offer);
         return kOfferFarBelow;
     }
     if (offer.GetTurnsLeft() == 0)
     {
-        life.CloseOffer(offer);
+        game.transfers.CloseOffer(offer);
         return kOfferNoTurnsLeft;
     }
     offer.SetTurnsLeft(offer.GetTurnsLeft() - 1);
@@ -373,7 +391,7 @@ int32_t cPlayer::ConsiderContractOffer(cContractOffer& offer, int32_t asking)
         else if (offer.GetCleanSheetBonus() < demand.GetCleanSheetBonus())
             code = kOfferCleanSheetBonus;
     }
-    life.MakeDefaultOffer(offer);
+    offer.MakeDefaultOffer(100);
     return code;
 }
 
@@ -381,7 +399,7 @@ int32_t cPlayer::ConsiderPositionChange(int32_t position) const
 {
     const RecordRef self = GetRef();
     uint32_t state = SeedToState((static_cast<uint32_t>(self.kind) << 24) + self.index +
-                                 PersonWorld().GetGameSeed() + kPositionSeed);
+                                 static_cast<uint32_t>(Game().GetGameSeed()) + kPositionSeed);
     state = ParkMillerStep(state);
     const PlayerPosition current = GetPosition();
     if (position == 0 || position == current) return 3;
@@ -397,34 +415,35 @@ int32_t cPlayer::ConsiderPositionChange(int32_t position) const
 
 void cPlayer::MakeTransferBid()
 {
-    PlayerLifeWorld().SubmitUserTransferOffer(GetRef(), PersonWorld().GetCurrentClubRef(), 1);
+    Game().transfers.SubmitUserOffer(GetRef(), Game().users.GetCurrentClubRef(), 1);
 }
 
 void cPlayer::MakePreContractBid()
 {
     if ((m_Fields.squadStatus & kStatusContractEnding) == 0) return;
-    PlayerLifeWorld().SubmitUserTransferOffer(GetRef(), PersonWorld().GetCurrentClubRef(), 3);
+    Game().transfers.SubmitUserOffer(GetRef(), Game().users.GetCurrentClubRef(), 3);
 }
 
 int32_t cPlayer::MakeLoanRequest()
 {
-    cPlayerLifeWorld& life = PlayerLifeWorld();
-    const RecordRef userClubRef = PersonWorld().GetCurrentClubRef();
-    const cClub* userClub = PersonWorld().GetClub(userClubRef);
+    cGameCore& game = Game();
+    const RecordRef userClubRef = game.users.GetCurrentClubRef();
+    const cClub* userClub = userClubRef.GetClub();
     // No loan offer can be made without a club to make it.
     if (!userClub) return 0;
     const cClub* own = GetClub();
-    if (own && life.GetTransferWindowStatus(*own, 0) == 1) return 0;
-    if (life.GetTransferWindowStatus(*userClub, 0) == 1) return 0;
-    life.AddUserLoanRequest(GetRef(), userClubRef);
+    if (own && game.transfers.GetWindowStatus(*own, 0) == 1) return 0;
+    if (game.transfers.GetWindowStatus(*userClub, 0) == 1) return 0;
+    game.loans.AddUserLoanRequest(GetRef(), userClubRef);
     return 1;
 }
 
 void cPlayer::ListForTransfer()
 {
-    cPlayerLifeWorld& life = PlayerLifeWorld();
+    cGameCore& game = Game();
     const RecordRef board(cPerson::GetClubRef().index, kKindClubBoard);
-    if (life.InviteListingBids(GetRef()) == 0 && !life.HasMessageOfTypeAbout(kMsgListedNoBids, GetRef()))
+    if (game.transfers.InviteListingBids(GetRef()) == 0 &&
+        !game.informer.HasMessageOfTypeAbout(kMsgListedNoBids, GetRef()))
         Post(kMsgListedNoBids, board, {}, GetRef(), 4);
     if ((m_Fields.squadStatus & 1) && (NextRandom() & 1) == 0) Post(kMsgListedUnhappy, GetRef());
 }
@@ -469,7 +488,7 @@ void cPlayer::SyncClubState()
 int32_t cPlayer::GetContractPayOff() const
 {
     PlayerContractInfo contract;
-    if (!PlayerLifeWorld().FindPlayerContract(GetRef(), contract)) return 0;
+    if (!Game().contracts.FindPlayerContract(GetRef(), contract)) return 0;
     const int64_t wage = contract.wage;
     int64_t payOff = 0;
     if (contract.yearsLeftByMonth > 0)

@@ -3,12 +3,12 @@
 #include "game/clubs/contract_offer.h"
 #include "game/people/character.h"
 #include "game/people/player.h"
-#include "game/people/player_life_world.h"
-#include "game/people/player_world.h"
+#include "game/people/managers_table.h"
+#include "game/world/game_core.h"
 
 namespace
 {
-constexpr uint32_t kMinutesPerDay = 1440;
+constexpr uint32_t kMinutesPerDay = GameTime::kMinutesPerDay;
 constexpr int32_t kFirstRetirementYear = 2009;
 constexpr int32_t kMaxAvailablePlayers = 20;
 constexpr int32_t kWorthCategory = 49;
@@ -36,11 +36,20 @@ bool IsHumanClub(const cClub* club)
 
 void Post(int32_t type, const RecordRef& about, const RecordRef& arg = {})
 {
-    PlayerMessage message;
-    message.type = type;
-    message.object = about;
-    message.args[0] = arg;
-    PlayerWorld().PostMessage(message);
+    if (cGameCore* game = RunningGame()) game->informer.PostMessage(type, about, arg);
+}
+
+// The year of the game's date; 0 outside a game.
+int32_t GameYear()
+{
+    const cGameCore* game = RunningGame();
+    return game ? game->clock.GetDate().GetYear() : 0;
+}
+
+bool GetLeagueDefinition(const RecordRef& league, LeagueDefinitionInfo& out)
+{
+    const cGameCore* game = RunningGame();
+    return game && game->compDefinitions.GetLeagueDefinition(league, out);
 }
 
 // 12:00 on a day of June.
@@ -68,30 +77,41 @@ uint32_t OneStep(uint32_t seed)
 // --- The day
 // ------------------------------------------------------------------------------------------------------
 
-void cPlayer::DailyUpdate()
+void cPlayer::DailyUpdate(const cGameDay& today)
 {
-    cPersonWorld& world = PersonWorld();
-    cPlayerLifeWorld& life = PlayerLifeWorld();
     PlayerFields& f = m_Fields;
-    const uint32_t now = world.GetTime();
-    const RecordRef userClub = world.GetCurrentClubRef();
+    const uint32_t now = today.time;
+    const RecordRef userClub = RunningGame() ? RunningGame()->users.GetCurrentClubRef() : RecordRef();
+
+    // His club of the day, looked up again only when his club reference has changed under a step.
+    RecordRef clubRef = GetClubRef();
+    cClub* club = clubRef.GetClub();
+    const auto clubNow = [&]() -> cClub*
+    {
+        const RecordRef ref = GetClubRef();
+        if (ref != clubRef)
+        {
+            clubRef = ref;
+            club = ref.GetClub();
+        }
+        return club;
+    };
 
     // Character skills are kept only for the human manager's players (his own, and his own lent out).
     if (GetSkills())
     {
-        const bool atUserClub = userClub.IsSet() && GetClubRef() == userClub;
+        const bool atUserClub = userClub.IsSet() && clubRef == userClub;
         const bool lentByUser = IsOnLoan() && userClub.IsSet() && cPerson::GetClubRef() == userClub;
         if (!atUserClub && !lentByUser) DropSkills();
     }
 
     cPerson::UpdateSkills(this);
 
-    cClub* club = GetClub();
     if (!IsReleased() && !IsHumanClub(club))
     {
         if (now > f.contractEnd)
         {
-            if (club && life.CountAvailablePlayers(*club) <= kMaxAvailablePlayers)
+            if (club && CountAvailablePlayers(*club) <= kMaxAvailablePlayers)
                 RenewContract(1);
             else
                 SetSquadStatus(kStatusReleased);
@@ -100,24 +120,24 @@ void cPlayer::DailyUpdate()
             ContractReview();
     }
 
-    RecoverCondition();
+    RecoverCondition(today, clubNow());
     if (!IsInjured())
     {
-        CheckRelapse();
-        CheckIllness();
+        CheckRelapse(clubNow());
+        CheckIllness(clubNow());
     }
 
-    club = GetClub();
+    clubNow();
     LeagueDefinitionInfo league;
     const bool hasLeague = club && club->GetLeagueRef().kind == kKindLeague &&
-                           life.GetLeagueDefinition(club->GetLeagueRef(), league);
-    if (!GetClubRef().IsSet())
+                           GetLeagueDefinition(club->GetLeagueRef(), league);
+    if (!clubRef.IsSet())
     {
         f.counters &= ~kCountersOver14;
         f.worthWord &= ~kWorthMonthlyBit;
     }
 
-    const cDateTime date = life.GetDate();
+    const cDateTime date = today.date;
     if (date.GetDay() == 1 && date.GetMonth() == 7)
     {
         if (date.GetYear() >= kFirstRetirementYear && ShouldRetireEarly() && !IsBackground()) Regenerate();
@@ -130,9 +150,9 @@ void cPlayer::DailyUpdate()
         m_Discipline.ClearSeasonCounts();
     }
 
-    if (life.IsNewMonthStep())
+    if (today.newMonth)
     {
-        if (GetClub() && hasLeague && now > league.referenceDate)
+        if (clubNow() && hasLeague && now > league.referenceDate)
         {
             const uint32_t k = (f.flags >> 3) & 0x1F;
             uint32_t month = f.ratingsA & 0x3FFF;
@@ -154,16 +174,15 @@ void cPlayer::DailyUpdate()
         if (f.seedWord & (0xFu << 15)) f.seedWord -= 1u << 15;
     }
 
-    if (GetClub() && NextRandom() % 14 == 0) PostSquadRemarks();
+    if (clubNow() && NextRandom() % 14 == 0) PostSquadRemarks();
 
-    club = GetClub();
-    if (club && date.GetDayOfWeek() == kTuesday)
+    if (clubNow() && date.GetDayOfWeek() == kTuesday)
     {
         WeeklyReview(static_cast<int8_t>(
             static_cast<uint8_t>(GetAbility() - f.abilityGap - static_cast<int32_t>(club->GetRatingByte()))));
         if (club->IsHumanManaged() && (f.worthWord >> 22 & 3))
         {
-            life.BookTransaction(club->GetRef(), RecordRef(), GetWorth(), kWorthCategory);
+            club->BookTransaction(RecordRef(), GetWorth(), kWorthCategory);
             f.worthWord -= 1u << 22;
         }
         if (hasLeague && now > league.referenceDate)
@@ -200,7 +219,7 @@ void cPlayer::RenewContract(int32_t notify)
             break;
         }
     const int32_t day = static_cast<int32_t>(NextRandom() % 30) + 1;
-    SetContractEnd(JuneNoon(PlayerLifeWorld().GetDate().GetYear() + years, day));
+    SetContractEnd(JuneNoon(GameYear() + years, day));
     ClearWorth();
     GetWorth();
     if (!IsOnLoan()) m_Fields.squadStatus = kStatusSquad;
@@ -220,7 +239,8 @@ void cPlayer::ContractReview()
         if (club && !club->IsHumanManaged()) RenewContract(1);
         return;
     }
-    const cDateTime today = PlayerLifeWorld().GetDate();
+    cDateTime today;
+    today.SetMinutes(GameMinutesNow());
     if (today.GetMonth() == 6 || today.GetMonth() == 7)
     {
         m_Fields.reviewDate = cDateTime(today.GetYear(), 12, GetRef().index % 20 + 1, 12, 0).GetMinutes();
@@ -234,7 +254,7 @@ int32_t cPlayer::SetRandomContractEnd()
 {
     const uint32_t d1 = NextRandom();
     const uint32_t d2 = NextRandom();
-    const int32_t year = PlayerLifeWorld().GetDate().GetYear() + static_cast<int32_t>(d1 % 4) + 1;
+    const int32_t year = GameYear() + static_cast<int32_t>(d1 % 4) + 1;
     SetContractEnd(JuneNoon(year, static_cast<int32_t>(d2 % 30) + 1));
     ClearWorth();
     return GetWorth();
@@ -253,19 +273,18 @@ bool cPlayer::ShouldRetireEarly() const
     if (!club) return true;
     if (club->IsHumanManaged()) return false;
     LeagueDefinitionInfo league;
-    if (PlayerLifeWorld().GetLeagueDefinition(club->GetLeagueRef(), league) && league.active) return false;
+    if (GetLeagueDefinition(club->GetLeagueRef(), league) && league.active) return false;
     return true;
 }
 
 void cPlayer::SeasonEnd()
 {
     if (IsBackground()) return;
-    cPlayerLifeWorld& life = PlayerLifeWorld();
     const int32_t age = GetAge();
     const int32_t retirementAge = GetCareerEndAge();
-    if (age < retirementAge) UpdateDevelopmentFactor(PersonWorld().GetTime());
+    if (age < retirementAge) UpdateDevelopmentFactor(GameMinutesNow());
 
-    if (life.GetDate().GetYear() >= kFirstRetirementYear && age >= retirementAge && !IsOnLoan())
+    if (GameYear() >= kFirstRetirementYear && age >= retirementAge && !IsOnLoan())
     {
         const cClub* club = GetClub();
         if (club)
@@ -297,27 +316,25 @@ void cPlayer::SeasonEnd()
 
 RecordRef cPlayer::BecomeManager()
 {
-    cPlayerLifeWorld& life = PlayerLifeWorld();
-    life.RemovePlayerContract(GetRef(), cPerson::GetClubRef());
-    const RecordRef manager = life.CreateManagerFromPlayer(GetRef());
+    Game().contracts.RemovePlayerContract(GetRef(), cPerson::GetClubRef());
+    const RecordRef manager = Game().managers.CreateFromPlayer(*this);
     Regenerate();
     return manager;
 }
 
 int32_t cPlayer::Regenerate()
 {
-    cPersonWorld& world = PersonWorld();
-    cPlayerLifeWorld& life = PlayerLifeWorld();
+    cGameCore& game = Game();
     PlayerFields& f = m_Fields;
     const RecordRef self = GetRef();
-    const uint32_t now = world.GetTime();
+    const uint32_t now = game.clock.GetTime();
 
-    const cClub* oldClub = GetClub();
+    cClub* oldClub = GetClub();
     const RecordRef oldClubRef = oldClub ? oldClub->GetRef() : RecordRef();
-    if (oldClub) world.GetClub(oldClubRef)->Personnel().RemovePerson(self, 0);
-    life.RecordDeparture(self, oldClubRef);
-    PlayerWorld().CloseOffersOfPlayer(self);
-    life.CancelLoansOfPlayer(self);
+    if (oldClub) oldClub->Personnel().RemovePerson(self, 0);
+    game.transfers.RecordDeparture(self, oldClubRef);
+    game.transfers.CloseOffersOfPlayer(self);
+    game.loans.CancelLoansOf(self);
 
     // A function of the slot alone.
     const uint32_t x = OneStep(static_cast<uint32_t>(self.index) + 1234);
@@ -326,8 +343,10 @@ int32_t cPlayer::Regenerate()
     if (GetFirstNameId() || GetSurnameId())
     {
         const uint32_t state = NextRandom();
-        if (GetFirstNameId()) SetFirstNameId(world.PickFirstName(state, GetCountryRef()));
-        if (GetSurnameId()) SetSurnameId(world.PickSurname(state + 10, GetCountryRef()));
+        if (GetFirstNameId())
+            SetFirstNameId(static_cast<uint16_t>(game.nameGenerator.PickFirstName(state, GetCountryRef())));
+        if (GetSurnameId())
+            SetSurnameId(static_cast<uint16_t>(game.nameGenerator.PickSurname(state + 10, GetCountryRef())));
     }
 
     f.knownAsId = 0;
@@ -337,7 +356,7 @@ int32_t cPlayer::Regenerate()
     f.squadStatus = kStatusSquad;
     UpdateDevelopmentFactor(now);
 
-    if (cClub* club = world.GetClub(oldClubRef))
+    if (cClub* club = oldClubRef.GetClub())
     {
         if (club->IsHumanManaged())
             SetClub(RecordRef());

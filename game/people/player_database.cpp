@@ -78,7 +78,7 @@ int32_t cPlayer::FillFromDatabase(cRecordReader& record)
 
     const uint16_t clubId = static_cast<uint16_t>(Bits(word16, 0, 11));
     const bool namesClub = clubId != 0;
-    const bool clubExists = namesClub && PersonWorld().GetClub(RecordRef(clubId, kKindClub)) != nullptr;
+    const bool clubExists = namesClub && RecordRef(clubId, kKindClub).GetClub() != nullptr;
     SetClub(RecordRef(clubExists ? clubId : 0, kKindClub));
     // The record's loan word is not carried: a database player starts at his own club.
     f.loanClub = 0;

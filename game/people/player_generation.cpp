@@ -7,6 +7,7 @@
 #include "game/clubs/club.h"
 #include "game/people/player.h"
 #include "game/world/collection.h"
+#include "game/world/game_core.h"
 #include "game/world/game_random.h"
 
 namespace
@@ -94,7 +95,8 @@ const cPlayer* FindTemplate(const cCollection<cPlayer>* table, const cPlayer& se
 // A country picked by the name generator; the fallback when it has no usable country to pick.
 RecordRef PickCountryOr(const RecordRef& fallback)
 {
-    const RecordRef picked = PersonWorld().PickCountry();
+    cGameCore* game = RunningGame();
+    const RecordRef picked = game ? game->nameGenerator.PickCountry() : RecordRef();
     return picked.IsSet() ? picked : fallback;
 }
 
@@ -107,7 +109,7 @@ RecordRef ChooseNationality(const cPlayer::GenerationParams& params, const cClub
         return NextRandom() % 7 != 0 ? leagueCountry : PickCountryOr(leagueCountry);
     if (club)
     {
-        if (NextRandom() % 7 != 0 && PersonWorld().IsUsableCountry(clubCountry)) return clubCountry;
+        if (NextRandom() % 7 != 0 && RunningGame() && RunningGame()->nameGenerator.IsUsableCountry(clubCountry)) return clubCountry;
         return PickCountryOr(clubCountry);
     }
     return PickCountryOr(RecordRef());
@@ -116,8 +118,8 @@ RecordRef ChooseNationality(const cPlayer::GenerationParams& params, const cClub
 
 int32_t cPlayer::GenerateNew(GenerationParams params)
 {
-    cPersonWorld& world = PersonWorld();
-    const uint32_t now = world.GetTime();
+    cGameCore* game = RunningGame();
+    const uint32_t now = GameMinutesNow();
     m_Fields.baselineAge = 0;
 
     const int32_t maxAge = params.maxAge < kYoungestAge ? kYoungestAge : params.maxAge;
@@ -126,20 +128,22 @@ int32_t cPlayer::GenerateNew(GenerationParams params)
         maxAge == kYoungestAge
             ? 0
             : static_cast<int32_t>(NextRandom() % static_cast<uint32_t>(maxAge - kYoungestAge));
-    const int32_t year = world.GetGameYear() - years - kYoungestAge;
+    const int32_t year = (game ? game->clock.GetDate().GetYear() : 0) - years - kYoungestAge;
     const int32_t days = DaysInMonth(month, year);
     // A day of 0 is the last day of the month before.
     const int32_t day = days > 0 ? static_cast<int32_t>(NextRandom() % static_cast<uint32_t>(days)) : 0;
     const uint32_t born = cDateTime::ToMinutes(cDateTime(year, month, day));
     SetBirthDate(born);
 
-    const cClub* club = params.club.IsOfKind(kKindClub) ? world.GetClub(params.club) : nullptr;
+    const cClub* club = params.club.GetClub();
     SetCountry(ChooseNationality(params, club));
     const RecordRef country = GetCountryRef();
 
     const uint32_t birth = GetBirthDate();
-    SetFirstNameId(world.PickFirstName(NextRandom() + now + birth, country));
-    SetSurnameId(world.PickSurname(NextRandom() + now + birth, country));
+    const uint32_t first = NextRandom() + now + birth;
+    SetFirstNameId(game ? static_cast<uint16_t>(game->nameGenerator.PickFirstName(first, country)) : 0);
+    const uint32_t surname = NextRandom() + now + birth;
+    SetSurnameId(game ? static_cast<uint16_t>(game->nameGenerator.PickSurname(surname, country)) : 0);
     m_Fields.knownAsId = 0;
 
     SetClub(RecordRef());

@@ -2,7 +2,8 @@
 
 #include "game/clubs/club.h"
 #include "game/people/player.h"
-#include "game/people/player_world.h"
+#include "game/people/players.h"
+#include "game/world/game_core.h"
 #include "game/world/game_random.h"
 
 namespace
@@ -11,6 +12,12 @@ float s_knowledgeDivisor = cPlayer::kDefaultKnowledgeDivisor;
 
 constexpr uint32_t kScoutedAbilityShift = 15;
 constexpr uint32_t kScoutedAbilityMask = 0x7Fu << kScoutedAbilityShift;
+
+// The human manager's scout's estimates of the player; false while he has no scout to make them.
+bool UserScoutEstimate(const cPlayer& /*player*/, ScoutEstimate& /*out*/)
+{
+    return false;
+}
 } // namespace
 
 float cPlayer::GetKnowledgeDivisor()
@@ -25,7 +32,8 @@ void cPlayer::SetKnowledgeDivisor(float divisor)
 
 float cPlayer::GetKnowledgeScale() const
 {
-    return static_cast<float>(PlayerWorld().CountNonBackgroundPlayers()) / s_knowledgeDivisor;
+    const cGameCore* game = RunningGame();
+    return game ? static_cast<float>(game->players.GetActiveCount()) / s_knowledgeDivisor : 0.0f;
 }
 
 int32_t cPlayer::GetKnowledgeLevel() const
@@ -81,7 +89,7 @@ int32_t cPlayer::AddKnowledge(float* points)
 
     ScoutEstimate estimate;
     if ((m_Fields.flags & kFlagKnown) && !(m_Fields.flags & kFlagBackground) &&
-        PlayerWorld().GetScoutEstimate(GetRef(), estimate))
+        UserScoutEstimate(*this, estimate))
     {
         float ability = estimate.ability;
         ability = ability < 0.0f ? 0.0f : (ability > 127.0f ? 127.0f : ability);

@@ -15,33 +15,6 @@
 class cClub;
 class cContractOffer;
 
-// The player's contract with his club as his answers read it.
-struct PlayerContractInfo
-{
-    uint32_t wage = 0; // weekly
-    uint32_t goalBonus = 0;
-    uint32_t cleanSheetBonus = 0;
-    uint32_t fee = 0;             // the contract's fee value
-    int32_t yearsLeftByMonth = 0; // whole years left, plus one after May
-    int32_t monthsLeft = 0;       // whole 30-day months left
-};
-
-// What the daily update reads of a league's competition definition.
-struct LeagueDefinitionInfo
-{
-    bool active = false;
-    uint32_t referenceDate = 0; // minutes
-};
-
-// The terms of a contract offer that are weighed one by one.
-enum class OfferTerm : int32_t
-{
-    kWage,
-    kYears,
-    kGoalBonus,
-    kCleanSheetBonus,
-};
-
 class cPlayerLifeWorld
 {
 public:

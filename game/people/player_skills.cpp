@@ -6,7 +6,7 @@
 #include "game/people/character.h"
 #include "game/people/person_skills.h"
 #include "game/people/player.h"
-#include "game/people/player_world.h"
+#include "game/world/game_core.h"
 #include "game/world/game_random.h"
 #include "game/world/record_ref_list.h"
 
@@ -159,7 +159,7 @@ int32_t cPlayer::UpdateSkill20AfterMatch(const RecordRef& fixture)
 {
     PlayerFixtureFacts facts;
     const RecordRef clubRef = GetClubRef();
-    if (!fixture.IsSet() || !PlayerWorld().GetFixtureFacts(fixture, GetRef(), clubRef, facts) ||
+    if (!fixture.IsSet() || !Game().compSystem.GetFixSystem().GetPlayerFacts(fixture, GetRef(), clubRef, facts) ||
         !facts.played)
         return 0;
     const float base = static_cast<float>(ScaleSkill(GetStoredSkill(20), 0));
@@ -174,7 +174,7 @@ int32_t cPlayer::UpdateSkill20AfterMatch(const RecordRef& fixture)
         for (const RecordRef& ref : facts.side)
         {
             if (!ref.IsOfKind(kKindPlayer)) continue;
-            const cPerson* person = PersonWorld().GetPerson(ref);
+            const cPerson* person = ref.GetPerson();
             if (!person) continue;
             const cPlayer& other = *static_cast<const cPlayer*>(person);
             if (other.GetPosition() != GetPosition() || other.GetRating() >= GetRating()) continue;
@@ -190,7 +190,7 @@ int32_t cPlayer::UpdateSkill20AfterMatch(const RecordRef& fixture)
     for (int32_t i = 0; i < squad.GetLength(); ++i)
     {
         const RecordRef ref = squad.Get(i);
-        const cPerson* person = ref.IsOfKind(kKindPlayer) ? PersonWorld().GetPerson(ref) : nullptr;
+        const cPerson* person = ref.IsOfKind(kKindPlayer) ? ref.GetPerson() : nullptr;
         if (person && static_cast<const cPlayer*>(person)->GetPosition() == GetPosition()) ++n;
     }
     if (n > 3) a += (1.0f - 1.0f / static_cast<float>(n - 3)) * c12 * c6;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "game/people/player.h"
 #include "game/world/record_ref.h"
 
 class cClub;
@@ -23,28 +24,6 @@ struct PlayerMessage
     int32_t numbers[2] = {};
     RecordRef second;    // the second reference, set after posting when not empty
     uint8_t counter = 0; // 0 leaves the posted message's counter byte
-};
-
-// What a fixture tells of one player and his club.
-struct PlayerFixtureFacts
-{
-    static constexpr int32_t kSideEntries = 16;
-
-    bool played = false;          // the fixture's played bit
-    bool clubTookPart = false;    // the club is the home or the away side
-    bool inLineup = false;        // the player has an entry in either line-up
-    uint32_t minutes = 0;         // his entry's minutes
-    uint32_t goals = 0;           // his goals in the match
-    float rating = 0.0f;          // his match rating
-    RecordRef side[kSideEntries]; // the players of the club's line-up entries
-};
-
-// What the user's scout makes of a player from what is disclosed of him.
-struct ScoutEstimate
-{
-    float ability = 0.0f;
-    float value = 0.0f;
-    int32_t secondCount = 0; // the disclosure summary's second count
 };
 
 class cPlayerWorld

@@ -10,6 +10,8 @@
 #include "game/world/clubs_table.h"
 #include "game/world/countries.h"
 #include "game/world/game_clock.h"
+#include "game/world/game_core.h"
+#include "game/world/game_time.h"
 #include "game/world/record_file.h"
 #include "game/world/save_stream.h"
 #include "game/world/world_tables.h"
@@ -32,7 +34,7 @@ void DropPlayer(cClub& club, const RecordRef& player)
 
 cClub* ClubOf(const RecordRef& ref)
 {
-    return ref.IsOfKind(kKindClub) ? PersonWorld().GetClub(ref) : nullptr;
+    return ref.GetClub();
 }
 
 bool IsBackground(const cPlayer& player)
@@ -88,9 +90,10 @@ template <class Value> RecordRef FindBest(const cPlayers& table, const RecordRef
 
 RecordRef UserCountry()
 {
-    cPersonWorld& world = PersonWorld();
-    if (const cClub* club = ClubOf(world.GetCurrentClubRef())) return *club->GetCountryRef();
-    if (const cPerson* user = world.GetPerson(world.GetCurrentUserRef())) return user->GetCountryRef();
+    const cGameCore* game = RunningGame();
+    if (!game) return RecordRef();
+    if (const cClub* club = ClubOf(game->users.GetCurrentClubRef())) return *club->GetCountryRef();
+    if (const cPerson* user = game->users.GetCurrentUserRef().GetPerson()) return user->GetCountryRef();
     return RecordRef();
 }
 
@@ -105,13 +108,6 @@ void RegisterLoanedPerson(cClub& club, const RecordRef& player)
             club.SetLoanSlot(i, player);
             return;
         }
-}
-
-int PlayerDailyCallback(cPlayer* player, void* /*day*/)
-{
-    player->MarkKnownAtUserClub();
-    if (player->IsActive()) player->DailyUpdate();
-    return 0;
 }
 
 int32_t WriteCountChunk(cSaveStream& stream, const char* tag, uint32_t count)
@@ -252,7 +248,7 @@ RecordRef cPlayers::CreateGenerated(const RecordRef& club)
     player.Fields().flags |= cPlayer::kFlagKnown | cPlayer::kFlagSeen;
     cCharacter::GenerateTraits(static_cast<uint32_t>(kKindPlayer) << 24 | static_cast<uint32_t>(index),
                                &player, player.GetAbility());
-    const RecordRef userClub = PersonWorld().GetCurrentClubRef();
+    const RecordRef userClub = RunningGame() ? RunningGame()->users.GetCurrentClubRef() : RecordRef();
     if (club.IsSet() && club == userClub) player.CreateSkills(&player);
     ++m_Generated;
     return ref;
@@ -264,7 +260,7 @@ int32_t cPlayers::DropAndDelete(int32_t index)
     {
         const RecordRef ref = player->GetRef().IsSet() ? player->GetRef()
                                                        : RecordRef(static_cast<uint16_t>(index), kKindPlayer);
-        const RecordRef userClubRef = PersonWorld().GetCurrentClubRef();
+        const RecordRef userClubRef = RunningGame() ? RunningGame()->users.GetCurrentClubRef() : RecordRef();
         const RecordRef clubRef = player->GetClubRef();
         if (clubRef != userClubRef)
             if (cClub* club = ClubOf(clubRef)) DropPlayer(*club, ref);
@@ -294,10 +290,16 @@ int32_t cPlayers::RemoveAllBackground()
 int32_t cPlayers::DailyUpdate(const cGameClock& clock, const int32_t* arg)
 {
     if (!clock.HasFlags(cGameClock::kNewDay)) return 0;
-    int32_t value = arg ? *arg : 0;
+    const int32_t value = arg ? *arg : 0;
     if (value == 1 && !IsInitialised()) return 0;
     CountActive();
-    return ForEach(PlayerDailyCallback, &value) == kTableFailed ? kTableFailed : 0;
+    const cGameDay today = cGameDay::From(clock);
+    for (cPlayer& player : *this)
+    {
+        player.MarkKnownAtUserClub();
+        if (player.IsActive()) player.DailyUpdate(today);
+    }
+    return 0;
 }
 
 void cPlayers::CountActive()

@@ -63,8 +63,8 @@ public:
     // Every background player leaves his club and the game; the generated count stays. 1.
     int32_t RemoveAllBackground();
 
-    // Stage 10 of the game step: on a new day, recount the active players, then each player's daily work.
-    // 4 when a player's work stopped the walk, else 0.
+    // Stage 10 of the game step: on a new day, recount the active players, then each player's daily work
+    // with the day handed down. 0.
     int32_t DailyUpdate(const cGameClock& clock, const int32_t* arg);
 
     // "BOT_AM", "PL_AM", then "PLAYER" with every player in index order. 0 or the stream's error.

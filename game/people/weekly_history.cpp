@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/world/game_clock.h"
+#include "game/world/game_core.h"
+#include "game/world/game_time.h"
 #include "game/world/record_ref_list.h"
 #include "game/world/save_record.h"
 
 namespace
 {
-const cGameClock* s_clock = nullptr;
-
 constexpr size_t kOffSubjectIndex = 256;
 constexpr size_t kOffSubjectKind = 258;
 constexpr size_t kOffValue = 260;
@@ -21,15 +20,13 @@ constexpr size_t kOffSpare = 324;
 constexpr size_t kOffLength = 328;
 } // namespace
 
-void SetGameTimeSource(const cGameClock* clock)
+namespace
 {
-    s_clock = clock;
-}
-
-uint32_t GetGameTimeNow()
+uint32_t GameTimeNow()
 {
-    return s_clock ? s_clock->GetTime() : 0;
+    return g_GameCore ? g_GameCore->clock.GetTime() : 0;
 }
+} // namespace
 
 int32_t cWeeklyHistory::Reset()
 {
@@ -53,10 +50,20 @@ int32_t cWeeklyHistory::Init(const RecordRef& subject, uint32_t value, uint32_t 
     return 1;
 }
 
+int32_t cWeeklyHistory::Init(const RecordRef& subject, uint32_t value)
+{
+    return Init(subject, value, GameTimeNow());
+}
+
+void cWeeklyHistory::AddToCurrentWeek(uint16_t amount)
+{
+    AddToCurrentWeek(amount, GameTimeNow());
+}
+
 void cWeeklyHistory::AddToCurrentWeek(uint16_t amount, uint32_t now)
 {
     // A clock behind the start (bad data) counts as the first week rather than a week far in the future.
-    const uint32_t week = now >= m_Start ? (now - m_Start) / kMinutesPerWeek : 0;
+    const uint32_t week = now >= m_Start ? (now - m_Start) / GameTime::kMinutesPerWeek : 0;
     if (m_Length > 0 && week == m_CurrentWeek)
     {
         m_Weeks[0] = static_cast<uint16_t>(m_Weeks[0] + amount);

@@ -7,12 +7,6 @@
 #include "game/world/record_ref.h"
 
 class RecordRefList;
-class cGameClock;
-
-// The clock the histories take "now" from. The game core installs its own and removes it (null) when its game
-// goes; without one the time is 0. The clock must outlive its installation.
-void SetGameTimeSource(const cGameClock* clock);
-uint32_t GetGameTimeNow();
 
 // The weekly totals of one subject over the last 26 game weeks that had any, newest first. Week numbers
 // count whole weeks (10,080 minutes) from the start; a week in which nothing was added leaves no entry.
@@ -20,7 +14,6 @@ class cWeeklyHistory
 {
 public:
     static constexpr int32_t kWeekCount = 26;
-    static constexpr uint32_t kMinutesPerWeek = 10080;
     static constexpr uint16_t kNoWeek = 0xFFFF;
     static constexpr size_t kBlockSize = 256;
     static constexpr size_t kRecordSize = 332;
@@ -31,12 +24,13 @@ public:
     int32_t Reset();
     // Reset, then starts the series now for the subject. Answers 1.
     int32_t Init(const RecordRef& subject, uint32_t value, uint32_t now);
-    int32_t Init(const RecordRef& subject, uint32_t value) { return Init(subject, value, GetGameTimeNow()); }
+    // The same at the running game's time (0 outside a game).
+    int32_t Init(const RecordRef& subject, uint32_t value);
 
     // Adds to the week that now falls in: into the newest entry when that is the week, else as a new entry
     // in front (the oldest drops out beyond 26).
     void AddToCurrentWeek(uint16_t amount, uint32_t now);
-    void AddToCurrentWeek(uint16_t amount) { AddToCurrentWeek(amount, GetGameTimeNow()); }
+    void AddToCurrentWeek(uint16_t amount);
 
     // The newest entry (0 when there is none).
     uint16_t GetCurrentWeekValue() const { return m_Weeks[0]; }

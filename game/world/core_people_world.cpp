@@ -8,17 +8,6 @@
 #include "game/people/staff_work.h"
 #include "game/world/game_core.h"
 
-namespace
-{
-// Characteristic kind of recovery from injury.
-constexpr uint32_t kRecoveryCharacteristic = 9;
-
-const cPerson* PersonOf(const RecordRef& ref)
-{
-    return ref.IsPerson() ? ref.GetPerson() : nullptr;
-}
-} // namespace
-
 // --- Persons
 
 uint32_t cCorePersonWorld::GetTime() const
@@ -103,105 +92,6 @@ void cCorePersonWorld::ResetSeasonStatsForNewClub(const RecordRef& player, const
 // Board faces, the human manager's contract and staff, contracts, the inbox and the progressor keep the
 // "no game" answers until those parts exist.
 
-// --- Injuries
-
-uint32_t cCoreInjuryWorld::GetTime()
-{
-    return m_core.clock.GetTime();
-}
-
-float cCoreInjuryWorld::GetRecoveryScore(RecordRef person)
-{
-    const cPerson* found = PersonOf(person);
-    return found ? found->GetCharacteristic(kRecoveryCharacteristic) : 0.0f;
-}
-
-RecordRef cCoreInjuryWorld::GetClubPhysio(RecordRef person)
-{
-    const cPerson* found = PersonOf(person);
-    const cClub* club = found ? found->GetClubRef().GetClub() : nullptr;
-    return club ? club->Personnel().GetPhysioRef() : RecordRef();
-}
-
-bool cCoreInjuryWorld::GetSkillProgress(RecordRef staff, int32_t skillType, float& progress)
-{
-    const cPerson* found = PersonOf(staff);
-    const cPersonSkill* skill =
-        found && skillType > 0 ? found->FindSkill(static_cast<uint32_t>(skillType)) : nullptr;
-    if (!skill) return false;
-    progress = skill->GetProgress();
-    return true;
-}
-
-int32_t cCoreInjuryWorld::GetSkillCount(RecordRef staff)
-{
-    const cPerson* found = PersonOf(staff);
-    return found && found->GetSkills() ? found->GetSkills()->GetCount() : 0;
-}
-
-void cCoreInjuryWorld::TeachSkill(RecordRef staff, int32_t skillType, int32_t points)
-{
-    cPerson* found = staff.IsPerson() ? staff.GetPerson() : nullptr;
-    if (found && skillType > 0 && points >= 0)
-        found->TeachSkill(found, static_cast<uint32_t>(skillType), static_cast<uint32_t>(points));
-}
-
-bool cCoreInjuryWorld::IsInTreatmentAtHumanClub(RecordRef person)
-{
-    const cPerson* found = person.IsPlayer() ? person.GetPerson() : nullptr;
-    if (!found) return false;
-    const cPlayer* player = static_cast<const cPlayer*>(found);
-    const cClub* club = player->GetClubRef().GetClub();
-    return club && club->IsHumanManaged() && (player->GetPlayerFlags() & cPhysio::kPlayerInTreatment) != 0;
-}
-
-RecordRef cCoreInjuryWorld::GetUserPhysio()
-{
-    const cPhysio* physio = ::GetUserPhysio();
-    return physio ? physio->GetRef() : RecordRef();
-}
-
-// The human manager's medical centre keeps the "no game" answer until he has one; draws already come from
-// the game generator.
-
-// --- Discipline
-
-uint32_t cCoreDisciplineWorld::GetTime()
-{
-    return m_core.clock.GetTime();
-}
-
-uint32_t cCoreDisciplineWorld::GetCardCutOffDate()
-{
-    return m_core.clock.GetAprilDate();
-}
-
-RecordRef cCoreDisciplineWorld::GetActivePlayerClub(RecordRef player)
-{
-    const cPerson* found = player.IsPlayer() ? player.GetPerson() : nullptr;
-    if (!found || found->IsActive() == 0) return {};
-    const RecordRef club = found->GetClubRef();
-    return club.IsOfKind(kKindClub) ? club : RecordRef();
-}
-
-bool cCoreDisciplineWorld::IsHumanClub(RecordRef club)
-{
-    return club.IsOfKind(kKindClub) && club == m_core.users.GetCurrentClubRef();
-}
-
-RecordRef cCoreDisciplineWorld::GetClubCoach(RecordRef club)
-{
-    const cClub* found = club.GetClub();
-    return found ? found->Personnel().GetCoachRef() : RecordRef();
-}
-
-RecordRef cCoreDisciplineWorld::GetCurrentUser()
-{
-    return m_core.users.GetCurrentUserRef();
-}
-
-// Competition discipline groups and the inbox keep the "no game" answers until those parts exist.
-
 // --- Players
 
 void cCorePlayerWorld::RecordEvent(int32_t type, const RecordRef& subject, int32_t amount)
@@ -233,8 +123,6 @@ int32_t cCorePlayerWorld::CountNonBackgroundPlayers()
 void cCorePeopleWorlds::Install()
 {
     SetPersonWorld(&person);
-    SetInjuryWorld(&injury);
-    SetDisciplineWorld(&discipline);
     SetPlayerWorld(&player);
     SetPlayerLifeWorld(&playerLife);
 }
@@ -242,8 +130,6 @@ void cCorePeopleWorlds::Install()
 void cCorePeopleWorlds::Uninstall()
 {
     if (&PersonWorld() == &person) SetPersonWorld(nullptr);
-    if (&GetInjuryWorld() == &injury) SetInjuryWorld(nullptr);
-    if (&GetDisciplineWorld() == &discipline) SetDisciplineWorld(nullptr);
     if (&PlayerWorld() == &player) SetPlayerWorld(nullptr);
     if (&PlayerLifeWorld() == &playerLife) SetPlayerLifeWorld(nullptr);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "game/people/discipline.h"
-#include "game/people/injury.h"
 #include "game/people/person.h"
 #include "game/people/player_world.h"
 #include "game/people/user_manager.h"
@@ -38,40 +36,6 @@ private:
     cGameCore& m_core;
 };
 
-class cCoreInjuryWorld : public cInjuryWorld
-{
-public:
-    explicit cCoreInjuryWorld(cGameCore& core) : m_core(core) {}
-
-    uint32_t GetTime() override;
-    float GetRecoveryScore(RecordRef person) override;
-    RecordRef GetClubPhysio(RecordRef person) override;
-    bool GetSkillProgress(RecordRef staff, int32_t skillType, float& progress) override;
-    int32_t GetSkillCount(RecordRef staff) override;
-    void TeachSkill(RecordRef staff, int32_t skillType, int32_t points) override;
-    bool IsInTreatmentAtHumanClub(RecordRef person) override;
-    RecordRef GetUserPhysio() override;
-
-private:
-    cGameCore& m_core;
-};
-
-class cCoreDisciplineWorld : public cDisciplineWorld
-{
-public:
-    explicit cCoreDisciplineWorld(cGameCore& core) : m_core(core) {}
-
-    uint32_t GetTime() override;
-    uint32_t GetCardCutOffDate() override;
-    RecordRef GetActivePlayerClub(RecordRef player) override;
-    bool IsHumanClub(RecordRef club) override;
-    RecordRef GetClubCoach(RecordRef club) override;
-    RecordRef GetCurrentUser() override;
-
-private:
-    cGameCore& m_core;
-};
-
 class cCorePlayerWorld : public cPlayerWorld
 {
 public:
@@ -91,7 +55,7 @@ class cCorePeopleWorlds
 {
 public:
     explicit cCorePeopleWorlds(cGameCore& core)
-        : person(core), injury(core), discipline(core), player(core), playerLife(core)
+        : person(core), player(core), playerLife(core)
     {
     }
     ~cCorePeopleWorlds() { Uninstall(); }
@@ -103,8 +67,6 @@ public:
     void Uninstall();
 
     cCorePersonWorld person;
-    cCoreInjuryWorld injury;
-    cCoreDisciplineWorld discipline;
     cCorePlayerWorld player;
     cCorePlayerLifeWorld playerLife;
 };

@@ -14,7 +14,6 @@
 #include "game/match/ham.h"
 #include "game/people/person.h"
 #include "game/people/person_skills.h"
-#include "game/people/weekly_history.h"
 #include "game/world/hook_slots.h"
 #include "game/world/world_tables.h"
 
@@ -58,32 +57,6 @@ constexpr LoadTitle kLoadTitles[kCoreLoadCount] = {
     {kCoreLoadScouts, "Initialising Scouts"},
     {kCoreLoadCommercialManagers, "Initialising Commercial Managers"},
 };
-
-// The people's hooks into the running game: skill owners are persons, the skill icons follow the human
-// manager's club country, skill events go to the progressor, histories count weeks on the game clock.
-cCharacter* LookupSkillOwnerPerson(const RecordRef& ref)
-{
-    return ref.LookupPerson();
-}
-
-int32_t CurrentClubCountry()
-{
-    const cClub* club = g_GameCore ? g_GameCore->users.GetCurrentClub() : nullptr;
-    return club ? static_cast<int32_t>(club->GetCountryRef()->index) : 0;
-}
-
-void RecordSkillEvent(int32_t event, const RecordRef& person, int32_t a, int32_t b, const RecordRef& skill)
-{
-    if (!g_GameCore) return;
-    int32_t category = 0;
-    if (person.IsOfKind(kKindScout))
-        category = 6;
-    else if (person.IsOfKind(kKindCoach))
-        category = 4;
-    else if (person.IsOfKind(kKindPhysio))
-        category = 5;
-    g_GameCore->progressor.RecordEvent(nullptr, event, category, person, a, b, skill, RecordRef());
-}
 
 void Title(const char* text)
 {
@@ -144,10 +117,6 @@ cGameCore::cGameCore()
     tables.physios = &physios;
     tables.commercialManagers = &commercialManagers;
     SetWorldTables(tables);
-    SetSkillOwnerLookup(LookupSkillOwnerPerson);
-    SetCurrentClubCountryLookup(CurrentClubCountry);
-    SetCareerEventSink(RecordSkillEvent);
-    SetGameTimeSource(&clock);
     m_peopleWorlds.Install();
     Reset();
 }
@@ -156,15 +125,6 @@ cGameCore::~cGameCore()
 {
     if (g_GameCore == this) g_GameCore = nullptr;
     if (GetWorldTables().countries == &countries) SetWorldTables({});
-    if (!g_GameCore)
-    {
-        SetSkillOwnerLookup(nullptr);
-        SetCurrentClubCountryLookup(nullptr);
-        SetCareerEventSink(nullptr);
-        SetGameTimeSource(nullptr);
-    }
-    else
-        SetGameTimeSource(&g_GameCore->clock);
     m_peopleWorlds.Uninstall();
     m_initialised = 0;
     DeleteOwned();
@@ -266,7 +226,6 @@ int32_t cGameCore::Init(const char* assetRoot, const cDateTime* startDate, int32
     // The whole initialisation holds the core, so that no step can run on a half-loaded world.
     if (!Claim(kStateIdle, kStateSecondPass)) return 4;
     g_GameCore = this;
-    SetGameTimeSource(&clock);
     ResetMembers();
     m_request.store(kRequestNone, std::memory_order_relaxed);
     m_halted.store(false, std::memory_order_relaxed);

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "game/clubs/club.h"
-#include "game/world/game_core.h"
+#include "support/test_game.h"
 #include "game/world/save_record.h"
 
 namespace
@@ -114,58 +114,28 @@ TEST(PlayerSeasonStats, AveragePerformance)
     EXPECT_FLOAT_EQ(s.GetAveragePerformance({}, kStatsLeague), 6.6666667f);
 }
 
-namespace
+// The class of a league or cup comes from its competition definition; in a game whose definitions name
+// none of them, the class argument of every query stands and nothing qualifies.
+TEST(PlayerSeasonStats, AReferenceWithoutADefinitionKeepsTheClassArgument)
 {
-bool ClassOfTestDefinitions(const RecordRef& competition, int32_t& statsClass)
-{
-    if (competition.index == 99) return false; // no such definition
-    statsClass = competition.kind == kKindLeague ? kStatsLeague : kStatsDomesticCup;
-    return true;
-}
-
-class SeasonStatsLookupTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { SetSeasonStatsClassLookup(nullptr); }
-};
-} // namespace
-
-TEST_F(SeasonStatsLookupTest, AReferenceThatNamesADefinitionGivesItsClass)
-{
+    TestGame game;
     const cPlayerSeasonStats s = OneMatchPerClass();
-    const RecordRef league(3, kKindLeague), cup(40, kKindCup), missing(99, kKindLeague), club(3, kKindClub);
-    // Without the definitions no reference resolves: the class argument stands.
-    EXPECT_EQ(s.GetGoals(league, kStatsAll), 15);
-    EXPECT_FALSE(s.HasQualifyingAppearances(league));
-
-    SetSeasonStatsClassLookup(ClassOfTestDefinitions);
-    EXPECT_EQ(s.GetGoals(league, kStatsAll), 1);
-    EXPECT_EQ(s.GetGoals(cup, kStatsAll), 2);
-    EXPECT_EQ(s.GetGoals(missing, kStatsAll), 15);
-    EXPECT_EQ(s.GetGoals(club, kStatsAll), 15); // only leagues and cups are looked up
-
-    // More than 15 league appearances, more than 6 in a cup.
+    const RecordRef league(3, kKindLeague), cup(40, kKindCup), club(3, kKindClub);
+    for (const RecordRef& ref : {league, cup, club})
+    {
+        EXPECT_EQ(s.GetGoals(ref, kStatsAll), 15);
+        EXPECT_EQ(s.GetGoals(ref, kStatsLeague), 1);
+    }
     cPlayerSeasonStats q;
-    q.SetWord(1, 0, 15u << 26);
-    q.SetWord(2, 0, 6u << 26);
-    EXPECT_FALSE(q.HasQualifyingAppearances(league));
-    EXPECT_FALSE(q.HasQualifyingAppearances(cup));
     q.SetWord(1, 0, 16u << 26);
     q.SetWord(2, 0, 7u << 26);
-    EXPECT_TRUE(q.HasQualifyingAppearances(league));
-    EXPECT_TRUE(q.HasQualifyingAppearances(cup));
-    EXPECT_FALSE(q.HasQualifyingAppearances(missing));
+    EXPECT_FALSE(q.HasQualifyingAppearances(league));
+    EXPECT_FALSE(q.HasQualifyingAppearances(cup));
 }
 
 TEST(PlayerSeasonStats, ANewClubDropsTheClassesTheClubsDoNotShare)
 {
-    // Clubs 1 and 2 of an empty game.
-    cGameCore core;
-    ASSERT_EQ(core.clubs.Init(), 0);
-    ASSERT_EQ(core.clubs.CreateAt(1), 1);
-    ASSERT_EQ(core.clubs.CreateAt(2), 2);
-    cClub& a = *core.clubs.Get(1);
-    cClub& b = *core.clubs.Get(2);
+    cClub a, b;
     a.SetLeagueRef({5, kKindLeague});
     a.SetEntry(1, 40, 0);
     a.SetEntry(2, 30, 0);
@@ -215,13 +185,12 @@ TEST(PlayerSeasonStats, ANewClubDropsTheClassesTheClubsDoNotShare)
         b.SetEntry(3, 31, 0);
         c.change(b);
         cPlayerSeasonStats s = OneMatchPerClass();
-        s.ResetForNewClub(refA, refB);
+        s.ResetForNewClub(&a, &b);
         for (int32_t e = 0; e < 6; ++e)
             EXPECT_EQ(s.GetAppearances({}, e), c.kept[static_cast<size_t>(e)] ? 1 : 0) << "class " << e;
     }
-    // No club on either side: classes 1 to 5 go, class 0 stays.
-    for (const auto& [from, to] : {std::pair{RecordRef(), refB}, std::pair{refA, RecordRef(9, kKindClub)},
-                                   std::pair{refA, RecordRef(2, kKindLeague)}})
+    // No club on either side (a reference naming none): classes 1 to 5 go, class 0 stays.
+    for (const auto& [from, to] : {std::pair{RecordRef(), refB}, std::pair{refA, RecordRef(2, kKindLeague)}})
     {
         cPlayerSeasonStats s = OneMatchPerClass();
         s.ResetForNewClub(from, to);

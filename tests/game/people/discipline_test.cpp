@@ -1,5 +1,8 @@
+// A player's season discipline in the small test game: a real player at a real computer club (or, where a
+// case says so, at the human manager's), the game's clock and the inbox's post log.
 #include "game/people/discipline.h"
 #include "game/world/save_record.h"
+#include "people_game.h"
 
 #include <gtest/gtest.h>
 
@@ -9,340 +12,215 @@ namespace
 {
 
 constexpr uint32_t kDay = 1440;
-constexpr RecordRef kPlayer{9, kKindPlayer};
-constexpr RecordRef kClub{4, kKindClub};
-constexpr RecordRef kCoach{3, kKindCoach};
-constexpr RecordRef kUser{1, kKindUser};
-constexpr RecordRef kLeague{1, kKindLeague}; // ordinary
-constexpr RecordRef kEuropean{2, kKindCup};  // separate discipline
-constexpr RecordRef kNoCompetition{99, kKindCup};
-
-class FakeWorld : public cDisciplineWorld
-{
-public:
-    FakeWorld() { SetDisciplineWorld(this); }
-    ~FakeWorld() override { SetDisciplineWorld(nullptr); }
-
-    uint32_t GetTime() override { return now; }
-    uint32_t GetCardCutOffDate() override { return cutOff; }
-    DisciplineGroup GetDisciplineGroup(RecordRef competition) override
-    {
-        if (competition == kLeague) return kDisciplineOrdinary;
-        if (competition == kEuropean) return kDisciplineSeparate;
-        return kDisciplineNoCompetition;
-    }
-    RecordRef GetActivePlayerClub(RecordRef) override { return club; }
-    bool IsHumanClub(RecordRef) override { return human; }
-    RecordRef GetClubCoach(RecordRef) override { return coach; }
-    RecordRef GetCurrentUser() override { return kUser; }
-    bool IsMessageWaiting(int32_t type, RecordRef about) override
-    {
-        return type == 78 && about == kPlayer && suspendedMessageWaiting;
-    }
-    void PostMessage(const DisciplineMessage& message) override { posted.push_back(message); }
-
-    std::vector<int32_t> Types() const
-    {
-        std::vector<int32_t> types;
-        for (const auto& m : posted)
-            types.push_back(m.type);
-        return types;
-    }
-
-    uint32_t now = 3000 * kDay + 15 * 60; // 15:00
-    uint32_t cutOff = 3200 * kDay;
-    RecordRef club = kClub;
-    bool human = true;
-    RecordRef coach = kCoach;
-    bool suspendedMessageWaiting = false;
-    std::vector<DisciplineMessage> posted;
-};
+constexpr RecordRef kLeague{1, kKindLeague}; // every competition is ordinary until the definitions exist
 
 using Types = std::vector<int32_t>;
 
-TEST(DisciplineYellowCards, ThresholdsOfTheSeasonCount)
+class DisciplineTest : public TestGameTest
+{
+protected:
+    void SetUp() override
+    {
+        cClub* found = ClubWithSquad(Core());
+        ASSERT_NE(found, nullptr);
+        club = found;
+        player = SquadPlayers(*club).front()->GetRef();
+        ASSERT_TRUE(player.GetPlayer()->IsActive());
+        const uint32_t start = Core().clock.GetTime();
+        kNow = start - start % kDay + 10 * kDay + 15 * 60;
+        SetNow(kNow);
+    }
+
+    void SetNow(uint32_t minutes) { Core().clock.SetTime(minutes); }
+    // The human manager takes the player's club.
+    void MakeHuman() { ASSERT_EQ(game.JoinAsManager(club->GetIndex()), 0); }
+    void Mark() { mark = Core().informer.GetPostCount(); }
+    Types Posted() const { return PostTypesSince(Core().informer, mark); }
+    // Who speaks for the club: its coach, else its board.
+    RecordRef CoachOrBoard() const
+    {
+        const RecordRef coach = club->Personnel().GetCoachRef();
+        return coach.IsSet() ? coach : RecordRef(club->GetIndex(), kKindClubBoard);
+    }
+
+    // 15:00 on a day of the first season, well before its April cut-off.
+    uint32_t kNow = 0;
+    cClub* club = nullptr;
+    RecordRef player;
+    int64_t mark = 0;
+};
+
+TEST_F(DisciplineTest, YellowCardThresholdsOfTheSeasonCount)
 {
     for (int32_t cards = 0; cards <= 15; ++cards)
     {
         SCOPED_TRACE(cards);
-        FakeWorld world;
+        Mark();
         cDiscipline d;
         d.SetYellowCards(cards);
         const bool ban = cards == 5 || cards == 8 || cards == 11;
-        EXPECT_EQ(d.AddYellowCard(kPlayer), ban ? 1 : 0);
+        EXPECT_EQ(d.AddYellowCard(player), ban ? 1 : 0);
         EXPECT_EQ(d.GetMatchesBanned(), ban ? 1 : 0);
-        EXPECT_EQ(d.GetSuspensionStart(), ban ? 3001 * kDay : 0u);
-        if (!ban)
-            EXPECT_TRUE(world.posted.empty());
-        else if (cards == 5)
-            EXPECT_EQ(world.Types(), (Types{78, 790}));
-        else
-            EXPECT_EQ(world.Types(), (Types{78, 790, 1768}));
+        EXPECT_EQ(d.GetSuspensionStart(), ban ? kNow - kNow % kDay + kDay : 0u);
+        // A computer club's player: only the suspension notice.
+        EXPECT_EQ(Posted(), ban ? Types{78} : Types{});
     }
+    // Not a player: nothing.
+    cDiscipline d;
+    d.SetYellowCards(5);
+    EXPECT_EQ(d.AddYellowCard(CoachOrBoard()), 0);
+    EXPECT_EQ(d.GetMatchesBanned(), 0);
 }
 
-TEST(DisciplineYellowCards, MessagesNameTheRightSenders)
+TEST_F(DisciplineTest, AtTheHumanManagersClubTheCoachOrBoardAndThePressHearOfIt)
 {
-    FakeWorld world;
-    cDiscipline d;
-    d.SetYellowCards(8);
-    d.AddYellowCard(kPlayer);
-    ASSERT_EQ(world.posted.size(), 3u);
-    EXPECT_EQ(world.posted[0].object, RecordRef(0, 61));
-    EXPECT_EQ(world.posted[0].args[0], kPlayer);
-    EXPECT_EQ(world.posted[1].object, kCoach);
-    EXPECT_EQ(world.posted[1].args[0], kPlayer);
-    EXPECT_EQ(world.posted[2].object, RecordRef(1, kKindPressCharacter));
-    EXPECT_EQ(world.posted[2].subject, kPlayer);
-
-    // Without a coach the board speaks; a computer club hears only message 78; a waiting 78 silences both.
-    const struct
+    MakeHuman();
+    for (int32_t cards : {5, 8})
     {
-        bool coach, human, waiting, atClub;
-        Types types;
-    } cases[] = {
-        {false, true, false, true, {78, 790, 1768}},
-        {true, false, false, true, {78}},
-        {true, true, true, true, {1768}},
-        {true, true, false, false, {}},
-    };
-    for (const auto& c : cases)
-    {
-        FakeWorld w;
-        w.coach = c.coach ? kCoach : RecordRef();
-        w.human = c.human;
-        w.suspendedMessageWaiting = c.waiting;
-        w.club = c.atClub ? kClub : RecordRef();
-        cDiscipline e;
-        e.SetYellowCards(8);
-        EXPECT_EQ(e.AddYellowCard(kPlayer), 1);
-        EXPECT_EQ(w.Types(), c.types);
-        if (!c.coach)
+        Mark();
+        cDiscipline d;
+        d.SetYellowCards(cards);
+        EXPECT_EQ(d.AddYellowCard(player), 1);
+        const std::vector<InformerPost> posts = PostsSince(Core().informer, mark);
+        ASSERT_EQ(posts.size(), cards == 5 ? 2u : 3u) << cards;
+        EXPECT_EQ(posts[0].type, 78);
+        EXPECT_EQ(posts[0].about, RecordRef(0, 61));
+        EXPECT_EQ(posts[0].args[0], player);
+        EXPECT_EQ(posts[1].type, 790);
+        EXPECT_EQ(posts[1].about, CoachOrBoard());
+        EXPECT_EQ(posts[1].args[0], player);
+        if (cards == 8)
         {
-            EXPECT_EQ(w.posted[1].object, RecordRef(kClub.index, kKindClubBoard));
+            EXPECT_EQ(posts[2].type, 1768);
+            EXPECT_EQ(posts[2].about, RecordRef(1, kKindPressCharacter));
+            EXPECT_EQ(posts[2].second, player);
         }
     }
 }
 
-TEST(DisciplineYellowCards, BansAddUpAndKeepTheEarlierStart)
+TEST_F(DisciplineTest, APlayerAwayFromAnyClubIsBannedInSilence)
 {
-    FakeWorld world;
+    cPlayer& p = *player.GetPlayer();
+    p.SetActive(0);
+    Mark();
     cDiscipline d;
-    d.SetYellowCards(5);
-    d.AddYellowCard(kPlayer);
-    world.now += kDay / 2; // still before the start
     d.SetYellowCards(8);
-    d.AddYellowCard(kPlayer);
-    EXPECT_EQ(d.GetMatchesBanned(), 2);
-    EXPECT_EQ(d.GetSuspensionStart(), 3001 * kDay);
-
-    // A later start gives way to the next midnight; a booking exactly at midnight starts the day after.
-    cDiscipline later;
-    later.SetSuspensionStart(3050 * kDay);
-    world.now = 3002 * kDay;
-    later.SetYellowCards(11);
-    later.AddYellowCard(kPlayer);
-    EXPECT_EQ(later.GetSuspensionStart(), 3003 * kDay);
+    EXPECT_EQ(d.AddYellowCard(player), 1);
+    EXPECT_EQ(d.AddRedCard(kLeague, player), 1);
+    EXPECT_EQ(Posted(), Types{});
+    p.SetActive(1);
 }
 
-TEST(DisciplineYellowCards, NothingFromTheAprilCutOffOn)
+TEST_F(DisciplineTest, NothingFromTheAprilCutOffOn)
 {
-    for (uint32_t offset : {0u, 1u, 100 * kDay})
+    const uint32_t cutOff = Core().clock.GetAprilDate();
+    ASSERT_GT(cutOff, kNow);
+    for (uint32_t offset : {0u, 1u, 90u * kDay})
     {
-        FakeWorld world;
-        world.now = world.cutOff + offset;
+        SetNow(cutOff + offset);
+        Mark();
         cDiscipline d;
         d.SetYellowCards(5);
-        EXPECT_EQ(d.AddYellowCard(kPlayer), 0);
+        EXPECT_EQ(d.AddYellowCard(player), 0) << offset;
         EXPECT_EQ(d.GetMatchesBanned(), 0);
-        EXPECT_EQ(d.GetSuspensionStart(), 0u);
-        EXPECT_TRUE(world.posted.empty());
+        EXPECT_EQ(Posted(), Types{});
     }
-    FakeWorld world;
-    world.now = world.cutOff - 1;
+    SetNow(cutOff - 1);
     cDiscipline d;
     d.SetYellowCards(5);
-    EXPECT_EQ(d.AddYellowCard(kPlayer), 1);
+    EXPECT_EQ(d.AddYellowCard(player), 1);
 }
 
-TEST(DisciplineSeparate, EveryThirdCardBansForExactlyOneMatchFromNow)
+TEST_F(DisciplineTest, BookingsBanOnTheOrdinaryCountAndBansAddUp)
 {
-    for (int32_t cards = 0; cards <= 15; ++cards)
-    {
-        SCOPED_TRACE(cards);
-        FakeWorld world;
-        cDiscipline d;
-        d.SetSeparateYellowCards(cards);
-        const bool ban = cards != 0 && cards % 3 == 0;
-        EXPECT_EQ(d.AddBooking(kEuropean, kPlayer), ban ? 1 : 0);
-        EXPECT_EQ(d.GetSeparateMatchesBanned(), ban ? 1 : 0);
-        EXPECT_EQ(d.GetSeparateSuspensionStart(), ban ? world.now : 0u);
-        EXPECT_EQ(d.GetMatchesBanned(), 0);
-        EXPECT_EQ(world.Types(), ban ? (Types{78, 1357}) : Types{});
-        if (ban)
-        {
-            EXPECT_EQ(world.posted[1].args[1], kEuropean);
-        }
-    }
-    // A second ban on the sixth card is set to one match, not added.
-    FakeWorld world;
-    cDiscipline d;
-    d.SetSeparateYellowCards(3);
-    d.AddSeparateYellowCard(kPlayer, kEuropean);
-    d.SetSeparateYellowCards(6);
-    d.AddSeparateYellowCard(kPlayer, kEuropean);
-    EXPECT_EQ(d.GetSeparateMatchesBanned(), 1);
-}
-
-TEST(DisciplineBookings, RouteByGroupAndIgnoreUnknownCompetitionsAndNonPlayers)
-{
-    FakeWorld world;
     cDiscipline d;
     d.SetYellowCards(5);
-    d.SetSeparateYellowCards(3);
-    EXPECT_EQ(d.AddBooking(kNoCompetition, kPlayer), 0);
-    EXPECT_EQ(d.GetMatchesBanned() + d.GetSeparateMatchesBanned(), 0);
-    EXPECT_EQ(d.AddBooking(kLeague, RecordRef(9, kKindCoach)), 0);
-    EXPECT_EQ(d.AddRedCard(kLeague, RecordRef(9, kKindCoach)), 0);
-    EXPECT_EQ(d.GetMatchesBanned(), 0);
-    EXPECT_EQ(d.OnBooking(kLeague, kPlayer), 1);
-    EXPECT_EQ(d.GetMatchesBanned(), 1);
-    EXPECT_EQ(d.GetSeparateMatchesBanned(), 0);
-    EXPECT_FALSE(IsSeparateDisciplineCompetition(kNoCompetition));
-    EXPECT_TRUE(IsSeparateDisciplineCompetition(kEuropean));
+    EXPECT_EQ(d.AddBooking(kLeague, player), 1);
+    EXPECT_EQ(d.AddBooking(kLeague, CoachOrBoard()), 0);
+    const uint32_t start = d.GetSuspensionStart();
+    SetNow(kNow + kDay / 2);
+    d.SetYellowCards(8);
+    EXPECT_EQ(d.OnBooking(kLeague, player), 1);
+    EXPECT_EQ(d.GetMatchesBanned(), 2);
+    EXPECT_EQ(d.GetSuspensionStart(), start); // the earlier start stays
 }
 
-TEST(DisciplineRedCards, EachSendingOffCostsOneMoreMatch)
+TEST_F(DisciplineTest, EachSendingOffCostsOneMoreMatch)
 {
-    FakeWorld world;
+    MakeHuman();
+    Mark();
     cDiscipline d;
-    EXPECT_EQ(d.AddRedCard(kLeague, kPlayer), 1);
+    EXPECT_EQ(d.AddRedCard(kLeague, player), 1);
     d.SetRedCards(1); // the match engine counts it afterwards
     EXPECT_EQ(d.GetMatchesBanned(), 1);
-    EXPECT_EQ(d.GetSuspensionStart(), 3001 * kDay);
-    EXPECT_EQ(world.Types(), (Types{793, 77}));
-    EXPECT_EQ(world.posted[0].object, kCoach);
-    EXPECT_EQ(world.posted[0].args[1], kUser);
+    EXPECT_EQ(d.GetSuspensionStart(), kNow - kNow % kDay + kDay);
+    std::vector<InformerPost> posts = PostsSince(Core().informer, mark);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0].type, 793);
+    EXPECT_EQ(posts[0].about, CoachOrBoard());
+    EXPECT_EQ(posts[0].args[1], Core().users.GetCurrentUserRef());
+    EXPECT_EQ(posts[1].type, 77);
 
-    world.now = 3001 * kDay + 1;
-    d.ServeMatch(kLeague, kPlayer);
+    SetNow(kNow - kNow % kDay + kDay + 1);
+    d.ServeMatch(kLeague, player);
     EXPECT_EQ(d.GetMatchesBanned(), 0);
-    world.now = 3010 * kDay;
-    world.posted.clear();
-    d.AddRedCard(kLeague, kPlayer);
+    SetNow(kNow + 10 * kDay);
+    Mark();
+    d.AddRedCard(kLeague, player);
     d.SetRedCards(2);
     EXPECT_EQ(d.GetMatchesBanned(), 2);
-    EXPECT_EQ(world.Types(), (Types{793, 77}));
+    EXPECT_EQ(Posted(), (Types{793, 77}));
 
-    world.posted.clear();
-    d.AddRedCard(kLeague, kPlayer); // third: 3 more, and the press takes note
+    Mark();
+    d.AddRedCard(kLeague, player); // third: 3 more, and the press takes note
     EXPECT_EQ(d.GetMatchesBanned(), 5);
-    EXPECT_EQ(world.Types(), (Types{793, 1768, 77}));
+    EXPECT_EQ(Posted(), (Types{793, 1768, 77}));
+}
 
-    FakeWorld computer;
-    computer.human = false;
+TEST_F(DisciplineTest, AComputerClubsSendingOffIsOnlyNews)
+{
+    Mark();
     cDiscipline e;
     e.SetRedCards(3);
-    e.AddRedCard(kLeague, kPlayer);
-    EXPECT_EQ(computer.Types(), (Types{77}));
+    e.AddRedCard(kLeague, player);
+    EXPECT_EQ(Posted(), (Types{77}));
 }
 
-TEST(DisciplineRedCards, SeparateSendingOffIsOneMatchFromNow)
+TEST_F(DisciplineTest, BanStartsOneMinutePastMidnightAndServingEndsIt)
 {
-    FakeWorld world;
-    cDiscipline d;
-    d.SetSeparateRedCards(2);
-    EXPECT_EQ(d.AddRedCard(kEuropean, kPlayer), 1);
-    EXPECT_EQ(d.GetSeparateMatchesBanned(), 1);
-    EXPECT_EQ(d.GetSeparateSuspensionStart(), world.now);
-    EXPECT_EQ(d.GetMatchesBanned(), 0);
-    EXPECT_EQ(d.GetSuspensionStart(), 0u);
-    EXPECT_EQ(world.Types(), (Types{1360, 1768, 77}));
-}
-
-TEST(DisciplineSuspension, GroupsAreKeptApart)
-{
-    FakeWorld world;
-    cDiscipline ordinary;
-    ordinary.SetYellowCards(5);
-    ordinary.AddYellowCard(kPlayer);
-    cDiscipline separate;
-    separate.AddRedCard(kEuropean, kPlayer);
-    world.now = 3002 * kDay;
-    EXPECT_TRUE(ordinary.IsSuspended(kLeague));
-    EXPECT_TRUE(ordinary.IsSuspended(kNoCompetition)); // names no competition: ordinary
-    EXPECT_FALSE(ordinary.IsSuspended(kEuropean));
-    EXPECT_TRUE(separate.IsSuspended(kEuropean));
-    EXPECT_FALSE(separate.IsSuspended(kLeague));
-
-    ordinary.ServeMatch(kEuropean, kPlayer);
-    EXPECT_EQ(ordinary.GetMatchesBanned(), 1);
-    separate.ServeMatch(kLeague, kPlayer);
-    EXPECT_EQ(separate.GetSeparateMatchesBanned(), 1);
-}
-
-TEST(DisciplineSuspension, BanStartsOneMinutePastMidnight)
-{
-    FakeWorld world;
     cDiscipline d;
     d.SetYellowCards(5);
-    d.AddYellowCard(kPlayer); // booked at 15:00
-    for (uint32_t t : {3000 * kDay + 20 * 60, 3001 * kDay})
+    d.AddYellowCard(player); // booked at 15:00
+    const uint32_t midnight = kNow - kNow % kDay + kDay;
+    for (uint32_t t : {kNow + 5 * 60, midnight})
     {
-        world.now = t; // a second match the same day, or at midnight itself
+        SetNow(t); // a second match the same day, or at midnight itself
         EXPECT_FALSE(d.IsSuspended(kLeague)) << t;
-        d.ServeMatch(kLeague, kPlayer);
+        d.ServeMatch(kLeague, player);
         EXPECT_EQ(d.GetMatchesBanned(), 1);
     }
-    world.now = 3001 * kDay + 1;
-    EXPECT_TRUE(d.IsSuspended(kLeague));
-
-    // A separate ban starting now does not block yet.
-    cDiscipline e;
-    e.AddRedCard(kEuropean, kPlayer);
-    EXPECT_FALSE(e.IsSuspended(kEuropean));
-    world.now += 1;
-    EXPECT_TRUE(e.IsSuspended(kEuropean));
-}
-
-TEST(DisciplineSuspension, ServingEndsTheBanAndMarksItServed)
-{
-    FakeWorld world;
-    cDiscipline d;
-    d.SetRedCards(1);
-    d.AddRedCard(kLeague, kPlayer); // 2 matches
-    d.AddRedCard(kEuropean, kPlayer);
-    world.now = 3001 * kDay + 1;
-    d.ServeMatch(kLeague, kPlayer);
-    EXPECT_EQ(d.GetMatchesBanned(), 1);
+    SetNow(midnight + 1);
     EXPECT_TRUE(d.IsSuspended(kLeague));
     EXPECT_FALSE(d.HasServedSuspension());
-    d.ServeMatch(kLeague, kPlayer);
+    d.ServeMatch(kLeague, player);
     EXPECT_EQ(d.GetMatchesBanned(), 0);
     EXPECT_EQ(d.GetSuspensionState(), 0);
     EXPECT_EQ(d.GetSuspensionStart(), 0u);
     EXPECT_TRUE(d.HasServedSuspension());
     EXPECT_FALSE(d.IsSuspended(kLeague));
-    d.ServeMatch(kLeague, kPlayer); // nothing left to serve
+    d.ServeMatch(kLeague, player); // nothing left to serve
     EXPECT_EQ(d.GetMatchesBanned(), 0);
-
-    EXPECT_TRUE(d.IsSuspended(kEuropean));
-    d.ServeMatch(kEuropean, kPlayer);
-    EXPECT_EQ(d.GetSeparateMatchesBanned(), 0);
-    EXPECT_EQ(d.GetSeparateSuspensionState(), 0);
-    EXPECT_EQ(d.GetSeparateSuspensionStart(), 0u);
 
     // A start with no matches counted wraps the 4-bit count rather than ending.
     cDiscipline odd;
     odd.SetSuspensionStart(10);
-    odd.ServeMatch(kLeague, kPlayer);
+    odd.ServeMatch(kLeague, player);
     EXPECT_EQ(odd.GetMatchesBanned(), 15);
     EXPECT_EQ(odd.GetSuspensionStart(), 10u);
 }
 
-TEST(DisciplineRecord, FieldsWrapAndSeasonClearKeepsBans)
+TEST_F(DisciplineTest, RecordFieldsWrapAndSeasonClearKeepsBans)
 {
-    FakeWorld world;
     cDiscipline d;
     d.SetYellowCards(64 + 7);
     EXPECT_EQ(d.GetYellowCards(), 7);
@@ -367,7 +245,7 @@ TEST(DisciplineRecord, FieldsWrapAndSeasonClearKeepsBans)
     EXPECT_EQ(d.GetChecksum(), 500u + 600 + 31 + 511 + 7 + 7 + 3 + 127 + 1);
 
     d.SetYellowCards(8);
-    d.AddYellowCard(kPlayer);
+    d.AddYellowCard(player);
     d.ClearSeasonCounts();
     EXPECT_EQ(d.GetYellowCards() + d.GetSeparateYellowCards() + d.GetRedCards() + d.GetSeparateRedCards() +
                   d.GetFouls() + d.GetSeparateFouls(),

@@ -10,6 +10,7 @@
 
 #include "engine/core/random.h"
 #include "game/people/managers_table.h"
+#include "game/world/game_core.h"
 #include "game/world/save_stream.h"
 #include "game/world/world_tables.h"
 
@@ -20,28 +21,28 @@ const RecordRef kClubB(9, kKindClub);
 const RecordRef kGroundA(50, kKindStadium);
 const RecordRef kGroundB(90, kKindStadium);
 
-struct World : cPersonWorld
+// What a manager posts, read back from the inbox of a bare game core (no world is loaded).
+struct World
 {
-    std::vector<int32_t> posted;
-    std::vector<RecordRef> about;
-    uint32_t GetTime() const override { return 1000000; }
-    std::vector<std::pair<RecordRef, RecordRef>> args;
-    std::vector<uint8_t> counters;
-    cMessage* PostMessage(int32_t type, const RecordRef& ref) override
+    World() { core.clock.SetTime(1000000); }
+    std::vector<int32_t> Posted() const
     {
-        posted.push_back(type);
-        about.push_back(ref);
-        return nullptr;
+        std::vector<int32_t> types;
+        for (const InformerPost& post : core.informer.GetPostLog())
+            types.push_back(post.type);
+        return types;
     }
-    cMessage* PostMessageWith(int32_t type, const RecordRef& ref, const RecordRef& arg1,
-                              const RecordRef& arg2) override
+    std::vector<std::pair<RecordRef, RecordRef>> Args() const
     {
-        PostMessage(type, ref);
-        args.emplace_back(arg1, arg2);
-        // A stand-in for the posted message, so its counter can be set.
-        return reinterpret_cast<cMessage*>(&counters);
+        std::vector<std::pair<RecordRef, RecordRef>> args;
+        for (const InformerPost& post : core.informer.GetPostLog())
+            args.emplace_back(post.args[0], post.args[1]);
+        return args;
     }
-    void SetMessageCounter(cMessage*, uint8_t counter) override { counters.push_back(counter); }
+    RecordRef About(size_t i) const { return core.informer.GetPostLog().at(i).about; }
+    void Clear() { core.informer.Clear(); }
+
+    cGameCore core;
 };
 
 class ManagerTest : public ScratchFolderTest
@@ -50,12 +51,10 @@ protected:
     void SetUp() override
     {
         ScratchFolderTest::SetUp();
-        SetPersonWorld(&world);
         seed = GetRandomSeed();
     }
     void TearDown() override
     {
-        SetPersonWorld(nullptr);
         SetRandomSeed(seed);
         ScratchFolderTest::TearDown();
     }
@@ -407,7 +406,7 @@ TEST_F(ManagerTest, MatchesMoveSecurityCountResultsAndWarn)
     EXPECT_EQ(m.GetDraws(), 1u);
     EXPECT_EQ(m.GetMatchCounter(1 + 6), 1u);
 
-    world.posted.clear();
+    world.Clear();
     int32_t losses = 0;
     while (!m.IsUnderThreat() && losses < 20)
     {
@@ -422,7 +421,7 @@ TEST_F(ManagerTest, MatchesMoveSecurityCountResultsAndWarn)
     EXPECT_EQ(m.GetJobSecurity(), 43 - 5 * losses);
     // Heavy defeats warn of a poor result until the manager is threatened; then the threat is news.
     int32_t poor = 0, threat = 0;
-    for (int32_t type : world.posted)
+    for (int32_t type : world.Posted())
     {
         poor += type == cManager::kMessagePoorResult;
         threat += type == cManager::kMessageUnderThreat;
@@ -451,10 +450,10 @@ TEST_F(ManagerTest, HumanManagedClubHearsFromItsBoard)
     bad.homeClubHumanManaged = true;
     m.OnMatchPlayed(big);
     m.OnMatchPlayed(bad);
-    ASSERT_EQ(world.posted.size(), 2u);
-    EXPECT_EQ(world.posted[0], cManager::kMessageBoardPleased);
-    EXPECT_EQ(world.posted[1], cManager::kMessageBoardDispleased);
-    EXPECT_EQ(world.about[1], RecordRef(kClubA.index, kKindClubBoard));
+    ASSERT_EQ(world.Posted().size(), 2u);
+    EXPECT_EQ(world.Posted()[0], cManager::kMessageBoardPleased);
+    EXPECT_EQ(world.Posted()[1], cManager::kMessageBoardDispleased);
+    EXPECT_EQ(world.About(1), RecordRef(kClubA.index, kKindClubBoard));
 }
 
 TEST_F(ManagerTest, DismissalAndReset)
@@ -466,8 +465,8 @@ TEST_F(ManagerTest, DismissalAndReset)
     m.Dismiss();
     EXPECT_EQ(m.GetJobSecurity(), 13);
     EXPECT_EQ(m.GetJobSecurityAtReview(), 13);
-    ASSERT_EQ(world.posted.size(), 1u);
-    EXPECT_EQ(world.posted[0], cManager::kMessageDismissed);
+    ASSERT_EQ(world.Posted().size(), 1u);
+    EXPECT_EQ(world.Posted()[0], cManager::kMessageDismissed);
 
     m.SetFields(DistinctFields());
     m.Reset();
@@ -487,15 +486,14 @@ TEST_F(ManagerTest, ResultMessagesNameTheClubsAndThePoorResultIsCounted)
     m.SetClub(kClubB);
     m.OnMatchPlayed(Match(5, 0)); // an away defeat by five: -1 - 2
     m.OnMatchPlayed(Match(9, 0, 30, 80));
-    ASSERT_FALSE(world.posted.empty());
-    EXPECT_EQ(world.posted.back(), cManager::kMessagePoorResult);
-    EXPECT_EQ(world.args.back(), std::make_pair(kClubB, kClubA)); // his club, then the opponent
-    EXPECT_EQ(world.counters.back(), 2);
+    ASSERT_FALSE(world.Posted().empty());
+    EXPECT_EQ(world.Posted().back(), cManager::kMessagePoorResult);
+    EXPECT_EQ(world.Args().back(), std::make_pair(kClubB, kClubA)); // his club, then the opponent
 
-    world.args.clear();
+    world.Clear();
     m.Dismiss();
-    ASSERT_EQ(world.args.size(), 1u);
-    EXPECT_EQ(world.args[0], std::make_pair(m.GetRef(), kClubB));
+    ASSERT_EQ(world.Args().size(), 1u);
+    EXPECT_EQ(world.Args()[0], std::make_pair(m.GetRef(), kClubB));
 }
 
 TEST_F(ManagerTest, RankAmongTheOtherComputerManagers)

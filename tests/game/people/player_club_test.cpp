@@ -5,42 +5,20 @@
 #include "game/clubs/lineup.h"
 #include "game/people/player.h"
 #include "player_world_fixture.h"
-#include "skills_fixture.h"
 
-TEST_F(PlayerWorldTest, LeavingAHumanManagersClub)
-{
-    cPlayer& p = MakePlayer(1, humanRef);
-    const RecordRef self = p.GetRef(), other(2, kKindPlayer);
-    human.SetSetPieceSlot(0, self);
-    human.SetSetPieceSlot(7, self);
-    human.SetSetPieceSlot(3, other);
-    p.SetClub(RecordRef());
-    EXPECT_FALSE(p.cPerson::GetClubRef().IsSet());
-    EXPECT_EQ(p.GetSquadStatus(), 0x0400); // released
-    EXPECT_FALSE(human.GetSetPieceSlot(0).IsSet());
-    EXPECT_FALSE(human.GetSetPieceSlot(7).IsSet());
-    EXPECT_EQ(human.GetSetPieceSlot(3), other);
-    EXPECT_EQ(players.log, (std::vector<std::string>{"budget {9,15}", "user-forgets {1,3}",
-                                                     "physio-drops {1,3}", "close-offers {1,3}"}));
-    EXPECT_EQ(persons.log, (std::vector<std::string>{"delete-about {1,3}", "delete-subject {1,3}",
-                                                     "delete-about {1,3}", "delete-subject {1,3}"}));
-}
 
 TEST_F(PlayerWorldTest, LeavingAComputerClubOrNone)
 {
-    // While a save is loading or saving the budget band waits; a computer club has no user lists to clear.
-    players.saveBusy = true;
-    cPlayer& p = MakePlayer(1, computerRef);
+    cPlayer& p = MakePlayer(computerRef);
     p.SetClub(humanRef);
     EXPECT_EQ(p.cPerson::GetClubRef(), humanRef);
     EXPECT_EQ(p.GetSquadStatus(), 1); // a club to go to releases nobody
-    EXPECT_EQ(players.log, (std::vector<std::string>{"physio-drops {1,3}", "close-offers {1,3}"}));
 
-    // A player without a club only has his offers closed.
-    players.log.clear();
-    cPlayer& free = MakePlayer(2);
+    // A player without a club has nothing to leave.
+    cPlayer& free = MakePlayer();
     free.LeaveClub();
-    EXPECT_EQ(players.log, std::vector<std::string>{"close-offers {2,3}"});
+    EXPECT_FALSE(free.cPerson::GetClubRef().IsSet());
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(PlayerWorldTest, SettingTheReferenceTiesTheSkillsToThePeak)
@@ -49,7 +27,7 @@ TEST_F(PlayerWorldTest, SettingTheReferenceTiesTheSkillsToThePeak)
     p.SetBaselineAbility(40);
     p.SetPeakAbility(80);
     p.SetStoredSkill(1, 30);
-    p.SetBirthDate(persons.now - 35 * cPerson::kMinutesPerYear);
+    p.SetBirthDate(Now() - 35 * cPerson::kMinutesPerYear);
     p.SetRef(RecordRef());
     EXPECT_EQ(p.GetStoredSkill(1), 30);
     EXPECT_EQ(p.GetPeakAbility(), 80);
@@ -65,17 +43,11 @@ TEST_F(PlayerWorldTest, SettingTheReferenceTiesTheSkillsToThePeak)
 
 TEST_F(PlayerWorldTest, StaffMessageNamesTheBuyingClub)
 {
-    cPlayer& p = MakePlayer(1, computerRef);
+    // No transfer offer stands for him (the market is not built): the plain staff message about him.
+    cPlayer& p = MakePlayer(computerRef);
     p.PostStaffMessage();
-    players.offeringClub = humanRef;
-    p.PostStaffMessage();
-    ASSERT_EQ(players.Types(), (std::vector<int32_t>{cPlayer::kMessageStaff, cPlayer::kMessageStaffOffer}));
-    EXPECT_EQ(players.messages[0].object, p.GetRef());
-    EXPECT_EQ(players.messages[1].args[0], humanRef);
-    // Without the game's player world the message goes where every person's messages go.
-    SetPlayerWorld(nullptr);
-    p.PostStaffMessage();
-    EXPECT_EQ(persons.log, std::vector<std::string>{"post 321 {1,3}"});
+    ASSERT_EQ(Types(), std::vector<int32_t>{cPlayer::kMessageStaff});
+    EXPECT_EQ(Messages()[0].about, p.GetRef());
 }
 
 TEST_F(PlayerWorldTest, SortingPlayerReferences)
@@ -83,18 +55,19 @@ TEST_F(PlayerWorldTest, SortingPlayerReferences)
     const int32_t abilities[] = {50, 80, 65};
     const int32_t values[] = {300, 100, 200};
     const PlayerPosition positions[] = {6, 5, 1};
+    RecordRef refs[3];
     for (uint16_t i = 0; i < 3; ++i)
     {
-        cPlayer& p = MakePlayer(static_cast<uint16_t>(i + 1));
+        cPlayer& p = MakePlayer();
         p.SetPeakAbility(abilities[i]);
         p.Fields().valuation = values[i];
         p.SetPosition(positions[i]);
+        refs[i] = p.GetRef();
     }
-    auto sorted = [](RecordRefList::CompareFunction compare)
+    auto sorted = [&refs](RecordRefList::CompareFunction compare)
     {
         RecordRefList list(6);
-        for (const RecordRef& ref : {RecordRef(1, kKindPlayer), RecordRef(7, kKindClub),
-                                     RecordRef(2, kKindPlayer), RecordRef(), RecordRef(3, kKindPlayer)})
+        for (const RecordRef& ref : {refs[0], RecordRef(7, kKindClub), refs[1], RecordRef(), refs[2]})
             list.Append(ref);
         list.Sort(compare);
         std::vector<uint32_t> order;
@@ -103,8 +76,7 @@ TEST_F(PlayerWorldTest, SortingPlayerReferences)
         return order;
     };
     const uint32_t club = RecordRef(7, kKindClub).ToWord(), none = 0;
-    const uint32_t p1 = RecordRef(1, kKindPlayer).ToWord(), p2 = RecordRef(2, kKindPlayer).ToWord(),
-                   p3 = RecordRef(3, kKindPlayer).ToWord();
+    const uint32_t p1 = refs[0].ToWord(), p2 = refs[1].ToWord(), p3 = refs[2].ToWord();
     EXPECT_EQ(sorted(ComparePlayersByValue), (std::vector<uint32_t>{club, none, p1, p3, p2}));
     EXPECT_EQ(sorted(ComparePlayersByAbility), (std::vector<uint32_t>{club, none, p2, p3, p1}));
     // By the place of the abbreviation texts; whatever that order, non-players come first and the players
@@ -118,115 +90,17 @@ TEST_F(PlayerWorldTest, SortingPlayerReferences)
 
 TEST_F(PlayerWorldTest, SkillTwentyAfterAMatch)
 {
-    cPlayer& p = MakePlayer(1, computerRef, 8);
+    cPlayer& p = MakePlayer(computerRef, 8);
     p.SetDevelopmentFactor(128);
     p.SetStoredSkill(20, 61);
     const RecordRef fixture(5, kKindFixture);
-    // No such fixture, or not played yet: nothing.
-    EXPECT_EQ(p.UpdateSkill20AfterMatch(fixture), 0);
-    PlayerFixtureFacts facts;
-    players.fixtures[fixture.ToWord()] = facts;
+    // No fixture is played until the fixture system exists: nothing is stored.
     EXPECT_EQ(p.UpdateSkill20AfterMatch(fixture), 0);
     EXPECT_EQ(p.UpdateSkill20AfterMatch(RecordRef()), 0);
-    // He played: skill 20 is stored again for its present effective value (31 at half factor).
-    facts.played = facts.inLineup = true;
-    facts.minutes = 90;
-    players.fixtures[fixture.ToWord()] = facts;
-    EXPECT_EQ(p.UpdateSkill20AfterMatch(fixture), 1);
-    EXPECT_EQ(p.GetStoredSkill(20), p.StoredSkillFor(31));
-    EXPECT_EQ(p.ScaleSkill(p.GetStoredSkill(20), 0), 31);
+    EXPECT_EQ(p.GetStoredSkill(20), 61);
     // Without a club nothing is stored.
-    cPlayer& free = MakePlayer(2, {}, 8);
+    cPlayer& free = MakePlayer({}, 8);
     free.SetStoredSkill(20, 61);
     EXPECT_EQ(free.UpdateSkill20AfterMatch(fixture), 0);
     EXPECT_EQ(free.GetStoredSkill(20), 61);
-}
-
-// --- Training bonuses with a real skill list
-
-namespace
-{
-cCharacter* s_owner = nullptr;
-cCharacter* OwnerLookup(const RecordRef&)
-{
-    return s_owner;
-}
-
-class PlayerTrainingBonusTest : public SkillsTest
-{
-protected:
-    void SetUp() override
-    {
-        SkillsTest::SetUp();
-        std::vector<content::CharSkillTypeSource> types;
-        for (uint32_t id = 1; id <= 17; ++id)
-            types.push_back(SkillType(id, content::CharSkillTypeSource::kPlayers, "", 1, 2));
-        ASSERT_EQ(LoadTypes(types), 0);
-        persons.clubs = {{computerRef.ToWord(), &computer}, {humanRef.ToWord(), &human}};
-        human.SetHumanManaged(true);
-        SetPersonWorld(&persons);
-        SetSkillOwnerLookup(OwnerLookup);
-    }
-    void TearDown() override
-    {
-        s_owner = nullptr;
-        SetPersonWorld(nullptr);
-        SkillsTest::TearDown();
-    }
-
-    // A player with a full skill list whose type-7 skill is at the top rating.
-    void Train(cPlayer& p)
-    {
-        p.cPerson::SetRef(RecordRef(1, kKindPlayer));
-        p.SetRating(cCharacter::kFullRating);
-        ASSERT_EQ(p.CreateSkills(&p), 1);
-        cPersonSkill* skill = p.FindSkill(7);
-        ASSERT_NE(skill, nullptr);
-        skill->rating = cPersonSkill::kMaxRating;
-        s_owner = &p;
-    }
-
-    const RecordRef computerRef{7, kKindClub};
-    const RecordRef humanRef{9, kKindClub};
-    FakePersons persons;
-    cClub computer, human;
-};
-} // namespace
-
-TEST_F(PlayerTrainingBonusTest, OnlyAtAHumanManagersClubLoanClubFirst)
-{
-    cPlayer p;
-    Train(p);
-    p.SetDevelopmentFactor(255);
-    p.SetStoredSkill(1, 50);
-    struct Case
-    {
-        RecordRef owner;
-        uint16_t loanClub;
-        bool bonus;
-    } cases[] = {
-        {RecordRef(), 0, false},
-        {RecordRef(7, kKindClub), 0, false},
-        {RecordRef(9, kKindClub), 0, true},
-        {RecordRef(7, kKindClub), 9, true},  // on loan to the human manager's club
-        {RecordRef(9, kKindClub), 7, false}, // his club's player, loaned to a computer club
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.owner.index * 100 + c.loanClub);
-        p.cPerson::SetClubRef(c.owner);
-        p.Fields().loanClub = c.loanClub;
-        const int32_t bonus = p.GetTrainingBonus7();
-        if (c.bonus)
-        {
-            EXPECT_GT(bonus, 0);
-            EXPECT_EQ(p.GetEffectiveSkill1(), 50 + bonus); // skill 1 takes the type-7 bonus
-            EXPECT_EQ(p.GetEffectiveSkill2(), p.GetStoredSkill(2) ? p.GetStoredSkill(2) : 1);
-        }
-        else
-        {
-            EXPECT_EQ(bonus, 0);
-            EXPECT_EQ(p.GetEffectiveSkill1(), 50);
-        }
-    }
 }

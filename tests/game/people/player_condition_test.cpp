@@ -1,41 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/people/player.h"
 
 namespace
 {
-struct ClubWorld : cPersonWorld
-{
-    std::map<uint32_t, cClub*> clubs;
-    cClub* GetClub(const RecordRef& ref) const override
-    {
-        const auto found = clubs.find(ref.ToWord());
-        return found != clubs.end() ? found->second : nullptr;
-    }
-};
-
 void SetAppearances(cPlayer& p, int32_t cls, uint32_t n)
 {
     cPlayerSeasonStats& s = p.Fields().seasonStats;
     s.SetWord(cls, 0, (s.GetWord(cls, 0) & 0x03FFFFFFu) | n << 26);
 }
 
+// A player's daily recovery at the club of his day, as the day hands it to him.
 class PlayerConditionTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        SetPersonWorld(&world);
-        world.clubs = {{clubRef.ToWord(), &club}};
-        player.SetClubRef(clubRef);
-    }
-    void TearDown() override { SetPersonWorld(nullptr); }
-    const RecordRef clubRef{7, 15};
-    ClubWorld world;
+    cGameDay today;
     cClub club;
     cPlayer player;
 };
@@ -93,7 +74,7 @@ TEST_F(PlayerConditionTest, ComputerClubRecoveryAtRating25HasNoRandomCut)
         SetAppearances(player, 2, c.cup);
         player.SetCondition(50);
         const uint32_t seed = GetRandomSeed();
-        EXPECT_EQ(player.RecoverCondition(), 1);
+        EXPECT_EQ(player.RecoverCondition(today, &club), 1);
         EXPECT_EQ(player.GetCondition(), 50 + c.gain) << c.league << " " << c.cup;
         EXPECT_EQ(GetRandomSeed(), seed);
     }
@@ -107,13 +88,13 @@ TEST_F(PlayerConditionTest, ComputerClubRecoveryAboveTwoTakesARandomCut)
     for (int i = 0; i < 40; ++i)
     {
         player.SetCondition(50);
-        player.RecoverCondition();
+        player.RecoverCondition(today, &club);
         EXPECT_GE(player.GetCondition(), 56);
         EXPECT_LE(player.GetCondition(), 58);
     }
     EXPECT_NE(GetRandomSeed(), 999u);
     player.SetCondition(98);
-    player.RecoverCondition();
+    player.RecoverCondition(today, &club);
     EXPECT_EQ(player.GetCondition(), 100);
 }
 
@@ -122,12 +103,12 @@ TEST_F(PlayerConditionTest, NoRecoveryAtAHumanClubOrWithoutAClub)
     club.SetRatingByte(100);
     club.SetHumanManaged(true);
     player.SetCondition(50);
-    EXPECT_EQ(player.RecoverCondition(), 1);
+    EXPECT_EQ(player.RecoverCondition(today, &club), 1);
     EXPECT_EQ(player.GetCondition(), 50);
 
     cPlayer free;
     free.SetCondition(50);
-    EXPECT_EQ(free.RecoverCondition(), 1);
+    EXPECT_EQ(free.RecoverCondition(today, nullptr), 1);
     EXPECT_EQ(free.GetCondition(), 50);
 }
 

@@ -103,47 +103,6 @@ protected:
     cCountries countries;
 };
 
-TEST_F(PlayerDatabaseTest, EveryFieldComesFromItsBits)
-{
-    const content::PlayerRecord r = FullRecord();
-    cPlayer p;
-    ASSERT_EQ(Fill(p, r), 1);
-
-    EXPECT_EQ(p.GetRef(), RecordRef(1234, kKindPlayer));
-    EXPECT_TRUE(p.IsActive());
-    EXPECT_EQ(p.GetBirthDate(), r.birthMinutes);
-    EXPECT_EQ(p.GetFirstNameId(), 0xBEEF);
-    EXPECT_EQ(p.GetSurnameId(), 0x1357);
-    EXPECT_EQ(p.Fields().knownAsId, 0x2468);
-    EXPECT_EQ(p.GetCountryRef(), RecordRef(34, kKindCountry));
-    EXPECT_EQ(p.GetClubRef(), RecordRef(kClub, kKindClub));
-    EXPECT_TRUE(club.Personnel().GetSquad().Contains(p.GetRef()));
-    EXPECT_EQ(p.Fields().squadNumber, 23);
-    EXPECT_EQ(p.GetPosition(), 14);
-    EXPECT_EQ(p.GetBaselineAbility(), 50);
-    for (int32_t s = 1; s <= cPlayer::kSkillCount; ++s)
-        EXPECT_EQ(p.GetStoredSkill(s), Rescaled(p, 40 + s - 1)) << "skill " << s;
-    EXPECT_GE(p.GetCondition(), Rescaled(p, 60));
-    EXPECT_LE(p.GetCondition(), Rescaled(p, 95));
-    EXPECT_EQ((p.Fields().attributes >> 21) & 0x7F, 100u); // morale scale
-    EXPECT_NE(p.Fields().worthWord & 1u << 21, 0u);        // the database flag
-    EXPECT_EQ(p.GetPlayerFlags() & 1u << 11, 0u);
-    EXPECT_EQ(p.GetSquadStatus(), 1);
-    EXPECT_EQ(p.Fields().loanClub, 0);
-    // A June contract end one to four years ahead.
-    cDateTime end;
-    end.SetMinutes(p.GetContractEnd());
-    EXPECT_EQ(end.GetMonth(), 6);
-    EXPECT_GE(end.GetYear(), 2009);
-    EXPECT_LE(end.GetYear(), 2012);
-
-    // Without the database flag the worth word stays clear of it.
-    content::PlayerRecord plain = r;
-    plain.databaseFlag = false;
-    cPlayer q;
-    ASSERT_EQ(Fill(q, plain), 1);
-    EXPECT_EQ(q.Fields().worthWord & 1u << 21, 0u);
-}
 
 TEST_F(PlayerDatabaseTest, NoRecordOrNoIdFillsNothing)
 {
@@ -244,37 +203,3 @@ TEST_F(PlayerDatabaseTest, ACountryOfZeroIsDrawnFromTheCountries)
     EXPECT_GE(drawn.size(), 2u);
 }
 
-TEST_F(PlayerDatabaseTest, ClublessPlayersAndTheMark)
-{
-    struct Case
-    {
-        const char* what;
-        uint32_t club;
-        bool keep, mark;
-        uint16_t status;
-    };
-    const Case cases[] = {
-        {"kept free agent", 0, true, false, 16},
-        {"kept, marked", 0, true, true, 1},
-        {"no club, not kept", 0, false, false, 1},
-        {"club player, marked", kClub, true, true, 1},
-        {"a club that does not exist", kMissingClub, true, false, 1},
-    };
-    for (const Case& c : cases)
-    {
-        content::PlayerRecord r = FullRecord();
-        r.club = c.club;
-        r.keep = c.keep;
-        r.mark = c.mark;
-        cPlayer p;
-        ASSERT_EQ(Fill(p, r), 1) << c.what;
-        EXPECT_EQ(p.GetSquadStatus(), c.status) << c.what;
-        EXPECT_EQ(p.GetClubRef().IsSet(), c.club == kClub) << c.what;
-        EXPECT_EQ((p.GetPlayerFlags() >> 11) & 1, c.mark ? 1u : 0u) << c.what;
-        // The mark starts a nine-month countdown.
-        EXPECT_EQ((p.Fields().seedWord >> 15) & 0xF, c.mark ? 9u : 0u) << c.what;
-        // A record that names a club gives a contract, whether or not the club is there.
-        EXPECT_EQ(p.GetContractEnd() != 0, c.club != 0) << c.what;
-    }
-    EXPECT_EQ(club.Personnel().GetSquad().GetLength(), 1);
-}

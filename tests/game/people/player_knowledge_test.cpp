@@ -11,14 +11,16 @@ protected:
     void SetUp() override
     {
         PlayerWorldTest::SetUp();
-        players.nonBackground = 5 * 1095; // a scale of 5: one point a level
+        // A scale of 5: one point a level.
+        cPlayer::SetKnowledgeDivisor(static_cast<float>(Core().players.GetActiveCount()) / 5.0f);
     }
+    void TearDown() override { cPlayer::SetKnowledgeDivisor(cPlayer::kDefaultKnowledgeDivisor); }
 };
 } // namespace
 
 TEST_F(PlayerKnowledgeTest, ScaleAndLevel)
 {
-    cPlayer& p = MakePlayer(1);
+    cPlayer& p = MakePlayer();
     EXPECT_FLOAT_EQ(p.GetKnowledgeScale(), 5.0f);
     struct Case
     {
@@ -31,14 +33,14 @@ TEST_F(PlayerKnowledgeTest, ScaleAndLevel)
         EXPECT_EQ(p.GetKnowledgeLevel(), c.level) << c.knowledge;
     }
     // The divisor is a program-wide setting; a divisor of 0 is refused.
-    cPlayer::SetKnowledgeDivisor(2190.0f);
+    const float active = static_cast<float>(Core().players.GetActiveCount());
+    cPlayer::SetKnowledgeDivisor(active / 2.5f);
     EXPECT_FLOAT_EQ(p.GetKnowledgeScale(), 2.5f);
     cPlayer::SetKnowledgeDivisor(0.0f);
     EXPECT_FLOAT_EQ(p.GetKnowledgeScale(), 2.5f);
+    // The scale follows the players table's count of players that are not background players.
     cPlayer::SetKnowledgeDivisor(cPlayer::kDefaultKnowledgeDivisor);
-    // An empty table gives no scale and no level, never a division by zero.
-    players.nonBackground = 0;
-    EXPECT_EQ(p.GetKnowledgeLevel(), 0);
+    EXPECT_FLOAT_EQ(p.GetKnowledgeScale(), active / cPlayer::kDefaultKnowledgeDivisor);
 }
 
 TEST_F(PlayerKnowledgeTest, AGainStopsAtTheNextLevelAndHandsBackTheRest)
@@ -60,7 +62,7 @@ TEST_F(PlayerKnowledgeTest, AGainStopsAtTheNextLevelAndHandsBackTheRest)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.knowledge);
-        cPlayer& p = MakePlayer(1);
+        cPlayer& p = MakePlayer();
         p.Fields().knowledge = c.knowledge;
         float points = c.points;
         EXPECT_EQ(p.AddKnowledge(&points), c.result);
@@ -69,7 +71,7 @@ TEST_F(PlayerKnowledgeTest, AGainStopsAtTheNextLevelAndHandsBackTheRest)
         EXPECT_EQ(p.GetPlayerFlags() & 0x3000u, 0x3000u);
     }
     // Repeated calls climb one level at a time until he is fully known.
-    cPlayer& p = MakePlayer(2);
+    cPlayer& p = MakePlayer();
     float points = 100.0f;
     int32_t calls = 0;
     while (p.AddKnowledge(&points) == 0)
@@ -83,55 +85,30 @@ TEST_F(PlayerKnowledgeTest, AGainStopsAtTheNextLevelAndHandsBackTheRest)
     const float before = points;
     EXPECT_EQ(p.AddKnowledge(&points), 1);
     EXPECT_EQ(points, before);
-    cPlayer& q = MakePlayer(3);
+    cPlayer& q = MakePlayer();
     points = 0.0f;
     EXPECT_EQ(q.AddKnowledge(&points), 0);
     EXPECT_EQ(q.GetPlayerFlags() & 0x3000u, 0u);
     EXPECT_EQ(q.AddKnowledge(nullptr), 0);
 }
 
-TEST_F(PlayerKnowledgeTest, TheScoutsEstimatesGoIntoTheScoutedFields)
+TEST_F(PlayerKnowledgeTest, WithoutAScoutNoEstimates)
 {
-    players.hasScout = true;
-    players.estimate = {63.7f, 1000.0f, 0};
-    cPlayer& p = MakePlayer(4);
+    // The human manager has no scout here: knowledge grows, the scouted fields stay empty.
+    cPlayer& n = MakePlayer();
     float points = 0.5f;
-    p.AddKnowledge(&points);
-    EXPECT_EQ((p.GetPlayerFlags() >> 15) & 0x7F, 63u);
-    EXPECT_EQ(p.Fields().scoutedLow, 1000);
-    EXPECT_EQ(p.Fields().scoutedHigh, 1000);
-
-    // With something to go on the range spans a quarter of the value, the same for the same player.
-    players.estimate.secondCount = 2;
-    points = 0.5f;
-    p.AddKnowledge(&points);
-    const int32_t low = p.Fields().scoutedLow, high = p.Fields().scoutedHigh;
-    EXPECT_LE(low, 1000);
-    EXPECT_GE(high, 1000);
-    EXPECT_NEAR(high - low, 250, 1);
-    points = 0.5f;
-    p.AddKnowledge(&points);
-    EXPECT_EQ(p.Fields().scoutedLow, low);
-    EXPECT_EQ(p.Fields().scoutedHigh, high);
-
-    // Background players and users without a scout get no estimates.
-    cPlayer& b = MakePlayer(5);
-    b.Fields().flags |= cPlayer::kFlagBackground;
-    points = 0.5f;
-    b.AddKnowledge(&points);
-    EXPECT_EQ(b.Fields().scoutedHigh, 0);
-    players.hasScout = false;
-    cPlayer& n = MakePlayer(6);
-    points = 0.5f;
     n.AddKnowledge(&points);
+    EXPECT_GT(n.Fields().knowledge, 0.0f);
+    EXPECT_EQ((n.GetPlayerFlags() >> 15) & 0x7F, 0u);
+    EXPECT_EQ(n.Fields().scoutedLow, 0);
     EXPECT_EQ(n.Fields().scoutedHigh, 0);
 }
 
 TEST_F(PlayerKnowledgeTest, PlayersOfAHumanClubAreFullyKnown)
 {
-    cPlayer& own = MakePlayer(1, humanRef);
-    cPlayer& other = MakePlayer(2, computerRef);
-    cPlayer& loaned = MakePlayer(3, computerRef);
+    cPlayer& own = MakePlayer(humanRef);
+    cPlayer& other = MakePlayer(computerRef);
+    cPlayer& loaned = MakePlayer(computerRef);
     loaned.Fields().loanClub = humanRef.index;
     for (cPlayer* p : {&own, &other, &loaned})
         p->MarkKnownAtUserClub();
@@ -151,9 +128,9 @@ class PlayerWorthTest : public PlayerWorldTest
 protected:
     cPlayer& Player(int32_t ability, int32_t age, PlayerPosition position)
     {
-        cPlayer& p = MakePlayer(static_cast<uint16_t>(pool.size() + 1), {}, position);
+        cPlayer& p = MakePlayer({}, position);
         p.SetPeakAbility(ability);
-        p.SetBirthDate(persons.now - static_cast<uint32_t>(age) * cPerson::kMinutesPerYear - 1440);
+        p.SetBirthDate(Now() - static_cast<uint32_t>(age) * cPerson::kMinutesPerYear - 1440);
         return p;
     }
 };
@@ -200,7 +177,7 @@ TEST_F(PlayerWorthTest, TheWorthIsCachedInEighteenBits)
 
 TEST_F(PlayerWorldTest, NormalisedPositions)
 {
-    cPlayer& p = MakePlayer(1);
+    cPlayer& p = MakePlayer();
     for (auto [from, to] : {std::pair{9, 2}, {10, 4}, {2, 2}, {5, 5}, {18, 18}, {0, 0}})
     {
         p.SetPosition(static_cast<PlayerPosition>(from));
@@ -211,7 +188,7 @@ TEST_F(PlayerWorldTest, NormalisedPositions)
 
 TEST_F(PlayerWorldTest, SetPieceDutiesFollowTheClubsRoles)
 {
-    cPlayer& p = MakePlayer(1, computerRef);
+    cPlayer& p = MakePlayer(computerRef);
     struct Case
     {
         int32_t role;
@@ -222,8 +199,8 @@ TEST_F(PlayerWorldTest, SetPieceDutiesFollowTheClubsRoles)
     };
     for (const Case& c : cases)
     {
-        computer.ClearSetPieceTakers();
-        computer.SetSetPieceSlot(c.role, p.GetRef());
+        computer->ClearSetPieceTakers();
+        computer->SetSetPieceSlot(c.role, p.GetRef());
         EXPECT_EQ(p.IsCaptain(), c.captain) << c.role;
         EXPECT_EQ(p.TakesPenalties(), c.penalties) << c.role;
         EXPECT_EQ(p.TakesFreeKicks(), c.freeKicks) << c.role;
@@ -231,19 +208,19 @@ TEST_F(PlayerWorldTest, SetPieceDutiesFollowTheClubsRoles)
         EXPECT_EQ(p.TakesCorners(), c.corners) << c.role;
     }
     // Without a club he holds no role, whatever a club's slots say.
-    computer.SetSetPieceSlot(0, RecordRef(2, kKindPlayer));
-    cPlayer& free = MakePlayer(2);
+    computer->SetSetPieceSlot(0, RecordRef(2, kKindPlayer));
+    cPlayer& free = MakePlayer();
     EXPECT_FALSE(free.IsCaptain());
 }
 
 TEST_F(PlayerWorldTest, PlaysInHisClubsCompetitions)
 {
-    computer.SetLeagueRef({4, kKindLeague});
-    computer.SetEntry(1, 40, 0);
-    cPlayer& p = MakePlayer(1, computerRef);
+    computer->SetLeagueRef({4, kKindLeague});
+    computer->SetEntry(1, 40, 0);
+    cPlayer& p = MakePlayer(computerRef);
     EXPECT_TRUE(p.PlaysInCompetition({4, kKindLeague}));
     EXPECT_TRUE(p.PlaysInCompetition({40, kKindCup}));
     EXPECT_FALSE(p.PlaysInCompetition({5, kKindLeague}));
     EXPECT_FALSE(p.PlaysInCompetition({}));
-    EXPECT_FALSE(MakePlayer(2).PlaysInCompetition({4, kKindLeague}));
+    EXPECT_FALSE(MakePlayer().PlaysInCompetition({4, kKindLeague}));
 }

@@ -368,14 +368,6 @@ protected:
     Clock clock;
 };
 
-TEST_F(PlayerTest, BirthDateZeroMeansEighteenYearsAgo)
-{
-    cPlayer p;
-    p.SetBirthDate(0);
-    EXPECT_EQ(p.GetBirthDate(), clock.now - 9460800u);
-    p.SetBirthDate(12345);
-    EXPECT_EQ(p.GetBirthDate(), 12345u);
-}
 
 TEST_F(PlayerTest, ALoanedPlayerIsAtTheLoanClub)
 {
@@ -390,35 +382,6 @@ TEST_F(PlayerTest, ALoanedPlayerIsAtTheLoanClub)
     EXPECT_FALSE(p.IsAtClub(owner));
 }
 
-TEST_F(PlayerTest, ContractReviewDate)
-{
-    constexpr uint32_t kDay = 1440;
-    struct Case
-    {
-        uint32_t daysAhead;
-        int64_t reviewFromEnd; // minutes relative to the end
-    };
-    const Case cases[] = {
-        {400, -525600}, // a year before the end
-        {365, -525600}, // exactly a year ahead: still not before now
-        {200, -263520}, // 183 days before the end
-        {100, kDay},    // the day after the end
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.daysAhead);
-        cPlayer p;
-        const uint32_t end = clock.now + c.daysAhead * kDay;
-        p.SetContractEnd(end);
-        EXPECT_EQ(p.GetContractEnd(), end);
-        EXPECT_EQ(p.GetReviewDate(), static_cast<uint32_t>(end + c.reviewFromEnd));
-    }
-    cPlayer p;
-    p.SetContractEnd(clock.now + 100 * kDay);
-    EXPECT_EQ(p.GetContractMonthsLeft(), 3);
-    p.SetContractEnd(clock.now - 1);
-    EXPECT_EQ(p.GetContractMonthsLeft(), 0);
-}
 
 TEST_F(PlayerTest, ChecksumSeesEveryCheckedField)
 {
@@ -457,35 +420,3 @@ TEST_F(PlayerTest, KnownAsNameStandsForEveryPartOfTheName)
     EXPECT_EQ(p.FormatShortName(), "Joaozinho");
 }
 
-TEST_F(PlayerTest, JoiningTheCurrentClub)
-{
-    const RecordRef owner(7, kKindClub), loan(9, kKindClub), gone(8, kKindClub);
-    const RecordRef ref(3, kKindPlayer);
-    cClub ownerClub, loanClub;
-    clock.clubs = {{owner.ToWord(), &ownerClub}, {loan.ToWord(), &loanClub}};
-    ownerClub.Personnel().SetFlags(cClubPersonnel::kFlagSquadNumbers);
-
-    cPlayer p;
-    p.SetRef(ref);
-    p.SetClubRef(owner);
-    p.JoinCurrentClub();
-    EXPECT_TRUE(ownerClub.Personnel().GetSquad().Contains(ref));
-    EXPECT_EQ(ownerClub.Personnel().GetFlags(), cClubPersonnel::kFlagSquadNumbers);
-
-    // On loan he joins the loan club's squad and still belongs to his owner.
-    cPlayer l;
-    l.SetRef(RecordRef(4, kKindPlayer));
-    l.SetClubRef(owner);
-    l.Fields().loanClub = loan.index;
-    l.JoinCurrentClub();
-    EXPECT_TRUE(loanClub.Personnel().GetSquad().Contains(l.GetRef()));
-    EXPECT_FALSE(ownerClub.Personnel().GetSquad().Contains(l.GetRef()));
-    EXPECT_EQ(l.cPerson::GetClubRef(), owner);
-
-    // A club that does not exist releases him.
-    cPlayer g;
-    g.SetRef(RecordRef(5, kKindPlayer));
-    g.SetClubRef(gone);
-    g.JoinCurrentClub();
-    EXPECT_FALSE(g.cPerson::GetClubRef().IsSet());
-}

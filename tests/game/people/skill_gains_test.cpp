@@ -5,6 +5,7 @@
 
 #include "game/people/characteristics.h"
 #include "game/world/game_clock.h"
+#include "game/world/game_time.h"
 #include "tools/content/characteristics_writer.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +26,6 @@ struct Event
     bool operator==(const Event&) const = default;
 };
 
-std::vector<Event> g_events;
-
-void CollectEvent(int32_t event, const RecordRef& person, int32_t a, int32_t b, const RecordRef& skill)
-{
-    g_events.push_back({event, person, a, b, skill});
-}
 
 // Aptitude for every type here is (trait 1 + trait 2) / 200: characteristic 1 weighs trait 1 whole and
 // characteristic 2 trait 2, and every type names both.
@@ -60,14 +55,16 @@ protected:
         MakeFile("ASSETS/CHARACTER_TYPES.BIN", Bytes(content::BuildCharacterTypesFile({})));
         ASSERT_EQ(characteristics.Load(".", "English"), 0);
 
-        g_events.clear();
-        SetCareerEventSink(&CollectEvent);
-        SetGameTimeSource(&clock);
+        core.progressor.ClearEventLog();
     }
-    void TearDown() override
+
+    // The career events the progressor received.
+    std::vector<Event> Events() const
     {
-        SetGameTimeSource(nullptr);
-        SkillsTest::TearDown();
+        std::vector<Event> events;
+        for (const ProgressorEvent& e : core.progressor.GetEventLog())
+            events.push_back({e.type, e.subject, e.word, e.amount, e.first});
+        return events;
     }
 
     // A person of the kind with aptitude (t1 + t2) / 200 and its skills, all at 0 points.
@@ -81,7 +78,7 @@ protected:
     }
 
     cCharacteristicsTable characteristics;
-    cGameClock clock;
+    cGameClock& clock = core.clock;
 };
 
 TEST_F(SkillGains, PointsStopAtTheShareOfAFullRating)
@@ -139,21 +136,21 @@ TEST_F(SkillGains, CrossingEachThresholdIsALevelUp)
         a.points = threshold - 1 - b.points;
         ASSERT_EQ(skills.GetLevel(), i) << threshold;
 
-        g_events.clear();
+        core.progressor.ClearEventLog();
         skills.GainPoints(&scout, 30, 0); // no points: no change
-        EXPECT_TRUE(g_events.empty()) << threshold;
+        EXPECT_TRUE(Events().empty()) << threshold;
         skills.GainPoints(&scout, 30, 1);
         EXPECT_EQ(skills.GetLevel(), i + 1) << threshold;
-        EXPECT_EQ(g_events, (std::vector<Event>{{22, scout.ref, i + 1, i + 1, a.ref}})) << threshold;
+        EXPECT_EQ(Events(), (std::vector<Event>{{22, scout.ref, i + 1, i + 1, a.ref}})) << threshold;
     }
     // Level 8 is reached at 999,998, where the total counts as full: event 24 with the old level.
     a.points = 499997;
     b.points = 500000;
     ASSERT_EQ(skills.GetLevel(), 7);
-    g_events.clear();
+    core.progressor.ClearEventLog();
     skills.GainPoints(&scout, 30, 1);
     EXPECT_EQ(skills.GetTotalPoints(), 1000000u);
-    EXPECT_EQ(g_events, (std::vector<Event>{{24, scout.ref, 7, 8, a.ref}}));
+    EXPECT_EQ(Events(), (std::vector<Event>{{24, scout.ref, 7, 8, a.ref}}));
 }
 
 TEST_F(SkillGains, AFullRatingIsAPlayersEventOnce)
@@ -165,15 +162,15 @@ TEST_F(SkillGains, AFullRatingIsAPlayersEventOnce)
     skill.rating = 19.5f;
     player.GetSkills()->GainPoints(&player, 41, 0);
     EXPECT_EQ(skill.rating, 20.0f);
-    EXPECT_EQ(g_events, (std::vector<Event>{{25, player.ref, 0, player.GetLevel(), skill.ref}}));
+    EXPECT_EQ(Events(), (std::vector<Event>{{25, player.ref, 0, player.GetLevel(), skill.ref}}));
     // Already full: no second event.
     player.GetSkills()->GainPoints(&player, 41, 0);
-    EXPECT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(Events().size(), 1u);
     // Not a player: none.
     coach.FindSkill(2)->rating = 19.5f;
     coach.GetSkills()->GainPoints(&coach, 2, 0);
     EXPECT_EQ(coach.FindSkill(2)->rating, 20.0f);
-    EXPECT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(Events().size(), 1u);
 }
 
 TEST_F(SkillGains, RatingsRiseAndDecayByTheAptitudeWithinTheirRange)
@@ -181,12 +178,8 @@ TEST_F(SkillGains, RatingsRiseAndDecayByTheAptitudeWithinTheirRange)
     TestPerson coach(RecordRef(8, kKindCoach));
     Prepare(coach, 50, 50);
     cPersonSkill& skill = *coach.FindSkill(5);
-    // The owner is looked up by reference; an unknown owner has no aptitude.
+    // The owner is looked up by reference in the game's tables; one not there has no aptitude.
     EXPECT_EQ(skill.AddRating(0), 0.0f);
-    static TestPerson* s_owner = nullptr;
-    s_owner = &coach;
-    SetSkillOwnerLookup([](const RecordRef& ref) -> cCharacter*
-                        { return ref == s_owner->ref ? s_owner : nullptr; });
     const struct
     {
         float before;
@@ -201,7 +194,7 @@ TEST_F(SkillGains, RatingsRiseAndDecayByTheAptitudeWithinTheirRange)
     {
         skill.rating = c.before;
         skill.used = static_cast<uint8_t>(1 - c.used);
-        EXPECT_EQ(skill.AddRating(c.decrease), c.after) << c.before;
+        EXPECT_EQ(skill.AddRatingFor(&coach, c.decrease), c.after) << c.before;
         EXPECT_EQ(skill.rating, c.after) << c.before;
         EXPECT_EQ(skill.used, c.used) << c.before;
     }
@@ -265,13 +258,13 @@ TEST_F(SkillGains, TeachingGainsByTheLearnerAndRecordsByTheTeacher)
     EXPECT_EQ(teacher.TeachSkill(&learner, 4, 1000), 800);
     EXPECT_EQ(learner.FindSkill(4)->points, 500u);
     EXPECT_EQ(history.GetCurrentWeekValue(), 800);
-    clock.SetTime(500000 + cWeeklyHistory::kMinutesPerWeek - 1);
+    clock.SetTime(500000 + GameTime::kMinutesPerWeek - 1);
     teacher.TeachSkill(&learner, 4, 10);
     EXPECT_EQ(history.GetLength(), 1);
     EXPECT_EQ(history.GetCurrentWeekValue(), 808);
 
     // A teacher whose skill is complete still teaches but records nothing in the learner's week.
-    clock.SetTime(500000 + cWeeklyHistory::kMinutesPerWeek);
+    clock.SetTime(500000 + GameTime::kMinutesPerWeek);
     teacher.FindSkill(4)->points = teacher.FindSkill(4)->pointsNeeded;
     EXPECT_EQ(teacher.TeachSkill(&learner, 4, 100), 80);
     EXPECT_EQ(learner.FindSkill(4)->points, 555u);
@@ -286,11 +279,11 @@ TEST_F(SkillGains, TeachingGainsByTheLearnerAndRecordsByTheTeacher)
 
 TEST_F(SkillGains, HistoryTravelsInTheSkillsRecord)
 {
-    clock.SetTime(3 * cWeeklyHistory::kMinutesPerWeek);
+    clock.SetTime(3 * GameTime::kMinutesPerWeek);
     TestPerson learner(RecordRef(13, kKindCoach));
     Prepare(learner, 50, 50);
     learner.GetSkills()->AddToHistory(7);
-    clock.SetTime(5 * cWeeklyHistory::kMinutesPerWeek);
+    clock.SetTime(5 * GameTime::kMinutesPerWeek);
     learner.GetSkills()->AddToHistory(9);
 
     uint8_t record[cCharacterSkills::kRecordSize];
@@ -304,7 +297,7 @@ TEST_F(SkillGains, HistoryTravelsInTheSkillsRecord)
     back.ReadRecord(record, &learner);
     const cWeeklyHistory& history = back.GetHistory();
     EXPECT_EQ(history.GetSubject(), learner.ref);
-    EXPECT_EQ(history.GetStart(), 3 * cWeeklyHistory::kMinutesPerWeek);
+    EXPECT_EQ(history.GetStart(), 3 * GameTime::kMinutesPerWeek);
     EXPECT_EQ(history.GetLength(), 2);
     EXPECT_EQ(history.GetCurrentWeek(), 2);
     EXPECT_EQ(history.GetWeek(0), 9);

@@ -5,6 +5,7 @@
 #include "game/people/char_skill_types.h"
 #include "game/people/character.h"
 #include "game/people/person_skills.h"
+#include "game/world/game_core.h"
 #include "support/game_text_tables.h"
 #include "tools/content/char_skills_writer.h"
 
@@ -39,13 +40,6 @@ protected:
         GameTextTablesTest::SetUp();
         SetRandomSeed(kDefaultRandomSeed);
     }
-    void TearDown() override
-    {
-        SetSkillOwnerLookup(nullptr);
-        SetCurrentClubCountryLookup(nullptr);
-        SetCareerEventSink(nullptr);
-        GameTextTablesTest::TearDown();
-    }
 
     // Writes the types as the language folder's files.
     void WriteTypes(const std::vector<content::CharSkillTypeSource>& types)
@@ -64,5 +58,8 @@ protected:
 
     static std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
 
+    // A bare game core (no world loaded) for the clock and the progressor; made before the tables so that the
+    // test's own tables are the game-wide ones.
+    cGameCore core;
     cCharSkillTypeTable table;
 };

@@ -4,11 +4,12 @@
 
 #include <vector>
 
+#include "game/world/game_time.h"
 #include "game/world/record_ref_list.h"
 
 namespace
 {
-constexpr uint32_t kWeek = cWeeklyHistory::kMinutesPerWeek;
+constexpr uint32_t kWeek = GameTime::kMinutesPerWeek;
 constexpr uint32_t kStart = 1000000;
 const RecordRef kCoach(3, kKindCoach);
 

@@ -1,74 +1,54 @@
+// The people records call the core's owners directly: its clock, its tables, its inbox.
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "core_test_support.h"
-#include "engine/core/crt_random.h"
 #include "game/clubs/club.h"
-#include "game/world/core_people_world.h"
+#include "game/people/player.h"
+#include "support/test_game.h"
 
 namespace
 {
-// The first club the sample world holds.
-cClub* FirstClub(cGameCore& core)
+// The first club of the game whose squad holds a player; that player.
+cPlayer* FirstSquadPlayer(cGameCore& core, cClub*& club)
 {
-    for (int32_t index = 1; index <= cClubs::kCapacity; ++index)
-        if (cClub* club = core.clubs.Get(index)) return club;
+    for (int32_t index = 1; index <= core.clubs.GetHighestIndex(); ++index)
+    {
+        club = core.clubs.Get(index);
+        if (!club) continue;
+        const RecordRefList& squad = club->Personnel().GetSquad();
+        for (int32_t i = 0; i < squad.GetLength(); ++i)
+            if (cPlayer* player = squad.Get(i).GetPlayer()) return player;
+    }
+    club = nullptr;
     return nullptr;
 }
-
-class CorePeopleWorld : public testing::Test
-{
-protected:
-    void SetUp() override { StartSampleGame(core, 777); }
-
-    SampleContent content;
-    cGameCore core;
-};
 } // namespace
 
-TEST_F(CorePeopleWorld, EverySeamAnswersTheCoresClockAsItMoves)
+TEST_F(TestGameTest, PeopleReadTheCoresClockAsItMoves)
 {
+    cClub* club = nullptr;
+    cPlayer* player = FirstSquadPlayer(Core(), club);
+    ASSERT_NE(player, nullptr);
     for (int32_t day = 0; day < 3; ++day)
     {
-        const uint32_t now = core.clock.GetTime();
-        EXPECT_EQ(PersonWorld().GetTime(), now) << "day " << day;
-        EXPECT_EQ(GetInjuryWorld().GetTime(), now) << "day " << day;
-        EXPECT_EQ(GetDisciplineWorld().GetTime(), now) << "day " << day;
-        ASSERT_TRUE(AdvanceOneDay(core));
+        const uint32_t now = Core().clock.GetTime();
+        EXPECT_EQ(GameMinutesNow(), now) << "day " << day;
+        EXPECT_EQ(player->GetAge(), player->GetAgeOn(now)) << "day " << day;
+        EXPECT_EQ(player->GetTimeAtClub(), now - player->GetDateJoined()) << "day " << day;
+        ASSERT_EQ(game.AdvanceDays(1), 1);
     }
-    EXPECT_EQ(PersonWorld().GetGameYear(), 2008);
-    EXPECT_EQ(PersonWorld().GetGameSeed(), 777u);
-    // The yellow-card cut-off is the coming season's, in April 2009, after today.
-    const uint32_t cutOff = GetDisciplineWorld().GetCardCutOffDate();
-    EXPECT_EQ(cutOff, core.clock.GetAprilDate());
-    EXPECT_GT(cutOff, core.clock.GetTime());
-    cDateTime date;
-    date.SetMinutes(cutOff);
-    EXPECT_EQ(date.GetYear(), 2009);
-    EXPECT_EQ(date.GetMonth(), 4);
 }
 
-TEST_F(CorePeopleWorld, DrawsComeFromTheProjectsCrtGenerator)
+TEST_F(TestGameTest, ClubsAreFoundByReferenceOfTheirKindOnly)
 {
-    CrtSrand(31);
-    int32_t seen[4];
-    for (int32_t& draw : seen)
-        draw = PersonWorld().CrtRand();
-    CrtSrand(31);
-    for (int32_t draw : seen)
-        EXPECT_EQ(draw, CrtRand());
-    EXPECT_NE(seen[0] | seen[1] | seen[2] | seen[3], 0);
-}
-
-TEST_F(CorePeopleWorld, ClubsAreFoundByReferenceOfTheirKindOnly)
-{
-    cClub* club = FirstClub(core);
-    ASSERT_NE(club, nullptr);
+    cClub* club = nullptr;
+    cPlayer* player = FirstSquadPlayer(Core(), club);
+    ASSERT_NE(player, nullptr);
     const RecordRef ref = club->GetRef();
-    ASSERT_TRUE(ref.IsOfKind(kKindClub));
-    EXPECT_EQ(PersonWorld().GetClub(ref), club);
-
+    EXPECT_EQ(player->GetClubRef(), ref);
+    EXPECT_EQ(player->GetClub(), club);
+    EXPECT_EQ(ref.GetClub(), club);
     const struct
     {
         RecordRef ref;
@@ -82,42 +62,37 @@ TEST_F(CorePeopleWorld, ClubsAreFoundByReferenceOfTheirKindOnly)
     };
     for (const auto& miss : misses)
     {
-        EXPECT_EQ(PersonWorld().GetClub(miss.ref), nullptr) << miss.what;
-        EXPECT_FALSE(GetDisciplineWorld().GetClubCoach(miss.ref).IsSet()) << miss.what;
+        player->SetClubRef(miss.ref);
+        EXPECT_EQ(player->GetClub(), nullptr) << miss.what;
     }
-    EXPECT_EQ(GetDisciplineWorld().GetClubCoach(ref), club->Personnel().GetCoachRef());
-    // Nobody manages a club until the human manager exists.
-    EXPECT_FALSE(GetDisciplineWorld().IsHumanClub(ref));
-    EXPECT_FALSE(GetDisciplineWorld().IsHumanClub(RecordRef()));
 }
 
-TEST(CorePeopleWorldLifetime, TheCoresDestructionLeavesTheDefaultsInstalled)
+// A red card at a computer club goes to the inbox as the sent-off notice about the player, dated by the clock.
+TEST_F(TestGameTest, DisciplineAnswersFromTheClockAndPostsToTheInbox)
 {
-    SampleContent content;
-    {
-        auto core = std::make_unique<cGameCore>();
-        StartSampleGame(*core, 5);
-        ASSERT_TRUE(AdvanceOneDay(*core));
-        EXPECT_EQ(&PersonWorld(), static_cast<cPersonWorld*>(&core->GetPeopleWorlds().person));
-        EXPECT_EQ(&GetInjuryWorld(), static_cast<cInjuryWorld*>(&core->GetPeopleWorlds().injury));
-        EXPECT_EQ(&GetDisciplineWorld(), static_cast<cDisciplineWorld*>(&core->GetPeopleWorlds().discipline));
-    }
-    // Answered by the "no game" worlds: anything reaching the dead core would show under the sanitizers.
-    EXPECT_EQ(PersonWorld().GetTime(), 0u);
-    EXPECT_EQ(PersonWorld().GetGameSeed(), 0u);
-    EXPECT_EQ(PersonWorld().GetClub(RecordRef(1, kKindClub)), nullptr);
-    EXPECT_EQ(GetInjuryWorld().GetTime(), 0u);
-    EXPECT_EQ(GetDisciplineWorld().GetTime(), 0u);
-    EXPECT_EQ(GetDisciplineWorld().GetCardCutOffDate(), 0u);
+    cClub* club = nullptr;
+    cPlayer* player = FirstSquadPlayer(Core(), club);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->IsActive());
+    const int64_t before = Core().informer.GetPostCount();
+    EXPECT_EQ(player->Discipline().AddRedCard(club->GetLeagueRef(), player->GetRef()), 1);
+    const uint32_t now = Core().clock.GetTime();
+    EXPECT_EQ(player->Discipline().GetSuspensionStart(), now + 1440 - now % 1440);
+    ASSERT_EQ(Core().informer.GetPostCount(), before + 1);
+    const InformerPost& post = Core().informer.GetPostLog().back();
+    EXPECT_EQ(post.type, 77);
+    EXPECT_EQ(post.args[0], player->GetRef());
+    // Suspended once the ban has begun, after midnight.
+    EXPECT_FALSE(player->Discipline().IsSuspended(club->GetLeagueRef()));
+    ASSERT_EQ(game.AdvanceDays(2), 2);
+    EXPECT_TRUE(player->Discipline().IsSuspended(club->GetLeagueRef()));
 }
 
-TEST(CorePeopleWorldLifetime, TheCoreRemovesOnlyItsOwnWorlds)
+TEST(CorePeopleLifetime, WithoutAGameTheTimeIsZero)
 {
-    cDisciplineWorld other;
     {
-        cGameCore core;
-        SetDisciplineWorld(&other);
+        TestGame game;
+        EXPECT_NE(GameMinutesNow(), 0u);
     }
-    EXPECT_EQ(&GetDisciplineWorld(), &other);
-    SetDisciplineWorld(nullptr);
+    EXPECT_EQ(GameMinutesNow(), 0u);
 }

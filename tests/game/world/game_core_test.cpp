@@ -339,22 +339,4 @@ TEST_F(CoreOnFixture, AWholeWorldWithoutClubsStartsAGame)
 
 namespace
 {
-// The people's histories count weeks on the current core's clock; with no core the time is 0 and the hooks
-// are gone.
-TEST(GameCoreHooks, PeopleReadTheCurrentCoresClock)
-{
-    {
-        cGameCore first;
-        first.clock.SetTime(1000);
-        EXPECT_EQ(GetGameTimeNow(), 1000u);
-        {
-            cGameCore second;
-            second.clock.SetTime(2000);
-            EXPECT_EQ(GetGameTimeNow(), 2000u);
-        }
-        EXPECT_EQ(GetGameTimeNow(), 0u); // no current core once the second is gone
-        EXPECT_EQ(LookupSkillOwner(RecordRef(1, kKindCoach)), nullptr);
-    }
-    EXPECT_EQ(GetGameTimeNow(), 0u);
-}
 } // namespace
