@@ -44,7 +44,7 @@ RecordRef ActivePlayerClub(const RecordRef& player)
     return club.IsOfKind(kKindClub) ? club : RecordRef();
 }
 
-bool IsHumanClub(const RecordRef& club)
+bool IsCurrentUserClub(const RecordRef& club)
 {
     return club.IsOfKind(kKindClub) && club == Game().users.GetCurrentClubRef();
 }
@@ -146,7 +146,7 @@ int32_t cDiscipline::AddYellowCard(RecordRef player)
     const RecordRef club = ActivePlayerClub(player);
     if (club.IsOfKind(kKindClub))
     {
-        const bool human = IsHumanClub(club);
+        const bool human = IsCurrentUserClub(club);
         if (!IsMessageWaiting(kMessageSuspended, player))
         {
             Post(kMessageSuspended, kArgumentObject, player);
@@ -172,7 +172,7 @@ int32_t cDiscipline::AddSeparateYellowCard(RecordRef player, RecordRef competiti
     if (club.IsOfKind(kKindClub) && !IsMessageWaiting(kMessageSuspended, player))
     {
         Post(kMessageSuspended, kArgumentObject, player);
-        if (IsHumanClub(club))
+        if (IsCurrentUserClub(club))
             Post(kMessageClubSeparateSuspended, CoachOrBoard(club), player, competition);
     }
     return GetSeparateSuspensionState();
@@ -200,7 +200,7 @@ int32_t cDiscipline::AddRedCard(RecordRef competition, RecordRef player)
     const RecordRef club = ActivePlayerClub(player);
     if (club.IsOfKind(kKindClub))
     {
-        if (IsHumanClub(club))
+        if (IsCurrentUserClub(club))
         {
             Post(separate ? kMessageClubSeparateSentOff : kMessageClubSentOff,
                  CoachOrBoard(club), player, Game().users.GetCurrentUserRef());

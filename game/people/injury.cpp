@@ -6,6 +6,7 @@
 #include "game/clubs/club.h"
 #include "game/people/person_skills.h"
 #include "game/people/physio.h"
+#include "game/people/staff_work.h"
 #include "game/people/player.h"
 #include "game/world/game_core.h"
 #include "game/world/game_random.h"

@@ -909,22 +909,22 @@ cPersonWorld* s_world = &s_emptyWorld;
 
 uint32_t cPersonWorld::GetTime() const
 {
-    return ClubWorld().GetTime();
+    return g_GameCore ? g_GameCore->clock.GetTime() : 0;
 }
 
 cClub* cPersonWorld::GetClub(const RecordRef& ref) const
 {
-    return ref.IsOfKind(kKindClub) ? ClubWorld().GetClub(ref) : nullptr;
+    return ref.GetClub();
 }
 
 void cPersonWorld::RemoveAllContractsOf(const RecordRef& person)
 {
-    ClubWorld().RemoveAllContractsOf(person);
+    if (g_GameCore) g_GameCore->contracts.RemoveAllContractsOf(person);
 }
 
 bool cPersonWorld::PlayerExists(const RecordRef& player) const
 {
-    return ClubWorld().PersonExists(player);
+    return player.GetPerson() != nullptr;
 }
 
 cPersonWorld& PersonWorld()

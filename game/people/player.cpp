@@ -8,6 +8,7 @@
 #include "game/clubs/lineup.h"
 #include "game/inbox/informer.h"
 #include "game/people/physio.h"
+#include "game/people/staff_work.h"
 #include "game/world/game_core.h"
 #include "game/world/game_time.h"
 #include "game/world/game_texts.h"
@@ -476,7 +477,7 @@ int ComparePlayersByPosition(const void* a, const void* b)
 
 namespace
 {
-const cPlayer* SquadPlayer(const RecordRef& ref)
+const cPlayer* SquadPlayerAt(const RecordRef& ref)
 {
     return ref.IsPlayer() ? static_cast<const cPlayer*>(ref.GetPerson()) : nullptr;
 }
@@ -487,7 +488,7 @@ int32_t CountSquadWithStatus(const cClub& club, uint32_t mask)
     int32_t n = 0;
     const RecordRefList& squad = club.Personnel().GetSquad();
     for (int32_t i = 0; i < squad.GetLength(); ++i)
-        if (const cPlayer* player = SquadPlayer(squad.Get(i)))
+        if (const cPlayer* player = SquadPlayerAt(squad.Get(i)))
             if (player->GetSquadStatus() & mask) ++n;
     return n;
 }
@@ -497,7 +498,7 @@ int32_t CountAvailablePlayers(const cClub& club)
     int32_t n = 0;
     const RecordRefList& squad = club.Personnel().GetSquad();
     for (int32_t i = 0; i < squad.GetLength(); ++i)
-        if (const cPlayer* player = SquadPlayer(squad.Get(i)))
+        if (const cPlayer* player = SquadPlayerAt(squad.Get(i)))
             if (!player->IsInjured() && !player->Discipline().IsSuspended(club.GetLeagueRef())) ++n;
     return n;
 }
