@@ -539,6 +539,21 @@ int32_t cClubPersonnel::GetAverageRating() const
     return static_cast<int32_t>(sum / size);
 }
 
+float cClubPersonnel::GetAverageValuePercent(int32_t category) const
+{
+    float sum = 0.0f;
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+    {
+        const cPlayer* player = m_Squad.Get(i).GetPlayer();
+        if (!player || (category != 5 && GetPositionCategory(player->GetPosition()) != category)) continue;
+        const float scale = player->GetKnowledgeScale();
+        sum += scale > 0.0f ? player->Fields().knowledge / scale * 100.0f : 0.0f;
+        ++count;
+    }
+    return count ? sum / static_cast<float>(count) : 0.0f;
+}
+
 int32_t cClubPersonnel::CountLoanedIn(bool leagueOneLendersOnly) const
 {
     return Game().loans.CountClubLoans(OwnRef(), false, leagueOneLendersOnly);

@@ -81,6 +81,9 @@ public:
     // The mean character rating (0..1,000,000) of the squad players found, over the squad size; 0 for an
     // empty squad.
     int32_t GetAverageRating() const;
+    // The mean over the squad players of a position category (5: every one) of the user's knowledge of them
+    // in percent of its scale; 0 without such players.
+    float GetAverageValuePercent(int32_t category) const;
     // Players on loan at this club; optionally only those lent by league-1 clubs.
     int32_t CountLoanedIn(bool leagueOneLendersOnly) const;
 

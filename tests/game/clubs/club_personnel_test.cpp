@@ -13,6 +13,7 @@
 #include "game/people/player.h"
 #include "game/people/positions.h"
 #include "game/people/user_manager.h"
+#include "game/world/countries.h"
 #include "game/world/game_core.h"
 #include "record_bytes.h"
 #include "support/test_game.h"
@@ -295,6 +296,33 @@ TEST_F(PersonnelFixture, SquadNumbers)
     team.Personnel().AssignSquadNumber(people[1]);
     EXPECT_EQ(second.Fields().squadNumber, 2);
     EXPECT_EQ(second.Fields().loanSquadNumber, 2);
+}
+
+TEST_F(PersonnelFixture, AverageValuePercentIsTheKnowledgeOfTheCategorysPlayers)
+{
+    EXPECT_EQ(cClub().Personnel().GetAverageValuePercent(5), 0.0f);
+    // Half of the scale for every squad player, and all of it for the first.
+    std::vector<cPlayer*> squad;
+    for (int32_t i = 0; i < personnel.GetSquad().GetLength(); ++i)
+    {
+        cPlayer* player = personnel.GetSquad().Get(i).GetPlayer();
+        ASSERT_NE(player, nullptr);
+        player->Fields().knowledge = player->GetKnowledgeScale() / 2;
+        squad.push_back(player);
+    }
+    ASSERT_GE(squad.size(), 2u);
+    squad[0]->Fields().knowledge = squad[0]->GetKnowledgeScale();
+    const int32_t first = GetPositionCategory(squad[0]->GetPosition());
+    int32_t sameCategory = 0;
+    for (const cPlayer* player : squad)
+        sameCategory += GetPositionCategory(player->GetPosition()) == first;
+    EXPECT_NEAR(personnel.GetAverageValuePercent(5), 50.0f + 50.0f / squad.size(), 0.01f);
+    EXPECT_NEAR(personnel.GetAverageValuePercent(first), 50.0f + 50.0f / sameCategory, 0.01f);
+
+    // The country's average counts the club among its own.
+    const cCountry* country = club.GetCountryRef()->GetCountry();
+    ASSERT_NE(country, nullptr);
+    EXPECT_GT(country->GetAverageRating(5), 0.0f);
 }
 
 TEST_F(PersonnelFixture, StaffJobsRunOnTheDayHandedDown)
