@@ -522,6 +522,54 @@ int32_t cClubPersonnel::RunStaffJobs(const cGameDay& today, int32_t mode)
     return 0;
 }
 
+int32_t cClubPersonnel::ListFitPlayers(RecordRefList& list) const
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+        if (const cPlayer* player = m_Squad.Get(i).GetPlayer(); player && !player->Injury().IsActive())
+            ++count;
+    list.Allocate(count + 1);
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+        if (const cPlayer* player = m_Squad.Get(i).GetPlayer(); player && !player->Injury().IsActive())
+            list.Append(m_Squad.Get(i));
+    return count;
+}
+
+int32_t cClubPersonnel::ListPlayersByCategory(RecordRefList& list, int32_t category) const
+{
+    if (list.GetCapacity() == 0) list.Allocate(kSquadCapacity);
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength() && !list.IsFull(); ++i)
+    {
+        const cPlayer* player = m_Squad.Get(i).GetPlayer();
+        if (!player || GetPositionCategory(player->GetPosition()) != category) continue;
+        list.Append(m_Squad.Get(i));
+        ++count;
+    }
+    return count;
+}
+
+int32_t cClubPersonnel::CountPlayersAtPosition(int32_t position) const
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+        if (const cPlayer* player = m_Squad.Get(i).GetPlayer(); player && player->GetPosition() == position)
+            ++count;
+    return count;
+}
+
+int32_t cClubPersonnel::CountInjuredOfType(int32_t type) const
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+    {
+        const cPlayer* player = m_Squad.Get(i).GetPlayer();
+        if (player && player->Injury().IsActive() && (type == 0 || player->Injury().GetType() == type))
+            ++count;
+    }
+    return count;
+}
+
 int32_t cClubPersonnel::CopySquadList(RecordRefList& list) const
 {
     for (int32_t i = 0; i < m_Squad.GetLength() && !list.IsFull(); ++i)

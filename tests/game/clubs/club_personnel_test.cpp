@@ -325,6 +325,45 @@ TEST_F(PersonnelFixture, AverageValuePercentIsTheKnowledgeOfTheCategorysPlayers)
     EXPECT_GT(country->GetAverageRating(5), 0.0f);
 }
 
+TEST_F(PersonnelFixture, SquadListingsByFitnessCategoryPositionAndInjury)
+{
+    const int32_t size = personnel.GetSquad().GetLength();
+    ASSERT_GE(size, 3);
+    cPlayer& hurt = *personnel.GetSquad().Get(1).GetPlayer();
+    hurt.Injury().Start(5, 0);
+    ASSERT_TRUE(hurt.Injury().IsActive());
+
+    RecordRefList fit;
+    EXPECT_EQ(personnel.ListFitPlayers(fit), size - 1);
+    EXPECT_EQ(fit.GetLength(), size - 1);
+    EXPECT_FALSE(fit.Contains(hurt.GetRef()));
+    EXPECT_EQ(personnel.CountInjuredOfType(0), 1);
+    EXPECT_EQ(personnel.CountInjuredOfType(5), 1);
+    EXPECT_EQ(personnel.CountInjuredOfType(6), 0);
+
+    // Every player is in the list of his category, and counted at his position.
+    int32_t listed = 0;
+    for (int32_t category = 1; category <= 4; ++category)
+    {
+        RecordRefList list;
+        const int32_t count = personnel.ListPlayersByCategory(list, category);
+        EXPECT_EQ(list.GetCapacity(), cClubPersonnel::kSquadCapacity);
+        for (int32_t i = 0; i < count; ++i)
+            EXPECT_EQ(GetPositionCategory(list.Get(i).GetPlayer()->GetPosition()), category);
+        listed += count;
+    }
+    const cPlayer& first = *personnel.GetSquad().Get(0).GetPlayer();
+    EXPECT_GE(personnel.CountPlayersAtPosition(first.GetPosition()), 1);
+    int32_t atPositions = 0;
+    for (int32_t position = 0; position < 256; ++position)
+        atPositions += personnel.CountPlayersAtPosition(position);
+    EXPECT_EQ(atPositions, size);
+    EXPECT_LE(listed, size);
+    // A full list takes no more.
+    RecordRefList one(1);
+    EXPECT_LE(personnel.ListPlayersByCategory(one, GetPositionCategory(first.GetPosition())), 1);
+}
+
 TEST_F(PersonnelFixture, StaffJobsRunOnTheDayHandedDown)
 {
     cGameDay today = cGameDay::From(Core().clock);
