@@ -12,6 +12,8 @@
 #include "game/people/commercial_manager.h"
 #include "game/people/person.h"
 #include "game/people/physio.h"
+#include "game/people/player.h"
+#include "game/people/positions.h"
 #include "game/people/scout.h"
 #include "game/people/user_manager.h"
 #include "game/world/game_core.h"
@@ -284,13 +286,16 @@ int32_t cClubPersonnel::RemovePerson(RecordRef person, int32_t keep)
         break;
     }
 
+    cPerson* found = person.GetPerson();
     if (keep == 0)
     {
-        // Dropping his skills and drawing a new identity for released staff come with the release's
-        // connection to the person.
+        if (found) found->DropSkills();
         game.contracts.RemoveAllContractsOf(person);
         LinkPersonToClub(person, {});
+        // Released staff go back to the pools as new people.
+        if (found && person.kind != kKindPlayer && !IsManagerKind(person.kind)) found->RandomiseIdentity();
     }
+    if (found) found->RemoveFromGame();
     return 1;
 }
 
@@ -329,6 +334,7 @@ int32_t cClubPersonnel::Hire(RecordRef person, uint16_t kind)
     found->cPerson::SetClubRef(RecordRef());
     found->cPerson::SetClub(OwnRef());
     BeginStaffWork(person);
+    found->SetDateJoined(Game().clock.GetTime());
     return 1;
 }
 
@@ -346,9 +352,9 @@ int32_t cClubPersonnel::SignPerson(RecordRef manager)
     game.contracts.RemoveAllContractsOf(manager);
     if (human && m_Owner) game.contracts.SignHumanManagerContract(own, manager);
     AddPerson(manager);
-    // The appointment's messages to the board and about the manager, his join date and the withdrawal of
-    // the users' applications to the club come with the appointment's connection to the inbox and the
-    // users.
+    if (cPerson* person = manager.GetPerson()) person->SetDateJoined(game.clock.GetTime());
+    // The appointment's messages to the board and about the manager and the withdrawal of the users'
+    // applications to the club come with the appointment's connection to the inbox and the users.
     if (m_Owner) m_Owner->AdoptManagerTactic();
     return 1;
 }
@@ -433,7 +439,9 @@ void cClubPersonnel::HireStartingStaff()
 
 int32_t cClubPersonnel::ReleaseHumanClub()
 {
-    // His players' skills turning back into rating comes with the release's connection to the person.
+    // Without the human manager the players' character skills fold back into their ratings.
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+        if (cPerson* player = m_Squad.Get(i).GetPerson()) player->DropSkills();
     if (!m_Owner) return 1;
 
     m_Owner->SetHumanManaged(false);
@@ -447,9 +455,60 @@ int32_t cClubPersonnel::ReleaseHumanClub()
     return 1;
 }
 
-void cClubPersonnel::AssignSquadNumber(const RecordRef& /*player*/)
+namespace
 {
-    // Squad numbers come with the squad listings' connection to the players.
+// The number a squad player wears here: his loan-club number while on loan, else his own club's.
+uint16_t WornNumber(const cPlayer& player)
+{
+    return player.IsOnLoan() ? player.Fields().loanSquadNumber : player.Fields().squadNumber;
+}
+} // namespace
+
+void cClubPersonnel::AssignSquadNumber(const RecordRef& ref)
+{
+    cPlayer* player = ref.IsPlayer() ? ref.GetPlayer() : nullptr;
+    if (!player) return;
+
+    bool used[100] = {};
+    used[0] = true;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+    {
+        const RecordRef other = m_Squad.Get(i);
+        const cPlayer* mate = other != ref ? other.GetPlayer() : nullptr;
+        if (!mate) continue;
+        const uint16_t number = WornNumber(*mate);
+        if (number <= 99) used[number] = true;
+    }
+
+    const uint16_t current = WornNumber(*player);
+    if (current <= 99 && !used[current]) return;
+
+    int32_t start;
+    switch (GetPositionCategory(player->GetPosition()))
+    {
+    case kPositionCategoryGK:
+        start = 1;
+        break;
+    case kPositionCategoryDEF:
+        start = 2;
+        break;
+    case kPositionCategoryMID:
+        start = 4;
+        break;
+    default:
+        start = 7;
+        break;
+    }
+    if (current == 0 || current > 99) start = 30;
+
+    for (int32_t n = start; n <= 99; ++n)
+        if (!used[n])
+        {
+            const uint8_t number = static_cast<uint8_t>(n);
+            if (player->IsOnLoan()) player->Fields().loanSquadNumber = number;
+            player->Fields().squadNumber = number;
+            return;
+        }
 }
 
 int32_t cClubPersonnel::RunStaffJobs(const cGameDay& today, int32_t mode)
@@ -461,6 +520,54 @@ int32_t cClubPersonnel::RunStaffJobs(const cGameDay& today, int32_t mode)
         if (const int32_t result = RunStaffDailyWork(staff, today, mode)) return result;
     }
     return 0;
+}
+
+int32_t cClubPersonnel::ListFitPlayers(RecordRefList& list) const
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+        if (const cPlayer* player = m_Squad.Get(i).GetPlayer(); player && !player->Injury().IsActive())
+            ++count;
+    list.Allocate(count + 1);
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+        if (const cPlayer* player = m_Squad.Get(i).GetPlayer(); player && !player->Injury().IsActive())
+            list.Append(m_Squad.Get(i));
+    return count;
+}
+
+int32_t cClubPersonnel::ListPlayersByCategory(RecordRefList& list, int32_t category) const
+{
+    if (list.GetCapacity() == 0) list.Allocate(kSquadCapacity);
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength() && !list.IsFull(); ++i)
+    {
+        const cPlayer* player = m_Squad.Get(i).GetPlayer();
+        if (!player || GetPositionCategory(player->GetPosition()) != category) continue;
+        list.Append(m_Squad.Get(i));
+        ++count;
+    }
+    return count;
+}
+
+int32_t cClubPersonnel::CountPlayersAtPosition(int32_t position) const
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+        if (const cPlayer* player = m_Squad.Get(i).GetPlayer(); player && player->GetPosition() == position)
+            ++count;
+    return count;
+}
+
+int32_t cClubPersonnel::CountInjuredOfType(int32_t type) const
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+    {
+        const cPlayer* player = m_Squad.Get(i).GetPlayer();
+        if (player && player->Injury().IsActive() && (type == 0 || player->Injury().GetType() == type))
+            ++count;
+    }
+    return count;
 }
 
 int32_t cClubPersonnel::CopySquadList(RecordRefList& list) const
@@ -478,6 +585,21 @@ int32_t cClubPersonnel::GetAverageRating() const
     for (int32_t i = 0; i < size; ++i)
         if (const cPerson* player = m_Squad.Get(i).GetPerson()) sum += player->GetRating();
     return static_cast<int32_t>(sum / size);
+}
+
+float cClubPersonnel::GetAverageValuePercent(int32_t category) const
+{
+    float sum = 0.0f;
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+    {
+        const cPlayer* player = m_Squad.Get(i).GetPlayer();
+        if (!player || (category != 5 && GetPositionCategory(player->GetPosition()) != category)) continue;
+        const float scale = player->GetKnowledgeScale();
+        sum += scale > 0.0f ? player->Fields().knowledge / scale * 100.0f : 0.0f;
+        ++count;
+    }
+    return count ? sum / static_cast<float>(count) : 0.0f;
 }
 
 int32_t cClubPersonnel::CountLoanedIn(bool leagueOneLendersOnly) const

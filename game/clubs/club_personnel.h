@@ -76,11 +76,23 @@ public:
     // The staff's daily work of a new day: scout, physio, commercial manager, coach, manager; the first
     // non-zero result is returned.
     int32_t RunStaffJobs(const cGameDay& today, int32_t mode);
+    // Squad listings, in squad order. The players not injured: the list is made ready for them (and one
+    // more) and filled; answers their number.
+    int32_t ListFitPlayers(RecordRefList& list) const;
+    // The players of a position category (1 defender, 2 midfielder, 3 attacker, 4 goalkeeper); a list
+    // without room is made ready for 100; filled while it has room; answers how many were listed.
+    int32_t ListPlayersByCategory(RecordRefList& list, int32_t category) const;
+    int32_t CountPlayersAtPosition(int32_t position) const;
+    // Injured players, of that injury type when it is not 0.
+    int32_t CountInjuredOfType(int32_t type) const;
     // Appends the squad while the list has room; answers the list's length.
     int32_t CopySquadList(RecordRefList& list) const;
     // The mean character rating (0..1,000,000) of the squad players found, over the squad size; 0 for an
     // empty squad.
     int32_t GetAverageRating() const;
+    // The mean over the squad players of a position category (5: every one) of the user's knowledge of them
+    // in percent of its scale; 0 without such players.
+    float GetAverageValuePercent(int32_t category) const;
     // Players on loan at this club; optionally only those lent by league-1 clubs.
     int32_t CountLoanedIn(bool leagueOneLendersOnly) const;
 

@@ -226,6 +226,7 @@ public:
     // 0 (not announced), then 2, 1 on the checks at or above the retirement age.
     int32_t GetRetirementCountdown() const { return static_cast<int32_t>((m_Flags >> 8) & 7); }
     uint32_t GetDateJoined() const { return m_DateJoined; }
+    void SetDateJoined(uint32_t minute) { m_DateJoined = minute; }
     // The level 1..8 as of the last generation or load.
     int32_t GetCachedLevel() const { return static_cast<int32_t>((m_Flags >> 5) & 7) + 1; }
     uint32_t GetFlags() const { return m_Flags; }

@@ -75,13 +75,6 @@ const cCountries* Countries()
     return GameTable(&cGameCore::countries, &cWorldTables::countries);
 }
 
-// A club's average player value in percent for a position category; the players' values come with the
-// players table, so a club counts 0 until then.
-float ClubAverageValuePercent(const cClub& /*club*/, int32_t /*category*/)
-{
-    return 0.0f;
-}
-
 // Whether a club's league is one of the playable leagues; the competition definitions answer that, and until
 // they exist no league is.
 bool IsInPlayableLeague(const cClub& /*club*/)
@@ -242,7 +235,7 @@ float cCountry::GetAverageRating(int32_t category) const
     {
         const cClub* club = clubs->Get(i);
         if (!club || *club->GetCountryRef() != own) continue;
-        sum += ClubAverageValuePercent(*club, category);
+        sum += club->Personnel().GetAverageValuePercent(category);
         ++count;
     }
     return count ? sum / static_cast<float>(count) : 0.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/clubs/club.h"
@@ -9,7 +10,10 @@
 #include "game/clubs/lineup.h"
 #include "game/clubs/packed_bits.h"
 #include "game/people/person.h"
+#include "game/people/player.h"
+#include "game/people/positions.h"
 #include "game/people/user_manager.h"
+#include "game/world/countries.h"
 #include "game/world/game_core.h"
 #include "record_bytes.h"
 #include "support/test_game.h"
@@ -191,6 +195,173 @@ TEST_F(PersonnelFixture, HumanManagerLeavingHandsTheClubToAComputerManager)
     EXPECT_EQ(ClubOfPerson(personnel.GetManagerRef()), club.GetRef());
     EXPECT_EQ(personnel.GetFormerManager(0), user);
     EXPECT_EQ(personnel.GetHumanManagerLeft(), 1u);
+}
+
+TEST_F(PersonnelFixture, ReleasesReachThePerson)
+{
+    // A coach let go for good loses his skills and goes back to the pools as someone new.
+    const RecordRef oldCoach = StaffOf(Core().coaches);
+    ASSERT_EQ(personnel.HireCoach(oldCoach), 1);
+    cPerson& coach = *oldCoach.GetPerson();
+    ASSERT_NE(coach.GetSkills(), nullptr);
+    EXPECT_EQ(coach.GetDateJoined(), Core().clock.GetTime());
+    const std::string name = coach.FormatFullName();
+    EXPECT_EQ(personnel.RemovePerson(oldCoach, 0), 1);
+    EXPECT_EQ(coach.GetSkills(), nullptr);
+    EXPECT_EQ(coach.GetClubRef(), RecordRef());
+    EXPECT_NE(coach.FormatFullName(), name);
+
+    // An appointed manager joins today.
+    Core().clock.SetTime(Core().clock.GetTime() + 3 * 1440);
+    const RecordRef wanted = Core().clubs.Get(2)->Personnel().GetManagerRef();
+    ASSERT_EQ(personnel.SignPerson(wanted), 1);
+    EXPECT_EQ(wanted.GetPerson()->GetDateJoined(), Core().clock.GetTime());
+}
+
+TEST_F(PersonnelFixture, AHumanManagersDepartureFoldsHisPlayersSkillsIntoTheirRatings)
+{
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    ASSERT_GT(personnel.GetSquad().GetLength(), 0);
+    cPerson& player = *personnel.GetSquad().Get(0).GetPerson();
+    ASSERT_NE(player.GetSkills(), nullptr);
+    EXPECT_EQ(personnel.RemovePerson(personnel.GetManagerRef(), 0), 1);
+    for (int32_t i = 0; i < personnel.GetSquad().GetLength(); ++i)
+        EXPECT_EQ(personnel.GetSquad().Get(i).GetPerson()->GetSkills(), nullptr) << i;
+    EXPECT_GT(player.GetRating(), 0u);
+}
+
+TEST_F(PersonnelFixture, SquadNumbers)
+{
+    // A position of each category.
+    PlayerPosition positionOf[5] = {};
+    for (int32_t position = 17; position >= 0; --position)
+        positionOf[GetPositionCategory(position)] = static_cast<PlayerPosition>(position);
+    struct Case
+    {
+        const char* what;
+        PositionCategory category;
+        uint8_t own;
+        std::vector<uint8_t> taken;
+        uint8_t expected;
+    };
+    std::vector<uint8_t> all;
+    for (uint8_t n = 1; n <= 99; ++n)
+        all.push_back(n);
+    const Case cases[] = {
+        {"defender, 5 taken, 2 and 3 taken", kPositionCategoryDEF, 5, {2, 3, 5}, 4},
+        {"own number free", kPositionCategoryATT, 11, {1, 2, 3}, 11},
+        {"no number starts at 30", kPositionCategoryGK, 0, {1, 30, 31}, 32},
+        {"above 99 starts at 30", kPositionCategoryMID, 150, {}, 30},
+        {"goalkeeper", kPositionCategoryGK, 9, {9}, 1},
+        {"midfielder", kPositionCategoryMID, 9, {9}, 4},
+        {"attacker", kPositionCategoryATT, 9, {9, 7}, 8},
+        {"every number taken", kPositionCategoryDEF, 5, all, 5},
+    };
+    const std::vector<RecordRef> people = Outsiders(102);
+    ASSERT_EQ(people.size(), 102u);
+    auto setUp = [](const RecordRef& ref, uint8_t own, PlayerPosition position) -> cPlayer&
+    {
+        cPlayer& player = *ref.GetPlayer();
+        player.Fields().loanClub = 0;
+        player.Fields().squadNumber = own;
+        player.Fields().positionWord = (player.Fields().positionWord & ~0xFFu) | position;
+        return player;
+    };
+    for (const Case& c : cases)
+    {
+        cClub team;
+        cClubPersonnel& squad = team.Personnel();
+        size_t next = 0;
+        for (uint8_t number : c.taken)
+        {
+            setUp(people[next], number, positionOf[kPositionCategoryDEF]);
+            squad.AddPerson(people[next++]);
+        }
+        cPlayer& joining = setUp(people[101], c.own, positionOf[c.category]);
+        squad.SetFlags(cClubPersonnel::kFlagSquadNumbers);
+        squad.AddPerson(people[101]);
+        EXPECT_EQ(joining.Fields().squadNumber, c.expected) << c.what;
+    }
+
+    // On loan he wears his loan-club number; a new one becomes both numbers.
+    cClub team;
+    cPlayer& first = setUp(people[0], 2, positionOf[kPositionCategoryDEF]);
+    first.Fields().loanClub = 9;
+    first.Fields().loanSquadNumber = 6;
+    team.Personnel().AddPerson(people[0]);
+    cPlayer& second = setUp(people[1], 40, positionOf[kPositionCategoryDEF]);
+    second.Fields().loanClub = 9;
+    second.Fields().loanSquadNumber = 6;
+    team.Personnel().AddPerson(people[1]);
+    team.Personnel().AssignSquadNumber(people[1]);
+    EXPECT_EQ(second.Fields().squadNumber, 2);
+    EXPECT_EQ(second.Fields().loanSquadNumber, 2);
+}
+
+TEST_F(PersonnelFixture, AverageValuePercentIsTheKnowledgeOfTheCategorysPlayers)
+{
+    EXPECT_EQ(cClub().Personnel().GetAverageValuePercent(5), 0.0f);
+    // Half of the scale for every squad player, and all of it for the first.
+    std::vector<cPlayer*> squad;
+    for (int32_t i = 0; i < personnel.GetSquad().GetLength(); ++i)
+    {
+        cPlayer* player = personnel.GetSquad().Get(i).GetPlayer();
+        ASSERT_NE(player, nullptr);
+        player->Fields().knowledge = player->GetKnowledgeScale() / 2;
+        squad.push_back(player);
+    }
+    ASSERT_GE(squad.size(), 2u);
+    squad[0]->Fields().knowledge = squad[0]->GetKnowledgeScale();
+    const int32_t first = GetPositionCategory(squad[0]->GetPosition());
+    int32_t sameCategory = 0;
+    for (const cPlayer* player : squad)
+        sameCategory += GetPositionCategory(player->GetPosition()) == first;
+    EXPECT_NEAR(personnel.GetAverageValuePercent(5), 50.0f + 50.0f / squad.size(), 0.01f);
+    EXPECT_NEAR(personnel.GetAverageValuePercent(first), 50.0f + 50.0f / sameCategory, 0.01f);
+
+    // The country's average counts the club among its own.
+    const cCountry* country = club.GetCountryRef()->GetCountry();
+    ASSERT_NE(country, nullptr);
+    EXPECT_GT(country->GetAverageRating(5), 0.0f);
+}
+
+TEST_F(PersonnelFixture, SquadListingsByFitnessCategoryPositionAndInjury)
+{
+    const int32_t size = personnel.GetSquad().GetLength();
+    ASSERT_GE(size, 3);
+    cPlayer& hurt = *personnel.GetSquad().Get(1).GetPlayer();
+    hurt.Injury().Start(5, 0);
+    ASSERT_TRUE(hurt.Injury().IsActive());
+
+    RecordRefList fit;
+    EXPECT_EQ(personnel.ListFitPlayers(fit), size - 1);
+    EXPECT_EQ(fit.GetLength(), size - 1);
+    EXPECT_FALSE(fit.Contains(hurt.GetRef()));
+    EXPECT_EQ(personnel.CountInjuredOfType(0), 1);
+    EXPECT_EQ(personnel.CountInjuredOfType(5), 1);
+    EXPECT_EQ(personnel.CountInjuredOfType(6), 0);
+
+    // Every player is in the list of his category, and counted at his position.
+    int32_t listed = 0;
+    for (int32_t category = 1; category <= 4; ++category)
+    {
+        RecordRefList list;
+        const int32_t count = personnel.ListPlayersByCategory(list, category);
+        EXPECT_EQ(list.GetCapacity(), cClubPersonnel::kSquadCapacity);
+        for (int32_t i = 0; i < count; ++i)
+            EXPECT_EQ(GetPositionCategory(list.Get(i).GetPlayer()->GetPosition()), category);
+        listed += count;
+    }
+    const cPlayer& first = *personnel.GetSquad().Get(0).GetPlayer();
+    EXPECT_GE(personnel.CountPlayersAtPosition(first.GetPosition()), 1);
+    int32_t atPositions = 0;
+    for (int32_t position = 0; position < 256; ++position)
+        atPositions += personnel.CountPlayersAtPosition(position);
+    EXPECT_EQ(atPositions, size);
+    EXPECT_LE(listed, size);
+    // A full list takes no more.
+    RecordRefList one(1);
+    EXPECT_LE(personnel.ListPlayersByCategory(one, GetPositionCategory(first.GetPosition())), 1);
 }
 
 TEST_F(PersonnelFixture, StaffJobsRunOnTheDayHandedDown)
