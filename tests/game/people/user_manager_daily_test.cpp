@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/people/manager.h"
+
 using namespace user_daily;
 
 namespace
@@ -203,9 +205,10 @@ TEST_F(UserDailyTest, AClubOfARunningLeagueOffersTheUnemployedManagerItsJob)
     EXPECT_TRUE(Posts().empty());
 
     ASSERT_EQ(user.DailyUpdate(Day(cDateTime(2008, 9, day)), 0), 0);
-    ASSERT_EQ(Types(), std::vector<int32_t>{kMsgUserJobOffer});
-    const RecordRef offered = Posts()[0].from;
-    EXPECT_EQ(Posts()[0].about, offered);
+    // The club's computer manager is dismissed (his own news), then the club offers the job.
+    ASSERT_EQ(Types(), (std::vector<int32_t>{cManager::kMessageDismissed, kMsgUserJobOffer}));
+    const RecordRef offered = Posts()[1].from;
+    EXPECT_EQ(Posts()[1].about, offered);
     ASSERT_GE(offered.index, 2);
     ASSERT_LE(offered.index, 6);
     cClub& club = Club(offered.index);
