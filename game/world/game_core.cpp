@@ -117,7 +117,6 @@ cGameCore::cGameCore()
     tables.physios = &physios;
     tables.commercialManagers = &commercialManagers;
     SetWorldTables(tables);
-    m_peopleWorlds.Install();
     Reset();
 }
 
@@ -125,7 +124,6 @@ cGameCore::~cGameCore()
 {
     if (g_GameCore == this) g_GameCore = nullptr;
     if (GetWorldTables().countries == &countries) SetWorldTables({});
-    m_peopleWorlds.Uninstall();
     m_initialised = 0;
     DeleteOwned();
     informer.ReleaseBuffers();

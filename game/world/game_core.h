@@ -23,7 +23,6 @@
 #include "game/people/users.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
-#include "game/world/core_people_world.h"
 #include "game/world/countries.h"
 #include "game/world/emotions.h"
 #include "game/world/game_clock.h"
@@ -193,8 +192,6 @@ public:
     cTvContract* GetTvContract() const { return m_tvcontract; }
     void SetTvContract(cTvContract* contract) { m_tvcontract = contract; }
     cHAM* GetHAM() const { return m_ham; }
-    // The person, injury and discipline records' views of this game, installed while the core lives.
-    cCorePeopleWorlds& GetPeopleWorlds() { return m_peopleWorlds; }
 
     // Registers the 27 chunk-handler pairs of a save game on the save stream, in file order; answers how
     // many.
@@ -256,7 +253,6 @@ private:
 
     cHAM* m_ham = nullptr;
     cTvContract* m_tvcontract = nullptr; // not owned
-    cCorePeopleWorlds m_peopleWorlds{*this};
     cSaveGlobals m_globals;
     cSaveChecksums m_checksums;
 

@@ -18,12 +18,12 @@
 
 namespace
 {
-struct World : cPersonWorld
+struct World
 {
     uint32_t now = 0;
     std::map<uint32_t, cClub*> clubs;
-    uint32_t GetTime() const override { return now; }
-    cClub* GetClub(const RecordRef& ref) const override
+    uint32_t GetTime() const { return now; }
+    cClub* GetClub(const RecordRef& ref) const
     {
         const auto found = clubs.find(ref.ToWord());
         return found != clubs.end() ? found->second : nullptr;
@@ -71,7 +71,6 @@ protected:
     {
         ASSERT_EQ(InitCalendar(), 1);
         world.now = cDateTime(2008, 6, 22).GetMinutes();
-        SetPersonWorld(&world);
         world.clubs[RecordRef(kClub, kKindClub).ToWord()] = &club;
         ASSERT_EQ(countries.Init("Countries", cCountries::kCapacity), 0);
         for (uint32_t id : {9u, 34u, 73u})
@@ -89,7 +88,6 @@ protected:
     void TearDown() override
     {
         SetWorldTables({});
-        SetPersonWorld(nullptr);
     }
 
     static int32_t Fill(cPlayer& p, const content::PlayerRecord& r)

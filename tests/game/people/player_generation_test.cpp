@@ -18,28 +18,6 @@ constexpr uint16_t kFirst = 1;
 constexpr uint16_t kSurname = 201;
 constexpr int32_t kTemplates = 80;
 
-// The game as the generator sees it: 22 June 2008 and the name generator of the test.
-class GenerationWorld : public cPersonWorld
-{
-public:
-    explicit GenerationWorld(cNameGenerator& names) : m_names(names) {}
-    uint32_t GetTime() const override { return cDateTime::ToMinutes(cDateTime(2008, 6, 22)); }
-    int32_t GetGameYear() const override { return 2008; }
-    RecordRef PickCountry() override { return m_names.PickCountry(); }
-    bool IsUsableCountry(const RecordRef& country) const override { return m_names.IsUsableCountry(country); }
-    uint16_t PickFirstName(uint32_t seed, const RecordRef& country) override
-    {
-        return static_cast<uint16_t>(m_names.PickFirstName(seed, country));
-    }
-    uint16_t PickSurname(uint32_t seed, const RecordRef& country) override
-    {
-        return static_cast<uint16_t>(m_names.PickSurname(seed, country));
-    }
-
-private:
-    cNameGenerator& m_names;
-};
-
 class PlayerGeneration : public WorldTablesTest
 {
 protected:
@@ -47,7 +25,6 @@ protected:
     {
         WorldTablesTest::SetUp();
         InitCalendar();
-        SetPersonWorld(&world);
         std::map<int, std::string> texts;
         for (int i = 0; i < kTemplates; ++i)
         {
@@ -68,7 +45,6 @@ protected:
     {
         players.Clear();
         names.Release();
-        SetPersonWorld(nullptr);
         WorldTablesTest::TearDown();
     }
 
@@ -128,7 +104,6 @@ protected:
 
     cPlayers& players = core.players;
     cNameGenerator names;
-    GenerationWorld world{names};
 };
 } // namespace
 

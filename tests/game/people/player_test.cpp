@@ -337,35 +337,8 @@ TEST_F(PlayerRecordTest, RecordsTooSmallAreRefused)
     EXPECT_EQ(p.ReadRecord(stream, nullptr, r.size()), kSaveErrBadChunk);
 }
 
-namespace
-{
-struct Clock : cPersonWorld
-{
-    uint32_t now = 40 * cPerson::kMinutesPerYear;
-    std::map<uint32_t, cClub*> clubs;
-    uint32_t GetTime() const override { return now; }
-    cClub* GetClub(const RecordRef& ref) const override
-    {
-        const auto found = clubs.find(ref.ToWord());
-        return found != clubs.end() ? found->second : nullptr;
-    }
-};
-} // namespace
-
 class PlayerTest : public GameTextTablesTest
 {
-protected:
-    void SetUp() override
-    {
-        GameTextTablesTest::SetUp();
-        SetPersonWorld(&clock);
-    }
-    void TearDown() override
-    {
-        SetPersonWorld(nullptr);
-        GameTextTablesTest::TearDown();
-    }
-    Clock clock;
 };
 
 
