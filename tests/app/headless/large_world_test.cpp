@@ -108,10 +108,8 @@ TEST(LargeWorld, TheFullPlayersTableSavesAndLoadsBackTheSame)
     EXPECT_TRUE(bytes(first) == bytes(again));
 }
 
-// Fails in both worlds: the staff a club hires are generated with the club's staff rating, but the core never
-// installs the club facts that rating is drawn from (SetClubStaffFactsLookup), so it is 0 and so are the
-// skills' points. Enable when that is mended.
-TEST(LargeWorld, DISABLED_TheHumanManagersStaffAreRated)
+// The staff a club hires are drawn from the club's staff rating, so they start with a rating and skills.
+TEST(LargeWorld, TheHumanManagersStaffAreRated)
 {
     cHeadlessGame game;
     ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_LARGE_ROOT, 3), 0);
