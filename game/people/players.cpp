@@ -369,7 +369,9 @@ int32_t cPlayers::LoadChunk(cSaveStream& stream)
         cPlayer& player = *Get(index);
         player.Reset();
         if ((result = player.ReadRecord(stream, record.data(), record.size())) != 0) return result;
-        player.JoinCurrentClub();
+        // A player saved without a club stays as saved: releasing him again would change his squad status
+        // and draw from the game's generator.
+        if (player.GetClubRef().IsSet()) player.JoinCurrentClub();
         CountPosition(player);
         if (IsBackground(player)) ++m_Generated;
     }

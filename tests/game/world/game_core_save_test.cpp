@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/headless/headless_runner.h"
 #include "core_test_support.h"
 #include "engine/core/random.h"
 
@@ -59,6 +60,19 @@ TEST(GameCoreSave, ALoadedGameSavesTheSameFileAndGoesOnAsBefore)
     EXPECT_TRUE(ReadFile(content.Native("again.sav")) == saved);
     EXPECT_TRUE(AdvanceOneDay(core));
     EXPECT_EQ(core.steps.load(), 1);
+}
+
+// A game saved before its first day: the clubless players of the database are saved as the database made
+// them, and the load must not release them again.
+TEST(GameCoreSave, AGameSavedOnItsFirstDayLoadsAndSavesTheSameFile)
+{
+    SampleContent content;
+    cHeadlessGame game;
+    ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 3), 0);
+    ASSERT_EQ(game.SaveGame(content.Native("start.sav")), 0);
+    ASSERT_EQ(game.LoadGame(TOLVANE_SAMPLE_ROOT, content.Native("start.sav")), 0);
+    ASSERT_EQ(game.SaveGame(content.Native("again.sav")), 0);
+    EXPECT_TRUE(ReadFile(content.Native("again.sav")) == ReadFile(content.Native("start.sav")));
 }
 
 TEST(GameCoreSave, AFailedLoadIsAnsweredAndLeavesTheCoreIdle)
