@@ -98,4 +98,8 @@ public:
     int32_t LoadBin() { return 0; }
     int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
+
+    // Not built yet: a random tactic slot drawn from the global generator; no tactics are loaded, so it draws
+    // nothing and names none.
+    RecordRef PickRandom() { return {}; }
 };

@@ -10,10 +10,6 @@
 #include "game/clubs/tactics.h"
 #include "game/people/managers_table.h"
 #include "game/world/save_record.h"
-#include "game/world/game_core.h"
-#include "game/world/world_tables.h"
-
-ManagerWeeklyTacticHook g_ManagerWeeklyTacticHook = nullptr;
 
 namespace
 {
@@ -102,7 +98,7 @@ void cManager::SetClub(const RecordRef& club)
         }
     }
     cPerson::SetClub(club);
-    if (cManagers* table = GetWorldTables().managers) table->MarkStale();
+    if (g_GameCore) g_GameCore->managers.MarkStale();
 }
 
 void cManager::SetTacticRef(const RecordRef& tactic)
@@ -178,9 +174,10 @@ int32_t cManager::FillFromDatabase(const uint8_t* data, size_t size)
 int32_t cManager::DailyUpdate()
 {
     if (UpdateSkills(this) == 1) return 4;
-    if (GetRef().kind != kKindUser && g_ManagerWeeklyTacticHook)
+    // A computer manager takes a random tactic of the game's each new week.
+    if (GetRef().kind != kKindUser && g_GameCore && g_GameCore->clock.HasFlags(cGameClock::kNewWeek))
     {
-        const RecordRef tactic = g_ManagerWeeklyTacticHook();
+        const RecordRef tactic = g_GameCore->tactics.PickRandom();
         if (tactic.kind == kKindTactic) SetTacticRef(tactic);
     }
     // The human manager is rated by his squad; an empty squad has no average, so he keeps his rating.
@@ -281,7 +278,7 @@ cLineup* cManager::EnsureLineupComplete(const RecordRef& competition)
 
 int32_t cManager::GetRatingRankPercent() const
 {
-    const cManagers* table = GetWorldTables().managers;
+    const cManagers* table = g_GameCore ? &g_GameCore->managers : nullptr;
     const int32_t own = GetRatingPercent();
     int32_t others = 0, notAbove = 0;
     for (int32_t i = 1; table && i <= table->GetHighestIndex(); ++i)

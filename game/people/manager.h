@@ -36,11 +36,6 @@ struct ManagerMatch
     bool awayClubHumanManaged = false;
 };
 
-// Draws a random tactic of the game's tactics on a new week (empty when it is not a new week or there is no
-// tactic); null until the game core installs it.
-using ManagerWeeklyTacticHook = RecordRef (*)();
-extern ManagerWeeklyTacticHook g_ManagerWeeklyTacticHook;
-
 class cManager : public cPerson
 {
 public:

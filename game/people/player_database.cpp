@@ -3,8 +3,8 @@
 #include "game/people/character.h"
 #include "game/people/player.h"
 #include "game/world/countries.h"
+#include "game/world/game_core.h"
 #include "game/world/save_record.h"
-#include "game/world/world_tables.h"
 
 namespace
 {
@@ -72,8 +72,8 @@ int32_t cPlayer::FillFromDatabase(cRecordReader& record)
 
     uint16_t country = static_cast<uint16_t>(Bits(word16, 11, 8));
     if (country == 0)
-        if (cCountries* countries = GetWorldTables().countries)
-            if (const cCountry* drawn = countries->PickRandom(0)) country = drawn->GetId();
+        if (g_GameCore)
+            if (const cCountry* drawn = g_GameCore->countries.PickRandom(0)) country = drawn->GetId();
     SetCountry(RecordRef(country, kKindCountry));
 
     const uint16_t clubId = static_cast<uint16_t>(Bits(word16, 0, 11));

@@ -14,7 +14,6 @@
 #include "game/world/game_time.h"
 #include "game/world/record_file.h"
 #include "game/world/save_stream.h"
-#include "game/world/world_tables.h"
 
 namespace
 {
@@ -375,10 +374,12 @@ int32_t cPlayers::LoadChunk(cSaveStream& stream)
         CountPosition(player);
         if (IsBackground(player)) ++m_Generated;
     }
-    if (cClubs* clubs = GetWorldTables().clubs)
-        for (int32_t i = 1; i <= clubs->GetHighestIndex(); ++i)
-            if (cClub* club = clubs->Get(i)) club->Personnel().RestoreSavedSquadOrder();
-    if (cCountries* countries = GetWorldTables().countries) countries->ForEach(RecountNationals, nullptr);
+    if (cGameCore* game = g_GameCore)
+    {
+        for (int32_t i = 1; i <= game->clubs.GetHighestIndex(); ++i)
+            if (cClub* club = game->clubs.Get(i)) club->Personnel().RestoreSavedSquadOrder();
+        game->countries.ForEach(RecountNationals, nullptr);
+    }
     return static_cast<int32_t>(others) <= 0 ? kSaveErrNothing : 0;
 }
 

@@ -12,7 +12,6 @@
 #include "game/world/game_core.h"
 #include "game/world/game_options.h"
 #include "game/world/game_texts.h"
-#include "game/world/world_tables.h"
 
 namespace
 {
@@ -52,27 +51,20 @@ const uint16_t* FixedOrder(int32_t language)
     }
 }
 
-// The running game's tables. Tables a test installed in their place answer first, until the tests that
-// install their own leave them for a test game.
-template <class Table> Table* GameTable(Table cGameCore::*member, Table* cWorldTables::*installed)
-{
-    if (Table* table = GetWorldTables().*installed) return table;
-    return g_GameCore ? &(g_GameCore->*member) : nullptr;
-}
-
+// The running game's tables; none outside a game.
 cClubs* Clubs()
 {
-    return GameTable(&cGameCore::clubs, &cWorldTables::clubs);
+    return g_GameCore ? &g_GameCore->clubs : nullptr;
 }
 
 cPlayers* Players()
 {
-    return GameTable(&cGameCore::players, &cWorldTables::players);
+    return g_GameCore ? &g_GameCore->players : nullptr;
 }
 
 const cCountries* Countries()
 {
-    return GameTable(&cGameCore::countries, &cWorldTables::countries);
+    return g_GameCore ? &g_GameCore->countries : nullptr;
 }
 
 // Whether a club's league is one of the playable leagues; the competition definitions answer that, and until

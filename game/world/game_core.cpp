@@ -15,7 +15,6 @@
 #include "game/people/person.h"
 #include "game/people/person_skills.h"
 #include "game/world/hook_slots.h"
-#include "game/world/world_tables.h"
 
 cGameCore* g_GameCore = nullptr;
 
@@ -112,18 +111,12 @@ const char* GetCoreLoadTitle(uint32_t load)
 cGameCore::cGameCore()
 {
     g_GameCore = this;
-    cWorldTables tables{&countries, &cities, &stadiums, &clubs, &players, &managers, &users, &scouts};
-    tables.coaches = &coaches;
-    tables.physios = &physios;
-    tables.commercialManagers = &commercialManagers;
-    SetWorldTables(tables);
     Reset();
 }
 
 cGameCore::~cGameCore()
 {
     if (g_GameCore == this) g_GameCore = nullptr;
-    if (GetWorldTables().countries == &countries) SetWorldTables({});
     m_initialised = 0;
     DeleteOwned();
     informer.ReleaseBuffers();

@@ -17,19 +17,11 @@
 #include "game/world/record_ref.h"
 #include "game/world/stadiums.h"
 #include "game/world/game_core.h"
-#include "game/world/world_tables.h"
 
 namespace
 {
-// The running game's table. Tables a test installed in its place (SetWorldTables) answer first, until the
-// tests that install their own leave them for a test game.
-template <class Table> Table* GameTable(Table cGameCore::*member, Table* cWorldTables::*installed)
-{
-    if (Table* table = GetWorldTables().*installed) return table;
-    return g_GameCore ? &(g_GameCore->*member) : nullptr;
-}
-
-#define TABLE(name) GameTable(&cGameCore::name, &cWorldTables::name)
+// The running game's table; outside a game a reference names nothing.
+#define TABLE(name) (g_GameCore ? &g_GameCore->name : nullptr)
 
 // A table's record at the reference's index when the reference is of the table's kind, else null.
 template <class Table> auto ByIndex(Table* table, const RecordRef& ref, uint16_t kind)

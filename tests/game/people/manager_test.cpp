@@ -12,7 +12,6 @@
 #include "game/people/managers_table.h"
 #include "game/world/game_core.h"
 #include "game/world/save_stream.h"
-#include "game/world/world_tables.h"
 
 namespace
 {
@@ -498,10 +497,7 @@ TEST_F(ManagerTest, ResultMessagesNameTheClubsAndThePoorResultIsCounted)
 
 TEST_F(ManagerTest, RankAmongTheOtherComputerManagers)
 {
-    cManagers table;
-    cWorldTables tables;
-    tables.managers = &table;
-    SetWorldTables(tables);
+    cManagers& table = world.core.managers;
     ASSERT_EQ(table.Init(cManagers::kTableName, cManagers::kCapacity), 0);
     const uint32_t ratings[] = {200000, 500000, 500000, 900000, 100000};
     for (int32_t i = 1; i <= 5; ++i)
@@ -516,7 +512,6 @@ TEST_F(ManagerTest, RankAmongTheOtherComputerManagers)
     cManager alone;
     table.Clear();
     EXPECT_EQ(alone.GetRatingRankPercent(), 100);
-    SetWorldTables({});
 
     // Without tactics loaded no line-up can be made complete.
     EXPECT_EQ(alone.EnsureLineupComplete(RecordRef(1, kKindLeague)), nullptr);

@@ -8,29 +8,17 @@
 #include <vector>
 
 #include "game/people/player.h"
-#include "game/world/world_tables.h"
+#include "game/world/game_core.h"
 #include "tools/content/managers_writer.h"
 
 namespace
 {
 const RecordRef kClub(5, kKindClub);
 
-// A table installed where the game resolves kind-4 references, with a scratch folder as the path root.
+// A bare game core's table, where the game resolves kind-4 references, with a scratch folder as the path root.
 class ManagersTableTest : public ScratchFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        ScratchFolderTest::SetUp();
-        cWorldTables tables;
-        tables.managers = &table;
-        SetWorldTables(tables);
-    }
-    void TearDown() override
-    {
-        SetWorldTables({});
-        ScratchFolderTest::TearDown();
-    }
 
     void WriteManagersBin(const std::vector<uint8_t>& bytes)
     {
@@ -50,7 +38,8 @@ protected:
         }
     }
 
-    cManagers table;
+    cGameCore core;
+    cManagers& table = core.managers;
 };
 
 content::ManagerRecord Record(uint32_t id, uint32_t rating)

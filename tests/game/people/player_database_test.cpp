@@ -8,28 +8,14 @@
 
 #include "engine/core/date_time.h"
 #include "engine/core/random.h"
-#include "game/clubs/club.h"
-#include "game/clubs/club_personnel.h"
 #include "game/world/countries.h"
+#include "game/world/game_core.h"
 #include "game/world/save_record.h"
-#include "game/world/world_tables.h"
 #include "tools/content/players_writer.h"
 #include "tools/content/record_file_writer.h"
 
 namespace
 {
-struct World
-{
-    uint32_t now = 0;
-    std::map<uint32_t, cClub*> clubs;
-    uint32_t GetTime() const { return now; }
-    cClub* GetClub(const RecordRef& ref) const
-    {
-        const auto found = clubs.find(ref.ToWord());
-        return found != clubs.end() ? found->second : nullptr;
-    }
-};
-
 constexpr uint16_t kClub = 7;
 constexpr uint16_t kMissingClub = 8;
 
@@ -70,8 +56,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(InitCalendar(), 1);
-        world.now = cDateTime(2008, 6, 22).GetMinutes();
-        world.clubs[RecordRef(kClub, kKindClub).ToWord()] = &club;
+        core.clock.SetTime(cDateTime(2008, 6, 22).GetMinutes());
         ASSERT_EQ(countries.Init("Countries", cCountries::kCapacity), 0);
         for (uint32_t id : {9u, 34u, 73u})
         {
@@ -82,12 +67,7 @@ protected:
             ASSERT_EQ(countries.CreateAt(static_cast<int32_t>(id)), static_cast<int32_t>(id));
             ASSERT_EQ(countries.Get(static_cast<int32_t>(id))->ReadBinRecord(reader), 1);
         }
-        SetWorldTables({&countries, nullptr, nullptr, nullptr});
         SetRandomSeed(kDefaultRandomSeed);
-    }
-    void TearDown() override
-    {
-        SetWorldTables({});
     }
 
     static int32_t Fill(cPlayer& p, const content::PlayerRecord& r)
@@ -96,9 +76,9 @@ protected:
         return p.FillFromDatabase(bytes.data(), bytes.size());
     }
 
-    World world;
-    cClub club;
-    cCountries countries;
+    // A bare game core: its countries are the ones a country of 0 is drawn from; it has no clubs.
+    cGameCore core;
+    cCountries& countries = core.countries;
 };
 
 

@@ -8,7 +8,6 @@
 #include "game/world/game_clock.h"
 #include "game/world/save_stream.h"
 #include "game/world/world_fixture.h"
-#include "game/world/world_tables.h"
 
 #include <vector>
 
