@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/people/character.h"
+#include "game/world/game_time.h"
 #include "game/world/record_ref.h"
 
 class cClub;
@@ -45,7 +46,7 @@ class cPerson : public cCharacter
 public:
     static constexpr uint32_t kRecordSize = 48;
     static constexpr uint32_t kCheckValue = 1234;
-    static constexpr uint32_t kMinutesPerYear = 525600;
+    static constexpr uint32_t kMinutesPerYear = GameTime::kMinutesPerYear;
     static constexpr int32_t kTextNotApplicable = 222;
     static constexpr int32_t kMessageAvailable = 1857;
     static constexpr int32_t kMessageRetiring = 2009;

@@ -7,6 +7,17 @@
 
 class cSaveStream;
 
+// The game's units of time, in game minutes. A month is the 30-day month of the game's rules, not a calendar
+// month; a year is 365 days.
+struct GameTime
+{
+    static constexpr uint32_t kMinutesPerHour = 60;
+    static constexpr uint32_t kMinutesPerDay = 1440;
+    static constexpr uint32_t kMinutesPerWeek = 10080;
+    static constexpr uint32_t kMinutesPerMonth = 43200;
+    static constexpr uint32_t kMinutesPerYear = 525600;
+};
+
 // The game's time in minutes since 00:00 on 1 January 1800, advanced only by the game step. Each advance
 // sets the per-step new-day, week, month and year flags and their latched copies, which the shell clears
 // once it has shown the step. Saved whole as the TIME chunk.
@@ -31,7 +42,7 @@ public:
         kAllFlags = 0xFFF,
     };
 
-    static constexpr uint32_t kMinutesPerDay = 1440;
+    static constexpr uint32_t kMinutesPerDay = GameTime::kMinutesPerDay;
     static constexpr uint32_t kRecordSize = 72;
     static constexpr const char* kChunkTag = "TIME";
 
