@@ -371,8 +371,9 @@ int32_t cAllSkillsTable::LoadChunk(cSaveStream& stream)
     int32_t count = 0;
     int32_t result = BeginLoadRecords(stream, kName, cPersonSkill::kRecordSize, count);
     if (result != 0) return result;
-    if (count == 0) return kSaveErrNothing;
+    // A load starts from an empty table: a chunk without records leaves it empty.
     DeleteAll();
+    if (count == 0) return kSaveErrNothing;
     return LoadRecords(stream, count, cPersonSkill::kRecordSize,
                        [this](cRecordReader& reader)
                        {

@@ -180,9 +180,10 @@ int32_t cManagers::LoadChunk(cSaveStream& stream)
     int32_t count = 0;
     int32_t result = BeginLoadRecords(stream, kChunkTag, cManager::kRecordSize, count);
     if (result != 0) return result;
-    if (count == 0) return kSaveErrNothing;
+    // A load starts from an empty table: a chunk without records leaves it empty.
     DeleteAll();
     m_Stale = 1;
+    if (count == 0) return kSaveErrNothing;
     uint8_t record[cManager::kRecordSize];
     for (int32_t i = 0; i < count; ++i)
     {

@@ -41,10 +41,11 @@ int32_t cScouts::LoadChunk(cSaveStream& stream)
     if (result != 0) return result;
     const SaveChunkHeader& header = stream.GetLastHeader();
     const int32_t count = header.recordCount;
-    if (count == 0) return kSaveErrNothing;
-    if (header.recordSize != cScout::kRecordSize) return kSaveErrBadChunk;
+    // A load starts from an empty table: a chunk without records leaves it empty.
     Clear();
     if (Init(kLoadedName, kCapacity) != 0) return kTableFailed;
+    if (count == 0) return kSaveErrNothing;
+    if (header.recordSize != cScout::kRecordSize) return kSaveErrBadChunk;
 
     std::vector<uint8_t> scratch(cScout::kRecordSize);
     for (int32_t n = 0; n < count; ++n)

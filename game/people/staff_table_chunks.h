@@ -53,9 +53,10 @@ template <class T> int32_t LoadStaffChunk(cCollection<T>& table, cSaveStream& st
     int32_t count = 0;
     int32_t result = cCollection<T>::BeginLoadRecords(stream, chunk.tag, chunk.recordSize, count);
     if (result != 0) return result;
-    if (count == 0 && chunk.emptyIsNothing) return kSaveErrNothing;
+    // A load starts from an empty table: a chunk without records leaves it empty.
     table.Clear();
     if (table.Init(chunk.loadedName, chunk.capacity) != 0) return kTableFailed;
+    if (count == 0 && chunk.emptyIsNothing) return kSaveErrNothing;
     std::vector<uint8_t> scratch(chunk.recordSize);
     for (int32_t i = 0; i < count; ++i)
     {

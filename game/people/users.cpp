@@ -172,9 +172,10 @@ int32_t cUsers::LoadChunk(cSaveStream& stream)
     int32_t result =
         BeginLoadRecords(stream, kChunkTag, static_cast<uint16_t>(cUserManager::kUserRecordSize), count);
     if (result != 0) return result;
-    if (count == 0) return kSaveErrNothing;
+    // A load starts from an empty table: a chunk without records leaves it empty.
     Clear();
     if (Init(kLoadCapacity) != 0) return kTableFailed;
+    if (count == 0) return kSaveErrNothing;
     if ((result = stream.Read(s_userRecord, sizeof s_userRecord)) != 0) return result;
     cRecordReader record(s_userRecord, sizeof s_userRecord);
     const int32_t index = record.U16(cUserManager::kOwnRefOffset);

@@ -106,9 +106,10 @@ int32_t cClubs::LoadChunk(cSaveStream& stream)
     int32_t count = 0;
     int32_t result = BeginLoadRecords(stream, kChunkTag, cClub::kSaveRecordSize, count);
     if (result != 0) return result;
-    if (count == 0) return kSaveErrNothing;
+    // A load starts from an empty table: a chunk without records leaves it empty.
     Clear();
     if (Init("CLUBS", kCapacity) != 0) return kTableFailed;
+    if (count == 0) return kSaveErrNothing;
     return LoadRecords(stream, count, cClub::kSaveRecordSize,
                        [this](cRecordReader& record)
                        {

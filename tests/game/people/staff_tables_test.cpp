@@ -199,7 +199,7 @@ TEST_F(StaffTablesTest, PhysioRecordsRoundTripWithAndWithoutTheirWork)
 
 TEST_F(StaffTablesTest, LoadsRefuseDamagedChunks)
 {
-    // An empty chunk is nothing to load and leaves the table alone; "BUSMAN" is loaded empty.
+    // A load starts from empty tables: an empty chunk leaves the table empty, as "BUSMAN" is loaded.
     cCoaches empty;
     cCommercialManagers noManagers;
     ASSERT_EQ(RunSaveJob("EMPTY.SAV", true, empty, noManagers), 0);
@@ -208,7 +208,7 @@ TEST_F(StaffTablesTest, LoadsRefuseDamagedChunks)
     cCommercialManagers managers;
     ASSERT_EQ(managers.NewGame(), 0);
     ASSERT_EQ(RunSaveJob("EMPTY.SAV", false, kept, managers), 0);
-    EXPECT_EQ(kept.GetCount(), 99);
+    EXPECT_EQ(kept.GetCount(), 0);
     EXPECT_EQ(managers.GetCount(), 0);
     EXPECT_STREQ(managers.GetName(), "BusMans");
 

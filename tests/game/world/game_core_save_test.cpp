@@ -75,6 +75,35 @@ TEST(GameCoreSave, AGameSavedOnItsFirstDayLoadsAndSavesTheSameFile)
     EXPECT_TRUE(ReadFile(content.Native("again.sav")) == ReadFile(content.Native("start.sav")));
 }
 
+// A load replaces the whole game: a game with a human manager, then one without, loaded into one core, gives
+// exactly the second game.
+TEST(GameCoreSave, ALoadLeavesNothingOfTheGameBeforeIt)
+{
+    SampleContent content;
+    {
+        cHeadlessGame game;
+        ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 11), 0);
+        ASSERT_EQ(game.JoinAsManager(1), 0);
+        ASSERT_EQ(game.AdvanceDays(2), 2);
+        ASSERT_EQ(game.SaveGame(content.Native("with.sav")), 0);
+    }
+    {
+        cHeadlessGame game;
+        ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 12), 0);
+        ASSERT_EQ(game.AdvanceDays(2), 2);
+        ASSERT_EQ(game.SaveGame(content.Native("without.sav")), 0);
+    }
+    cGameCore core;
+    ASSERT_EQ(InitCore(core, 5), 0);
+    ASSERT_EQ(LoadThroughStep(core, content.File("with.sav").c_str()), 0);
+    ASSERT_NE(core.users.GetCurrentUser(), nullptr);
+    ASSERT_EQ(LoadThroughStep(core, content.File("without.sav").c_str()), 0);
+    EXPECT_EQ(core.users.GetCurrentUser(), nullptr);
+    EXPECT_EQ(core.users.GetCount(), 0);
+    ASSERT_EQ(SaveThroughStep(core, content.File("again.sav").c_str()), 0);
+    EXPECT_TRUE(ReadFile(content.Native("again.sav")) == ReadFile(content.Native("without.sav")));
+}
+
 TEST(GameCoreSave, AFailedLoadIsAnsweredAndLeavesTheCoreIdle)
 {
     SampleContent content;
