@@ -9,6 +9,26 @@ enum eMessageType : int32_t
     // --- Clubs
 
     // --- People: players
+    kMsgPlayerRetired = 53,
+    kMsgPlayerSentOff = 77,
+    kMsgPlayerSuspended = 78,
+    kMsgPlayerUnsettled = 135,
+    kMsgPlayerListedByClub = 137,
+    kMsgPlayerContractRenewed = 202,
+    kMsgPlayerListingAnnounced = 269,
+    kMsgPlayerListedNoBids = 272,
+    kMsgPlayerRetiring = 327,
+    kMsgPlayerTalk = 333,
+    kMsgPlayerListedUnhappy = 336,
+    kMsgPlayerValue = 386,
+    kMsgClubPlayerSuspended = 790,
+    kMsgClubPlayerSentOff = 793,
+    kMsgPlayerBoardNotice = 907,
+    kMsgClubPlayerSeparateSuspended = 1357,
+    kMsgClubPlayerSeparateSentOff = 1360,
+    kMsgDisciplinePress = 1768,
+    kMsgStaffAvailable = 1857,
+    kMsgStaffRetiring = 2009,
 
     // --- People: staff and the human manager
     // The coach.

@@ -2,6 +2,7 @@
 
 #include "game/clubs/club.h"
 #include "game/inbox/informer.h"
+#include "game/inbox/message_types.h"
 #include "game/people/person.h"
 #include "game/world/game_core.h"
 #include "game/world/game_time.h"
@@ -14,13 +15,6 @@ constexpr uint32_t kDay = GameTime::kMinutesPerDay;
 constexpr uint32_t kSeparateKeptBits = 0xFFF80000u; // bits 19-31 of the separate word belong to others
 constexpr uint32_t kServedBit = 1u << 18;
 
-constexpr int32_t kMessageSentOff = 77;
-constexpr int32_t kMessageSuspended = 78;
-constexpr int32_t kMessageClubSuspended = 790;
-constexpr int32_t kMessageClubSentOff = 793;
-constexpr int32_t kMessageClubSeparateSuspended = 1357;
-constexpr int32_t kMessageClubSeparateSentOff = 1360;
-constexpr int32_t kMessagePress = 1768;
 
 constexpr RecordRef kArgumentObject{0, 61};
 constexpr RecordRef kPressObject{1, kKindPressCharacter};
@@ -147,12 +141,12 @@ int32_t cDiscipline::AddYellowCard(RecordRef player)
     if (club.IsOfKind(kKindClub))
     {
         const bool human = IsCurrentUserClub(club);
-        if (!IsMessageWaiting(kMessageSuspended, player))
+        if (!IsMessageWaiting(kMsgPlayerSuspended, player))
         {
-            Post(kMessageSuspended, kArgumentObject, player);
-            if (human) Post(kMessageClubSuspended, CoachOrBoard(club), player);
+            Post(kMsgPlayerSuspended, kArgumentObject, player);
+            if (human) Post(kMsgClubPlayerSuspended, CoachOrBoard(club), player);
         }
-        if (human && cards != 5) Post(kMessagePress, kPressObject, {}, {}, player);
+        if (human && cards != 5) Post(kMsgDisciplinePress, kPressObject, {}, {}, player);
     }
     return GetSuspensionState();
 }
@@ -169,11 +163,11 @@ int32_t cDiscipline::AddSeparateYellowCard(RecordRef player, RecordRef competiti
     if (m_separateStart == 0 || m_separateStart > now) m_separateStart = now;
 
     const RecordRef club = ActivePlayerClub(player);
-    if (club.IsOfKind(kKindClub) && !IsMessageWaiting(kMessageSuspended, player))
+    if (club.IsOfKind(kKindClub) && !IsMessageWaiting(kMsgPlayerSuspended, player))
     {
-        Post(kMessageSuspended, kArgumentObject, player);
+        Post(kMsgPlayerSuspended, kArgumentObject, player);
         if (IsCurrentUserClub(club))
-            Post(kMessageClubSeparateSuspended, CoachOrBoard(club), player, competition);
+            Post(kMsgClubPlayerSeparateSuspended, CoachOrBoard(club), player, competition);
     }
     return GetSeparateSuspensionState();
 }
@@ -202,12 +196,12 @@ int32_t cDiscipline::AddRedCard(RecordRef competition, RecordRef player)
     {
         if (IsCurrentUserClub(club))
         {
-            Post(separate ? kMessageClubSeparateSentOff : kMessageClubSentOff,
+            Post(separate ? kMsgClubPlayerSeparateSentOff : kMsgClubPlayerSentOff,
                  CoachOrBoard(club), player, Game().users.GetCurrentUserRef());
             if (GetRedCards() + GetSeparateRedCards() > 1)
-                Post(kMessagePress, kPressObject, {}, {}, player);
+                Post(kMsgDisciplinePress, kPressObject, {}, {}, player);
         }
-        Post(kMessageSentOff, kArgumentObject, player);
+        Post(kMsgPlayerSentOff, kArgumentObject, player);
     }
     return separate ? GetSeparateSuspensionState() : GetSuspensionState();
 }

@@ -1,16 +1,16 @@
 #include "game/people/person.h"
-#include "game/world/game_core.h"
 
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/crt_random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
+#include "game/inbox/message_types.h"
 #include "game/people/characteristics.h"
 #include "game/people/player.h"
 #include "game/people/user_manager.h"
 #include "game/world/currency.h"
-#include "engine/core/crt_random.h"
 #include "game/world/game_clock.h"
 #include "game/world/game_core.h"
 #include "game/world/game_time.h"
@@ -532,7 +532,7 @@ int32_t cPerson::GetWageDemand(const RecordRef& club, int32_t x)
 cMessage* cPerson::PostAvailableMessage()
 {
     if (!IsStaff()) return nullptr;
-    return Post(kMessageAvailable, m_Ref);
+    return Post(kMsgStaffAvailable, m_Ref);
 }
 
 // --- Retirement and removal
@@ -547,7 +547,7 @@ int32_t cPerson::CheckRetirement()
     const uint32_t countdown = (m_Flags & kCountdownMask) >> kCountdownShift;
     if (countdown == 0)
     {
-        if (GetSkills()) Post(kMessageRetiring, m_Ref);
+        if (GetSkills()) Post(kMsgStaffRetiring, m_Ref);
         m_Flags = (m_Flags & ~kCountdownMask) | 2u << kCountdownShift;
         return 1;
     }

@@ -48,8 +48,6 @@ public:
     static constexpr uint32_t kCheckValue = 1234;
     static constexpr uint32_t kMinutesPerYear = GameTime::kMinutesPerYear;
     static constexpr int32_t kTextNotApplicable = 222;
-    static constexpr int32_t kMessageAvailable = 1857;
-    static constexpr int32_t kMessageRetiring = 2009;
     static constexpr int32_t kFirstRetirementYear = 2009;
 
     // Answers of EvaluateContractOffer.

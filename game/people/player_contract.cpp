@@ -1,6 +1,7 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/contract_offer.h"
+#include "game/inbox/message_types.h"
 #include "game/people/character.h"
 #include "game/people/player.h"
 #include "game/world/game_core.h"
@@ -19,18 +20,10 @@ constexpr int32_t kEmotionUpset = 3;
 constexpr int32_t kMaxWageRaises = 1000;
 
 // Messages.
-constexpr int32_t kMsgUnsettled = 135;
-constexpr int32_t kMsgListedByClub = 137;
 constexpr int32_t kMsgRole4 = 140;
 constexpr int32_t kMsgListed64 = 143;
 constexpr int32_t kMsgPressListed16 = 380;
 constexpr int32_t kMsgPressListed64 = 383;
-constexpr int32_t kMsgBoardNotice = 907;
-constexpr int32_t kMsgListedNoBids = 272;
-constexpr int32_t kMsgListedUnhappy = 336;
-constexpr int32_t kMsgListingAnnounced = 269;
-constexpr int32_t kMsgValue = 386;
-constexpr int32_t kMsgTalk = 333;
 
 // Remarks: (status 2 or 4 first, else 32 or 64).
 constexpr int32_t kRemarksUnsettled[6][2] = {{135, 137}, {161, 157}, {151, 171},
@@ -173,8 +166,8 @@ void cPlayer::SetSquadStatus(uint32_t value)
         {
             const uint32_t now = game->clock.GetTime();
             const uint32_t notice = club->GetSquadNoticeDate();
-            if (now > notice && now - notice > kNoticeInterval && !game->informer.HasMessageOfType(kMsgBoardNotice))
-                Post(kMsgBoardNotice, RecordRef(club->GetIndex(), kKindClubBoard),
+            if (now > notice && now - notice > kNoticeInterval && !game->informer.HasMessageOfType(kMsgPlayerBoardNotice))
+                Post(kMsgPlayerBoardNotice, RecordRef(club->GetIndex(), kKindClubBoard),
                      game->users.GetCurrentClubRef());
         }
     }
@@ -183,9 +176,9 @@ void cPlayer::SetSquadStatus(uint32_t value)
     if ((status & 0x66) == 0 || NextRandom() % 5 != 0) return;
     int32_t type = 0;
     if ((status & 2) && !club->IsHumanManaged())
-        type = kMsgUnsettled;
+        type = kMsgPlayerUnsettled;
     else if ((status & 32) && !(old & 32))
-        type = kMsgListedByClub;
+        type = kMsgPlayerListedByClub;
     else if (status & 4)
         type = kMsgRole4;
     else if (status & 64)
@@ -443,14 +436,14 @@ void cPlayer::ListForTransfer()
     cGameCore& game = Game();
     const RecordRef board(cPerson::GetClubRef().index, kKindClubBoard);
     if (game.transfers.InviteListingBids(GetRef()) == 0 &&
-        !game.informer.HasMessageOfTypeAbout(kMsgListedNoBids, GetRef()))
-        Post(kMsgListedNoBids, board, {}, GetRef(), 4);
-    if ((m_Fields.squadStatus & 1) && (NextRandom() & 1) == 0) Post(kMsgListedUnhappy, GetRef());
+        !game.informer.HasMessageOfTypeAbout(kMsgPlayerListedNoBids, GetRef()))
+        Post(kMsgPlayerListedNoBids, board, {}, GetRef(), 4);
+    if ((m_Fields.squadStatus & 1) && (NextRandom() & 1) == 0) Post(kMsgPlayerListedUnhappy, GetRef());
 }
 
 void cPlayer::AnnounceListing()
 {
-    Post(kMsgListingAnnounced, RecordRef(cPerson::GetClubRef().index, kKindClubBoard), {}, GetRef());
+    Post(kMsgPlayerListingAnnounced, RecordRef(cPerson::GetClubRef().index, kKindClubBoard), {}, GetRef());
     ListForTransfer();
 }
 
@@ -458,12 +451,12 @@ void cPlayer::PostValueMessage()
 {
     const cClub* club = GetClub();
     const int32_t n = club ? club->GetSeededValue() : 7;
-    Post(kMsgValue, RecordRef(static_cast<uint16_t>(n), kKindPressCharacter), {}, GetRef());
+    Post(kMsgPlayerValue, RecordRef(static_cast<uint16_t>(n), kKindPressCharacter), {}, GetRef());
 }
 
 void cPlayer::PostTalkMessage()
 {
-    Post(kMsgTalk, GetRef());
+    Post(kMsgPlayerTalk, GetRef());
 }
 
 void cPlayer::SetAboveClubFlag(uint32_t bit)

@@ -1,6 +1,7 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/contract_offer.h"
+#include "game/inbox/message_types.h"
 #include "game/people/character.h"
 #include "game/people/player.h"
 #include "game/people/managers_table.h"
@@ -17,9 +18,6 @@ constexpr int32_t kTuesday = 2;
 constexpr uint32_t kSixteenYears = 8409600;
 constexpr uint32_t kFourYears = 2102400;
 
-constexpr int32_t kMsgRenewed = 202;
-constexpr int32_t kMsgRetired = 53;
-constexpr int32_t kMsgRetiring = 327;
 
 const RecordRef kNoObject{0, 61};
 
@@ -223,7 +221,7 @@ void cPlayer::RenewContract(int32_t notify)
     ClearWorth();
     GetWorth();
     if (!IsOnLoan()) m_Fields.squadStatus = kStatusSquad;
-    if (NextRandom() % 20 == 0 && notify) Post(kMsgRenewed, kNoObject, GetRef());
+    if (NextRandom() % 20 == 0 && notify) Post(kMsgPlayerContractRenewed, kNoObject, GetRef());
 }
 
 void cPlayer::ContractReview()
@@ -290,10 +288,10 @@ void cPlayer::SeasonEnd()
         if (club)
         {
             if (!club->IsHumanManaged() || (m_Fields.flags & kFlagRetiring))
-                Post(kMsgRetired, kNoObject, GetRef());
+                Post(kMsgPlayerRetired, kNoObject, GetRef());
             else
             {
-                Post(kMsgRetiring, GetRef());
+                Post(kMsgPlayerRetiring, GetRef());
                 m_Fields.flags |= kFlagRetiring;
             }
         }
