@@ -1,18 +1,16 @@
 // The golden run: a seeded headless game with a human manager, played for 400 days and saved. Its report and
 // the hash of its save file are kept here, so any change to what the game does shows up. When a change is
 // meant to alter the game, update both expected values together and give the reason in the commit.
+#include "support/headless_run.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include "app/headless/headless_runner.h"
 
 namespace
 {
@@ -47,15 +45,9 @@ TEST(GoldenRun, SeededGameWithHumanManagerOver400Days)
     options.userClub = 1;
     options.saveFile = save;
 
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    const int exitCode = RunHeadless(options, out);
-    std::fclose(out);
-    std::string report(text, size);
-    std::free(text);
-
-    ASSERT_EQ(exitCode, kHeadlessOk) << report;
+    const RunResult run = RunWith(options);
+    std::string report = run.report;
+    ASSERT_EQ(run.exitCode, kHeadlessOk) << report;
     const std::string savedLine = "Saved " + save + "\n";
     const size_t saved = report.find(savedLine);
     ASSERT_NE(saved, std::string::npos) << report;

@@ -1,4 +1,5 @@
 #include "support/scratch_folder.h"
+#include "support/headless_run.h"
 
 #include <gtest/gtest.h>
 
@@ -34,25 +35,6 @@ std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Runs the program's logic and answers its exit code with its report.
-struct RunResult
-{
-    int exitCode = -1;
-    std::string report;
-};
-RunResult RunWith(const HeadlessOptions& options, cHeadlessGame::CoreFactory factory = {})
-{
-    RunResult run;
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    run.exitCode = RunHeadless(options, out, std::move(factory));
-    std::fclose(out);
-    run.report.assign(text, size);
-    std::free(text);
-    return run;
 }
 
 // A core whose stage answers a halting code on one day.

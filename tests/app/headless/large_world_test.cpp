@@ -1,6 +1,7 @@
 // The large sample world carries the people content of the normal one: a human manager who takes a club finds
 // its players and staff with character skills and ratings, and is rated himself. The runner names people
 // content that failed to load, and times saves and loads.
+#include "support/headless_run.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -26,18 +27,6 @@ int32_t SkillCount(const cCharacter& person)
     RecordRefList list(64);
     skills->ListSkills(&list);
     return list.GetLength();
-}
-
-std::string RunRunner(const HeadlessOptions& options, int& exitCode)
-{
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    exitCode = RunHeadless(options, out);
-    std::fclose(out);
-    std::string report(text, size);
-    std::free(text);
-    return report;
 }
 } // namespace
 
@@ -133,17 +122,16 @@ TEST(HeadlessLoadFailures, MissingPeopleContentIsNamed)
     HeadlessOptions options;
     options.contentFolder = root.string();
     options.days = 0;
-    int exitCode = -1;
-    std::string report = RunRunner(options, exitCode);
-    EXPECT_EQ(exitCode, kHeadlessOk) << report;
-    EXPECT_EQ(report.find("Load failed"), std::string::npos) << report;
+    RunResult run = RunWith(options);
+    EXPECT_EQ(run.exitCode, kHeadlessOk) << run.report;
+    EXPECT_EQ(run.report.find("Load failed"), std::string::npos) << run.report;
 
     fs::remove(root / "ASSETS/English/CHARACTER_SKILLS.BIN");
     fs::remove(root / "ASSETS/CHARACTER_TYPES.BIN");
-    report = RunRunner(options, exitCode);
-    EXPECT_EQ(exitCode, kHeadlessOk) << report;
-    EXPECT_NE(report.find("Load failed: Character skills\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("Load failed: Characteristics\n"), std::string::npos) << report;
+    run = RunWith(options);
+    EXPECT_EQ(run.exitCode, kHeadlessOk) << run.report;
+    EXPECT_NE(run.report.find("Load failed: Character skills\n"), std::string::npos) << run.report;
+    EXPECT_NE(run.report.find("Load failed: Characteristics\n"), std::string::npos) << run.report;
 }
 
 TEST(HeadlessBenchSave, OptionAndReport)
@@ -166,9 +154,9 @@ TEST(HeadlessBenchSave, OptionAndReport)
     options.benchSave = 2;
     const std::filesystem::path folder = FreshTestFolder();
     options.saveFile = (folder / "after.sav").string();
-    int exitCode = -1;
-    const std::string report = RunRunner(options, exitCode);
-    EXPECT_EQ(exitCode, kHeadlessOk) << report;
+    const RunResult run = RunWith(options);
+    const std::string& report = run.report;
+    EXPECT_EQ(run.exitCode, kHeadlessOk) << report;
     EXPECT_NE(report.find("Save: min "), std::string::npos) << report;
     EXPECT_NE(report.find(" ms over 2 runs\nLoad: min "), std::string::npos) << report;
     EXPECT_TRUE(std::filesystem::exists(options.saveFile)) << report;
