@@ -146,7 +146,7 @@ bool cDiscloserPlayerFacts::IsAtUserClub(const cPlayer& player) const
 
 const cClub* cDiscloserPlayerFacts::GetUserClub() const
 {
-    const cGameCore* game = RunningGame();
+    const cGameCore* game = g_GameCore;
     return game ? game->users.GetCurrentClubRef().GetClub() : nullptr;
 }
 
@@ -168,7 +168,7 @@ int32_t cDiscloserPlayerFacts::GetWorth(const cPlayer& player) const
 
 float cDiscloserPlayerFacts::GetStandingScore(const RecordRef& person, int32_t question) const
 {
-    const cGameCore* game = RunningGame();
+    const cGameCore* game = g_GameCore;
     return game ? game->standings.GetQuestionScore(person, question) : -1.0f;
 }
 

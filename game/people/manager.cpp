@@ -92,7 +92,7 @@ void cManager::SetClub(const RecordRef& club)
             if (cLineup* lineup = owner->GetLineup())
             {
                 lineup->SetClubRef(club);
-                lineup->SetTactic(RunningGame() ? RunningGame()->tactics.GetSlot(m_Tactic.index) : nullptr);
+                lineup->SetTactic(g_GameCore ? g_GameCore->tactics.GetSlot(m_Tactic.index) : nullptr);
             }
             owner->SetTactic(m_Tactic);
         }
@@ -206,7 +206,7 @@ void cManager::OnMatchPlayed(const ManagerMatch& match)
     m_JobSecurity += d;
 
     cInformer dropped; // outside a game the messages go nowhere
-    cInformer& inbox = RunningGame() ? RunningGame()->informer : dropped;
+    cInformer& inbox = g_GameCore ? g_GameCore->informer : dropped;
     const bool home = match.home == club;
     const RecordRef opponent = home ? match.away : match.home;
     switch (Outcome(match, club))
@@ -257,7 +257,7 @@ cMessage* cManager::Dismiss()
     if (cClub* owner = GetClub()) owner->Personnel().RemovePerson(GetRef(), 0);
     m_JobSecurity -= 7;
     m_JobSecurityAtReview = m_JobSecurity;
-    cGameCore* game = RunningGame();
+    cGameCore* game = g_GameCore;
     return game ? game->informer.PostMessage(kMessageDismissed, kNewsRef, GetRef(), club) : nullptr;
 }
 
@@ -269,7 +269,7 @@ cLineup* cManager::GetClubLineup() const
 
 cLineup* cManager::EnsureLineupComplete(const RecordRef& competition)
 {
-    cTactic* tactic = RunningGame() ? RunningGame()->tactics.GetSlot(m_Tactic.index) : nullptr;
+    cTactic* tactic = g_GameCore ? g_GameCore->tactics.GetSlot(m_Tactic.index) : nullptr;
     cLineup* lineup = GetClubLineup();
     if (!tactic || !lineup) return nullptr;
     if (!lineup->IsIncomplete(competition)) return lineup;

@@ -67,39 +67,34 @@ cClub* ClubAt(const RecordRef& ref)
 
 RecordRef PickCountry()
 {
-    cGameCore* game = RunningGame();
+    cGameCore* game = g_GameCore;
     return game ? game->nameGenerator.PickCountry() : RecordRef();
 }
 
 RecordRef CurrentClubRef()
 {
-    cGameCore* game = RunningGame();
+    cGameCore* game = g_GameCore;
     return game ? game->users.GetCurrentClubRef() : RecordRef();
 }
 
 bool FindContract(const RecordRef& person, const RecordRef& club, PersonContract& out)
 {
-    cGameCore* game = RunningGame();
+    cGameCore* game = g_GameCore;
     return game && game->contracts.FindContract(person, club, out);
 }
 
 bool FindUserContract(PersonContract& out)
 {
-    cGameCore* game = RunningGame();
+    cGameCore* game = g_GameCore;
     return game && game->contracts.FindUserContract(out);
 }
 
 cMessage* Post(int32_t type, const RecordRef& about)
 {
-    cGameCore* game = RunningGame();
+    cGameCore* game = g_GameCore;
     return game ? game->informer.PostMessage(type, about) : nullptr;
 }
 } // namespace
-
-cGameCore* RunningGame()
-{
-    return g_GameCore;
-}
 
 uint32_t GameMinutesNow()
 {
@@ -182,7 +177,7 @@ int32_t cPerson::Generate(uint32_t seed, uint32_t kind, uint16_t index, const Re
 
 void cPerson::DrawIdentity(uint32_t seed, const RecordRef& club)
 {
-    cGameCore* game = RunningGame();
+    cGameCore* game = g_GameCore;
     uint32_t state = SeedToState(seed);
     if (GameRandom::Next(state) % 20 == 0)
         m_Country = PickCountry();
@@ -318,7 +313,7 @@ void cPerson::LinkToClub(const RecordRef& club)
 
 void cPerson::LeaveClub()
 {
-    cGameCore* game = RunningGame();
+    cGameCore* game = g_GameCore;
     if (IsClubRef(m_Club) && game)
     {
         game->informer.DeleteMessagesAbout(m_Ref);
@@ -541,7 +536,7 @@ cMessage* cPerson::PostAvailableMessage()
 int32_t cPerson::CheckRetirement()
 {
     if (m_Ref.kind == kKindPlayer || m_Ref.kind == kKindUser) return 0;
-    cGameCore* game = RunningGame();
+    cGameCore* game = g_GameCore;
     if (!game || game->clock.GetDate().GetYear() < kFirstRetirementYear) return 0;
     if (GetAge() < GetRetirementAge()) return 0;
     const uint32_t countdown = (m_Flags & kCountdownMask) >> kCountdownShift;
@@ -581,7 +576,7 @@ int32_t cPerson::Retire()
 
 int32_t cPerson::RemoveFromGame()
 {
-    cGameCore* game = RunningGame();
+    cGameCore* game = g_GameCore;
     if (!game) return 1;
     const RecordRef self = m_Ref;
     game->informer.DeleteMessagesAbout(self);
@@ -826,7 +821,7 @@ uint32_t GetFaceSeed(uint32_t* out, const RecordRef& ref)
     uint32_t seed = 0;
     if (ref.index != 0)
     {
-        const uint32_t gameSeed = RunningGame() ? static_cast<uint32_t>(RunningGame()->GetGameSeed()) : 0;
+        const uint32_t gameSeed = g_GameCore ? static_cast<uint32_t>(g_GameCore->GetGameSeed()) : 0;
         if (ref.kind == kKindClubBoard)
         {
             uint32_t chairman = 0, band = 0;

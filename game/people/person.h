@@ -12,7 +12,6 @@
 #include "game/world/record_ref.h"
 
 class cClub;
-class cGameCore;
 class cMessage;
 class cPerson;
 class cSaveStream;
@@ -35,10 +34,8 @@ struct StaffContractTerms
     uint32_t end = 0;
 };
 
-// The running game, or null outside one (a record made by a tool, a loader or a unit test without a game):
-// outside a game a record asks nothing of the game around it, and nothing is posted or recorded.
-cGameCore* RunningGame();
-// The running game's time in minutes; 0 outside a game.
+// The running game's time in minutes; 0 outside a game (a record made by a tool, a loader or a unit test
+// without a game asks nothing of the game around it, and nothing is posted or recorded).
 uint32_t GameMinutesNow();
 
 class cPerson : public cCharacter

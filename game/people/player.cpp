@@ -191,7 +191,7 @@ void cPlayer::SetClub(const RecordRef& club)
 
 void cPlayer::LeaveClub()
 {
-    cGameCore* game = RunningGame();
+    cGameCore* game = g_GameCore;
     const RecordRef self = GetRef();
     if (cClub* club = GetClub())
     {
@@ -212,7 +212,7 @@ void cPlayer::LeaveClub()
 
 void cPlayer::PostStaffMessage()
 {
-    cGameCore* game = RunningGame();
+    cGameCore* game = g_GameCore;
     if (!game) return;
     InformerPost post;
     post.about = GetRef();

@@ -100,7 +100,7 @@ constexpr RecordRef kPressObject{1, kKindPressCharacter};
 // The standings' score of a question for a person; -1 (it does not apply) outside a game.
 float QuestionScore(const RecordRef& person, int32_t question)
 {
-    const cGameCore* game = RunningGame();
+    const cGameCore* game = g_GameCore;
     return game ? game->standings.GetQuestionScore(person, question) : -1.0f;
 }
 
@@ -136,7 +136,7 @@ int32_t CountInjured(const cClub& club)
 void Post(int32_t type, const RecordRef& object, const RecordRef& arg0 = {}, const RecordRef& arg1 = {},
           uint8_t counter = 0)
 {
-    cGameCore* game = RunningGame();
+    cGameCore* game = g_GameCore;
     if (!game) return;
     InformerPost post;
     post.type = type;
@@ -170,14 +170,14 @@ void cPlayer::ApplyInjury(const cInjury& injury)
     if (!club) return;
     if (club->IsHumanManaged())
     {
-        if (cGameCore* game = RunningGame())
+        if (cGameCore* game = g_GameCore)
             game->progressor.RecordEvent(nullptr, kEventInjury, 0, GetRef(), 0, 0, RecordRef(), RecordRef());
         return;
     }
     club->UpdatePositionCounts(RecordRef());
     const int32_t rating = club->GetRating();
     if (club->GetFinancialStatus() <= 2 && ((m_Fields.seedWord >> 27) & 3) < 2)
-        if (cGameCore* game = RunningGame())
+        if (cGameCore* game = g_GameCore)
             game->loans.FindLoanTarget(club->GetRef(), GetPosition(), rating - 10, rating + 10);
 }
 

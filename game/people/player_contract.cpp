@@ -46,7 +46,7 @@ bool IsComputerClub(const cClub* club)
 void Post(int32_t type, const RecordRef& about, const RecordRef& arg = {}, const RecordRef& second = {},
           uint8_t counter = 0)
 {
-    cGameCore* game = RunningGame();
+    cGameCore* game = g_GameCore;
     if (!game) return;
     InformerPost post;
     post.type = type;
@@ -89,7 +89,7 @@ int32_t SideOf(int32_t position)
 
 void cPlayer::SetSquadStatus(uint32_t value)
 {
-    cGameCore* game = RunningGame();
+    cGameCore* game = g_GameCore;
     PlayerFields& f = m_Fields;
     const uint32_t old = f.squadStatus;
 

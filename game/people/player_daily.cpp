@@ -34,19 +34,19 @@ bool IsHumanClub(const cClub* club)
 
 void Post(int32_t type, const RecordRef& about, const RecordRef& arg = {})
 {
-    if (cGameCore* game = RunningGame()) game->informer.PostMessage(type, about, arg);
+    if (cGameCore* game = g_GameCore) game->informer.PostMessage(type, about, arg);
 }
 
 // The year of the game's date; 0 outside a game.
 int32_t GameYear()
 {
-    const cGameCore* game = RunningGame();
+    const cGameCore* game = g_GameCore;
     return game ? game->clock.GetDate().GetYear() : 0;
 }
 
 bool GetLeagueDefinition(const RecordRef& league, LeagueDefinitionInfo& out)
 {
-    const cGameCore* game = RunningGame();
+    const cGameCore* game = g_GameCore;
     return game && game->compDefinitions.GetLeagueDefinition(league, out);
 }
 
@@ -79,7 +79,7 @@ void cPlayer::DailyUpdate(const cGameDay& today)
 {
     PlayerFields& f = m_Fields;
     const uint32_t now = today.time;
-    const RecordRef userClub = RunningGame() ? RunningGame()->users.GetCurrentClubRef() : RecordRef();
+    const RecordRef userClub = g_GameCore ? g_GameCore->users.GetCurrentClubRef() : RecordRef();
 
     // His club of the day, looked up again only when his club reference has changed under a step.
     RecordRef clubRef = GetClubRef();

@@ -95,7 +95,7 @@ const cPlayer* FindTemplate(const cCollection<cPlayer>* table, const cPlayer& se
 // A country picked by the name generator; the fallback when it has no usable country to pick.
 RecordRef PickCountryOr(const RecordRef& fallback)
 {
-    cGameCore* game = RunningGame();
+    cGameCore* game = g_GameCore;
     const RecordRef picked = game ? game->nameGenerator.PickCountry() : RecordRef();
     return picked.IsSet() ? picked : fallback;
 }
@@ -109,7 +109,7 @@ RecordRef ChooseNationality(const cPlayer::GenerationParams& params, const cClub
         return NextRandom() % 7 != 0 ? leagueCountry : PickCountryOr(leagueCountry);
     if (club)
     {
-        if (NextRandom() % 7 != 0 && RunningGame() && RunningGame()->nameGenerator.IsUsableCountry(clubCountry)) return clubCountry;
+        if (NextRandom() % 7 != 0 && g_GameCore && g_GameCore->nameGenerator.IsUsableCountry(clubCountry)) return clubCountry;
         return PickCountryOr(clubCountry);
     }
     return PickCountryOr(RecordRef());
@@ -118,7 +118,7 @@ RecordRef ChooseNationality(const cPlayer::GenerationParams& params, const cClub
 
 int32_t cPlayer::GenerateNew(GenerationParams params)
 {
-    cGameCore* game = RunningGame();
+    cGameCore* game = g_GameCore;
     const uint32_t now = GameMinutesNow();
     m_Fields.baselineAge = 0;
 

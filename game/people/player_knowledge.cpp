@@ -32,7 +32,7 @@ void cPlayer::SetKnowledgeDivisor(float divisor)
 
 float cPlayer::GetKnowledgeScale() const
 {
-    const cGameCore* game = RunningGame();
+    const cGameCore* game = g_GameCore;
     return game ? static_cast<float>(game->players.GetActiveCount()) / s_knowledgeDivisor : 0.0f;
 }
 

@@ -89,7 +89,7 @@ template <class Value> RecordRef FindBest(const cPlayers& table, const RecordRef
 
 RecordRef UserCountry()
 {
-    const cGameCore* game = RunningGame();
+    const cGameCore* game = g_GameCore;
     if (!game) return RecordRef();
     if (const cClub* club = ClubOf(game->users.GetCurrentClubRef())) return *club->GetCountryRef();
     if (const cPerson* user = game->users.GetCurrentUserRef().GetPerson()) return user->GetCountryRef();
@@ -247,7 +247,7 @@ RecordRef cPlayers::CreateGenerated(const RecordRef& club)
     player.Fields().flags |= cPlayer::kFlagKnown | cPlayer::kFlagSeen;
     cCharacter::GenerateTraits(static_cast<uint32_t>(kKindPlayer) << 24 | static_cast<uint32_t>(index),
                                &player, player.GetAbility());
-    const RecordRef userClub = RunningGame() ? RunningGame()->users.GetCurrentClubRef() : RecordRef();
+    const RecordRef userClub = g_GameCore ? g_GameCore->users.GetCurrentClubRef() : RecordRef();
     if (club.IsSet() && club == userClub) player.CreateSkills(&player);
     ++m_Generated;
     return ref;
@@ -259,7 +259,7 @@ int32_t cPlayers::DropAndDelete(int32_t index)
     {
         const RecordRef ref = player->GetRef().IsSet() ? player->GetRef()
                                                        : RecordRef(static_cast<uint16_t>(index), kKindPlayer);
-        const RecordRef userClubRef = RunningGame() ? RunningGame()->users.GetCurrentClubRef() : RecordRef();
+        const RecordRef userClubRef = g_GameCore ? g_GameCore->users.GetCurrentClubRef() : RecordRef();
         const RecordRef clubRef = player->GetClubRef();
         if (clubRef != userClubRef)
             if (cClub* club = ClubOf(clubRef)) DropPlayer(*club, ref);

@@ -41,7 +41,8 @@ class cTvContract;
 extern cGameCore* g_GameCore;
 
 // The running game: every part of the game reaches the core's owners through it. Only for code that runs
-// inside a game; a record of the core's tables always does.
+// inside a game; a record of the core's tables always does. Code that may also run outside a game (records
+// made by a loader, a tool or a unit test) asks g_GameCore and answers "no game" when it is null.
 cGameCore& Game();
 
 // Where the core's progress titles go; the application installs a sink that drops them. Never null: set it
