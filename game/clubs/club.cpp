@@ -8,8 +8,6 @@
 #include "game/clubs/club_finance.h"
 #include "game/clubs/facility_types.h"
 #include "game/clubs/lineup.h"
-#include "game/clubs/packed_bits.h"
-#include "game/clubs/record_transfer.h"
 #include "game/clubs/stadium.h"
 #include "game/clubs/tactics.h"
 #include "game/people/character.h"
@@ -17,6 +15,8 @@
 #include "game/world/game_core.h"
 #include "game/world/game_texts.h"
 #include "game/world/kit_colours.h"
+#include "game/world/packed_bits.h"
+#include "game/world/record_transfer.h"
 #include "game/world/save_record.h"
 
 using namespace PackedBits;

@@ -7,7 +7,6 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/lineup.h"
-#include "game/clubs/record_transfer.h"
 #include "game/people/coach.h"
 #include "game/people/commercial_manager.h"
 #include "game/people/person.h"
@@ -17,6 +16,7 @@
 #include "game/people/scout.h"
 #include "game/people/user_manager.h"
 #include "game/world/game_core.h"
+#include "game/world/record_transfer.h"
 #include "game/world/save_record.h"
 
 namespace

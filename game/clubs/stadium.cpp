@@ -1,8 +1,8 @@
 #include "game/clubs/stadium.h"
 
-#include "game/clubs/packed_bits.h"
-#include "game/clubs/record_transfer.h"
 #include "game/world/game_texts.h"
+#include "game/world/packed_bits.h"
+#include "game/world/record_transfer.h"
 #include "game/world/save_record.h"
 
 using namespace PackedBits;

@@ -16,6 +16,7 @@
 #include "game/world/game_time.h"
 #include "game/world/game_random.h"
 #include "game/world/game_texts.h"
+#include "game/world/record_transfer.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
 
@@ -607,25 +608,6 @@ int32_t cPerson::FormatFaceTexture(std::string& name) const
 // --- Save record
 // -----------------------------------------------------------------------------------------------------
 
-namespace
-{
-// The two directions of the person record over one field list: the writer stores each field, the reader
-// fills it.
-struct PersonRecordOut
-{
-    cRecordWriter& record;
-    void U16(size_t at, const uint16_t& value) { record.U16(at, value); }
-    void U32(size_t at, const uint32_t& value) { record.U32(at, value); }
-};
-
-struct PersonRecordIn
-{
-    cRecordReader& record;
-    void U16(size_t at, uint16_t& value) { value = record.U16(at); }
-    void U32(size_t at, uint32_t& value) { value = record.U32(at); }
-};
-} // namespace
-
 // The 48-byte person record: each field once, for both directions. The check value and the packed word of
 // the negotiation rounds and the cached level pass through the caller.
 template <class IO> void cPerson::TransferRecord(IO& io, uint32_t& check, uint32_t& packed)
@@ -648,7 +630,7 @@ int32_t cPerson::WriteRecord(cSaveStream& stream, uint8_t* buffer, size_t size, 
 {
     if (!buffer || offset > size || size - offset < kRecordSize) return kSaveErrBadBuffer;
     cRecordWriter record(buffer + offset, kRecordSize);
-    PersonRecordOut out{record};
+    cRecordSave out(record);
     uint32_t check = kCheckValue;
     const uint32_t rounds = (m_Flags & kRoundsMask) >> kRoundsShift;
     const uint32_t level = (m_Flags & kLevelMask) >> kLevelShift;
@@ -661,7 +643,7 @@ int32_t cPerson::ReadRecord(cSaveStream& stream, const uint8_t* data, size_t siz
 {
     if (!data || size < kRecordSize) return kSaveErrBadChunk;
     cRecordReader record(data, kRecordSize);
-    PersonRecordIn in{record};
+    cRecordLoad in(record);
     uint32_t check = 0, packed = 0;
     TransferRecord(in, check, packed);
     m_Flags = (m_Flags & ~(kRoundsMask | kLevelMask)) | ((packed >> 1) & 7) << kRoundsShift |

@@ -11,6 +11,7 @@
 #include "game/clubs/lineup.h"
 #include "game/people/users.h"
 #include "game/world/game_core.h"
+#include "game/world/record_transfer.h"
 #include "game/world/save_record.h"
 
 UserInterfaceBlockHook g_UserInterfaceBlockHook = nullptr;
@@ -440,87 +441,11 @@ void cUserManager::SetSavedValues(const SavedValues& v)
 // --- "USER" record
 // -----------------------------------------------------------------------------------------------------
 
-// The "USER" record's two directions for its one field description: a field is written from the member, or
-// read into it; images of other records are handed the record's bytes at their offset.
-class cUserRecordWriter
-{
-public:
-    static constexpr bool kReading = false;
-    explicit cUserRecordWriter(uint8_t* record)
-        : m_record(record), m_out(record, cUserManager::kUserRecordSize)
-    {
-    }
-
-    void U8(size_t at, uint8_t& value) { m_out.U8(at, value); }
-    void S8(size_t at, int8_t& value) { m_out.U8(at, static_cast<uint8_t>(value)); }
-    void U16(size_t at, uint16_t& value) { m_out.U16(at, value); }
-    void S32(size_t at, int32_t& value) { m_out.S32(at, value); }
-    void U32(size_t at, uint32_t& value) { m_out.U32(at, value); }
-    void F32(size_t at, float& value) { m_out.F32(at, value); }
-    void Bytes(size_t at, uint8_t* bytes, size_t count) { m_out.Bytes(at, bytes, count); }
-    // A text field always ends inside the field.
-    void Text(size_t at, char* text, size_t size)
-    {
-        m_out.Bytes(at, text, size);
-        m_out.U8(at + size - 1, 0);
-    }
-    void Ref(size_t at, RecordRef& ref)
-    {
-        m_out.U16(at, ref.index);
-        m_out.U16(at + 2, ref.kind);
-    }
-    void Refs(size_t at, RecordRef* refs, int32_t count)
-    {
-        for (int32_t i = 0; i < count; ++i)
-            Ref(at + 4 * static_cast<size_t>(i), refs[i]);
-    }
-    uint8_t* At(size_t at) { return m_record + at; }
-
-private:
-    uint8_t* m_record;
-    cRecordWriter m_out;
-};
-
-class cUserRecordReader
-{
-public:
-    static constexpr bool kReading = true;
-    explicit cUserRecordReader(const uint8_t* record)
-        : m_record(record), m_in(record, cUserManager::kUserRecordSize)
-    {
-    }
-
-    void U8(size_t at, uint8_t& value) { value = m_in.U8(at); }
-    void S8(size_t at, int8_t& value) { value = static_cast<int8_t>(m_in.U8(at)); }
-    void U16(size_t at, uint16_t& value) { value = m_in.U16(at); }
-    void S32(size_t at, int32_t& value) { value = m_in.S32(at); }
-    void U32(size_t at, uint32_t& value) { value = m_in.U32(at); }
-    void F32(size_t at, float& value) { value = m_in.F32(at); }
-    void Bytes(size_t at, uint8_t* bytes, size_t count) { m_in.Bytes(at, bytes, count); }
-    // A text from the file may lack its terminator.
-    void Text(size_t at, char* text, size_t size)
-    {
-        m_in.Bytes(at, text, size);
-        text[size - 1] = 0;
-    }
-    void Ref(size_t at, RecordRef& ref) { ref = RecordRef(m_in.U16(at), m_in.U16(at + 2)); }
-    void Refs(size_t at, RecordRef* refs, int32_t count)
-    {
-        for (int32_t i = 0; i < count; ++i)
-            Ref(at + 4 * static_cast<size_t>(i), refs[i]);
-    }
-    const uint8_t* At(size_t at) const { return m_record + at; }
-
-private:
-    const uint8_t* m_record;
-    cRecordReader m_in;
-};
-
 template <class IO> void cUserManager::TransferRecord(IO& io)
 {
     io.Text(0, m_FirstName, kNameSize);
     io.Text(64, m_Surname, kNameSize);
-    if constexpr (IO::kReading)
+    if constexpr (IO::kLoading)
         m_Ledger.ReadImage(io.At(kLedgerAt));
     else
         m_Ledger.WriteImage(io.At(kLedgerAt));
@@ -531,15 +456,15 @@ template <class IO> void cUserManager::TransferRecord(IO& io)
     {
         const size_t at = kApplicationsAt + 4 * static_cast<size_t>(i);
         uint32_t entry =
-            !IO::kReading && i < m_Applications.GetLength() ? m_Applications.GetRaw(i) & 0x1FFFFu : 0;
+            !IO::kLoading && i < m_Applications.GetLength() ? m_Applications.GetRaw(i) & 0x1FFFFu : 0;
         io.U32(at, entry);
-        if (IO::kReading && (entry & 0xFFFF) != 0) m_Applications.AppendRaw(entry & 0x1FFFFu);
+        if (IO::kLoading && (entry & 0xFFFF) != 0) m_Applications.AppendRaw(entry & 0x1FFFFu);
     }
     if (g_UserInterfaceBlockHook)
     {
         uint8_t block[kInterfaceBlockSize] = {};
         io.Bytes(kInterfaceAt, block, kInterfaceBlockSize);
-        if constexpr (IO::kReading)
+        if constexpr (IO::kLoading)
             g_UserInterfaceBlockHook(block, 0);
         else
             g_UserInterfaceBlockHook(io.At(kInterfaceAt), 1);
@@ -573,7 +498,7 @@ template <class IO> void cUserManager::TransferRecord(IO& io)
     io.U8(kFlagA1At, a1);
     io.U32(kPacked1At, packed1);
     io.U32(kPacked2At, packed2);
-    if constexpr (IO::kReading)
+    if constexpr (IO::kLoading)
     {
         const uint32_t a = (a0 & 1u) | (a1 & 1u) << 1 | Move(packed1, 12, 1, 2) | Move(packed1, 13, 1, 3) |
                            Move(packed1, 16, 2, 4) | Move(packed1, 18, 1, 6) | Move(packed1, 19, 4, 8) |
@@ -600,7 +525,7 @@ template <class IO> void cUserManager::TransferRecord(IO& io)
     io.U16(kSpareAt + 10, m_Spare5);
 
     // The club's line-up is written from the club; a read keeps it until the club is known.
-    if constexpr (IO::kReading)
+    if constexpr (IO::kLoading)
     {
         io.Bytes(kLineupAt, m_SavedLineup, sizeof m_SavedLineup);
         m_HasSavedLineup = true;
@@ -610,7 +535,7 @@ template <class IO> void cUserManager::TransferRecord(IO& io)
     for (int32_t i = 0; i < kTacticSlotCount; ++i)
     {
         const size_t at = kTacticsAt + kTacticRecordSize * static_cast<size_t>(i);
-        if constexpr (IO::kReading)
+        if constexpr (IO::kLoading)
             m_Tactics[i].ReadSaveRecord(io.At(at), kTacticRecordSize);
         else
             m_Tactics[i].WriteSaveRecord(io.At(at), kTacticRecordSize);
@@ -627,7 +552,7 @@ template <class IO> void cUserManager::TransferRecord(IO& io)
     for (int32_t i = 0; i < kFractionCount; ++i)
         io.F32(kOptionsAt + 8 + 4 * static_cast<size_t>(i), m_Fractions[i]);
     io.Refs(kSetPieceAt, m_SetPieceOrder, kSetPieceOrderSize);
-    if constexpr (IO::kReading)
+    if constexpr (IO::kLoading)
     {
         m_RecordPurchase.ReadSaveRecord(io.At(kRecordPurchaseAt));
         m_RecordSale.ReadSaveRecord(io.At(kRecordSaleAt));
@@ -642,7 +567,8 @@ template <class IO> void cUserManager::TransferRecord(IO& io)
 int32_t cUserManager::WriteRecord(cSaveStream& stream, uint8_t* record, size_t size)
 {
     if (!record || size < kUserRecordSize) return kErrNoRecord;
-    cUserRecordWriter io(record);
+    cRecordWriter out(record, kUserRecordSize);
+    cRecordSave io(out);
     TransferRecord(io);
     return WriteRecordInto(stream, record, kUserRecordSize, kManagerRecordOffset);
 }
@@ -652,7 +578,8 @@ int32_t cUserManager::ReadRecord(cSaveStream& stream, const uint8_t* record, siz
     if (!record || size < kUserRecordSize) return kErrNoRecord;
     m_Applications.Reset();
     m_Applications.Allocate(kApplicationCapacity);
-    cUserRecordReader io(record);
+    cRecordReader in(record, kUserRecordSize);
+    cRecordLoad io(in);
     TransferRecord(io);
 
     m_ReadingRecord = true;

@@ -12,6 +12,8 @@ class cRecordWriter
 {
 public:
     cRecordWriter(void* data, size_t size) : m_data(static_cast<uint8_t*>(data)), m_size(size) {}
+    // The record's bytes, for the images of other records kept inside it at known offsets.
+    uint8_t* Data() const { return m_data; }
 
     void U8(size_t offset, uint8_t value)
     {
@@ -56,6 +58,8 @@ class cRecordReader
 {
 public:
     cRecordReader(const void* data, size_t size) : m_data(static_cast<const uint8_t*>(data)), m_size(size) {}
+    // The record's bytes, for the images of other records kept inside it at known offsets.
+    const uint8_t* Data() const { return m_data; }
 
     uint8_t U8(size_t offset) { return Fits(offset, 1) ? m_data[offset] : 0; }
     uint16_t U16(size_t offset)

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "game/clubs/packed_bits.h"
 #include "game/clubs/stadium.h"
+#include "game/world/packed_bits.h"
 #include "record_bytes.h"
 
 using namespace PackedBits;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "game/clubs/packed_bits.h"
+#include "game/world/packed_bits.h"
 #include "game/world/record_ref.h"
 #include "game/world/save_record.h"
 
@@ -35,6 +35,20 @@ public:
     void S32(size_t offset, int32_t& value) { value = m_r.S32(m_at + offset); }
     void Ref(size_t offset, RecordRef& value) { value = RecordRef::FromWord(m_r.U32(m_at + offset)); }
     void Bytes(size_t offset, void* data, size_t count) { m_r.Bytes(m_at + offset, data, count); }
+    void F32(size_t offset, float& value) { value = m_r.F32(m_at + offset); }
+    // A text from the file may lack its terminator: it is cut to end inside the field.
+    void Text(size_t offset, char* text, size_t size)
+    {
+        m_r.Bytes(m_at + offset, text, size);
+        text[size - 1] = 0;
+    }
+    void Refs(size_t offset, RecordRef* refs, int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            Ref(offset + 4 * static_cast<size_t>(i), refs[i]);
+    }
+    // The bytes of an image of another record kept at the offset.
+    const uint8_t* At(size_t offset) const { return m_r.Data() + m_at + offset; }
     // Bytes no field covers: nothing to read.
     void Zero(size_t /*offset*/, size_t /*count*/) {}
     // A stored field of size bytes (1, 2 or 4) made of runs of member bits.
@@ -67,6 +81,19 @@ public:
     void S32(size_t offset, const int32_t& value) { m_w.S32(m_at + offset, value); }
     void Ref(size_t offset, const RecordRef& value) { m_w.U32(m_at + offset, value.ToWord()); }
     void Bytes(size_t offset, const void* data, size_t count) { m_w.Bytes(m_at + offset, data, count); }
+    void F32(size_t offset, const float& value) { m_w.F32(m_at + offset, value); }
+    // A text field always ends inside the field.
+    void Text(size_t offset, const char* text, size_t size)
+    {
+        m_w.Bytes(m_at + offset, text, size);
+        m_w.U8(m_at + offset + size - 1, 0);
+    }
+    void Refs(size_t offset, const RecordRef* refs, int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            Ref(offset + 4 * static_cast<size_t>(i), refs[i]);
+    }
+    uint8_t* At(size_t offset) const { return m_w.Data() + m_at + offset; }
     // Bytes no field covers are written as 0, whatever the scratch record held before, so that equal worlds
     // give equal save files.
     void Zero(size_t offset, size_t count)
