@@ -150,11 +150,28 @@ int32_t cHeadlessGame::JoinAsManager(int32_t clubIndex, const char* fullName)
 
 int32_t cHeadlessGame::LoadGame(const std::string& contentFolder, const std::string& slotFile)
 {
-    if (const int32_t result = MakeCore(contentFolder, 0); result != 0) return result;
     std::vector<uint8_t> buffer(kJobBufferSize), second(kJobBufferSize);
     const std::string file = GamePath(slotFile);
-    if (!m_core->RequestLoad(file.c_str(), buffer.data(), second.data(), kJobBufferSize)) return kBusy;
-    return RunJob();
+    const std::string root = GamePath(contentFolder);
+    // The job's time is the load's alone, not the game database's before it.
+    auto jobStart = std::chrono::steady_clock::now();
+    const PrepareCoreFn prepare = [&](std::unique_ptr<cGameCore>& fresh) {
+        fresh = m_factory ? m_factory() : std::make_unique<cGameCore>();
+        const cDateTime start(cGameCore::kStartDateWord);
+        const int32_t result = fresh->Init(root.c_str(), &start, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        jobStart = std::chrono::steady_clock::now();
+        return result;
+    };
+    const int32_t result =
+        LoadSavedGame(m_core, prepare, {file.c_str(), buffer.data(), second.data(), kJobBufferSize});
+    m_lastJobSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - jobStart).count();
+    if (result == kLoadNotServed) return kBusy;
+    if (result != 0) return result;
+    // The new game's contract went with the game it was made for.
+    m_userContract.reset();
+    m_lastStepResult = 0;
+    m_lastStepStage = 0;
+    return 0;
 }
 
 int32_t cHeadlessGame::SaveGame(const std::string& slotFile)
@@ -404,7 +421,7 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
         {
             std::fprintf(out, "Loading %s failed (%d)\n", options.loadFile.c_str(), result);
             game.PrintReport(out);
-            exitCode = game.GetCore() && game.GetCore()->IsHalted() ? kHeadlessHalted : kHeadlessFileFailed;
+            exitCode = kHeadlessFileFailed;
         }
         else
             std::fprintf(out, "Loaded %s\n", options.loadFile.c_str());

@@ -10,6 +10,7 @@
 
 #include "game/clubs/contracts.h"
 #include "game/world/game_core.h"
+#include "game/world/game_load.h"
 
 // The folders under ASSETS whose "CLUBS.BIN" a new game loads ("" is ASSETS itself): the six playable
 // countries' folders of the sample world and its common folder. The competition definitions will name the
@@ -51,7 +52,8 @@ public:
     // with the given index under a three-year contract. 0; 4 without a game, a club of that index or a
     // manager.
     int32_t JoinAsManager(int32_t clubIndex, const char* fullName = "Alex Morrow");
-    // A new core on the content folder with the game of a slot file loaded into it: 0 or the load's answer.
+    // A new core on the content folder with the game of a slot file loaded into it, which then replaces the
+    // game in hand: 0 or the load's answer. A failed load leaves the game in hand as it was.
     int32_t LoadGame(const std::string& contentFolder, const std::string& slotFile);
     // 0 or the save's answer; the busy answer 31299 when the core cannot take the job.
     int32_t SaveGame(const std::string& slotFile);
@@ -73,7 +75,7 @@ public:
     void PrintReport(std::FILE* out) const;
     void PrintLoadFailures(std::FILE* out) const;
 
-    static constexpr int32_t kBusy = 31299;
+    static constexpr int32_t kBusy = kLoadNotServed;
 
 private:
     int32_t MakeCore(const std::string& contentFolder, int32_t seed);

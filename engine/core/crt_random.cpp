@@ -21,3 +21,8 @@ int32_t CrtRand()
     while (!s_state.compare_exchange_weak(x, next, std::memory_order_relaxed));
     return static_cast<int32_t>((next >> 16) & kCrtRandMax);
 }
+
+uint32_t CrtRandState()
+{
+    return s_state.load(std::memory_order_relaxed);
+}

@@ -9,3 +9,5 @@ constexpr int32_t kCrtRandMax = 0x7FFF;
 void CrtSrand(uint32_t seed);
 // 0 .. 32767.
 int32_t CrtRand();
+// The state as it stands, so a caller can put it back with CrtSrand.
+uint32_t CrtRandState();

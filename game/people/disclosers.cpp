@@ -12,9 +12,10 @@
 #include "game/people/positions.h"
 #include "game/world/save_record.h"
 
+cDiscloserTable* g_DiscloserTable = nullptr;
+
 namespace
 {
-cDiscloserTable* g_DiscloserTable = nullptr;
 cDiscloserPlayerFacts g_DefaultFacts;
 cDiscloserPlayerFacts* g_Facts = &g_DefaultFacts;
 

@@ -137,6 +137,7 @@ void BindDiscloserAccessors(cDiscloserTable& table);
 
 // The table the game reads, or null.
 cDiscloserTable* GetDiscloserTable();
+extern cDiscloserTable* g_DiscloserTable;
 
 // The truncated mean of an id over a club's squad, counting only the values the user may see (0 when none
 // is); visible / resolvable players is written to the share when given.

@@ -124,6 +124,19 @@ cGameCore::~cGameCore()
     if (GetGameOptions() == &options) PublishGameOptions(nullptr);
 }
 
+void cGameCore::MakeCurrent()
+{
+    g_GameCore = this;
+    PublishGameOptions(&options);
+    SetDateTextLanguage(options.language);
+    g_StringTable = m_strings;
+    g_LanguageStringTable = m_pstrings;
+    g_CharacteristicsTable = &characteristics;
+    g_CharSkillTypes = &charSkillTypes;
+    g_AllSkills = &charSkillTypes.GetAllSkills();
+    g_DiscloserTable = &players.disclosers;
+}
+
 void cGameCore::DeleteOwned()
 {
     delete m_ham;

@@ -144,6 +144,9 @@ public:
 
     // Back to an empty, idle core. Only for a core that nothing else uses at the time.
     void Reset();
+    // Makes this the running game again: the accessor, the options and every table the game reaches
+    // process-wide point at this core's own (another core made since may have taken them).
+    void MakeCurrent();
 
     // Loads the game database: 0; 4 when the countries or cities cannot be loaded or the core is not idle;
     // the progressor's own error. Other load failures do not end it: see GetLoadFailures.

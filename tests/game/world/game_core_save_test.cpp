@@ -6,6 +6,10 @@
 #include "app/headless/headless_runner.h"
 #include "core_test_support.h"
 #include "engine/core/random.h"
+#include "game/world/save_record.h"
+#include "game/world/save_stream.h"
+
+#include <zlib.h>
 
 namespace
 {
@@ -115,4 +119,124 @@ TEST(GameCoreSave, AFailedLoadIsAnsweredAndLeavesTheCoreIdle)
     EXPECT_EQ(core.GetState(), cGameCore::kStateIdle);
     EXPECT_EQ(core.GetRequest(), cGameCore::kRequestNone);
     EXPECT_FALSE(core.IsHalted());
+}
+
+namespace
+{
+void WriteBytes(const std::string& native, const std::string& bytes)
+{
+    std::ofstream(native, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<long>(bytes.size()));
+}
+
+struct Block
+{
+    size_t offset;
+    uint32_t packed;
+    uint32_t raw;
+};
+
+// The file's blocks: each a packed size, a raw size and the packed bytes.
+std::vector<Block> BlocksOf(const std::string& bytes)
+{
+    std::vector<Block> blocks;
+    for (size_t at = 0; at + 8 <= bytes.size();)
+    {
+        cRecordReader r(reinterpret_cast<const uint8_t*>(bytes.data()) + at, 8);
+        const Block block{at, r.U32(0), r.U32(4)};
+        if (block.packed == 0) break;
+        blocks.push_back(block);
+        at += 8 + block.packed;
+    }
+    return blocks;
+}
+
+std::string PatchWord(std::string bytes, size_t at, uint32_t value)
+{
+    uint8_t word[4];
+    cRecordWriter(word, 4).U32(0, value);
+    bytes.replace(at, 4, reinterpret_cast<const char*>(word), 4);
+    return bytes;
+}
+
+// The first block again with its first chunk header's record size changed, packed anew.
+std::string WithFirstChunkSizeChanged(const std::string& bytes, const Block& first)
+{
+    std::vector<uint8_t> raw(first.raw);
+    uLongf rawSize = first.raw;
+    EXPECT_EQ(uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(bytes.data()) + first.offset + 8,
+                         first.packed),
+              Z_OK);
+    cRecordWriter(raw.data(), 4).U16(2, static_cast<uint16_t>(cRecordReader(raw.data(), 4).U16(2) + 1));
+    std::vector<uint8_t> packed(compressBound(first.raw));
+    uLongf packedSize = packed.size();
+    EXPECT_EQ(compress(packed.data(), &packedSize, raw.data(), first.raw), Z_OK);
+    uint8_t sizes[8];
+    cRecordWriter(sizes, 8).U32(0, static_cast<uint32_t>(packedSize));
+    cRecordWriter(sizes, 8).U32(4, first.raw);
+    std::string out(reinterpret_cast<const char*>(sizes), 8);
+    out.append(reinterpret_cast<const char*>(packed.data()), packedSize);
+    out.append(bytes, first.offset + 8 + first.packed, std::string::npos);
+    return out;
+}
+} // namespace
+
+// A load that fails leaves the game in hand exactly as it was: every damaged file gives its error, the next
+// save is the save before the attempts, and the days after them are the days the game would have played.
+TEST(GameCoreSave, AFailedLoadLeavesTheRunningGameAsItWas)
+{
+    SampleContent content;
+    std::string before;
+    std::string later;
+    {
+        cHeadlessGame game;
+        ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 21), 0);
+        ASSERT_EQ(game.JoinAsManager(1), 0);
+        ASSERT_EQ(game.AdvanceDays(20), 20);
+        ASSERT_EQ(game.SaveGame(content.Native("before.sav")), 0);
+        before = ReadFile(content.Native("before.sav"));
+        ASSERT_EQ(game.AdvanceDays(3), 3);
+        ASSERT_EQ(game.SaveGame(content.Native("later.sav")), 0);
+        later = ReadFile(content.Native("later.sav"));
+    }
+    const std::vector<Block> blocks = BlocksOf(before);
+    ASSERT_GE(blocks.size(), 3u);
+    const size_t second = blocks[1].offset;
+    std::string dropped = before;
+    dropped.erase(second, 8 + blocks[1].packed);
+    std::string flipped = before;
+    flipped[second + 8 + 5] ^= 0x40;
+
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        int32_t result;
+    } cases[] = {
+        {"cut inside the clubs", before.substr(0, 16728), kSaveErrBadChunk},
+        {"cut after the first block", before.substr(0, second), kSaveErrBadChunk},
+        {"a flipped byte in a block", flipped, kSaveErrBadBlock},
+        {"a packed size past the buffer", PatchWord(before, second, 0x7FFFFFFF), kSaveErrPackedTooLarge},
+        {"a raw size past the buffer", PatchWord(before, second + 4, 0x7FFFFFFF), kSaveErrRawTooLarge},
+        {"a raw size of one less", PatchWord(before, second + 4, blocks[1].raw - 1), kSaveErrBadBlock},
+        {"a dropped block", dropped, kSaveErrBadChunk},
+        {"a changed chunk header", WithFirstChunkSizeChanged(before, blocks[0]), kSaveErrBadChunk},
+    };
+
+    cHeadlessGame game;
+    ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 21), 0);
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    ASSERT_EQ(game.AdvanceDays(20), 20);
+    const cGameCore* core = game.GetCore();
+    for (const Case& c : cases)
+    {
+        WriteBytes(content.Native("damaged.sav"), c.bytes);
+        EXPECT_EQ(game.LoadGame(TOLVANE_SAMPLE_ROOT, content.Native("damaged.sav")), c.result) << c.what;
+        ASSERT_EQ(game.GetCore(), core) << c.what;
+        EXPECT_EQ(g_GameCore, core) << c.what;
+        ASSERT_EQ(game.SaveGame(content.Native("again.sav")), 0) << c.what;
+        EXPECT_TRUE(ReadFile(content.Native("again.sav")) == before) << c.what;
+    }
+    ASSERT_EQ(game.AdvanceDays(3), 3);
+    ASSERT_EQ(game.SaveGame(content.Native("again.sav")), 0);
+    EXPECT_TRUE(ReadFile(content.Native("again.sav")) == later);
 }

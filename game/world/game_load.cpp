@@ -1,0 +1,81 @@
+#include "game/world/game_load.h"
+
+#include "engine/core/crt_random.h"
+#include "engine/core/random.h"
+#include "game/people/fast_forward.h"
+#include "game/people/player.h"
+#include "game/people/users.h"
+
+namespace
+{
+// A game's state outside its core; a new core's Init and a load both overwrite it.
+struct ProcessState
+{
+    uint32_t crtState = 0;
+    uint32_t randomState = 0;
+    uint32_t playerRandomState = 0;
+    cLogUser profile;
+    FastForwardState fastForward;
+
+    static ProcessState Capture()
+    {
+        ProcessState state;
+        state.crtState = CrtRandState();
+        state.randomState = GetRandomSeed();
+        state.playerRandomState = cPlayer::GetPlayerRandomState();
+        state.profile = g_LogUser;
+        state.fastForward = g_FastForward;
+        return state;
+    }
+
+    void Restore() const
+    {
+        CrtSrand(crtState);
+        SetRandomSeed(randomState);
+        cPlayer::SetPlayerRandomState(playerRandomState);
+        g_LogUser = profile;
+        g_FastForward = fastForward;
+    }
+};
+
+int32_t LoadInto(cGameCore& core, const LoadJob& job)
+{
+    if (!core.RequestLoad(job.file, job.blockBuffer, job.secondBuffer, job.bufferSize)) return kLoadNotServed;
+    const int32_t result = core.Step(0, 0);
+    if (core.GetRequest() != cGameCore::kRequestNone && !core.IsHalted()) return kLoadNotServed;
+    if (result == 0 && core.IsHalted()) return 4;
+    return result;
+}
+
+// A core is destroyed while it is the running game: its people give their skills back to the skills table
+// the globals name, which must be their own.
+void Destroy(std::unique_ptr<cGameCore>& core)
+{
+    if (!core) return;
+    core->MakeCurrent();
+    core.reset();
+}
+} // namespace
+
+int32_t LoadSavedGame(std::unique_ptr<cGameCore>& running, const PrepareCoreFn& prepare, const LoadJob& job)
+{
+    const ProcessState before = ProcessState::Capture();
+    std::unique_ptr<cGameCore> fresh;
+    int32_t result = prepare(fresh);
+    if (result == 0) result = fresh ? LoadInto(*fresh, job) : 4;
+    if (result == 0)
+    {
+        // Taking the old game down draws from the generator (a player's reset does), so the loaded game's
+        // state is put back after it.
+        const ProcessState loaded = ProcessState::Capture();
+        Destroy(running);
+        running = std::move(fresh);
+        running->MakeCurrent();
+        loaded.Restore();
+        return 0;
+    }
+    Destroy(fresh);
+    before.Restore();
+    if (running) running->MakeCurrent();
+    return result;
+}
