@@ -53,7 +53,8 @@ TEST(ImageImport, UnknownExtensionFallsBackOnTheFirstHandlerTable)
     EXPECT_NE(Load(PngBytes(), "anim.gif"), nullptr);
     EXPECT_EQ(Load(PngBytes(), "anim.gi"), nullptr);
     EXPECT_EQ(calls, 1);
-    qImage_BuildHandlerTables();
+    EXPECT_TRUE(IsStaticInitHookEntry(kqImageHandlersStaticInit.entry));
+    kqImageHandlersStaticInit.build(); // start-up leaves both tables empty
     EXPECT_EQ(table.Count(), 0);
     EXPECT_EQ(Load(PngBytes(), "anim.gif"), nullptr);
 }
