@@ -92,7 +92,8 @@ qImageHandlerTable& qImage_ExportHandlers();
 
 // Makes both tables empty; the start-up order runs it through the hook below.
 void qImage_BuildHandlerTables();
-inline constexpr StaticInitHook kqImageHandlersStaticInit{STATIC_INIT_IMAGE_HANDLERS, qImage_BuildHandlerTables};
+inline constexpr StaticInitHook kqImageHandlersStaticInit{STATIC_INIT_IMAGE_HANDLERS,
+                                                          qImage_BuildHandlerTables};
 
 // Writes the image as a PNG file: palettised images keep their palette, images with alpha become 8-bit RGBA,
 // the rest 8-bit RGB (block formats are converted first). False when the image is empty or the stream

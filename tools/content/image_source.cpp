@@ -129,7 +129,8 @@ PictureSource ParsePictureSource(const std::string& text, const std::string& sou
             const char c = parseCharacter(words[1]);
             if (words[2] != "vertical" && words[2] != "horizontal")
                 throw fault("a gradient runs vertical or horizontal");
-            source.legend.push_back({c, parseColour(words[3]), parseColour(words[4]), true, words[2] == "vertical"});
+            source.legend.push_back(
+                {c, parseColour(words[3]), parseColour(words[4]), true, words[2] == "vertical"});
         }
         else if (key == "output" && n >= 2)
         {
@@ -140,7 +141,8 @@ PictureSource ParsePictureSource(const std::string& text, const std::string& sou
                 if (name.find_first_of("/\\:") != std::string::npos || name[0] == '.')
                     throw fault("'" + name + "' is not a plain file name");
                 const std::string ext = Extension(name);
-                if (ext != ".qmg" && ext != ".png" && ext != ".tga" && ext != ".bmp" && ext != ".jpg" && ext != ".dds")
+                if (ext != ".qmg" && ext != ".png" && ext != ".tga" && ext != ".bmp" && ext != ".jpg" &&
+                    ext != ".dds")
                     throw fault("'" + name + "': no writer for that extension");
                 source.outputs.push_back(name);
             }
@@ -180,7 +182,8 @@ std::unique_ptr<qImage> BuildPicture(const PictureSource& source)
             if (entry->gradient)
             {
                 const int32_t along = entry->vertical ? y : x, span = entry->vertical ? height : width;
-                colour = Mix(entry->from, entry->to, span > 1 ? static_cast<double>(along) / (span - 1) : 0.0);
+                colour =
+                    Mix(entry->from, entry->to, span > 1 ? static_cast<double>(along) / (span - 1) : 0.0);
             }
             uint8_t* p = level.pixels + static_cast<size_t>(y) * level.pitch + 4 * static_cast<size_t>(x);
             for (int i = 0; i < 4; ++i)
@@ -211,10 +214,9 @@ std::vector<uint8_t> BuildPictureFile(const qImage& picture, const std::string& 
         int32_t levels = 1;
         while ((side >> levels) > 0)
             ++levels;
-        const std::unique_ptr<qImage> chain =
-            picture.Convert(picture.GetWidth(), picture.GetHeight(), levels, qImageFormat::ARGB_8888,
-                            Quarry_lib::qImageFilter::Box, Quarry_lib::qImageWindow::None,
-                            Quarry_lib::qImageDither::None);
+        const std::unique_ptr<qImage> chain = picture.Convert(
+            picture.GetWidth(), picture.GetHeight(), levels, qImageFormat::ARGB_8888,
+            Quarry_lib::qImageFilter::Box, Quarry_lib::qImageWindow::None, Quarry_lib::qImageDither::None);
         if (chain == nullptr) throw std::runtime_error("picture: cannot build the level chain");
         return BuildDdsFile(*chain);
     }

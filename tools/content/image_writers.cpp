@@ -49,7 +49,8 @@ void Set32(std::vector<uint8_t>& out, size_t offset, uint32_t value)
 qImageLevelInfo Level0(const qImage& image, const char* who)
 {
     qImageLevelInfo level;
-    if (image.IsEmpty() || !image.GetLevel(0, level)) throw std::invalid_argument(std::string(who) + ": empty image");
+    if (image.IsEmpty() || !image.GetLevel(0, level))
+        throw std::invalid_argument(std::string(who) + ": empty image");
     return level;
 }
 
@@ -66,7 +67,8 @@ uint32_t Mask(qImageFormat format, qImageChannel channel)
 {
     const int32_t bits = Quarry_lib::qImageFormat_ChannelBits(format, channel);
     if (bits <= 0) return 0;
-    return static_cast<uint32_t>(((uint64_t{1} << bits) - 1) << Quarry_lib::qImageFormat_ChannelShift(format, channel));
+    return static_cast<uint32_t>(((uint64_t{1} << bits) - 1)
+                                 << Quarry_lib::qImageFormat_ChannelShift(format, channel));
 }
 
 // TGA packets over pixels of n bytes: repeats for two or more equal pixels, literals otherwise.
@@ -87,7 +89,8 @@ void TgaPackets(std::vector<uint8_t>& out, const uint8_t* pixels, size_t count, 
             continue;
         }
         size_t literal = 1;
-        while (i + literal < count && literal < 128 && !(i + literal + 1 < count && same(i + literal, i + literal + 1)))
+        while (i + literal < count && literal < 128 &&
+               !(i + literal + 1 < count && same(i + literal, i + literal + 1)))
             ++literal;
         out.push_back(static_cast<uint8_t>(literal - 1));
         out.insert(out.end(), pixels + i * n, pixels + (i + literal) * n);
@@ -122,11 +125,13 @@ void BmpRleRow(std::vector<uint8_t>& out, const std::vector<uint8_t>& row, bool 
             if (four)
             {
                 for (size_t k = 0; k < literal; k += 2, ++bytes)
-                    out.push_back(static_cast<uint8_t>(row[i + k] << 4 | (k + 1 < literal ? row[i + k + 1] : 0)));
+                    out.push_back(
+                        static_cast<uint8_t>(row[i + k] << 4 | (k + 1 < literal ? row[i + k + 1] : 0)));
             }
             else
             {
-                out.insert(out.end(), row.begin() + static_cast<long>(i), row.begin() + static_cast<long>(i + literal));
+                out.insert(out.end(), row.begin() + static_cast<long>(i),
+                           row.begin() + static_cast<long>(i + literal));
                 bytes = literal;
             }
             if (bytes & 1) out.push_back(0);
@@ -205,7 +210,8 @@ bool CompressJpeg(sJpegWrite* w, const uint8_t* pixels, uint32_t width, uint32_t
     jpeg_start_compress(&w->info, TRUE);
     while (w->info.next_scanline < height)
     {
-        JSAMPROW row = const_cast<JSAMPROW>(pixels + static_cast<size_t>(w->info.next_scanline) * width * components);
+        JSAMPROW row =
+            const_cast<JSAMPROW>(pixels + static_cast<size_t>(w->info.next_scanline) * width * components);
         jpeg_write_scanlines(&w->info, &row, 1);
     }
     jpeg_finish_compress(&w->info);
@@ -253,10 +259,10 @@ std::vector<uint8_t> BuildTgaFile(const qImage& image, const TgaOptions& options
     Level0(image, "tga");
     std::unique_ptr<qImage> keep;
     const qImageFormat format = image.GetFormat();
-    const qImageFormat as = format == qImageFormat::PAL_8 || format == qImageFormat::RGB_888 ||
-                                    format == qImageFormat::ARGB_1555
-                                ? format
-                                : qImageFormat::ARGB_8888;
+    const qImageFormat as =
+        format == qImageFormat::PAL_8 || format == qImageFormat::RGB_888 || format == qImageFormat::ARGB_1555
+            ? format
+            : qImageFormat::ARGB_8888;
     const qImageLevelInfo level = Level0(In(image, as, keep), "tga");
     const bool mapped = as == qImageFormat::PAL_8;
     const uint32_t pixelBytes = static_cast<uint32_t>(Quarry_lib::qImageFormat_BitsPerPixel(as) / 8);
@@ -276,7 +282,9 @@ std::vector<uint8_t> BuildTgaFile(const qImage& image, const TgaOptions& options
     out[15] = static_cast<uint8_t>(level.height >> 8);
     out[16] = static_cast<uint8_t>(pixelBytes * 8);
     out[17] = static_cast<uint8_t>((options.topFirst ? 0x20 : 0) | (options.rightToLeft ? 0x10 : 0) |
-                                   (as == qImageFormat::ARGB_8888 ? 8 : as == qImageFormat::ARGB_1555 ? 1 : 0));
+                                   (as == qImageFormat::ARGB_8888   ? 8
+                                    : as == qImageFormat::ARGB_1555 ? 1
+                                                                    : 0));
     if (mapped) out.insert(out.end(), level.palette, level.palette + 1024);
 
     // Rows in file order: the loader flips bottom-first and right-to-left files upright.
@@ -288,7 +296,8 @@ std::vector<uint8_t> BuildTgaFile(const qImage& image, const TgaOptions& options
         for (int32_t j = 0; j < level.width; ++j)
         {
             const int32_t x = options.rightToLeft ? level.width - 1 - j : j;
-            pixels.insert(pixels.end(), row + static_cast<size_t>(x) * pixelBytes, row + (x + 1) * pixelBytes);
+            pixels.insert(pixels.end(), row + static_cast<size_t>(x) * pixelBytes,
+                          row + (x + 1) * pixelBytes);
         }
     }
     if (options.runLength)
@@ -437,7 +446,8 @@ std::vector<uint8_t> BuildDdsFile(const qImage& image)
     const bool rgb = Mask(format, qImageChannel::R) != 0 && Mask(format, qImageChannel::G) != 0 &&
                      Mask(format, qImageChannel::B) != 0;
     if (!compressed && !bump && !rgb)
-        throw std::invalid_argument(std::string("dds: no mask description for ") + Quarry_lib::qImageFormat_Name(format));
+        throw std::invalid_argument(std::string("dds: no mask description for ") +
+                                    Quarry_lib::qImageFormat_Name(format));
     const int32_t levels = image.GetLevelCount();
 
     std::vector<uint8_t> out(128, 0);
@@ -446,8 +456,9 @@ std::vector<uint8_t> BuildDdsFile(const qImage& image)
     Set32(out, 8, 0x1 | 0x2 | 0x4 | 0x8 | 0x1000 | (levels > 1 ? 0x20000 : 0));
     Set32(out, 12, static_cast<uint32_t>(image.GetHeight()));
     Set32(out, 16, static_cast<uint32_t>(image.GetWidth()));
-    Set32(out, 20, compressed ? static_cast<uint32_t>(image.GetLevelSize(0))
-                              : static_cast<uint32_t>(Quarry_lib::qImage_LevelPitch(format, image.GetWidth(), 0)));
+    Set32(out, 20,
+          compressed ? static_cast<uint32_t>(image.GetLevelSize(0))
+                     : static_cast<uint32_t>(Quarry_lib::qImage_LevelPitch(format, image.GetWidth(), 0)));
     Set32(out, 28, static_cast<uint32_t>(levels));
     Set32(out, 76, 32);
     if (compressed)
@@ -478,7 +489,8 @@ std::vector<uint8_t> BuildPngFile(const qImage& image)
 {
     Level0(image, "png");
     VectorStream stream;
-    if (!Quarry_lib::qImage_PNGSave(image, &stream)) throw std::invalid_argument("png: the library refused the image");
+    if (!Quarry_lib::qImage_PNGSave(image, &stream))
+        throw std::invalid_argument("png: the library refused the image");
     return std::move(stream.bytes);
 }
 

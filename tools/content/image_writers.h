@@ -26,8 +26,8 @@ std::vector<uint8_t> BuildTgaFile(const Quarry_lib::qImage& image, const TgaOpti
 
 struct BmpOptions
 {
-    bool topFirst = false;  // negative height
-    bool runLength = false; // PAL_8 as RLE8, PAL_4 as RLE4
+    bool topFirst = false;   // negative height
+    bool runLength = false;  // PAL_8 as RLE8, PAL_4 as RLE4
     bool coreHeader = false; // the 12-byte OS/2 header (palettised and 24-bit images only)
 };
 // PAL_1, PAL_4, PAL_8 keep their palette; RGB_888 is 24-bit, ARGB_1555 16-bit and ARGB_8888 32-bit plain

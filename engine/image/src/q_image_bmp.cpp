@@ -34,7 +34,8 @@ qImageFormat MatchMasks(int32_t bits, const uint32_t masks[4])
     {
         const qImageFormat format = static_cast<qImageFormat>(f);
         if (qImageFormat_BitsPerPixel(format) != bits || qImageFormat_IsCompressed(format)) continue;
-        if (ChannelMask(format, qImageChannel::R) != masks[0] || ChannelMask(format, qImageChannel::G) != masks[1] ||
+        if (ChannelMask(format, qImageChannel::R) != masks[0] ||
+            ChannelMask(format, qImageChannel::G) != masks[1] ||
             ChannelMask(format, qImageChannel::B) != masks[2])
             continue;
         if (ChannelMask(format, qImageChannel::A) == masks[3]) return format;
@@ -144,7 +145,8 @@ bool DecodeRLE(qIOStream* stream, sCursor cursor, bool four)
             // Literal data is padded to a multiple of 2 bytes.
             const int32_t bytes = four ? (count + 3) / 4 * 2 : (count + 1) / 2 * 2;
             uint8_t data[256];
-            if (stream->Read(data, static_cast<uint32_t>(bytes)) != static_cast<uint32_t>(bytes)) return false;
+            if (stream->Read(data, static_cast<uint32_t>(bytes)) != static_cast<uint32_t>(bytes))
+                return false;
             for (int32_t i = 0; i < count; ++i, ++cursor.column)
             {
                 if (four)
@@ -242,14 +244,17 @@ std::unique_ptr<qImage> qImage_DIBLoad::LoadBitmapWindows(qIOStream* stream, con
         }
         const uint32_t entries = (colours > 0 && colours <= (1u << bits)) ? colours : 1u << bits;
         const uint32_t entryBytes = core ? 3 : 4;
-        if (!SeekTo(stream, paletteStart) || BytesLeft(stream) < uint64_t{entries} * entryBytes) return nullptr;
+        if (!SeekTo(stream, paletteStart) || BytesLeft(stream) < uint64_t{entries} * entryBytes)
+            return nullptr;
         // The rows must fit in what the file still holds before the picture is made.
         const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-        const uint64_t stored = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4 * static_cast<uint64_t>(height);
+        const uint64_t stored =
+            (static_cast<uint64_t>(width) * bits + 31) / 32 * 4 * static_cast<uint64_t>(height);
         const uint64_t left = stream->Length() > dataStart ? stream->Length() - dataStart : 0;
         if (rle ? pixels > left * kRlePixelsPerByte : stored > left + 3) return nullptr;
 
-        auto image = std::make_unique<qImage>(static_cast<int32_t>(width), static_cast<int32_t>(height), 1, format);
+        auto image =
+            std::make_unique<qImage>(static_cast<int32_t>(width), static_cast<int32_t>(height), 1, format);
         qImageLevelInfo level;
         if (!image->GetLevel(0, level)) return nullptr;
         std::memset(level.palette, 0, level.paletteSize);
@@ -264,9 +269,11 @@ std::unique_ptr<qImage> qImage_DIBLoad::LoadBitmapWindows(qIOStream* stream, con
         if (compression == 0)
             ok = ReadRows(stream, level, bits, bottomUp);
         else if (compression == 1)
-            ok = DecodeRLE8(stream, level.width, level.height, bottomUp, level.pixels, level.size, level.pitch);
+            ok = DecodeRLE8(stream, level.width, level.height, bottomUp, level.pixels, level.size,
+                            level.pitch);
         else
-            ok = DecodeRLE4(stream, level.width, level.height, bottomUp, level.pixels, level.size, level.pitch);
+            ok = DecodeRLE4(stream, level.width, level.height, bottomUp, level.pixels, level.size,
+                            level.pitch);
         return ok ? std::move(image) : nullptr;
     }
     if (bits != 16 && bits != 24 && bits != 32)
@@ -279,7 +286,8 @@ std::unique_ptr<qImage> qImage_DIBLoad::LoadBitmapWindows(qIOStream* stream, con
         uint8_t maskBytes[16] = {};
         const uint32_t count = infoSize < 56 ? 12 : 16;
         if (stream->Read(maskBytes, count) != count) return nullptr;
-        const uint32_t masks[4] = {LE32(maskBytes), LE32(maskBytes + 4), LE32(maskBytes + 8), LE32(maskBytes + 12)};
+        const uint32_t masks[4] = {LE32(maskBytes), LE32(maskBytes + 4), LE32(maskBytes + 8),
+                                   LE32(maskBytes + 12)};
         format = MatchMasks(bits, masks);
         if (format == qImageFormat::UNKNOWN)
         {
@@ -288,16 +296,20 @@ std::unique_ptr<qImage> qImage_DIBLoad::LoadBitmapWindows(qIOStream* stream, con
         }
     }
     else if (compression == 0)
-        format = bits == 16 ? qImageFormat::ARGB_1555 : bits == 24 ? qImageFormat::RGB_888 : qImageFormat::ARGB_8888;
+        format = bits == 16   ? qImageFormat::ARGB_1555
+                 : bits == 24 ? qImageFormat::RGB_888
+                              : qImageFormat::ARGB_8888;
     else
     {
         LogUnknownCompression(compression, bits);
         return nullptr;
     }
     if (!SeekTo(stream, dataStart)) return nullptr;
-    const uint64_t stored = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4 * static_cast<uint64_t>(height);
+    const uint64_t stored =
+        (static_cast<uint64_t>(width) * bits + 31) / 32 * 4 * static_cast<uint64_t>(height);
     if (stored > BytesLeft(stream) + 3) return nullptr;
-    auto image = std::make_unique<qImage>(static_cast<int32_t>(width), static_cast<int32_t>(height), 1, format);
+    auto image =
+        std::make_unique<qImage>(static_cast<int32_t>(width), static_cast<int32_t>(height), 1, format);
     qImageLevelInfo level;
     if (!image->GetLevel(0, level)) return nullptr;
     if (height == 0)

@@ -83,8 +83,8 @@ qImageFormat qImage_DDSMatchFormat(int32_t bitCount, const qImageDDSChannel* cha
             return format;
         }
         const bool better = lostChannels != result.lostChannels ? lostChannels < result.lostChannels
-                            : lostBits != result.lostBits     ? lostBits < result.lostBits
-                                                              : gainedBits < result.gainedBits;
+                            : lostBits != result.lostBits       ? lostBits < result.lostBits
+                                                                : gainedBits < result.gainedBits;
         if (better)
         {
             result.best = format;
@@ -158,7 +158,8 @@ std::unique_ptr<qImage> qImage_DDSLoad(qIOStream* stream, const char*)
         if (format == qImageFormat::UNKNOWN)
         {
             qLog_Printf("qImage_DDSLoad: Unknown FOURCC code %c%c%c%c\n", static_cast<char>(fourCC >> 24),
-                        static_cast<char>(fourCC >> 16), static_cast<char>(fourCC >> 8), static_cast<char>(fourCC));
+                        static_cast<char>(fourCC >> 16), static_cast<char>(fourCC >> 8),
+                        static_cast<char>(fourCC));
             return nullptr;
         }
     }

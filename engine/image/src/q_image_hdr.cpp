@@ -98,7 +98,8 @@ bool ReadFlat(qIOStream* stream, uint8_t* row, int32_t width, const uint8_t firs
         if (group[0] == 1 && group[1] == 1 && group[2] == 1)
         {
             if (placed == 0 && firstOfImage) return false;
-            const uint64_t count = shift >= 32 ? (group[3] != 0 ? ~uint64_t{0} : 0) : uint64_t{group[3]} << shift;
+            const uint64_t count =
+                shift >= 32 ? (group[3] != 0 ? ~uint64_t{0} : 0) : uint64_t{group[3]} << shift;
             if (count > static_cast<uint64_t>(width - placed)) return false;
             for (uint64_t i = 0; i < count; ++i, ++placed)
                 std::memcpy(row + 4 * placed, row + 4 * placed - 4, 4);

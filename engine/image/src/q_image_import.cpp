@@ -35,10 +35,10 @@ struct sExtension
 
 // Walked in this order; the first row whose text ends the name wins.
 constexpr sExtension kExtensions[] = {
-    {".hdr", eLoader::Hdr}, {".dds", eLoader::Dds},   {".bmp", eLoader::Dib}, {".rle", eLoader::Dib},
-    {".dib", eLoader::Dib}, {".tga", eLoader::Tga},   {".vda", eLoader::Tga}, {".icb", eLoader::Tga},
-    {".vst", eLoader::Tga}, {".tpic", eLoader::Tga},  {".jpg", eLoader::Jpg}, {".jpe", eLoader::Jpg},
-    {".jpeg", eLoader::Jpg}, {".png", eLoader::Png}, {".qmg", eLoader::Qmg},
+    {".hdr", eLoader::Hdr},  {".dds", eLoader::Dds},  {".bmp", eLoader::Dib}, {".rle", eLoader::Dib},
+    {".dib", eLoader::Dib},  {".tga", eLoader::Tga},  {".vda", eLoader::Tga}, {".icb", eLoader::Tga},
+    {".vst", eLoader::Tga},  {".tpic", eLoader::Tga}, {".jpg", eLoader::Jpg}, {".jpe", eLoader::Jpg},
+    {".jpeg", eLoader::Jpg}, {".png", eLoader::Png},  {".qmg", eLoader::Qmg},
 };
 
 bool EqualNoCase(const char* a, const char* b, std::size_t n)

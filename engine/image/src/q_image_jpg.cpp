@@ -174,12 +174,13 @@ std::unique_ptr<qImage> qImage_JPGLoad(qIOStream* stream, const char*)
     {
         const uint64_t pixels = uint64_t{r->width} * r->height;
         if (r->width == 0 || r->height == 0 || r->width > static_cast<uint32_t>(kqImageMaxSide) ||
-            r->height > static_cast<uint32_t>(kqImageMaxSide) || pixels > kFreePixels + kPixelsPerByte * length)
+            r->height > static_cast<uint32_t>(kqImageMaxSide) ||
+            pixels > kFreePixels + kPixelsPerByte * length)
             Abandon(r);
         else if (Decompress(r))
         {
-            image = std::make_unique<qImage>(static_cast<int32_t>(r->width), static_cast<int32_t>(r->height), 1,
-                                             qImageFormat::BGR_888);
+            image = std::make_unique<qImage>(static_cast<int32_t>(r->width), static_cast<int32_t>(r->height),
+                                             1, qImageFormat::BGR_888);
             uint8_t* pixels = image->GetLevelPixels(0);
             if (pixels == nullptr)
             {

@@ -69,7 +69,8 @@ bool ReadHeader(sPngRead* r)
     if (depth < 8) png_set_expand(r->png);
     if (png_get_valid(r->png, r->info, PNG_INFO_tRNS) && colourType != PNG_COLOR_TYPE_PALETTE)
         png_set_expand(r->png);
-    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(r->png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(r->png);
     png_set_interlace_handling(r->png);
     png_read_update_info(r->png, r->info);
     png_get_IHDR(r->png, r->info, &r->width, &r->height, &depth, &r->colourType, nullptr, nullptr, nullptr);
@@ -89,14 +90,16 @@ bool ReadRows(sPngRead* r, png_bytepp rows)
 std::unique_ptr<qImage> Decode(sPngRead& r)
 {
     if (!ReadHeader(&r)) return nullptr;
-    if (r.width > static_cast<png_uint_32>(kqImageMaxSide) || r.height > static_cast<png_uint_32>(kqImageMaxSide))
+    if (r.width > static_cast<png_uint_32>(kqImageMaxSide) ||
+        r.height > static_cast<png_uint_32>(kqImageMaxSide))
         return nullptr;
     const uint64_t raw = uint64_t{r.rowBytes} * r.height;
     if (raw > kFreeBytes + kMostInflation * image_read::BytesLeft(r.stream)) return nullptr;
-    const qImageFormat format = r.colourType == PNG_COLOR_TYPE_PALETTE ? qImageFormat::PAL_8
+    const qImageFormat format = r.colourType == PNG_COLOR_TYPE_PALETTE  ? qImageFormat::PAL_8
                                 : (r.colourType & PNG_COLOR_MASK_ALPHA) ? qImageFormat::ABGR_8888
                                                                         : qImageFormat::BGR_888;
-    auto image = std::make_unique<qImage>(static_cast<int32_t>(r.width), static_cast<int32_t>(r.height), 1, format);
+    auto image =
+        std::make_unique<qImage>(static_cast<int32_t>(r.width), static_cast<int32_t>(r.height), 1, format);
     qImageLevelInfo level;
     if (!image->GetLevel(0, level) || static_cast<size_t>(level.pitch) != r.rowBytes) return nullptr;
 

@@ -85,7 +85,8 @@ std::unique_ptr<qImage> Writable(const qImage& image, int& colourType)
         colourType = PNG_COLOR_TYPE_PALETTE;
         return image.Convert(qImageFormat::PAL_8);
     }
-    const bool alpha = qImageFormat_ChannelBits(format, qImageChannel::A) > 0 || qImageFormat_IsCompressed(format);
+    const bool alpha =
+        qImageFormat_ChannelBits(format, qImageChannel::A) > 0 || qImageFormat_IsCompressed(format);
     colourType = alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
     return image.Convert(alpha ? qImageFormat::ABGR_8888 : qImageFormat::BGR_888);
 }
@@ -113,7 +114,8 @@ bool qImage_PNGSave(const qImage& image, qIOStream* stream)
             if (entry[3] != 255) alphaCount = i + 1;
         }
     }
-    png_bytepp rows = static_cast<png_bytepp>(qPlatform_MemAlloc(kqImageAllocTag, sizeof(png_bytep) * level.height));
+    png_bytepp rows =
+        static_cast<png_bytepp>(qPlatform_MemAlloc(kqImageAllocTag, sizeof(png_bytep) * level.height));
     if (rows == nullptr) return false;
     for (int32_t i = 0; i < level.height; ++i)
         rows[i] = level.pixels + static_cast<size_t>(i) * level.pitch;

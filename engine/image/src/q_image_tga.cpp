@@ -112,12 +112,14 @@ std::unique_ptr<qImage> qImage_TGALoad(qIOStream* stream, const char*)
     const qImageFormat format = ChooseFormat(type, depth);
     if (format == qImageFormat::UNKNOWN)
     {
-        qLog_Printf("qImage_TGALoad:: Unknown type and bit depth combination type:%d depth:%d\n", type, depth);
+        qLog_Printf("qImage_TGALoad:: Unknown type and bit depth combination type:%d depth:%d\n", type,
+                    depth);
         return nullptr;
     }
     const bool mapped = type == 1 || type == 9;
     const bool hasMap = mapType != 0;
-    if (hasMap && (mapLength > 256 || (entryBits != 15 && entryBits != 16 && entryBits != 24 && entryBits != 32)))
+    if (hasMap &&
+        (mapLength > 256 || (entryBits != 15 && entryBits != 16 && entryBits != 24 && entryBits != 32)))
         return nullptr;
     if (width > kqImageMaxSide || height > kqImageMaxSide) return nullptr;
 
@@ -168,7 +170,8 @@ std::unique_ptr<qImage> qImage_TGALoad(qIOStream* stream, const char*)
     {
         const uint64_t rowBytes = static_cast<uint64_t>(width) * pixelBytes;
         for (int32_t y = 0; y < height; ++y)
-            if (!ReadAll(stream, level.pixels + static_cast<uint64_t>(y) * level.pitch, rowBytes)) return nullptr;
+            if (!ReadAll(stream, level.pixels + static_cast<uint64_t>(y) * level.pitch, rowBytes))
+                return nullptr;
     }
 
     if (format == qImageFormat::ARGB_1555)

@@ -82,7 +82,8 @@ TEST(BmpLoad, EightBitBottomFirstRowsSkipTheirPadding)
     EXPECT_EQ(Row(*image, 1), (Bytes{1, 0, 1}));
     EXPECT_EQ(Row(*image, 0), (Bytes{0, 1, 0}));
     const Bytes palette = test::PaletteBytes(*image);
-    EXPECT_EQ(Bytes(palette.begin(), palette.begin() + 12), (Bytes{10, 20, 30, 255, 40, 50, 60, 255, 0, 0, 0, 0}));
+    EXPECT_EQ(Bytes(palette.begin(), palette.begin() + 12),
+              (Bytes{10, 20, 30, 255, 40, 50, 60, 255, 0, 0, 0, 0}));
 
     s.height = -2; // top first
     const auto topFirst = Load(Bmp(s), "a.bmp");
@@ -234,15 +235,40 @@ TEST(BmpLoad, RunLengthDecoding)
         {"end of line past the last row", 8, 2, 1, {2, 1, 0, 0, 0, 0, 0, 0, 0, 1}, {1, 1}, ""},
         {"RLE4 run alternates nibbles", 4, 5, 1, {5, 0x12, 0, 1}, {0x12, 0x12, 0x10}, ""},
         {"RLE4 literal", 4, 3, 1, {0, 3, 0x34, 0x50, 0, 1}, {0x34, 0x50}, ""},
-        {"literal past the row", 8, 4, 1, {0, 5, 1, 2, 3, 4, 5, 0, 0, 1}, {},
+        {"literal past the row",
+         8,
+         4,
+         1,
+         {0, 5, 1, 2, 3, 4, 5, 0, 0, 1},
+         {},
          "qImage_DIBLoad::DecodeRLE8: Error: Absolute data would run off scan line\n"},
-        {"run past the row", 4, 4, 1, {5, 0x11, 0, 1}, {},
+        {"run past the row",
+         4,
+         4,
+         1,
+         {5, 0x11, 0, 1},
+         {},
          "qImage_DIBLoad::DecodeRLE4: Error: Run-length data would run off scan line\n"},
-        {"delta below the last row", 8, 4, 2, {0, 2, 0, 2, 0, 1}, {},
+        {"delta below the last row",
+         8,
+         4,
+         2,
+         {0, 2, 0, 2, 0, 1},
+         {},
          "qImage_DIBLoad::DecodeRLE8: Error: delta would move outside of image\n"},
-        {"delta past the edge", 8, 4, 2, {0, 2, 5, 0, 0, 1}, {},
+        {"delta past the edge",
+         8,
+         4,
+         2,
+         {0, 2, 5, 0, 0, 1},
+         {},
          "qImage_DIBLoad::DecodeRLE8: Error: delta would move outside of image\n"},
-        {"run after the last row", 8, 2, 1, {0, 0, 2, 1, 0, 1}, {},
+        {"run after the last row",
+         8,
+         2,
+         1,
+         {0, 0, 2, 1, 0, 1},
+         {},
          "qImage_DIBLoad::DecodeRLE8: Error: Run-length data would run off scan line\n"},
         {"no end of bitmap", 8, 2, 1, {2, 1}, {}, ""},
     };

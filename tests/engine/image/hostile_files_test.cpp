@@ -73,7 +73,8 @@ TEST(HostileImageFiles, EveryCutGivesNullOrTheWholeImage)
         ASSERT_NE(whole, nullptr) << f.what;
         for (size_t length = 0; length < f.bytes.size(); ++length)
         {
-            const auto cut = Load(Bytes(f.bytes.begin(), f.bytes.begin() + static_cast<long>(length)), f.name);
+            const auto cut =
+                Load(Bytes(f.bytes.begin(), f.bytes.begin() + static_cast<long>(length)), f.name);
             if (cut == nullptr || f.truncatedMayLoad) continue;
             // Only bytes the loader never needs (a bitmap's last row padding) may be missing.
             EXPECT_EQ(test::LevelBytes(*cut), test::LevelBytes(*whole)) << f.what << " cut at " << length;
@@ -159,7 +160,8 @@ TEST(HostileImageFiles, LyingHeadersAreRefused)
         {"tga id past the end", Patched(tga, 0, 255, 1), "l.tga"},
         {"dds sides past the end", Patched(Patched(dds, 12, 32768, 4), 16, 32768, 4), "l.dds"},
         {"dds sides above the cap", Patched(dds, 16, 0xFFFFFFFF, 4), "l.dds"},
-        {"dds too many levels", Patched(Patched(Patched(dds, 8, 0x2100F, 4), 108, 0x401008, 4), 28, 100, 4), "l.dds"},
+        {"dds too many levels", Patched(Patched(Patched(dds, 8, 0x2100F, 4), 108, 0x401008, 4), 28, 100, 4),
+         "l.dds"},
         {"hdr huge picture", Text("#?RADIANCE\n\n-Y 30000 +X 30000\n", 64), "l.hdr"},
         {"hdr negative size", Text("#?RADIANCE\n\n-Y -2 +X 3\n", 64), "l.hdr"},
         {"hdr repeat past the scanline", Repeat(), "l.hdr"},

@@ -29,10 +29,17 @@ TEST(ImageImport, ExtensionChoosesTheLoaderWhateverTheCase)
         bool loads;
     };
     const Case cases[] = {
-        {&png, "PICTURE.PNG", true},  {&png, "picture.Png", true},    {&jpeg, "photo.jpeg", true},
-        {&jpeg, "PHOTO.JPE", true},   {&tga, "sprite.tpic", true},    {&tga, "sprite.ICB", true},
-        {&png, "picture.HDR", false}, {&png, "picture.gif", false},   {&png, "picture", false},
-        {&tga, "sprite.png", false},  {&png, "", false},
+        {&png, "PICTURE.PNG", true},
+        {&png, "picture.Png", true},
+        {&jpeg, "photo.jpeg", true},
+        {&jpeg, "PHOTO.JPE", true},
+        {&tga, "sprite.tpic", true},
+        {&tga, "sprite.ICB", true},
+        {&png, "picture.HDR", false},
+        {&png, "picture.gif", false},
+        {&png, "picture", false},
+        {&tga, "sprite.png", false},
+        {&png, "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Load(*c.bytes, c.name) != nullptr, c.loads) << c.name;
@@ -81,6 +88,24 @@ TEST(ImageImport, PathFormOpensThroughTheResolver)
     EXPECT_EQ(qImage::Import("png"), nullptr);
     EXPECT_EQ(qImage::Import("art\\missing.png"), nullptr);
     EXPECT_EQ(qImage::Import(static_cast<const char*>(nullptr)), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ImageImport, PngWriterSavesThroughTheResolver)
+{
+    ScratchRoot root;
+    const auto picture = test::Picture(6, 4);
+    EXPECT_FALSE(Quarry_lib::qImage_PNGSave(*picture, "..\\shot.png")); // no climbing out of the root
+    ASSERT_TRUE(Quarry_lib::qImage_PNGSave(*picture, "shot.png"));
+    const auto image = Quarry_lib::qImage::Import("SHOT.PNG");
+    ASSERT_NE(image, nullptr);
+    const auto back = image->Convert(Quarry_lib::qImageFormat::ARGB_8888);
+    EXPECT_EQ(test::LevelBytes(*back), test::LevelBytes(*picture));
+    EXPECT_FALSE(Quarry_lib::qImage_PNGSave(Quarry_lib::qImage(), "empty.png"));
 }
 
 } // namespace

@@ -49,7 +49,8 @@ TEST(JpegLoad, ColourPicturesKeepRedGreenBlueOrder)
 
 TEST(JpegLoad, GreyPixelsRepeatTheirValueThreeTimes)
 {
-    const auto image = Load(content::BuildJpegFile(*test::Picture(4, 2), {.quality = 95, .grey = true}), "g.jpg");
+    const auto image =
+        Load(content::BuildJpegFile(*test::Picture(4, 2), {.quality = 95, .grey = true}), "g.jpg");
     ASSERT_NE(image, nullptr);
     const Bytes pixels = test::LevelBytes(*image);
     ASSERT_EQ(pixels.size(), 24u); // rows of 12 bytes
@@ -162,7 +163,8 @@ TEST(PngLoad, FormatFollowsTheColourTypeAfterExpansion)
     }
     const auto image = Load(Png(palette8), "p.png");
     const Bytes entries = test::PaletteBytes(*image);
-    EXPECT_EQ(Bytes(entries.begin(), entries.begin() + 12), (Bytes{30, 20, 10, 128, 60, 50, 40, 255, 0, 0, 0, 0}));
+    EXPECT_EQ(Bytes(entries.begin(), entries.begin() + 12),
+              (Bytes{30, 20, 10, 128, 60, 50, 40, 255, 0, 0, 0, 0}));
 }
 
 TEST(PngLoad, NonPngGivesNullSilentlyAndLibraryErrorsAreLogged)

@@ -1,4 +1,5 @@
-// Helpers for the picture loader tests: loading bytes through Import, capturing the engine log, test pictures.
+// Helpers for the picture loader tests: loading bytes through Import, capturing the engine log, test
+// pictures.
 #pragma once
 
 #include "engine/core/memory_streams.h"
@@ -45,9 +46,9 @@ inline std::unique_ptr<Quarry_lib::qImage> Load(const Bytes& bytes, const char* 
 }
 
 // A picture whose every pixel differs: a few shades per channel, alpha included.
-inline std::unique_ptr<Quarry_lib::qImage> Picture(int32_t width, int32_t height,
-                                                   Quarry_lib::qImageFormat format = Quarry_lib::qImageFormat::ARGB_8888,
-                                                   bool opaque = false)
+inline std::unique_ptr<Quarry_lib::qImage>
+Picture(int32_t width, int32_t height, Quarry_lib::qImageFormat format = Quarry_lib::qImageFormat::ARGB_8888,
+        bool opaque = false)
 {
     Quarry_lib::qImageFormat_BuildTable();
     Quarry_lib::qImage argb(width, height, 1, Quarry_lib::qImageFormat::ARGB_8888);
@@ -75,7 +76,8 @@ inline Bytes LevelBytes(const Quarry_lib::qImage& image, int32_t n = 0)
 
 inline Bytes PaletteBytes(const Quarry_lib::qImage& image)
 {
-    return image.GetPalette() ? Bytes(image.GetPalette(), image.GetPalette() + image.GetPaletteSize()) : Bytes{};
+    return image.GetPalette() ? Bytes(image.GetPalette(), image.GetPalette() + image.GetPaletteSize())
+                              : Bytes{};
 }
 
 inline void Put16(Bytes& out, uint32_t v)

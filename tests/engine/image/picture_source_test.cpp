@@ -86,8 +86,8 @@ TEST(PictureSource, CommandWritesEveryNamedFile)
     root.Write("two.txt", Bytes(kSource, kSource + sizeof kSource - 1));
     const char* tools = std::getenv("TOLVANE_TOOLS_DIR");
     ASSERT_NE(tools, nullptr);
-    const std::string command = std::string(tools) + "/tolvane-content image " + (root.Folder() / "two.txt").string() +
-                                " " + (root.Folder() / "out").string();
+    const std::string command = std::string(tools) + "/tolvane-content image " +
+                                (root.Folder() / "two.txt").string() + " " + (root.Folder() / "out").string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* name : {"out/a.png", "out/a.qmg"})
     {

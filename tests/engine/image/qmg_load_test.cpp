@@ -39,8 +39,8 @@ Bytes Word(uint32_t v)
 
 std::vector<std::pair<std::string, Bytes>> Header(uint32_t w, uint32_t h, uint32_t mips, uint32_t type)
 {
-    return {{"VERS", Word(1)}, {"USZE", Word(w)}, {"VSZE", Word(h)}, {"PSZE", Word(0)}, {"MIPS", Word(mips)},
-            {"TYPE", Word(type)}};
+    return {{"VERS", Word(1)}, {"USZE", Word(w)},    {"VSZE", Word(h)},
+            {"PSZE", Word(0)}, {"MIPS", Word(mips)}, {"TYPE", Word(type)}};
 }
 
 TEST(QmgLoad, FourByTwoArgbImageTakesTheBlock)
@@ -81,13 +81,12 @@ TEST(QmgLoad, RefusesChunksOutOfOrderAndHeadersTheBlockCannotHold)
         size_t data;
     };
     const Case bad[] = {
-        {4, 2, 1, 30, 31},       // shorter than the level
-        {4, 2, 2, 30, 32},       // a second level the block lacks
-        {4, 2, 1, 44, 32},       // no such format
-        {0, 2, 1, 30, 32},       // no width
-        {4, 0xFFFFFFFF, 1, 30, 32},
-        {4, 2, 0, 30, 32},       // no level
-        {40000, 1, 1, 30, 32},   // wider than any image
+        {4, 2, 1, 30, 31},                             // shorter than the level
+        {4, 2, 2, 30, 32},                             // a second level the block lacks
+        {4, 2, 1, 44, 32},                             // no such format
+        {0, 2, 1, 30, 32},                             // no width
+        {4, 0xFFFFFFFF, 1, 30, 32}, {4, 2, 0, 30, 32}, // no level
+        {40000, 1, 1, 30, 32},                         // wider than any image
     };
     for (const Case& c : bad)
     {

@@ -146,7 +146,8 @@ TEST(TgaLoad, GreyFilesGetARampAndTheirPacketsDecoded)
     const auto image = Load(Tga(s), "g.tga");
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(test::LevelBytes(*image), (Bytes{200, 200, 200, 17}));
-    EXPECT_EQ(Bytes(image->GetPalette() + 4 * 200, image->GetPalette() + 4 * 201), (Bytes{200, 200, 200, 255}));
+    EXPECT_EQ(Bytes(image->GetPalette() + 4 * 200, image->GetPalette() + 4 * 201),
+              (Bytes{200, 200, 200, 255}));
 }
 
 TEST(TgaLoad, TrueColourFileSkipsItsColourMap)
