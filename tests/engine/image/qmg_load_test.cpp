@@ -87,6 +87,7 @@ TEST(QmgLoad, RefusesChunksOutOfOrderAndHeadersTheBlockCannotHold)
         {0, 2, 1, 30, 32},                             // no width
         {4, 0xFFFFFFFF, 1, 30, 32}, {4, 2, 0, 30, 32}, // no level
         {40000, 1, 1, 30, 32},                         // wider than any image
+        {4, 2, 40, 30, 4096},                          // more levels than halving the sides allows
     };
     for (const Case& c : bad)
     {
