@@ -75,10 +75,14 @@ TEST(TgaLoad, SixteenBitPixelsAreOpaque)
     s.depth = 16;
     s.width = 2;
     s.data = {0x1F, 0x00, 0xE0, 0x03};
-    const auto image = Load(Tga(s), "t.tga");
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->GetFormat(), qImageFormat::ARGB_1555);
-    EXPECT_EQ(test::LevelBytes(*image), (Bytes{0x1F, 0x80, 0xE0, 0x83}));
+    for (uint8_t depth : {16, 15}) // 15-bit pixels take two bytes as well
+    {
+        s.depth = depth;
+        const auto image = Load(Tga(s), "t.tga");
+        ASSERT_NE(image, nullptr) << int(depth);
+        EXPECT_EQ(image->GetFormat(), qImageFormat::ARGB_1555);
+        EXPECT_EQ(test::LevelBytes(*image), (Bytes{0x1F, 0x80, 0xE0, 0x83})) << int(depth);
+    }
 }
 
 TEST(TgaLoad, ColourMappedFilesFillThePalette)
