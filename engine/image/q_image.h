@@ -10,6 +10,8 @@
 namespace Quarry_lib
 {
 
+class qIOStream;
+
 // Sides above this, or blocks above kqImageMaxBytes, are refused: such an image stays empty.
 inline constexpr int32_t kqImageMaxSide = 32768;
 inline constexpr uint64_t kqImageMaxBytes = uint64_t{1} << 30;
@@ -123,6 +125,12 @@ public:
     std::unique_ptr<qImage> Convert(int32_t width, int32_t height, int32_t levelCount, qImageFormat format,
                                     qImageFilter filter, qImageWindow window, qImageDither dither,
                                     const qImageChannelMap* map = nullptr) const;
+    // Reads a picture file, the loader chosen by the name's extension (q_image_loaders.h); null when there is
+    // no loader for the name, the file cannot be opened or the loader refuses it. The stream form reads from
+    // where the stream stands and leaves it open.
+    static std::unique_ptr<qImage> Import(const char* path);
+    static std::unique_ptr<qImage> Import(qIOStream* stream, const char* name);
+
     // Rebuilds levels n + 1 to the last, each from the one above; false when the image has fewer than n
     // levels.
     bool FilterLevels(int32_t n, qImageFilter filter, qImageWindow window, qImageDither dither);

@@ -16,7 +16,8 @@ const char kFile[] = "engine/image/src/qimage";
 
 int32_t LevelSide(int32_t side, int32_t level)
 {
-    return std::max(1, side >> level);
+    // A level count is kept in 6 bits: levels past the 31st are 1 pixel wide, never a shift past the word.
+    return level >= 31 ? 1 : std::max(1, side >> level);
 }
 
 } // namespace
