@@ -161,3 +161,45 @@ TEST_F(PersonGame, PersonRecordRoundTrips)
     EXPECT_EQ(loaded.GetPersonChecksum(), coach.GetPersonChecksum());
     EXPECT_EQ(coach.GetPersonChecksum(), 1u + 0xDEFu + 77u + 0x0102u + 0xBEEFu + 0x1234u);
 }
+
+TEST_F(PersonGame, RetirementNeedsTheYearTheAgeAndThreeChecks)
+{
+    cPerson coach;
+    coach.SetRef(RecordRef(12, kKindCoach));
+    coach.SetActive(1);
+    coach.SetFirstNameId(1);
+    coach.SetBirthDate(Now() - 71 * kYear);
+    // Never before 2009 (the game starts in 2008).
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(coach.CheckRetirement(), 0);
+    EXPECT_EQ(coach.GetRetirementCountdown(), 0);
+
+    Core().clock.Start(cDateTime(2009, 3, 2));
+    // Never below the retirement age (60 at the least), never a player or the human manager.
+    coach.SetBirthDate(Now() - 59 * kYear - 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(coach.CheckRetirement(), 0);
+    for (uint16_t kind : {kKindPlayer, kKindUser})
+    {
+        cPerson other;
+        other.SetRef(RecordRef(12, kind));
+        other.SetBirthDate(Now() - 90 * kYear);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(other.CheckRetirement(), 0) << kind;
+        EXPECT_EQ(other.GetRetirementCountdown(), 0);
+    }
+
+    // Announced, counted down, retired on the third check: the same reference, a new unemployed person.
+    coach.SetBirthDate(Now() - 71 * kYear);
+    EXPECT_EQ(coach.CheckRetirement(), 1);
+    EXPECT_EQ(coach.GetRetirementCountdown(), 2);
+    EXPECT_EQ(coach.CheckRetirement(), 1);
+    EXPECT_EQ(coach.GetRetirementCountdown(), 1);
+    EXPECT_EQ(coach.CheckRetirement(), 1);
+    EXPECT_EQ(coach.GetRef(), RecordRef(12, kKindCoach));
+    EXPECT_EQ(coach.IsActive(), 1);
+    EXPECT_EQ(coach.GetRetirementCountdown(), 0);
+    EXPECT_FALSE(coach.GetClubRef().IsSet());
+    EXPECT_GE(coach.GetAge(), 25);
+    EXPECT_LE(coach.GetAge(), 55);
+}
