@@ -2,9 +2,13 @@
 // person record through a save and a load, on the small test game.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "game/clubs/club.h"
 #include "game/people/person.h"
+#include "game/world/game_random.h"
 #include "game/world/save_stream.h"
 #include "support/save_job.h"
 #include "support/scratch_folder.h"
@@ -202,4 +206,47 @@ TEST_F(PersonGame, RetirementNeedsTheYearTheAgeAndThreeChecks)
     EXPECT_FALSE(coach.GetClubRef().IsSet());
     EXPECT_GE(coach.GetAge(), 25);
     EXPECT_LE(coach.GetAge(), 55);
+}
+
+TEST_F(PersonGame, FacePicturesBySetCountryGroupAndSeed)
+{
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    const cClubPersonnel& staff = Core().clubs.Get(1)->Personnel();
+    const RecordRef player = staff.GetSquad().Get(0);
+    static const char* const kGroups[] = {"_NE", "_SE", "_AF", "_HC"};
+    const struct
+    {
+        RecordRef ref;
+        const char* set;
+    } cases[] = {{staff.GetScoutRef(), "SC"}, {staff.GetCoachRef(), "CO"},  {staff.GetPhysioRef(), "CO"},
+                 {staff.GetCommercialManagerRef(), "CM"}, {player, ""}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "{" << c.ref.index << ", " << c.ref.kind << "}");
+        const cPerson* person = c.ref.GetPerson();
+        ASSERT_NE(person, nullptr);
+        const uint32_t seed = static_cast<uint32_t>(Core().GetGameSeed()) +
+                              (static_cast<uint32_t>(c.ref.kind) << 24 | c.ref.index) + person->GetFirstNameId() +
+                              person->GetSurnameId() + 5367u;
+        EXPECT_EQ(GetFaceSeed(nullptr, c.ref), seed);
+        uint32_t state = seed;
+        const int32_t n = static_cast<int32_t>(GameRandom::Next(state) % 23) + 1;
+        std::string name;
+        EXPECT_EQ(person->FormatFaceTexture(name), n);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "TEXTURES\\FACES\\%s%s%2.2d_Normal.PNG", c.set,
+                      kGroups[GetCountryFaceGroup(person->GetCountryRef().index)], n);
+        EXPECT_EQ(name, expected);
+    }
+
+    // Nobody at the reference: no picture.
+    std::string name = "old";
+    EXPECT_EQ(GetFaceTextureName(name, RecordRef(0xFFFF, kKindScout)), 0);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(GetFaceTextureName(name, RecordRef(0, kKindClubBoard)), 0);
+    // The press is of country 29 (group "_NE").
+    const int32_t press = GetFaceTextureName(name, RecordRef(3, kKindPressCharacter));
+    char text[64];
+    std::snprintf(text, sizeof text, "TEXTURES\\FACES\\JO_NE%2.2d_Normal.PNG", press);
+    EXPECT_EQ(name, text);
 }
