@@ -323,7 +323,10 @@ template <class IO> void cPlayer::TransferFields(IO& io)
              {&f.worthWord, 21, 1, 23},
              {&f.counters, 19, 5, 24}});
     io.Bits(kPackedOffset + 4, 4,
-            {{&f.counters, 7, 5, 0}, {&f.worthWord, 24, 8, 5}, {&f.seedWord, 27, 2, 13}, {&f.seedWord, 0, 15, 15}});
+            {{&f.counters, 7, 5, 0},
+             {&f.worthWord, 24, 8, 5},
+             {&f.seedWord, 27, 2, 13},
+             {&f.seedWord, 0, 15, 15}});
     io.Bits(kPackedOffset + 8, 4,
             {{&f.seedWord, 19, 8, 0},
              {&f.flags, 8, 1, 8},

@@ -31,7 +31,8 @@ bool UserScoutEstimate(const cPlayer& player, ScoutEstimate& out)
     int32_t mean = 0, hidden = 100;
     game->players.disclosers.SummariseKnowledge(kSummaryAllGroups, ref, &mean, &hidden);
     out.ability = static_cast<float>(scout->EstimateWithError(player.GetAbility(), ref, kMaxAbility));
-    out.value = static_cast<float>(scout->EstimateWithError(game->transfers.ValuePlayer(player), ref, INT32_MAX));
+    const int32_t value = game->transfers.ValuePlayer(player);
+    out.value = static_cast<float>(scout->EstimateWithError(value, ref, INT32_MAX));
     out.secondCount = hidden;
     return true;
 }

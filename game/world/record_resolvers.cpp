@@ -41,8 +41,8 @@ void CopyName(char* buffer, size_t size, const char* text, const char* fallback 
 }
 } // namespace
 
-// Competitions, fixtures, tactics, facilities, the progressor and the user's centres have no tables yet: their
-// resolvers name nothing until the issues that build them fill them in.
+// Competitions, fixtures, tactics, facilities, the progressor and the user's centres have no tables yet:
+// their resolvers name nothing until the issues that build them fill them in.
 
 cPlayer* RecordRef::GetPlayer() const
 {

@@ -4,8 +4,8 @@
 
 #include "game/clubs/club.h"
 #include "game/people/injury.h"
-#include "game/people/player.h"
 #include "game/people/person_skills.h"
+#include "game/people/player.h"
 #include "support/test_game.h"
 
 TEST_F(TestGameTest, TheClubPhysioDiagnosesAndShortensAnInjury)

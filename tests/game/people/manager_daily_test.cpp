@@ -10,7 +10,8 @@ TEST_F(TestGameTest, AComputerManagersDayRunsWithHisClubsStaffJobs)
 {
     cClub* club = nullptr;
     for (int32_t i = 1; i <= Core().clubs.GetHighestIndex() && !club; ++i)
-        if (cClub* c = Core().clubs.Get(i); c && c->Personnel().GetManagerRef().IsOfKind(kKindComputerManager))
+        if (cClub* c = Core().clubs.Get(i);
+            c && c->Personnel().GetManagerRef().IsOfKind(kKindComputerManager))
             club = c;
     ASSERT_NE(club, nullptr);
     const RecordRef ref = club->Personnel().GetManagerRef();

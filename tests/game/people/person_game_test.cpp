@@ -139,10 +139,38 @@ TEST_F(PersonGame, PersonRecordRoundTrips)
     EXPECT_EQ(r[3], 0xAB);
     const std::vector<uint8_t> head(r.begin() + 4, r.begin() + 36);
     const uint8_t level = static_cast<uint8_t>(coach.GetLevel() - 1);
-    const std::vector<uint8_t> expected = {
-        0x34, 0x12, 7,    0,    0xEF, 0xBE, 0x02, 0x01, 0xEF, 0xCD, 0xAB, 0x89, 77, 0, 18, 0,
-        1,    0,    15,   0,    0xD2, 0x04, 0,    0,    0x04, 0x03, 0x02, 0x01,
-        static_cast<uint8_t>(1 | 5 << 1 | level << 4), 0, 0, 0};
+    const std::vector<uint8_t> expected = {0x34,
+                                           0x12,
+                                           7,
+                                           0,
+                                           0xEF,
+                                           0xBE,
+                                           0x02,
+                                           0x01,
+                                           0xEF,
+                                           0xCD,
+                                           0xAB,
+                                           0x89,
+                                           77,
+                                           0,
+                                           18,
+                                           0,
+                                           1,
+                                           0,
+                                           15,
+                                           0,
+                                           0xD2,
+                                           0x04,
+                                           0,
+                                           0,
+                                           0x04,
+                                           0x03,
+                                           0x02,
+                                           0x01,
+                                           static_cast<uint8_t>(1 | 5 << 1 | level << 4),
+                                           0,
+                                           0,
+                                           0};
     EXPECT_EQ(head, expected);
 
     cPerson loaded;
@@ -218,16 +246,19 @@ TEST_F(PersonGame, FacePicturesBySetCountryGroupAndSeed)
     {
         RecordRef ref;
         const char* set;
-    } cases[] = {{staff.GetScoutRef(), "SC"}, {staff.GetCoachRef(), "CO"},  {staff.GetPhysioRef(), "CO"},
-                 {staff.GetCommercialManagerRef(), "CM"}, {player, ""}};
+    } cases[] = {{staff.GetScoutRef(), "SC"},
+                 {staff.GetCoachRef(), "CO"},
+                 {staff.GetPhysioRef(), "CO"},
+                 {staff.GetCommercialManagerRef(), "CM"},
+                 {player, ""}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "{" << c.ref.index << ", " << c.ref.kind << "}");
         const cPerson* person = c.ref.GetPerson();
         ASSERT_NE(person, nullptr);
         const uint32_t seed = static_cast<uint32_t>(Core().GetGameSeed()) +
-                              (static_cast<uint32_t>(c.ref.kind) << 24 | c.ref.index) + person->GetFirstNameId() +
-                              person->GetSurnameId() + 5367u;
+                              (static_cast<uint32_t>(c.ref.kind) << 24 | c.ref.index) +
+                              person->GetFirstNameId() + person->GetSurnameId() + 5367u;
         EXPECT_EQ(GetFaceSeed(nullptr, c.ref), seed);
         uint32_t state = seed;
         const int32_t n = static_cast<int32_t>(GameRandom::Next(state) % 23) + 1;

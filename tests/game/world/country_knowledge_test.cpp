@@ -13,7 +13,8 @@ TEST_F(TestGameTest, ACountrysAverageFollowsTheUsersKnowledgeOfItsClubs)
     ASSERT_NE(country, nullptr);
     int32_t clubs = 0;
     for (int32_t i = 1; i <= Core().clubs.GetHighestIndex(); ++i)
-        if (const cClub* club = Core().clubs.Get(i); club && *club->GetCountryRef() == country->GetRef()) ++clubs;
+        if (const cClub* club = Core().clubs.Get(i); club && *club->GetCountryRef() == country->GetRef())
+            ++clubs;
     ASSERT_GT(clubs, 1);
 
     EXPECT_FLOAT_EQ(own->Personnel().GetAverageValuePercent(5), 0.0f);

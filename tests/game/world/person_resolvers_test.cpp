@@ -47,8 +47,12 @@ TEST_F(PersonResolvers, APersonIsOfHisClubAndHisCountry)
 {
     const cClubPersonnel& staff = userClub->Personnel();
     const RecordRef player = other->Personnel().GetSquad().Get(0);
-    const RecordRef people[] = {player, other->Personnel().GetManagerRef(), staff.GetScoutRef(),
-                                staff.GetCoachRef(), staff.GetPhysioRef(), user->GetRef()};
+    const RecordRef people[] = {player,
+                                other->Personnel().GetManagerRef(),
+                                staff.GetScoutRef(),
+                                staff.GetCoachRef(),
+                                staff.GetPhysioRef(),
+                                user->GetRef()};
     for (const RecordRef& ref : people)
     {
         SCOPED_TRACE(testing::Message() << "{" << ref.index << ", " << ref.kind << "}");

@@ -19,9 +19,9 @@ protected:
     cClub& ComputerClub()
     {
         for (int32_t i = 1; i <= Core().clubs.GetHighestIndex(); ++i)
-            if (cClub* club = Core().clubs.Get(i); club && !club->IsHumanManaged() &&
-                                                   club->Personnel().GetSquad().GetLength() > 0 &&
-                                                   club->Personnel().GetManagerRef().IsOfKind(kKindComputerManager))
+            if (cClub* club = Core().clubs.Get(i);
+                club && !club->IsHumanManaged() && club->Personnel().GetSquad().GetLength() > 0 &&
+                club->Personnel().GetManagerRef().IsOfKind(kKindComputerManager))
                 return *club;
         ADD_FAILURE() << "no computer club";
         return *Core().clubs.Get(1);
