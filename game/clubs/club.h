@@ -31,7 +31,7 @@ public:
     static constexpr int32_t kPositionCountCount = 5;
     static constexpr int32_t kLeagueHistoryCapacity = 48;
     // How long the board keeps a manager after a human manager leaves.
-    static constexpr uint32_t kManagerProtectionMinutes = 129600;
+    static constexpr uint32_t kManagerProtectionMinutes = 90 * GameTime::kMinutesPerDay;
 
     struct LeagueHistoryEntry
     {

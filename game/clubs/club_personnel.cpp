@@ -68,11 +68,14 @@ int32_t StaffCapacity(uint16_t kind)
     }
 }
 
-// The staff member's daily work; the managers' runs through their own table.
+// The staff member's daily work; the human manager's runs with the users' stage.
 int32_t RunStaffDailyWork(const RecordRef& staff, const cGameDay& today, int32_t mode)
 {
     switch (staff.kind)
     {
+    case kKindComputerManager:
+        if (cManager* manager = staff.GetManager()) return manager->DailyUpdate(today);
+        return 0;
     case kKindCoach:
         if (cCoach* coach = staff.GetCoach()) return coach->DailyUpdate(today, mode);
         return 0;

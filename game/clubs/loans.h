@@ -28,6 +28,8 @@ public:
     }
     // A player who left a squad: his loan entries go. There are none.
     void DropPlayer(const RecordRef& /*player*/) {}
+    // The yearly squad trim keeps a player with any loan entry: there is none.
+    bool HasEntryFor(const RecordRef& /*player*/) const { return false; }
     // People: a computer club looks for a loan player of the position with an ability in the band; the
     // player's loans are cancelled; the human manager's club asks for the player on loan.
     void FindLoanTarget(const RecordRef& /*club*/, int32_t /*position*/, int32_t /*low*/, int32_t /*high*/) {}

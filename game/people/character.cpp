@@ -152,6 +152,18 @@ cPersonSkill* cCharacter::FindSkill(uint32_t skillType) const
     return m_Skills ? m_Skills->FindSkill(skillType) : nullptr;
 }
 
+RecordRef cCharacter::GetBestSkillOfCategory(int32_t group) const
+{
+    const cPersonSkill* best = nullptr;
+    for (int32_t i = 0; m_Skills && i < m_Skills->GetCount(); ++i)
+    {
+        const cPersonSkill* skill = m_Skills->GetSkillAt(i);
+        const cCharSkillType* type = skill ? skill->GetType() : nullptr;
+        if (type && type->HasTrainingGroup(group) && (!best || skill->points > best->points)) best = skill;
+    }
+    return best ? best->GetRef() : RecordRef();
+}
+
 // Kind 0, a kind beyond the table or a game without a table scores 0.
 static const cCharacteristic* FindCharacteristic(uint32_t kind)
 {

@@ -79,6 +79,9 @@ public:
     int32_t GetLevel() const;
     int32_t GetRatingPercent() const;
     cPersonSkill* FindSkill(uint32_t skillType) const;
+    // The reference {index, 67} of his skill of the training group 1..4 with the most points (the first of
+    // equals); empty without skills or without a skill of the group.
+    RecordRef GetBestSkillOfCategory(int32_t group) const;
 
     // The score 0..1 of a characteristic kind; 0 for kind 0 or one outside the table.
     float GetCharacteristic(uint32_t kind) const;

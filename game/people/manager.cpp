@@ -171,11 +171,11 @@ int32_t cManager::FillFromDatabase(const uint8_t* data, size_t size)
 // --- Daily work and results
 // -----------------------------------------------------------------------------------------
 
-int32_t cManager::DailyUpdate()
+int32_t cManager::DailyUpdate(const cGameDay& today)
 {
     if (UpdateSkills(this) == 1) return 4;
     // A computer manager takes a random tactic of the game's each new week.
-    if (GetRef().kind != kKindUser && g_GameCore && g_GameCore->clock.HasFlags(cGameClock::kNewWeek))
+    if (GetRef().kind != kKindUser && g_GameCore && today.newWeek)
     {
         const RecordRef tactic = g_GameCore->tactics.PickRandom();
         if (tactic.kind == kKindTactic) SetTacticRef(tactic);

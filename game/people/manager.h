@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/people/person.h"
+#include "game/world/game_time.h"
 #include "game/world/record_ref.h"
 
 class cLineup;
@@ -76,8 +77,10 @@ public:
 
     // Fills the manager from one 20-byte "MANAGERS.BIN" record: 1, or 0 for no record, a short one or id 0.
     int32_t FillFromDatabase(const uint8_t* record, size_t size);
-    // 0, or 4 when the skill update answers 1.
-    int32_t DailyUpdate();
+    // The day's work, run by his club's staff jobs on a new day (and for the human manager by his own day):
+    // his skills, a new tactic each week, the human manager's rating. 0, or 4 when the skill update
+    // answers 1.
+    int32_t DailyUpdate(const cGameDay& today);
     void RecordMatch(const ManagerMatch& match);
     // Released by his club, his job security falls by 7; the posted message, or null.
     cMessage* Dismiss();

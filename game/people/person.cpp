@@ -8,7 +8,11 @@
 #include "game/clubs/club_personnel.h"
 #include "game/inbox/message_types.h"
 #include "game/people/characteristics.h"
+#include "game/people/coach.h"
+#include "game/people/physio.h"
 #include "game/people/player.h"
+#include "game/people/scout.h"
+#include "game/people/staff_work.h"
 #include "game/people/user_manager.h"
 #include "game/world/currency.h"
 #include "game/world/game_clock.h"
@@ -580,9 +584,19 @@ int32_t cPerson::RemoveFromGame()
     cGameCore* game = g_GameCore;
     if (!game) return 1;
     const RecordRef self = m_Ref;
+    const bool player = self.kind == kKindPlayer;
     game->informer.DeleteMessagesAbout(self);
     game->contracts.RemoveAllContractsOf(self);
+    // The human manager's staff and shortlist keep players wherever they play.
+    if (player)
+    {
+        if (cScout* scout = GetUserScout()) scout->OnPersonRemoved(self);
+        if (cCoach* coach = GetUserCoach()) coach->OnPersonRemoved(self);
+        if (cPhysio* physio = GetUserPhysio()) physio->OnPersonRemoved(self);
+    }
     game->progressor.DropItemsOf(self);
+    if (player)
+        if (cUserManager* user = game->users.GetCurrentUser()) user->RemoveFromShortlist(self);
     return 1;
 }
 

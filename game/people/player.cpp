@@ -12,6 +12,7 @@
 #include "game/world/game_core.h"
 #include "game/world/game_time.h"
 #include "game/world/game_texts.h"
+#include "game/world/record_transfer.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
 
@@ -19,56 +20,6 @@ namespace
 {
 // One packed field of the save record: width bits of a player word at its own shift, stored in one of the
 // five packed record words at another shift.
-struct PackedField
-{
-    uint32_t PlayerFields::*member;
-    uint8_t memberShift;
-    uint8_t word; // 0..4: P1..P5
-    uint8_t recordShift;
-    uint8_t width;
-};
-
-// In record order; a field stored twice is read from its later place.
-constexpr PackedField kPacked[] = {
-    // P1
-    {&PlayerFields::reserved10, 0, 0, 0, 10},
-    {&PlayerFields::flags, 12, 0, 10, 1},
-    {&PlayerFields::flags, 13, 0, 11, 1},
-    {&PlayerFields::counters, 24, 0, 12, 7},
-    {&PlayerFields::worthWord, 18, 0, 19, 2},
-    {&PlayerFields::counters, 31, 0, 21, 1},
-    {&PlayerFields::worthWord, 20, 0, 22, 1},
-    {&PlayerFields::worthWord, 21, 0, 23, 1},
-    {&PlayerFields::counters, 19, 0, 24, 5},
-    // P2
-    {&PlayerFields::counters, 7, 1, 0, 5},
-    {&PlayerFields::worthWord, 24, 1, 5, 8},
-    {&PlayerFields::seedWord, 27, 1, 13, 2},
-    {&PlayerFields::seedWord, 0, 1, 15, 15},
-    // P3
-    {&PlayerFields::seedWord, 19, 2, 0, 8},
-    {&PlayerFields::flags, 8, 2, 8, 1},
-    {&PlayerFields::counters, 12, 2, 9, 7},
-    {&PlayerFields::counters, 0, 2, 16, 7},
-    {&PlayerFields::seedWord, 29, 2, 23, 3},
-    // P4
-    {&PlayerFields::flags, 3, 3, 0, 5},
-    {&PlayerFields::flags, 2, 3, 8, 1},
-    {&PlayerFields::flags, 11, 3, 9, 1},
-    {&PlayerFields::worthWord, 0, 3, 10, 18},
-    {&PlayerFields::worthWord, 22, 3, 28, 2},
-    {&PlayerFields::flags, 0, 3, 30, 2},
-    // P5
-    {&PlayerFields::flags, 9, 4, 0, 2},
-    {&PlayerFields::seedWord, 29, 4, 2, 3},
-    {&PlayerFields::flags, 3, 4, 5, 5},
-    {&PlayerFields::seedWord, 15, 4, 10, 4},
-    {&PlayerFields::flags, 14, 4, 14, 1},
-    {&PlayerFields::flags, 15, 4, 15, 7},
-    {&PlayerFields::flags, 22, 4, 22, 4},
-    {&PlayerFields::flags, 26, 4, 26, 1},
-};
-
 constexpr size_t kPackedOffset = 216;
 constexpr uint32_t kCheckMask = 0x3FFFFFFF;
 constexpr uint32_t kMinutesPerDay = GameTime::kMinutesPerDay;
@@ -236,6 +187,13 @@ void cPlayer::SetClubRef(const RecordRef& club)
 
 void cPlayer::LinkToClub(const RecordRef& club)
 {
+    // Released by his club, he leaves it whole: its line-up and set pieces, the user's lists, the messages
+    // about him and the offers for him go with him. Joining sets only the reference.
+    if (!club.IsSet() && cPerson::GetClubRef().IsSet())
+    {
+        LeaveClub();
+        return;
+    }
     cPerson::SetClubRef(club);
 }
 
@@ -318,87 +276,92 @@ uint32_t cPlayer::GetChecksum() const
     return sum;
 }
 
+// The record's player fields, offsets 0-235 but the check value, each once for both directions. The packed
+// words P1-P5 are built at the save edge from runs of member bits; a run stored twice (the week's and the
+// month's match counts) is read from its later place, P5.
+template <class IO> void cPlayer::TransferFields(IO& io)
+{
+    PlayerFields& f = m_Fields;
+    io.U16(0, f.knownAsId);
+    io.U8(2, f.squadNumber);
+    io.U8(3, f.loanSquadNumber);
+    io.U16(4, f.reserved16[0]);
+    io.U16(6, f.reserved16[1]);
+    io.U32(8, f.attributes);
+    for (size_t i = 0; i < 5; ++i)
+        io.U32(12 + 4 * i, f.skills[i]);
+    io.U32(32, f.baselineAge);
+    io.U32(36, f.positionWord);
+    io.U32(40, f.lastInjuryWord);
+    io.Part(kInjuryOffset, m_Injury);
+    io.Part(kSeasonStatsOffset, f.seasonStats);
+    io.U16(148, f.loanClub);
+    io.U16(150, f.squadStatus);
+    io.Part(kDisciplineOffset, m_Discipline);
+    io.U16(168, f.prevLoanClub);
+    io.U32(172, f.contractEnd);
+    io.U32(176, f.reviewDate);
+    io.S8(180, f.abilityGap);
+    io.U32(184, f.recentCount);
+    io.U32(188, f.recentMask);
+    io.S32(192, f.valuation);
+    io.F32(196, f.knowledge);
+    io.S32(200, f.scoutedLow);
+    io.S32(204, f.scoutedHigh);
+    io.U32(208, f.ratingsA);
+    io.U32(212, f.ratingsB);
+
+    // {member, its shift, width, shift in the stored word}
+    io.Bits(kPackedOffset, 4,
+            {{&f.reserved10, 0, 10, 0},
+             {&f.flags, 12, 1, 10},
+             {&f.flags, 13, 1, 11},
+             {&f.counters, 24, 7, 12},
+             {&f.worthWord, 18, 2, 19},
+             {&f.counters, 31, 1, 21},
+             {&f.worthWord, 20, 1, 22},
+             {&f.worthWord, 21, 1, 23},
+             {&f.counters, 19, 5, 24}});
+    io.Bits(kPackedOffset + 4, 4,
+            {{&f.counters, 7, 5, 0},
+             {&f.worthWord, 24, 8, 5},
+             {&f.seedWord, 27, 2, 13},
+             {&f.seedWord, 0, 15, 15}});
+    io.Bits(kPackedOffset + 8, 4,
+            {{&f.seedWord, 19, 8, 0},
+             {&f.flags, 8, 1, 8},
+             {&f.counters, 12, 7, 9},
+             {&f.counters, 0, 7, 16},
+             {&f.seedWord, 29, 3, 23}});
+    io.Bits(kPackedOffset + 12, 4,
+            {{&f.flags, 3, 5, 0},
+             {&f.flags, 2, 1, 8},
+             {&f.flags, 11, 1, 9},
+             {&f.worthWord, 0, 18, 10},
+             {&f.worthWord, 22, 2, 28},
+             {&f.flags, 0, 2, 30}});
+    io.Bits(kPackedOffset + 16, 4,
+            {{&f.flags, 9, 2, 0},
+             {&f.seedWord, 29, 3, 2},
+             {&f.flags, 3, 5, 5},
+             {&f.seedWord, 15, 4, 10},
+             {&f.flags, 14, 1, 14},
+             {&f.flags, 15, 7, 15},
+             {&f.flags, 22, 4, 22},
+             {&f.flags, 26, 1, 26}});
+}
+
 void cPlayer::WriteFields(cRecordWriter& record) const
 {
-    const PlayerFields& f = m_Fields;
-    record.U16(0, f.knownAsId);
-    record.U8(2, f.squadNumber);
-    record.U8(3, f.loanSquadNumber);
-    record.U16(4, f.reserved16[0]);
-    record.U16(6, f.reserved16[1]);
-    record.U32(8, f.attributes);
-    for (size_t i = 0; i < 5; ++i)
-        record.U32(12 + 4 * i, f.skills[i]);
-    record.U32(32, f.baselineAge);
-    record.U32(36, f.positionWord);
-    record.U32(40, f.lastInjuryWord);
-    m_Injury.Write(record, kInjuryOffset);
-    f.seasonStats.Write(record, kSeasonStatsOffset);
-    record.U16(148, f.loanClub);
-    record.U16(150, f.squadStatus);
-    m_Discipline.Write(record, kDisciplineOffset);
-    record.U16(168, f.prevLoanClub);
-    record.U32(172, f.contractEnd);
-    record.U32(176, f.reviewDate);
-    record.U8(180, static_cast<uint8_t>(f.abilityGap));
-    record.U32(184, f.recentCount);
-    record.U32(188, f.recentMask);
-    record.S32(192, f.valuation);
-    record.F32(196, f.knowledge);
-    record.S32(200, f.scoutedLow);
-    record.S32(204, f.scoutedHigh);
-    record.U32(208, f.ratingsA);
-    record.U32(212, f.ratingsB);
-
-    uint32_t packed[5] = {};
-    for (const PackedField& p : kPacked)
-        packed[p.word] |= ((f.*p.member >> p.memberShift) & Mask(p.width)) << p.recordShift;
-    for (size_t i = 0; i < 5; ++i)
-        record.U32(kPackedOffset + 4 * i, packed[i]);
+    cRecordSave out(record);
+    // Writing changes nothing; the one description serves both directions.
+    const_cast<cPlayer*>(this)->TransferFields(out);
 }
 
 void cPlayer::ReadFields(cRecordReader& record)
 {
-    PlayerFields& f = m_Fields;
-    f.knownAsId = record.U16(0);
-    f.squadNumber = record.U8(2);
-    f.loanSquadNumber = record.U8(3);
-    f.reserved16[0] = record.U16(4);
-    f.reserved16[1] = record.U16(6);
-    f.attributes = record.U32(8);
-    for (size_t i = 0; i < 5; ++i)
-        f.skills[i] = record.U32(12 + 4 * i);
-    f.baselineAge = record.U32(32);
-    f.positionWord = record.U32(36);
-    f.lastInjuryWord = record.U32(40);
-    m_Injury.Read(record, kInjuryOffset);
-    f.seasonStats.Read(record, kSeasonStatsOffset);
-    f.loanClub = record.U16(148);
-    f.squadStatus = record.U16(150);
-    m_Discipline.Read(record, kDisciplineOffset);
-    f.prevLoanClub = record.U16(168);
-    f.contractEnd = record.U32(172);
-    f.reviewDate = record.U32(176);
-    f.abilityGap = static_cast<int8_t>(record.U8(180));
-    f.recentCount = record.U32(184);
-    f.recentMask = record.U32(188);
-    f.valuation = record.S32(192);
-    f.knowledge = record.F32(196);
-    f.scoutedLow = record.S32(200);
-    f.scoutedHigh = record.S32(204);
-    f.ratingsA = record.U32(208);
-    f.ratingsB = record.U32(212);
-
-    uint32_t packed[5];
-    for (size_t i = 0; i < 5; ++i)
-        packed[i] = record.U32(kPackedOffset + 4 * i);
-    for (const PackedField& p : kPacked)
-    {
-        const uint32_t mask = Mask(p.width);
-        uint32_t& word = f.*p.member;
-        word = (word & ~(mask << p.memberShift)) | ((packed[p.word] >> p.recordShift) & mask)
-                                                       << p.memberShift;
-    }
+    cRecordLoad in(record);
+    TransferFields(in);
 }
 
 int32_t cPlayer::WriteRecord(cSaveStream& stream, uint8_t* buffer, size_t size)

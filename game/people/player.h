@@ -549,6 +549,9 @@ public:
     int32_t GenerateNew(GenerationParams params);
 
 private:
+    // Offsets 0-235 of the record (but the check value) for both directions; IO is the record's loader or
+    // saver.
+    template <class IO> void TransferFields(IO& io);
     // The injury is over: its type becomes the last injury type and the record is cleared.
     void EndInjury();
     // The club (by his club reference) gives one of the set-piece roles to him.

@@ -1,8 +1,10 @@
+#include <climits>
 #include <cmath>
 
 #include "game/clubs/club.h"
 #include "game/people/player.h"
 #include "game/people/players.h"
+#include "game/people/scout.h"
 #include "game/world/game_core.h"
 #include "game/world/game_random.h"
 
@@ -13,10 +15,26 @@ float s_knowledgeDivisor = cPlayer::kDefaultKnowledgeDivisor;
 constexpr uint32_t kScoutedAbilityShift = 15;
 constexpr uint32_t kScoutedAbilityMask = 0x7Fu << kScoutedAbilityShift;
 
-// The human manager's scout's estimates of the player; false while he has no scout to make them.
-bool UserScoutEstimate(const cPlayer& /*player*/, ScoutEstimate& /*out*/)
+constexpr int32_t kMaxAbility = 99;
+// Every discloser group counts in the summary.
+constexpr int32_t kSummaryAllGroups = 0;
+
+// The human manager's scout's estimates of the player: his ability and market value as the scout sees them
+// (closer to the truth the more is known of him), and how much of him is still hidden. False while the user
+// has no scout.
+bool UserScoutEstimate(const cPlayer& player, ScoutEstimate& out)
 {
-    return false;
+    cGameCore* game = g_GameCore;
+    const cScout* scout = game ? GetUserScout() : nullptr;
+    if (!scout) return false;
+    const RecordRef ref = player.GetRef();
+    int32_t mean = 0, hidden = 100;
+    game->players.disclosers.SummariseKnowledge(kSummaryAllGroups, ref, &mean, &hidden);
+    out.ability = static_cast<float>(scout->EstimateWithError(player.GetAbility(), ref, kMaxAbility));
+    const int32_t value = game->transfers.ValuePlayer(player);
+    out.value = static_cast<float>(scout->EstimateWithError(value, ref, INT32_MAX));
+    out.secondCount = hidden;
+    return true;
 }
 } // namespace
 

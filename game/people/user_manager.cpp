@@ -14,8 +14,6 @@
 #include "game/world/record_transfer.h"
 #include "game/world/save_record.h"
 
-UserInterfaceBlockHook g_UserInterfaceBlockHook = nullptr;
-
 namespace
 {
 // Offsets of the "USER" record.
@@ -47,7 +45,8 @@ constexpr size_t kOptionsAt = 6652;
 constexpr size_t kSetPieceAt = 6676;
 constexpr size_t kTrendAt = 6716;
 constexpr size_t kBalanceAt = 6720;
-constexpr size_t kInterfaceAt = 6724;
+constexpr size_t kBookmarksAt = 6724;
+constexpr size_t kBookmarkCountAt = 6844;
 constexpr int32_t kApplicationsSaved = 16;
 static_assert(cTactic::kSaveRecordSize == cUserManager::kTacticRecordSize);
 
@@ -124,6 +123,8 @@ void cUserManager::ClearLists()
     std::fill(std::begin(m_SaleCountdowns), std::end(m_SaleCountdowns), uint8_t{255});
     std::fill(std::begin(m_SaleMarks), std::end(m_SaleMarks), uint8_t{0});
     std::fill(std::begin(m_SetPieceOrder), std::end(m_SetPieceOrder), RecordRef());
+    std::fill(std::begin(m_Bookmarks), std::end(m_Bookmarks), FlowBookmark());
+    m_BookmarkCount = 0;
 }
 
 void cUserManager::Reset()
@@ -460,15 +461,16 @@ template <class IO> void cUserManager::TransferRecord(IO& io)
         io.U32(at, entry);
         if (IO::kLoading && (entry & 0xFFFF) != 0) m_Applications.AppendRaw(entry & 0x1FFFFu);
     }
-    if (g_UserInterfaceBlockHook)
+    for (int32_t i = 0; i < kBookmarkCount; ++i)
     {
-        uint8_t block[kInterfaceBlockSize] = {};
-        io.Bytes(kInterfaceAt, block, kInterfaceBlockSize);
-        if constexpr (IO::kLoading)
-            g_UserInterfaceBlockHook(block, 0);
-        else
-            g_UserInterfaceBlockHook(io.At(kInterfaceAt), 1);
+        FlowBookmark& mark = m_Bookmarks[i];
+        const size_t at = kBookmarksAt + 8 * static_cast<size_t>(i);
+        uint32_t node = mark.node & kBookmarkNodeBits;
+        io.U32(at, node);
+        if constexpr (IO::kLoading) mark.node = node & kBookmarkNodeBits;
+        io.Ref(at + 4, mark.ref);
     }
+    io.U32(kBookmarkCountAt, m_BookmarkCount);
 
     io.S32(kClubsManagedAt, m_ClubsManaged);
     io.Refs(kSaleListAt, m_SaleList, kSaleListSize);

@@ -22,10 +22,13 @@
 class cClub;
 class cSaveStream;
 
-// The interface runtime's 124-byte block of the "USER" record: filled before a write (second argument 1) and
-// handed back after a read (0). Null until the runtime installs it.
-using UserInterfaceBlockHook = void (*)(uint8_t* block, int32_t saving);
-extern UserInterfaceBlockHook g_UserInterfaceBlockHook;
+// A bookmark of the screen flow, kept with the human manager so that it is saved with him: the flow node
+// (its low 16 bits and its kind byte are kept) and the record it was opened on.
+struct FlowBookmark
+{
+    uint32_t node = 0;
+    RecordRef ref;
+};
 
 // An honour: the competition definition index (0 = empty slot), the club he managed and the year - 2008.
 struct HonourEntry
@@ -53,7 +56,9 @@ public:
     static constexpr int32_t kFractionCount = 4;
     static constexpr size_t kTacticRecordSize = 156;
     static constexpr int32_t kTacticSlotCount = 28;
-    static constexpr size_t kInterfaceBlockSize = 124;
+    static constexpr int32_t kBookmarkCount = 15;
+    // The parts of a bookmark's node that the record keeps.
+    static constexpr uint32_t kBookmarkNodeBits = 0xFF00FFFFu;
     static constexpr uint32_t kJobSearchDelay = 129600;
     // A job application entry: club index in bits 0-15, offered in bit 16.
     static constexpr uint32_t kApplicationOffered = 1u << 16;
@@ -283,6 +288,12 @@ public:
     int32_t StartFastForward(int32_t stopSwitch);
     // --- End of requests and replies
 
+    // The screen flow's bookmarks: the flow keeps them here and reads them back after a load.
+    FlowBookmark* GetBookmarks() { return m_Bookmarks; }
+    const FlowBookmark* GetBookmarks() const { return m_Bookmarks; }
+    uint32_t GetBookmarkCount() const { return m_BookmarkCount; }
+    void SetBookmarkCount(uint32_t count) { m_BookmarkCount = count; }
+
     // Field access for the daily work, the screens and the tests.
     cClubFinance& Ledger() { return m_Ledger; }
     const cClubFinance& Ledger() const { return m_Ledger; }
@@ -381,6 +392,8 @@ private:
     cClubCentres m_Centres;
     int32_t m_FinanceTrendScore = 0;
     float m_LastReviewedBalance = 0.0f;
+    FlowBookmark m_Bookmarks[kBookmarkCount];
+    uint32_t m_BookmarkCount = 0;
     // The line-up record of the last read, given to the club once the club is known.
     uint8_t m_SavedLineup[160] = {};
     bool m_HasSavedLineup = false;

@@ -175,7 +175,7 @@ int32_t cUserManager::DailyUpdate(const cGameDay& today, int32_t /*mode*/)
         m_FlagsA &= ~(kPaidSackings | kA8 | kVoteOfConfidence);
         m_FlagsB &= ~kB2;
     }
-    return cManager::DailyUpdate();
+    return cManager::DailyUpdate(today);
 }
 
 void cUserManager::MonthlyFinanceReview(const cGameDay& today)

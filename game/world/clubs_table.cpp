@@ -1,7 +1,10 @@
 #include "game/world/clubs_table.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "game/people/manager.h"
+#include "game/people/player.h"
 #include "game/world/game_core.h"
 #include "game/world/save_stream.h"
 
@@ -9,25 +12,25 @@ namespace
 {
 constexpr int32_t kNewGameSquad = 34;
 
-// Ability order of two squad entries, best first; references that are not players come first. Abilities
-// come with the players, so until then every entry ranks the same and the squad keeps its order.
-int CompareSquadByAbility(const void* /*a*/, const void* /*b*/)
+// Ability order of two squad entries, best first; references that are not players come first.
+int CompareSquadByAbility(const void* a, const void* b)
 {
-    return 0;
+    return ComparePlayersByAbility(a, b);
 }
 
 // A squad player the yearly trim may let go: a background player with no loan entry and no transfer offer.
-// Background players come with the players table, so until then no one qualifies.
-bool IsTrimmable(const RecordRef& /*player*/)
+bool IsTrimmable(const cGameCore& game, const RecordRef& ref)
 {
-    return false;
+    const cPlayer* player = ref.GetPlayer();
+    return player && player->IsBackground() && !game.loans.HasEntryFor(ref) &&
+           game.transfers.GetFirstOfferState(ref) < 0;
 }
 
 // The club lets a player go for good: he leaves the squad and the game.
-void DropFromGame(cClub& club, const RecordRef& player)
+void DropFromGame(cGameCore& game, cClub& club, const RecordRef& player)
 {
     club.Personnel().RemovePerson(player, 0);
-    // cPlayers::RemovePlayer comes with the players table.
+    game.players.RemovePlayer(player);
 }
 } // namespace
 
@@ -70,6 +73,7 @@ void cClubs::UpdateTransferTallies()
 
 int32_t cClubs::TrimSquads()
 {
+    cGameCore& game = Game();
     for (int32_t i = 1; i <= GetHighestIndex(); ++i)
     {
         cClub* club = Get(i);
@@ -81,7 +85,7 @@ int32_t cClubs::TrimSquads()
         {
             if (club->IsHumanManaged() && club->Personnel().GetSquad().GetLength() <= kHumanSquadAfterTrim)
                 break;
-            if (IsTrimmable(squad.Get(p))) DropFromGame(*club, squad.Get(p));
+            if (IsTrimmable(game, squad.Get(p))) DropFromGame(game, *club, squad.Get(p));
         }
     }
     return 0;
@@ -127,10 +131,11 @@ int PrepareClubForNewGame(cClub* club, void* /*user*/)
     RecordRefList squad(cClubPersonnel::kSquadCapacity);
     personnel.CopySquadList(squad);
     squad.Sort(CompareSquadByAbility);
+    // The players cut from the squad stay in the table, inactive.
     for (int32_t p = kNewGameSquad; p < squad.GetLength(); ++p)
     {
         personnel.RemovePerson(squad.Get(p), 0);
-        // cPerson::SetActive (0) comes with the people.
+        if (cPerson* player = squad.Get(p).GetPerson()) player->SetActive(0);
     }
 
     const uint32_t id = club->GetIndex();
@@ -144,7 +149,8 @@ int PrepareClubForNewGame(cClub* club, void* /*user*/)
     const RecordRef manager = personnel.GetManagerRef();
     if (manager.IsOfKind(kKindComputerManager) || manager.IsOfKind(kKindUser))
     {
-        // The manager's stored club rating (the rating byte held to 1..100) comes with the managers.
+        if (cManager* found = manager.GetManager())
+            found->SetClubQuality(std::clamp<uint32_t>(club->GetRatingByte(), 1, 100));
     }
     else
         personnel.SetManagerSince(0);

@@ -10,6 +10,7 @@
 #include "game/people/users.h"
 #include "game/people/scouts_table.h"
 #include "game/people/staff_work.h"
+#include "game/people/user_manager.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
 #include "game/people/managers_table.h"
@@ -29,18 +30,19 @@ template <class Table> auto ByIndex(Table* table, const RecordRef& ref, uint16_t
     return table && ref.IsOfKind(kind) ? table->Get(ref.index) : nullptr;
 }
 
-void CopyName(char* buffer, size_t size, const char* text)
+// Copies text, or the fallback when text is missing or empty, cut to the buffer.
+void CopyName(char* buffer, size_t size, const char* text, const char* fallback = "")
 {
     if (!buffer || size == 0) return;
-    if (!text) text = "";
+    if (!text || !*text) text = fallback ? fallback : "";
     const size_t length = std::min(std::strlen(text), size - 1);
     std::memcpy(buffer, text, length);
     buffer[length] = '\0';
 }
 } // namespace
 
-// People, competitions, fixtures, tactics, skills, facilities, the progressor and the user's centres have no
-// tables yet: their resolvers name nothing until the issues that build them fill them in.
+// Competitions, fixtures, tactics, facilities, the progressor and the user's centres have no tables yet:
+// their resolvers name nothing until the issues that build them fill them in.
 
 cPlayer* RecordRef::GetPlayer() const
 {
@@ -126,7 +128,7 @@ cTactic* RecordRef::GetTactic() const
 
 cPersonSkill* RecordRef::GetSkill() const
 {
-    return nullptr; // the all-skills table comes with the character skills
+    return g_GameCore ? g_GameCore->charSkillTypes.GetAllSkills().GetSkill(*this) : nullptr;
 }
 
 cFacilityType* RecordRef::GetFacilityType() const
@@ -249,15 +251,16 @@ cClub* RecordRef::ClubOf() const
     case kKindProgressorItem:
         // Progressor items (whose subject's club this would be) come with the competitions.
         return nullptr;
-    case kKindUser:
-    {
-        const cUserManager* user = GetUser();
-        return user ? user->GetClubRef().GetClub() : nullptr;
-    }
     default:
-        // A person's club through his club reference; the other person tables come with the people.
-        return nullptr;
+        break;
     }
+    // A person's club is the one he plays or works for (a player's loan club while he is lent).
+    if (GetRecordKindInfo(kind).flags & kRecordKindIsPerson)
+    {
+        const cPerson* person = LookupPerson();
+        return person ? person->GetClubRef().GetClub() : nullptr;
+    }
+    return nullptr;
 }
 
 RecordRef RecordRef::ClubRefOf() const
@@ -272,8 +275,11 @@ cCountry* RecordRef::CountryOf() const
     if (!IsSet()) return nullptr;
     const auto countryOfClub = [](const cClub* club)
     { return club ? club->GetCountryRef()->GetCountry() : nullptr; };
-    if (IsPerson() || (GetRecordKindInfo(kind).flags & kRecordKindIsPerson))
-        return nullptr; // a person's nationality; the person tables come with the people
+    if (GetRecordKindInfo(kind).flags & kRecordKindIsPerson)
+    {
+        const cPerson* person = LookupPerson();
+        return person ? person->GetCountryRef().GetCountry() : nullptr;
+    }
     switch (kind)
     {
     case kKindCountry:
@@ -397,26 +403,34 @@ void RecordRef::GetName(char* buffer, size_t size) const
         if (const cCountry* country = GetCountry(); country && (country->GetFlags() & cCountry::kFlagsLoaded))
             name = country->GetName();
         break;
+    case kKindPlayer:
+        // A player is shown by his short name, an inactive one by the kind's name.
+        if (const cPlayer* player = GetPlayer(); player && player->IsActive())
+            return CopyName(buffer, size, player->FormatShortName().c_str(), GetKindName());
+        break;
+    case kKindComputerManager:
+    case kKindScout:
     case kKindCoach:
     case kKindPhysio:
     case kKindCommercialManager:
         if (const cPerson* person = GetPerson())
-        {
-            const std::string full = person->FormatFullName();
-            if (!full.empty())
-            {
-                CopyName(buffer, size, full.c_str());
-                return;
-            }
-        }
+            return CopyName(buffer, size, person->FormatFullName().c_str(), GetKindName());
+        break;
+    case kKindUser:
+        // Any user reference names the current human manager.
+        if (const cUserManager* user = GetCurrentUserManager())
+            return CopyName(buffer, size, user->FormatFullName().c_str(), GetKindName());
+        break;
+    case kKindPersonSkill:
+        if (const cPersonSkill* skill = GetSkill()) name = skill->GetTypeName();
         break;
     case kKindPhysioReport:
         if (const cPhysioTask* task = GetPhysioReport()) name = GetTreatmentTypeName(task->GetTaskType());
         break;
     default:
-        // Persons, competitions, tactics, centres, facility types, skills, scout assignments, physio reports
-        // and coach courses name themselves once their owners exist; until then their kind's name stands.
+        // Competitions, tactics, centres, facility types, scout assignments and coach courses name themselves
+        // once their owners exist; until then their kind's name stands.
         break;
     }
-    CopyName(buffer, size, name && *name ? name : GetKindName());
+    CopyName(buffer, size, name, GetKindName());
 }

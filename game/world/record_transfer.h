@@ -47,6 +47,8 @@ public:
         for (int32_t i = 0; i < count; ++i)
             Ref(offset + 4 * static_cast<size_t>(i), refs[i]);
     }
+    // A part that reads itself from the record at the offset (its Read (reader, offset)).
+    template <class T> void Part(size_t offset, T& part) { part.Read(m_r, m_at + offset); }
     // The bytes of an image of another record kept at the offset.
     const uint8_t* At(size_t offset) const { return m_r.Data() + m_at + offset; }
     // Bytes no field covers: nothing to read.
@@ -93,6 +95,7 @@ public:
         for (int32_t i = 0; i < count; ++i)
             Ref(offset + 4 * static_cast<size_t>(i), refs[i]);
     }
+    template <class T> void Part(size_t offset, const T& part) { part.Write(m_w, m_at + offset); }
     uint8_t* At(size_t offset) const { return m_w.Data() + m_at + offset; }
     // Bytes no field covers are written as 0, whatever the scratch record held before, so that equal worlds
     // give equal save files.

@@ -282,3 +282,24 @@ TEST_F(CoachTest, MoraleTraitsAndRetirementAge)
     physio.SetClubRef(coach.GetClubRef());
     EXPECT_EQ(physio.GetRetirementAge(), age); // the same rule for both
 }
+
+TEST_F(CoachTest, BestSkillOfATrainingGroupHasTheMostPoints)
+{
+    // Two defending skills (group 1) and one goalkeeping skill (group 4).
+    const uint32_t both = Src::kCoaches | Src::kPlayers;
+    ASSERT_EQ(LoadTypes({SkillType(1, both | Src::kGK | Src::kTraining4, "", 1, 2),
+                         SkillType(2, both | Src::kDEF | Src::kTraining1, "", 1, 2),
+                         SkillType(3, both | Src::kDEF | Src::kTraining1, "", 1, 2)}),
+              0);
+    EXPECT_EQ(coach.GetBestSkillOfCategory(1), RecordRef()); // no skills yet
+    MakeCoach(&MakeClub(3, 50, true), 0, 0);
+    cCharacterSkills& skills = *coach.GetSkills();
+    skills.FindSkill(2)->points = 5000;
+    skills.FindSkill(3)->points = 9000;
+    EXPECT_EQ(coach.GetBestSkillOfCategory(1), skills.FindSkill(3)->GetRef());
+    skills.FindSkill(2)->points = 9000; // equals: the first found stands
+    EXPECT_EQ(coach.GetBestSkillOfCategory(1), skills.FindSkill(2)->GetRef());
+    EXPECT_EQ(coach.GetBestSkillOfCategory(4), skills.FindSkill(1)->GetRef());
+    EXPECT_EQ(coach.GetBestSkillOfCategory(2), RecordRef()); // no skill of the group
+    EXPECT_EQ(coach.GetBestSkillOfCategory(0), RecordRef());
+}

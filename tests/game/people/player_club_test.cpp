@@ -104,3 +104,69 @@ TEST_F(PlayerWorldTest, SkillTwentyAfterAMatch)
     EXPECT_EQ(free.UpdateSkill20AfterMatch(fixture), 0);
     EXPECT_EQ(free.GetStoredSkill(20), 61);
 }
+
+TEST_F(PlayerWorldTest, BirthDateZeroMeansEighteenYearsAgoAndTheContractIsReviewedAhead)
+{
+    cPlayer& p = MakePlayer();
+    p.SetBirthDate(0);
+    EXPECT_EQ(p.GetBirthDate(), Now() - 9460800u);
+    p.SetBirthDate(12345);
+    EXPECT_EQ(p.GetBirthDate(), 12345u);
+
+    constexpr uint32_t kDay = GameTime::kMinutesPerDay;
+    const struct
+    {
+        uint32_t daysAhead;
+        int64_t reviewFromEnd; // minutes relative to the end
+    } cases[] = {
+        {400, -525600}, // a year before the end
+        {365, -525600}, // exactly a year ahead: still not before now
+        {200, -263520}, // 183 days before the end
+        {100, kDay},    // the day after the end
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.daysAhead);
+        const uint32_t end = Now() + c.daysAhead * kDay;
+        p.SetContractEnd(end);
+        EXPECT_EQ(p.GetContractEnd(), end);
+        EXPECT_EQ(p.GetReviewDate(), static_cast<uint32_t>(end + c.reviewFromEnd));
+    }
+    p.SetContractEnd(Now() + 100 * kDay);
+    EXPECT_EQ(p.GetContractMonthsLeft(), 3);
+    p.SetContractEnd(Now() - 1);
+    EXPECT_EQ(p.GetContractMonthsLeft(), 0);
+}
+
+TEST_F(PlayerWorldTest, JoiningTheCurrentClub)
+{
+    cPlayers& table = Core().players;
+    const auto fresh = [&table](const RecordRef& club, uint16_t loanClub)
+    {
+        const int32_t index = table.GetFreeIndex();
+        table.CreateAt(index);
+        cPlayer& p = *table.Get(index);
+        p.cPerson::SetRef(RecordRef(static_cast<uint16_t>(index), kKindPlayer));
+        p.cPerson::SetClubRef(club);
+        p.Fields().loanClub = loanClub;
+        p.JoinCurrentClub();
+        return &p;
+    };
+    computer->Personnel().SetFlags(computer->Personnel().GetFlags() | cClubPersonnel::kFlagSquadNumbers);
+    const uint32_t flags = computer->Personnel().GetFlags();
+
+    const cPlayer* own = fresh(computerRef, 0);
+    EXPECT_TRUE(computer->Personnel().GetSquad().Contains(own->GetRef()));
+    EXPECT_EQ(computer->Personnel().GetFlags(), flags); // the squad-number flag is back as it was
+
+    // On loan he joins the loan club's squad and still belongs to his owner.
+    const cPlayer* lent = fresh(computerRef, humanRef.index);
+    EXPECT_TRUE(human->Personnel().GetSquad().Contains(lent->GetRef()));
+    EXPECT_FALSE(computer->Personnel().GetSquad().Contains(lent->GetRef()));
+    EXPECT_EQ(lent->cPerson::GetClubRef(), computerRef);
+
+    // A club that does not exist releases him.
+    const cPlayer* gone = fresh(RecordRef(cClubs::kCapacity, kKindClub), 0);
+    EXPECT_FALSE(gone->cPerson::GetClubRef().IsSet());
+    EXPECT_EQ(gone->GetSquadStatus(), 1024);
+}

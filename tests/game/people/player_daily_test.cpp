@@ -343,6 +343,50 @@ TEST_F(PlayerDaily, HappinessStaysWithinBounds)
 }
 
 
+TEST_F(PlayerDaily, RegeneratingASlotGivesANewYoungPlayer)
+{
+    cPlayer& p = Squad(5, 33);
+    p.SetFirstNameId(11);
+    p.SetSurnameId(12);
+    p.Fields().knownAsId = 13;
+    p.Fields().flags |= cPlayer::kFlagRetiring;
+    p.Fields().worthWord |= 1u << 21;
+    p.Injury().SetType(3);
+    p.Injury().SetTimeRemaining(5000.0f);
+    p.Fields().squadStatus = 2;
+    SetAbilities(p, 40, 70, 30);
+    club->SetSetPieceSlot(0, p.GetRef());
+
+    p.Regenerate();
+    const uint32_t offset = people.now - p.GetBirthDate();
+    EXPECT_GE(p.GetAge(), 16);
+    EXPECT_LE(p.GetAge(), 20);
+    EXPECT_NE(p.GetFirstNameId(), 11);
+    EXPECT_NE(p.GetSurnameId(), 12);
+    EXPECT_EQ(p.Fields().knownAsId, 0);
+    EXPECT_EQ(p.GetBaselineAge(), 0);
+    EXPECT_EQ(p.GetPlayerFlags() & cPlayer::kFlagRetiring, 0u);
+    EXPECT_EQ(p.Fields().worthWord & (1u << 21), 0u);
+    EXPECT_FALSE(p.IsInjured());
+    EXPECT_EQ(p.GetSquadStatus(), 1);
+    // Back in his computer club's squad as a new man, with a new contract and none of the old man's roles.
+    EXPECT_TRUE(club->Personnel().GetSquad().Contains(p.GetRef()));
+    EXPECT_EQ(p.GetClubRef(), club->GetRef());
+    EXPECT_GT(p.GetContractEnd(), static_cast<uint32_t>(people.now));
+    EXPECT_EQ(club->GetSetPieceSlot(0), RecordRef());
+
+    // The birth-date offset is the slot's own, whenever it happens.
+    SetDate(2015, 8, 2);
+    p.Regenerate();
+    EXPECT_EQ(people.now - p.GetBirthDate(), offset);
+
+    // Without a club he comes back released.
+    cPlayer& q = AddPlayer(6, 30);
+    q.Regenerate();
+    EXPECT_EQ(q.GetSquadStatus(), 1024);
+    EXPECT_FALSE(q.GetClubRef().IsSet());
+}
+
 TEST_F(PlayerDaily, PeakEstimate)
 {
     cPlayer& p = AddPlayer(10, 20);

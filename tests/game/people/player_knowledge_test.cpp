@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/people/player.h"
+#include "game/people/scout.h"
 #include "player_world_fixture.h"
 
 namespace
@@ -92,16 +93,42 @@ TEST_F(PlayerKnowledgeTest, AGainStopsAtTheNextLevelAndHandsBackTheRest)
     EXPECT_EQ(q.AddKnowledge(nullptr), 0);
 }
 
-TEST_F(PlayerKnowledgeTest, WithoutAScoutNoEstimates)
+TEST_F(PlayerKnowledgeTest, TheUsersScoutEstimatesTheAbility)
 {
-    // The human manager has no scout here: knowledge grows, the scouted fields stay empty.
-    cPlayer& n = MakePlayer();
+    const auto scouted = [](const cPlayer& p) { return (p.GetPlayerFlags() >> 15) & 0x7F; };
+    const cScout* scout = GetUserScout();
+    ASSERT_NE(scout, nullptr);
+    cPlayer& n = MakePlayer(computerRef);
+    n.SetPeakAbility(60);
+    ASSERT_EQ(n.GetAbility(), 60);
     float points = 0.5f;
     n.AddKnowledge(&points);
-    EXPECT_GT(n.Fields().knowledge, 0.0f);
-    EXPECT_EQ((n.GetPlayerFlags() >> 15) & 0x7F, 0u);
+    EXPECT_EQ(scouted(n), static_cast<uint32_t>(scout->EstimateWithError(60, n.GetRef(), 99)));
+    // Nobody has a market value yet: the range is the rounded estimate of 0.
     EXPECT_EQ(n.Fields().scoutedLow, 0);
     EXPECT_EQ(n.Fields().scoutedHigh, 0);
+    // Fully known, the estimate is the ability itself.
+    for (points = 100.0f; n.AddKnowledge(&points) == 0;)
+        ;
+    EXPECT_EQ(scouted(n), 60u);
+
+    // A background player is not estimated.
+    cPlayer& b = MakePlayer(computerRef);
+    b.Fields().flags |= cPlayer::kFlagBackground;
+    b.SetPeakAbility(60);
+    points = 0.5f;
+    b.AddKnowledge(&points);
+    EXPECT_EQ(scouted(b), 0u);
+
+    // Without a scout knowledge still grows, but nothing is estimated.
+    human->Personnel().RemovePerson(human->Personnel().GetScoutRef(), 0);
+    ASSERT_EQ(GetUserScout(), nullptr);
+    cPlayer& m = MakePlayer(computerRef);
+    m.SetPeakAbility(60);
+    points = 0.5f;
+    m.AddKnowledge(&points);
+    EXPECT_GT(m.Fields().knowledge, 0.0f);
+    EXPECT_EQ(scouted(m), 0u);
 }
 
 TEST_F(PlayerKnowledgeTest, PlayersOfAHumanClubAreFullyKnown)

@@ -166,6 +166,10 @@ TEST_F(UserManagerTest, UserRecordRoundTripsEveryFieldAndLiesWhereTheLayoutSays)
     ASSERT_EQ(users.CreateAt(7), 7);
     cUserManager& user = *users.Get(7);
     FillDistinct(user);
+    // The screen flow's bookmarks: a node keeps its low 16 bits and its kind byte.
+    user.GetBookmarks()[0] = {0x12345678u, RecordRef(9, kKindPlayer)};
+    user.GetBookmarks()[14] = {0xAB00CDEFu, RecordRef(3, kKindClub)};
+    user.SetBookmarkCount(2);
     users.SetCurrentUser(&user);
 
     cUsers loaded;
@@ -261,6 +265,12 @@ TEST_F(UserManagerTest, UserRecordRoundTripsEveryFieldAndLiesWhereTheLayoutSays)
               0xFFFFFFFFu & ~(cUserManager::kA7 | cUserManager::kA27 | cUserManager::kA31));
     EXPECT_EQ(back->GetFlagsB() & 0xFFFFu, 0xA5A5u);
     EXPECT_EQ(back->GetChecksum(), user.GetChecksum());
+    EXPECT_EQ(back->GetBookmarks()[0].node, 0x12005678u);
+    EXPECT_EQ(back->GetBookmarks()[0].ref, RecordRef(9, kKindPlayer));
+    EXPECT_EQ(back->GetBookmarks()[14].node, 0xAB00CDEFu);
+    EXPECT_EQ(back->GetBookmarks()[14].ref, RecordRef(3, kKindClub));
+    EXPECT_EQ(back->GetBookmarks()[1].ref, RecordRef());
+    EXPECT_EQ(back->GetBookmarkCount(), 2u);
 
     // The bytes in the file, at the places the layout gives them.
     RawUserChunk raw;
@@ -317,6 +327,10 @@ TEST_F(UserManagerTest, UserRecordRoundTripsEveryFieldAndLiesWhereTheLayoutSays)
     EXPECT_EQ(r.U16(6676), 700);
     EXPECT_EQ(r.S32(6716), -7);
     EXPECT_EQ(r.F32(6720), 12345.5f);
+    EXPECT_EQ(r.U32(6724), 0x12005678u);
+    EXPECT_EQ(r.U32(6728), RecordRef(9, kKindPlayer).ToWord());
+    EXPECT_EQ(r.U32(6724 + 14 * 8), 0xAB00CDEFu);
+    EXPECT_EQ(r.U32(6844), 2u);
     EXPECT_EQ(r.U32(6848), 123456u);
     EXPECT_EQ(r.U32(6848 + 100), 3456u);
     EXPECT_EQ(r.U16(6952), 7);
