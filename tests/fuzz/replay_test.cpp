@@ -2,6 +2,8 @@
 // sanitizers. corpus/known/ holds reproducers of faults not mended yet; they are not replayed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -96,8 +98,10 @@ TEST(EditedSave, PacksBlocksTheWayTheSaveStreamReadsThem)
 TEST(EditedSave, TheUneditedSampleGameLoadsAndACutOneIsRefused)
 {
     SetFuzzSampleRoot(TOLVANE_SAMPLE_ROOT);
-    const fs::path folder = fs::path(testing::TempDir()) / "tolvane_edited_save";
-    fs::create_directories(folder);
+    // A folder of its own: other runs of this test may share the temporary folder.
+    std::string pattern = (fs::path(testing::TempDir()) / "tolvane_edited_save-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
     auto load = [&](const std::vector<uint8_t>& edits) {
         const std::vector<uint8_t> file = EditSampleSave(edits.data(), edits.size());
         const fs::path path = folder / "EDITED.SAV";
