@@ -17,6 +17,12 @@ inline constexpr uint32_t kqrMemCacheLock = 1u << 28;
 
 struct qrMemCacheItem
 {
+    qrMemCacheItem() = default;
+    qrMemCacheItem(const qrMemCacheItem&) = delete;
+    qrMemCacheItem& operator=(const qrMemCacheItem&) = delete;
+    // An item that goes while resident leaves its cache first, so the ring never points at freed memory.
+    ~qrMemCacheItem();
+
     uint32_t size = 0;      // bytes wanted; 0 for the per-buffer sentinels
     uint32_t alignment = 0; // the data's stride; 1 for sentinels
     uint8_t loaded = 0;

@@ -246,7 +246,7 @@ private:
     std::shared_ptr<SoftwareVertexShader> m_vertexShader;
     std::shared_ptr<SoftwarePixelShader> m_pixelShader;
     std::vector<float> m_vertexConstants;
-    float m_pixelConstants[kPixelConstantCount][4]{};
+    float m_pixelConstants[32][4]{}; // 1.1 programs read c0 to c7
     bool m_native = true;
     struct RasteriserDeleter
     {

@@ -318,7 +318,7 @@ Result SoftwareDevice::SetVertexShaderConstantF(uint32_t first, const float* dat
 
 Result SoftwareDevice::SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count)
 {
-    if (data == nullptr || static_cast<uint64_t>(first) + count > kPixelConstantCount ||
+    if (data == nullptr || static_cast<uint64_t>(first) + count > std::size(m_pixelConstants) ||
         m_config.pixelShaderMajor == 0)
         return kErrInvalidCall;
     std::memcpy(m_pixelConstants[first], data, sizeof(float) * 4 * count);

@@ -8,6 +8,11 @@
 namespace Quarry_lib
 {
 
+qrMemCacheItem::~qrMemCacheItem()
+{
+    if (cache != nullptr && loaded != 0 && next != nullptr) cache->Free(this);
+}
+
 qrMemCachePC::~qrMemCachePC()
 {
     FreeAll();
@@ -36,8 +41,6 @@ void qrMemCachePC::Init(uint32_t base, uint32_t bufferSize, uint32_t bufferCount
         s.size = 0;
         s.alignment = 1;
         s.usage = 0;
-        s.loaded = 1;
-        s.cache = this;
         if (m_head == nullptr)
         {
             m_head = &s;
