@@ -123,10 +123,18 @@ int Address(int i, int n, uint32_t mode, bool& border)
     }
 }
 
+// Keeps texel coordinates (coordinate x a side of at most 4096) well inside the range of an int.
 float ClampCoordinate(float v)
 {
-    if (!(v > -1.0e6f)) return std::isnan(v) ? 0.0f : -1.0e6f;
-    return v < 1.0e6f ? v : 1.0e6f;
+    if (!(v > -1.0e5f)) return std::isnan(v) ? 0.0f : -1.0e5f;
+    return v < 1.0e5f ? v : 1.0e5f;
+}
+
+// floor for values well inside the range of an int, as std::floor gives them.
+inline float Floor(float v)
+{
+    const float truncated = static_cast<float>(static_cast<int>(v));
+    return truncated > v ? truncated - 1.0f : truncated;
 }
 
 // One level, point or bilinear; the result as A8R8G8B8 channel bytes b, g, r, a in out[0..3].
@@ -147,15 +155,15 @@ void SampleLevel(const Sampler& s, uint32_t levelIndex, float u, float v, uint32
     const float sv = ClampCoordinate(v) * static_cast<float>(h);
     if (filter != kFilterLinear)
     {
-        const uint32_t t = fetch(static_cast<int>(std::floor(su)), static_cast<int>(std::floor(sv)));
+        const uint32_t t = fetch(static_cast<int>(Floor(su)), static_cast<int>(Floor(sv)));
         for (int c = 0; c < 4; ++c)
             out[c] = (t >> (8 * c)) & 0xFF;
         return;
     }
     const float bu = su - 0.5f;
     const float bv = sv - 0.5f;
-    const float flu = std::floor(bu);
-    const float flv = std::floor(bv);
+    const float flu = Floor(bu);
+    const float flv = Floor(bv);
     const int x0 = static_cast<int>(flu);
     const int y0 = static_cast<int>(flv);
     const uint32_t fu = static_cast<uint32_t>((bu - flu) * 256.0f);
@@ -347,6 +355,12 @@ private:
     void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, bool perspective);
     void RasterLine(const ScreenVertex& a, const ScreenVertex& b, bool perspective);
     void Pixel(int x, int y, float z, const float* attr, const float* lod);
+    // The native span of textured, coloured pixels without depth, alpha test, fog or level selection, as
+    // most of the user interface draws; the same arithmetic as Pixel, without its decisions per pixel.
+    int FastSpanKind(bool perspective, bool anyLod) const;
+    template <bool kLinear, uint32_t kAddress, bool kBlend>
+    void TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float rowTerms[], const float* base,
+                            const float* ax);
     void ShadeFixedFunction(const float* attr, const float* lod, int32_t* colour) const;
     void Arg(uint32_t arg, const int32_t* diffuse, const int32_t* specular, const int32_t* texture,
              int32_t* out) const;
@@ -882,6 +896,7 @@ void Rasteriser::RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v
     float attr[kAttrCount];
     float lod[4] = {0, 0, 0, 0};
     const bool anyLod = m_lodStage[0] || m_lodStage[1] || m_lodStage[2] || m_lodStage[3];
+    const int fast = FastSpanKind(perspective, anyLod);
     for (int py = yStart; py <= yEnd; ++py)
     {
         int64_t lo = xStart, hi = xEnd;
@@ -899,6 +914,40 @@ void Rasteriser::RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v
                 lo = std::max(lo, CeilDiv(c, 16 * e.dy));
         }
         const float fy = static_cast<float>(py) - y0;
+        if (fast != 0 && lo <= hi)
+        {
+            float rowTerms[kAttrCount];
+            for (int i = 0; i < m_slotCount; ++i)
+                rowTerms[m_slots[i]] = ay[m_slots[i]] * fy;
+            switch (fast)
+            {
+            case 1:
+                TextureDiffuseSpan<true, kAddressClamp, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            case 2:
+                TextureDiffuseSpan<true, kAddressClamp, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            case 3:
+                TextureDiffuseSpan<false, kAddressClamp, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            case 4:
+                TextureDiffuseSpan<false, kAddressClamp, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            case 5:
+                TextureDiffuseSpan<true, kAddressWrap, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            case 6:
+                TextureDiffuseSpan<true, kAddressWrap, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            case 7:
+                TextureDiffuseSpan<false, kAddressWrap, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            default:
+                TextureDiffuseSpan<false, kAddressWrap, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            }
+            continue;
+        }
         for (int64_t px = lo; px <= hi; ++px)
         {
             const float fx = static_cast<float>(px) - x0;
@@ -943,6 +992,105 @@ void Rasteriser::RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v
             }
             Pixel(static_cast<int>(px), py, z, attr, lod);
         }
+    }
+}
+
+int Rasteriser::FastSpanKind(bool perspective, bool anyLod) const
+{
+    const Sampler& s = m_samplers[0];
+    if (!d.m_native || m_shade != Shade::TextureDiffuse || perspective || anyLod || m_depth || m_alphaTest || m_fog ||
+        s.texture == nullptr || s.addressU != s.addressV || (s.addressU != kAddressClamp && s.addressU != kAddressWrap))
+        return 0;
+    const bool blend = m_blend;
+    if (blend && !(m_srcBlend == 5 && m_destBlend == 6)) return 0;
+    const bool linear = s.mag == kFilterLinear;
+    return 1 + (linear ? 0 : 2) + (blend ? 0 : 1) + (s.addressU == kAddressWrap ? 4 : 0);
+}
+
+template <bool kLinear, uint32_t kAddress, bool kBlend>
+void Rasteriser::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float rowTerms[], const float* base,
+                                    const float* ax)
+{
+    const Sampler& s = m_samplers[0];
+    const SoftwareTexture::Level& level = s.texture->GetLevel(std::min(s.maxLevel, s.levels - 1));
+    const int w = static_cast<int>(level.width);
+    const int h = static_cast<int>(level.height);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const uint32_t* texels = level.argb.data();
+    // Wrapping a power-of-two side is a mask (the same result as the remainder).
+    const bool masks = (w & (w - 1)) == 0 && (h & (h - 1)) == 0;
+    auto address = [masks](int i, int n)
+    {
+        if constexpr (kAddress == kAddressWrap)
+        {
+            if (masks) return i & (n - 1);
+            i %= n;
+            return i < 0 ? i + n : i;
+        }
+        else
+        {
+            return i < 0 ? 0 : (i >= n ? n - 1 : i);
+        }
+    };
+    const int u = kAttrTex, v = kAttrTex + 1;
+    uint8_t* row = m_target->Row(static_cast<uint32_t>(y));
+    for (int64_t px = lo; px <= hi; ++px)
+    {
+        const float fx = static_cast<float>(px) - x0;
+        const float cu = base[u] + ax[u] * fx + rowTerms[u];
+        const float cv = base[v] + ax[v] * fx + rowTerms[v];
+        uint32_t bgra[4];
+        const float su = ClampCoordinate(cu) * fw;
+        const float sv = ClampCoordinate(cv) * fh;
+        if constexpr (kLinear)
+        {
+            const float bu = su - 0.5f, bv = sv - 0.5f;
+            const float flu = Floor(bu), flv = Floor(bv);
+            const int tx = static_cast<int>(flu), ty = static_cast<int>(flv);
+            const uint32_t fu = static_cast<uint32_t>((bu - flu) * 256.0f);
+            const uint32_t fv = static_cast<uint32_t>((bv - flv) * 256.0f);
+            const int xa = address(tx, w), xb = address(tx + 1, w);
+            const uint32_t* ra = texels + static_cast<size_t>(address(ty, h)) * w;
+            const uint32_t* rb = texels + static_cast<size_t>(address(ty + 1, h)) * w;
+            const uint32_t t00 = ra[xa], t10 = ra[xb], t01 = rb[xa], t11 = rb[xb];
+            const uint32_t w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv, w11 = fu * fv;
+            for (int c = 0; c < 4; ++c)
+            {
+                const int sh = 8 * c;
+                bgra[c] = (((t00 >> sh) & 0xFF) * w00 + ((t10 >> sh) & 0xFF) * w10 + ((t01 >> sh) & 0xFF) * w01 +
+                           ((t11 >> sh) & 0xFF) * w11 + 32768) >>
+                          16;
+            }
+        }
+        else
+        {
+            const uint32_t t =
+                texels[static_cast<size_t>(address(static_cast<int>(Floor(sv)), h)) * w +
+                       address(static_cast<int>(Floor(su)), w)];
+            for (int c = 0; c < 4; ++c)
+                bgra[c] = (t >> (8 * c)) & 0xFF;
+        }
+        const int32_t texel[4] = {FixedFromByte(bgra[2]), FixedFromByte(bgra[1]), FixedFromByte(bgra[0]),
+                                  FixedFromByte(bgra[3])};
+        int32_t colour[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            const float diffuse = base[kAttrColour0 + i] + ax[kAttrColour0 + i] * fx + rowTerms[kAttrColour0 + i];
+            colour[i] = std::clamp(FixedMul(texel[i], FixedFromUnit(diffuse)), 0, 256);
+        }
+        uint8_t* pixel = row + px * 4;
+        if constexpr (kBlend)
+        {
+            const int32_t sa = colour[3], ia = 256 - sa;
+            const int32_t dst[4] = {FixedFromByte(pixel[2]), FixedFromByte(pixel[1]), FixedFromByte(pixel[0]),
+                                    m_opaqueTarget ? 256 : FixedFromByte(pixel[3])};
+            for (int i = 0; i < 4; ++i)
+                colour[i] = std::clamp((colour[i] * sa + dst[i] * ia + 128) >> 8, 0, 256);
+        }
+        pixel[0] = static_cast<uint8_t>(ByteFromFixed(colour[2]));
+        pixel[1] = static_cast<uint8_t>(ByteFromFixed(colour[1]));
+        pixel[2] = static_cast<uint8_t>(ByteFromFixed(colour[0]));
+        pixel[3] = m_opaqueTarget ? 0xFF : static_cast<uint8_t>(ByteFromFixed(colour[3]));
     }
 }
 

@@ -447,3 +447,35 @@ TEST(RenderPixels, VertexFog)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(RenderPixels, BlendedTexturedQuadsAsTheInterfaceDrawsThem)
+{
+    ExpectGolden("interface_quads", 32, 32, 1, [](int w, int h)
+    {
+        qrTextureRef checker = MakeTexture(8, 1, [](int, int x, int y)
+                                           { return (static_cast<uint32_t>(x * 32 + y * 4) << 24) | 0x00C08040u |
+                                                    static_cast<uint32_t>((x ^ y) * 20); });
+        auto cx = [&](float x) { return (x - 0.5f) / static_cast<float>(w) * 2.0f - 1.0f; };
+        auto cy = [&](float y) { return 1.0f - (y - 0.5f) / static_cast<float>(h) * 2.0f; };
+        const uint32_t filters[2] = {2, 1}, addresses[2] = {3, 1};
+        for (int i = 0; i < 4; ++i)
+        {
+            SceneShader shader;
+            shader.m_zEnable = 0;
+            shader.m_alphaBlend = i < 3 ? 1 : 0;
+            shader.states = {{1, kMag, filters[i & 1]}, {1, kMin, filters[i & 1]}, {1, kAddressU, addresses[i >> 1]},
+                             {1, kAddressV, addresses[i >> 1]}};
+            const float x0 = static_cast<float>(16 * (i & 1)), y0 = static_cast<float>(16 * (i >> 1));
+            const std::vector<Vertex> v = {{cx(x0), cy(y0), 0.5f, 1, 0xFFFFFFFF, -0.3f, -0.2f},
+                                           {cx(x0 + 16), cy(y0), 0.5f, 1, 0xC0FF8040, 1.4f, -0.2f},
+                                           {cx(x0), cy(y0 + 16), 0.5f, 1, 0x8040FF80, -0.3f, 1.3f},
+                                           {cx(x0 + 16), cy(y0 + 16), 0.5f, 1, 0x20FFFFFF, 1.4f, 1.3f}};
+            Draw(shader, v, {0, 1, 3, 0, 3, 2}, checker.get());
+        }
+    });
+}
+
+} // namespace
