@@ -126,8 +126,9 @@ int Address(int i, int n, uint32_t mode, bool& border)
 // Keeps texel coordinates (coordinate x a side of at most 4096) well inside the range of an int.
 float ClampCoordinate(float v)
 {
-    if (!(v > -1.0e5f)) return std::isnan(v) ? 0.0f : -1.0e5f;
-    return v < 1.0e5f ? v : 1.0e5f;
+    float c = v > -1.0e5f ? v : -1.0e5f;
+    c = c < 1.0e5f ? c : 1.0e5f;
+    return v == v ? c : 0.0f; // a NaN reads as 0
 }
 
 // floor for values well inside the range of an int, as std::floor gives them.
@@ -135,6 +136,22 @@ inline float Floor(float v)
 {
     const float truncated = static_cast<float>(static_cast<int>(v));
     return truncated > v ? truncated - 1.0f : truncated;
+}
+
+// Bilinear weighting of four A8R8G8B8 texels, two channels at a time in 32-bit lanes (a channel times a weight
+// sum of 65536 fits); the result per channel is (sum + 32768) >> 16, as byte-wise.
+inline void Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t w00, uint32_t w10,
+                     uint32_t w01, uint32_t w11, uint32_t* bgra)
+{
+    auto spread = [](uint32_t t) { return uint64_t{t & 0xFFu} | (uint64_t{(t >> 16) & 0xFFu} << 32); };
+    const uint64_t round = 32768u | (uint64_t{32768u} << 32);
+    const uint64_t even = spread(t00) * w00 + spread(t10) * w10 + spread(t01) * w01 + spread(t11) * w11 + round;
+    const uint64_t odd = spread(t00 >> 8) * w00 + spread(t10 >> 8) * w10 + spread(t01 >> 8) * w01 +
+                         spread(t11 >> 8) * w11 + round;
+    bgra[0] = static_cast<uint32_t>(even >> 16) & 0xFFFFu;
+    bgra[2] = static_cast<uint32_t>(even >> 48) & 0xFFFFu;
+    bgra[1] = static_cast<uint32_t>(odd >> 16) & 0xFFFFu;
+    bgra[3] = static_cast<uint32_t>(odd >> 48) & 0xFFFFu;
 }
 
 // One level, point or bilinear; the result as A8R8G8B8 channel bytes b, g, r, a in out[0..3].
@@ -170,14 +187,7 @@ void SampleLevel(const Sampler& s, uint32_t levelIndex, float u, float v, uint32
     const uint32_t fv = static_cast<uint32_t>((bv - flv) * 256.0f);
     const uint32_t t00 = fetch(x0, y0), t10 = fetch(x0 + 1, y0), t01 = fetch(x0, y0 + 1),
                    t11 = fetch(x0 + 1, y0 + 1);
-    const uint32_t w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv, w11 = fu * fv;
-    for (int c = 0; c < 4; ++c)
-    {
-        const int sh = 8 * c;
-        out[c] = (((t00 >> sh) & 0xFF) * w00 + ((t10 >> sh) & 0xFF) * w10 + ((t01 >> sh) & 0xFF) * w01 +
-                  ((t11 >> sh) & 0xFF) * w11 + 32768) >>
-                 16;
-    }
+    Bilinear(t00, t10, t01, t11, (256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv, out);
 }
 
 // A stage's sample in fixed point (r, g, b, a). No texture reads as opaque white, as the renderer's default
@@ -232,9 +242,9 @@ void Sample(const Sampler& s, float u, float v, float lod, int32_t* out)
 
 int32_t FixedFromUnit(float v)
 {
-    if (!(v > 0.0f)) return 0;
-    if (v >= 1.0f) return 256;
-    return static_cast<int32_t>(v * 256.0f + 0.5f);
+    float c = v > 0.0f ? v : 0.0f; // a NaN reads as 0
+    c = c < 1.0f ? c : 1.0f;
+    return static_cast<int32_t>(c * 256.0f + 0.5f);
 }
 
 bool Compare(uint32_t func, uint32_t value, uint32_t reference)
@@ -696,6 +706,11 @@ float PlaneDistance(const ClipVertex& v, int plane)
     }
 }
 
+bool Finite(const ClipVertex& v)
+{
+    return std::isfinite(v.pos[0]) && std::isfinite(v.pos[1]) && std::isfinite(v.pos[2]) && std::isfinite(v.pos[3]);
+}
+
 void Lerp(const ClipVertex& a, const ClipVertex& b, float t, ClipVertex& out)
 {
     for (int i = 0; i < 4; ++i)
@@ -755,7 +770,11 @@ void Rasteriser::Triangle(const ClipVertex* a, const ClipVertex* b, const ClipVe
     }
     bool perspective = false;
     for (int i = 0; i < count; ++i)
+    {
+        // A position that is not a number leaves nothing to draw.
+        if (!Finite(*poly[i])) return;
         perspective |= poly[i]->pos[3] != 1.0f;
+    }
     ScreenVertex s0, s1, s2;
     Project(*poly[0], s0, perspective);
     Project(*poly[1], s1, perspective);
@@ -781,6 +800,7 @@ void Rasteriser::Line(const ClipVertex& a, const ClipVertex& b)
     ClipVertex ca, cb;
     Lerp(a, b, t0, ca);
     Lerp(a, b, t1, cb);
+    if (!Finite(ca) || !Finite(cb)) return;
     const bool perspective = ca.pos[3] != 1.0f || cb.pos[3] != 1.0f;
     ScreenVertex sa, sb;
     Project(ca, sa, perspective);
@@ -1053,14 +1073,7 @@ void Rasteriser::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, flo
             const uint32_t* ra = texels + static_cast<size_t>(address(ty, h)) * w;
             const uint32_t* rb = texels + static_cast<size_t>(address(ty + 1, h)) * w;
             const uint32_t t00 = ra[xa], t10 = ra[xb], t01 = rb[xa], t11 = rb[xb];
-            const uint32_t w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv, w11 = fu * fv;
-            for (int c = 0; c < 4; ++c)
-            {
-                const int sh = 8 * c;
-                bgra[c] = (((t00 >> sh) & 0xFF) * w00 + ((t10 >> sh) & 0xFF) * w10 + ((t01 >> sh) & 0xFF) * w01 +
-                           ((t11 >> sh) & 0xFF) * w11 + 32768) >>
-                          16;
-            }
+            Bilinear(t00, t10, t01, t11, (256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv, bgra);
         }
         else
         {
@@ -1221,7 +1234,7 @@ void Rasteriser::Pixel(int x, int y, float z, const float* attr, const float* lo
     uint32_t depth = 0;
     if (m_depth)
     {
-        const float clamped = std::clamp(z, 0.0f, 1.0f);
+        const float clamped = z > 0.0f ? (z < 1.0f ? z : 1.0f) : 0.0f; // a NaN reads as 0
         depth = static_cast<uint32_t>(clamped * 16777215.0f + 0.5f);
         depthWord = reinterpret_cast<uint32_t*>(m_depthSurface->Row(static_cast<uint32_t>(y))) + x;
         if (!Compare(m_depthFunc, depth, *depthWord & 0xFFFFFFu)) return;

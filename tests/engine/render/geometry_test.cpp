@@ -434,6 +434,20 @@ TEST_F(GeometryTest, DrawsAskForTheirPrimitiveCounts)
     EXPECT_EQ(calls->calls.size(), 2u);
 }
 
+TEST_F(GeometryTest, ADeviceWithADepthBufferCanTurnItsDepthTestOff)
+{
+    // The recorded defaults come from a device without depth; this one started with the test on.
+    qrDefaultDrawShader noDepth;
+    noDepth.m_zEnable = 0;
+    qRender::SetDrawShader(&noDepth);
+    uint32_t value = 1;
+    ASSERT_EQ(Device()->GetRenderState(platform::render::kRsZEnable, value), platform::render::kOk);
+    EXPECT_EQ(value, 0u);
+    qRender::SelectDefaultDrawShader();
+    Device()->GetRenderState(platform::render::kRsZEnable, value);
+    EXPECT_EQ(value, 1u);
+}
+
 TEST_F(GeometryTest, AShaderBuiltOnTheStackLeavesTheDefaultCurrent)
 {
     {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -141,6 +142,12 @@ TEST(Rasteriser, ClipsAtTheNearPlaneAndBehindTheEye)
     rig.d->Clear(0, nullptr, kClearTarget, 0, 1.0f, 0);
     const std::vector<Vertex> near = {{1, 1, -0.5f, 1, 0xFF00FF00}, {7, 1, -0.5f, 1, 0xFF00FF00}, {1, 7, -0.5f, 1, 0xFF00FF00}};
     ASSERT_EQ(rig.Draw(near, {0, 1, 2}, kPrimitiveTriangleList, 1), kOk);
+    EXPECT_EQ(rig.Pixel(2, 2), 0u);
+    // Positions that are not numbers draw nothing, as triangles or as lines.
+    const float nan = std::nanf("");
+    const std::vector<Vertex> broken = {{1, 1, nan, 1, 0xFF00FF00}, {7, 1, 0.5f, nan, 0xFF00FF00}, {1, 7, 0.5f, 1, 0xFF00FF00}};
+    ASSERT_EQ(rig.Draw(broken, {0, 1, 2}, kPrimitiveTriangleList, 1), kOk);
+    ASSERT_EQ(rig.Draw(broken, {0, 2, 1, 2}, kPrimitiveLineList, 2), kOk);
     EXPECT_EQ(rig.Pixel(2, 2), 0u);
 }
 
