@@ -61,8 +61,10 @@ void FullScreenQuad(benchmark::State& state, uint32_t pixelShaderMajor)
     layout.Reg(0, 0, 2, 0, 0);
     layout.Reg(0, 12, 4, 8, 0);
     layout.Reg(0, 16, 1, 5, 0);
-    const Vertex quad[4] = {{-1, 1, 0.5f, 0xC0FFFFFF, 0, 0}, {1, 1, 0.5f, 0xC0FFFFFF, 1, 0},
-                            {-1, -1, 0.5f, 0xC0FFFFFF, 0, 1}, {1, -1, 0.5f, 0xC0FFFFFF, 1, 1}};
+    const Vertex quad[4] = {{-1, 1, 0.5f, 0xC0FFFFFF, 0, 0},
+                            {1, 1, 0.5f, 0xC0FFFFFF, 1, 0},
+                            {-1, -1, 0.5f, 0xC0FFFFFF, 0, 1},
+                            {1, -1, 0.5f, 0xC0FFFFFF, 1, 1}};
     const uint16_t indices[6] = {0, 1, 3, 0, 3, 2};
     qRender::SetDrawShader(&shader);
     for (auto _ : state)

@@ -431,7 +431,8 @@ public:
     // Every index (plus the base vertex) must lie below the vertex count, and the vertices and indices in
     // their buffers; otherwise the draw is refused.
     virtual Result DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex,
-                                        uint32_t vertexCount, uint32_t startIndex, uint32_t primitiveCount) = 0;
+                                        uint32_t vertexCount, uint32_t startIndex,
+                                        uint32_t primitiveCount) = 0;
 
     // Hardware cursor: its image (an A8R8G8B8 surface), its position in screen pixels, and whether it shows;
     // ShowCursor answers the previous visibility.

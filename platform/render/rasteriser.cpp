@@ -96,7 +96,8 @@ enum class Shade
 {
     FixedFunction,
     Program,
-    TextureDiffuse, // the native routine of tex t0 / mul r0, t0, v0 and of stage 0 modulating texture and diffuse
+    TextureDiffuse, // the native routine of tex t0 / mul r0, t0, v0 and of stage 0 modulating texture and
+                    // diffuse
 };
 
 int Address(int i, int n, uint32_t mode, bool& border)
@@ -138,14 +139,15 @@ inline float Floor(float v)
     return truncated > v ? truncated - 1.0f : truncated;
 }
 
-// Bilinear weighting of four A8R8G8B8 texels, two channels at a time in 32-bit lanes (a channel times a weight
-// sum of 65536 fits); the result per channel is (sum + 32768) >> 16, as byte-wise.
+// Bilinear weighting of four A8R8G8B8 texels, two channels at a time in 32-bit lanes (a channel times a
+// weight sum of 65536 fits); the result per channel is (sum + 32768) >> 16, as byte-wise.
 inline void Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t w00, uint32_t w10,
                      uint32_t w01, uint32_t w11, uint32_t* bgra)
 {
     auto spread = [](uint32_t t) { return uint64_t{t & 0xFFu} | (uint64_t{(t >> 16) & 0xFFu} << 32); };
     const uint64_t round = 32768u | (uint64_t{32768u} << 32);
-    const uint64_t even = spread(t00) * w00 + spread(t10) * w10 + spread(t01) * w01 + spread(t11) * w11 + round;
+    const uint64_t even =
+        spread(t00) * w00 + spread(t10) * w10 + spread(t01) * w01 + spread(t11) * w11 + round;
     const uint64_t odd = spread(t00 >> 8) * w00 + spread(t10 >> 8) * w10 + spread(t01 >> 8) * w01 +
                          spread(t11 >> 8) * w11 + round;
     bgra[0] = static_cast<uint32_t>(even >> 16) & 0xFFFFu;
@@ -344,8 +346,8 @@ class Rasteriser
 public:
     Rasteriser(SoftwareDevice& device) : d(device) {}
 
-    Result Draw(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount, uint32_t startIndex,
-                uint32_t primitiveCount);
+    Result Draw(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
+                uint32_t startIndex, uint32_t primitiveCount);
 
 private:
     struct Fetch
@@ -425,9 +427,11 @@ bool Rasteriser::PrepareInputs(uint32_t lastVertex)
             const SoftwareDevice::StreamSource& stream = d.m_streams[e.stream];
             if (!stream.buffer) return false;
             const uint64_t end = static_cast<uint64_t>(stream.offset) +
-                                 static_cast<uint64_t>(lastVertex) * stream.stride + e.offset + ElementSize(e.type);
+                                 static_cast<uint64_t>(lastVertex) * stream.stride + e.offset +
+                                 ElementSize(e.type);
             if (end > stream.buffer->memory.Length()) return false;
-            m_fetches.push_back({reg, stream.buffer->memory.Data() + stream.offset + e.offset, stream.stride, e.type});
+            m_fetches.push_back(
+                {reg, stream.buffer->memory.Data() + stream.offset + e.offset, stream.stride, e.type});
             return true;
         }
         return true; // an input the declaration lacks reads (0, 0, 0, 1)
@@ -497,8 +501,10 @@ void Rasteriser::PrepareState()
     m_viewport = d.m_viewport;
     m_rx0 = static_cast<int32_t>(m_viewport.x);
     m_ry0 = static_cast<int32_t>(m_viewport.y);
-    m_rx1 = std::min(static_cast<int32_t>(m_viewport.x + m_viewport.width), static_cast<int32_t>(m_target->Width()));
-    m_ry1 = std::min(static_cast<int32_t>(m_viewport.y + m_viewport.height), static_cast<int32_t>(m_target->Height()));
+    m_rx1 = std::min(static_cast<int32_t>(m_viewport.x + m_viewport.width),
+                     static_cast<int32_t>(m_target->Width()));
+    m_ry1 = std::min(static_cast<int32_t>(m_viewport.y + m_viewport.height),
+                     static_cast<int32_t>(m_target->Height()));
     if (rs[kRsScissorTestEnable] != 0)
     {
         m_rx0 = std::max(m_rx0, d.m_scissor.left);
@@ -544,7 +550,8 @@ void Rasteriser::PrepareState()
         for (const ShaderProgram::Definition& def : m_pixelProgram->definitions)
             for (int c = 0; c < 4; ++c)
                 m_pixelConstants[def.reg][c] = FixedFromFloat(def.value[c]);
-        if (d.m_native && m_pixelProgram->native == NativeProgram::PsTextureDiffuse) m_shade = Shade::TextureDiffuse;
+        if (d.m_native && m_pixelProgram->native == NativeProgram::PsTextureDiffuse)
+            m_shade = Shade::TextureDiffuse;
     }
     else
     {
@@ -605,7 +612,8 @@ void Rasteriser::PrepareState()
     if (programReadsAll || m_specular) need(kAttrColour1, 4);
     for (int s = 0; s < 4; ++s)
     {
-        const int coordSet = m_shade == Shade::FixedFunction ? static_cast<int>(d.m_stageStates[0][kTssTexCoordIndex] & 3) : s;
+        const int coordSet =
+            m_shade == Shade::FixedFunction ? static_cast<int>(d.m_stageStates[0][kTssTexCoordIndex] & 3) : s;
         if (programReadsAll)
             need(kAttrTex + 4 * s, 4);
         else if (s < m_stageCount)
@@ -638,12 +646,14 @@ Result Rasteriser::Draw(uint32_t type, int32_t baseVertex, uint32_t minIndex, ui
     if (uint64_t{startIndex} + indexCount > indexMemory.Length() / 2) return kErrInvalidCall;
     if (vertexCount == 0) return kErrInvalidCall;
     const uint8_t* indexBytes = indexMemory.Data() + uint64_t{startIndex} * 2;
-    auto index = [&](uint64_t i)
-    { return static_cast<uint32_t>(indexBytes[2 * i]) | (static_cast<uint32_t>(indexBytes[2 * i + 1]) << 8); };
+    auto index = [&](uint64_t i) {
+        return static_cast<uint32_t>(indexBytes[2 * i]) | (static_cast<uint32_t>(indexBytes[2 * i + 1]) << 8);
+    };
     for (uint64_t i = 0; i < indexCount; ++i)
     {
         const uint32_t value = index(i);
-        if (value < minIndex || value - minIndex >= vertexCount || static_cast<int64_t>(value) + baseVertex < 0)
+        if (value < minIndex || value - minIndex >= vertexCount ||
+            static_cast<int64_t>(value) + baseVertex < 0)
             return kErrInvalidCall;
     }
     const int64_t lastVertex = static_cast<int64_t>(minIndex) + vertexCount - 1 + baseVertex;
@@ -708,7 +718,8 @@ float PlaneDistance(const ClipVertex& v, int plane)
 
 bool Finite(const ClipVertex& v)
 {
-    return std::isfinite(v.pos[0]) && std::isfinite(v.pos[1]) && std::isfinite(v.pos[2]) && std::isfinite(v.pos[3]);
+    return std::isfinite(v.pos[0]) && std::isfinite(v.pos[1]) && std::isfinite(v.pos[2]) &&
+           std::isfinite(v.pos[3]);
 }
 
 void Lerp(const ClipVertex& a, const ClipVertex& b, float t, ClipVertex& out)
@@ -724,8 +735,10 @@ void Lerp(const ClipVertex& a, const ClipVertex& b, float t, ClipVertex& out)
 void Rasteriser::Project(const ClipVertex& in, ScreenVertex& out, bool perspective) const
 {
     const float q = 1.0f / in.pos[3];
-    const float x = static_cast<float>(m_viewport.x) + (in.pos[0] * q + 1.0f) * (static_cast<float>(m_viewport.width) * 0.5f);
-    const float y = static_cast<float>(m_viewport.y) + (1.0f - in.pos[1] * q) * (static_cast<float>(m_viewport.height) * 0.5f);
+    const float x = static_cast<float>(m_viewport.x) +
+                    (in.pos[0] * q + 1.0f) * (static_cast<float>(m_viewport.width) * 0.5f);
+    const float y = static_cast<float>(m_viewport.y) +
+                    (1.0f - in.pos[1] * q) * (static_cast<float>(m_viewport.height) * 0.5f);
     out.fx = static_cast<int64_t>(std::floor(x * 16.0f + 0.5f));
     out.fy = static_cast<int64_t>(std::floor(y * 16.0f + 0.5f));
     out.x = static_cast<float>(out.fx) / 16.0f;
@@ -759,7 +772,8 @@ void Rasteriser::Triangle(const ClipVertex* a, const ClipVertex* b, const ClipVe
                 const ClipVertex& e = *poly[(i + 1) % count];
                 const float ds = PlaneDistance(s, p), de = PlaneDistance(e, p);
                 if (ds >= 0.0f) out[outCount++] = s;
-                if ((ds >= 0.0f) != (de >= 0.0f) && outCount < 16) Lerp(s, e, ds / (ds - de), out[outCount++]);
+                if ((ds >= 0.0f) != (de >= 0.0f) && outCount < 16)
+                    Lerp(s, e, ds / (ds - de), out[outCount++]);
             }
             for (int i = 0; i < outCount; ++i)
                 poly[i] = &out[i];
@@ -853,7 +867,8 @@ void Rasteriser::RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v
             {
                 float attr[kAttrCount];
                 const float lod[4] = {0, 0, 0, 0};
-                const int px = static_cast<int>(std::floor(v[i]->x + 0.5f)), py = static_cast<int>(std::floor(v[i]->y + 0.5f));
+                const int px = static_cast<int>(std::floor(v[i]->x + 0.5f)),
+                          py = static_cast<int>(std::floor(v[i]->y + 0.5f));
                 if (px < m_rx0 || px >= m_rx1 || py < m_ry0 || py >= m_ry1) continue;
                 for (int k = 0; k < m_slotCount; ++k)
                     attr[m_slots[k]] = v[i]->attr[m_slots[k]] / v[i]->q;
@@ -1018,8 +1033,9 @@ void Rasteriser::RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v
 int Rasteriser::FastSpanKind(bool perspective, bool anyLod) const
 {
     const Sampler& s = m_samplers[0];
-    if (!d.m_native || m_shade != Shade::TextureDiffuse || perspective || anyLod || m_depth || m_alphaTest || m_fog ||
-        s.texture == nullptr || s.addressU != s.addressV || (s.addressU != kAddressClamp && s.addressU != kAddressWrap))
+    if (!d.m_native || m_shade != Shade::TextureDiffuse || perspective || anyLod || m_depth || m_alphaTest ||
+        m_fog || s.texture == nullptr || s.addressU != s.addressV ||
+        (s.addressU != kAddressClamp && s.addressU != kAddressWrap))
         return 0;
     const bool blend = m_blend;
     if (blend && !(m_srcBlend == 5 && m_destBlend == 6)) return 0;
@@ -1028,8 +1044,8 @@ int Rasteriser::FastSpanKind(bool perspective, bool anyLod) const
 }
 
 template <bool kLinear, uint32_t kAddress, bool kBlend>
-void Rasteriser::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float rowTerms[], const float* base,
-                                    const float* ax)
+void Rasteriser::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float rowTerms[],
+                                    const float* base, const float* ax)
 {
     const Sampler& s = m_samplers[0];
     const SoftwareTexture::Level& level = s.texture->GetLevel(std::min(s.maxLevel, s.levels - 1));
@@ -1073,13 +1089,13 @@ void Rasteriser::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, flo
             const uint32_t* ra = texels + static_cast<size_t>(address(ty, h)) * w;
             const uint32_t* rb = texels + static_cast<size_t>(address(ty + 1, h)) * w;
             const uint32_t t00 = ra[xa], t10 = ra[xb], t01 = rb[xa], t11 = rb[xb];
-            Bilinear(t00, t10, t01, t11, (256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv, bgra);
+            Bilinear(t00, t10, t01, t11, (256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv,
+                     bgra);
         }
         else
         {
-            const uint32_t t =
-                texels[static_cast<size_t>(address(static_cast<int>(Floor(sv)), h)) * w +
-                       address(static_cast<int>(Floor(su)), w)];
+            const uint32_t t = texels[static_cast<size_t>(address(static_cast<int>(Floor(sv)), h)) * w +
+                                      address(static_cast<int>(Floor(su)), w)];
             for (int c = 0; c < 4; ++c)
                 bgra[c] = (t >> (8 * c)) & 0xFF;
         }
@@ -1088,7 +1104,8 @@ void Rasteriser::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, flo
         int32_t colour[4];
         for (int i = 0; i < 4; ++i)
         {
-            const float diffuse = base[kAttrColour0 + i] + ax[kAttrColour0 + i] * fx + rowTerms[kAttrColour0 + i];
+            const float diffuse =
+                base[kAttrColour0 + i] + ax[kAttrColour0 + i] * fx + rowTerms[kAttrColour0 + i];
             colour[i] = std::clamp(FixedMul(texel[i], FixedFromUnit(diffuse)), 0, 256);
         }
         uint8_t* pixel = row + px * 4;
@@ -1173,7 +1190,8 @@ void Rasteriser::ShadeFixedFunction(const float* attr, const float* lod, int32_t
     };
     const bool disabled = stage[kTssColourOp] == kTopDisable;
     for (int i = 0; i < 3; ++i)
-        colour[i] = disabled ? diffuse[i] : op(stage[kTssColourOp], stage[kTssColourArg1], stage[kTssColourArg2], i);
+        colour[i] =
+            disabled ? diffuse[i] : op(stage[kTssColourOp], stage[kTssColourArg1], stage[kTssColourArg2], i);
     colour[3] = disabled ? diffuse[3] : op(stage[kTssAlphaOp], stage[kTssAlphaArg1], stage[kTssAlphaArg2], 3);
     if (m_specular)
         for (int i = 0; i < 3; ++i)
@@ -1293,7 +1311,8 @@ void Rasteriser::Pixel(int x, int y, float z, const float* attr, const float* lo
         for (int i = 0; i < 4; ++i)
         {
             const int32_t sf = BlendFactor(m_srcBlend, i, colour, dst);
-            const int32_t df = both ? 256 - sf : BlendFactor(m_destBlend == 0 ? 1 : m_destBlend, i, colour, dst);
+            const int32_t df =
+                both ? 256 - sf : BlendFactor(m_destBlend == 0 ? 1 : m_destBlend, i, colour, dst);
             out[i] = std::clamp((colour[i] * sf + dst[i] * df + 128) >> 8, 0, 256);
         }
         std::memcpy(colour, out, sizeof colour);
@@ -1306,7 +1325,8 @@ void Rasteriser::Pixel(int x, int y, float z, const float* attr, const float* lo
 }
 
 Result SoftwareDevice::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex,
-                                            uint32_t vertexCount, uint32_t startIndex, uint32_t primitiveCount)
+                                            uint32_t vertexCount, uint32_t startIndex,
+                                            uint32_t primitiveCount)
 {
     if (!m_rasteriser) m_rasteriser.reset(new Rasteriser(*this));
     return m_rasteriser->Draw(type, baseVertex, minIndex, vertexCount, startIndex, primitiveCount);

@@ -309,9 +309,11 @@ Result RecordingDevice::SetPixelShaderConstantF(uint32_t first, const float* dat
 }
 
 Result RecordingDevice::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex,
-                                             uint32_t vertexCount, uint32_t startIndex, uint32_t primitiveCount)
+                                             uint32_t vertexCount, uint32_t startIndex,
+                                             uint32_t primitiveCount)
 {
-    m_log->Add(Line("DrawIndexedPrimitive", {type, baseVertex, minIndex, vertexCount, startIndex, primitiveCount}));
+    m_log->Add(
+        Line("DrawIndexedPrimitive", {type, baseVertex, minIndex, vertexCount, startIndex, primitiveCount}));
     return m_inner->DrawIndexedPrimitive(type, baseVertex, minIndex, vertexCount, startIndex, primitiveCount);
 }
 

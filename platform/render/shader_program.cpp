@@ -87,7 +87,8 @@ public:
             std::string_view line = text.substr(at, end - at);
             ++m_line;
             at = end + 1;
-            if (const size_t semi = line.find(';'); semi != std::string_view::npos) line = line.substr(0, semi);
+            if (const size_t semi = line.find(';'); semi != std::string_view::npos)
+                line = line.substr(0, semi);
             if (const size_t slashes = line.find("//"); slashes != std::string_view::npos)
                 line = line.substr(0, slashes);
             const std::string trimmed = Lower(Trim(line));
@@ -104,8 +105,8 @@ public:
                     program.type = ShaderType::Pixel;
                 else
                     return Fail("expected the version vs.1.1 or ps.1.1, found '" + trimmed + "'");
-                program.version = program.type == ShaderType::Vertex ? VertexShaderVersion(1, 1)
-                                                                     : PixelShaderVersion(1, 1);
+                program.version =
+                    program.type == ShaderType::Vertex ? VertexShaderVersion(1, 1) : PixelShaderVersion(1, 1);
                 haveVersion = true;
                 continue;
             }
@@ -160,8 +161,8 @@ private:
             uint8_t sources;
         };
         static const OpInfo kOps[] = {
-            {"mov", Opcode::Mov, 1}, {"add", Opcode::Add, 2},  {"sub", Opcode::Sub, 2},
-            {"mul", Opcode::Mul, 2}, {"mad", Opcode::Mad, 3},  {"dp3", Opcode::Dp3, 2},
+            {"mov", Opcode::Mov, 1}, {"add", Opcode::Add, 2},   {"sub", Opcode::Sub, 2},
+            {"mul", Opcode::Mul, 2}, {"mad", Opcode::Mad, 3},   {"dp3", Opcode::Dp3, 2},
             {"dp4", Opcode::Dp4, 2}, {"m4x4", Opcode::M4x4, 2}, {"tex", Opcode::Tex, 0},
             {"cnd", Opcode::Cnd, 3},
         };
@@ -201,8 +202,8 @@ private:
         if (in.op == Opcode::Cnd)
         {
             const SourceOperand& c = in.source[0];
-            if (c.file != RegisterFile::Temp || c.index != 0 || c.negate || c.swizzle[0] != 3 || c.swizzle[1] != 3 ||
-                c.swizzle[2] != 3 || c.swizzle[3] != 3)
+            if (c.file != RegisterFile::Temp || c.index != 0 || c.negate || c.swizzle[0] != 3 ||
+                c.swizzle[1] != 3 || c.swizzle[2] != 3 || c.swizzle[3] != 3)
                 return Fail("'cnd' takes its condition from r0.a");
         }
         if (in.op == Opcode::M4x4)
@@ -228,10 +229,17 @@ private:
             uint8_t usage;
         };
         static const Usage kUsages[] = {
-            {"position", kUsagePosition},   {"blendweight", kUsageBlendWeight}, {"blendindices", kUsageBlendIndices},
-            {"normal", kUsageNormal},       {"psize", kUsagePointSize},          {"texcoord", kUsageTexCoord},
-            {"tangent", kUsageTangent},     {"binormal", kUsageBinormal},        {"color", kUsageColour},
-            {"fog", kUsageFog},             {"depth", kUsageDepth},
+            {"position", kUsagePosition},
+            {"blendweight", kUsageBlendWeight},
+            {"blendindices", kUsageBlendIndices},
+            {"normal", kUsageNormal},
+            {"psize", kUsagePointSize},
+            {"texcoord", kUsageTexCoord},
+            {"tangent", kUsageTangent},
+            {"binormal", kUsageBinormal},
+            {"color", kUsageColour},
+            {"fog", kUsageFog},
+            {"depth", kUsageDepth},
         };
         const std::string name = word.size() > 4 ? word.substr(4) : std::string();
         for (const Usage& usage : kUsages)
@@ -239,8 +247,9 @@ private:
             const size_t n = std::strlen(usage.name);
             if (name.compare(0, n, usage.name) != 0) continue;
             const std::string indexText = name.substr(n);
-            if (!indexText.empty() && (indexText.size() > 2 || !std::isdigit(static_cast<unsigned char>(indexText[0])) ||
-                                       !std::isdigit(static_cast<unsigned char>(indexText.back()))))
+            if (!indexText.empty() &&
+                (indexText.size() > 2 || !std::isdigit(static_cast<unsigned char>(indexText[0])) ||
+                 !std::isdigit(static_cast<unsigned char>(indexText.back()))))
                 continue;
             const int usageIndex = indexText.empty() ? 0 : std::atoi(indexText.c_str());
             if (operands.size() != 1) return Fail("'" + word + "' takes one v register");
@@ -264,7 +273,8 @@ private:
         const bool named = Dest(operands[0], reg);
         m_inDeclOrDef = false;
         if (!named) return false;
-        if (reg.file != RegisterFile::Constant || reg.mask != 0xF) return Fail("'def' defines a whole c register");
+        if (reg.file != RegisterFile::Constant || reg.mask != 0xF)
+            return Fail("'def' defines a whole c register");
         ShaderProgram::Definition def{reg.index, {}};
         for (int i = 0; i < 4; ++i)
         {
@@ -415,9 +425,11 @@ NativeProgram Recognise(const ShaderProgram& p)
     const std::vector<Instruction>& c = p.code;
     if (p.type == ShaderType::Pixel)
     {
-        if (c.size() == 2 && p.definitions.empty() && IsPlainOp(c[0], Opcode::Tex, RegisterFile::Texture, 0) &&
-            IsPlainOp(c[1], Opcode::Mul, RegisterFile::Temp, 0) && IsPlain(c[1].source[0], RegisterFile::Texture) &&
-            c[1].source[0].index == 0 && IsPlain(c[1].source[1], RegisterFile::Input) && c[1].source[1].index == 0)
+        if (c.size() == 2 && p.definitions.empty() &&
+            IsPlainOp(c[0], Opcode::Tex, RegisterFile::Texture, 0) &&
+            IsPlainOp(c[1], Opcode::Mul, RegisterFile::Temp, 0) &&
+            IsPlain(c[1].source[0], RegisterFile::Texture) && c[1].source[0].index == 0 &&
+            IsPlain(c[1].source[1], RegisterFile::Input) && c[1].source[1].index == 0)
             return NativeProgram::PsTextureDiffuse;
         return NativeProgram::None;
     }
@@ -429,17 +441,20 @@ NativeProgram Recognise(const ShaderProgram& p)
     auto move = [](const Instruction& in, RegisterFile dest, uint8_t index, RegisterFile from)
     { return IsPlainOp(in, Opcode::Mov, dest, index) && IsPlain(in.source[0], from); };
     if (c.size() == 3 && transform(c[0], RegisterFile::Position, RegisterFile::Input, 0) &&
-        move(c[1], RegisterFile::Colour, 0, RegisterFile::Input) && move(c[2], RegisterFile::TexCoord, 0, RegisterFile::Input))
+        move(c[1], RegisterFile::Colour, 0, RegisterFile::Input) &&
+        move(c[2], RegisterFile::TexCoord, 0, RegisterFile::Input))
         return NativeProgram::VsTransformColourTex;
     if (c.size() == 3 && move(c[0], RegisterFile::Position, 0, RegisterFile::Input) &&
-        move(c[1], RegisterFile::Colour, 0, RegisterFile::Input) && move(c[2], RegisterFile::TexCoord, 0, RegisterFile::Input))
+        move(c[1], RegisterFile::Colour, 0, RegisterFile::Input) &&
+        move(c[2], RegisterFile::TexCoord, 0, RegisterFile::Input))
         return NativeProgram::VsPassColourTex;
     if (c.size() == 2 && transform(c[0], RegisterFile::Position, RegisterFile::Input, 0) &&
         move(c[1], RegisterFile::Colour, 0, RegisterFile::Constant))
         return NativeProgram::VsTransformConstColour;
     if (c.size() == 4 && transform(c[0], RegisterFile::Temp, RegisterFile::Input, 0) &&
         transform(c[1], RegisterFile::Position, RegisterFile::Temp, 4) &&
-        (move(c[2], RegisterFile::Colour, 0, RegisterFile::Input) || move(c[2], RegisterFile::Colour, 0, RegisterFile::Constant)) &&
+        (move(c[2], RegisterFile::Colour, 0, RegisterFile::Input) ||
+         move(c[2], RegisterFile::Colour, 0, RegisterFile::Constant)) &&
         move(c[3], RegisterFile::TexCoord, 0, RegisterFile::Input))
         return NativeProgram::VsTwoTransforms;
     return NativeProgram::None;
@@ -561,7 +576,8 @@ void RunVertexProgram(const ShaderProgram& program, const float (*inputs)[4], co
         Transform(r0, inputs[c[0].source[0].index], constants, constantCount, 0);
         Transform(out.position, r0, constants, constantCount, 4);
         const SourceOperand& colour = c[2].source[0];
-        std::memcpy(out.colour[0], colour.file == RegisterFile::Input ? inputs[colour.index] : constant(colour.index),
+        std::memcpy(out.colour[0],
+                    colour.file == RegisterFile::Input ? inputs[colour.index] : constant(colour.index),
                     sizeof(float) * 4);
         std::memcpy(out.texCoord[0], inputs[c[3].source[0].index], sizeof(float) * 4);
         FinishOutput(out);
@@ -741,7 +757,8 @@ void RunPixelProgram(const ShaderProgram& program, const PixelState& state, int3
             v = in.saturate ? std::clamp(v, 0, 256) : std::clamp(v, -256, 256);
             r[i] = v;
         }
-        int32_t* dest = in.dest.file == RegisterFile::Texture ? textures[in.dest.index] : temps[in.dest.index];
+        int32_t* dest =
+            in.dest.file == RegisterFile::Texture ? textures[in.dest.index] : temps[in.dest.index];
         for (int i = 0; i < 4; ++i)
             if ((in.dest.mask >> i) & 1) dest[i] = r[i];
     }

@@ -97,7 +97,8 @@ public:
     };
 
     // Null for a format the device cannot sample (block-compressed, bump, depth).
-    static std::shared_ptr<SoftwareTexture> Create(uint32_t width, uint32_t height, uint32_t levels, Format format);
+    static std::shared_ptr<SoftwareTexture> Create(uint32_t width, uint32_t height, uint32_t levels,
+                                                   Format format);
     static bool CanSample(Format format);
 
     uint32_t GetLevelCount() const override { return static_cast<uint32_t>(m_levels.size()); }

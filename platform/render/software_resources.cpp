@@ -145,7 +145,8 @@ std::shared_ptr<SoftwareTexture> SoftwareTexture::Create(uint32_t width, uint32_
             level.height = std::max(height >> i, 1u);
             level.pitch = static_cast<int32_t>(level.width) * bpp;
             level.bytes.assign(static_cast<size_t>(level.pitch) * level.height, 0);
-            level.argb.assign(static_cast<size_t>(level.width) * level.height, ToArgb(format, level.bytes.data()));
+            level.argb.assign(static_cast<size_t>(level.width) * level.height,
+                              ToArgb(format, level.bytes.data()));
             texture->m_levels.push_back(std::move(level));
         }
     }
@@ -160,13 +161,15 @@ Result SoftwareTexture::LockRect(uint32_t level, LockedRect& out, const Rect* re
 {
     if (level >= m_levels.size() || m_levels[level].locked) return kErrInvalidCall;
     Level& l = m_levels[level];
-    const Rect r = rect != nullptr ? *rect : Rect{0, 0, static_cast<int32_t>(l.width), static_cast<int32_t>(l.height)};
-    if (r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom || r.right > static_cast<int32_t>(l.width) ||
-        r.bottom > static_cast<int32_t>(l.height))
+    const Rect r =
+        rect != nullptr ? *rect : Rect{0, 0, static_cast<int32_t>(l.width), static_cast<int32_t>(l.height)};
+    if (r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom ||
+        r.right > static_cast<int32_t>(l.width) || r.bottom > static_cast<int32_t>(l.height))
         return kErrInvalidCall;
     l.locked = true;
     out.pitch = l.pitch;
-    out.bits = l.bytes.data() + static_cast<size_t>(r.top) * l.pitch + r.left * TextureBytesPerPixel(m_format);
+    out.bits =
+        l.bytes.data() + static_cast<size_t>(r.top) * l.pitch + r.left * TextureBytesPerPixel(m_format);
     return kOk;
 }
 
@@ -257,8 +260,8 @@ Result SoftwareDevice::SetIndices(const std::shared_ptr<IndexBuffer>& buffer)
     return kOk;
 }
 
-Result SoftwareDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t, Format format,
-                                     Pool, std::shared_ptr<Texture>& out)
+Result SoftwareDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t,
+                                     Format format, Pool, std::shared_ptr<Texture>& out)
 {
     std::shared_ptr<SoftwareTexture> texture = SoftwareTexture::Create(width, height, levels, format);
     if (!texture) return kErrInvalidCall;

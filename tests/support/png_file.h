@@ -64,13 +64,14 @@ inline bool Write(const std::string& path, const Picture& picture)
         for (int x = 0; x < picture.width; ++x)
         {
             const uint32_t p = picture.argb[static_cast<size_t>(y) * picture.width + x];
-            raw.insert(raw.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
-                                   static_cast<uint8_t>(p >> 24)});
+            raw.insert(raw.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                                   static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 24)});
         }
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<uint8_t> packed(packedSize);
-    if (compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size())) != Z_OK) return false;
+    if (compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size())) != Z_OK)
+        return false;
     packed.resize(packedSize);
     std::vector<uint8_t> file(detail::kSignature, detail::kSignature + 8);
     std::vector<uint8_t> header;

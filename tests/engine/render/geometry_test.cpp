@@ -314,7 +314,8 @@ TEST_F(GeometryTest, OnlyChangedConstantsAreSentAsOneRun)
     qRender::SetVertexShaderConstants(last, one, 2);
     qRender::SetVertexShaderConstants(last + 1, one, 1);
     qRender::FlushShaderConstants();
-    EXPECT_EQ(calls->calls, std::vector<std::string>{"SetVertexShaderConstantF " + std::to_string(last) + " 1"});
+    EXPECT_EQ(calls->calls,
+              std::vector<std::string>{"SetVertexShaderConstantF " + std::to_string(last) + " 1"});
 
     qRender::SetPixelShaderConstants(-1, one, 1);
     qRender::SetPixelShaderConstants(7, one, 2);

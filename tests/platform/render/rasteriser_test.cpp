@@ -49,7 +49,8 @@ public:
     Result Draw(const std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices, uint32_t type,
                 uint32_t primitives, uint32_t vertexCount = 0, uint32_t startIndex = 0)
     {
-        const uint32_t width = d->GetRenderTargetSurface()->Width(), height = d->GetRenderTargetSurface()->Height();
+        const uint32_t width = d->GetRenderTargetSurface()->Width(),
+                       height = d->GetRenderTargetSurface()->Height();
         std::vector<Vertex> clip = vertices;
         for (Vertex& v : clip)
         {
@@ -59,7 +60,8 @@ public:
         std::shared_ptr<VertexBuffer> vb;
         std::shared_ptr<IndexBuffer> ib;
         d->CreateVertexBuffer(static_cast<uint32_t>(clip.size() * sizeof(Vertex)), 0, 0, Pool::Default, vb);
-        d->CreateIndexBuffer(static_cast<uint32_t>(indices.size() * 2), 0, Format::Index16, Pool::Default, ib);
+        d->CreateIndexBuffer(static_cast<uint32_t>(indices.size() * 2), 0, Format::Index16, Pool::Default,
+                             ib);
         void* p = nullptr;
         vb->Lock(0, 0, &p, 0);
         std::memcpy(p, clip.data(), clip.size() * sizeof(Vertex));
@@ -71,12 +73,16 @@ public:
         d->SetIndices(ib);
         d->BeginScene();
         const Result result = d->DrawIndexedPrimitive(
-            type, 0, 0, vertexCount != 0 ? vertexCount : static_cast<uint32_t>(vertices.size()), startIndex, primitives);
+            type, 0, 0, vertexCount != 0 ? vertexCount : static_cast<uint32_t>(vertices.size()), startIndex,
+            primitives);
         d->EndScene();
         return result;
     }
 
-    uint32_t Pixel(uint32_t x, uint32_t y) const { return d->GetRenderTargetSurface()->Pixel(x, y) & 0xFFFFFF; }
+    uint32_t Pixel(uint32_t x, uint32_t y) const
+    {
+        return d->GetRenderTargetSurface()->Pixel(x, y) & 0xFFFFFF;
+    }
 
     std::shared_ptr<SoftwareDevice> d;
 
@@ -92,7 +98,9 @@ TEST(Rasteriser, SharedEdgesAreFilledExactlyOnce)
     rig.d->SetRenderState(kRsDestBlend, 2);
     // A quad from 0.5 to 4.5 split on its diagonal: pixel centres 1 to 4 each way, every one hit once.
     const uint32_t c = 0xFF404040;
-    const std::vector<Vertex> quad = {{0.5f, 0.5f, 0.5f, 1, c}, {4.5f, 0.5f, 0.5f, 1, c}, {0.5f, 4.5f, 0.5f, 1, c},
+    const std::vector<Vertex> quad = {{0.5f, 0.5f, 0.5f, 1, c},
+                                      {4.5f, 0.5f, 0.5f, 1, c},
+                                      {0.5f, 4.5f, 0.5f, 1, c},
                                       {4.5f, 4.5f, 0.5f, 1, c}};
     ASSERT_EQ(rig.Draw(quad, {0, 1, 3, 0, 3, 2}, kPrimitiveTriangleList, 2), kOk);
     for (uint32_t y = 0; y < 8; ++y)
@@ -103,7 +111,8 @@ TEST(Rasteriser, SharedEdgesAreFilledExactlyOnce)
         }
     // Edges through pixel centres: the top and left ones take them, the bottom and right ones do not.
     rig.d->Clear(0, nullptr, kClearTarget, 0, 1.0f, 0);
-    const std::vector<Vertex> exact = {{0, 0, 0.5f, 1, c}, {4, 0, 0.5f, 1, c}, {0, 4, 0.5f, 1, c}, {4, 4, 0.5f, 1, c}};
+    const std::vector<Vertex> exact = {
+        {0, 0, 0.5f, 1, c}, {4, 0, 0.5f, 1, c}, {0, 4, 0.5f, 1, c}, {4, 4, 0.5f, 1, c}};
     ASSERT_EQ(rig.Draw(exact, {0, 1, 3, 0, 3, 2}, kPrimitiveTriangleList, 2), kOk);
     for (uint32_t y = 0; y < 8; ++y)
         for (uint32_t x = 0; x < 8; ++x)
@@ -113,16 +122,20 @@ TEST(Rasteriser, SharedEdgesAreFilledExactlyOnce)
 TEST(Rasteriser, RefusesDrawsOutsideItsBuffers)
 {
     Rig rig(4, 4);
-    const std::vector<Vertex> tri = {{0, 0, 0.5f, 1, 0xFFFFFFFF}, {3, 0, 0.5f, 1, 0xFFFFFFFF}, {0, 3, 0.5f, 1, 0xFFFFFFFF}};
-    EXPECT_EQ(rig.Draw(tri, {0, 1, 3}, kPrimitiveTriangleList, 1), kErrInvalidCall);      // index past the count
-    EXPECT_EQ(rig.Draw(tri, {0, 1, 2}, kPrimitiveTriangleList, 1, 4), kErrInvalidCall);   // vertices past the buffer
-    EXPECT_EQ(rig.Draw(tri, {0, 1, 2}, kPrimitiveTriangleList, 1, 3, 1), kErrInvalidCall); // indices past the buffer
+    const std::vector<Vertex> tri = {
+        {0, 0, 0.5f, 1, 0xFFFFFFFF}, {3, 0, 0.5f, 1, 0xFFFFFFFF}, {0, 3, 0.5f, 1, 0xFFFFFFFF}};
+    EXPECT_EQ(rig.Draw(tri, {0, 1, 3}, kPrimitiveTriangleList, 1), kErrInvalidCall); // index past the count
+    EXPECT_EQ(rig.Draw(tri, {0, 1, 2}, kPrimitiveTriangleList, 1, 4),
+              kErrInvalidCall); // vertices past the buffer
+    EXPECT_EQ(rig.Draw(tri, {0, 1, 2}, kPrimitiveTriangleList, 1, 3, 1),
+              kErrInvalidCall); // indices past the buffer
     EXPECT_EQ(rig.Draw(tri, {0, 1, 2}, kPrimitiveTriangleList, 2), kErrInvalidCall);
     EXPECT_EQ(rig.Draw(tri, {0, 1, 2}, 3, 1), kErrInvalidCall); // an unknown primitive type
     EXPECT_EQ(rig.Pixel(0, 0), 0u);
     EXPECT_EQ(rig.Draw(tri, {0, 1, 2}, kPrimitiveTriangleList, 0), kOk);
     rig.d->EndScene();
-    EXPECT_EQ(rig.d->DrawIndexedPrimitive(kPrimitiveTriangleList, 0, 0, 3, 0, 1), kErrInvalidCall); // no scene
+    EXPECT_EQ(rig.d->DrawIndexedPrimitive(kPrimitiveTriangleList, 0, 0, 3, 0, 1),
+              kErrInvalidCall); // no scene
     EXPECT_EQ(rig.Draw(tri, {0, 1, 2}, kPrimitiveTriangleList, 1), kOk);
     EXPECT_EQ(rig.Pixel(0, 0), 0xFFFFFFu);
 }
@@ -131,7 +144,8 @@ TEST(Rasteriser, ClipsAtTheNearPlaneAndBehindTheEye)
 {
     Rig rig(8, 8);
     // One vertex behind the eye (w < 0), one in front of the near plane (z < 0): only the part in view draws.
-    const std::vector<Vertex> tri = {{4, 1, 0.5f, 1, 0xFF00FF00}, {7, 7, 0.5f, 1, 0xFF00FF00}, {1, 7, 0.5f, -1, 0xFF00FF00}};
+    const std::vector<Vertex> tri = {
+        {4, 1, 0.5f, 1, 0xFF00FF00}, {7, 7, 0.5f, 1, 0xFF00FF00}, {1, 7, 0.5f, -1, 0xFF00FF00}};
     ASSERT_EQ(rig.Draw(tri, {0, 1, 2}, kPrimitiveTriangleList, 1), kOk);
     int lit = 0;
     for (uint32_t y = 0; y < 8; ++y)
@@ -140,12 +154,14 @@ TEST(Rasteriser, ClipsAtTheNearPlaneAndBehindTheEye)
     EXPECT_GT(lit, 0);
     EXPECT_LT(lit, 20);
     rig.d->Clear(0, nullptr, kClearTarget, 0, 1.0f, 0);
-    const std::vector<Vertex> near = {{1, 1, -0.5f, 1, 0xFF00FF00}, {7, 1, -0.5f, 1, 0xFF00FF00}, {1, 7, -0.5f, 1, 0xFF00FF00}};
+    const std::vector<Vertex> near = {
+        {1, 1, -0.5f, 1, 0xFF00FF00}, {7, 1, -0.5f, 1, 0xFF00FF00}, {1, 7, -0.5f, 1, 0xFF00FF00}};
     ASSERT_EQ(rig.Draw(near, {0, 1, 2}, kPrimitiveTriangleList, 1), kOk);
     EXPECT_EQ(rig.Pixel(2, 2), 0u);
     // Positions that are not numbers draw nothing, as triangles or as lines.
     const float nan = std::nanf("");
-    const std::vector<Vertex> broken = {{1, 1, nan, 1, 0xFF00FF00}, {7, 1, 0.5f, nan, 0xFF00FF00}, {1, 7, 0.5f, 1, 0xFF00FF00}};
+    const std::vector<Vertex> broken = {
+        {1, 1, nan, 1, 0xFF00FF00}, {7, 1, 0.5f, nan, 0xFF00FF00}, {1, 7, 0.5f, 1, 0xFF00FF00}};
     ASSERT_EQ(rig.Draw(broken, {0, 1, 2}, kPrimitiveTriangleList, 1), kOk);
     ASSERT_EQ(rig.Draw(broken, {0, 2, 1, 2}, kPrimitiveLineList, 2), kOk);
     EXPECT_EQ(rig.Pixel(2, 2), 0u);
@@ -156,18 +172,22 @@ TEST(Rasteriser, PixelProgramsUseTheirOwnDefinitions)
     Rig rig(4, 4);
     std::shared_ptr<const ShaderProgram> code;
     std::string errors;
-    ASSERT_EQ(AssembleShader("ps.1.1\ndef c0, 1, 0, 0.5, 1\ndef c1, 0, 0.25, 0, 0\nadd r0, c0, c1\n", code, errors), kOk);
+    ASSERT_EQ(
+        AssembleShader("ps.1.1\ndef c0, 1, 0, 0.5, 1\ndef c1, 0, 0.25, 0, 0\nadd r0, c0, c1\n", code, errors),
+        kOk);
     std::shared_ptr<PixelShader> shader;
     ASSERT_EQ(rig.d->CreatePixelShader(*code, shader), kOk);
     rig.d->SetPixelShader(shader);
-    const std::vector<Vertex> quad = {{-1, -1, 0.5f, 1, 0}, {5, -1, 0.5f, 1, 0}, {-1, 5, 0.5f, 1, 0}, {5, 5, 0.5f, 1, 0}};
+    const std::vector<Vertex> quad = {
+        {-1, -1, 0.5f, 1, 0}, {5, -1, 0.5f, 1, 0}, {-1, 5, 0.5f, 1, 0}, {5, 5, 0.5f, 1, 0}};
     ASSERT_EQ(rig.Draw(quad, {0, 1, 3, 0, 3, 2}, kPrimitiveTriangleList, 2), kOk);
     EXPECT_EQ(rig.Pixel(2, 2), 0xFF4080u);
 }
 
 TEST(SoftwareTextures, ConvertSampledFormatsAndRefuseTheOthers)
 {
-    for (Format refused : {Format::DXT1, Format::DXT5, Format::V8U8, Format::D16, Format::D24S8, Format::Unknown})
+    for (Format refused :
+         {Format::DXT1, Format::DXT5, Format::V8U8, Format::D16, Format::D24S8, Format::Unknown})
         EXPECT_EQ(SoftwareTexture::Create(4, 4, 1, refused), nullptr) << static_cast<int>(refused);
     struct Case
     {

@@ -26,19 +26,23 @@ TEST(ShaderAssembler, RecognisesTheProgramsInCommonUse)
         NativeProgram native;
     };
     const Case cases[] = {
-        {"vs.1.1\n\n; c0-c3 - wvp\n\ndcl_position v0\ndcl_normal v1\ndcl_color v2\ndcl_texcoord v3\n\nm4x4 oPos, v0, "
+        {"vs.1.1\n\n; c0-c3 - wvp\n\ndcl_position v0\ndcl_normal v1\ndcl_color v2\ndcl_texcoord v3\n\nm4x4 "
+         "oPos, v0, "
          "c0   ; transform\nmov oD0, v2         ; colour\nmov oT0, v3\n",
          NativeProgram::VsTransformColourTex},
-        {"vs.1.1\n\ndcl_position v0\ndcl_color v1\ndcl_texcoord v2\n\nmov oPos, v0\nmov oD0, v1\nmov oT0, v2\n",
+        {"vs.1.1\n\ndcl_position v0\ndcl_color v1\ndcl_texcoord v2\n\nmov oPos, v0\nmov oD0, v1\nmov oT0, "
+         "v2\n",
          NativeProgram::VsPassColourTex},
         {"vs.1.1\n\ndcl_position v0\n\nm4x4 oPos, v0, c0   ; transform\nmov oD0, c4\n",
          NativeProgram::VsTransformConstColour},
-        {"vs.1.1\n; c0-c3 - matrix\n\ndcl_position v0\ndcl_color v1\ndcl_texcoord v2\n\nm4x4 r0, v0, c0\nm4x4 oPos, "
+        {"vs.1.1\n; c0-c3 - matrix\n\ndcl_position v0\ndcl_color v1\ndcl_texcoord v2\n\nm4x4 r0, v0, "
+         "c0\nm4x4 oPos, "
          "r0, c4\nmov oD0, c8         ; constant colour\nmov oT0, v2\n",
          NativeProgram::VsTwoTransforms},
         {"ps.1.1\n\ntex t0\nmul r0, t0, v0\n", NativeProgram::PsTextureDiffuse},
         {"ps.1.1\ntex t0\nmul r0, t0, v0\nadd r0, r0, v1\n", NativeProgram::None},
-        {"ps.1.1\n\ndef c0, 0, 0, 0, 1\ndef c1, 0.5, 0.5, 0.5, 1\ntex t0\ntex t3\nmul r1, t0, v0\nmul t0, r1, c1\nsub_x4 "
+        {"ps.1.1\n\ndef c0, 0, 0, 0, 1\ndef c1, 0.5, 0.5, 0.5, 1\ntex t0\ntex t3\nmul r1, t0, v0\nmul t0, "
+         "r1, c1\nsub_x4 "
          "r0, c2, t3\nadd_x4 r0, r0, r0\ndp3_x4_sat r0, r0, r0\ncnd r0, r0.a, t0, r1 \n",
          NativeProgram::None},
     };
@@ -81,15 +85,18 @@ TEST(ShaderAssembler, RefusesWhatIsOutsideTheSubsetWithAText)
     }
     std::shared_ptr<const ShaderProgram> program;
     std::string errors;
-    EXPECT_NE(CompileShader("float4 main() : POSITION { return 0; }", "main", "vs_2_0", program, errors), kOk);
+    EXPECT_NE(CompileShader("float4 main() : POSITION { return 0; }", "main", "vs_2_0", program, errors),
+              kOk);
     EXPECT_NE(errors.find("vs_2_0"), std::string::npos);
 }
 
 TEST(ShaderInterpreter, VertexProgramsMatchTheirNativeRoutines)
 {
     const char* programs[] = {
-        "vs.1.1\ndcl_position v0\ndcl_normal v1\ndcl_color v2\ndcl_texcoord v3\nm4x4 oPos, v0, c0\nmov oD0, v2\nmov oT0, v3\n",
-        "vs.1.1\ndcl_position v0\ndcl_color v1\ndcl_texcoord v2\nm4x4 r0, v0, c0\nm4x4 oPos, r0, c4\nmov oD0, v1\nmov oT0, v2\n",
+        "vs.1.1\ndcl_position v0\ndcl_normal v1\ndcl_color v2\ndcl_texcoord v3\nm4x4 oPos, v0, c0\nmov oD0, "
+        "v2\nmov oT0, v3\n",
+        "vs.1.1\ndcl_position v0\ndcl_color v1\ndcl_texcoord v2\nm4x4 r0, v0, c0\nm4x4 oPos, r0, c4\nmov "
+        "oD0, v1\nmov oT0, v2\n",
         "vs.1.1\ndcl_position v0\nm4x4 oPos, v0, c0\nmov oD0, c4\n",
     };
     float constants[12 * 4];
@@ -158,8 +165,8 @@ TEST(ShaderInterpreter, PixelInstructionsWorkInClampedFixedPoint)
     };
     const Case cases[] = {
         {"ps.1.1\ntex t0\nmul r0, t0, v0\n", {128, 128, 0, 256}},
-        {"ps.1.1\ntex t0\nmul r0, t0, v0\nadd r0, r0, v1\n", {256, 128, 0, 256}},           // clamped to 1
-        {"ps.1.1\nsub r0, v1, v0\n", {72, -256, -64, -256}},                                    // down to -1
+        {"ps.1.1\ntex t0\nmul r0, t0, v0\nadd r0, r0, v1\n", {256, 128, 0, 256}}, // clamped to 1
+        {"ps.1.1\nsub r0, v1, v0\n", {72, -256, -64, -256}},                      // down to -1
         {"ps.1.1\nsub_sat r0, c2, v0\n", {0, 0, 0, 0}},
         {"ps.1.1\nmov_x4 r0, c2\n", {40, 40, 40, 0}},
         {"ps.1.1\nmov_d2 r0, v0\n", {64, 128, 32, 128}},
@@ -176,7 +183,8 @@ TEST(ShaderInterpreter, PixelInstructionsWorkInClampedFixedPoint)
         ASSERT_NE(program, nullptr);
         int32_t out[4];
         RunPixelProgram(*program, state, out);
-        EXPECT_EQ(std::vector<int32_t>(out, out + 4), std::vector<int32_t>(c.expected, c.expected + 4)) << c.text;
+        EXPECT_EQ(std::vector<int32_t>(out, out + 4), std::vector<int32_t>(c.expected, c.expected + 4))
+            << c.text;
     }
 }
 

@@ -134,11 +134,17 @@ void FlushShaderConstants()
     platform::render::Device* device = m.device.get();
     if (device == nullptr) return;
     if (m.vertexConstants.anyDirty != 0)
-        FlushShadow(m.vertexConstants, [&](int32_t first, const float* data, int32_t count)
-                    { device->SetVertexShaderConstantF(static_cast<uint32_t>(first), data, static_cast<uint32_t>(count)); });
+        FlushShadow(m.vertexConstants,
+                    [&](int32_t first, const float* data, int32_t count) {
+                        device->SetVertexShaderConstantF(static_cast<uint32_t>(first), data,
+                                                         static_cast<uint32_t>(count));
+                    });
     if (m.pixelConstants.anyDirty != 0 && GetPixelShaderVersion() >= 0x100)
-        FlushShadow(m.pixelConstants, [&](int32_t first, const float* data, int32_t count)
-                    { device->SetPixelShaderConstantF(static_cast<uint32_t>(first), data, static_cast<uint32_t>(count)); });
+        FlushShadow(m.pixelConstants,
+                    [&](int32_t first, const float* data, int32_t count) {
+                        device->SetPixelShaderConstantF(static_cast<uint32_t>(first), data,
+                                                        static_cast<uint32_t>(count));
+                    });
 }
 
 } // namespace qRender

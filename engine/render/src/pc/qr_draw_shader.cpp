@@ -87,7 +87,8 @@ bool qrDrawShader::PostGeometry(qrTransformState* transforms, int32_t kind, uint
         return false;
     }
     if (transforms->device == nullptr) return true;
-    if (pr::Failed(transforms->device->DrawIndexedPrimitive(type, transforms->baseVertex, 0, transforms->vertexCount,
+    if (pr::Failed(transforms->device->DrawIndexedPrimitive(type, transforms->baseVertex, 0,
+                                                            transforms->vertexCount,
                                                             start + transforms->startIndex, primitives)))
         qLog_PrintfTagged("DX9", "PostGeometry: DrawIndexedPrimitive failed\n");
     return true;
@@ -195,7 +196,8 @@ int32_t DrawIndexed(int32_t kind, int32_t start, int32_t count)
     if (m.currentDrawShader == nullptr || count <= 0 || start < 0 || !m.device) return 0;
     UpdateTransforms();
     m.device->BeginScene();
-    m.currentDrawShader->PostGeometry(&m.transform, kind, static_cast<uint32_t>(start), static_cast<uint32_t>(count));
+    m.currentDrawShader->PostGeometry(&m.transform, kind, static_cast<uint32_t>(start),
+                                      static_cast<uint32_t>(count));
     return m.device->EndScene();
 }
 

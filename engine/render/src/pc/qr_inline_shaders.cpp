@@ -31,7 +31,8 @@ void Build(uint8_t& created, pr::Device*& madeFor, std::shared_ptr<Shader>& shad
     std::shared_ptr<const pr::ShaderProgram> code;
     std::string errors;
     make(code, errors);
-    if (!errors.empty()) qLog_PrintfTagged(kCategory, "%s: %s returned errors\n%s\n", name, builder, errors.c_str());
+    if (!errors.empty())
+        qLog_PrintfTagged(kCategory, "%s: %s returned errors\n%s\n", name, builder, errors.c_str());
     if (code)
     {
         if constexpr (std::is_same_v<Shader, pr::VertexShader>)
@@ -45,7 +46,8 @@ void Build(uint8_t& created, pr::Device*& madeFor, std::shared_ptr<Shader>& shad
     }
 }
 
-template <class Shader> bool SelectShader(Shader* shader, const std::shared_ptr<Shader>& owned, const char* text)
+template <class Shader>
+bool SelectShader(Shader* shader, const std::shared_ptr<Shader>& owned, const char* text)
 {
     qrModuleState& m = qrModule();
     const void*& last = std::is_same_v<Shader, pr::VertexShader> ? m.vertexShader : m.pixelShader;
@@ -70,7 +72,8 @@ template <class Shader> bool SelectShader(Shader* shader, const std::shared_ptr<
 
 pr::VertexShader* qrVertexShaderInline::Get(pr::Device* device)
 {
-    Build(m_created, m_device, m_shader, device, "qrVertexShaderInline", "D3DXAssembleShader", "CreateVertexShader",
+    Build(m_created, m_device, m_shader, device, "qrVertexShaderInline", "D3DXAssembleShader",
+          "CreateVertexShader",
           [&](auto& code, auto& errors) { pr::AssembleShader(Text(m_source), code, errors); });
     return m_shader.get();
 }
@@ -83,7 +86,8 @@ bool qrVertexShaderInline::Select()
 
 pr::PixelShader* qrPixelShaderInline::Get(pr::Device* device)
 {
-    Build(m_created, m_device, m_shader, device, "qrPixelShaderInline", "D3DXAssembleShader", "CreatePixelShader",
+    Build(m_created, m_device, m_shader, device, "qrPixelShaderInline", "D3DXAssembleShader",
+          "CreatePixelShader",
           [&](auto& code, auto& errors) { pr::AssembleShader(Text(m_source), code, errors); });
     return m_shader.get();
 }
@@ -96,7 +100,8 @@ bool qrPixelShaderInline::Select()
 
 pr::VertexShader* qrHLSLVertexShaderInline::Get(pr::Device* device)
 {
-    Build(m_created, m_device, m_shader, device, "qrHLSLVertexShaderInline", "D3DXCompileShader", "CreateVertexShader",
+    Build(m_created, m_device, m_shader, device, "qrHLSLVertexShaderInline", "D3DXCompileShader",
+          "CreateVertexShader",
           [&](auto& code, auto& errors)
           { pr::CompileShader(Text(m_source), Text(m_entryPoint), Text(m_profile), code, errors); });
     return m_shader.get();
@@ -105,12 +110,14 @@ pr::VertexShader* qrHLSLVertexShaderInline::Get(pr::Device* device)
 bool qrHLSLVertexShaderInline::Select()
 {
     pr::VertexShader* shader = Get(qrModule().transform.device);
-    return SelectShader(shader, m_shader, "qrHLSLVertexShaderInline::Select: Select failed on SetVertexShader\n");
+    return SelectShader(shader, m_shader,
+                        "qrHLSLVertexShaderInline::Select: Select failed on SetVertexShader\n");
 }
 
 pr::PixelShader* qrHLSLPixelShaderInline::Get(pr::Device* device)
 {
-    Build(m_created, m_device, m_shader, device, "qrHLSLPixelShaderInline", "D3DXCompileShader", "CreatePixelShader",
+    Build(m_created, m_device, m_shader, device, "qrHLSLPixelShaderInline", "D3DXCompileShader",
+          "CreatePixelShader",
           [&](auto& code, auto& errors)
           { pr::CompileShader(Text(m_source), Text(m_entryPoint), Text(m_profile), code, errors); });
     return m_shader.get();
@@ -119,7 +126,8 @@ pr::PixelShader* qrHLSLPixelShaderInline::Get(pr::Device* device)
 bool qrHLSLPixelShaderInline::Select()
 {
     pr::PixelShader* shader = Get(qrModule().transform.device);
-    return SelectShader(shader, m_shader, "qrHLSLPixelShaderInline::Select: Select failed on SetPixelShader\n");
+    return SelectShader(shader, m_shader,
+                        "qrHLSLPixelShaderInline::Select: Select failed on SetPixelShader\n");
 }
 
 } // namespace Quarry_lib

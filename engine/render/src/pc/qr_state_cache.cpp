@@ -264,9 +264,11 @@ void ResetStateCaches()
         for (int32_t t = 0; t < kqrSamplerStateCount; ++t)
         {
             uint32_t value = 0;
-            if (device->GetSamplerState(static_cast<uint32_t>(sampler), static_cast<uint32_t>(t), value) == 0 &&
+            if (device->GetSamplerState(static_cast<uint32_t>(sampler), static_cast<uint32_t>(t), value) ==
+                    0 &&
                 value != caches.samplerDefaults[t])
-                device->SetSamplerState(static_cast<uint32_t>(sampler), static_cast<uint32_t>(t), caches.samplerDefaults[t]);
+                device->SetSamplerState(static_cast<uint32_t>(sampler), static_cast<uint32_t>(t),
+                                        caches.samplerDefaults[t]);
         }
 }
 

@@ -20,8 +20,15 @@ constexpr uint32_t kLockNoSysLock = 0x800;
 
 bool MapType(int32_t code, uint8_t& type)
 {
-    static const int8_t kTypes[] = {pr::kDeclFloat1, pr::kDeclFloat2, pr::kDeclFloat3, pr::kDeclFloat4, pr::kDeclColour,
-                                    pr::kDeclUByte4, -1,              pr::kDeclShort2, pr::kDeclShort4};
+    static const int8_t kTypes[] = {pr::kDeclFloat1,
+                                    pr::kDeclFloat2,
+                                    pr::kDeclFloat3,
+                                    pr::kDeclFloat4,
+                                    pr::kDeclColour,
+                                    pr::kDeclUByte4,
+                                    -1,
+                                    pr::kDeclShort2,
+                                    pr::kDeclShort4};
     if (code < 0 || code >= static_cast<int32_t>(sizeof kTypes) || kTypes[code] < 0) return false;
     type = static_cast<uint8_t>(kTypes[code]);
     return true;
@@ -62,7 +69,8 @@ bool CacheData(qrMemCachePC* cache, std::vector<std::shared_ptr<Buffer>>& buffer
     }
     if (!cache->Cache(item) || item->bufferIndex >= buffers.size()) return false;
     void* target = nullptr;
-    if (pr::Failed(buffers[item->bufferIndex]->Lock(item->offset % bufferSize, size, &target, kLockNoSysLock)))
+    if (pr::Failed(
+            buffers[item->bufferIndex]->Lock(item->offset % bufferSize, size, &target, kLockNoSysLock)))
         return false;
     std::memcpy(target, data, size);
     buffers[item->bufferIndex]->Unlock();
@@ -75,7 +83,9 @@ bool Spool(Buffer& buffer, uint32_t& position, bool& discard, int32_t stride, ui
            uint32_t& offset)
 {
     uint32_t at = position;
-    if (at != 0 && stride > 0) at = (at + static_cast<uint32_t>(stride) - 1) / static_cast<uint32_t>(stride) * static_cast<uint32_t>(stride);
+    if (at != 0 && stride > 0)
+        at = (at + static_cast<uint32_t>(stride) - 1) / static_cast<uint32_t>(stride) *
+             static_cast<uint32_t>(stride);
     uint32_t flags = pr::kLockNoOverwrite | kLockNoSysLock;
     if (discard || static_cast<uint64_t>(at) + size > kqrDynamicBufferSize)
     {
@@ -131,8 +141,8 @@ void qrVertexDesc::Reg(int32_t stream, int32_t offset, int32_t type, int32_t usa
         deviceUsage = static_cast<uint8_t>(usage);
     }
     m_elements.pop_back();
-    m_elements.push_back({static_cast<uint16_t>(stream), static_cast<uint16_t>(offset), deviceType, 0, deviceUsage,
-                          static_cast<uint8_t>(usageIndex)});
+    m_elements.push_back({static_cast<uint16_t>(stream), static_cast<uint16_t>(offset), deviceType, 0,
+                          deviceUsage, static_cast<uint8_t>(usageIndex)});
     m_elements.push_back(pr::kVertexElementEnd);
     m_dirty = 1;
 }
@@ -185,17 +195,18 @@ void SetVertexStream(const qrVertexStream& s)
     if (s.item != nullptr)
     {
         const char* assertion = "m_vertexCache->Cache( vertCacheId )";
-        if (!CacheData(m.vertexCache.get(), m.vertexCacheBuffers, kqrVertexCacheBufferSize, s.item, s.stride, s.size,
-                       s.data, assertion))
+        if (!CacheData(m.vertexCache.get(), m.vertexCacheBuffers, kqrVertexCacheBufferSize, s.item, s.stride,
+                       s.size, s.data, assertion))
         {
             if (m.vertexCache) m.vertexCache->Update();
-            if (!CacheData(m.vertexCache.get(), m.vertexCacheBuffers, kqrVertexCacheBufferSize, s.item, s.stride,
-                           s.size, s.data, assertion))
+            if (!CacheData(m.vertexCache.get(), m.vertexCacheBuffers, kqrVertexCacheBufferSize, s.item,
+                           s.stride, s.size, s.data, assertion))
             {
-                qLog_PrintfTagged(kCategory,
-                                  "SetVertexStream: Cache failed (data could be too big), stream %d - %d bytes, %d "
-                                  "stride\n",
-                                  s.stream, static_cast<int>(s.size), s.stride);
+                qLog_PrintfTagged(
+                    kCategory,
+                    "SetVertexStream: Cache failed (data could be too big), stream %d - %d bytes, %d "
+                    "stride\n",
+                    s.stream, static_cast<int>(s.size), s.stride);
                 return;
             }
         }
@@ -234,15 +245,16 @@ void SetIndexStream(const qrIndexStream& s)
     if (s.item != nullptr)
     {
         const char* assertion = "m_indexCache->Cache( indexCacheId )";
-        if (!CacheData(m.indexCache.get(), m.indexCacheBuffers, kqrIndexCacheBufferSize, s.item, s.stride, s.size,
-                       s.data, assertion))
+        if (!CacheData(m.indexCache.get(), m.indexCacheBuffers, kqrIndexCacheBufferSize, s.item, s.stride,
+                       s.size, s.data, assertion))
         {
             if (m.indexCache) m.indexCache->Update();
-            if (!CacheData(m.indexCache.get(), m.indexCacheBuffers, kqrIndexCacheBufferSize, s.item, s.stride, s.size,
-                           s.data, assertion))
+            if (!CacheData(m.indexCache.get(), m.indexCacheBuffers, kqrIndexCacheBufferSize, s.item, s.stride,
+                           s.size, s.data, assertion))
             {
-                qLog_PrintfTagged(kCategory, "SetIndexStream: Cache failed (data could be too big), %d bytes, %d stride\n",
-                                  static_cast<int>(s.size), s.stride);
+                qLog_PrintfTagged(
+                    kCategory, "SetIndexStream: Cache failed (data could be too big), %d bytes, %d stride\n",
+                    static_cast<int>(s.size), s.stride);
                 return;
             }
         }
@@ -290,32 +302,36 @@ void CreateBufferCache()
         m.vertexCacheBuffers.push_back(buffer);
     }
     m.vertexCache = std::make_unique<qrMemCachePC>();
-    m.vertexCache->Init(0, kqrVertexCacheBufferSize, static_cast<uint32_t>(m.vertexCacheBuffers.size()), "VCache");
-    qLog_PrintfTagged(kCategory, "Vertex cache   : %.1fmb, %d buffers @ %dk (requested %d)\n",
-                      static_cast<double>(kqrVertexCacheBufferSize) * m.vertexCacheBuffers.size() * 9.765625e-7,
-                      static_cast<int>(m.vertexCacheBuffers.size()), static_cast<int>(kqrVertexCacheBufferSize >> 10),
-                      static_cast<int>(kqrCacheBufferCount));
+    m.vertexCache->Init(0, kqrVertexCacheBufferSize, static_cast<uint32_t>(m.vertexCacheBuffers.size()),
+                        "VCache");
+    qLog_PrintfTagged(
+        kCategory, "Vertex cache   : %.1fmb, %d buffers @ %dk (requested %d)\n",
+        static_cast<double>(kqrVertexCacheBufferSize) * m.vertexCacheBuffers.size() * 9.765625e-7,
+        static_cast<int>(m.vertexCacheBuffers.size()), static_cast<int>(kqrVertexCacheBufferSize >> 10),
+        static_cast<int>(kqrCacheBufferCount));
     for (uint32_t i = 0; i < kqrCacheBufferCount; ++i)
     {
         std::shared_ptr<pr::IndexBuffer> buffer;
-        if (pr::Failed(m.device->CreateIndexBuffer(kqrIndexCacheBufferSize, pr::kUsageWriteOnly, pr::Format::Index16,
-                                                   pr::Pool::Default, buffer)))
+        if (pr::Failed(m.device->CreateIndexBuffer(kqrIndexCacheBufferSize, pr::kUsageWriteOnly,
+                                                   pr::Format::Index16, pr::Pool::Default, buffer)))
             break;
         m.indexCacheBuffers.push_back(buffer);
     }
     m.indexCache = std::make_unique<qrMemCachePC>();
-    m.indexCache->Init(0, kqrIndexCacheBufferSize, static_cast<uint32_t>(m.indexCacheBuffers.size()), "ICache");
+    m.indexCache->Init(0, kqrIndexCacheBufferSize, static_cast<uint32_t>(m.indexCacheBuffers.size()),
+                       "ICache");
     qLog_PrintfTagged(kCategory, "Index cache    : %.1fmb, %d buffers @ %dk (requested %d)\n",
                       static_cast<double>(kqrIndexCacheBufferSize) * m.indexCacheBuffers.size() * 9.765625e-7,
-                      static_cast<int>(m.indexCacheBuffers.size()), static_cast<int>(kqrIndexCacheBufferSize >> 10),
-                      static_cast<int>(kqrCacheBufferCount));
-    if (pr::Failed(m.device->CreateVertexBuffer(kqrDynamicBufferSize, pr::kUsageDynamic | pr::kUsageWriteOnly, 0,
-                                                pr::Pool::Default, m.dynamicVertices)))
+                      static_cast<int>(m.indexCacheBuffers.size()),
+                      static_cast<int>(kqrIndexCacheBufferSize >> 10), static_cast<int>(kqrCacheBufferCount));
+    if (pr::Failed(m.device->CreateVertexBuffer(kqrDynamicBufferSize, pr::kUsageDynamic | pr::kUsageWriteOnly,
+                                                0, pr::Pool::Default, m.dynamicVertices)))
         qDebugBreak("qRender::InitBufferCache: CreateVertexBuffer for dynamic buffer failed\n");
     if (pr::Failed(m.device->CreateIndexBuffer(kqrDynamicBufferSize, pr::kUsageDynamic | pr::kUsageWriteOnly,
                                                pr::Format::Index16, pr::Pool::Default, m.dynamicIndices)))
         qDebugBreak("qRender::InitBufferCache: CreateIndexBuffer for dynamic buffer failed\n");
-    if (!m.dynamicVertices || !m.dynamicIndices) qLog_PrintfTagged(kCategory, "Failed to create dynamic buffers\n");
+    if (!m.dynamicVertices || !m.dynamicIndices)
+        qLog_PrintfTagged(kCategory, "Failed to create dynamic buffers\n");
     m.vertexSpool = m.indexSpool = 0;
     m.discardVertices = m.discardIndices = true;
 }

@@ -123,9 +123,10 @@ void SetTexture(int32_t stage, qrTextureResourcePC* texture)
             qImageLevelInfo level{};
             r.GetLevel(0, level);
             if (pr::Succeeded(device->CreateTexture(static_cast<uint32_t>(std::max(level.width, 0)),
-                                                   static_cast<uint32_t>(std::max(level.height, 0)),
-                                                   static_cast<uint32_t>(r.GetLevelCount()), 0,
-                                                   TextureFormatFor(r.GetFormat()), pr::Pool::Managed, r.m_texture)) &&
+                                                    static_cast<uint32_t>(std::max(level.height, 0)),
+                                                    static_cast<uint32_t>(r.GetLevelCount()), 0,
+                                                    TextureFormatFor(r.GetFormat()), pr::Pool::Managed,
+                                                    r.m_texture)) &&
                 r.m_texture)
                 UploadLevels(r);
             if (r.IsDynamic() && r.m_dirty != 0) r.m_dirty = 0;
