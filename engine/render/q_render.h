@@ -106,6 +106,15 @@ platform::render::Device* GetDevice();
 const platform::render::DeviceCaps& GetDeviceCaps();
 // The default texture: 4x4 opaque white.
 qrTextureResourcePC* GetDefaultTexture();
+// Binds the texture to a stage for the following draws (null: the default texture), building its device
+// texture on first use. Stages outside the binding count are ignored.
+void SetTexture(int32_t stage, qrTextureResourcePC* texture);
+inline void SetTexture(int32_t stage, const qrTextureRef& texture)
+{
+    SetTexture(stage, texture.get());
+}
+// The device format of an engine pixel format (Unknown for the formats the device has no texture for).
+platform::render::Format TextureFormatFor(qImageFormat format);
 
 qrSurfaceInternal* SurfaceCreate(const qrSurfaceDesc& desc);
 bool SurfaceChange(qrSurfaceInternal* surface, const qrSurfaceDesc& desc);

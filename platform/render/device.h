@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace platform
 {
@@ -29,6 +31,10 @@ inline constexpr Result kErrInvalidCall = static_cast<int32_t>(0x8876086Cu);
 inline bool Failed(Result r)
 {
     return r < 0;
+}
+inline bool Succeeded(Result r)
+{
+    return r >= 0;
 }
 
 enum class Format : int32_t
@@ -55,8 +61,14 @@ enum class Format : int32_t
     D24X8 = 77,
     D24X4S4 = 79,
     D16 = 80,
+    Index16 = 101,
     A16B16G16R16F = 113,
     A32B32G32R32F = 116,
+    DXT1 = 0x31545844, // the four-character codes "DXT1" to "DXT5"
+    DXT2 = 0x32545844,
+    DXT3 = 0x33545844,
+    DXT4 = 0x34545844,
+    DXT5 = 0x35545844,
 };
 
 // Bytes per pixel of the formats surfaces can have here: 4 for the 32-bit colour formats and every depth
@@ -170,6 +182,7 @@ enum : uint32_t
     kRsFogEnable = 28,
     kRsSpecularEnable = 29,
     kRsFogColor = 34,
+    kRsTextureFactor = 60,
     kRsLighting = 137,
     kRsScissorTestEnable = 174,
     kRenderStateCount = 210,
@@ -238,12 +251,113 @@ public:
     virtual Result UnlockRect() = 0;
 };
 
-// A texture object of the device; the texture upload that creates and fills them is built on top of this.
+// Vertex element types and usages, numbered as the API numbers them.
+enum : uint8_t
+{
+    kDeclFloat1 = 0,
+    kDeclFloat2 = 1,
+    kDeclFloat3 = 2,
+    kDeclFloat4 = 3,
+    kDeclColour = 4, // a 32-bit ARGB word, read as (r, g, b, a) / 255
+    kDeclUByte4 = 5,
+    kDeclShort2 = 6,
+    kDeclShort4 = 7,
+    kDeclUnused = 17,
+
+    kUsagePosition = 0,
+    kUsageBlendWeight = 1,
+    kUsageBlendIndices = 2,
+    kUsageNormal = 3,
+    kUsagePointSize = 4,
+    kUsageTexCoord = 5,
+    kUsageTangent = 6,
+    kUsageBinormal = 7,
+    kUsageTessFactor = 8,
+    kUsagePositionT = 9,
+    kUsageColour = 10,
+    kUsageFog = 11,
+    kUsageDepth = 12,
+    kUsageSample = 13,
+};
+
+struct VertexElement
+{
+    uint16_t stream;
+    uint16_t offset;
+    uint8_t type;
+    uint8_t method;
+    uint8_t usage;
+    uint8_t usageIndex;
+};
+// The element that ends every declaration.
+inline constexpr VertexElement kVertexElementEnd{0xFF, 0, kDeclUnused, 0, 0, 0};
+
+enum : uint32_t
+{
+    kUsageWriteOnly = 0x8,
+    kUsageDynamic = 0x200,
+
+    kPrimitiveLineList = 2,
+    kPrimitiveTriangleList = 4,
+    kPrimitiveTriangleStrip = 5,
+};
+
+class VertexDeclaration
+{
+public:
+    virtual ~VertexDeclaration() = default;
+};
+
+// Vertex and index buffers: plain memory. Lock (offset 0 and size 0: the whole buffer) hands out a pointer
+// into it; a range past the end is refused.
+class VertexBuffer
+{
+public:
+    virtual ~VertexBuffer() = default;
+    virtual Result Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) = 0;
+    virtual Result Unlock() = 0;
+};
+
+class IndexBuffer
+{
+public:
+    virtual ~IndexBuffer() = default;
+    virtual Result Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) = 0;
+    virtual Result Unlock() = 0;
+};
+
+// A texture with its mip levels, each locked in the texture's own format.
 class Texture
 {
 public:
     virtual ~Texture() = default;
+    virtual uint32_t GetLevelCount() const = 0;
+    virtual Result LockRect(uint32_t level, LockedRect& out, const Rect* rect, uint32_t flags) = 0;
+    virtual Result UnlockRect(uint32_t level) = 0;
 };
+
+// An assembled (or compiled) shader program; the device makes its shader objects from one.
+struct ShaderProgram;
+
+class VertexShader
+{
+public:
+    virtual ~VertexShader() = default;
+};
+
+class PixelShader
+{
+public:
+    virtual ~PixelShader() = default;
+};
+
+// The assembler of the vs.1.1 / ps.1.1 subset in use. On failure errors holds the text of the first error
+// and out stays null.
+Result AssembleShader(std::string_view text, std::shared_ptr<const ShaderProgram>& out, std::string& errors);
+// High-level shader text has no compiler here: the device runs native programs written from the generator's
+// formulas, found by the generator's key. No text is known yet, so every compile is an error with a text.
+Result CompileShader(std::string_view text, std::string_view entry, std::string_view profile,
+                     std::shared_ptr<const ShaderProgram>& out, std::string& errors);
 
 class SwapChain
 {
@@ -292,6 +406,33 @@ public:
     virtual Result GetSamplerState(uint32_t sampler, uint32_t type, uint32_t& value) = 0;
     virtual Result SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) = 0;
     virtual Result GetTextureStageState(uint32_t stage, uint32_t type, uint32_t& value) = 0;
+
+    virtual Result CreateVertexDeclaration(const VertexElement* elements,
+                                           std::shared_ptr<VertexDeclaration>& out) = 0;
+    virtual Result SetVertexDeclaration(const std::shared_ptr<VertexDeclaration>& declaration) = 0;
+    virtual Result CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool,
+                                      std::shared_ptr<VertexBuffer>& out) = 0;
+    // Format: Index16 only.
+    virtual Result CreateIndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool,
+                                     std::shared_ptr<IndexBuffer>& out) = 0;
+    virtual Result SetStreamSource(uint32_t stream, const std::shared_ptr<VertexBuffer>& buffer,
+                                   uint32_t offset, uint32_t stride) = 0;
+    virtual Result SetIndices(const std::shared_ptr<IndexBuffer>& buffer) = 0;
+    // levels 0: the whole chain down to 1x1.
+    virtual Result CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                 Format format, Pool pool, std::shared_ptr<Texture>& out) = 0;
+    virtual Result SetTexture(uint32_t stage, const std::shared_ptr<Texture>& texture) = 0;
+    virtual Result CreateVertexShader(const ShaderProgram& program, std::shared_ptr<VertexShader>& out) = 0;
+    virtual Result CreatePixelShader(const ShaderProgram& program, std::shared_ptr<PixelShader>& out) = 0;
+    virtual Result SetVertexShader(const std::shared_ptr<VertexShader>& shader) = 0;
+    virtual Result SetPixelShader(const std::shared_ptr<PixelShader>& shader) = 0;
+    virtual Result SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count) = 0;
+    virtual Result SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count) = 0;
+    // Every index (plus the base vertex) must lie below the vertex count, and the vertices and indices in
+    // their buffers; otherwise the draw is refused.
+    virtual Result DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex,
+                                        uint32_t vertexCount, uint32_t startIndex,
+                                        uint32_t primitiveCount) = 0;
 
     // Hardware cursor: its image (an A8R8G8B8 surface), its position in screen pixels, and whether it shows;
     // ShowCursor answers the previous visibility.

@@ -219,6 +219,104 @@ Result RecordingDevice::GetTextureStageState(uint32_t stage, uint32_t type, uint
     return m_inner->GetTextureStageState(stage, type, value);
 }
 
+Result RecordingDevice::CreateVertexDeclaration(const VertexElement* elements,
+                                                std::shared_ptr<VertexDeclaration>& out)
+{
+    m_log->Add(Line("CreateVertexDeclaration"));
+    return m_inner->CreateVertexDeclaration(elements, out);
+}
+
+Result RecordingDevice::SetVertexDeclaration(const std::shared_ptr<VertexDeclaration>& declaration)
+{
+    m_log->Add(Line("SetVertexDeclaration"));
+    return m_inner->SetVertexDeclaration(declaration);
+}
+
+Result RecordingDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool,
+                                           std::shared_ptr<VertexBuffer>& out)
+{
+    m_log->Add(Line("CreateVertexBuffer", {length, usage}));
+    return m_inner->CreateVertexBuffer(length, usage, fvf, pool, out);
+}
+
+Result RecordingDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool,
+                                          std::shared_ptr<IndexBuffer>& out)
+{
+    m_log->Add(Line("CreateIndexBuffer", {length, usage}));
+    return m_inner->CreateIndexBuffer(length, usage, format, pool, out);
+}
+
+Result RecordingDevice::SetStreamSource(uint32_t stream, const std::shared_ptr<VertexBuffer>& buffer,
+                                        uint32_t offset, uint32_t stride)
+{
+    m_log->Add(Line("SetStreamSource", {stream, offset, stride}));
+    return m_inner->SetStreamSource(stream, buffer, offset, stride);
+}
+
+Result RecordingDevice::SetIndices(const std::shared_ptr<IndexBuffer>& buffer)
+{
+    m_log->Add(Line("SetIndices"));
+    return m_inner->SetIndices(buffer);
+}
+
+Result RecordingDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                      Format format, Pool pool, std::shared_ptr<Texture>& out)
+{
+    m_log->Add(Line("CreateTexture", {width, height, levels, static_cast<int64_t>(format)}));
+    return m_inner->CreateTexture(width, height, levels, usage, format, pool, out);
+}
+
+Result RecordingDevice::SetTexture(uint32_t stage, const std::shared_ptr<Texture>& texture)
+{
+    m_log->Add(Line("SetTexture", {stage, texture ? 1 : 0}));
+    return m_inner->SetTexture(stage, texture);
+}
+
+Result RecordingDevice::CreateVertexShader(const ShaderProgram& program, std::shared_ptr<VertexShader>& out)
+{
+    m_log->Add(Line("CreateVertexShader"));
+    return m_inner->CreateVertexShader(program, out);
+}
+
+Result RecordingDevice::CreatePixelShader(const ShaderProgram& program, std::shared_ptr<PixelShader>& out)
+{
+    m_log->Add(Line("CreatePixelShader"));
+    return m_inner->CreatePixelShader(program, out);
+}
+
+Result RecordingDevice::SetVertexShader(const std::shared_ptr<VertexShader>& shader)
+{
+    m_log->Add(Line("SetVertexShader", {shader ? 1 : 0}));
+    return m_inner->SetVertexShader(shader);
+}
+
+Result RecordingDevice::SetPixelShader(const std::shared_ptr<PixelShader>& shader)
+{
+    m_log->Add(Line("SetPixelShader", {shader ? 1 : 0}));
+    return m_inner->SetPixelShader(shader);
+}
+
+Result RecordingDevice::SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count)
+{
+    m_log->Add(Line("SetVertexShaderConstantF", {first, count}));
+    return m_inner->SetVertexShaderConstantF(first, data, count);
+}
+
+Result RecordingDevice::SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count)
+{
+    m_log->Add(Line("SetPixelShaderConstantF", {first, count}));
+    return m_inner->SetPixelShaderConstantF(first, data, count);
+}
+
+Result RecordingDevice::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex,
+                                             uint32_t vertexCount, uint32_t startIndex,
+                                             uint32_t primitiveCount)
+{
+    m_log->Add(
+        Line("DrawIndexedPrimitive", {type, baseVertex, minIndex, vertexCount, startIndex, primitiveCount}));
+    return m_inner->DrawIndexedPrimitive(type, baseVertex, minIndex, vertexCount, startIndex, primitiveCount);
+}
+
 Result RecordingDevice::SetCursorProperties(uint32_t hotX, uint32_t hotY, Surface* image)
 {
     m_log->Add(Line("SetCursorProperties", {hotX, hotY}));

@@ -55,6 +55,27 @@ public:
     Result GetSamplerState(uint32_t sampler, uint32_t type, uint32_t& value) override;
     Result SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) override;
     Result GetTextureStageState(uint32_t stage, uint32_t type, uint32_t& value) override;
+    Result CreateVertexDeclaration(const VertexElement* elements,
+                                   std::shared_ptr<VertexDeclaration>& out) override;
+    Result SetVertexDeclaration(const std::shared_ptr<VertexDeclaration>& declaration) override;
+    Result CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool,
+                              std::shared_ptr<VertexBuffer>& out) override;
+    Result CreateIndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool,
+                             std::shared_ptr<IndexBuffer>& out) override;
+    Result SetStreamSource(uint32_t stream, const std::shared_ptr<VertexBuffer>& buffer, uint32_t offset,
+                           uint32_t stride) override;
+    Result SetIndices(const std::shared_ptr<IndexBuffer>& buffer) override;
+    Result CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
+                         Pool pool, std::shared_ptr<Texture>& out) override;
+    Result SetTexture(uint32_t stage, const std::shared_ptr<Texture>& texture) override;
+    Result CreateVertexShader(const ShaderProgram& program, std::shared_ptr<VertexShader>& out) override;
+    Result CreatePixelShader(const ShaderProgram& program, std::shared_ptr<PixelShader>& out) override;
+    Result SetVertexShader(const std::shared_ptr<VertexShader>& shader) override;
+    Result SetPixelShader(const std::shared_ptr<PixelShader>& shader) override;
+    Result SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count) override;
+    Result SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count) override;
+    Result DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
+                                uint32_t startIndex, uint32_t primitiveCount) override;
     Result SetCursorProperties(uint32_t hotX, uint32_t hotY, Surface* image) override;
     void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
     bool ShowCursor(bool show) override;

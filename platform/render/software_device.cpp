@@ -179,7 +179,8 @@ DeviceCaps MakeSoftwareCaps(const SoftwareAdapterConfig& config)
 }
 
 SoftwareDevice::SoftwareDevice(const SoftwareAdapterConfig& config, Presenter* presenter, Window* focusWindow)
-    : m_config(config), m_presenter(presenter), m_focusWindow(focusWindow)
+    : m_config(config), m_presenter(presenter), m_focusWindow(focusWindow),
+      m_vertexConstants(static_cast<size_t>(config.maxVertexShaderConst) * 4, 0.0f)
 {
 }
 
@@ -251,6 +252,14 @@ void SoftwareDevice::ResetStates()
     for (uint32_t stage = 0; stage < kTextureStageCount; ++stage)
         for (uint32_t t = 0; t < kTextureStageStateCount; ++t)
             m_stageStates[stage][t] = DefaultTextureStageState(stage, t);
+    m_declaration.reset();
+    for (StreamSource& stream : m_streams)
+        stream = {};
+    m_indices.reset();
+    for (auto& texture : m_textures)
+        texture.reset();
+    m_vertexShader.reset();
+    m_pixelShader.reset();
 }
 
 void SoftwareDevice::MakeLost()

@@ -4,6 +4,7 @@
 // as 24 depth bits and 8 stencil bits in one 32-bit word. One thread.
 
 #include "platform/render/device.h"
+#include "platform/render/shader_program.h"
 
 #include <memory>
 #include <string>
@@ -33,6 +34,96 @@ uint32_t DefaultTextureStageState(uint32_t stage, uint32_t type);
 
 class SoftwareSurface;
 class SoftwareSwapChain;
+class Rasteriser;
+
+class SoftwareVertexDeclaration final : public VertexDeclaration
+{
+public:
+    std::vector<VertexElement> elements; // without the end element
+};
+
+// The memory of a vertex or index buffer.
+class SoftwareBufferMemory
+{
+public:
+    explicit SoftwareBufferMemory(uint32_t length) : m_bytes(length) {}
+    Result Lock(uint32_t offset, uint32_t size, void** data);
+    Result Unlock();
+    const uint8_t* Data() const { return m_bytes.data(); }
+    uint32_t Length() const { return static_cast<uint32_t>(m_bytes.size()); }
+
+private:
+    std::vector<uint8_t> m_bytes;
+    bool m_locked = false;
+};
+
+class SoftwareVertexBuffer final : public VertexBuffer
+{
+public:
+    explicit SoftwareVertexBuffer(uint32_t length) : memory(length) {}
+    Result Lock(uint32_t offset, uint32_t size, void** data, uint32_t) override
+    {
+        return memory.Lock(offset, size, data);
+    }
+    Result Unlock() override { return memory.Unlock(); }
+    SoftwareBufferMemory memory;
+};
+
+class SoftwareIndexBuffer final : public IndexBuffer
+{
+public:
+    explicit SoftwareIndexBuffer(uint32_t length) : memory(length) {}
+    Result Lock(uint32_t offset, uint32_t size, void** data, uint32_t) override
+    {
+        return memory.Lock(offset, size, data);
+    }
+    Result Unlock() override { return memory.Unlock(); }
+    SoftwareBufferMemory memory;
+};
+
+// A texture keeps each level in its own format, as locked, and as A8R8G8B8 words for sampling, converted
+// when the level is unlocked.
+class SoftwareTexture final : public Texture
+{
+public:
+    struct Level
+    {
+        uint32_t width;
+        uint32_t height;
+        int32_t pitch;
+        std::vector<uint8_t> bytes;
+        std::vector<uint32_t> argb;
+        bool locked = false;
+    };
+
+    // Null for a format the device cannot sample (block-compressed, bump, depth).
+    static std::shared_ptr<SoftwareTexture> Create(uint32_t width, uint32_t height, uint32_t levels,
+                                                   Format format);
+    static bool CanSample(Format format);
+
+    uint32_t GetLevelCount() const override { return static_cast<uint32_t>(m_levels.size()); }
+    Result LockRect(uint32_t level, LockedRect& out, const Rect* rect, uint32_t flags) override;
+    Result UnlockRect(uint32_t level) override;
+
+    Format GetFormat() const { return m_format; }
+    const Level& GetLevel(uint32_t level) const { return m_levels[level]; }
+
+private:
+    Format m_format = Format::Unknown;
+    std::vector<Level> m_levels;
+};
+
+class SoftwareVertexShader final : public VertexShader
+{
+public:
+    std::shared_ptr<const ShaderProgram> program;
+};
+
+class SoftwarePixelShader final : public PixelShader
+{
+public:
+    std::shared_ptr<const ShaderProgram> program;
+};
 
 class SoftwareDevice final : public Device, public std::enable_shared_from_this<SoftwareDevice>
 {
@@ -77,9 +168,35 @@ public:
     Result GetSamplerState(uint32_t sampler, uint32_t type, uint32_t& value) override;
     Result SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) override;
     Result GetTextureStageState(uint32_t stage, uint32_t type, uint32_t& value) override;
+    Result CreateVertexDeclaration(const VertexElement* elements,
+                                   std::shared_ptr<VertexDeclaration>& out) override;
+    Result SetVertexDeclaration(const std::shared_ptr<VertexDeclaration>& declaration) override;
+    Result CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool,
+                              std::shared_ptr<VertexBuffer>& out) override;
+    Result CreateIndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool,
+                             std::shared_ptr<IndexBuffer>& out) override;
+    Result SetStreamSource(uint32_t stream, const std::shared_ptr<VertexBuffer>& buffer, uint32_t offset,
+                           uint32_t stride) override;
+    Result SetIndices(const std::shared_ptr<IndexBuffer>& buffer) override;
+    Result CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
+                         Pool pool, std::shared_ptr<Texture>& out) override;
+    Result SetTexture(uint32_t stage, const std::shared_ptr<Texture>& texture) override;
+    Result CreateVertexShader(const ShaderProgram& program, std::shared_ptr<VertexShader>& out) override;
+    Result CreatePixelShader(const ShaderProgram& program, std::shared_ptr<PixelShader>& out) override;
+    Result SetVertexShader(const std::shared_ptr<VertexShader>& shader) override;
+    Result SetPixelShader(const std::shared_ptr<PixelShader>& shader) override;
+    Result SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count) override;
+    Result SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count) override;
+    Result DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
+                                uint32_t startIndex, uint32_t primitiveCount) override;
     Result SetCursorProperties(uint32_t hotX, uint32_t hotY, Surface* image) override;
     void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
     bool ShowCursor(bool show) override;
+
+    // Test hook: false runs every program through the interpreter and every span through the general
+    // pixel path, so tests can compare them with the native routines.
+    void SetNativeRoutines(bool enable) { m_native = enable; }
+    bool NativeRoutines() const { return m_native; }
 
     enum class State
     {
@@ -115,6 +232,29 @@ private:
     uint32_t m_renderStates[kRenderStateCount]{};
     uint32_t m_samplerStates[kSamplerCount][kSamplerStateCount]{};
     uint32_t m_stageStates[kTextureStageCount][kTextureStageStateCount]{};
+
+    struct StreamSource
+    {
+        std::shared_ptr<SoftwareVertexBuffer> buffer;
+        uint32_t offset = 0;
+        uint32_t stride = 0;
+    };
+    static constexpr uint32_t kStreamCount = 16;
+    std::shared_ptr<SoftwareVertexDeclaration> m_declaration;
+    StreamSource m_streams[kStreamCount];
+    std::shared_ptr<SoftwareIndexBuffer> m_indices;
+    std::shared_ptr<SoftwareTexture> m_textures[kTextureStageCount];
+    std::shared_ptr<SoftwareVertexShader> m_vertexShader;
+    std::shared_ptr<SoftwarePixelShader> m_pixelShader;
+    std::vector<float> m_vertexConstants;
+    float m_pixelConstants[32][4]{}; // 1.1 programs read c0 to c7
+    bool m_native = true;
+    struct RasteriserDeleter
+    {
+        void operator()(Rasteriser* rasteriser) const;
+    };
+    std::unique_ptr<Rasteriser, RasteriserDeleter> m_rasteriser;
+    friend class Rasteriser;
 };
 
 class SoftwareSurface final : public Surface

@@ -142,9 +142,11 @@ void Init()
     m.implicitSurface = nullptr;
     m.currentSurface = nullptr;
     m.deviceType = pr::kDeviceTypeHal;
+    if (m.defaultDrawShader == nullptr) m.defaultDrawShader = DefaultDrawShaderInstance();
     m.currentDrawShader = m.defaultDrawShader;
     m.vertexDeclaration = nullptr;
     m.transform.vertexCount = 0;
+    m.worldStack.clear();
     qmMatrix44_Identity(m.transform.world);
     qmMatrix44_Identity(m.transform.view);
     qmMatrix44_Identity(m.transform.projection);

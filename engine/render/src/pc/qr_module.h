@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/render/q_render.h"
+#include "engine/render/qr_mem_cache.h"
 #include "engine/render/qr_transform_state.h"
 
 #include <memory>
@@ -58,6 +59,19 @@ struct qrModuleState
     qrConstantShadow pixelConstants;
     qrTransformState transform;
     bool transformsDirty = true;
+    std::vector<qmMatrix44> worldStack;
+
+    // Geometry: the dynamic spools of the frame and the static caches.
+    std::shared_ptr<platform::render::VertexBuffer> dynamicVertices;
+    std::shared_ptr<platform::render::IndexBuffer> dynamicIndices;
+    uint32_t vertexSpool = 0;
+    uint32_t indexSpool = 0;
+    bool discardVertices = true;
+    bool discardIndices = true;
+    std::vector<std::shared_ptr<platform::render::VertexBuffer>> vertexCacheBuffers;
+    std::vector<std::shared_ptr<platform::render::IndexBuffer>> indexCacheBuffers;
+    std::unique_ptr<qrMemCachePC> vertexCache;
+    std::unique_ptr<qrMemCachePC> indexCache;
 
     qrDrawShader* currentDrawShader = nullptr;
     qrDrawShader* defaultDrawShader = nullptr;
@@ -82,13 +96,13 @@ qrModuleState& qrModule();
 namespace qRender
 {
 void SetDrawShader(qrDrawShader* shader);
-// Stage binding: the reference is kept for the stage (stages at or above the binding count are ignored).
-void SetTexture(int32_t stage, qrTextureResourcePC* texture);
 void CreateBufferCache();
 void ReleaseBufferCache();
 void DiscardDynamicBuffers();
 void UpdateMemoryCaches();
 void FlushQuadBatch();
+// The default draw shader instance (built by the start-up order, or on first use).
+qrDrawShader* DefaultDrawShaderInstance();
 // Marks every register of both shadows dirty (a new or reset device has none of them).
 void MarkAllConstantsDirty();
 int32_t PixelConstantCountForVersion(uint32_t pixelShaderVersion);

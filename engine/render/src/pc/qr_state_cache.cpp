@@ -246,6 +246,30 @@ void ResetStateCaches()
     ResetRenderStateCache();
     ResetSamplerStateCaches();
     ResetTextureStageStateCaches();
+    // The recorded defaults come from a device without a depth buffer; a device with one starts with the
+    // depth test on. Bring every state the device holds otherwise to the recorded default, so the cache's
+    // idea of the device is true and a block that turns the depth test off reaches it. (Texture stages are
+    // left alone: their defaults differ from stage to stage, and the recorded ones are stage 0's.)
+    platform::render::Device* device = qrModule().device.get();
+    if (device == nullptr) return;
+    sCaches& caches = Caches();
+    for (int32_t s = 0; s < kqrRenderStateCount; ++s)
+    {
+        uint32_t value = 0;
+        if (s != kScissorTestEnable && device->GetRenderState(static_cast<uint32_t>(s), value) == 0 &&
+            value != caches.renderDefaults[s])
+            device->SetRenderState(static_cast<uint32_t>(s), caches.renderDefaults[s]);
+    }
+    for (int32_t sampler = 0; sampler < kqrSamplerCount; ++sampler)
+        for (int32_t t = 0; t < kqrSamplerStateCount; ++t)
+        {
+            uint32_t value = 0;
+            if (device->GetSamplerState(static_cast<uint32_t>(sampler), static_cast<uint32_t>(t), value) ==
+                    0 &&
+                value != caches.samplerDefaults[t])
+                device->SetSamplerState(static_cast<uint32_t>(sampler), static_cast<uint32_t>(t),
+                                        caches.samplerDefaults[t]);
+        }
 }
 
 uint32_t GetCachedRenderState(int32_t state)

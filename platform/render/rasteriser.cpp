@@ -1,0 +1,1340 @@
+// The software device's indexed draw: vertex fetch and programs, clipping, the fixed-point triangle and line
+// rasteriser, and the pixel stage (shading, alpha test, fog, depth, blending). One thread. Edges are in
+// 28.4 fixed point with the top-left rule; pixel centres lie on whole coordinates; colours are in fixed point
+// (256 is 1.0), so pixels do not depend on the compiler's optimisation level.
+#include "platform/render/software_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform::render
+{
+namespace
+{
+
+enum : uint32_t
+{
+    kRsFillModeState = 8,
+    kRsBlendOp = 171,
+    kSsAddressU = 1,
+    kSsAddressV = 2,
+    kSsBorderColour = 4,
+    kSsMagFilter = 5,
+    kSsMinFilter = 6,
+    kSsMipFilter = 7,
+    kSsMaxMipLevel = 9,
+    kTssColourOp = 1,
+    kTssColourArg1 = 2,
+    kTssColourArg2 = 3,
+    kTssAlphaOp = 4,
+    kTssAlphaArg1 = 5,
+    kTssAlphaArg2 = 6,
+    kTssTexCoordIndex = 11,
+
+    kAddressWrap = 1,
+    kAddressMirror = 2,
+    kAddressClamp = 3,
+    kAddressBorder = 4,
+    kAddressMirrorOnce = 5,
+    kFilterNone = 0,
+    kFilterPoint = 1,
+    kFilterLinear = 2,
+
+    kTopDisable = 1,
+    kTopSelectArg1 = 2,
+    kTopSelectArg2 = 3,
+    kTopModulate = 4,
+    kTopModulate2x = 5,
+    kTopModulate4x = 6,
+    kTopAdd = 7,
+    kTaDiffuse = 0,
+    kTaCurrent = 1,
+    kTaTexture = 2,
+    kTaTFactor = 3,
+    kTaSpecular = 4,
+    kTaComplement = 0x10,
+    kTaAlphaReplicate = 0x20,
+};
+
+// Attribute slots of a vertex after its program: diffuse, specular, four texture coordinates, fog.
+constexpr int kAttrColour0 = 0;
+constexpr int kAttrColour1 = 4;
+constexpr int kAttrTex = 8;
+constexpr int kAttrFog = 24;
+constexpr int kAttrCount = 25;
+
+struct ClipVertex
+{
+    float pos[4];
+    float attr[kAttrCount];
+};
+
+struct ScreenVertex
+{
+    int64_t fx; // 28.4
+    int64_t fy;
+    float x, y, z, q;
+    float attr[kAttrCount]; // times q when the primitive is drawn with perspective
+};
+
+struct Sampler
+{
+    const SoftwareTexture* texture = nullptr;
+    uint32_t levels = 0;
+    uint32_t addressU = kAddressWrap;
+    uint32_t addressV = kAddressWrap;
+    uint32_t border = 0;
+    uint32_t mag = kFilterPoint;
+    uint32_t min = kFilterPoint;
+    uint32_t mip = kFilterNone;
+    uint32_t maxLevel = 0;
+    bool needLod = false;
+};
+
+enum class Shade
+{
+    FixedFunction,
+    Program,
+    TextureDiffuse, // the native routine of tex t0 / mul r0, t0, v0 and of stage 0 modulating texture and
+                    // diffuse
+};
+
+int Address(int i, int n, uint32_t mode, bool& border)
+{
+    switch (mode)
+    {
+    case kAddressWrap:
+        i %= n;
+        return i < 0 ? i + n : i;
+    case kAddressMirror:
+    {
+        int m = i % (2 * n);
+        if (m < 0) m += 2 * n;
+        return m < n ? m : 2 * n - 1 - m;
+    }
+    case kAddressBorder:
+        if (i < 0 || i >= n) border = true;
+        return std::clamp(i, 0, n - 1);
+    case kAddressMirrorOnce:
+        if (i < 0) i = -i - 1;
+        return std::min(i, n - 1);
+    default:
+        return std::clamp(i, 0, n - 1);
+    }
+}
+
+// Keeps texel coordinates (coordinate x a side of at most 4096) well inside the range of an int.
+float ClampCoordinate(float v)
+{
+    float c = v > -1.0e5f ? v : -1.0e5f;
+    c = c < 1.0e5f ? c : 1.0e5f;
+    return v == v ? c : 0.0f; // a NaN reads as 0
+}
+
+// floor for values well inside the range of an int, as std::floor gives them.
+inline float Floor(float v)
+{
+    const float truncated = static_cast<float>(static_cast<int>(v));
+    return truncated > v ? truncated - 1.0f : truncated;
+}
+
+// Bilinear weighting of four A8R8G8B8 texels, two channels at a time in 32-bit lanes (a channel times a
+// weight sum of 65536 fits); the result per channel is (sum + 32768) >> 16, as byte-wise.
+inline void Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t w00, uint32_t w10,
+                     uint32_t w01, uint32_t w11, uint32_t* bgra)
+{
+    auto spread = [](uint32_t t) { return uint64_t{t & 0xFFu} | (uint64_t{(t >> 16) & 0xFFu} << 32); };
+    const uint64_t round = 32768u | (uint64_t{32768u} << 32);
+    const uint64_t even =
+        spread(t00) * w00 + spread(t10) * w10 + spread(t01) * w01 + spread(t11) * w11 + round;
+    const uint64_t odd = spread(t00 >> 8) * w00 + spread(t10 >> 8) * w10 + spread(t01 >> 8) * w01 +
+                         spread(t11 >> 8) * w11 + round;
+    bgra[0] = static_cast<uint32_t>(even >> 16) & 0xFFFFu;
+    bgra[2] = static_cast<uint32_t>(even >> 48) & 0xFFFFu;
+    bgra[1] = static_cast<uint32_t>(odd >> 16) & 0xFFFFu;
+    bgra[3] = static_cast<uint32_t>(odd >> 48) & 0xFFFFu;
+}
+
+// One level, point or bilinear; the result as A8R8G8B8 channel bytes b, g, r, a in out[0..3].
+void SampleLevel(const Sampler& s, uint32_t levelIndex, float u, float v, uint32_t filter, uint32_t* out)
+{
+    const SoftwareTexture::Level& level = s.texture->GetLevel(levelIndex);
+    const int w = static_cast<int>(level.width);
+    const int h = static_cast<int>(level.height);
+    const uint32_t* texels = level.argb.data();
+    auto fetch = [&](int x, int y)
+    {
+        bool border = false;
+        const int ax = Address(x, w, s.addressU, border);
+        const int ay = Address(y, h, s.addressV, border);
+        return border ? s.border : texels[static_cast<size_t>(ay) * w + ax];
+    };
+    const float su = ClampCoordinate(u) * static_cast<float>(w);
+    const float sv = ClampCoordinate(v) * static_cast<float>(h);
+    if (filter != kFilterLinear)
+    {
+        const uint32_t t = fetch(static_cast<int>(Floor(su)), static_cast<int>(Floor(sv)));
+        for (int c = 0; c < 4; ++c)
+            out[c] = (t >> (8 * c)) & 0xFF;
+        return;
+    }
+    const float bu = su - 0.5f;
+    const float bv = sv - 0.5f;
+    const float flu = Floor(bu);
+    const float flv = Floor(bv);
+    const int x0 = static_cast<int>(flu);
+    const int y0 = static_cast<int>(flv);
+    const uint32_t fu = static_cast<uint32_t>((bu - flu) * 256.0f);
+    const uint32_t fv = static_cast<uint32_t>((bv - flv) * 256.0f);
+    const uint32_t t00 = fetch(x0, y0), t10 = fetch(x0 + 1, y0), t01 = fetch(x0, y0 + 1),
+                   t11 = fetch(x0 + 1, y0 + 1);
+    Bilinear(t00, t10, t01, t11, (256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv, out);
+}
+
+// A stage's sample in fixed point (r, g, b, a). No texture reads as opaque white, as the renderer's default
+// texture does.
+void Sample(const Sampler& s, float u, float v, float lod, int32_t* out)
+{
+    if (s.texture == nullptr)
+    {
+        out[0] = out[1] = out[2] = out[3] = 256;
+        return;
+    }
+    uint32_t bgra[4];
+    const bool minify = lod > 0.0f;
+    const uint32_t filter = minify ? s.min : s.mag;
+    // MAXMIPLEVEL names the largest level used.
+    const uint32_t last = s.levels - 1;
+    const uint32_t first = std::min(s.maxLevel, last);
+    if (!minify || s.mip == kFilterNone || s.levels == 1)
+    {
+        SampleLevel(s, first, u, v, filter, bgra);
+    }
+    else if (s.mip == kFilterPoint)
+    {
+        const float chosen = std::floor(lod + 0.5f);
+        const uint32_t level = chosen >= static_cast<float>(last) ? last : static_cast<uint32_t>(chosen);
+        SampleLevel(s, std::max(level, first), u, v, filter, bgra);
+    }
+    else
+    {
+        const float base = std::floor(lod);
+        uint32_t l0 = base >= static_cast<float>(last) ? last : static_cast<uint32_t>(base);
+        l0 = std::max(l0, first);
+        if (l0 >= last)
+        {
+            SampleLevel(s, last, u, v, filter, bgra);
+        }
+        else
+        {
+            const uint32_t f = static_cast<uint32_t>((lod - base) * 256.0f);
+            uint32_t a[4], b[4];
+            SampleLevel(s, l0, u, v, filter, a);
+            SampleLevel(s, l0 + 1, u, v, filter, b);
+            for (int c = 0; c < 4; ++c)
+                bgra[c] = (a[c] * (256 - f) + b[c] * f + 128) >> 8;
+        }
+    }
+    out[0] = FixedFromByte(bgra[2]);
+    out[1] = FixedFromByte(bgra[1]);
+    out[2] = FixedFromByte(bgra[0]);
+    out[3] = FixedFromByte(bgra[3]);
+}
+
+int32_t FixedFromUnit(float v)
+{
+    float c = v > 0.0f ? v : 0.0f; // a NaN reads as 0
+    c = c < 1.0f ? c : 1.0f;
+    return static_cast<int32_t>(c * 256.0f + 0.5f);
+}
+
+bool Compare(uint32_t func, uint32_t value, uint32_t reference)
+{
+    switch (func)
+    {
+    case 1:
+        return false;
+    case 2:
+        return value < reference;
+    case 3:
+        return value == reference;
+    case 4:
+        return value <= reference;
+    case 5:
+        return value > reference;
+    case 6:
+        return value != reference;
+    case 7:
+        return value >= reference;
+    default:
+        return true;
+    }
+}
+
+void Decode(uint8_t type, const uint8_t* p, float* out)
+{
+    out[0] = out[1] = out[2] = 0.0f;
+    out[3] = 1.0f;
+    switch (type)
+    {
+    case kDeclFloat1:
+    case kDeclFloat2:
+    case kDeclFloat3:
+    case kDeclFloat4:
+        std::memcpy(out, p, sizeof(float) * (type + 1));
+        break;
+    case kDeclColour:
+        out[0] = static_cast<float>(p[2]) / 255.0f;
+        out[1] = static_cast<float>(p[1]) / 255.0f;
+        out[2] = static_cast<float>(p[0]) / 255.0f;
+        out[3] = static_cast<float>(p[3]) / 255.0f;
+        break;
+    case kDeclUByte4:
+        for (int i = 0; i < 4; ++i)
+            out[i] = static_cast<float>(p[i]);
+        break;
+    case kDeclShort2:
+    case kDeclShort4:
+        for (int i = 0; i < (type == kDeclShort2 ? 2 : 4); ++i)
+        {
+            int16_t v;
+            std::memcpy(&v, p + 2 * i, 2);
+            out[i] = static_cast<float>(v);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+uint32_t ElementSize(uint8_t type)
+{
+    switch (type)
+    {
+    case kDeclFloat1:
+        return 4;
+    case kDeclFloat2:
+        return 8;
+    case kDeclFloat3:
+        return 12;
+    case kDeclFloat4:
+        return 16;
+    case kDeclShort4:
+        return 8;
+    default:
+        return 4;
+    }
+}
+
+int64_t FloorDiv(int64_t a, int64_t b)
+{
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+int64_t CeilDiv(int64_t a, int64_t b)
+{
+    return -FloorDiv(-a, b);
+}
+
+} // namespace
+
+class Rasteriser
+{
+public:
+    Rasteriser(SoftwareDevice& device) : d(device) {}
+
+    Result Draw(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
+                uint32_t startIndex, uint32_t primitiveCount);
+
+private:
+    struct Fetch
+    {
+        int reg; // v register, or the fixed-function slot
+        const uint8_t* data;
+        uint32_t stride;
+        uint8_t type;
+    };
+
+    bool PrepareInputs(uint32_t lastVertex);
+    const ClipVertex& Vertex(uint32_t index);
+    void PrepareState();
+    void Triangle(const ClipVertex* a, const ClipVertex* b, const ClipVertex* c);
+    void Line(const ClipVertex& a, const ClipVertex& b);
+    void Project(const ClipVertex& in, ScreenVertex& out, bool perspective) const;
+    void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, bool perspective);
+    void RasterLine(const ScreenVertex& a, const ScreenVertex& b, bool perspective);
+    void Pixel(int x, int y, float z, const float* attr, const float* lod);
+    // The native span of textured, coloured pixels without depth, alpha test, fog or level selection, as
+    // most of the user interface draws; the same arithmetic as Pixel, without its decisions per pixel.
+    int FastSpanKind(bool perspective, bool anyLod) const;
+    template <bool kLinear, uint32_t kAddress, bool kBlend>
+    void TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float rowTerms[], const float* base,
+                            const float* ax);
+    void ShadeFixedFunction(const float* attr, const float* lod, int32_t* colour) const;
+    void Arg(uint32_t arg, const int32_t* diffuse, const int32_t* specular, const int32_t* texture,
+             int32_t* out) const;
+
+    SoftwareDevice& d;
+    std::vector<Fetch> m_fetches;
+    std::vector<ClipVertex> m_vertices;
+    std::vector<uint8_t> m_done;
+    int32_t m_base = 0;
+    uint32_t m_minIndex = 0;
+
+    // Per-draw state.
+    Shade m_shade = Shade::FixedFunction;
+    const ShaderProgram* m_pixelProgram = nullptr;
+    int32_t m_pixelConstants[kPixelConstantCount][4]{};
+    Sampler m_samplers[4];
+    int m_stageCount = 0; // stages that sample
+    int m_slots[kAttrCount]{};
+    int m_slotCount = 0;
+    bool m_lodStage[4]{};
+    int32_t m_rx0 = 0, m_ry0 = 0, m_rx1 = 0, m_ry1 = 0;
+    uint32_t m_cull = 1;
+    uint32_t m_fill = 3;
+    bool m_depth = false;
+    bool m_depthWrite = false;
+    uint32_t m_depthFunc = 4;
+    bool m_alphaTest = false;
+    uint32_t m_alphaFunc = 8;
+    uint32_t m_alphaRef = 0;
+    bool m_blend = false;
+    uint32_t m_srcBlend = 2;
+    uint32_t m_destBlend = 1;
+    bool m_fog = false;
+    int32_t m_fogColour[3]{};
+    bool m_specular = false;
+    bool m_opaqueTarget = true;
+    int32_t m_tfactor[4]{};
+    SoftwareSurface* m_target = nullptr;
+    SoftwareSurface* m_depthSurface = nullptr;
+    Viewport m_viewport{};
+};
+
+bool Rasteriser::PrepareInputs(uint32_t lastVertex)
+{
+    m_fetches.clear();
+    const auto* declaration = d.m_declaration.get();
+    auto add = [&](int reg, uint8_t usage, uint8_t usageIndex) -> bool
+    {
+        for (const VertexElement& e : declaration->elements)
+        {
+            if (e.usage != usage || e.usageIndex != usageIndex) continue;
+            const SoftwareDevice::StreamSource& stream = d.m_streams[e.stream];
+            if (!stream.buffer) return false;
+            const uint64_t end = static_cast<uint64_t>(stream.offset) +
+                                 static_cast<uint64_t>(lastVertex) * stream.stride + e.offset +
+                                 ElementSize(e.type);
+            if (end > stream.buffer->memory.Length()) return false;
+            m_fetches.push_back(
+                {reg, stream.buffer->memory.Data() + stream.offset + e.offset, stream.stride, e.type});
+            return true;
+        }
+        return true; // an input the declaration lacks reads (0, 0, 0, 1)
+    };
+    if (d.m_vertexShader)
+    {
+        for (const ShaderProgram::Input& input : d.m_vertexShader->program->inputs)
+            if (!add(input.reg, input.usage, input.usageIndex)) return false;
+        return true;
+    }
+    // Without a program: the position passes through, diffuse, specular and coordinates as given.
+    if (!add(0, kUsagePosition, 0) || !add(1, kUsageColour, 0) || !add(2, kUsageColour, 1)) return false;
+    for (int i = 0; i < 4; ++i)
+        if (!add(3 + i, kUsageTexCoord, static_cast<uint8_t>(i))) return false;
+    return true;
+}
+
+const ClipVertex& Rasteriser::Vertex(uint32_t index)
+{
+    const uint32_t slot = index - m_minIndex;
+    ClipVertex& out = m_vertices[slot];
+    if (m_done[slot]) return out;
+    m_done[slot] = 1;
+    const uint64_t vertex = static_cast<uint64_t>(static_cast<int64_t>(index) + m_base);
+    float inputs[kVertexInputCount][4] = {};
+    for (auto& in : inputs)
+        in[3] = 1.0f;
+    bool haveColour[2] = {false, false};
+    for (const Fetch& f : m_fetches)
+    {
+        Decode(f.type, f.data + vertex * f.stride, inputs[f.reg]);
+        if (!d.m_vertexShader && (f.reg == 1 || f.reg == 2)) haveColour[f.reg - 1] = true;
+    }
+    VertexOutput o;
+    if (d.m_vertexShader)
+    {
+        RunVertexProgram(*d.m_vertexShader->program, inputs, d.m_vertexConstants.data(),
+                         static_cast<uint32_t>(d.m_vertexConstants.size() / 4), o, d.m_native);
+    }
+    else
+    {
+        std::memcpy(o.position, inputs[0], sizeof o.position);
+        for (int i = 0; i < 4; ++i)
+        {
+            o.colour[0][i] = haveColour[0] ? inputs[1][i] : 1.0f;
+            o.colour[1][i] = haveColour[1] ? inputs[2][i] : 0.0f;
+        }
+        for (int t = 0; t < 4; ++t)
+            std::memcpy(o.texCoord[t], inputs[3 + t], sizeof o.texCoord[t]);
+        // Vertex fog without a program is carried in the specular alpha.
+        o.fog = haveColour[1] ? inputs[2][3] : 1.0f;
+    }
+    std::memcpy(out.pos, o.position, sizeof out.pos);
+    std::memcpy(out.attr + kAttrColour0, o.colour[0], sizeof(float) * 4);
+    std::memcpy(out.attr + kAttrColour1, o.colour[1], sizeof(float) * 4);
+    for (int t = 0; t < 4; ++t)
+        std::memcpy(out.attr + kAttrTex + 4 * t, o.texCoord[t], sizeof(float) * 4);
+    out.attr[kAttrFog] = o.fog;
+    return out;
+}
+
+void Rasteriser::PrepareState()
+{
+    const uint32_t* rs = d.m_renderStates;
+    m_target = d.m_renderTarget.get();
+    m_opaqueTarget = m_target->GetFormat() == Format::X8R8G8B8;
+    m_viewport = d.m_viewport;
+    m_rx0 = static_cast<int32_t>(m_viewport.x);
+    m_ry0 = static_cast<int32_t>(m_viewport.y);
+    m_rx1 = std::min(static_cast<int32_t>(m_viewport.x + m_viewport.width),
+                     static_cast<int32_t>(m_target->Width()));
+    m_ry1 = std::min(static_cast<int32_t>(m_viewport.y + m_viewport.height),
+                     static_cast<int32_t>(m_target->Height()));
+    if (rs[kRsScissorTestEnable] != 0)
+    {
+        m_rx0 = std::max(m_rx0, d.m_scissor.left);
+        m_ry0 = std::max(m_ry0, d.m_scissor.top);
+        m_rx1 = std::min(m_rx1, d.m_scissor.right);
+        m_ry1 = std::min(m_ry1, d.m_scissor.bottom);
+    }
+    m_depthSurface = d.m_depthStencil.get();
+    m_depth = rs[kRsZEnable] != 0 && m_depthSurface != nullptr;
+    if (m_depth)
+    {
+        m_rx1 = std::min(m_rx1, static_cast<int32_t>(m_depthSurface->Width()));
+        m_ry1 = std::min(m_ry1, static_cast<int32_t>(m_depthSurface->Height()));
+    }
+    m_depthWrite = m_depth && rs[kRsZWriteEnable] != 0;
+    m_depthFunc = rs[kRsZFunc];
+    m_cull = rs[kRsCullMode];
+    m_fill = rs[kRsFillModeState];
+    m_alphaTest = rs[kRsAlphaTestEnable] != 0;
+    m_alphaFunc = rs[kRsAlphaFunc];
+    m_alphaRef = rs[kRsAlphaRef] & 0xFF;
+    m_blend = rs[kRsAlphaBlendEnable] != 0;
+    m_srcBlend = rs[kRsSrcBlend];
+    m_destBlend = rs[kRsDestBlend];
+    m_fog = rs[kRsFogEnable] != 0;
+    for (int c = 0; c < 3; ++c)
+        m_fogColour[c] = FixedFromByte((rs[kRsFogColor] >> (16 - 8 * c)) & 0xFF);
+    for (int c = 0; c < 4; ++c)
+        m_tfactor[c] = FixedFromByte((rs[kRsTextureFactor] >> (c == 3 ? 24 : 16 - 8 * c)) & 0xFF);
+    m_specular = rs[kRsSpecularEnable] != 0;
+
+    // Shading, and the stages it samples.
+    uint8_t sampled = 0;
+    const uint32_t* stage0 = d.m_stageStates[0];
+    m_pixelProgram = d.m_pixelShader ? d.m_pixelShader->program.get() : nullptr;
+    if (m_pixelProgram != nullptr)
+    {
+        m_shade = Shade::Program;
+        sampled = m_pixelProgram->texturesSampled;
+        for (int r = 0; r < kPixelConstantCount; ++r)
+            for (int c = 0; c < 4; ++c)
+                m_pixelConstants[r][c] = FixedFromFloat(d.m_pixelConstants[r][c]);
+        for (const ShaderProgram::Definition& def : m_pixelProgram->definitions)
+            for (int c = 0; c < 4; ++c)
+                m_pixelConstants[def.reg][c] = FixedFromFloat(def.value[c]);
+        if (d.m_native && m_pixelProgram->native == NativeProgram::PsTextureDiffuse)
+            m_shade = Shade::TextureDiffuse;
+    }
+    else
+    {
+        m_shade = Shade::FixedFunction;
+        auto uses = [&](uint32_t op, uint32_t a1, uint32_t a2)
+        {
+            if (op == kTopDisable) return false;
+            const bool one = (a1 & 0xF) == kTaTexture;
+            const bool two = (a2 & 0xF) == kTaTexture;
+            return op == kTopSelectArg1 ? one : (op == kTopSelectArg2 ? two : one || two);
+        };
+        if (uses(stage0[kTssColourOp], stage0[kTssColourArg1], stage0[kTssColourArg2]) ||
+            (stage0[kTssColourOp] != kTopDisable &&
+             uses(stage0[kTssAlphaOp], stage0[kTssAlphaArg1], stage0[kTssAlphaArg2])))
+            sampled = 1;
+        const bool modulate = stage0[kTssColourOp] == kTopModulate && stage0[kTssAlphaOp] == kTopModulate;
+        auto pair = [](uint32_t a, uint32_t b)
+        {
+            return (a == kTaTexture && (b == kTaDiffuse || b == kTaCurrent)) ||
+                   (b == kTaTexture && (a == kTaDiffuse || a == kTaCurrent));
+        };
+        if (d.m_native && modulate && !m_specular && pair(stage0[kTssColourArg1], stage0[kTssColourArg2]) &&
+            pair(stage0[kTssAlphaArg1], stage0[kTssAlphaArg2]) && stage0[kTssTexCoordIndex] == 0)
+            m_shade = Shade::TextureDiffuse;
+    }
+
+    m_stageCount = 0;
+    for (int s = 0; s < 4; ++s)
+    {
+        Sampler& sm = m_samplers[s];
+        sm = {};
+        m_lodStage[s] = false;
+        if (((sampled >> s) & 1) == 0) continue;
+        m_stageCount = s + 1;
+        const uint32_t* ss = d.m_samplerStates[s];
+        sm.texture = d.m_textures[s].get();
+        sm.levels = sm.texture != nullptr ? sm.texture->GetLevelCount() : 0;
+        sm.addressU = ss[kSsAddressU];
+        sm.addressV = ss[kSsAddressV];
+        sm.border = ss[kSsBorderColour];
+        sm.mag = ss[kSsMagFilter];
+        sm.min = ss[kSsMinFilter];
+        sm.mip = ss[kSsMipFilter];
+        sm.maxLevel = ss[kSsMaxMipLevel];
+        sm.needLod = sm.texture != nullptr && (sm.min != sm.mag || (sm.levels > 1 && sm.mip != kFilterNone));
+        m_lodStage[s] = sm.needLod;
+    }
+
+    // The attributes each pixel needs.
+    m_slotCount = 0;
+    auto need = [&](int first, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_slots[m_slotCount++] = first + i;
+    };
+    need(kAttrColour0, 4);
+    const bool programReadsAll = m_shade == Shade::Program;
+    if (programReadsAll || m_specular) need(kAttrColour1, 4);
+    for (int s = 0; s < 4; ++s)
+    {
+        const int coordSet =
+            m_shade == Shade::FixedFunction ? static_cast<int>(d.m_stageStates[0][kTssTexCoordIndex] & 3) : s;
+        if (programReadsAll)
+            need(kAttrTex + 4 * s, 4);
+        else if (s < m_stageCount)
+            need(kAttrTex + 4 * coordSet, 2);
+    }
+    if (m_fog) need(kAttrFog, 1);
+}
+
+Result Rasteriser::Draw(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
+                        uint32_t startIndex, uint32_t primitiveCount)
+{
+    uint64_t indexCount = 0;
+    switch (type)
+    {
+    case kPrimitiveTriangleList:
+        indexCount = uint64_t{primitiveCount} * 3;
+        break;
+    case kPrimitiveTriangleStrip:
+        indexCount = primitiveCount == 0 ? 0 : uint64_t{primitiveCount} + 2;
+        break;
+    case kPrimitiveLineList:
+        indexCount = uint64_t{primitiveCount} * 2;
+        break;
+    default:
+        return kErrInvalidCall;
+    }
+    if (!d.m_inScene || !d.m_declaration || !d.m_indices || !d.m_renderTarget) return kErrInvalidCall;
+    if (primitiveCount == 0) return kOk;
+    const SoftwareBufferMemory& indexMemory = d.m_indices->memory;
+    if (uint64_t{startIndex} + indexCount > indexMemory.Length() / 2) return kErrInvalidCall;
+    if (vertexCount == 0) return kErrInvalidCall;
+    const uint8_t* indexBytes = indexMemory.Data() + uint64_t{startIndex} * 2;
+    auto index = [&](uint64_t i) {
+        return static_cast<uint32_t>(indexBytes[2 * i]) | (static_cast<uint32_t>(indexBytes[2 * i + 1]) << 8);
+    };
+    for (uint64_t i = 0; i < indexCount; ++i)
+    {
+        const uint32_t value = index(i);
+        if (value < minIndex || value - minIndex >= vertexCount ||
+            static_cast<int64_t>(value) + baseVertex < 0)
+            return kErrInvalidCall;
+    }
+    const int64_t lastVertex = static_cast<int64_t>(minIndex) + vertexCount - 1 + baseVertex;
+    if (lastVertex < 0 || !PrepareInputs(static_cast<uint32_t>(std::min<int64_t>(lastVertex, 0xFFFFFFFF))))
+        return kErrInvalidCall;
+    if (d.m_state != SoftwareDevice::State::Ready) return kOk;
+
+    m_base = baseVertex;
+    m_minIndex = minIndex;
+    m_vertices.resize(vertexCount);
+    m_done.assign(vertexCount, 0);
+    PrepareState();
+    if (m_rx0 >= m_rx1 || m_ry0 >= m_ry1) return kOk;
+
+    for (uint32_t p = 0; p < primitiveCount; ++p)
+    {
+        switch (type)
+        {
+        case kPrimitiveTriangleList:
+            Triangle(&Vertex(index(3 * p)), &Vertex(index(3 * p + 1)), &Vertex(index(3 * p + 2)));
+            break;
+        case kPrimitiveTriangleStrip:
+            if ((p & 1) == 0)
+                Triangle(&Vertex(index(p)), &Vertex(index(p + 1)), &Vertex(index(p + 2)));
+            else
+                Triangle(&Vertex(index(p + 1)), &Vertex(index(p)), &Vertex(index(p + 2)));
+            break;
+        default:
+            Line(Vertex(index(2 * p)), Vertex(index(2 * p + 1)));
+            break;
+        }
+    }
+    return kOk;
+}
+
+namespace
+{
+
+constexpr float kMinW = 1.0e-5f;
+constexpr float kGuard = 8.0f;
+constexpr int kPlaneCount = 6;
+
+float PlaneDistance(const ClipVertex& v, int plane)
+{
+    const float x = v.pos[0], y = v.pos[1], z = v.pos[2], w = v.pos[3];
+    switch (plane)
+    {
+    case 0:
+        return w - kMinW;
+    case 1:
+        return z;
+    case 2:
+        return kGuard * w - x;
+    case 3:
+        return kGuard * w + x;
+    case 4:
+        return kGuard * w - y;
+    default:
+        return kGuard * w + y;
+    }
+}
+
+bool Finite(const ClipVertex& v)
+{
+    return std::isfinite(v.pos[0]) && std::isfinite(v.pos[1]) && std::isfinite(v.pos[2]) &&
+           std::isfinite(v.pos[3]);
+}
+
+void Lerp(const ClipVertex& a, const ClipVertex& b, float t, ClipVertex& out)
+{
+    for (int i = 0; i < 4; ++i)
+        out.pos[i] = a.pos[i] + t * (b.pos[i] - a.pos[i]);
+    for (int i = 0; i < kAttrCount; ++i)
+        out.attr[i] = a.attr[i] + t * (b.attr[i] - a.attr[i]);
+}
+
+} // namespace
+
+void Rasteriser::Project(const ClipVertex& in, ScreenVertex& out, bool perspective) const
+{
+    const float q = 1.0f / in.pos[3];
+    const float x = static_cast<float>(m_viewport.x) +
+                    (in.pos[0] * q + 1.0f) * (static_cast<float>(m_viewport.width) * 0.5f);
+    const float y = static_cast<float>(m_viewport.y) +
+                    (1.0f - in.pos[1] * q) * (static_cast<float>(m_viewport.height) * 0.5f);
+    out.fx = static_cast<int64_t>(std::floor(x * 16.0f + 0.5f));
+    out.fy = static_cast<int64_t>(std::floor(y * 16.0f + 0.5f));
+    out.x = static_cast<float>(out.fx) / 16.0f;
+    out.y = static_cast<float>(out.fy) / 16.0f;
+    out.z = m_viewport.minZ + in.pos[2] * q * (m_viewport.maxZ - m_viewport.minZ);
+    out.q = perspective ? q : 1.0f;
+    for (int i = 0; i < kAttrCount; ++i)
+        out.attr[i] = perspective ? in.attr[i] * q : in.attr[i];
+}
+
+void Rasteriser::Triangle(const ClipVertex* a, const ClipVertex* b, const ClipVertex* c)
+{
+    const ClipVertex* in[3] = {a, b, c};
+    bool inside = true;
+    for (const ClipVertex* v : in)
+        for (int p = 0; p < kPlaneCount && inside; ++p)
+            inside = PlaneDistance(*v, p) >= 0.0f;
+    ClipVertex buffers[2][16];
+    const ClipVertex* poly[16] = {a, b, c};
+    int count = 3;
+    if (!inside)
+    {
+        int which = 0;
+        for (int p = 0; p < kPlaneCount && count >= 3; ++p)
+        {
+            ClipVertex* out = buffers[which];
+            int outCount = 0;
+            for (int i = 0; i < count; ++i)
+            {
+                const ClipVertex& s = *poly[i];
+                const ClipVertex& e = *poly[(i + 1) % count];
+                const float ds = PlaneDistance(s, p), de = PlaneDistance(e, p);
+                if (ds >= 0.0f) out[outCount++] = s;
+                if ((ds >= 0.0f) != (de >= 0.0f) && outCount < 16)
+                    Lerp(s, e, ds / (ds - de), out[outCount++]);
+            }
+            for (int i = 0; i < outCount; ++i)
+                poly[i] = &out[i];
+            count = outCount;
+            which ^= 1;
+        }
+        if (count < 3) return;
+    }
+    bool perspective = false;
+    for (int i = 0; i < count; ++i)
+    {
+        // A position that is not a number leaves nothing to draw.
+        if (!Finite(*poly[i])) return;
+        perspective |= poly[i]->pos[3] != 1.0f;
+    }
+    ScreenVertex s0, s1, s2;
+    Project(*poly[0], s0, perspective);
+    Project(*poly[1], s1, perspective);
+    for (int i = 2; i < count; ++i)
+    {
+        Project(*poly[i], s2, perspective);
+        RasterTriangle(s0, s1, s2, perspective);
+        s1 = s2;
+    }
+}
+
+void Rasteriser::Line(const ClipVertex& a, const ClipVertex& b)
+{
+    float t0 = 0.0f, t1 = 1.0f;
+    for (int p = 0; p < kPlaneCount; ++p)
+    {
+        const float da = PlaneDistance(a, p), db = PlaneDistance(b, p);
+        if (da < 0.0f && db < 0.0f) return;
+        if (da < 0.0f) t0 = std::max(t0, da / (da - db));
+        if (db < 0.0f) t1 = std::min(t1, da / (da - db));
+    }
+    if (t0 > t1) return;
+    ClipVertex ca, cb;
+    Lerp(a, b, t0, ca);
+    Lerp(a, b, t1, cb);
+    if (!Finite(ca) || !Finite(cb)) return;
+    const bool perspective = ca.pos[3] != 1.0f || cb.pos[3] != 1.0f;
+    ScreenVertex sa, sb;
+    Project(ca, sa, perspective);
+    Project(cb, sb, perspective);
+    RasterLine(sa, sb, perspective);
+}
+
+void Rasteriser::RasterLine(const ScreenVertex& a, const ScreenVertex& b, bool perspective)
+{
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    if (dx == 0.0f && dy == 0.0f) return;
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    const float start = xMajor ? a.x : a.y, end = xMajor ? b.x : b.y, delta = xMajor ? dx : dy;
+    const int from = static_cast<int>(std::floor(start + 0.5f));
+    const int to = static_cast<int>(std::floor(end + 0.5f));
+    const int step = to >= from ? 1 : -1;
+    float attr[kAttrCount];
+    const float lod[4] = {0, 0, 0, 0};
+    for (int major = from; major != to; major += step)
+    {
+        const float t = std::clamp((static_cast<float>(major) - start) / delta, 0.0f, 1.0f);
+        const float minor = xMajor ? a.y + t * dy : a.x + t * dx;
+        const int m = static_cast<int>(std::floor(minor + 0.5f));
+        const int px = xMajor ? major : m, py = xMajor ? m : major;
+        if (px < m_rx0 || px >= m_rx1 || py < m_ry0 || py >= m_ry1) continue;
+        const float q = a.q + t * (b.q - a.q);
+        const float w = perspective ? 1.0f / q : 1.0f;
+        for (int i = 0; i < m_slotCount; ++i)
+        {
+            const int slot = m_slots[i];
+            attr[slot] = (a.attr[slot] + t * (b.attr[slot] - a.attr[slot])) * w;
+        }
+        Pixel(px, py, a.z + t * (b.z - a.z), attr, lod);
+    }
+}
+
+void Rasteriser::RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, bool perspective)
+{
+    int64_t area = (v1.fx - v0.fx) * (v2.fy - v0.fy) - (v2.fx - v0.fx) * (v1.fy - v0.fy);
+    if (area == 0) return;
+    // Positive area is clockwise on the screen (y runs down).
+    if ((m_cull == 2 && area > 0) || (m_cull == 3 && area < 0)) return;
+    if (m_fill == 2 || m_fill == 1)
+    {
+        const ScreenVertex* v[3] = {&v0, &v1, &v2};
+        for (int i = 0; i < 3; ++i)
+            if (m_fill == 2)
+                RasterLine(*v[i], *v[(i + 1) % 3], perspective);
+            else
+            {
+                float attr[kAttrCount];
+                const float lod[4] = {0, 0, 0, 0};
+                const int px = static_cast<int>(std::floor(v[i]->x + 0.5f)),
+                          py = static_cast<int>(std::floor(v[i]->y + 0.5f));
+                if (px < m_rx0 || px >= m_rx1 || py < m_ry0 || py >= m_ry1) continue;
+                for (int k = 0; k < m_slotCount; ++k)
+                    attr[m_slots[k]] = v[i]->attr[m_slots[k]] / v[i]->q;
+                Pixel(px, py, v[i]->z, attr, lod);
+            }
+        return;
+    }
+    if (area < 0)
+    {
+        std::swap(v1, v2);
+        area = -area;
+    }
+
+    // Attribute planes over the snapped positions.
+    const float x0 = v0.x, y0 = v0.y;
+    const float dx1 = v1.x - x0, dy1 = v1.y - y0, dx2 = v2.x - x0, dy2 = v2.y - y0;
+    const float fa = dx1 * dy2 - dx2 * dy1;
+    auto plane = [&](float a0, float a1, float a2, float& ax, float& ay)
+    {
+        const float d1 = a1 - a0, d2 = a2 - a0;
+        ax = (d1 * dy2 - d2 * dy1) / fa;
+        ay = (d2 * dx1 - d1 * dx2) / fa;
+    };
+    float zx, zy, qx, qy;
+    plane(v0.z, v1.z, v2.z, zx, zy);
+    plane(v0.q, v1.q, v2.q, qx, qy);
+    float ax[kAttrCount], ay[kAttrCount];
+    for (int i = 0; i < m_slotCount; ++i)
+    {
+        const int s = m_slots[i];
+        plane(v0.attr[s], v1.attr[s], v2.attr[s], ax[s], ay[s]);
+    }
+
+    // Pixel rows and the span of each.
+    const int64_t minY = std::min({v0.fy, v1.fy, v2.fy}), maxY = std::max({v0.fy, v1.fy, v2.fy});
+    const int64_t minX = std::min({v0.fx, v1.fx, v2.fx}), maxX = std::max({v0.fx, v1.fx, v2.fx});
+    const int yStart = static_cast<int>(std::max<int64_t>(CeilDiv(minY, 16), m_ry0));
+    const int yEnd = static_cast<int>(std::min<int64_t>(FloorDiv(maxY, 16), m_ry1 - 1));
+    const int xStart = static_cast<int>(std::max<int64_t>(CeilDiv(minX, 16), m_rx0));
+    const int xEnd = static_cast<int>(std::min<int64_t>(FloorDiv(maxX, 16), m_rx1 - 1));
+    struct Edge
+    {
+        int64_t ax, ay, dx, dy, bias;
+    };
+    const ScreenVertex* vs[3] = {&v0, &v1, &v2};
+    Edge edges[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        const ScreenVertex& a = *vs[i];
+        const ScreenVertex& b = *vs[(i + 1) % 3];
+        Edge& e = edges[i];
+        e.ax = a.fx;
+        e.ay = a.fy;
+        e.dx = b.fx - a.fx;
+        e.dy = b.fy - a.fy;
+        const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
+        e.bias = topLeft ? 0 : 1;
+    }
+
+    float attr[kAttrCount];
+    float lod[4] = {0, 0, 0, 0};
+    const bool anyLod = m_lodStage[0] || m_lodStage[1] || m_lodStage[2] || m_lodStage[3];
+    const int fast = FastSpanKind(perspective, anyLod);
+    for (int py = yStart; py <= yEnd; ++py)
+    {
+        int64_t lo = xStart, hi = xEnd;
+        const int64_t sampleY = int64_t{py} * 16;
+        for (const Edge& e : edges)
+        {
+            const int64_t c = e.dx * (sampleY - e.ay) + e.dy * e.ax - e.bias;
+            if (e.dy == 0)
+            {
+                if (c < 0) hi = lo - 1;
+            }
+            else if (e.dy > 0)
+                hi = std::min(hi, FloorDiv(c, 16 * e.dy));
+            else
+                lo = std::max(lo, CeilDiv(c, 16 * e.dy));
+        }
+        const float fy = static_cast<float>(py) - y0;
+        if (fast != 0 && lo <= hi)
+        {
+            float rowTerms[kAttrCount];
+            for (int i = 0; i < m_slotCount; ++i)
+                rowTerms[m_slots[i]] = ay[m_slots[i]] * fy;
+            switch (fast)
+            {
+            case 1:
+                TextureDiffuseSpan<true, kAddressClamp, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            case 2:
+                TextureDiffuseSpan<true, kAddressClamp, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            case 3:
+                TextureDiffuseSpan<false, kAddressClamp, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            case 4:
+                TextureDiffuseSpan<false, kAddressClamp, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            case 5:
+                TextureDiffuseSpan<true, kAddressWrap, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            case 6:
+                TextureDiffuseSpan<true, kAddressWrap, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            case 7:
+                TextureDiffuseSpan<false, kAddressWrap, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            default:
+                TextureDiffuseSpan<false, kAddressWrap, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            }
+            continue;
+        }
+        for (int64_t px = lo; px <= hi; ++px)
+        {
+            const float fx = static_cast<float>(px) - x0;
+            const float z = v0.z + zx * fx + zy * fy;
+            const float q = v0.q + qx * fx + qy * fy;
+            const float w = perspective ? 1.0f / q : 1.0f;
+            for (int i = 0; i < m_slotCount; ++i)
+            {
+                const int s = m_slots[i];
+                attr[s] = (v0.attr[s] + ax[s] * fx + ay[s] * fy) * w;
+            }
+            if (anyLod)
+            {
+                for (int st = 0; st < 4; ++st)
+                {
+                    if (!m_lodStage[st]) continue;
+                    const int set = m_shade == Shade::FixedFunction ? 0 : st;
+                    const int su = kAttrTex + 4 * set, sv = su + 1;
+                    float dudx, dvdx, dudy, dvdy;
+                    if (perspective)
+                    {
+                        const float wx = 1.0f / (q + qx), wy = 1.0f / (q + qy);
+                        dudx = (v0.attr[su] + ax[su] * (fx + 1.0f) + ay[su] * fy) * wx - attr[su];
+                        dvdx = (v0.attr[sv] + ax[sv] * (fx + 1.0f) + ay[sv] * fy) * wx - attr[sv];
+                        dudy = (v0.attr[su] + ax[su] * fx + ay[su] * (fy + 1.0f)) * wy - attr[su];
+                        dvdy = (v0.attr[sv] + ax[sv] * fx + ay[sv] * (fy + 1.0f)) * wy - attr[sv];
+                    }
+                    else
+                    {
+                        dudx = ax[su];
+                        dvdx = ax[sv];
+                        dudy = ay[su];
+                        dvdy = ay[sv];
+                    }
+                    const SoftwareTexture::Level& top = m_samplers[st].texture->GetLevel(0);
+                    const float tw = static_cast<float>(top.width), th = static_cast<float>(top.height);
+                    const float rx = dudx * tw * dudx * tw + dvdx * th * dvdx * th;
+                    const float ry = dudy * tw * dudy * tw + dvdy * th * dvdy * th;
+                    const float rho = std::max(rx, ry);
+                    lod[st] = rho > 0.0f ? 0.5f * std::log2(rho) : -1.0f;
+                }
+            }
+            Pixel(static_cast<int>(px), py, z, attr, lod);
+        }
+    }
+}
+
+int Rasteriser::FastSpanKind(bool perspective, bool anyLod) const
+{
+    const Sampler& s = m_samplers[0];
+    if (!d.m_native || m_shade != Shade::TextureDiffuse || perspective || anyLod || m_depth || m_alphaTest ||
+        m_fog || s.texture == nullptr || s.addressU != s.addressV ||
+        (s.addressU != kAddressClamp && s.addressU != kAddressWrap))
+        return 0;
+    const bool blend = m_blend;
+    if (blend && !(m_srcBlend == 5 && m_destBlend == 6)) return 0;
+    const bool linear = s.mag == kFilterLinear;
+    return 1 + (linear ? 0 : 2) + (blend ? 0 : 1) + (s.addressU == kAddressWrap ? 4 : 0);
+}
+
+template <bool kLinear, uint32_t kAddress, bool kBlend>
+void Rasteriser::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float rowTerms[],
+                                    const float* base, const float* ax)
+{
+    const Sampler& s = m_samplers[0];
+    const SoftwareTexture::Level& level = s.texture->GetLevel(std::min(s.maxLevel, s.levels - 1));
+    const int w = static_cast<int>(level.width);
+    const int h = static_cast<int>(level.height);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const uint32_t* texels = level.argb.data();
+    // Wrapping a power-of-two side is a mask (the same result as the remainder).
+    const bool masks = (w & (w - 1)) == 0 && (h & (h - 1)) == 0;
+    auto address = [masks](int i, int n)
+    {
+        if constexpr (kAddress == kAddressWrap)
+        {
+            if (masks) return i & (n - 1);
+            i %= n;
+            return i < 0 ? i + n : i;
+        }
+        else
+        {
+            return i < 0 ? 0 : (i >= n ? n - 1 : i);
+        }
+    };
+    const int u = kAttrTex, v = kAttrTex + 1;
+    uint8_t* row = m_target->Row(static_cast<uint32_t>(y));
+    for (int64_t px = lo; px <= hi; ++px)
+    {
+        const float fx = static_cast<float>(px) - x0;
+        const float cu = base[u] + ax[u] * fx + rowTerms[u];
+        const float cv = base[v] + ax[v] * fx + rowTerms[v];
+        uint32_t bgra[4];
+        const float su = ClampCoordinate(cu) * fw;
+        const float sv = ClampCoordinate(cv) * fh;
+        if constexpr (kLinear)
+        {
+            const float bu = su - 0.5f, bv = sv - 0.5f;
+            const float flu = Floor(bu), flv = Floor(bv);
+            const int tx = static_cast<int>(flu), ty = static_cast<int>(flv);
+            const uint32_t fu = static_cast<uint32_t>((bu - flu) * 256.0f);
+            const uint32_t fv = static_cast<uint32_t>((bv - flv) * 256.0f);
+            const int xa = address(tx, w), xb = address(tx + 1, w);
+            const uint32_t* ra = texels + static_cast<size_t>(address(ty, h)) * w;
+            const uint32_t* rb = texels + static_cast<size_t>(address(ty + 1, h)) * w;
+            const uint32_t t00 = ra[xa], t10 = ra[xb], t01 = rb[xa], t11 = rb[xb];
+            Bilinear(t00, t10, t01, t11, (256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv,
+                     bgra);
+        }
+        else
+        {
+            const uint32_t t = texels[static_cast<size_t>(address(static_cast<int>(Floor(sv)), h)) * w +
+                                      address(static_cast<int>(Floor(su)), w)];
+            for (int c = 0; c < 4; ++c)
+                bgra[c] = (t >> (8 * c)) & 0xFF;
+        }
+        const int32_t texel[4] = {FixedFromByte(bgra[2]), FixedFromByte(bgra[1]), FixedFromByte(bgra[0]),
+                                  FixedFromByte(bgra[3])};
+        int32_t colour[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            const float diffuse =
+                base[kAttrColour0 + i] + ax[kAttrColour0 + i] * fx + rowTerms[kAttrColour0 + i];
+            colour[i] = std::clamp(FixedMul(texel[i], FixedFromUnit(diffuse)), 0, 256);
+        }
+        uint8_t* pixel = row + px * 4;
+        if constexpr (kBlend)
+        {
+            const int32_t sa = colour[3], ia = 256 - sa;
+            const int32_t dst[4] = {FixedFromByte(pixel[2]), FixedFromByte(pixel[1]), FixedFromByte(pixel[0]),
+                                    m_opaqueTarget ? 256 : FixedFromByte(pixel[3])};
+            for (int i = 0; i < 4; ++i)
+                colour[i] = std::clamp((colour[i] * sa + dst[i] * ia + 128) >> 8, 0, 256);
+        }
+        pixel[0] = static_cast<uint8_t>(ByteFromFixed(colour[2]));
+        pixel[1] = static_cast<uint8_t>(ByteFromFixed(colour[1]));
+        pixel[2] = static_cast<uint8_t>(ByteFromFixed(colour[0]));
+        pixel[3] = m_opaqueTarget ? 0xFF : static_cast<uint8_t>(ByteFromFixed(colour[3]));
+    }
+}
+
+void Rasteriser::Arg(uint32_t arg, const int32_t* diffuse, const int32_t* specular, const int32_t* texture,
+                     int32_t* out) const
+{
+    const int32_t* source = diffuse;
+    switch (arg & 0xF)
+    {
+    case kTaTexture:
+        source = texture;
+        break;
+    case kTaTFactor:
+        source = m_tfactor;
+        break;
+    case kTaSpecular:
+        source = specular;
+        break;
+    default:
+        break;
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        int32_t v = source[(arg & kTaAlphaReplicate) != 0 ? 3 : i];
+        if ((arg & kTaComplement) != 0) v = 256 - v;
+        out[i] = v;
+    }
+}
+
+void Rasteriser::ShadeFixedFunction(const float* attr, const float* lod, int32_t* colour) const
+{
+    const uint32_t* stage = d.m_stageStates[0];
+    int32_t diffuse[4], specular[4], texture[4] = {256, 256, 256, 256};
+    for (int i = 0; i < 4; ++i)
+    {
+        diffuse[i] = FixedFromUnit(attr[kAttrColour0 + i]);
+        specular[i] = m_specular ? FixedFromUnit(attr[kAttrColour1 + i]) : 0;
+    }
+    if (m_stageCount > 0)
+    {
+        const int set = kAttrTex + 4 * static_cast<int>(stage[kTssTexCoordIndex] & 3);
+        Sample(m_samplers[0], attr[set], attr[set + 1], lod[0], texture);
+    }
+    auto op = [&](uint32_t operation, uint32_t a1, uint32_t a2, int component) -> int32_t
+    {
+        int32_t x[4], y[4];
+        Arg(a1, diffuse, specular, texture, x);
+        Arg(a2, diffuse, specular, texture, y);
+        const int32_t a = x[component], b = y[component];
+        switch (operation)
+        {
+        case kTopSelectArg1:
+            return a;
+        case kTopSelectArg2:
+            return b;
+        case kTopModulate:
+            return FixedMul(a, b);
+        case kTopModulate2x:
+            return std::min(FixedMul(a, b) * 2, 256);
+        case kTopModulate4x:
+            return std::min(FixedMul(a, b) * 4, 256);
+        case kTopAdd:
+            return std::min(a + b, 256);
+        default:
+            return diffuse[component];
+        }
+    };
+    const bool disabled = stage[kTssColourOp] == kTopDisable;
+    for (int i = 0; i < 3; ++i)
+        colour[i] =
+            disabled ? diffuse[i] : op(stage[kTssColourOp], stage[kTssColourArg1], stage[kTssColourArg2], i);
+    colour[3] = disabled ? diffuse[3] : op(stage[kTssAlphaOp], stage[kTssAlphaArg1], stage[kTssAlphaArg2], 3);
+    if (m_specular)
+        for (int i = 0; i < 3; ++i)
+            colour[i] = std::min(colour[i] + specular[i], 256);
+}
+
+namespace
+{
+
+struct ProgramSampling
+{
+    const Sampler* samplers;
+    const float* lod;
+};
+
+void SampleForProgram(void* context, int stage, const float* uv, int32_t* out)
+{
+    const auto* c = static_cast<const ProgramSampling*>(context);
+    Sample(c->samplers[stage], uv[0], uv[1], c->lod[stage], out);
+}
+
+int32_t BlendFactor(uint32_t factor, int component, const int32_t* src, const int32_t* dst)
+{
+    switch (factor)
+    {
+    case 1:
+        return 0;
+    case 3:
+        return src[component];
+    case 4:
+        return 256 - src[component];
+    case 5:
+    case 12:
+        return src[3];
+    case 6:
+    case 13:
+        return 256 - src[3];
+    case 7:
+        return dst[3];
+    case 8:
+        return 256 - dst[3];
+    case 9:
+        return dst[component];
+    case 10:
+        return 256 - dst[component];
+    case 11:
+        return component == 3 ? 256 : std::min(src[3], 256 - dst[3]);
+    default:
+        return 256;
+    }
+}
+
+} // namespace
+
+void Rasteriser::Pixel(int x, int y, float z, const float* attr, const float* lod)
+{
+    uint32_t* depthWord = nullptr;
+    uint32_t depth = 0;
+    if (m_depth)
+    {
+        const float clamped = z > 0.0f ? (z < 1.0f ? z : 1.0f) : 0.0f; // a NaN reads as 0
+        depth = static_cast<uint32_t>(clamped * 16777215.0f + 0.5f);
+        depthWord = reinterpret_cast<uint32_t*>(m_depthSurface->Row(static_cast<uint32_t>(y))) + x;
+        if (!Compare(m_depthFunc, depth, *depthWord & 0xFFFFFFu)) return;
+    }
+
+    int32_t colour[4];
+    switch (m_shade)
+    {
+    case Shade::TextureDiffuse:
+    {
+        int32_t texel[4];
+        const int set = kAttrTex;
+        Sample(m_samplers[0], attr[set], attr[set + 1], lod[0], texel);
+        for (int i = 0; i < 4; ++i)
+            colour[i] = std::clamp(FixedMul(texel[i], FixedFromUnit(attr[kAttrColour0 + i])), -256, 256);
+        break;
+    }
+    case Shade::Program:
+    {
+        PixelState state;
+        for (int i = 0; i < 4; ++i)
+        {
+            state.colour[0][i] = FixedFromUnit(attr[kAttrColour0 + i]);
+            state.colour[1][i] = FixedFromUnit(attr[kAttrColour1 + i]);
+        }
+        for (int s = 0; s < 4; ++s)
+            state.texCoord[s] = attr + kAttrTex + 4 * s;
+        state.constants = m_pixelConstants;
+        ProgramSampling sampling{m_samplers, lod};
+        state.sample = SampleForProgram;
+        state.context = &sampling;
+        RunPixelProgram(*m_pixelProgram, state, colour);
+        break;
+    }
+    default:
+        ShadeFixedFunction(attr, lod, colour);
+        break;
+    }
+    for (int32_t& c : colour)
+        c = std::clamp(c, 0, 256);
+
+    if (m_alphaTest && !Compare(m_alphaFunc, ByteFromFixed(colour[3]), m_alphaRef)) return;
+    if (m_fog)
+    {
+        const int32_t f = FixedFromUnit(attr[kAttrFog]);
+        for (int i = 0; i < 3; ++i)
+            colour[i] = (colour[i] * f + m_fogColour[i] * (256 - f) + 128) >> 8;
+    }
+    uint8_t* pixel = m_target->Row(static_cast<uint32_t>(y)) + x * 4;
+    if (m_blend)
+    {
+        int32_t dst[4] = {FixedFromByte(pixel[2]), FixedFromByte(pixel[1]), FixedFromByte(pixel[0]),
+                          m_opaqueTarget ? 256 : FixedFromByte(pixel[3])};
+        const bool both = m_srcBlend == 12 || m_srcBlend == 13;
+        int32_t out[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            const int32_t sf = BlendFactor(m_srcBlend, i, colour, dst);
+            const int32_t df =
+                both ? 256 - sf : BlendFactor(m_destBlend == 0 ? 1 : m_destBlend, i, colour, dst);
+            out[i] = std::clamp((colour[i] * sf + dst[i] * df + 128) >> 8, 0, 256);
+        }
+        std::memcpy(colour, out, sizeof colour);
+    }
+    pixel[0] = static_cast<uint8_t>(ByteFromFixed(colour[2]));
+    pixel[1] = static_cast<uint8_t>(ByteFromFixed(colour[1]));
+    pixel[2] = static_cast<uint8_t>(ByteFromFixed(colour[0]));
+    pixel[3] = m_opaqueTarget ? 0xFF : static_cast<uint8_t>(ByteFromFixed(colour[3]));
+    if (m_depthWrite) *depthWord = (*depthWord & 0xFF000000u) | depth;
+}
+
+Result SoftwareDevice::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex,
+                                            uint32_t vertexCount, uint32_t startIndex,
+                                            uint32_t primitiveCount)
+{
+    if (!m_rasteriser) m_rasteriser.reset(new Rasteriser(*this));
+    return m_rasteriser->Draw(type, baseVertex, minIndex, vertexCount, startIndex, primitiveCount);
+}
+
+void SoftwareDevice::RasteriserDeleter::operator()(Rasteriser* rasteriser) const
+{
+    delete rasteriser;
+}
+
+} // namespace platform::render
