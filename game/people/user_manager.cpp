@@ -81,12 +81,12 @@ cUserManager* GetCurrentUserManager()
     return g_GameCore ? Game().users.GetCurrentUser() : nullptr;
 }
 
-bool PostUserMessage(int32_t type, const RecordRef& from, const RecordRef& about)
+bool PostUserMessage(int32_t type, const RecordRef& about, const RecordRef& arg)
 {
     InformerPost post;
     post.type = type;
-    post.from = from;
     post.about = about;
+    post.args[0] = arg;
     return Game().informer.Post(post) != nullptr;
 }
 

@@ -9,12 +9,14 @@
 //   tolvane-content world [--scale normal|large] <source folder> <asset root>
 //   tolvane-content disclosers <source> <output.BIN>
 //   tolvane-content managers <source> <output.BIN>   (an explicit list; the world compiles its own managers)
+//   tolvane-content messages <messages.txt> <texts folder> <asset root>   (every language's MESSAGES.*)
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
 #include "tools/content/characteristics_writer.h"
 #include "tools/content/codepage.h"
 #include "tools/content/disclosers_writer.h"
 #include "tools/content/managers_writer.h"
+#include "tools/content/messages_writer.h"
 #include "tools/content/r2_text.h"
 #include "tools/content/string_table_writer.h"
 #include "tools/content/world_compiler.h"
@@ -38,7 +40,8 @@ const char kUsage[] =
     "  tolvane-content char-skills [--codepage 1252|1251|raw] <source> <folder>\n"
     "  tolvane-content world [--scale normal|large] <source folder> <asset root>\n"
     "  tolvane-content disclosers <source> <output.BIN>\n"
-    "  tolvane-content managers <source> <output.BIN>\n";
+    "  tolvane-content managers <source> <output.BIN>\n"
+    "  tolvane-content messages <messages.txt> <texts folder> <asset root>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -232,6 +235,7 @@ int main(int argc, char** argv)
         if (command == "world") return RunWorld(args);
         if (command == "disclosers") return RunDisclosers(args);
         if (command == "managers") return RunManagers(args);
+        if (command == "messages") return content::RunMessagesCommand(args);
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)
