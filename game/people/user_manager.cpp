@@ -316,6 +316,8 @@ void cUserManager::OnJoinClub(const RecordRef& ref)
     // The club-in-competition test comes with the competitions.
     m_FlagsA = (m_FlagsA | kJoined) & ~kInCompetitionAtJoin;
 
+    // The job offers and other waiting job messages are answered by the join.
+    if (g_GameCore) Game().informer.DismissAndDeleteTimed();
     ++m_ClubsManaged;
     m_FlagsB &= ~kFinanceMarks;
     m_FinanceTrendScore = 0;
@@ -330,7 +332,7 @@ void cUserManager::Resign()
     if (club)
     {
         club->StartManagerProtection();
-        Game().informer.DeleteMessagesForSubject(club->GetRef());
+        Game().informer.PurgeMessagesFor(club->GetRef());
     }
 }
 
