@@ -161,8 +161,8 @@ const char* cInformer::TextAt(uint32_t index) const
     return &m_texts[offset];
 }
 
-cMessageTemplate* cInformer::CreateTemplate(int32_t id, int32_t messageClass, int32_t delay, uint32_t bodyTextId,
-                                            uint32_t headlineTextId, uint32_t parameter)
+cMessageTemplate* cInformer::CreateTemplate(int32_t id, int32_t messageClass, int32_t delay,
+                                            uint32_t bodyTextId, uint32_t headlineTextId, uint32_t parameter)
 {
     cMessageTemplate* tmpl = new cMessageTemplate();
     tmpl->Reset();
@@ -215,14 +215,16 @@ int32_t cInformer::LoadTemplates(const char* assetRoot, const char* languageName
         const int32_t id = static_cast<int32_t>(w2 & 0x7FF);
         // The first record of an id wins.
         if (id < 1 || id > kTemplateCount || m_templates.Get(id)) continue;
-        cMessageTemplate* tmpl = CreateTemplate(id, static_cast<int32_t>((w2 >> 16) & 3),
-                                                static_cast<int32_t>((w2 >> 11) & 7), w1 >> 16, w1 & 0xFFFF,
-                                                (w0 >> 1) & 0xFFFF);
+        cMessageTemplate* tmpl =
+            CreateTemplate(id, static_cast<int32_t>((w2 >> 16) & 3), static_cast<int32_t>((w2 >> 11) & 7),
+                           w1 >> 16, w1 & 0xFFFF, (w0 >> 1) & 0xFFFF);
         if (!tmpl) continue;
         const int32_t filters[9] = {
-            static_cast<int32_t>(Bit(w2, 23)), static_cast<int32_t>(Bit(w2, 21)), static_cast<int32_t>(Bit(w2, 22)),
-            static_cast<int32_t>(Bit(w2, 18)), static_cast<int32_t>(Bit(w2, 20)), static_cast<int32_t>(Bit(w2, 19)),
-            static_cast<int32_t>(Bit(w2, 15)), static_cast<int32_t>(Bit(w2, 14)), static_cast<int32_t>(Bit(w2, 24)),
+            static_cast<int32_t>(Bit(w2, 23)), static_cast<int32_t>(Bit(w2, 21)),
+            static_cast<int32_t>(Bit(w2, 22)), static_cast<int32_t>(Bit(w2, 18)),
+            static_cast<int32_t>(Bit(w2, 20)), static_cast<int32_t>(Bit(w2, 19)),
+            static_cast<int32_t>(Bit(w2, 15)), static_cast<int32_t>(Bit(w2, 14)),
+            static_cast<int32_t>(Bit(w2, 24)),
         };
         tmpl->SetFilterFlags(filters);
         tmpl->filterFlags = (tmpl->filterFlags & ~kFilterExtra) | (Bit(w0, 0) ? kFilterExtra : 0u);
@@ -503,7 +505,8 @@ int32_t cInformer::FindMessageOfClass(int32_t messageClass, int32_t skippedKind)
     return FindSlot(
         [&](const cMessage& m)
         {
-            return m.IsDelivered() && m.messageTemplate && m.messageTemplate->GetMessageClass() == messageClass &&
+            return m.IsDelivered() && m.messageTemplate &&
+                   m.messageTemplate->GetMessageClass() == messageClass &&
                    (skippedKind == 0 || m.about.kind != skippedKind);
         });
 }
@@ -691,8 +694,10 @@ int32_t cInformer::DeleteMessagesAbout(const RecordRef& about)
 int32_t cInformer::DeleteOfferMessagesFor(const RecordRef& about)
 {
     DeleteWhere(
-        [&](const cMessage& m)
-        { return m.about == about && (m.subject.kind == kKindTransferOffer || m.subject.kind == kKindLoanOffer); });
+        [&](const cMessage& m) {
+            return m.about == about &&
+                   (m.subject.kind == kKindTransferOffer || m.subject.kind == kKindLoanOffer);
+        });
     return 0;
 }
 
@@ -710,8 +715,8 @@ int32_t cInformer::PurgeMessagesFor(const RecordRef& ref)
         {
             if (IsOneOf(m.type, {40, 41, 42})) return false;
             const RecordRef& a = m.about;
-            return (a.index != 0 && IsOneOf(a.kind, {kKindCoach, kKindScout, kKindPhysio, kKindCommercialManager,
-                                                     kKindPlayer})) ||
+            return (a.index != 0 && IsOneOf(a.kind, {kKindCoach, kKindScout, kKindPhysio,
+                                                     kKindCommercialManager, kKindPlayer})) ||
                    IsOneOf(a.kind, {kKindClubBoard, kKindPressCharacter, 57, kKindFixture}) ||
                    m.subject.kind == kKindTransferOffer || m.subject.kind == kKindLoanOffer || a == ref ||
                    m.type == 389;

@@ -246,13 +246,15 @@ std::string FormatThousands(const cGameOptions& options, int32_t n)
     const char* sign = value < 0 ? "-" : "";
     const auto g = [](uint64_t v, uint64_t div) { return static_cast<unsigned>((v / div) % 1000); };
     if (a >= 1000000000u)
-        std::snprintf(buffer, sizeof buffer, "%s%u%c%03u%c%03u%c%03u", sign, static_cast<unsigned>(a / 1000000000u),
-                      sep, g(a, 1000000), sep, g(a, 1000), sep, g(a, 1));
+        std::snprintf(buffer, sizeof buffer, "%s%u%c%03u%c%03u%c%03u", sign,
+                      static_cast<unsigned>(a / 1000000000u), sep, g(a, 1000000), sep, g(a, 1000), sep,
+                      g(a, 1));
     else if (a >= 1000000u)
-        std::snprintf(buffer, sizeof buffer, "%s%u%c%03u%c%03u", sign, static_cast<unsigned>(a / 1000000u), sep,
-                      g(a, 1000), sep, g(a, 1));
+        std::snprintf(buffer, sizeof buffer, "%s%u%c%03u%c%03u", sign, static_cast<unsigned>(a / 1000000u),
+                      sep, g(a, 1000), sep, g(a, 1));
     else if (a >= 1000u)
-        std::snprintf(buffer, sizeof buffer, "%s%u%c%03u", sign, static_cast<unsigned>(a / 1000u), sep, g(a, 1));
+        std::snprintf(buffer, sizeof buffer, "%s%u%c%03u", sign, static_cast<unsigned>(a / 1000u), sep,
+                      g(a, 1));
     else if (value < 0)
         std::snprintf(buffer, sizeof buffer, "-%3u", static_cast<unsigned>(a));
     else
@@ -380,7 +382,8 @@ void ExpandMessageText(const cGameOptions& options, const MessageParams& p, char
             if (options.language == cLocale::kEnglish) o.Put(MessageOrdinalSuffix(p.ordinal));
             break;
         case kTokWeekday:
-            if (const char* name = GetWeekdayName(WeekdayOfMinutes(static_cast<uint32_t>(p.date)))) o.Put(name);
+            if (const char* name = GetWeekdayName(WeekdayOfMinutes(static_cast<uint32_t>(p.date))))
+                o.Put(name);
             break;
         case kTokMonth:
             if (const char* name = GetMonthName(p.month)) o.Put(name);
@@ -409,8 +412,9 @@ void ExpandMessageText(const cGameOptions& options, const MessageParams& p, char
             o.Put(options.currency.FormatMoney(p.money, 1));
             break;
         case kTokWage:
-            o.Put(options.currency.FormatMoney(
-                static_cast<int32_t>(options.currency.ConvertWagePeriod(0, static_cast<uint32_t>(p.wage))), 1));
+            o.Put(options.currency.FormatMoney(static_cast<int32_t>(options.currency.ConvertWagePeriod(
+                                                   kWagePeriodWeek, static_cast<uint32_t>(p.wage))),
+                                               1));
             break;
         case kTokWagePeriod:
         {

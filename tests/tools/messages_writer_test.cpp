@@ -21,7 +21,8 @@ TEST(MessagesWriter, TemplateLinesAndRanges)
     // The record carries the filters at their own bits.
     const std::vector<uint8_t> record = PackMessageRecord(templates[3], 1, 2);
     const uint32_t w0 = record[0] | record[1] << 8 | record[2] << 16;
-    const uint32_t w2 = record[8] | record[9] << 8 | record[10] << 16 | static_cast<uint32_t>(record[11]) << 24;
+    const uint32_t w2 =
+        record[8] | record[9] << 8 | record[10] << 16 | static_cast<uint32_t>(record[11]) << 24;
     EXPECT_EQ(w0, 1u | 300u << 1);
     EXPECT_EQ(w2, 9u | 7u << 11 | 3u << 16 | 1u << 23);
 }

@@ -18,8 +18,8 @@ namespace
 constexpr uint32_t kMaxId = 2012;
 
 // Filter words in the order of the template's filter bits 0..8.
-const char* const kFilterWords[9] = {"always", "shortlist", "star",     "rating", "league",
-                                     "country", "opponent", "always-b", "no-club"};
+const char* const kFilterWords[9] = {"always",  "shortlist", "star",     "rating", "league",
+                                     "country", "opponent",  "always-b", "no-club"};
 // The record bit (of w2) that carries each filter bit.
 constexpr int kFilterRecordBit[9] = {23, 21, 22, 18, 20, 19, 15, 14, 24};
 
@@ -89,7 +89,8 @@ std::vector<MessageTemplateSource> ParseMessageTemplatesText(const std::string& 
             }
             for (uint32_t id = first; id <= last; ++id)
             {
-                if (!seen.insert(id).second) throw std::runtime_error("id " + std::to_string(id) + " is given twice");
+                if (!seen.insert(id).second)
+                    throw std::runtime_error("id " + std::to_string(id) + " is given twice");
                 tmpl.id = id;
                 out.push_back(tmpl);
             }
@@ -125,7 +126,8 @@ std::map<uint32_t, MessageTexts> ParseMessageTextsText(const std::string& text, 
             MessageTexts texts;
             texts.headline = EncodeText(Trim(rest.substr(0, bar)), codepage);
             texts.body = EncodeText(Trim(rest.substr(bar + 3)), codepage);
-            if (!out.emplace(id, texts).second) throw std::runtime_error("id " + std::to_string(id) + " is worded twice");
+            if (!out.emplace(id, texts).second)
+                throw std::runtime_error("id " + std::to_string(id) + " is worded twice");
         }
         catch (const std::runtime_error& e)
         {
@@ -135,7 +137,8 @@ std::map<uint32_t, MessageTexts> ParseMessageTextsText(const std::string& text, 
     return out;
 }
 
-std::vector<uint8_t> PackMessageRecord(const MessageTemplateSource& tmpl, uint16_t headlineText, uint16_t bodyText)
+std::vector<uint8_t> PackMessageRecord(const MessageTemplateSource& tmpl, uint16_t headlineText,
+                                       uint16_t bodyText)
 {
     std::vector<uint8_t> record(12, 0);
     const uint32_t w0 = FieldBits(tmpl.extra ? 1 : 0, 0, 1, "extra") | FieldBits(tmpl.param, 1, 16, "param");
@@ -205,7 +208,8 @@ const std::vector<MessageLanguage>& MessageLanguages()
 
 int RunMessagesCommand(const std::vector<std::string>& args)
 {
-    if (args.size() != 3) throw std::runtime_error("messages: expected <messages.txt> <texts folder> <asset root>");
+    if (args.size() != 3)
+        throw std::runtime_error("messages: expected <messages.txt> <texts folder> <asset root>");
     const auto read = [](const std::filesystem::path& path, std::string& text)
     {
         std::ifstream in(path, std::ios::binary);
@@ -238,8 +242,8 @@ int RunMessagesCommand(const std::vector<std::string>& args)
         WriteFileAtomically(out / "MESSAGES.SIN", files.texts.texts);
         WriteFileAtomically(out / "MESSAGES.SOF", files.texts.offsets);
         if (files.fromEnglish > 0)
-            std::printf("tolvane-content: %s: %d of %zu message templates take the English texts\n", language.name,
-                        static_cast<int>(files.fromEnglish), templates.size());
+            std::printf("tolvane-content: %s: %d of %zu message templates take the English texts\n",
+                        language.name, static_cast<int>(files.fromEnglish), templates.size());
     }
     return 0;
 }

@@ -31,12 +31,12 @@ namespace content
 {
 struct MessageTemplateSource
 {
-    uint32_t id = 0;       // 1..2012
-    uint32_t klass = 0;    // 2 bits
-    uint32_t delay = 0;    // 3 bits
-    uint32_t filters = 0;  // the template's filter bits 0..8, in the game's order
-    bool extra = false;    // w0 bit 0
-    uint32_t param = 0;    // 16 bits
+    uint32_t id = 0;      // 1..2012
+    uint32_t klass = 0;   // 2 bits
+    uint32_t delay = 0;   // 3 bits
+    uint32_t filters = 0; // the template's filter bits 0..8, in the game's order
+    bool extra = false;   // w0 bit 0
+    uint32_t param = 0;   // 16 bits
 };
 
 struct MessageTexts

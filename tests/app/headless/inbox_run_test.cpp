@@ -33,7 +33,9 @@ TEST(HeadlessInbox, Options)
         const char* error;
     };
     const Case cases[] = {
-        {{"--language", "French", "--no-filters", "--trace-inbox", "--inbox", "--show-message", "3"}, 0, nullptr},
+        {{"--language", "French", "--no-filters", "--trace-inbox", "--inbox", "--show-message", "3"},
+         0,
+         nullptr},
         {{"--language", "Klingon"}, kHeadlessUsage, "unknown language: Klingon"},
         {{"--show-message", "0"}, kHeadlessUsage, "bad inbox slot: 0"},
         {{"--show-message", "101"}, kHeadlessUsage, "bad inbox slot: 101"},
@@ -44,7 +46,8 @@ TEST(HeadlessInbox, Options)
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         HeadlessOptions options;
         std::string error;
-        EXPECT_EQ(ParseHeadlessArguments(static_cast<int>(argv.size()), argv.data(), options, error), c.result);
+        EXPECT_EQ(ParseHeadlessArguments(static_cast<int>(argv.size()), argv.data(), options, error),
+                  c.result);
         if (c.error)
             EXPECT_EQ(error, c.error);
         else

@@ -15,7 +15,8 @@ namespace
 class MessageFilesTest : public ::testing::Test
 {
 protected:
-    void Write(const std::vector<uint8_t>& records, const std::vector<uint8_t>& sin, const std::vector<uint8_t>& sof)
+    void Write(const std::vector<uint8_t>& records, const std::vector<uint8_t>& sin,
+               const std::vector<uint8_t>& sof)
     {
         root.Write("ASSETS/English/MESSAGES.BIN", records);
         root.Write("ASSETS/English/MESSAGES.SIN", sin);
@@ -25,8 +26,8 @@ protected:
     void Compile(const std::string& templates, const std::string& texts)
     {
         const auto english = content::ParseMessageTextsText(texts, "texts");
-        const content::MessageFiles files =
-            content::BuildMessageFiles(content::ParseMessageTemplatesText(templates, "messages"), english, english);
+        const content::MessageFiles files = content::BuildMessageFiles(
+            content::ParseMessageTemplatesText(templates, "messages"), english, english);
         Write(files.records, files.texts.texts, files.texts.offsets);
     }
     // One raw record: w2 holds the id and whatever bits the case sets; both texts are index 0.
@@ -71,7 +72,8 @@ TEST_F(MessageFilesTest, RecordsBecomeTemplates)
     EXPECT_STREQ(five->bodyText, "B");
     EXPECT_EQ(informer.GetTemplate(6)->filterFlags, 0x80u);
     EXPECT_EQ(informer.GetTemplate(7)->filterFlags, 0x100u);
-    EXPECT_EQ(informer.GetTemplate(8)->filterFlags, kFilterShortlisted | kFilterNextOpponent | kFilterExtra | 77u << 10);
+    EXPECT_EQ(informer.GetTemplate(8)->filterFlags,
+              kFilterShortlisted | kFilterNextOpponent | kFilterExtra | 77u << 10);
     EXPECT_EQ(informer.GetTemplate(0), nullptr);
     EXPECT_EQ(informer.GetTemplate(2013), nullptr);
 }
@@ -95,8 +97,8 @@ TEST_F(MessageFilesTest, BadFilesAreRefusedAndBadTextsReadAsMissing)
     EXPECT_EQ(other.CountTemplates(), 0);
 
     // Text indices past the offsets, offsets past the texts and texts without an end read as missing.
-    records = content::BuildRecordFile(12, {Record(0, 0 | 7u << 16, 1), Record(0, 2 | 1u << 16, 2),
-                                            Record(0, 0 | 2u << 16, 3)});
+    records = content::BuildRecordFile(
+        12, {Record(0, 0 | 7u << 16, 1), Record(0, 2 | 1u << 16, 2), Record(0, 0 | 2u << 16, 3)});
     Write(records, sin, sof);
     ASSERT_EQ(other.LoadTemplates(".", "English"), 0);
     EXPECT_STREQ(other.GetTemplate(1)->headlineText, "A");

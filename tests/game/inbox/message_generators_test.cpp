@@ -81,16 +81,16 @@ TEST_F(GeneratorTest, ArgumentsAreTestedInOrderAndCopied)
         int32_t result;
     };
     const Case cases[] = {
-        {631, {coach}, 1},                           // a coach where a physio belongs
-        {269, {RecordRef(0, kKindPlayer)}, 1},       // a player kind without an index
-        {386, {club}, 3},                            // not a player: code 3
-        {37, {player}, 4},                           // not a club: code 4
-        {1898, {player, player}, 4},                 // the second argument fails
-        {252, {club, club}, 5},                      // not a manager
-        {1727, {club}, 9},                           // not a league
-        {1730, {club}, 7},                           // not a cup
-        {807, {club, player, 3}, 1},                 // a reference where a number belongs
-        {269, {}, 1},                                // no argument at all
+        {631, {coach}, 1},                     // a coach where a physio belongs
+        {269, {RecordRef(0, kKindPlayer)}, 1}, // a player kind without an index
+        {386, {club}, 3},                      // not a player: code 3
+        {37, {player}, 4},                     // not a club: code 4
+        {1898, {player, player}, 4},           // the second argument fails
+        {252, {club, club}, 5},                // not a manager
+        {1727, {club}, 9},                     // not a league
+        {1730, {club}, 7},                     // not a cup
+        {807, {club, player, 3}, 1},           // a reference where a number belongs
+        {269, {}, 1},                          // no argument at all
         {807, {club, 250000, 3}, 0},
         {1898, {player, club}, 0},
     };

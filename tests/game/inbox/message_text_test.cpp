@@ -52,11 +52,11 @@ TEST_F(ExpanderTest, PercentSignsThatStartNoTokenAreDroppedAndTheRestIsText)
     const Case cases[] = {
         {"50%", "50"},
         {"100%%", "100"},
-        {"%b6", "1,2346"},                                // number1, then the digit
-        {"%c5", club + "5"},                              // club1, then the digit
-        {"%sn", stadium + "n"},                           // club1's stadium, then the letter
-        {"%ss", SomePlayer().GetSurname()},               // the speaker's surname
-        {"%cx is here", "cx is here"},                    // %c with a letter other than n or o: no token
+        {"%b6", "1,2346"},                  // number1, then the digit
+        {"%c5", club + "5"},                // club1, then the digit
+        {"%sn", stadium + "n"},             // club1's stadium, then the letter
+        {"%ss", SomePlayer().GetSurname()}, // the speaker's surname
+        {"%cx is here", "cx is here"},      // %c with a letter other than n or o: no token
         {"Not Defined", " "},
         {"NOT DEFINED", " "},
         {"not defined.", "not defined."},
