@@ -754,7 +754,11 @@ int32_t cInformer::SaveChunk(cSaveStream& stream)
     // Loading closes up the slots: the message being answered is saved by its place among the records.
     int32_t currentPlace = -1, place = 0;
     for (int32_t slot = 1; slot <= m_inbox.GetHighestIndex(); ++slot)
-        if (m_inbox.Get(slot) && (++place, slot == currentMessage)) currentPlace = place;
+    {
+        if (!m_inbox.Get(slot)) continue;
+        ++place;
+        if (slot == currentMessage) currentPlace = place;
+    }
     uint8_t head[12] = {};
     cRecordWriter headWriter(head, sizeof head);
     headWriter.U32(0, static_cast<uint32_t>(currentPlace));

@@ -147,10 +147,6 @@ public:
     {
         return FindMessageOfTypeAbout(type, subject) >= 0;
     }
-    bool HasMessageWithSecond(int32_t type, const RecordRef& subject) const
-    {
-        return FindMessageOfTypeAbout(type, subject) >= 0;
-    }
     void SetMessageCounter(cMessage* message, uint8_t days) const
     {
         if (message) message->delayDays = days;

@@ -236,7 +236,7 @@ int32_t cUserManager::IsMessageRedundant(const RecordRef& subject, int32_t type)
     }
 
     const cInformer& inbox = game.informer;
-    if (inbox.HasMessageFromOrAbout(type, subject) || inbox.HasMessageWithSecond(type, subject)) return 1;
+    if (inbox.HasMessageFromOrAbout(type, subject) || inbox.HasMessageOfTypeAbout(type, subject)) return 1;
     for (size_t i = 0; i < relatedCount; ++i)
         if (inbox.HasMessageFromOrAbout(related[i], subject)) return 1;
     return 0;

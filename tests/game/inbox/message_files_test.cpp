@@ -111,4 +111,32 @@ TEST_F(MessageFilesTest, BadFilesAreRefusedAndBadTextsReadAsMissing)
     EXPECT_EQ(missing.LoadTemplates(".", "English"), cInformer::kLoadMissing);
     EXPECT_EQ(missing.CountTemplates(), 0);
 }
+TEST_F(MessageFilesTest, CutFilesNeverReadPastTheirEnds)
+{
+    const auto english =
+        content::ParseMessageTextsText("1: One | First\n2: Two | Second\n3: Three | Third\n", "t");
+    const content::MessageFiles files = content::BuildMessageFiles(
+        content::ParseMessageTemplatesText("1-3 0 0 always\n", "m"), english, english);
+    for (size_t cut = 0; cut <= files.records.size(); cut += 3)
+    {
+        const std::vector<uint8_t> records(files.records.begin(), files.records.begin() + cut);
+        const std::vector<uint8_t> sin(files.texts.texts.begin(),
+                                       files.texts.texts.begin() + cut % files.texts.texts.size());
+        const std::vector<uint8_t> sof(files.texts.offsets.begin(),
+                                       files.texts.offsets.begin() + cut % files.texts.offsets.size());
+        Write(records, sin, sof);
+        cInformer cutInformer;
+        const int32_t result = cutInformer.LoadTemplates(".", "English");
+        SCOPED_TRACE(cut);
+        EXPECT_TRUE(result == 0 || result == cInformer::kLoadRefused || result == cInformer::kLoadMissing);
+        for (int32_t id = 1; id <= 3; ++id)
+        {
+            const cMessageTemplate* tmpl = cutInformer.GetTemplate(id);
+            if (tmpl && tmpl->bodyText)
+            {
+                EXPECT_LT(std::string(tmpl->bodyText).size(), sin.size());
+            }
+        }
+    }
+}
 } // namespace
