@@ -378,4 +378,23 @@ TEST_F(InformerTest, ASavedMessageWithoutItsTemplateIsSkipped)
     EXPECT_EQ(Core().informer.CountMessages(), 2);
     EXPECT_EQ(Core().informer.currentMessage, -1);
 }
+TEST_F(InformerTest, AJoinAnswersTheJobMessagesAndLeavingPurgesTheClubs)
+{
+    inbox().SetFilters(false);
+    cUserManager& user = *Core().users.GetCurrentUser();
+    const RecordRef other(2, kKindClub);
+    inbox().GetTemplate(257)->dismissHook = RecordDismissal;
+    g_dismissed.clear();
+    ASSERT_NE(inbox().PostMessage(kMsgUserJobOffer, other, other), nullptr);
+    ASSERT_NE(PostPlain(), nullptr);
+    user.SetClub(other);
+    EXPECT_EQ(g_dismissed, (std::vector<int32_t>{kMsgUserJobOffer}));
+    EXPECT_EQ(inbox().FindMessageOfType(kMsgUserJobOffer), -1);
+    EXPECT_EQ(inbox().CountMessages(), 1);
+
+    ASSERT_NE(inbox().PostMessage(kPlainType, RecordRef(2, kKindClubBoard)), nullptr);
+    user.Resign();
+    EXPECT_EQ(inbox().CountMessages(), 1); // the board's message goes, the notice stays
+    EXPECT_EQ(inbox().FindMessageByKind(kKindClubBoard), -1);
+}
 } // namespace
