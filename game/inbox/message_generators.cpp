@@ -243,12 +243,14 @@ int32_t TakeArgs(const GeneratorRow& row, GeneratorCall& call)
         const MessageArg& arg = call.args[static_cast<int32_t>(i)];
         if (rule.kind == kNumberArg)
         {
-            if (arg.kind != MessageArg::kNumber) return rule.refusal;
+            if (arg.kind != MessageArg::kNumber) return 1;
             call.params.*rule.number = arg.number;
             continue;
         }
-        // A number where a reference belongs is refused like a reference of the wrong kind.
-        if (arg.kind != MessageArg::kRef || !KindFits(rule.kind, arg.ref)) return rule.refusal;
+        // An argument that is no reference at all is refused outright; a reference of the wrong kind with the
+        // row's code.
+        if (arg.kind != MessageArg::kRef) return 1;
+        if (!KindFits(rule.kind, arg.ref)) return rule.refusal;
         call.params.*rule.ref = arg.ref;
         if (rule.ref2) call.params.*rule.ref2 = arg.ref;
     }
@@ -260,7 +262,8 @@ int32_t TakeArgs(const GeneratorRow& row, GeneratorCall& call)
 int32_t PlayerAtClub(GeneratorCall& call, int32_t playerRefusal, cPlayer*& player)
 {
     RecordRef ref;
-    if (!call.args.Ref(0, ref) || !ref.IsPlayer()) return playerRefusal;
+    if (!call.args.Ref(0, ref)) return 1;
+    if (!ref.IsPlayer()) return playerRefusal;
     player = ref.GetPlayer();
     if (!player) return playerRefusal;
     const RecordRef clubRef = player->GetClubRef();

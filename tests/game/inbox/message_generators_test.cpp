@@ -84,6 +84,7 @@ TEST_F(GeneratorTest, ArgumentsAreTestedInOrderAndCopied)
         {631, {coach}, 1},                     // a coach where a physio belongs
         {269, {RecordRef(0, kKindPlayer)}, 1}, // a player kind without an index
         {386, {club}, 3},                      // not a player: code 3
+        {386, {5}, 1},                         // not a reference at all: 1
         {37, {player}, 4},                     // not a club: code 4
         {1898, {player, player}, 4},           // the second argument fails
         {252, {club, club}, 5},                // not a manager
