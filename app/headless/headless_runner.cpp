@@ -30,6 +30,24 @@ std::string GamePath(const std::string& native)
 
 FILE* s_verboseOut = nullptr;
 
+// Who a message is from, as the inbox screens name it.
+std::string SenderName(const RecordRef& ref)
+{
+    if (ref.kind == kKindGameNotice) return "News";
+    if (!ref.IsSet()) return "-";
+    char name[96] = {};
+    ref.GetName(name, sizeof name);
+    return name;
+}
+
+// 1..7 for a language name ("English" .. "Dutch"), 0 for any other.
+int32_t LanguageOfName(const std::string& name)
+{
+    for (int32_t id = 1; id <= 7; ++id)
+        if (name == GetSystem().locale.GetLanguageName(id)) return id;
+    return 0;
+}
+
 void PrintTitle(const char* text)
 {
     if (s_verboseOut) std::fputs(text, s_verboseOut);
@@ -97,9 +115,15 @@ int32_t cHeadlessGame::MakeCore(const std::string& contentFolder, int32_t seed)
     m_core = m_factory ? m_factory() : std::make_unique<cGameCore>();
     m_lastStepResult = 0;
     m_lastStepStage = 0;
+    m_traced.clear();
     const cDateTime start(cGameCore::kStartDateWord);
     const std::string root = GamePath(contentFolder);
-    return m_core->Init(root.c_str(), &start, seed, 0, nullptr, nullptr, nullptr, nullptr);
+    cGameOptions options;
+    options.language = m_language;
+    const int32_t result =
+        m_core->Init(root.c_str(), &start, seed, 0, nullptr, nullptr, m_language != 0 ? &options : nullptr, nullptr);
+    m_core->informer.SetFilters(m_inboxFilters);
+    return result;
 }
 
 int32_t cHeadlessGame::NewGame(const std::string& contentFolder, int32_t seed,
@@ -256,6 +280,8 @@ void cHeadlessGame::PrintReport(std::FILE* out) const
             std::fprintf(out, "Manager: %s without a club, job security %d, %d job offers\n",
                          user->FormatFullName().c_str(), user->GetJobSecurity(), CountJobOffers(*user));
     }
+    const int32_t delivered = core.informer.CountIdleMessages();
+    std::fprintf(out, "Inbox: %d delivered, %d waiting\n", delivered, core.informer.CountMessages() - delivered);
     PrintLoadFailures(out);
     if (m_lastStepResult != 0 && !core.IsHalted())
     {
@@ -271,6 +297,47 @@ void cHeadlessGame::PrintReport(std::FILE* out) const
     }
 }
 
+void cHeadlessGame::TraceDeliveries(std::FILE* out)
+{
+    if (!m_core) return;
+    const cInformer& inbox = m_core->informer;
+    const cDateTime date = m_core->clock.GetDate();
+    std::vector<const cMessage*> delivered;
+    for (int32_t slot = 1; slot <= cInformer::kInboxCapacity; ++slot)
+    {
+        const cMessage* message = inbox.GetMessage(slot);
+        if (!message || !message->IsDelivered()) continue;
+        delivered.push_back(message);
+        if (std::find(m_traced.begin(), m_traced.end(), message) != m_traced.end()) continue;
+        std::fprintf(out, "%04d-%02d-%02d %s [%d] %s\n", date.GetYear(), date.GetMonth(), date.GetDay(),
+                     SenderName(message->about).c_str(), message->type, message->headline.c_str());
+    }
+    // Deleted messages leave the list, so a new message in their place is traced again.
+    m_traced = std::move(delivered);
+}
+
+void cHeadlessGame::PrintInbox(std::FILE* out) const
+{
+    if (!m_core) return;
+    const cInformer& inbox = m_core->informer;
+    for (int32_t slot = 1; slot <= cInformer::kInboxCapacity; ++slot)
+        if (const cMessage* message = inbox.GetMessage(slot); message && message->IsDelivered())
+            std::fprintf(out, "%3d %s [%d] %s\n", slot, SenderName(message->about).c_str(), message->type,
+                         message->headline.c_str());
+    std::fprintf(out, "Waiting: %d\n", inbox.CountMessages() - inbox.CountIdleMessages());
+}
+
+bool cHeadlessGame::PrintMessage(std::FILE* out, int32_t slot) const
+{
+    const cMessage* message = m_core ? m_core->informer.GetMessage(slot) : nullptr;
+    if (!message) return false;
+    std::fprintf(out, "Message %d\nFrom: %s\nAbout: %u:%u\nSubject: %s\nType: %d\nHeadline: %s\nBody: %s\n", slot,
+                 SenderName(message->about).c_str(), message->about.kind, message->about.index,
+                 message->subject.IsSet() ? SenderName(message->subject).c_str() : "-", message->type,
+                 message->headline.c_str(), message->body.c_str());
+    return true;
+}
+
 const char* HeadlessUsage()
 {
     return "Usage: tolvane-headless [options]\n"
@@ -284,6 +351,11 @@ const char* HeadlessUsage()
            "  --user-club N   a new game's human manager joins the club with index N\n"
            "  --bench-save N  at the end, save and load the game N times and print the least and the median\n"
            "                  time of each job\n"
+           "  --language NAME the game language: English, French, German, Italian, Spanish, Russian or Dutch\n"
+           "  --no-filters    the inbox keeps every message, relevant to the manager or not\n"
+           "  --trace-inbox   print each message on the day it is delivered (date, sender, type, headline)\n"
+           "  --inbox         at the end, list the inbox (slot, sender, type, headline) and the waiting count\n"
+           "  --show-message SLOT  at the end, print the message in the inbox slot whole\n"
            "  --verbose       print the game core's progress titles\n";
 }
 
@@ -298,13 +370,17 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
             error = HeadlessUsage();
             return kHeadlessUsage;
         }
-        if (arg == "--verbose")
+        if (arg == "--verbose" || arg == "--no-filters" || arg == "--trace-inbox" || arg == "--inbox")
         {
-            options.verbose = true;
+            options.verbose = options.verbose || arg == "--verbose";
+            options.noFilters = options.noFilters || arg == "--no-filters";
+            options.traceInbox = options.traceInbox || arg == "--trace-inbox";
+            options.listInbox = options.listInbox || arg == "--inbox";
             continue;
         }
         if (arg != "--content" && arg != "--load" && arg != "--save" && arg != "--seed" && arg != "--days" &&
-            arg != "--club-folders" && arg != "--user-club" && arg != "--bench-save")
+            arg != "--club-folders" && arg != "--user-club" && arg != "--bench-save" && arg != "--language" &&
+            arg != "--show-message")
         {
             error = "unknown option " + arg;
             return kHeadlessUsage;
@@ -336,6 +412,23 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
             if (!ParseInt(value, options.benchSave) || options.benchSave <= 0)
             {
                 error = std::string("bad number of save runs: ") + value;
+                return kHeadlessUsage;
+            }
+        }
+        else if (arg == "--language")
+        {
+            if ((options.language = LanguageOfName(value)) == 0)
+            {
+                error = std::string("unknown language: ") + value;
+                return kHeadlessUsage;
+            }
+        }
+        else if (arg == "--show-message")
+        {
+            if (!ParseInt(value, options.showMessage) || options.showMessage < 1 ||
+                options.showMessage > cInformer::kInboxCapacity)
+            {
+                error = std::string("bad inbox slot: ") + value;
                 return kHeadlessUsage;
             }
         }
@@ -412,6 +505,8 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
     s_verboseOut = options.verbose ? out : nullptr;
     g_CoreLogSink = PrintTitle;
     cHeadlessGame game(std::move(factory));
+    game.SetLanguage(options.language);
+    game.SetInboxFilters(!options.noFilters);
 
     int exitCode = kHeadlessOk;
     if (!options.loadFile.empty())
@@ -455,9 +550,23 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
 
     if (exitCode == kHeadlessOk)
     {
-        const int32_t done = game.AdvanceDays(options.days);
+        int32_t done = 0;
+        if (options.traceInbox)
+        {
+            // Day by day, so that each message is printed on its delivery day.
+            while (done < options.days && game.AdvanceDays(1) == 1)
+            {
+                ++done;
+                game.TraceDeliveries(out);
+            }
+        }
+        else
+            done = game.AdvanceDays(options.days);
         std::fprintf(out, "Advanced %d of %d days\n", done, options.days);
         game.PrintReport(out);
+        if (options.listInbox) game.PrintInbox(out);
+        if (options.showMessage != 0 && !game.PrintMessage(out, options.showMessage))
+            std::fprintf(out, "No message in slot %d\n", options.showMessage);
         if (game.GetCore()->IsHalted() || done != options.days) exitCode = kHeadlessHalted;
     }
 

@@ -70,9 +70,20 @@ public:
     int32_t GetLastStepResult() const { return m_lastStepResult; }
     int32_t GetLastStepStage() const { return m_lastStepStage; }
 
-    // The date, the world's table counts, the human manager, any load that failed (the content a new game
-    // needs included), and a halt with the stage that caused it.
+    // The game language (1 English .. 7 Dutch) of the cores made from now on; 0 for the default.
+    void SetLanguage(int32_t language) { m_language = language; }
+    // The inbox's relevance filters of the cores made from now on (on by default).
+    void SetInboxFilters(bool on) { m_inboxFilters = on; }
+
+    // The date, the world's table counts, the human manager, the inbox, any load that failed (the content a
+    // new game needs included), and a halt with the stage that caused it.
     void PrintReport(std::FILE* out) const;
+    // After each day, the messages delivered that day: date, sender, type and headline.
+    void TraceDeliveries(std::FILE* out);
+    // Every message in slot order (slot, sender, type, headline) and the number still waiting.
+    void PrintInbox(std::FILE* out) const;
+    // One message whole; false when the slot holds none.
+    bool PrintMessage(std::FILE* out, int32_t slot) const;
     void PrintLoadFailures(std::FILE* out) const;
 
     static constexpr int32_t kBusy = kLoadNotServed;
@@ -91,6 +102,10 @@ private:
     std::vector<std::pair<std::string, int32_t>> m_playerFolderFailures;
     // Until the contract list keeps contracts, the runner keeps the human manager's.
     std::unique_ptr<cUserContract> m_userContract;
+    int32_t m_language = 0;
+    bool m_inboxFilters = true;
+    // The delivered messages already traced.
+    std::vector<const cMessage*> m_traced;
 };
 
 struct HeadlessOptions
@@ -106,6 +121,13 @@ struct HeadlessOptions
     // Saves and loads of the game at the end of the run, timed; 0 for none.
     int32_t benchSave = 0;
     bool verbose = false;
+    // The game language by name ("English" .. "Dutch"); 0 for the default.
+    int32_t language = 0;
+    bool noFilters = false;
+    bool traceInbox = false;
+    bool listInbox = false;
+    // The inbox slot to show after the run; 0 for none.
+    int32_t showMessage = 0;
 };
 
 // Exit codes of the runner.

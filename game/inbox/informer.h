@@ -1,89 +1,229 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "game/inbox/message.h"
+#include "game/inbox/message_params.h"
+#include "game/inbox/message_types.h"
+#include "game/world/collection.h"
 #include "game/world/record_ref.h"
 
-class cMessage;
+class cGameClock;
+class cInformer;
 class cSaveStream;
+class RecordRefList;
 
-// One message as a part of the game posts it: its type (eMessageType), what it is about, who sends it, the
-// second reference, up to three reference arguments and two numbers for its generator, and the counter byte
-// to give it (-1 leaves the inbox's own).
+// One message as a part of the game posts it: its type (eMessageType), its from/about reference, the
+// generator's arguments in order, and what the poster sets on the message once it is posted: the subject
+// and the delay (-1 keeps the template's).
 struct InformerPost
 {
     int32_t type = 0;
     RecordRef about;
-    RecordRef from;
+    MessageArgs args;
     RecordRef second;
-    RecordRef args[3];
-    int32_t numbers[2] = {};
     int32_t counter = -1;
 };
 
-// Not built yet: the inbox. No message is generated, kept, aged or saved: every post answers null. The posts
-// are counted and the latest kept in order (not saved), so that what the game posts can be seen until the
-// inbox holds the messages themselves.
+// What a type's generator works with: the post's arguments, the parameter block to fill and the template it
+// chooses (none on entry). It answers 0 to post, anything else to post nothing.
+struct GeneratorCall
+{
+    int32_t type;
+    const cInformer& informer;
+    const MessageArgs& args;
+    MessageParams& params;
+    const cMessageTemplate* chosen = nullptr;
+};
+using MessageGenerator = int32_t (*)(GeneratorCall& call);
+
+// Reference kind of the game's own notices (the sender of the daily pass's messages).
+constexpr uint16_t kKindGameNotice = 61;
+// Reference kind of a listed inbox message; its index is the inbox slot.
+constexpr uint16_t kKindInboxMessage = 59;
+
+// The message system: the inbox of up to 100 messages, the templates of the game language and the one door
+// through which every part of the game posts a message.
 class cInformer
 {
 public:
+    static constexpr int32_t kInboxCapacity = 100;
+    static constexpr int32_t kTemplateCount = 2012;
     static constexpr size_t kPostLogSize = 256;
+    static constexpr int32_t kExpansionSize = 2048;
+    static constexpr uint16_t kRecordSize = 496;
+    static constexpr size_t kSavedBodySize = 350;
+    static constexpr size_t kSavedHeadlineSize = 130;
 
-    void Clear()
-    {
-        m_posts.clear();
-        m_postCount = 0;
-    }
-    int32_t Init() { return 0; }
-    int32_t Daily() { return 0; }
-    // Frees the two work buffers.
-    void ReleaseBuffers() {}
-    int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
-    int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
+    // informerFlags
+    static constexpr uint32_t kFlagPurgePending = 1u << 0;
+    static constexpr uint32_t kFlagLastHookDismissed = 1u << 1;
+    static constexpr uint32_t kFlagNoticePending = 1u << 12;
 
-    // The one road of every message into the inbox; the posted message, or null.
-    cMessage* Post(const InformerPost& post)
-    {
-        if (m_posts.size() == kPostLogSize) m_posts.erase(m_posts.begin());
-        m_posts.push_back(post);
-        ++m_postCount;
-        return nullptr;
-    }
-    cMessage* PostMessage(int32_t type, const RecordRef& about, const RecordRef& arg1 = {},
-                          const RecordRef& arg2 = {})
-    {
-        InformerPost post;
-        post.type = type;
-        post.about = about;
-        post.args[0] = arg1;
-        post.args[1] = arg2;
-        return Post(post);
-    }
-    // The counter byte of a posted message.
-    void SetMessageCounter(cMessage* /*message*/, uint8_t /*counter*/) {}
-    // Drops the messages about a record, and those whose subject it is.
-    void DeleteMessagesAbout(const RecordRef& /*about*/) {}
-    void DeleteMessagesForSubject(const RecordRef& /*subject*/) {}
+    // LoadTemplates answers
+    static constexpr int32_t kLoadMissing = 4;
+    static constexpr int32_t kLoadRefused = 5;
 
-    // The latest posts, oldest first, and how many were posted since the inbox was cleared.
+    cInformer();
+    ~cInformer();
+    cInformer(const cInformer&) = delete;
+    cInformer& operator=(const cInformer&) = delete;
+
+    // Deletes every message and forgets the post log; the templates stay.
+    void Clear();
+    // Empties the inbox and the templates and forgets the text blocks.
+    void Reset();
+    // Reset, then the templates of the language under the asset root. 0 (a failed load
+    // leaves an empty template table: nothing is posted).
+    int32_t Init(const char* assetRoot, const char* languageName);
+    // The text blocks go with the templates that point into them.
+    void ReleaseBuffers() { Reset(); }
+
+    // --- Templates
+    // The three message files of the folder "<root>\ASSETS\<language>": 0; 4 for a missing file; 5 for a
+    // file that is refused (a count beyond the records there). Nothing is kept on failure.
+    int32_t LoadTemplates(const char* assetRoot, const char* languageName);
+    const cMessageTemplate* GetTemplate(int32_t id) const;
+    cMessageTemplate* GetTemplate(int32_t id);
+    int32_t CountTemplates() const { return m_templates.GetCount(); }
+    // The template of the message's type (holding its hooks), not necessarily the one its texts come from.
+    const cMessageTemplate* GetMessageTemplate(const cMessage* message) const;
+    // 4 without a message or hook; else the hook's answer. Accepting clears and dismissing sets the
+    // last-hook-dismissed flag.
+    int32_t RunAcceptHook(cMessage* message);
+    int32_t RunDismissHook(cMessage* message);
+
+    // --- Posting
+    // The posted message, or null: no generator, a refusal, no template, an irrelevant template (while the
+    // filters are on) or a full inbox.
+    cMessage* PostMessage(const RecordRef& about, int32_t type, const MessageArgs& args);
+    cMessage* PostMessage(int32_t type, const RecordRef& about, const MessageArg& a1 = {},
+                          const MessageArg& a2 = {}, const MessageArg& a3 = {})
+    {
+        return Post(InformerPost{type, about, MessageArgs{a1, a2, a3}, {}, -1});
+    }
+    // PostMessage, then the poster's subject and delay on the message.
+    cMessage* Post(const InformerPost& post);
+    // The relevance filter and its subject test.
+    int32_t IsRelevant(const cMessageTemplate& tmpl) const;
+    int32_t MatchesUser(const cMessageTemplate& tmpl, const RecordRef& subject) const;
+    // The developer switch "Filters": on at start.
+    bool GetFilters() const { return m_filters; }
+    void SetFilters(bool on) { m_filters = on; }
+    // The live text of the real-time match engine (types 1221..1293): the expanded body of the template whose
+    // id is the type, about the engine's player (kind 3) or club (kind 15).
+    std::string LiveText(int32_t type, const RecordRef& subject);
+
+    // --- The daily pass and clearing
+    int32_t Daily(const cGameClock& clock);
+    void ExpireTimedMessages();
+    void Refresh();
+    void DismissAndDeleteTimed();
+    int32_t DeleteIdleMessages();
+    void PurgeAll() { m_inbox.DeleteAll(); }
+
+    // --- Lookups (slots 1..100)
+    cMessage* GetMessage(int32_t slot) const { return m_inbox.Get(slot); }
+    int32_t FindMessageSlot(const cMessage* message) const;
+    int32_t FindMessageByTemplate(int32_t templateId) const;
+    int32_t FindMessageOfType(int32_t type) const;
+    int32_t FindMessageOfTypeFrom(int32_t type, const RecordRef& about) const;
+    int32_t FindMessageByKind(int32_t kind) const;
+    int32_t FindMessageOfTypeAbout(int32_t type, const RecordRef& subject) const;
+    int32_t FindMessageOfClass(int32_t messageClass, int32_t skippedKind) const;
+    bool HasFreeSlot() const;
+    bool HasMessageFromTemplate(int32_t templateId) const { return FindMessageByTemplate(templateId) >= 0; }
+    bool HasMessageOfType(int32_t type) const { return FindMessageOfType(type) >= 0; }
+    bool HasMessageFromOrAbout(int32_t type, const RecordRef& about) const
+    {
+        return FindMessageOfTypeFrom(type, about) >= 0;
+    }
+    // A message of the type whose subject is the reference.
+    bool HasMessageOfTypeAbout(int32_t type, const RecordRef& subject) const
+    {
+        return FindMessageOfTypeAbout(type, subject) >= 0;
+    }
+    void SetMessageCounter(cMessage* message, uint8_t days) const
+    {
+        if (message) message->delayDays = days;
+    }
+
+    // --- Counts and lists of delivered messages
+    int32_t CountIdleMessages() const;
+    int32_t CountMessages() const { return m_inbox.GetCount(); }
+    int32_t ListIdleMessages(RecordRefList& list) const;
+    // The sender group of a message (3 the user's own players, 15 other players, else the about kind).
+    int32_t GetSenderGroup(const cMessage& message) const;
+    int32_t ListMessagesFrom(int32_t group, RecordRefList* list) const;
+    int32_t HasClass3MessageFrom(int32_t group) const;
+    int32_t ListClass1Messages(RecordRefList* list) const;
+    int32_t CountOutsideMessages() const;
+    int32_t CountClass3Messages() const;
+    int32_t CountOrdinaryMessages() const;
+    // The hub ticker: every class-1 headline (delivered or not) joined by " -- " while it fits.
+    int32_t JoinClass1Headlines(char* buffer, size_t size) const;
+
+    // --- Deletions
+    int32_t DeleteMessage(cMessage* message);
+    int32_t RemoveMessage(cMessage* message)
+    {
+        DeleteMessage(message);
+        return 0;
+    }
+    int32_t DeleteMessageOfTemplate(int32_t templateId);
+    int32_t DeleteMessagesOfType(int32_t type);
+    int32_t DeleteMessagesOfTypeWithSubject(int32_t type, const RecordRef& subject);
+    int32_t DeleteMessagesOfTypeAbout(int32_t type, const RecordRef& about);
+    int32_t DeleteMessagesAbout(const RecordRef& about);
+    int32_t DeleteOfferMessagesFor(const RecordRef& about);
+    int32_t DeleteMessagesForSubject(const RecordRef& subject);
+    int32_t PurgeMessagesFor(const RecordRef& ref);
+    void MoveToLastSlot(cMessage* message);
+
+    // --- Save and load ("INFORMER")
+    int32_t SaveChunk(cSaveStream& stream);
+    int32_t LoadChunk(cSaveStream& stream);
+
+    // --- State
+    int32_t currentMessage = -1; // the slot the user is answering; -1 none
+    uint32_t informerFlags = 0;
+    int32_t screenNotice = 0;
+    int32_t GetCarriedNumber() const { return static_cast<int32_t>((informerFlags >> 2) & 0x3FF); }
+    void SetCarriedNumber(int32_t n)
+    {
+        informerFlags = (informerFlags & ~(0x3FFu << 2)) | ((static_cast<uint32_t>(n) & 0x3FF) << 2);
+    }
+    // The block the last post's generator filled.
+    const MessageParams& GetParams() const { return m_params; }
+    MessageParams& Params() { return m_params; }
+
+    // Every post asked for, oldest first (the latest kPostLogSize), whether or not it became a message, and
+    // how many were asked for since the log was cleared.
     const std::vector<InformerPost>& GetPostLog() const { return m_posts; }
     int64_t GetPostCount() const { return m_postCount; }
-
-    // --- Staff and the human manager
-    // The inbox keeps no messages yet: it always has room and holds nothing to find.
-    bool HasFreeSlot() const { return true; }
-    // A message of the type sent by or about the reference, or whose second reference it is.
-    bool HasMessageFromOrAbout(int32_t /*type*/, const RecordRef& /*ref*/) const { return false; }
-    bool HasMessageWithSecond(int32_t /*type*/, const RecordRef& /*ref*/) const { return false; }
-    // A message made from the template.
-    bool HasMessageFromTemplate(int32_t /*templateId*/) const { return false; }
-    bool HasMessageOfType(int32_t /*type*/) const { return false; }
-    // --- People
-    // A message of the type about a record.
-    bool HasMessageOfTypeAbout(int32_t /*type*/, const RecordRef& /*about*/) const { return false; }
+    // Messages made since the informer was made or reset.
+    int64_t GetMadeCount() const { return m_madeCount; }
 
 private:
+    template <class Match> int32_t FindSlot(Match match) const;
+    template <class Match> int32_t DeleteWhere(Match match);
+    void ExpandTexts(cMessage& message);
+    cMessageTemplate* CreateTemplate(int32_t id, int32_t messageClass, int32_t delay, uint32_t bodyTextId,
+                                     uint32_t headlineTextId, uint32_t parameter);
+    const char* TextAt(uint32_t index) const;
+    void RunHooksOfTypes(std::initializer_list<int32_t> types, bool deleteThem);
+
+    cCollection<cMessage> m_inbox;
+    cCollection<cMessageTemplate> m_templates;
+    std::vector<uint8_t> m_offsets; // MESSAGES.SOF
+    std::vector<char> m_texts;      // MESSAGES.SIN
+    MessageParams m_params;
+    bool m_filters = true;
     std::vector<InformerPost> m_posts;
     int64_t m_postCount = 0;
+    int64_t m_madeCount = 0;
 };

@@ -8,7 +8,34 @@ enum eMessageType : int32_t
 {
     // --- Clubs
 
+    // --- People: computer managers and their boards
+    kMsgManagerBookings = 189,
+    kMsgManagerSentOff = 191,
+    kMsgManagerPoorResult = 211,
+    kMsgManagerDismissed = 50,
+    kMsgManagerUnderThreat = 368,
+    kMsgBoardDispleased = 802,
+    kMsgBoardPleased = 816,
+
     // --- People: players
+    kMsgPlayerInjuryRelapse = 45,
+    kMsgOtherClubPlayerBack = 208,
+    kMsgPlayerStaff = 321,
+    kMsgPlayerInjuryEndsCareer = 665,
+    kMsgPlayerBackFromInjury = 724,
+    kMsgPlayerBackFromLongInjury = 872,
+    kMsgPlayerStaffOffer = 1353,
+    kMsgPlayerDrought = 1771,
+    kMsgPlayerScoringRate = 1774,
+    kMsgPlayerUnhappyRole = 1777,
+    kMsgPlayerRivalForPlace = 1780,
+    kMsgPlayerInFormAttacker = 1782,
+    kMsgPlayerInFormMidfielder = 1784,
+    kMsgPlayerInFormCentralMidfielder = 1786,
+    kMsgPlayerInFormDefender = 1788,
+    kMsgPlayerInFormGoalkeeper = 1790,
+    kMsgPlayerBackFromIllness = 1816,
+    kMsgPlayerTrainingInjury = 1893,
     kMsgPlayerRetired = 53,
     kMsgPlayerSentOff = 77,
     kMsgPlayerSuspended = 78,
@@ -104,6 +131,10 @@ enum eMessageType : int32_t
     kMsgUserSackedScoutChairman = 625,
     kMsgUserSackedPhysioChairman = 631,
     kMsgUserSackedCoachChairman = 634,
+
+    // --- The inbox itself
+    // Posted by the daily pass on 22 December, about the game's own notices.
+    kMsgSeasonGreetings = 1745,
 
     kMessageTypeCount = 2012,
 };

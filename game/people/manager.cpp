@@ -219,7 +219,7 @@ void cManager::OnMatchPlayed(const ManagerMatch& match)
         break;
     default:
         ++m_Losses;
-        if (IsUnderThreat()) inbox.PostMessage(kMessageUnderThreat, kNewsRef, club, opponent);
+        if (IsUnderThreat()) inbox.PostMessage(kMsgManagerUnderThreat, kNewsRef, club, opponent);
         break;
     }
 
@@ -227,25 +227,25 @@ void cManager::OnMatchPlayed(const ManagerMatch& match)
     {
         const RecordRef board(club.index, kKindClubBoard);
         if (d >= 4)
-            inbox.PostMessage(kMessageBoardPleased, board, opponent, {});
+            inbox.PostMessage(kMsgBoardPleased, board, opponent, {});
         else if (d <= -4)
-            inbox.PostMessage(kMessageBoardDispleased, board, opponent, {});
+            inbox.PostMessage(kMsgBoardDispleased, board, opponent, {});
         return;
     }
 
     if (NextRandom() % 20 == 0)
     {
         if (match.bookings > 7)
-            inbox.PostMessage(kMessageBookings, kNewsRef, GetRef(), {});
+            inbox.PostMessage(kMsgManagerBookings, kNewsRef, GetRef(), {});
         else
         {
-            if (match.homeSentOff) inbox.PostMessage(kMessageSentOff, kNewsRef, club, {});
-            if (match.awaySentOff) inbox.PostMessage(kMessageSentOff, kNewsRef, club, {});
+            if (match.homeSentOff) inbox.PostMessage(kMsgManagerSentOff, kNewsRef, club, {});
+            if (match.awaySentOff) inbox.PostMessage(kMsgManagerSentOff, kNewsRef, club, {});
         }
     }
     if (d <= -5 && !IsUnderThreat())
     {
-        if (cMessage* message = inbox.PostMessage(kMessagePoorResult, kNewsRef, club, opponent))
+        if (cMessage* message = inbox.PostMessage(kMsgManagerPoorResult, kNewsRef, club, opponent))
             inbox.SetMessageCounter(message, 2);
     }
 }
@@ -258,7 +258,7 @@ cMessage* cManager::Dismiss()
     m_JobSecurity -= 7;
     m_JobSecurityAtReview = m_JobSecurity;
     cGameCore* game = g_GameCore;
-    return game ? game->informer.PostMessage(kMessageDismissed, kNewsRef, GetRef(), club) : nullptr;
+    return game ? game->informer.PostMessage(kMsgManagerDismissed, kNewsRef, GetRef(), club) : nullptr;
 }
 
 cLineup* cManager::GetClubLineup() const

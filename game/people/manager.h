@@ -47,13 +47,6 @@ public:
     static constexpr int32_t kMatchCounterCount = 12;
     static constexpr int32_t kMinJobSecurity = -10;
     static constexpr int32_t kMaxJobSecurity = 110;
-    static constexpr int32_t kMessageDismissed = 50;
-    static constexpr int32_t kMessageUnderThreat = 368;
-    static constexpr int32_t kMessageBoardPleased = 816;
-    static constexpr int32_t kMessageBoardDispleased = 802;
-    static constexpr int32_t kMessageBookings = 189;
-    static constexpr int32_t kMessageSentOff = 191;
-    static constexpr int32_t kMessagePoorResult = 211;
     static constexpr int32_t kErrNoRecord = 4;
     static constexpr int32_t kErrBadCheck = 18;
 

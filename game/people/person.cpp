@@ -94,10 +94,10 @@ bool FindUserContract(PersonContract& out)
     return game && game->contracts.FindUserContract(out);
 }
 
-cMessage* Post(int32_t type, const RecordRef& about)
+cMessage* Post(int32_t type, const RecordRef& about, const MessageArg& a1 = {})
 {
     cGameCore* game = g_GameCore;
-    return game ? game->informer.PostMessage(type, about) : nullptr;
+    return game ? game->informer.PostMessage(type, about, a1) : nullptr;
 }
 } // namespace
 
@@ -532,7 +532,7 @@ int32_t cPerson::GetWageDemand(const RecordRef& club, int32_t x)
 cMessage* cPerson::PostAvailableMessage()
 {
     if (!IsStaff()) return nullptr;
-    return Post(kMsgStaffAvailable, m_Ref);
+    return Post(kMsgStaffAvailable, m_Ref, m_Ref);
 }
 
 // --- Retirement and removal

@@ -310,7 +310,7 @@ int32_t cPhysio::TreatInjury(cPhysioTask& task, float amount)
         if (total - own->GetProgress() > 0.4f)
         {
             own->reserved = static_cast<uint16_t>(48 + NextRandom() % 31);
-            game.informer.PostMessage(kMsgPhysioOutgrown, GetRef(), patient, GetRef());
+            game.informer.PostMessage(kMsgPhysioOutgrown, GetRef(), GetRef(), patient);
         }
     }
 

@@ -170,11 +170,11 @@ void cPlayer::PostStaffMessage()
     const RecordRef buyer = game->transfers.FindOfferingClub(GetRef(), kOfferStateAgreed);
     if (buyer.IsSet())
     {
-        post.type = kMessageStaffOffer;
+        post.type = kMsgPlayerStaffOffer;
         post.args[0] = buyer;
     }
     else
-        post.type = kMessageStaff;
+        post.type = kMsgPlayerStaff;
     game->informer.Post(post);
 }
 

@@ -129,25 +129,6 @@ public:
     static constexpr uint32_t kFlagSeen = 0x2000;
     static constexpr uint32_t kFlagRetiring = 1u << 26;
 
-    // Player messages.
-    static constexpr int32_t kMessageRelapse = 45;
-    static constexpr int32_t kMessageInjuryEndsCareer = 665;
-    static constexpr int32_t kMessageBackFromInjury = 724;
-    static constexpr int32_t kMessageBackFromLongInjury = 872;
-    static constexpr int32_t kMessageBackFromIllness = 1816;
-    static constexpr int32_t kMessageOtherClubPlayerBack = 208;
-    static constexpr int32_t kMessageTrainingInjury = 1893;
-    static constexpr int32_t kMessageStaff = 321;
-    static constexpr int32_t kMessageStaffOffer = 1353;
-    static constexpr int32_t kMessageDrought = 1771;
-    static constexpr int32_t kMessageScoringRate = 1774;
-    static constexpr int32_t kMessageRivalForPlace = 1780;
-    static constexpr int32_t kMessageUnhappy = 1777;
-    static constexpr int32_t kMessageInFormAttacker = 1782;
-    static constexpr int32_t kMessageInFormMidfielder = 1784;
-    static constexpr int32_t kMessageInFormCentralMidfielder = 1786;
-    static constexpr int32_t kMessageInFormDefender = 1788;
-    static constexpr int32_t kMessageInFormGoalkeeper = 1790;
     // Career events.
     static constexpr int32_t kEventInjury = 37;
     static constexpr int32_t kEventGoalMilestone = 45;

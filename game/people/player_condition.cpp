@@ -217,7 +217,7 @@ void cPlayer::InjuryDayStep(const cGameDay& today, cClub* club)
     const InjuryType& type = GetInjuryType(m_Injury.GetType());
     if (UnitDraw() > static_cast<float>(type.fullRecoveryChance) / 100.0f)
     {
-        if (human) Post(kMessageInjuryEndsCareer, BoardOf(*club), GetRef());
+        if (human) Post(kMsgPlayerInjuryEndsCareer, BoardOf(*club), GetRef());
         Regenerate();
         return;
     }
@@ -235,15 +235,15 @@ void cPlayer::InjuryDayStep(const cGameDay& today, cClub* club)
     }
     if (human)
     {
-        int32_t message = kMessageBackFromInjury;
+        int32_t message = kMsgPlayerBackFromInjury;
         if (longInjury && months >= 3)
-            message = kMessageBackFromLongInjury;
+            message = kMsgPlayerBackFromLongInjury;
         else if (m_Injury.IsIllness())
-            message = kMessageBackFromIllness;
+            message = kMsgPlayerBackFromIllness;
         Post(message, BoardOf(*club), GetRef());
     }
     else if (club && longInjury && months >= 3)
-        Post(kMessageOtherClubPlayerBack, kNoObject, GetRef());
+        Post(kMsgOtherClubPlayerBack, kNoObject, GetRef());
     SetCondition(m_Injury.GetRecoveryRate(GetRef()));
     EndInjury();
     if (club) club->UpdatePositionCounts(RecordRef());
@@ -266,7 +266,7 @@ void cPlayer::CheckRelapse(cClub* club)
         object = club->Personnel().GetPhysioRef();
     else
         object = BoardOf(*club);
-    Post(kMessageRelapse, object, GetRef());
+    Post(kMsgPlayerInjuryRelapse, object, GetRef());
 }
 
 void cPlayer::CheckIllness(cClub* club)
@@ -294,7 +294,7 @@ int32_t cPlayer::TeachSkill(cCharacter* learner, uint32_t skillType, uint32_t po
     if (club->IsHumanManaged())
     {
         const RecordRef physio = club->Personnel().GetPhysioRef();
-        Post(kMessageTrainingInjury, physio.IsSet() ? physio : BoardOf(*club), GetRef());
+        Post(kMsgPlayerTrainingInjury, physio.IsSet() ? physio : BoardOf(*club), GetRef());
     }
     return taught;
 }
@@ -388,14 +388,14 @@ void cPlayer::AfterMatch()
     if (g > 0 && a > 10 && static_cast<float>(g) / static_cast<float>(a) >= 0.75f && NextRandom() % 10 == 0)
     {
         InformerPost post;
-        post.type = kMessageScoringRate;
+        post.type = kMsgPlayerScoringRate;
         post.about = kArgumentObject;
         post.args[0] = GetRef();
-        post.numbers[0] = g;
-        post.numbers[1] = a;
+        post.args[1] = g;
+        post.args[2] = a;
         Game().informer.Post(post);
     }
-    if (human && drought >= 10 && NextRandom() % 5 == 0) Post(kMessageDrought, kPressObject, GetRef());
+    if (human && drought >= 10 && NextRandom() % 5 == 0) Post(kMsgPlayerDrought, kPressObject, GetRef());
 }
 
 void cPlayer::PostMoraleMessages()
@@ -424,11 +424,11 @@ void cPlayer::PostMoraleMessages()
                 if (rival.GetPosition() != GetPosition() || standings.GetQuestionScore(ref, 1) <= 50.0f) continue;
                 const int32_t gap = rival.GetAbility() - GetAbility();
                 if (gap < -10 || gap > 10) continue;
-                Post(kMessageRivalForPlace, kArgumentObject, GetRef(), ref, counter);
+                Post(kMsgPlayerRivalForPlace, kArgumentObject, GetRef(), ref, counter);
                 if (!human) return;
             }
         }
-        Post(kMessageUnhappy, kArgumentObject, GetRef(), RecordRef(), counter);
+        Post(kMsgPlayerUnhappyRole, kArgumentObject, GetRef(), RecordRef(), counter);
     }
     if (average >= 8.5f)
     {
@@ -436,17 +436,17 @@ void cPlayer::PostMoraleMessages()
         switch (GetPositionCategory(GetPosition()))
         {
         case kPositionCategoryATT:
-            message = kMessageInFormAttacker;
+            message = kMsgPlayerInFormAttacker;
             break;
         case kPositionCategoryDEF:
-            message = kMessageInFormDefender;
+            message = kMsgPlayerInFormDefender;
             break;
         case kPositionCategoryMID:
-            message = GetPosition() >= 12 && GetPosition() <= 14 ? kMessageInFormCentralMidfielder
-                                                                 : kMessageInFormMidfielder;
+            message = GetPosition() >= 12 && GetPosition() <= 14 ? kMsgPlayerInFormCentralMidfielder
+                                                                 : kMsgPlayerInFormMidfielder;
             break;
         case kPositionCategoryGK:
-            message = kMessageInFormGoalkeeper;
+            message = kMsgPlayerInFormGoalkeeper;
             break;
         default:
             return;

@@ -437,13 +437,13 @@ void cPlayer::ListForTransfer()
     const RecordRef board(cPerson::GetClubRef().index, kKindClubBoard);
     if (game.transfers.InviteListingBids(GetRef()) == 0 &&
         !game.informer.HasMessageOfTypeAbout(kMsgPlayerListedNoBids, GetRef()))
-        Post(kMsgPlayerListedNoBids, board, {}, GetRef(), 4);
+        Post(kMsgPlayerListedNoBids, board, GetRef(), GetRef(), 4);
     if ((m_Fields.squadStatus & 1) && (NextRandom() & 1) == 0) Post(kMsgPlayerListedUnhappy, GetRef());
 }
 
 void cPlayer::AnnounceListing()
 {
-    Post(kMsgPlayerListingAnnounced, RecordRef(cPerson::GetClubRef().index, kKindClubBoard), {}, GetRef());
+    Post(kMsgPlayerListingAnnounced, RecordRef(cPerson::GetClubRef().index, kKindClubBoard), GetRef(), GetRef());
     ListForTransfer();
 }
 
@@ -451,7 +451,7 @@ void cPlayer::PostValueMessage()
 {
     const cClub* club = GetClub();
     const int32_t n = club ? club->GetSeededValue() : 7;
-    Post(kMsgPlayerValue, RecordRef(static_cast<uint16_t>(n), kKindPressCharacter), {}, GetRef());
+    Post(kMsgPlayerValue, RecordRef(static_cast<uint16_t>(n), kKindPressCharacter), GetRef(), GetRef());
 }
 
 void cPlayer::PostTalkMessage()

@@ -103,14 +103,14 @@ RecordRef PlayerClubCountry(const cPlayer& player)
 // The career events of scouting are of category 6.
 constexpr int32_t kEventCategory = 6;
 
-// A scout's message about a reference, with the subject and the amount for its text.
-void PostScoutMessage(int32_t type, const RecordRef& about, const RecordRef& subject, int32_t amount)
+// A scout's message about a reference, with the subject and its generator's argument.
+void PostScoutMessage(int32_t type, const RecordRef& about, const RecordRef& subject, const MessageArg& arg)
 {
     InformerPost post;
     post.type = type;
     post.about = about;
     post.second = subject;
-    post.numbers[0] = amount;
+    post.args[0] = arg;
     Game().informer.Post(post);
 }
 
@@ -402,7 +402,7 @@ int32_t cScout::WorkOnPlayer(cScoutTask& task, float amount, float scale)
     float points = amount;
     if (target->AddKnowledge(&points) == 1 && IsFullyKnown(*target, scale))
     {
-        PostScoutMessage(kMsgScoutPlayerKnown, GetRef(), task.player, 0);
+        PostScoutMessage(kMsgScoutPlayerKnown, GetRef(), task.player, task.player);
         return 1;
     }
     const int32_t before = task.progress;
@@ -491,7 +491,7 @@ int32_t cScout::WorkOnGroup(cScoutTask& task, float amount, float scale)
 
     if (task.GetStudyCount() == 0 && candidates.empty())
     {
-        PostScoutMessage(DoneMessage(task.kind, task.completed > 0), GetRef(), TargetOf(task), 0);
+        PostScoutMessage(DoneMessage(task.kind, task.completed > 0), GetRef(), TargetOf(task), TargetOf(task));
         task.SetProgress(100);
         return 1;
     }

@@ -59,7 +59,7 @@ void AnnounceStaffLevel(const cPerson& staff, const cClub& club, int32_t skillRe
         InformerPost post;
         post.type = news.messageLevelChanged;
         post.about = self;
-        post.numbers[0] = level;
+        post.args[0] = level;
         game.informer.Post(post);
         if (centreTooSmall) game.informer.PostMessage(news.messageCentreTooSmall, self);
     }

@@ -80,12 +80,12 @@ cUserManager* GetCurrentUserManager()
     return g_GameCore ? Game().users.GetCurrentUser() : nullptr;
 }
 
-bool PostUserMessage(int32_t type, const RecordRef& from, const RecordRef& about)
+bool PostUserMessage(int32_t type, const RecordRef& about, const RecordRef& arg)
 {
     InformerPost post;
     post.type = type;
-    post.from = from;
     post.about = about;
+    post.args[0] = arg;
     return Game().informer.Post(post) != nullptr;
 }
 
@@ -317,6 +317,8 @@ void cUserManager::OnJoinClub(const RecordRef& ref)
     // The club-in-competition test comes with the competitions.
     m_FlagsA = (m_FlagsA | kJoined) & ~kInCompetitionAtJoin;
 
+    // The job offers and other waiting job messages are answered by the join.
+    if (g_GameCore) Game().informer.DismissAndDeleteTimed();
     ++m_ClubsManaged;
     m_FlagsB &= ~kFinanceMarks;
     m_FinanceTrendScore = 0;
@@ -331,7 +333,7 @@ void cUserManager::Resign()
     if (club)
     {
         club->StartManagerProtection();
-        Game().informer.DeleteMessagesForSubject(club->GetRef());
+        Game().informer.PurgeMessagesFor(club->GetRef());
     }
 }
 

@@ -404,9 +404,9 @@ private:
 // The current human manager, or null when there is no game or no user.
 cUserManager* GetCurrentUserManager();
 
-// Posts a message to the human manager with only a type, a sender and a subject; false when the inbox
-// refuses it.
-bool PostUserMessage(int32_t type, const RecordRef& from, const RecordRef& about = {});
+// Posts a message to the human manager: its type, its sender and the one argument of its generator; false when
+// the inbox refuses it.
+bool PostUserMessage(int32_t type, const RecordRef& about, const RecordRef& arg = {});
 
 // What the job search reads of a club beyond its record's plain fields.
 struct UserJobClubFacts

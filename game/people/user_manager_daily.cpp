@@ -298,5 +298,5 @@ void cUserManager::LoseJob()
     SetJobSecurityAtReview(GetJobSecurity());
     SetClub(RecordRef());
     club->StartManagerProtection();
-    Game().informer.DeleteMessagesForSubject(club->GetRef());
+    Game().informer.PurgeMessagesFor(club->GetRef());
 }

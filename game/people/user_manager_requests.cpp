@@ -103,7 +103,7 @@ int32_t cUserManager::SackStaff(const RecordRef& staff)
             if (messages.kind != staff.kind) continue;
             InformerPost news;
             news.type = messages.news;
-            news.from = kNewsSender;
+            news.about = kNewsSender;
             news.args[0] = clubRef;
             news.args[1] = GetRef();
             news.args[2] = staff;
@@ -236,7 +236,7 @@ int32_t cUserManager::IsMessageRedundant(const RecordRef& subject, int32_t type)
     }
 
     const cInformer& inbox = game.informer;
-    if (inbox.HasMessageFromOrAbout(type, subject) || inbox.HasMessageWithSecond(type, subject)) return 1;
+    if (inbox.HasMessageFromOrAbout(type, subject) || inbox.HasMessageOfTypeAbout(type, subject)) return 1;
     for (size_t i = 0; i < relatedCount; ++i)
         if (inbox.HasMessageFromOrAbout(related[i], subject)) return 1;
     return 0;
@@ -270,7 +270,6 @@ void cUserManager::OfferCoachFriendlies()
     coach->SetCoachFlags(coach->GetCoachFlags() | cCoach::kFlagFriendliesAsked);
     InformerPost message;
     message.type = kMsgUserCoachFriendlies;
-    message.from = coach->GetRef();
     message.about = coach->GetRef();
     const cDateTime today = game.clock.GetDate();
     if (today.GetMonth() < 7) message.counter = 37 - today.GetDay();
@@ -282,7 +281,7 @@ void cUserManager::RequestChairmanTalk()
     cInformer& inbox = Game().informer;
     InformerPost message;
     message.type = kMsgUserChairmanTalk;
-    message.from = ChairmanOf(GetClubRef());
+    message.about = ChairmanOf(GetClubRef());
     message.second = GetRef();
     message.counter = inbox.HasMessageFromTemplate(kTemplateChairmanWaiting) ? 1 : 0;
     inbox.Post(message);
@@ -302,7 +301,7 @@ void cUserManager::AskVoteOfConfidence()
 {
     cInformer& inbox = Game().informer;
     InformerPost message;
-    message.from = ChairmanOf(GetClubRef());
+    message.about = ChairmanOf(GetClubRef());
     if (!IsUnderThreatBy(10))
     {
         message.type = kMsgUserVoteNotNeeded;

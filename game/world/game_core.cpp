@@ -302,7 +302,7 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     g_LogUser.Init();
 
     Title("Init informer\n");
-    informer.Init();
+    informer.Init(m_assetRoot, languageName);
 
     Title("Initialising Countries");
     if (const int32_t result = countries.Load(m_assetRoot); result != 0)

@@ -221,7 +221,7 @@ int32_t cGameCore::RunStage(int32_t stage, int32_t dayArg)
     case kStageCommercialManagers:
         return commercialManagers.DailyUpdate(clock, arg);
     case kStageInformer:
-        return informer.Daily();
+        return informer.Daily(clock);
     default:
         return 0;
     }

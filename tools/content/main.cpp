@@ -10,6 +10,7 @@
 //   tolvane-content disclosers <source> <output.BIN>
 //   tolvane-content managers <source> <output.BIN>   (an explicit list; the world compiles its own managers)
 //   tolvane-content image <source> <output folder>   (the picture files the source names)
+//   tolvane-content messages <messages.txt> <texts folder> <asset root>   (every language's MESSAGES.*)
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
 #include "tools/content/characteristics_writer.h"
@@ -17,6 +18,7 @@
 #include "tools/content/disclosers_writer.h"
 #include "tools/content/image_source.h"
 #include "tools/content/managers_writer.h"
+#include "tools/content/messages_writer.h"
 #include "tools/content/r2_text.h"
 #include "tools/content/string_table_writer.h"
 #include "tools/content/world_compiler.h"
@@ -41,7 +43,8 @@ const char kUsage[] =
     "  tolvane-content world [--scale normal|large] <source folder> <asset root>\n"
     "  tolvane-content disclosers <source> <output.BIN>\n"
     "  tolvane-content managers <source> <output.BIN>\n"
-    "  tolvane-content image <source> <output folder>\n";
+    "  tolvane-content image <source> <output folder>\n"
+    "  tolvane-content messages <messages.txt> <texts folder> <asset root>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -236,6 +239,7 @@ int main(int argc, char** argv)
         if (command == "disclosers") return RunDisclosers(args);
         if (command == "managers") return RunManagers(args);
         if (command == "image") return content::RunImageCommand(args);
+        if (command == "messages") return content::RunMessagesCommand(args);
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)

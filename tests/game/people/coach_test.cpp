@@ -199,7 +199,7 @@ TEST_F(CoachTest, LevelNewsOfCoachAndPhysio)
     AnnounceStaffLevel(coach, club, cCharacterSkills::kLevelChanged, 1, news);
     ASSERT_EQ(CountMessages(kMsgCoachLevelChanged), 1);
     EXPECT_EQ(Core().informer.GetPostLog()[0].about, coach.GetRef());
-    EXPECT_EQ(Core().informer.GetPostLog()[0].numbers[0], 3);
+    EXPECT_EQ(Core().informer.GetPostLog()[0].args[0], 3);
     EXPECT_EQ(LastPost().type, kMsgCoachCentreTooSmall);
     EXPECT_EQ(LastPost().about, coach.GetRef());
 

@@ -35,7 +35,7 @@ struct World
     {
         std::vector<std::pair<RecordRef, RecordRef>> args;
         for (const InformerPost& post : core.informer.GetPostLog())
-            args.emplace_back(post.args[0], post.args[1]);
+            args.emplace_back(post.args[0].ref, post.args[1].ref);
         return args;
     }
     RecordRef About(size_t i) const { return core.informer.GetPostLog().at(i).about; }
@@ -422,8 +422,8 @@ TEST_F(ManagerTest, MatchesMoveSecurityCountResultsAndWarn)
     int32_t poor = 0, threat = 0;
     for (int32_t type : world.Posted())
     {
-        poor += type == cManager::kMessagePoorResult;
-        threat += type == cManager::kMessageUnderThreat;
+        poor += type == kMsgManagerPoorResult;
+        threat += type == kMsgManagerUnderThreat;
     }
     EXPECT_EQ(poor, losses - 1);
     EXPECT_EQ(threat, 1);
@@ -450,8 +450,8 @@ TEST_F(ManagerTest, HumanManagedClubHearsFromItsBoard)
     m.OnMatchPlayed(big);
     m.OnMatchPlayed(bad);
     ASSERT_EQ(world.Posted().size(), 2u);
-    EXPECT_EQ(world.Posted()[0], cManager::kMessageBoardPleased);
-    EXPECT_EQ(world.Posted()[1], cManager::kMessageBoardDispleased);
+    EXPECT_EQ(world.Posted()[0], kMsgBoardPleased);
+    EXPECT_EQ(world.Posted()[1], kMsgBoardDispleased);
     EXPECT_EQ(world.About(1), RecordRef(kClubA.index, kKindClubBoard));
 }
 
@@ -465,7 +465,7 @@ TEST_F(ManagerTest, DismissalAndReset)
     EXPECT_EQ(m.GetJobSecurity(), 13);
     EXPECT_EQ(m.GetJobSecurityAtReview(), 13);
     ASSERT_EQ(world.Posted().size(), 1u);
-    EXPECT_EQ(world.Posted()[0], cManager::kMessageDismissed);
+    EXPECT_EQ(world.Posted()[0], kMsgManagerDismissed);
 
     m.SetFields(DistinctFields());
     m.Reset();
@@ -486,7 +486,7 @@ TEST_F(ManagerTest, ResultMessagesNameTheClubsAndThePoorResultIsCounted)
     m.OnMatchPlayed(Match(5, 0)); // an away defeat by five: -1 - 2
     m.OnMatchPlayed(Match(9, 0, 30, 80));
     ASSERT_FALSE(world.Posted().empty());
-    EXPECT_EQ(world.Posted().back(), cManager::kMessagePoorResult);
+    EXPECT_EQ(world.Posted().back(), kMsgManagerPoorResult);
     EXPECT_EQ(world.Args().back(), std::make_pair(kClubB, kClubA)); // his club, then the opponent
 
     world.Clear();

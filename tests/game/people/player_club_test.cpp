@@ -46,7 +46,7 @@ TEST_F(PlayerWorldTest, StaffMessageNamesTheBuyingClub)
     // No transfer offer stands for him (the market is not built): the plain staff message about him.
     cPlayer& p = MakePlayer(computerRef);
     p.PostStaffMessage();
-    ASSERT_EQ(Types(), std::vector<int32_t>{cPlayer::kMessageStaff});
+    ASSERT_EQ(Types(), std::vector<int32_t>{kMsgPlayerStaff});
     EXPECT_EQ(Messages()[0].about, p.GetRef());
 }
 

@@ -91,11 +91,11 @@ TEST_F(PlayerInjuryTest, TheDailyCountdownAndItsOutcome)
         uint32_t days;
         int32_t message; // 0: none
     } cases[] = {
-        {humanRef, 10, 10, cPlayer::kMessageBackFromInjury},
-        {humanRef, 10, 60, cPlayer::kMessageBackFromInjury}, // eight weeks are not long
-        {humanRef, 10, 100, cPlayer::kMessageBackFromLongInjury},
-        {humanRef, 34, 20, cPlayer::kMessageBackFromIllness},
-        {computerRef, 10, 100, cPlayer::kMessageOtherClubPlayerBack},
+        {humanRef, 10, 10, kMsgPlayerBackFromInjury},
+        {humanRef, 10, 60, kMsgPlayerBackFromInjury}, // eight weeks are not long
+        {humanRef, 10, 100, kMsgPlayerBackFromLongInjury},
+        {humanRef, 34, 20, kMsgPlayerBackFromIllness},
+        {computerRef, 10, 100, kMsgOtherClubPlayerBack},
         {computerRef, 10, 20, 0},
     };
     for (const Case& c : cases)
@@ -223,7 +223,7 @@ TEST_F(PlayerInjuryTest, TrainingAccidents)
     ASSERT_TRUE(p.IsInjured());
     EXPECT_LE(GetInjuryType(p.Injury().GetType()).grade, 'D');
     EXPECT_GE(GetInjuryType(p.Injury().GetType()).grade, 'B'); // severity cap 3: no grade A
-    ASSERT_EQ(Types(), std::vector<int32_t>{cPlayer::kMessageTrainingInjury});
+    ASSERT_EQ(Types(), std::vector<int32_t>{kMsgPlayerTrainingInjury});
     const RecordRef physio = human->Personnel().GetPhysioRef();
     EXPECT_EQ(Messages()[0].about, physio.IsSet() ? physio : RecordRef(humanRef.index, kKindClubBoard));
 

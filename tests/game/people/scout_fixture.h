@@ -63,7 +63,7 @@ public:
     {
         std::vector<ScoutPost> posts;
         for (const InformerPost& post : m_core.informer.GetPostLog())
-            posts.push_back({post.type, post.about, post.second, post.numbers[0]});
+            posts.push_back({post.type, post.about, post.second, post.args[0].number});
         return posts;
     }
     int32_t CountMessages(int32_t type) const

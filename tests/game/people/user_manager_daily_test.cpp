@@ -65,8 +65,8 @@ TEST_F(UserDailyTest, MonthlyFinanceReviewScoresTheMoveAndReportsEachThresholdOn
         EXPECT_FLOAT_EQ(user.GetLastReviewedBalance(), c.wantLast);
         for (const InformerPost& m : Posts())
         {
-            EXPECT_EQ(m.from, kChairman);
-            EXPECT_EQ(m.about, user.GetRef());
+            EXPECT_EQ(m.about, kChairman);
+            EXPECT_EQ(m.args[0], user.GetRef());
         }
     }
 
@@ -102,7 +102,7 @@ TEST_F(UserDailyTest, TransferWindowIsReportedAsItOpens)
         EXPECT_EQ(Types(), c.messages);
         EXPECT_EQ(user.GetLastWindowStatus(), 3);
         for (const InformerPost& m : Posts())
-            EXPECT_EQ(m.from, kChairman);
+            EXPECT_EQ(m.about, kChairman);
     }
 
     // His coach tells him when he has one.
@@ -114,7 +114,7 @@ TEST_F(UserDailyTest, TransferWindowIsReportedAsItOpens)
     Core().informer.Clear();
     user.TrackTransferWindow();
     ASSERT_EQ(Types(), std::vector<int32_t>{774});
-    EXPECT_EQ(Posts()[0].from, coach);
+    EXPECT_EQ(Posts()[0].about, coach);
 
     g_LogUser.LeavePendingClub();
     user.TrackTransferWindow();
@@ -150,8 +150,8 @@ TEST_F(UserDailyTest, DailyUpdateReportsToTheChairmanAndClearsTheMonthsMarks)
     user.SetFlagsA(user.GetFlagsA() | (2u << 4));
     day(cDateTime(2008, 9, 10));
     ASSERT_EQ(Types(), std::vector<int32_t>{659});
-    EXPECT_EQ(Posts()[0].from, kChairman);
-    EXPECT_EQ(Posts()[0].about, user.GetRef());
+    EXPECT_EQ(Posts()[0].about, kChairman);
+    EXPECT_EQ(Posts()[0].args[0], user.GetRef());
     EXPECT_EQ(user.GetFlagsA() & cUserManager::kPaidSackings, 0u);
     user.SetFlagsA(user.GetFlagsA() | (1u << 4));
     day(cDateTime(2008, 9, 11));
@@ -206,9 +206,9 @@ TEST_F(UserDailyTest, AClubOfARunningLeagueOffersTheUnemployedManagerItsJob)
 
     ASSERT_EQ(user.DailyUpdate(Day(cDateTime(2008, 9, day)), 0), 0);
     // The club's computer manager is dismissed (his own news), then the club offers the job.
-    ASSERT_EQ(Types(), (std::vector<int32_t>{cManager::kMessageDismissed, kMsgUserJobOffer}));
-    const RecordRef offered = Posts()[1].from;
-    EXPECT_EQ(Posts()[1].about, offered);
+    ASSERT_EQ(Types(), (std::vector<int32_t>{kMsgManagerDismissed, kMsgUserJobOffer}));
+    const RecordRef offered = Posts()[1].about;
+    EXPECT_EQ(Posts()[1].args[0], offered);
     ASSERT_GE(offered.index, 2);
     ASSERT_LE(offered.index, 6);
     cClub& club = Club(offered.index);

@@ -125,7 +125,7 @@ TEST_F(UserRequestsTest, PressStateCountsAndTheFifthStepCallsThePress)
     EXPECT_EQ(user->GetPressState(), 0);
     ASSERT_EQ(Posts().size(), 1u);
     EXPECT_EQ(Posts()[0].type, kMsgUserPressCharacter);
-    EXPECT_EQ(Posts()[0].from.kind, kKindPressCharacter);
+    EXPECT_EQ(Posts()[0].about.kind, kKindPressCharacter);
 }
 
 TEST_F(UserRequestsTest, TheCoachAsksOnceAboutFriendliesWithACountdownBeforeJuly)
@@ -136,7 +136,7 @@ TEST_F(UserRequestsTest, TheCoachAsksOnceAboutFriendliesWithACountdownBeforeJuly
     user->OfferCoachFriendlies();
     ASSERT_EQ(Posts().size(), 1u);
     EXPECT_EQ(Posts()[0].type, kMsgUserCoachFriendlies);
-    EXPECT_EQ(Posts()[0].from, coach->GetRef());
+    EXPECT_EQ(Posts()[0].about, coach->GetRef());
     EXPECT_EQ(Posts()[0].about, coach->GetRef());
     EXPECT_EQ(Posts()[0].counter, 37 - Core().clock.GetDate().GetDay()); // the game starts in June
     EXPECT_TRUE(coach->GetCoachFlags() & cCoach::kFlagFriendliesAsked);
@@ -157,7 +157,7 @@ TEST_F(UserRequestsTest, ChairmanRequestsComeFromTheChairman)
     user->RequestChairmanMeeting922();
     ASSERT_EQ(Posts().size(), 3u);
     for (const InformerPost& post : Posts())
-        EXPECT_EQ(post.from, ChairmanOf(club->GetRef()));
+        EXPECT_EQ(post.about, ChairmanOf(club->GetRef()));
     EXPECT_EQ(Posts()[0].type, kMsgUserChairmanTalk);
     EXPECT_EQ(Posts()[0].second, user->GetRef());
     EXPECT_EQ(Posts()[0].counter, 0); // no chairman's message waits
@@ -171,7 +171,7 @@ TEST_F(UserRequestsTest, VoteOfConfidence)
     user->AskVoteOfConfidence();
     ASSERT_EQ(Posts().size(), 1u);
     EXPECT_EQ(Posts()[0].type, kMsgUserVoteNotNeeded);
-    EXPECT_EQ(Posts()[0].from, ChairmanOf(club->GetRef()));
+    EXPECT_EQ(Posts()[0].about, ChairmanOf(club->GetRef()));
     EXPECT_FALSE(user->GetFlagsA() & cUserManager::kVoteOfConfidence);
 
     // Under threat the board refuses or gives it, and either way it is asked for once.

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/random.h"
+#include "game/inbox/message_generators.h"
+#include "support/test_game.h"
+
+namespace
+{
+// Runs a type's generator on the arguments: its answer and the id of the template it chose (0 for none).
+struct Outcome
+{
+    int32_t result = -1;
+    int32_t templateId = 0;
+};
+
+class GeneratorTest : public TestGameTest
+{
+protected:
+    Outcome Run(int32_t type, const MessageArgs& args = {})
+    {
+        MessageParams& params = Core().informer.Params();
+        params.Clear();
+        GeneratorCall call{type, Core().informer, args, params};
+        const MessageGenerator generator = GetMessageGenerator(type);
+        if (!generator) return {};
+        Outcome out;
+        out.result = generator(call);
+        out.templateId = call.chosen ? call.chosen->id : 0;
+        return out;
+    }
+    std::set<int32_t> Chosen(int32_t type, const MessageArgs& args = {}, int draws = 64)
+    {
+        std::set<int32_t> ids;
+        for (int i = 0; i < draws; ++i)
+            ids.insert(Run(type, args).templateId);
+        return ids;
+    }
+    // Generators test kinds only; they look nothing up.
+    static RecordRef AnyPlayer() { return RecordRef(1, kKindPlayer); }
+    static RecordRef AnyClub() { return RecordRef(1, kKindClub); }
+};
+
+TEST_F(GeneratorTest, EveryTemplateTheTablesNameIsInTheCompiledEnglishMessages)
+{
+    for (int32_t id : GetGeneratorTemplateIds())
+        EXPECT_NE(Core().informer.GetTemplate(id), nullptr) << "template " << id;
+    for (int32_t id = 1221; id <= 1293; ++id)
+        EXPECT_NE(Core().informer.GetTemplate(id), nullptr) << "live text " << id;
+    EXPECT_EQ(GetMessageGenerator(0), nullptr);
+    EXPECT_EQ(GetMessageGenerator(2012), nullptr);
+}
+
+TEST_F(GeneratorTest, FixedChoicesKeepToTheirLists)
+{
+    EXPECT_EQ(Chosen(1243), (std::set<int32_t>{1243, 1244, 1246})); // never 1245
+    EXPECT_EQ(Chosen(1800), (std::set<int32_t>{1800}));
+    EXPECT_EQ(Chosen(1991), (std::set<int32_t>{1992}));
+    EXPECT_EQ(Chosen(13), (std::set<int32_t>{13, 14, 15, 1037, 1038, 1039}));
+    // Arguments a fixed choice does not read are ignored.
+    EXPECT_EQ(Run(40, {AnyClub(), 7}).result, 0);
+}
+
+TEST_F(GeneratorTest, TheSecondArgumentChoosesTheListOf22And675)
+{
+    EXPECT_EQ(Chosen(22, {AnyPlayer(), RecordRef()}), (std::set<int32_t>{22}));
+    EXPECT_EQ(Chosen(22, {AnyPlayer(), AnyClub()}), (std::set<int32_t>{22, 23, 24}));
+    EXPECT_EQ(Chosen(675, {AnyPlayer(), RecordRef()}), (std::set<int32_t>{675, 677}));
+    EXPECT_EQ(Chosen(675, {AnyPlayer(), AnyClub()}), (std::set<int32_t>{675, 676, 677}));
+}
+
+TEST_F(GeneratorTest, ArgumentsAreTestedInOrderAndCopied)
+{
+    const RecordRef player = AnyPlayer(), club = AnyClub();
+    const RecordRef coach(1, kKindCoach);
+    struct Case
+    {
+        int32_t type;
+        MessageArgs args;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {631, {coach}, 1},                     // a coach where a physio belongs
+        {269, {RecordRef(0, kKindPlayer)}, 1}, // a player kind without an index
+        {386, {club}, 3},                      // not a player: code 3
+        {386, {5}, 1},                         // not a reference at all: 1
+        {37, {player}, 4},                     // not a club: code 4
+        {1898, {player, player}, 4},           // the second argument fails
+        {252, {club, club}, 5},                // not a manager
+        {1727, {club}, 9},                     // not a league
+        {1730, {club}, 7},                     // not a cup
+        {807, {club, player, 3}, 1},           // a reference where a number belongs
+        {269, {}, 1},                          // no argument at all
+        {807, {club, 250000, 3}, 0},
+        {1898, {player, club}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Run(c.type, c.args).result, c.result) << "type " << c.type;
+
+    ASSERT_EQ(Run(807, {club, 250000, 3}).result, 0);
+    const MessageParams& p = Core().informer.GetParams();
+    EXPECT_EQ(p.club1, club);
+    EXPECT_EQ(p.money, 250000);
+    EXPECT_EQ(p.number1, 3);
+    ASSERT_EQ(Run(1357, {player, RecordRef(4, kKindLeague)}).result, 0);
+    EXPECT_EQ(p.competition1, RecordRef(4, kKindLeague));
+    EXPECT_EQ(p.competition3, RecordRef(4, kKindLeague));
+}
+
+TEST_F(GeneratorTest, Type471DrawsEvenWhenItRefuses)
+{
+    const uint32_t before = GetRandomSeed();
+    EXPECT_EQ(Run(471, {AnyPlayer()}).result, 1);
+    EXPECT_NE(GetRandomSeed(), before);
+    const uint32_t again = GetRandomSeed();
+    EXPECT_EQ(Run(34, {AnyPlayer()}).result, 1);
+    EXPECT_EQ(GetRandomSeed(), again); // the others draw only after their tests
+}
+
+TEST_F(GeneratorTest, LiveTextShowsTheTemplateOfItsOwnId)
+{
+    const std::string text = Core().informer.LiveText(1221, AnyPlayer());
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(Core().informer.GetParams().person1, AnyPlayer());
+    EXPECT_EQ(Core().informer.LiveText(1221, AnyClub()), text);
+}
+} // namespace
