@@ -13,6 +13,7 @@
 
 #include "engine/core/system.h"
 #include "game/clubs/club.h"
+#include "game/inbox/standing_report.h"
 #include "platform/path_resolver.h"
 
 namespace
@@ -284,7 +285,9 @@ const char* HeadlessUsage()
            "  --user-club N   a new game's human manager joins the club with index N\n"
            "  --bench-save N  at the end, save and load the game N times and print the least and the median\n"
            "                  time of each job\n"
-           "  --verbose       print the game core's progress titles\n";
+           "  --verbose       print the game core's progress titles\n"
+           "  --standings     after the run, print the standing scores of the human manager's chairman, staff\n"
+           "                  and players\n";
 }
 
 int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& options, std::string& error)
@@ -301,6 +304,11 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
         if (arg == "--verbose")
         {
             options.verbose = true;
+            continue;
+        }
+        if (arg == "--standings")
+        {
+            options.standings = true;
             continue;
         }
         if (arg != "--content" && arg != "--load" && arg != "--save" && arg != "--seed" && arg != "--days" &&
@@ -458,6 +466,7 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
         const int32_t done = game.AdvanceDays(options.days);
         std::fprintf(out, "Advanced %d of %d days\n", done, options.days);
         game.PrintReport(out);
+        if (options.standings) PrintStandingsReport(*game.GetCore(), out);
         if (game.GetCore()->IsHalted() || done != options.days) exitCode = kHeadlessHalted;
     }
 

@@ -106,6 +106,8 @@ struct HeadlessOptions
     // Saves and loads of the game at the end of the run, timed; 0 for none.
     int32_t benchSave = 0;
     bool verbose = false;
+    // After the run, the standing scores of the human manager's chairman, staff and players.
+    bool standings = false;
 };
 
 // Exit codes of the runner.
