@@ -1,5 +1,6 @@
 #include "game/inbox/standings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -236,8 +237,10 @@ int32_t cStandings::ReadTree(const uint8_t* image, size_t size)
     cR2File* tree = g_SharedR2File;
     if (!tree)
     {
+        // No block of a tree holds more than its file: a small file needs no more than its own size.
         own = std::make_unique<cR2File>();
-        own->Reserve(kTreeNodeBytes, kTreeNameBytes, kTreeStringBytes);
+        const int bytes = static_cast<int>(std::min<size_t>(size + 1, kTreeNodeBytes));
+        own->Reserve(bytes, std::min(bytes, kTreeNameBytes), std::min(bytes, kTreeStringBytes));
         tree = own.get();
     }
     if (!tree->LoadFromMemory(image, static_cast<uint32_t>(size), "standing.r2")) return kLoadNotR2;
