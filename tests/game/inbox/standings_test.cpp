@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -287,4 +288,27 @@ TEST_F(StandingsGame, TheKeptValueIsClearedWhileTheManagerHasNoClub)
     EXPECT_EQ(game.AdvanceDays(1), 1);
     EXPECT_EQ(standings().GetKeptValue(), 0);
     g_LogUser = profile;
+}
+
+TEST_F(StandingsGame, TheUsersClubContextIsHisClubsSquadAndStaff)
+{
+    standings().SetUserClubContext();
+    EXPECT_FALSE(standings().GetContextClub().IsSet()); // no manager yet
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    standings().SetUserClubContext();
+    const cClub& userClub = *Core().clubs.Get(1);
+    EXPECT_EQ(standings().GetContextClub(), userClub.GetRef());
+    EXPECT_EQ(standings().GetContextBoard(), RecordRef(1, kKindClubBoard));
+    const RecordRefList& squad = userClub.Personnel().GetSquad();
+    ASSERT_EQ(standings().GetContextSquad().GetLength(), std::min(squad.GetLength(), 50));
+    EXPECT_EQ(standings().GetContextSquad().Get(0), squad.Get(0));
+    const RecordRef staff[4] = {userClub.Personnel().GetScoutRef(), userClub.Personnel().GetCoachRef(),
+                                userClub.Personnel().GetPhysioRef(),
+                                userClub.Personnel().GetCommercialManagerRef()};
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        ASSERT_TRUE(staff[i].IsSet()) << i;
+        EXPECT_EQ(standings().GetContextStaff(i).GetLength(), 1) << i;
+        EXPECT_EQ(standings().GetContextStaff(i).Get(0), staff[i]) << i;
+    }
 }
