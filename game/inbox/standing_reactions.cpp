@@ -103,7 +103,7 @@ constexpr std::pair<int32_t, ReactionPlan> kPlans[] = {
     {71, kAnswer},
     {72, kAnswer},
     {73, kAnswer},
-    {74, Post(1117)},
+    {74, Post(1117, 0, 0, kFromUserBoard)},
     {75, Post(910, 0, 0, kFromUserBoard)},
     {76, Post(362)},
     {77, Post(365)},

@@ -312,3 +312,51 @@ TEST_F(StandingsGame, TheUsersClubContextIsHisClubsSquadAndStaff)
         EXPECT_EQ(standings().GetContextStaff(i).Get(0), staff[i]) << i;
     }
 }
+
+TEST_F(StandingsGame, ReactionsPostAboutPlayersAndSomeOnlyAnswer)
+{
+    for (const int32_t empty : {12, 51, 60, 69, 99, 101})
+        EXPECT_EQ(standings().GetReactionFunction(empty), nullptr) << empty;
+    const RecordRef none;
+    for (const int32_t answer : {34, 50, 70, 83, 94})
+        EXPECT_EQ(standings().GetReactionFunction(answer)(&none), 1) << answer;
+    EXPECT_EQ(standings().GetReactionFunction(102), nullptr);
+
+    const RecordRef player = club->Personnel().GetSquad().Get(0);
+    const cInformer& inbox = Core().informer;
+    const struct
+    {
+        int32_t entry;
+        int32_t type;
+        RecordRef about;
+        RecordRef argument;
+        int32_t number;
+    } cases[] = {
+        {0, 1, player, {}, 0},
+        {26, 1043, player, {}, 0},
+        {46, 1010, player, {}, 4},
+        {97, 1098, RecordRef(0, 61), club->GetRef(), 3},
+    };
+    for (const auto& c : cases)
+    {
+        const int64_t before = inbox.GetPostCount();
+        EXPECT_EQ(standings().GetReactionFunction(c.entry)(&player), 1) << c.entry;
+        ASSERT_EQ(inbox.GetPostCount(), before + 1) << c.entry;
+        const InformerPost& post = inbox.GetPostLog().back();
+        EXPECT_EQ(post.type, c.type) << c.entry;
+        EXPECT_EQ(post.about, c.about) << c.entry;
+        EXPECT_EQ(post.args[0], c.argument) << c.entry;
+        EXPECT_EQ(post.numbers[0], c.number) << c.entry;
+    }
+    // Entry 98 also has the club's board write about the player.
+    const int64_t before = inbox.GetPostCount();
+    EXPECT_EQ(standings().GetReactionFunction(98)(&player), 1);
+    ASSERT_EQ(inbox.GetPostCount(), before + 2);
+    EXPECT_EQ(inbox.GetPostLog().back().type, 1101);
+    EXPECT_EQ(inbox.GetPostLog().back().from, board);
+
+    // Only players are reacted on, and not while out on loan.
+    EXPECT_EQ(standings().GetReactionFunction(0)(&board), 0);
+    player.GetPlayer()->Fields().loanClub = 1;
+    EXPECT_EQ(standings().GetReactionFunction(0)(&player), 0);
+}
