@@ -72,6 +72,12 @@ TEST(StandingsLoad, OnlyAWholeDefinitionsFileIsLoaded)
 
 TEST(StandingsReport, ShowsTheScoresOfTheManagersPeopleAndTheyMoveWithTheGame)
 {
+    HeadlessOptions parsed;
+    std::string error;
+    const char* const args[] = {"tolvane-headless", "--content", "c", "--standings"};
+    ASSERT_EQ(ParseHeadlessArguments(4, args, parsed, error), 0) << error;
+    EXPECT_TRUE(parsed.standings);
+
     HeadlessOptions options;
     options.contentFolder = TOLVANE_SAMPLE_ROOT;
     options.clubFolders = {"HARLAND", ""};
