@@ -13,6 +13,7 @@
 
 #include "engine/core/system.h"
 #include "game/clubs/club.h"
+#include "game/inbox/standing_report.h"
 #include "platform/path_resolver.h"
 
 namespace
@@ -356,7 +357,9 @@ const char* HeadlessUsage()
            "  --trace-inbox   print each message on the day it is delivered (date, sender, type, headline)\n"
            "  --inbox         at the end, list the inbox (slot, sender, type, headline) and the waiting count\n"
            "  --show-message SLOT  at the end, print the message in the inbox slot whole\n"
-           "  --verbose       print the game core's progress titles\n";
+                      "  --verbose       print the game core's progress titles\n"
+           "  --standings     after the run, print the standing scores of the human manager's chairman, staff\n"
+           "                  and players\n";
 }
 
 int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& options, std::string& error)
@@ -376,6 +379,11 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
             options.noFilters = options.noFilters || arg == "--no-filters";
             options.traceInbox = options.traceInbox || arg == "--trace-inbox";
             options.listInbox = options.listInbox || arg == "--inbox";
+            continue;
+        }
+        if (arg == "--standings")
+        {
+            options.standings = true;
             continue;
         }
         if (arg != "--content" && arg != "--load" && arg != "--save" && arg != "--seed" && arg != "--days" &&
@@ -567,6 +575,7 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
         if (options.listInbox) game.PrintInbox(out);
         if (options.showMessage != 0 && !game.PrintMessage(out, options.showMessage))
             std::fprintf(out, "No message in slot %d\n", options.showMessage);
+        if (options.standings) PrintStandingsReport(*game.GetCore(), out);
         if (game.GetCore()->IsHalted() || done != options.days) exitCode = kHeadlessHalted;
     }
 

@@ -128,6 +128,8 @@ struct HeadlessOptions
     bool listInbox = false;
     // The inbox slot to show after the run; 0 for none.
     int32_t showMessage = 0;
+    // After the run, the standing scores of the human manager's chairman, staff and players.
+    bool standings = false;
 };
 
 // Exit codes of the runner.

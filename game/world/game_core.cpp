@@ -363,8 +363,8 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     Title("Init m_tvcontract\n");
     InitTvContract();
 
-    // The standings answer non-zero for success.
-    load(kCoreLoadStandings, standings.LoadDefinitions() != 0 ? 0 : 4);
+    // Only a whole file is success: a missing one (0) or one that is not an r2 tree (4) is a failed load.
+    load(kCoreLoadStandings, standings.LoadDefinitions(m_assetRoot) == cStandings::kLoaded ? 0 : 4);
 
     matchEngine.LoadFormations();
 

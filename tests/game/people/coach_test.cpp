@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/people/characteristics.h"
 #include "game/people/person_skills.h"
 #include "game/people/physio.h"
@@ -268,8 +270,9 @@ TEST_F(CoachTest, FriendliesNeedARunningLeague)
 
 TEST_F(CoachTest, MoraleTraitsAndRetirementAge)
 {
-    // No standing question applies yet: the best morale.
-    EXPECT_EQ(coach.GetMorale(), 100);
+    // 100 minus the score of the coach's standing question 5.
+    const float score = Game().standings.GetQuestionScore(coach.GetRef(), 5);
+    EXPECT_EQ(coach.GetMorale(), static_cast<int32_t>(std::clamp(100.0f - score, 1.0f, 100.0f)));
 
     cClub& club = MakeClub(3, 50, false);
     MakeCoach(&club, 0, 0);

@@ -11,6 +11,7 @@
 #include "scratch_root.h"
 #include "tools/content/disclosers_writer.h"
 #include "tools/content/managers_writer.h"
+#include "tools/content/r2_text.h"
 #include "tools/content/record_file_writer.h"
 
 namespace
@@ -256,6 +257,11 @@ protected:
         manager.country = 29;
         Write("ASSETS/MANAGERS.BIN", content::ManagerRecord::kSize, manager.Pack());
     }
+    void WriteStandings()
+    {
+        root.Write("ASSETS/standing.r2",
+                   content::CompileR2Text("group \"[characters]\" { int amount = 0 }", "standing.txt"));
+    }
     void WriteDisclosers()
     {
         root.Write("ASSETS/DISCLOSERS.BIN",
@@ -295,6 +301,7 @@ TEST_F(CoreOnFixture, AFailedWorldLoadIsReportedAndNoGameStartsOnIt)
     WriteCountry();
     WriteCity();
     WriteManager();
+    WriteStandings();
     WriteDisclosers();
     ASSERT_EQ(Init(), 0);
     EXPECT_NE(titles.Get().find("PnP Initialise Stadiums\nProblem\nPnP Initialise Managers\nOK\n"),
@@ -325,6 +332,7 @@ TEST_F(CoreOnFixture, AWholeWorldWithoutClubsStartsAGame)
     WriteCity();
     WriteStadium();
     WriteManager();
+    WriteStandings();
     WriteDisclosers();
     ASSERT_EQ(Init(), 0);
     EXPECT_EQ(core.GetLoadFailures(), 0u);
