@@ -357,7 +357,7 @@ const char* HeadlessUsage()
            "  --trace-inbox   print each message on the day it is delivered (date, sender, type, headline)\n"
            "  --inbox         at the end, list the inbox (slot, sender, type, headline) and the waiting count\n"
            "  --show-message SLOT  at the end, print the message in the inbox slot whole\n"
-                      "  --verbose       print the game core's progress titles\n"
+           "  --verbose       print the game core's progress titles\n"
            "  --standings     after the run, print the standing scores of the human manager's chairman, staff\n"
            "                  and players\n";
 }
