@@ -149,16 +149,18 @@ bool Chance(uint8_t inHundred)
     return inHundred == 0 || static_cast<int32_t>(NextRandom() % 100) >= 100 - inHundred;
 }
 
+// The post's one reference is the sender where there is one, else what the message is about; the subject
+// then names what it is about.
 void PostAbout(int32_t type, const RecordRef& about, const RecordRef& from = {},
                const RecordRef& argument = {}, int32_t number = 0, const RecordRef& second = {})
 {
     InformerPost post;
     post.type = type;
-    post.about = about;
-    post.from = from;
-    post.second = second;
-    post.args[0] = argument;
-    post.numbers[0] = number;
+    post.about = from.IsSet() ? from : about;
+    post.second = second.IsSet() ? second : (from.IsSet() ? about : RecordRef());
+    int32_t count = 0;
+    if (argument.IsSet()) post.args[count++] = argument;
+    if (number != 0) post.args[count++] = number;
     Game().informer.Post(post);
 }
 

@@ -345,15 +345,28 @@ TEST_F(StandingsGame, ReactionsPostAboutPlayersAndSomeOnlyAnswer)
         const InformerPost& post = inbox.GetPostLog().back();
         EXPECT_EQ(post.type, c.type) << c.entry;
         EXPECT_EQ(post.about, c.about) << c.entry;
-        EXPECT_EQ(post.args[0], c.argument) << c.entry;
-        EXPECT_EQ(post.numbers[0], c.number) << c.entry;
+        // The arguments in order: the reference where there is one, then the number where it is not 0.
+        int32_t next = 0;
+        RecordRef argument;
+        if (c.argument.IsSet())
+        {
+            EXPECT_TRUE(post.args.Ref(next++, argument)) << c.entry;
+            EXPECT_EQ(argument, c.argument) << c.entry;
+        }
+        int32_t number = 0;
+        if (c.number != 0)
+        {
+            EXPECT_TRUE(post.args.Number(next++, number)) << c.entry;
+        }
+        EXPECT_EQ(number, c.number) << c.entry;
+        EXPECT_EQ(post.args.Count(), next) << c.entry;
     }
     // Entry 98 also has the club's board write about the player.
     const int64_t before = inbox.GetPostCount();
     EXPECT_EQ(standings().GetReactionFunction(98)(&player), 1);
     ASSERT_EQ(inbox.GetPostCount(), before + 2);
     EXPECT_EQ(inbox.GetPostLog().back().type, 1101);
-    EXPECT_EQ(inbox.GetPostLog().back().from, board);
+    EXPECT_EQ(inbox.GetPostLog().back().about, board);
 
     // Only players are reacted on, and not while out on loan.
     EXPECT_EQ(standings().GetReactionFunction(0)(&board), 0);
