@@ -7,7 +7,14 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/lineup.h"
+#include "game/clubs/tactics.h"
+#include "game/competitions/player_season_stats.h"
 #include "game/people/coach.h"
+#include "game/people/coaches_table.h"
+#include "game/people/injury.h"
+#include "game/people/managers_table.h"
+#include "game/people/physios_table.h"
+#include "game/people/scouts_table.h"
 #include "game/people/commercial_manager.h"
 #include "game/people/person.h"
 #include "game/people/physio.h"
@@ -568,6 +575,126 @@ int32_t cClubPersonnel::CountInjuredOfType(int32_t type) const
             ++count;
     }
     return count;
+}
+
+int32_t cClubPersonnel::ListAvailablePlayers(RecordRefList* list, const RecordRef& competition) const
+{
+    if (list) list->Allocate(list->GetCapacity() > 0 ? list->GetCapacity() : kSquadCapacity);
+    const RecordRef club = OwnRef();
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+    {
+        const cPlayer* player = m_Squad.Get(i).GetPlayer();
+        if (!player || !player->IsAtClub(club) || player->IsInjured()) continue;
+        if (competition.IsSet() && player->Discipline().IsSuspended(competition)) continue;
+        ++count;
+        if (list) list->Append(m_Squad.Get(i));
+    }
+    return count;
+}
+
+namespace
+{
+// Two passes over the squad: count, then (with a list) make it ready for them and one more and fill it.
+template <class Test> int32_t ListSquadWhere(const RecordRefList& squad, RecordRefList* list, Test test)
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < squad.GetLength(); ++i)
+        if (const cPlayer* player = squad.Get(i).GetPlayer(); player && test(*player)) ++count;
+    if (!list) return count;
+    list->Allocate(count + 1);
+    for (int32_t i = 0; i < squad.GetLength(); ++i)
+        if (const cPlayer* player = squad.Get(i).GetPlayer(); player && test(*player)) list->Append(squad.Get(i));
+    return count;
+}
+
+constexpr uint32_t kPlayerFlagInTreatment = 0x4000;
+constexpr uint32_t kInjuryDiagnosed = 0x200;
+} // namespace
+
+int32_t cClubPersonnel::ListInjuredPlayers(RecordRefList* list, bool skipInTreatment, int32_t mode) const
+{
+    return ListSquadWhere(m_Squad, list,
+                          [&](const cPlayer& p)
+                          {
+                              if (!p.IsInjured()) return false;
+                              if (skipInTreatment && (p.GetPlayerFlags() & kPlayerFlagInTreatment)) return false;
+                              // The injury record's flags sit from bit 8 of its first word.
+                              const bool diagnosed = (p.Injury().GetFirstWord() & kInjuryDiagnosed) != 0;
+                              return mode == 1 ? !diagnosed : mode == 2 ? diagnosed : true;
+                          });
+}
+
+int32_t cClubPersonnel::ListInjuredByFlag(RecordRefList& list, bool inTreatment) const
+{
+    ListSquadWhere(m_Squad, &list,
+                   [&](const cPlayer& p)
+                   { return p.IsInjured() && ((p.GetPlayerFlags() & kPlayerFlagInTreatment) != 0) == inTreatment; });
+    return list.GetLength();
+}
+
+int32_t cClubPersonnel::CountInjuredOfGrade(int32_t grade) const
+{
+    return ListSquadWhere(m_Squad, nullptr,
+                          [&](const cPlayer& p)
+                          { return p.IsInjured() && GetInjuryType(p.Injury().GetType()).grade == grade; });
+}
+
+RecordRef cClubPersonnel::GetTopScorer() const
+{
+    RecordRef best;
+    int32_t most = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+        if (const cPlayer* player = m_Squad.Get(i).GetPlayer())
+            if (const int32_t goals = player->SeasonStats().GetGoals(RecordRef(), kStatsAll); goals > most)
+            {
+                most = goals;
+                best = m_Squad.Get(i);
+            }
+    return best;
+}
+
+int32_t cClubPersonnel::ListStaffCandidates(uint16_t kind, RecordRefList& list) const
+{
+    static constexpr int32_t kCandidates = 15;
+    const cUserManager* user = g_GameCore ? Game().users.GetCurrentUser() : nullptr;
+    int32_t rating = user ? static_cast<int32_t>(user->GetRating()) : 0;
+    list.Allocate(kCandidates);
+    cGameCore& game = Game();
+    switch (kind)
+    {
+    case kKindScout:
+        game.scouts.Collect(&list, IsWithinTenPercent<cScout>, &rating);
+        break;
+    case kKindCoach:
+        game.coaches.Collect(&list, IsWithinTwentyPercent<cCoach>, &rating);
+        break;
+    case kKindPhysio:
+        game.physios.Collect(&list, IsWithinTenPercent<cPhysio>, &rating);
+        break;
+    default:
+        return 0;
+    }
+    return list.GetLength();
+}
+
+cTactic* cClubPersonnel::GetTacticForRef(const RecordRef& ref) const
+{
+    if (!g_GameCore) return nullptr;
+    cGameCore& game = Game();
+    if (ref.kind == kKindTactic) return game.tactics.GetSlot(ref.index);
+    cClub* club = ref.ClubOf();
+    if (!club) return nullptr;
+    const RecordRef managerRef = club->Personnel().GetManagerRef();
+    if (managerRef.IsOfKind(kKindUser))
+    {
+        cUserManager* user = managerRef.GetUser();
+        return user ? user->GetTacticSlot(user->GetTacticRef().index) : nullptr;
+    }
+    if (const cManager* manager = managerRef.IsManager() ? managerRef.GetManager() : nullptr)
+        return game.tactics.GetSlot(manager->GetTacticRef().index);
+    const cLineup* selection = club->GetSelection(club->GetLeagueRef());
+    return selection ? selection->GetTactic() : nullptr;
 }
 
 int32_t cClubPersonnel::CopySquadList(RecordRefList& list) const

@@ -266,8 +266,9 @@ int32_t cUserManager::FillTacticFromLineup()
     if (cLineup* lineup = club->GetLineup())
     {
         lineup->SetChanged(1);
-        lineup->AutoPick(slot, 22, cTactic::kSubstituteCount, club->GetLeagueRef());
-        slot->CopyFromLineup(club->GetRef());
+        // A pick that cannot fill the eleven places leaves the slot's players as they are.
+        if (lineup->AutoPick(slot, 22, cTactic::kSubstituteCount, club->GetLeagueRef()))
+            slot->CopyFromLineup(club->GetRef());
     }
 
     // The places are fitted from the squad itself, so the slot is a real team whatever the line-up holds.

@@ -121,7 +121,7 @@ cFixture* RecordRef::GetFixture() const
 
 cTactic* RecordRef::GetTactic() const
 {
-    return nullptr; // the database tactics come with the clubs' tactics
+    return IsOfKind(kKindTactic) && g_GameCore ? Game().tactics.GetSlot(index) : nullptr;
 }
 
 cPersonSkill* RecordRef::GetSkill() const

@@ -9,6 +9,7 @@
 //   tolvane-content world [--scale normal|large] <source folder> <asset root>
 //   tolvane-content disclosers <source> <output.BIN>
 //   tolvane-content managers <source> <output.BIN>   (an explicit list; the world compiles its own managers)
+//   tolvane-content tactics <source> <output.BIN>
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
 #include "tools/content/characteristics_writer.h"
@@ -17,6 +18,7 @@
 #include "tools/content/managers_writer.h"
 #include "tools/content/r2_text.h"
 #include "tools/content/string_table_writer.h"
+#include "tools/content/tactics_writer.h"
 #include "tools/content/world_compiler.h"
 
 #include <cstdio>
@@ -38,7 +40,8 @@ const char kUsage[] =
     "  tolvane-content char-skills [--codepage 1252|1251|raw] <source> <folder>\n"
     "  tolvane-content world [--scale normal|large] <source folder> <asset root>\n"
     "  tolvane-content disclosers <source> <output.BIN>\n"
-    "  tolvane-content managers <source> <output.BIN>\n";
+    "  tolvane-content managers <source> <output.BIN>\n"
+    "  tolvane-content tactics <source> <output.BIN>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -204,6 +207,14 @@ int RunDisclosers(const std::vector<std::string>& args)
     return 0;
 }
 
+int RunTactics(const std::vector<std::string>& args)
+{
+    PlainSourceAndOutput(args);
+    content::WriteFileAtomically(
+        args[1], content::BuildTacticsFile(content::ParseTacticsText(ReadText(args[0]), args[0])));
+    return 0;
+}
+
 int RunManagers(const std::vector<std::string>& args)
 {
     PlainSourceAndOutput(args);
@@ -232,6 +243,7 @@ int main(int argc, char** argv)
         if (command == "world") return RunWorld(args);
         if (command == "disclosers") return RunDisclosers(args);
         if (command == "managers") return RunManagers(args);
+        if (command == "tactics") return RunTactics(args);
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)
