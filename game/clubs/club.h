@@ -199,6 +199,11 @@ public:
     void AnalyseSquad(SquadAnalysis& out, bool includeInjured) const;
     // The squad player of the highest ability (the first of equals).
     RecordRef GetBestPlayer() const;
+    bool IsTopThreePlayer(const RecordRef& player) const;
+    // Among the first 15 of the squad by ability, highest first (a stable order among equals).
+    bool IsAmongBestFifteen(const RecordRef& player) const;
+    // 0..11 for the human manager's club from its physio and medical centre; 0 for other clubs.
+    int32_t GetMedicalScore() const;
     // No player field keeps a rank in the squad, so there is nothing to record.
     void RefreshSquadRanking(int32_t /*flag*/) {}
     // Recounts the available players per position category for the competition.
@@ -207,8 +212,8 @@ public:
     bool HasFullSquad(const RecordRef& competition = RecordRef());
     // Squad status after a match: participants are the players who took part.
     void UpdateSquadAfterMatch(const RecordRef* participants, int32_t count);
-    // A generated player of the position joins the club (without a contract); his reference, or empty when
-    // the players table can make no more.
+    // A generated player of the position (1..18; another value keeps the one he is made with) joins the
+    // club without a contract; his reference, or empty when the players table can make no more.
     RecordRef CreatePlayerAtPosition(int32_t position);
     // Generated players until 16 are available (first for the tactic's places no available player holds):
     // the number available then. Stops early when no more players can be made.

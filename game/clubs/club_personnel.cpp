@@ -697,6 +697,116 @@ cTactic* cClubPersonnel::GetTacticForRef(const RecordRef& ref) const
     return selection ? selection->GetTactic() : nullptr;
 }
 
+void cClubPersonnel::GetTopThreePlayers(RecordRef out[3]) const
+{
+    int32_t best[3] = {-1, -1, -1};
+    for (int32_t k = 0; k < 3; ++k)
+        out[k] = RecordRef();
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+    {
+        const cPlayer* player = m_Squad.Get(i).GetPlayer();
+        if (!player) continue;
+        const int32_t ability = player->CalcAbility();
+        for (int32_t k = 0; k < 3; ++k)
+            if (ability > best[k])
+            {
+                for (int32_t m = 2; m > k; --m)
+                {
+                    best[m] = best[m - 1];
+                    out[m] = out[m - 1];
+                }
+                best[k] = ability;
+                out[k] = m_Squad.Get(i);
+                break;
+            }
+    }
+}
+
+bool cClubPersonnel::GetBestPlayers(RecordRef* out, int32_t n, const RecordRef& player, int32_t category) const
+{
+    std::vector<RecordRef> order;
+    for (int32_t i = 0; i < m_Squad.GetLength() && i < kSquadCapacity; ++i)
+        order.push_back(m_Squad.Get(i));
+    const auto ability = [](const RecordRef& ref)
+    {
+        const cPlayer* p = ref.GetPlayer();
+        return p ? p->CalcAbility() : 0;
+    };
+    const auto inCategory = [category](const RecordRef& ref)
+    {
+        const cPlayer* p = ref.GetPlayer();
+        return p && (category == 5 || GetPositionCategory(p->GetPosition()) == category);
+    };
+    // The exchange sort over the places the category's players hold.
+    for (size_t i = 0; i < order.size(); ++i)
+        for (size_t k = 0; k < order.size(); ++k)
+            if (inCategory(order[i]) && inCategory(order[k]) && ability(order[k]) < ability(order[i]))
+                std::swap(order[i], order[k]);
+    bool found = false;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        out[i] = static_cast<size_t>(i) < order.size() ? order[static_cast<size_t>(i)] : RecordRef();
+        found = found || (player.IsSet() && out[i] == player);
+    }
+    return found;
+}
+
+RecordRef cClubPersonnel::GetWorstDisciplined() const
+{
+    RecordRef worst;
+    int32_t most = -1;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+        if (const cPlayer* p = m_Squad.Get(i).GetPlayer())
+        {
+            const cPlayerSeasonStats& stats = p->SeasonStats();
+            const int32_t score =
+                3 * stats.GetRedCards(RecordRef(), kStatsAll) + stats.GetYellowCards(RecordRef(), kStatsAll);
+            if (score > most)
+            {
+                most = score;
+                worst = m_Squad.Get(i);
+            }
+        }
+    return worst;
+}
+
+void cClubPersonnel::GetDisciplineTotals(int32_t* bookings, int32_t* sendingsOff) const
+{
+    int32_t yellow = 0, red = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+        if (const cPlayer* p = m_Squad.Get(i).GetPlayer())
+        {
+            yellow += p->SeasonStats().GetYellowCards(RecordRef(), kStatsAll);
+            red += p->SeasonStats().GetRedCards(RecordRef(), kStatsAll);
+        }
+    if (bookings) *bookings = yellow;
+    if (sendingsOff) *sendingsOff = red;
+}
+
+RecordRef cClubPersonnel::GetBestPerformer() const
+{
+    RecordRef best;
+    float top = 0.0f;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+        if (const cPlayer* p = m_Squad.Get(i).GetPlayer())
+            if (const float v = p->SeasonStats().GetAveragePerformance(RecordRef(), kStatsAll); v > top)
+            {
+                top = v;
+                best = m_Squad.Get(i);
+            }
+    return best;
+}
+
+int32_t cClubPersonnel::CountTransferListed() const
+{
+    return ListSquadWhere(m_Squad, nullptr, [](const cPlayer& p) { return p.IsTransferListed(); });
+}
+
+int32_t cClubPersonnel::CountWithStatus(uint32_t mask) const
+{
+    return ListSquadWhere(m_Squad, nullptr, [mask](const cPlayer& p) { return (p.GetSquadStatus() & mask) != 0; });
+}
+
 int32_t cClubPersonnel::CopySquadList(RecordRefList& list) const
 {
     for (int32_t i = 0; i < m_Squad.GetLength() && !list.IsFull(); ++i)

@@ -104,6 +104,22 @@ public:
     // A tactic reference: that slot of the game's tactics; a club or person: the tactic of the club's
     // manager (a human manager's own slot), or without a manager its selection's tactic.
     class cTactic* GetTacticForRef(const RecordRef& ref) const;
+    // The three highest abilities, best first (a holder is displaced only by a better player); empty
+    // references where the squad is shorter.
+    void GetTopThreePlayers(RecordRef out[3]) const;
+    // The squad in order with the players of the category (5: any) sorted among the places they hold,
+    // highest ability first; the first n into out (room for n). True when the player is among them.
+    bool GetBestPlayers(RecordRef* out, int32_t n, const RecordRef& player, int32_t category) const;
+    // The highest 3 x sendings-off + bookings over all competitions (first of equals), empty when the squad
+    // has no player.
+    RecordRef GetWorstDisciplined() const;
+    // The squad's bookings and sendings-off over all competitions; either out may be missing.
+    void GetDisciplineTotals(int32_t* bookings, int32_t* sendingsOff) const;
+    // The highest average performance above 0 over all competitions, empty when none.
+    RecordRef GetBestPerformer() const;
+    int32_t CountTransferListed() const;
+    // Squad players whose squad status has any bit of the mask.
+    int32_t CountWithStatus(uint32_t mask) const;
     // Appends the squad while the list has room; answers the list's length.
     int32_t CopySquadList(RecordRefList& list) const;
     // The mean character rating (0..1,000,000) of the squad players found, over the squad size; 0 for an

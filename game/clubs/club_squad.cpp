@@ -1,6 +1,8 @@
 // What a club knows of its own squad: its rating, its position counts, the position groups of its tactic, the
 // squad status after matches, the filling of a short squad, the selection and the set-piece takers.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
@@ -83,6 +85,37 @@ RecordRef cClub::GetBestPlayer() const
             best = squad.Get(i);
         }
     return best;
+}
+
+bool cClub::IsTopThreePlayer(const RecordRef& player) const
+{
+    RecordRef top[3];
+    m_Personnel.GetTopThreePlayers(top);
+    return player.IsSet() && (top[0] == player || top[1] == player || top[2] == player);
+}
+
+bool cClub::IsAmongBestFifteen(const RecordRef& player) const
+{
+    std::vector<std::pair<int32_t, RecordRef>> order;
+    const RecordRefList& squad = m_Personnel.GetSquad();
+    for (int32_t i = 0; i < squad.GetLength(); ++i)
+        if (const cPlayer* p = squad.Get(i).GetPlayer()) order.push_back({p->CalcAbility(), squad.Get(i)});
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < order.size() && i < 15; ++i)
+        if (order[i].second == player) return true;
+    return false;
+}
+
+int32_t cClub::GetMedicalScore() const
+{
+    if (!IsHumanManaged() || !g_GameCore) return 0;
+    const cUserManager* user = Game().users.GetCurrentUser();
+    if (!user || !(user->GetClubRef() == m_Ref)) return 0;
+    int32_t physio = 0;
+    if (const cPerson* p = m_Personnel.GetPhysioRef().GetPerson())
+        physio = std::min(6, static_cast<int32_t>(static_cast<float>(p->GetRating()) / 1000000.0f * 7.0f));
+    const int32_t centre = std::min(5, static_cast<int32_t>(user->Centres().GetMedicalRating() * 6.0f));
+    return physio + centre;
 }
 
 // --- Counts and analysis
@@ -226,7 +259,7 @@ RecordRef cClub::CreatePlayerAtPosition(int32_t position)
     cPlayer* player = ref.GetPlayer();
     if (!player) return RecordRef();
     player->SetCountry(m_Country);
-    player->SetPosition(static_cast<PlayerPosition>(position));
+    if (position >= 1 && position <= kPositionCount) player->SetPosition(static_cast<PlayerPosition>(position));
     m_Personnel.AddPerson(ref, nullptr);
     return ref;
 }

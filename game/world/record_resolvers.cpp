@@ -386,6 +386,11 @@ void RecordRef::GetName(char* buffer, size_t size) const
     case kKindClub:
         if (const cClub* club = GetClub(); club && club->IsActive()) name = club->GetName();
         break;
+    case kKindTactic:
+        // A tactic without a name text goes by its formation's shape.
+        if (const cTactic* tactic = GetTactic(); tactic && tactic->IsDefined())
+            name = tactic->GetNameId() != 0 ? tactic->GetName() : tactic->GetFormationName();
+        break;
     case kKindStadium:
         if (const cStadium* stadium = GetStadium(); stadium && stadium->GetNameId() != 0)
             name = stadium->GetName();
@@ -414,7 +419,7 @@ void RecordRef::GetName(char* buffer, size_t size) const
         if (const cPhysioTask* task = GetPhysioReport()) name = GetTreatmentTypeName(task->GetTaskType());
         break;
     default:
-        // Persons, competitions, tactics, centres, facility types, skills, scout assignments, physio reports
+        // Persons, competitions, centres, facility types, skills, scout assignments, physio reports
         // and coach courses name themselves once their owners exist; until then their kind's name stands.
         break;
     }

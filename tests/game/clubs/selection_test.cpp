@@ -375,3 +375,35 @@ TEST_F(SelectionTest, ListingsOfAvailableInjuredAndTopScorer)
     EXPECT_EQ(club.Personnel().GetTopScorer(), RecordRef());
     EXPECT_EQ(club.Personnel().GetTacticForRef(RecordRef(4, kKindTactic)), Core().tactics.GetSlot(4));
 }
+
+TEST_F(SelectionTest, BestPlayersByAbilityAndCategory)
+{
+    // Positions and abilities: a keeper of 40, defenders of 50, 70 and 60, a midfielder of 90, a striker of 70.
+    const std::vector<RecordRef> squad = MakeSquad({{5, 40}, {1, 50}, {7, 70}, {8, 60}, {9, 90}, {6, 70}});
+    RecordRef top[3];
+    club.Personnel().GetTopThreePlayers(top);
+    EXPECT_EQ(top[0], squad[4]);
+    EXPECT_EQ(top[1], squad[2]); // the first of the two 70s; the later one does not displace it
+    EXPECT_EQ(top[2], squad[5]);
+    EXPECT_TRUE(club.IsTopThreePlayer(squad[5]));
+    EXPECT_FALSE(club.IsTopThreePlayer(squad[3]));
+    EXPECT_TRUE(club.IsAmongBestFifteen(squad[0]));
+
+    // Defenders sorted among the places they hold; the others stay where they are.
+    RecordRef best[6];
+    EXPECT_TRUE(club.Personnel().GetBestPlayers(best, 6, squad[1], 1));
+    const RecordRef expected[6] = {squad[0], squad[2], squad[3], squad[1], squad[4], squad[5]};
+    for (int32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(best[i], expected[i]) << i;
+    EXPECT_FALSE(club.Personnel().GetBestPlayers(best, 2, squad[1], 5));
+    EXPECT_EQ(best[0], squad[4]);
+
+    EXPECT_EQ(club.Personnel().CountWithStatus(0x0001), 6);
+    EXPECT_EQ(club.Personnel().CountTransferListed(), 0);
+    EXPECT_EQ(club.Personnel().GetBestPerformer(), RecordRef());
+    int32_t bookings = -1, sendingsOff = -1;
+    club.Personnel().GetDisciplineTotals(&bookings, &sendingsOff);
+    EXPECT_EQ(bookings, 0);
+    EXPECT_EQ(sendingsOff, 0);
+    EXPECT_EQ(club.GetMedicalScore(), 0); // a computer club
+}

@@ -334,3 +334,22 @@ TEST(TacticsTable, TheChunkStoresSlotZeroEmptyAndRoundTripsByteForByte)
     EXPECT_EQ(back.GetSlot(0)->GetPlayer(0), RecordRef());
     EXPECT_EQ(back.GetSlot(9)->GetPlayer(3), RecordRef(412, kKindPlayer));
 }
+
+TEST(TacticsTable, TheGameResolvesAndNamesItsTactics)
+{
+    TestGame game;
+    const RecordRef ref(14, kKindTactic);
+    ASSERT_EQ(ref.GetTactic(), game.Core().tactics.GetSlot(14));
+    char name[32];
+    ref.GetName(name, sizeof name);
+    EXPECT_STREQ(name, "5-3-2"); // the sample's tactics have no name text
+    EXPECT_EQ(RecordRef(28, kKindTactic).GetTactic(), nullptr);
+    // A computer manager's weekly draw names a tactic of the table, or nothing for slots 26 and 27, which
+    // the sample leaves empty.
+    for (int32_t n = 0; n < 50; ++n)
+    {
+        const RecordRef drawn = game.Core().tactics.PickRandom();
+        EXPECT_TRUE((drawn.index >= 1 && drawn.index <= 25 && drawn.kind == kKindTactic) || !drawn.IsSet())
+            << drawn.index;
+    }
+}

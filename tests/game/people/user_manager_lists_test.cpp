@@ -298,7 +298,7 @@ TEST_F(UserListsTest, APlayerWhoLeavesIsReplacedInEverySlotAndInTheSetPieceOrder
     ASSERT_EQ(active.GetPlayer(3), Player(3));
     ASSERT_EQ(user->GetSetPieceEntry(7), Player(3));
 
-    // Nobody in the squad is free and the club makes no fill-in players yet: the place stays empty in both
+    // Nobody in the squad is free and the club can make no fill-in players: the place stays empty in both
     // defined slots; in the undefined slot he leaves the bench to the first squad player it does not hold.
     // His set-piece entry goes to the player in the highest place who is not listed: place 0.
     // The human club's own penalty taker (picked with the new game) is not picked again.
