@@ -218,3 +218,28 @@ TEST_F(FinanceTest, SummerDealsArePaidOnlyOnceConfirmed)
     EXPECT_EQ(Ledger().GetLine(cClubFinance::kThisMonth, 10), offered.amount);
     EXPECT_EQ(Ledger().GetSummerDeal(0).dueTime, 0u);
 }
+
+TEST_F(FinanceTest, TheSquadChargeIsBookedOnTheFifteenth)
+{
+    cClub& club = *human.GetClub();
+    EXPECT_EQ(Ledger().GetMonthlySquadCharge(), 0); // a club without a league tier pays none
+    club.SetTier(2);
+    const int32_t tier = static_cast<int32_t>(club.GetTier());
+    const int32_t charge = std::max(1, 5 - tier) * club.Personnel().GetSquad().GetLength() * 100;
+    EXPECT_EQ(Ledger().GetMonthlySquadCharge(), charge); // no medical centre takes anything off
+
+    cGameDay day = cGameDay::From(Core().clock);
+    day.newWeek = day.newMonth = day.newYear = false;
+    day.date = cDateTime(2008, 9, 14);
+    const int32_t before = Ledger().GetLine(cClubFinance::kThisMonth, 22);
+    Ledger().DailyUpdate(day);
+    EXPECT_EQ(Ledger().GetLine(cClubFinance::kThisMonth, 22), before);
+    day.date = cDateTime(2008, 9, 15);
+    Ledger().DailyUpdate(day);
+    EXPECT_EQ(Ledger().GetLine(cClubFinance::kThisMonth, 22), before + charge);
+
+    // Another club's ledger (no current user runs it) charges nothing.
+    cClubFinance other;
+    ASSERT_EQ(other.AttachToClub(sellerX), 0);
+    EXPECT_EQ(other.GetMonthlySquadCharge(), 0);
+}

@@ -149,6 +149,7 @@ TEST_F(SelectionTest, AShortSquadIsToppedUpOrPicksFromWhoIsThere)
     club.Personnel().RemoveSquadPlayer(club.Personnel().GetSquad().Get(0));
     EXPECT_FALSE(Pick());
     EXPECT_EQ(club.Personnel().GetSquad().GetLength(), 10);
+    EXPECT_EQ(club.FillSquadTo16(club.GetLeagueRef()), 10);
 }
 
 TEST_F(SelectionTest, IncompleteForABannedStarterGoneInjuredPlayersAndAShortBench)
