@@ -665,6 +665,11 @@ bool cClub::GetStaffFacts(ClubStaffFacts& out) const
     return true;
 }
 
+void cClub::BookTransaction(const RecordRef& to, int32_t amount, int32_t category)
+{
+    ClubTransaction(m_Ref, to, amount, category);
+}
+
 cClub* GetUserClub()
 {
     return Game().users.GetCurrentClub();

@@ -129,12 +129,13 @@ public:
     // The crowd value scaled by the league tier.
     uint32_t GetTierCrowd() const;
     uint32_t GetSeasonTicketHolders() const { return m_SeasonTicketHolders; }
+    void SetSeasonTicketHolders(uint32_t holders) { m_SeasonTicketHolders = holders; }
     uint16_t GetSeasonTicketPrice() const { return m_TicketPrices[0]; }
     uint16_t GetSecondTicketPrice() const { return m_TicketPrices[1]; }
     uint8_t GetRatingByte() const { return m_Rating; }
     void SetRatingByte(uint8_t rating) { m_Rating = rating; }
-    // The stored rating; the mean of the best eleven for a club not yet rated comes with the squad analysis.
-    int32_t GetRating() const { return m_Rating; }
+    // The stored rating byte, or while it is 0 the mean ability of the best eleven squad players.
+    int32_t GetRating() const;
     uint32_t GetLeagueOutlook() const { return m_LeagueOutlook; }
     uint32_t GetNextSquadReview() const { return m_NextSquadReview; }
     void SetNextSquadReview(uint32_t minute) { m_NextSquadReview = minute; }
@@ -159,14 +160,70 @@ public:
     // 7 penalties.
     RecordRef GetSetPieceSlot(int32_t slot) const { return m_SetPieceRoles[slot]; }
     void SetSetPieceSlot(int32_t slot, const RecordRef& player) { m_SetPieceRoles[slot] = player; }
+    // By role 0..7: 0 captain, 1 and 2 corners (left, right), 3 wide free kicks left, 4 central free kicks,
+    // 5 wide free kicks right, 6 deep free kicks, 7 penalties.
+    RecordRef GetSetPieceTaker(int32_t role) const;
+    // Empties role 0, 1 and 2 together, 3-5 together, 6 or 7.
+    void ClearSetPieceTaker(int32_t role);
     void ClearSetPieceTakers();
-    // Choosing the takers comes with the squad analysis.
-    void PickSetPieceTakers() {}
-    // The squad's quartile ranking comes with the squad analysis.
+    // The best of the selection's available outfield starters for the role; a holder among them keeps it.
+    void PickSetPieceTaker(int32_t role);
+    void PickSetPieceTakers();
+    // The player leaves his roles: each is picked anew.
+    void RepickRolesOf(const RecordRef& player);
+
+    // --- Squad analysis (club_squad.cpp)
+    static constexpr int32_t kAnalysisGroups = 11;
+    static constexpr int32_t kAnalysisListSize = 8;
+    struct SquadAnalysis
+    {
+        struct Entry
+        {
+            float score = 0.0f;
+            RecordRef player;
+        };
+        struct Group
+        {
+            uint8_t position = 0;
+            uint32_t places = 0;
+            uint32_t count = 0;
+            Entry entries[kAnalysisListSize];
+        };
+        uint32_t squadSize = 0;
+        uint32_t unlisted = 0; // squad players without status bit 0x0010
+        uint32_t listed = 0;
+        uint32_t groupCount = 0;
+        Group groups[kAnalysisGroups];
+    };
+    // The position groups of the club's tactic with the best players for each.
+    void AnalyseSquad(SquadAnalysis& out, bool includeInjured) const;
+    // The squad player of the highest ability (the first of equals).
+    RecordRef GetBestPlayer() const;
+    bool IsTopThreePlayer(const RecordRef& player) const;
+    // Among the first 15 of the squad by ability, highest first (a stable order among equals).
+    bool IsAmongBestFifteen(const RecordRef& player) const;
+    // 0..11 for the human manager's club from its physio and medical centre; 0 for other clubs.
+    int32_t GetMedicalScore() const;
+    // No player field keeps a rank in the squad, so there is nothing to record.
     void RefreshSquadRanking(int32_t /*flag*/) {}
-    // The count of available players per position category comes with the squad analysis; until then the
-    // counts stand.
-    void UpdatePositionCounts(const RecordRef& /*competition*/) {}
+    // Recounts the available players per position category for the competition.
+    void UpdatePositionCounts(const RecordRef& competition);
+    // More than 15 available players (the counts are refreshed first when all five are 0).
+    bool HasFullSquad(const RecordRef& competition = RecordRef());
+    // Squad status after a match: participants are the players who took part.
+    void UpdateSquadAfterMatch(const RecordRef* participants, int32_t count);
+    // A generated player of the position (1..18; another value keeps the one he is made with) joins the
+    // club without a contract; his reference, or empty when the players table can make no more.
+    RecordRef CreatePlayerAtPosition(int32_t position);
+    // Generated players until 16 are available (first for the tactic's places no available player holds):
+    // the number available then. Stops early when no more players can be made.
+    int32_t FillSquadTo16(const RecordRef& competition);
+    // The club's lineup for the competition, picked anew when it is incomplete; none without a tactic slot or
+    // when the pick fails.
+    cLineup* GetSelection(const RecordRef& competition);
+    // The tactic slot of the club's tactic reference, or none.
+    class cTactic* GetTacticSlot() const;
+
     // A friendly on a calendar day against the opponent, at home when home is 1; true when it is scheduled.
     // Fixtures come with the competitions, so none is scheduled yet.
     bool ArrangeFriendly(uint32_t /*day*/, const RecordRef& /*opponent*/, int32_t /*home*/) { return false; }
@@ -210,13 +267,13 @@ public:
     const cClubPersonnel& Personnel() const { return m_Personnel; }
 
     // People: what the players ask of their club.
-    // Not built yet: the club finances and the squad notices. Every club is in financial status 0, none has
-    // a full squad, its budget band stays, no squad notice has been given (date 0) and nothing is booked.
+    // Not built yet: the clubs' money ratings and the squad notices. Every club is in financial status 0, its
+    // budget band stays and no squad notice has been given (date 0).
     int32_t GetFinancialStatus() const { return 0; }
-    bool HasFullSquad() const { return false; }
     void RefreshBudgetBand() {}
     uint32_t GetSquadNoticeDate() const { return 0; }
-    void BookTransaction(const RecordRef& /*to*/, int32_t /*amount*/, int32_t /*category*/) {}
+    // The club pays (or, for income categories, receives) an amount through ClubTransaction.
+    void BookTransaction(const RecordRef& to, int32_t amount, int32_t category);
     // Not built yet: the club board. The chairman's first-name id and the board's budget band for its face;
     // false, as no board has them.
     bool GetBoardFaceFacts(uint32_t& /*chairmanFirstName*/, uint32_t& /*budgetBand*/) const { return false; }

@@ -24,6 +24,8 @@ public:
     float GetTrainingFactor(const RecordRef& /*course*/) const { return 0.0f; }
     bool GetMedicalLevel(int32_t& /*level*/) const { return false; }
     float GetMedicalFactor(const RecordRef& /*task*/) const { return 0.0f; }
+    // The medical centre's rating (its first rating), 0 without a centre.
+    float GetMedicalRating() const { return 0.0f; }
 };
 
 // The save pair of the human club's four centres. There are no centres yet (they come with the human

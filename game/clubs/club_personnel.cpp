@@ -7,7 +7,14 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/lineup.h"
+#include "game/clubs/tactics.h"
+#include "game/competitions/player_season_stats.h"
 #include "game/people/coach.h"
+#include "game/people/coaches_table.h"
+#include "game/people/injury.h"
+#include "game/people/managers_table.h"
+#include "game/people/physios_table.h"
+#include "game/people/scouts_table.h"
 #include "game/people/commercial_manager.h"
 #include "game/people/person.h"
 #include "game/people/physio.h"
@@ -571,6 +578,236 @@ int32_t cClubPersonnel::CountInjuredOfType(int32_t type) const
             ++count;
     }
     return count;
+}
+
+int32_t cClubPersonnel::ListAvailablePlayers(RecordRefList* list, const RecordRef& competition) const
+{
+    if (list) list->Allocate(list->GetCapacity() > 0 ? list->GetCapacity() : kSquadCapacity);
+    const RecordRef club = OwnRef();
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+    {
+        const cPlayer* player = m_Squad.Get(i).GetPlayer();
+        if (!player || !player->IsAtClub(club) || player->IsInjured()) continue;
+        if (competition.IsSet() && player->Discipline().IsSuspended(competition)) continue;
+        ++count;
+        if (list) list->Append(m_Squad.Get(i));
+    }
+    return count;
+}
+
+namespace
+{
+// Two passes over the squad: count, then (with a list) make it ready for them and one more and fill it.
+template <class Test> int32_t ListSquadWhere(const RecordRefList& squad, RecordRefList* list, Test test)
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < squad.GetLength(); ++i)
+        if (const cPlayer* player = squad.Get(i).GetPlayer(); player && test(*player)) ++count;
+    if (!list) return count;
+    list->Allocate(count + 1);
+    for (int32_t i = 0; i < squad.GetLength(); ++i)
+        if (const cPlayer* player = squad.Get(i).GetPlayer(); player && test(*player)) list->Append(squad.Get(i));
+    return count;
+}
+
+constexpr uint32_t kPlayerFlagInTreatment = 0x4000;
+constexpr uint32_t kInjuryDiagnosed = 0x200;
+} // namespace
+
+int32_t cClubPersonnel::ListInjuredPlayers(RecordRefList* list, bool skipInTreatment, int32_t mode) const
+{
+    return ListSquadWhere(m_Squad, list,
+                          [&](const cPlayer& p)
+                          {
+                              if (!p.IsInjured()) return false;
+                              if (skipInTreatment && (p.GetPlayerFlags() & kPlayerFlagInTreatment)) return false;
+                              // The injury record's flags sit from bit 8 of its first word.
+                              const bool diagnosed = (p.Injury().GetFirstWord() & kInjuryDiagnosed) != 0;
+                              return mode == 1 ? !diagnosed : mode == 2 ? diagnosed : true;
+                          });
+}
+
+int32_t cClubPersonnel::ListInjuredByFlag(RecordRefList& list, bool inTreatment) const
+{
+    ListSquadWhere(m_Squad, &list,
+                   [&](const cPlayer& p)
+                   { return p.IsInjured() && ((p.GetPlayerFlags() & kPlayerFlagInTreatment) != 0) == inTreatment; });
+    return list.GetLength();
+}
+
+int32_t cClubPersonnel::CountInjuredOfGrade(int32_t grade) const
+{
+    return ListSquadWhere(m_Squad, nullptr,
+                          [&](const cPlayer& p)
+                          { return p.IsInjured() && GetInjuryType(p.Injury().GetType()).grade == grade; });
+}
+
+RecordRef cClubPersonnel::GetTopScorer() const
+{
+    RecordRef best;
+    int32_t most = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+        if (const cPlayer* player = m_Squad.Get(i).GetPlayer())
+            if (const int32_t goals = player->SeasonStats().GetGoals(RecordRef(), kStatsAll); goals > most)
+            {
+                most = goals;
+                best = m_Squad.Get(i);
+            }
+    return best;
+}
+
+int32_t cClubPersonnel::ListStaffCandidates(uint16_t kind, RecordRefList& list) const
+{
+    static constexpr int32_t kCandidates = 15;
+    const cUserManager* user = g_GameCore ? Game().users.GetCurrentUser() : nullptr;
+    int32_t rating = user ? static_cast<int32_t>(user->GetRating()) : 0;
+    list.Allocate(kCandidates);
+    cGameCore& game = Game();
+    switch (kind)
+    {
+    case kKindScout:
+        game.scouts.Collect(&list, IsWithinTenPercent<cScout>, &rating);
+        break;
+    case kKindCoach:
+        game.coaches.Collect(&list, IsWithinTwentyPercent<cCoach>, &rating);
+        break;
+    case kKindPhysio:
+        game.physios.Collect(&list, IsWithinTenPercent<cPhysio>, &rating);
+        break;
+    default:
+        return 0;
+    }
+    return list.GetLength();
+}
+
+cTactic* cClubPersonnel::GetTacticForRef(const RecordRef& ref) const
+{
+    if (!g_GameCore) return nullptr;
+    cGameCore& game = Game();
+    if (ref.kind == kKindTactic) return game.tactics.GetSlot(ref.index);
+    cClub* club = ref.ClubOf();
+    if (!club) return nullptr;
+    const RecordRef managerRef = club->Personnel().GetManagerRef();
+    if (managerRef.IsOfKind(kKindUser))
+    {
+        cUserManager* user = managerRef.GetUser();
+        return user ? user->GetTacticSlot(user->GetTacticRef().index) : nullptr;
+    }
+    if (const cManager* manager = managerRef.IsManager() ? managerRef.GetManager() : nullptr)
+        return game.tactics.GetSlot(manager->GetTacticRef().index);
+    const cLineup* selection = club->GetSelection(club->GetLeagueRef());
+    return selection ? selection->GetTactic() : nullptr;
+}
+
+void cClubPersonnel::GetTopThreePlayers(RecordRef out[3]) const
+{
+    int32_t best[3] = {-1, -1, -1};
+    for (int32_t k = 0; k < 3; ++k)
+        out[k] = RecordRef();
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+    {
+        const cPlayer* player = m_Squad.Get(i).GetPlayer();
+        if (!player) continue;
+        const int32_t ability = player->CalcAbility();
+        for (int32_t k = 0; k < 3; ++k)
+            if (ability > best[k])
+            {
+                for (int32_t m = 2; m > k; --m)
+                {
+                    best[m] = best[m - 1];
+                    out[m] = out[m - 1];
+                }
+                best[k] = ability;
+                out[k] = m_Squad.Get(i);
+                break;
+            }
+    }
+}
+
+bool cClubPersonnel::GetBestPlayers(RecordRef* out, int32_t n, const RecordRef& player, int32_t category) const
+{
+    std::vector<RecordRef> order;
+    for (int32_t i = 0; i < m_Squad.GetLength() && i < kSquadCapacity; ++i)
+        order.push_back(m_Squad.Get(i));
+    const auto ability = [](const RecordRef& ref)
+    {
+        const cPlayer* p = ref.GetPlayer();
+        return p ? p->CalcAbility() : 0;
+    };
+    const auto inCategory = [category](const RecordRef& ref)
+    {
+        const cPlayer* p = ref.GetPlayer();
+        return p && (category == 5 || GetPositionCategory(p->GetPosition()) == category);
+    };
+    // The exchange sort over the places the category's players hold.
+    for (size_t i = 0; i < order.size(); ++i)
+        for (size_t k = 0; k < order.size(); ++k)
+            if (inCategory(order[i]) && inCategory(order[k]) && ability(order[k]) < ability(order[i]))
+                std::swap(order[i], order[k]);
+    bool found = false;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        out[i] = static_cast<size_t>(i) < order.size() ? order[static_cast<size_t>(i)] : RecordRef();
+        found = found || (player.IsSet() && out[i] == player);
+    }
+    return found;
+}
+
+RecordRef cClubPersonnel::GetWorstDisciplined() const
+{
+    RecordRef worst;
+    int32_t most = -1;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+        if (const cPlayer* p = m_Squad.Get(i).GetPlayer())
+        {
+            const cPlayerSeasonStats& stats = p->SeasonStats();
+            const int32_t score =
+                3 * stats.GetRedCards(RecordRef(), kStatsAll) + stats.GetYellowCards(RecordRef(), kStatsAll);
+            if (score > most)
+            {
+                most = score;
+                worst = m_Squad.Get(i);
+            }
+        }
+    return worst;
+}
+
+void cClubPersonnel::GetDisciplineTotals(int32_t* bookings, int32_t* sendingsOff) const
+{
+    int32_t yellow = 0, red = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+        if (const cPlayer* p = m_Squad.Get(i).GetPlayer())
+        {
+            yellow += p->SeasonStats().GetYellowCards(RecordRef(), kStatsAll);
+            red += p->SeasonStats().GetRedCards(RecordRef(), kStatsAll);
+        }
+    if (bookings) *bookings = yellow;
+    if (sendingsOff) *sendingsOff = red;
+}
+
+RecordRef cClubPersonnel::GetBestPerformer() const
+{
+    RecordRef best;
+    float top = 0.0f;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+        if (const cPlayer* p = m_Squad.Get(i).GetPlayer())
+            if (const float v = p->SeasonStats().GetAveragePerformance(RecordRef(), kStatsAll); v > top)
+            {
+                top = v;
+                best = m_Squad.Get(i);
+            }
+    return best;
+}
+
+int32_t cClubPersonnel::CountTransferListed() const
+{
+    return ListSquadWhere(m_Squad, nullptr, [](const cPlayer& p) { return p.IsTransferListed(); });
+}
+
+int32_t cClubPersonnel::CountWithStatus(uint32_t mask) const
+{
+    return ListSquadWhere(m_Squad, nullptr, [mask](const cPlayer& p) { return (p.GetSquadStatus() & mask) != 0; });
 }
 
 int32_t cClubPersonnel::CopySquadList(RecordRefList& list) const

@@ -85,6 +85,41 @@ public:
     int32_t CountPlayersAtPosition(int32_t position) const;
     // Injured players, of that injury type when it is not 0.
     int32_t CountInjuredOfType(int32_t type) const;
+    // The players who play for the club, are not injured and (for a competition) not suspended for it; the
+    // list (or none) is emptied and filled while it has room. Answers how many there are.
+    int32_t ListAvailablePlayers(RecordRefList* list, const RecordRef& competition) const;
+    // Injured players, optionally without those in treatment (player flag 0x4000); mode 1 only those not
+    // yet diagnosed (injury flag 0x200 clear), mode 2 only the diagnosed. The list is made ready for them and
+    // one more; answers their number.
+    int32_t ListInjuredPlayers(RecordRefList* list, bool skipInTreatment, int32_t mode) const;
+    // Injured players who are (or are not) in treatment; answers the list's length.
+    int32_t ListInjuredByFlag(RecordRefList& list, bool inTreatment) const;
+    // Injured players whose injury type has the grade letter 'A'..'E'.
+    int32_t CountInjuredOfGrade(int32_t grade) const;
+    // The squad's top scorer of the season over all competitions (first of equals); empty when none scored.
+    RecordRef GetTopScorer() const;
+    // Up to 15 scouts, coaches or physios (kind 6, 7, 8) whose rating suits the current human manager's;
+    // 0 for other kinds.
+    int32_t ListStaffCandidates(uint16_t kind, RecordRefList& list) const;
+    // A tactic reference: that slot of the game's tactics; a club or person: the tactic of the club's
+    // manager (a human manager's own slot), or without a manager its selection's tactic.
+    class cTactic* GetTacticForRef(const RecordRef& ref) const;
+    // The three highest abilities, best first (a holder is displaced only by a better player); empty
+    // references where the squad is shorter.
+    void GetTopThreePlayers(RecordRef out[3]) const;
+    // The squad in order with the players of the category (5: any) sorted among the places they hold,
+    // highest ability first; the first n into out (room for n). True when the player is among them.
+    bool GetBestPlayers(RecordRef* out, int32_t n, const RecordRef& player, int32_t category) const;
+    // The highest 3 x sendings-off + bookings over all competitions (first of equals), empty when the squad
+    // has no player.
+    RecordRef GetWorstDisciplined() const;
+    // The squad's bookings and sendings-off over all competitions; either out may be missing.
+    void GetDisciplineTotals(int32_t* bookings, int32_t* sendingsOff) const;
+    // The highest average performance above 0 over all competitions, empty when none.
+    RecordRef GetBestPerformer() const;
+    int32_t CountTransferListed() const;
+    // Squad players whose squad status has any bit of the mask.
+    int32_t CountWithStatus(uint32_t mask) const;
     // Appends the squad while the list has room; answers the list's length.
     int32_t CopySquadList(RecordRefList& list) const;
     // The mean character rating (0..1,000,000) of the squad players found, over the squad size; 0 for an

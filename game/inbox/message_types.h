@@ -7,6 +7,8 @@
 enum eMessageType : int32_t
 {
     // --- Clubs
+    kMsgTelevisedMatchFee = 662,
+    kMsgSummerDealOffer = 821,
 
     // --- People: computer managers and their boards
     kMsgManagerBookings = 189,

@@ -255,7 +255,7 @@ void cUserManager::OnLeaveClub(const RecordRef& old)
     // markets and contracts.
     if (club)
     {
-        m_Ledger.SettleIntoClub(*club);
+        m_Ledger.DetachFromClub();
         club->SetHumanManaged(false);
         club->SetDailyUpdateFlag(true);
         // A release through the club has already put a computer manager in his place.
@@ -286,9 +286,9 @@ void cUserManager::OnJoinClub(const RecordRef& ref)
     if (g_LogUser.GetUserRef() == GetRef()) g_LogUser.MoveToClub(ref);
     if (club) club->Personnel().HireStartingStaff();
     m_Centres.Setup(ref);
-    if (club) m_Ledger.OpenForClub(*club);
+    if (club) m_Ledger.AttachToClub(ref);
 
-    // The line-up's automatic pick from his tactic comes with team selection.
+    // The line-up is picked from his tactic as the tactic is filled.
     if (club && club->GetLineup()) club->GetLineup()->SetClubRef(ref);
     FillTacticFromLineup();
     TakeSetPieceOrderFromTactic();
@@ -603,9 +603,9 @@ void cUserManager::ApplySavedLineup()
     if (club && club->GetLineup())
     {
         club->GetLineup()->ReadSaveRecord(m_SavedLineup);
-        // As at the join, his club plays his current tactic slot; the one it pointed at may be gone with the
-        // user the load replaced.
-        if (cTactic* slot = GetTacticSlot(GetTacticRef().index)) club->GetLineup()->SetFromTactic(slot);
+        // His club plays his current tactic slot (the game's slot the record names is not his); the loaded
+        // starters and bench stay.
+        if (cTactic* slot = GetTacticSlot(GetTacticRef().index)) club->GetLineup()->SetTactic(slot);
     }
     m_HasSavedLineup = false;
 }

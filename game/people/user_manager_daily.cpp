@@ -127,7 +127,7 @@ int32_t cUserManager::DailyUpdate(const cGameDay& today, int32_t /*mode*/)
         if (club->Personnel().GetSquad().GetLength() > 0)
             SetRating(static_cast<uint32_t>(club->Personnel().GetAverageRating()));
     }
-    m_Ledger.DailyUpdate(GetRef());
+    m_Ledger.DailyUpdate(today);
 
     if (club)
     {

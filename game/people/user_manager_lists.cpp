@@ -266,8 +266,9 @@ int32_t cUserManager::FillTacticFromLineup()
     if (cLineup* lineup = club->GetLineup())
     {
         lineup->SetChanged(1);
-        lineup->AutoPick(slot, 22, cTactic::kSubstituteCount, club->GetLeagueRef());
-        slot->CopyFromLineup(club->GetRef());
+        // A pick that cannot fill the eleven places leaves the slot's players as they are.
+        if (lineup->AutoPick(slot, 22, cTactic::kSubstituteCount, club->GetLeagueRef()))
+            slot->CopyFromLineup(club->GetRef());
     }
 
     // The places are fitted from the squad itself, so the slot is a real team whatever the line-up holds.
@@ -327,16 +328,17 @@ int32_t cUserManager::FillTacticFromLineup()
 
 void cUserManager::ReplacePlayerInTactics(const RecordRef& player)
 {
-    const cClub* club = GetClub();
+    cClub* club = GetClub();
     if (!player.IsPlayer() || !club) return;
     for (cTactic& slot : m_Tactics)
     {
         const int32_t place = slot.FindPlayer(player);
         const int32_t substitute = place < 0 ? slot.FindSubstitute(player) : -1;
         if (place < 0 && substitute < 0) continue;
-        // Not built yet: a new player of the club's country for the place, made by the club; without a free
-        // squad player the place stays empty.
-        const RecordRef taker = FirstFreeSquadPlayer(club->Personnel().GetSquad(), slot);
+        // Without a free squad player the club makes a new one for the place (a substitute keeps the position
+        // he is made with); when the players table can make none the place stays empty.
+        RecordRef taker = FirstFreeSquadPlayer(club->Personnel().GetSquad(), slot);
+        if (!taker.IsSet()) taker = club->CreatePlayerAtPosition(place >= 0 ? slot.Place(place).code : 0);
         if (place >= 0)
             slot.SetPlayer(place, taker);
         else

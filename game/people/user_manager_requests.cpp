@@ -92,7 +92,7 @@ int32_t cUserManager::SackStaff(const RecordRef& staff)
     if (ours)
     {
         compensation = person->GetContractValue();
-        if (compensation != 0) m_Ledger.BookTransaction(clubRef, staff, compensation, kCompensationCategory);
+        if (compensation != 0) ClubTransaction(staff, clubRef, compensation, kCompensationCategory);
     }
 
     if (compensation != 0)

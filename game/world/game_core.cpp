@@ -340,7 +340,7 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
             Fail(which, title, result);
         }
     };
-    load(kCoreLoadTactics, tactics.LoadBin());
+    load(kCoreLoadTactics, tactics.LoadBin(m_assetRoot));
     load(kCoreLoadStadiums, stadiums.LoadBin(m_assetRoot));
     load(kCoreLoadManagers, managers.LoadBin(m_assetRoot));
     load(kCoreLoadCompetitions, compDefinitions.Load());

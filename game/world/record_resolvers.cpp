@@ -123,7 +123,7 @@ cFixture* RecordRef::GetFixture() const
 
 cTactic* RecordRef::GetTactic() const
 {
-    return nullptr; // the database tactics come with the clubs' tactics
+    return IsOfKind(kKindTactic) && g_GameCore ? Game().tactics.GetSlot(index) : nullptr;
 }
 
 cPersonSkill* RecordRef::GetSkill() const
@@ -392,6 +392,11 @@ void RecordRef::GetName(char* buffer, size_t size) const
     case kKindClub:
         if (const cClub* club = GetClub(); club && club->IsActive()) name = club->GetName();
         break;
+    case kKindTactic:
+        // A tactic without a name text goes by its formation's shape.
+        if (const cTactic* tactic = GetTactic(); tactic && tactic->IsDefined())
+            name = tactic->GetNameId() != 0 ? tactic->GetName() : tactic->GetFormationName();
+        break;
     case kKindStadium:
         if (const cStadium* stadium = GetStadium(); stadium && stadium->GetNameId() != 0)
             name = stadium->GetName();
@@ -428,8 +433,8 @@ void RecordRef::GetName(char* buffer, size_t size) const
         if (const cPhysioTask* task = GetPhysioReport()) name = GetTreatmentTypeName(task->GetTaskType());
         break;
     default:
-        // Competitions, tactics, centres, facility types, scout assignments and coach courses name themselves
-        // once their owners exist; until then their kind's name stands.
+        // Competitions, centres, facility types, scout assignments and coach courses name themselves once
+        // their owners exist; until then their kind's name stands.
         break;
     }
     CopyName(buffer, size, name, GetKindName());

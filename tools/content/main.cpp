@@ -11,6 +11,7 @@
 //   tolvane-content managers <source> <output.BIN>   (an explicit list; the world compiles its own managers)
 //   tolvane-content image <source> <output folder>   (the picture files the source names)
 //   tolvane-content messages <messages.txt> <texts folder> <asset root>   (every language's MESSAGES.*)
+//   tolvane-content tactics <source> <output.BIN>
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
 #include "tools/content/characteristics_writer.h"
@@ -21,6 +22,7 @@
 #include "tools/content/messages_writer.h"
 #include "tools/content/r2_text.h"
 #include "tools/content/string_table_writer.h"
+#include "tools/content/tactics_writer.h"
 #include "tools/content/world_compiler.h"
 
 #include <cstdio>
@@ -44,7 +46,8 @@ const char kUsage[] =
     "  tolvane-content disclosers <source> <output.BIN>\n"
     "  tolvane-content managers <source> <output.BIN>\n"
     "  tolvane-content image <source> <output folder>\n"
-    "  tolvane-content messages <messages.txt> <texts folder> <asset root>\n";
+    "  tolvane-content messages <messages.txt> <texts folder> <asset root>\n"
+    "  tolvane-content tactics <source> <output.BIN>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -210,6 +213,14 @@ int RunDisclosers(const std::vector<std::string>& args)
     return 0;
 }
 
+int RunTactics(const std::vector<std::string>& args)
+{
+    PlainSourceAndOutput(args);
+    content::WriteFileAtomically(
+        args[1], content::BuildTacticsFile(content::ParseTacticsText(ReadText(args[0]), args[0])));
+    return 0;
+}
+
 int RunManagers(const std::vector<std::string>& args)
 {
     PlainSourceAndOutput(args);
@@ -240,6 +251,7 @@ int main(int argc, char** argv)
         if (command == "managers") return RunManagers(args);
         if (command == "image") return content::RunImageCommand(args);
         if (command == "messages") return content::RunMessagesCommand(args);
+        if (command == "tactics") return RunTactics(args);
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)

@@ -294,7 +294,9 @@ TEST(HeadlessRun, EachFolderLoadsItsPlayersAfterItsClubs)
     options.clubFolders = {"HARLAND", "VALMORIE", "OBERSTRAND", "CASTELMARA"};
     const RunResult run = RunWith(options);
     EXPECT_EQ(run.exitCode, kHeadlessOk) << run.report;
-    EXPECT_NE(run.report.find(" clubs, 3 players\n"), std::string::npos) << run.report;
+    // The three of the folders, and the 999 generated players with which the clubs' empty squads are topped
+    // up as their set-piece takers are picked.
+    EXPECT_NE(run.report.find(" clubs, 1002 players\n"), std::string::npos) << run.report;
     EXPECT_NE(run.report.find("Players of ASSETS\\OBERSTRAND not loaded (4)\n"), std::string::npos)
         << run.report;
     // A folder without players is not a failure.

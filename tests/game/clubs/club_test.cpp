@@ -335,8 +335,9 @@ TEST(ClubSaveRecord, DistinctPatternRoundTripsByteForByte)
     cClub club;
     ASSERT_EQ(club.ReadSaveRecord(pattern.data(), pattern.size()), 0);
     const auto written = SaveOf(club);
+    // The position counts (476..480) are recounted as the record is written: none in an empty squad.
     for (size_t i = 0; i < pattern.size(); ++i)
-        EXPECT_EQ(written[i], pattern[i]) << "offset " << i;
+        EXPECT_EQ(written[i], i >= 476 && i < 481 ? 0 : pattern[i]) << "offset " << i;
 
     // The packed words decode as laid out.
     const uint32_t w424 = GetU32(pattern.data(), 424), w428 = GetU32(pattern.data(), 428);

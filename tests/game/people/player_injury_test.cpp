@@ -163,17 +163,18 @@ TEST_F(PlayerInjuryTest, RelapsesOnlyAfterAnInjuryAndWithAFullSquad)
     injured.CheckRelapse(injured.GetClub());
     EXPECT_EQ(injured.Injury().GetType(), 12);
 
-    // No club has a full squad until the club's squad rules exist: he stays fit, having drawn once.
+    // With a full squad (more than 15 available) his old injury comes back, and the club is told.
     for (const RecordRef& club : {computerRef, humanRef})
     {
         cPlayer& q = MakePlayer(club);
+        ASSERT_TRUE(q.GetClub()->HasFullSquad());
         q.Fields().lastInjuryWord = 10;
         SetRandomSeed(relapse);
         q.CheckRelapse(q.GetClub());
-        EXPECT_FALSE(q.IsInjured());
-        EXPECT_EQ(GetRandomSeed(), ParkMillerStep(relapse));
+        EXPECT_TRUE(q.IsInjured());
+        EXPECT_EQ(q.Injury().GetType(), 10);
     }
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Messages().size(), 2u);
 }
 
 TEST_F(PlayerInjuryTest, IllnessNeedsSeventeenAvailablePlayers)

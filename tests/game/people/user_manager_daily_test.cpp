@@ -56,7 +56,7 @@ TEST_F(UserDailyTest, MonthlyFinanceReviewScoresTheMoveAndReportsEachThresholdOn
         values.financeTrendScore = c.score;
         user.SetSavedValues(values);
         user.SetFlagsB((user.GetFlagsB() & ~0xFF00u) | c.marks);
-        user.Ledger().m_Totals[0] = c.balance;
+        user.Ledger().SetCurrentBalance(c.balance);
         Core().informer.Clear();
         user.MonthlyFinanceReview(first);
         EXPECT_EQ(user.GetFinanceTrendScore(), c.wantScore);
@@ -71,7 +71,7 @@ TEST_F(UserDailyTest, MonthlyFinanceReviewScoresTheMoveAndReportsEachThresholdOn
     }
 
     // Only on the first of the month, and only with a club.
-    user.Ledger().m_Totals[0] = 900000;
+    user.Ledger().SetCurrentBalance(900000);
     user.MonthlyFinanceReview(Day(cDateTime(2008, 10, 2)));
     EXPECT_FLOAT_EQ(user.GetLastReviewedBalance(), 100.0f);
     g_LogUser.LeavePendingClub();

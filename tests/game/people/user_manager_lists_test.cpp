@@ -63,6 +63,15 @@ protected:
         }
     }
 
+    // The players table makes no more generated players, so a short squad is not topped up when the club
+    // picks its line-up.
+    void UseUpGeneratedPlayers()
+    {
+        while (players.CreateGenerated(RecordRef()).IsSet())
+        {
+        }
+    }
+
     TestGame game;
     cPlayers& players = game.Core().players;
     cUsers& users = game.Core().users;
@@ -211,6 +220,7 @@ TEST_F(UserListsTest, HonoursStoreTheYearFrom2008AndListAtMostTheLimit)
 TEST_F(UserListsTest, JoiningFitsTheActiveSlotToTheSquadAndCopiesItToTheDefinedSlots)
 {
     AddSquad({8, 5, 1, 6, 5, 18, 11, 15, 12, 13, 3, 4, 9, 2});
+    UseUpGeneratedPlayers();
     const RecordRef stranger(950, kKindPlayer);
     struct PlaceCase
     {
@@ -242,6 +252,7 @@ TEST_F(UserListsTest, JoiningFitsTheActiveSlotToTheSquadAndCopiesItToTheDefinedS
     defined.SetRef(RecordRef(3, kKindTactic));
     defined.Place(0).code = 9;
     cTactic& undefined = *user->GetTacticSlot(2);
+    undefined.Reset(); // his slots start as copies of the game's tactics
     undefined.SetSubstitute(1, Player(3));
     const std::vector<uint8_t> undefinedBefore = SlotBytes(undefined);
 
@@ -271,10 +282,15 @@ TEST_F(UserListsTest, JoiningFitsTheActiveSlotToTheSquadAndCopiesItToTheDefinedS
 TEST_F(UserListsTest, APlayerWhoLeavesIsReplacedInEverySlotAndInTheSetPieceOrder)
 {
     AddSquad({5, 8, 1, 6});
+    UseUpGeneratedPlayers();
+    // His slots start as copies of the game's tactics: these start blank.
     cTactic& active = *user->GetTacticSlot(1);
+    active.Reset();
     cTactic& defined = *user->GetTacticSlot(3);
+    defined.Reset();
     defined.SetRef(RecordRef(3, kKindTactic));
     cTactic& undefined = *user->GetTacticSlot(2);
+    undefined.Reset(); // his slots start as copies of the game's tactics
     undefined.SetSubstitute(1, Player(3));
     active.Place(3).code = 6;
     user->SetClub(kClub);
@@ -282,15 +298,17 @@ TEST_F(UserListsTest, APlayerWhoLeavesIsReplacedInEverySlotAndInTheSetPieceOrder
     ASSERT_EQ(active.GetPlayer(3), Player(3));
     ASSERT_EQ(user->GetSetPieceEntry(7), Player(3));
 
-    // Nobody in the squad is free and the club makes no fill-in players yet: the place stays empty in both
+    // Nobody in the squad is free and the club can make no fill-in players: the place stays empty in both
     // defined slots; in the undefined slot he leaves the bench to the first squad player it does not hold.
     // His set-piece entry goes to the player in the highest place who is not listed: place 0.
+    // The human club's own penalty taker (picked with the new game) is not picked again.
+    const RecordRef penalties = Club().GetSetPieceSlot(7);
     Club().Personnel().RemovePerson(Player(3), 0);
     EXPECT_EQ(active.GetPlayer(3), RecordRef());
     EXPECT_EQ(defined.GetPlayer(3), RecordRef());
     EXPECT_EQ(undefined.GetSubstitute(1), Player(0));
     EXPECT_EQ(user->GetSetPieceEntry(7), Player(0));
-    EXPECT_EQ(Club().GetSetPieceSlot(7), RecordRef());
+    EXPECT_EQ(Club().GetSetPieceSlot(7), penalties);
 
     // When every player left in the slot is listed already, the entry is kept.
     cUserManager::SavedValues v = user->GetSavedValues();

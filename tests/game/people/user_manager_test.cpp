@@ -63,21 +63,14 @@ void FillDistinct(cUserManager& user)
     f.counterB = 0xB2;
     user.SetFields(f);
 
-    cClubFinance& ledger = user.Ledger();
-    for (int32_t i = 0; i < cClubFinance::kLineCount; ++i)
-        ledger.m_Lines[i] = 1000 + i;
-    for (int32_t i = 0; i < cClubFinance::kTotalCount; ++i)
-        ledger.m_Totals[i] = -2000 - i;
-    ledger.m_Club = RecordRef(33, kKindClub);
-    for (int32_t i = 0; i < cClubFinance::kSeriesCount; ++i)
-    {
-        ledger.m_SeriesA[i] = 300 + i;
-        ledger.m_SeriesB[i] = 400 + i;
-    }
-    ledger.m_Small[0] = 0x5151;
-    ledger.m_Small[1] = 0x5252;
-    ledger.m_Extra = -77;
-    ledger.m_LastWord = 0xBEEF;
+    // Every byte of the ledger's image distinct, the flag word within its saved bits.
+    uint8_t image[cClubFinance::kImageSize];
+    for (size_t i = 0; i < sizeof image; ++i)
+        image[i] = static_cast<uint8_t>(i * 7 + 3);
+    image[496] = 0xEF;
+    image[497] = 0xBE;
+    image[498] = image[499] = 0;
+    user.Ledger().ReadImage(image);
     user.SetCurrentUserFlag(1);
     user.ApplyForJob(RecordRef(21, kKindClub), 1);
     user.ApplyForJob(RecordRef(22, kKindClub), 0);
@@ -189,16 +182,11 @@ TEST_F(UserManagerTest, UserRecordRoundTripsEveryFieldAndLiesWhereTheLayoutSays)
     EXPECT_EQ(b.jobSecurity, a.jobSecurity);
     EXPECT_EQ(b.counterB, a.counterB);
 
-    const cClubFinance& la = user.Ledger();
-    const cClubFinance& lb = back->Ledger();
-    EXPECT_EQ(0, std::memcmp(la.m_Lines, lb.m_Lines, sizeof la.m_Lines));
-    EXPECT_EQ(0, std::memcmp(la.m_Totals, lb.m_Totals, sizeof la.m_Totals));
-    EXPECT_EQ(0, std::memcmp(la.m_SeriesA, lb.m_SeriesA, sizeof la.m_SeriesA));
-    EXPECT_EQ(0, std::memcmp(la.m_SeriesB, lb.m_SeriesB, sizeof la.m_SeriesB));
-    EXPECT_EQ(lb.m_Club, la.m_Club);
-    EXPECT_EQ(lb.m_Small[1], la.m_Small[1]);
-    EXPECT_EQ(lb.m_Extra, la.m_Extra);
-    EXPECT_EQ(lb.m_LastWord, la.m_LastWord);
+    uint8_t la[cClubFinance::kImageSize], lb[cClubFinance::kImageSize];
+    user.Ledger().WriteImage(la);
+    back->Ledger().WriteImage(lb);
+    EXPECT_EQ(la[8], static_cast<uint8_t>(8 * 7 + 3)); // the lines start after the 4 zero bytes
+    EXPECT_EQ(0, std::memcmp(la, lb, sizeof la));
     EXPECT_EQ(back->GetCurrentUserFlag(), 1);
     ASSERT_EQ(back->GetApplications().GetLength(), 2);
     EXPECT_EQ(back->GetApplications().GetRaw(0), 21u | cUserManager::kApplicationOffered);
@@ -279,9 +267,9 @@ TEST_F(UserManagerTest, UserRecordRoundTripsEveryFieldAndLiesWhereTheLayoutSays)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(raw.record.data())), "Alexandra");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(raw.record.data() + 64)), "Morrow-Vance");
     EXPECT_EQ(r.U32(128), 0u);
-    EXPECT_EQ(r.S32(132), 1000);
-    EXPECT_EQ(r.S32(500), -2000);
-    EXPECT_EQ(r.U16(572), 33);
+    uint8_t ledger[cClubFinance::kImageSize];
+    user.Ledger().WriteImage(ledger);
+    EXPECT_EQ(0, std::memcmp(raw.record.data() + 128, ledger, sizeof ledger));
     EXPECT_EQ(r.U32(624), 0xBEEFu);
     EXPECT_EQ(r.U8(628), 1);
     EXPECT_EQ(r.U32(632), 21u | 1u << 16);

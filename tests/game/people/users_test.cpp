@@ -239,7 +239,7 @@ TEST_F(UsersTest, JoiningAndLeavingAClub)
     EXPECT_EQ(users.AddUser(other, 0), RecordRef());
 
     // Leaving settles the ledger into the club, hands it back to the computer and releases the staff.
-    user.Ledger().m_Totals[0] = 1234567;
+    user.Ledger().SetCurrentBalance(1234567);
     g_LogUser.LeavePendingClub();
     EXPECT_EQ(user.GetClubRef(), RecordRef());
     EXPECT_EQ(g_LogUser.GetClubRef(), RecordRef());
@@ -273,6 +273,12 @@ TEST_F(UsersTest, ASavedGameBringsBackTheUserAndTheLineupOfHisClub)
     uint8_t lineup[cLineup::kSaveRecordSize];
     for (size_t i = 0; i < sizeof lineup; ++i)
         lineup[i] = static_cast<uint8_t>(i + 1);
+    // The record names the tactic the club plays: the human manager's current slot.
+    const cUserManager* user = users.GetCurrentUser();
+    ASSERT_NE(user, nullptr);
+    const uint32_t tactic = user->GetTacticSlot(user->GetTacticRef().index)->GetRef().ToWord();
+    for (size_t i = 0; i < 4; ++i)
+        lineup[i] = static_cast<uint8_t>(tactic >> (8 * i));
     clubs.Get(kClubA.index)->GetLineup()->ReadSaveRecord(lineup);
     const int32_t checksum = users.SumChecksums();
     ASSERT_EQ(RunSaveJob("USER.SAV", true, users), 0);

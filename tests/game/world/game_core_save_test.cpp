@@ -20,13 +20,17 @@ std::string ReadFile(const std::string& native)
 }
 
 // A new game on the sample world run for some days and saved; the file's bytes.
-std::string PlayAndSave(const SampleContent& content, int32_t seed, int32_t days, const char* file)
+// stateAfterSave: the generator's state right after the save, before the game is destroyed (taking the
+// generated players out of the game moves it).
+std::string PlayAndSave(const SampleContent& content, int32_t seed, int32_t days, const char* file,
+                        uint32_t* stateAfterSave = nullptr)
 {
     cGameCore core;
     StartSampleGame(core, seed);
     for (int32_t day = 0; day < days; ++day)
         EXPECT_TRUE(AdvanceOneDay(core));
     EXPECT_EQ(SaveThroughStep(core, content.File(file).c_str()), 0);
+    if (stateAfterSave) *stateAfterSave = GetRandomSeed();
     return ReadFile(content.Native(file));
 }
 } // namespace
@@ -44,8 +48,8 @@ TEST(GameCoreSave, TheSameSeedGivesTheSameFileAfterFourHundredDays)
 TEST(GameCoreSave, ALoadedGameSavesTheSameFileAndGoesOnAsBefore)
 {
     SampleContent content;
-    const std::string saved = PlayAndSave(content, 77, 30, "slot.sav");
-    const uint32_t state = GetRandomSeed();
+    uint32_t state = 0;
+    const std::string saved = PlayAndSave(content, 77, 30, "slot.sav", &state);
 
     // As the shell rebuilds the core before a load: a fresh Init with another seed, then the queued load.
     RecordingCore core;

@@ -10,6 +10,7 @@
 #include "game/world/currency.h"
 #include "scratch_root.h"
 #include "tools/content/disclosers_writer.h"
+#include "tools/content/tactics_writer.h"
 #include "tools/content/managers_writer.h"
 #include "tools/content/r2_text.h"
 #include "tools/content/record_file_writer.h"
@@ -266,6 +267,8 @@ protected:
     {
         root.Write("ASSETS/DISCLOSERS.BIN",
                    content::BuildDisclosersFile(std::vector<content::DiscloserRecord>(content::DiscloserRecord::kCount)));
+        // The database tactics come with the disclosers in every fixture world: an empty file is enough.
+        root.Write("ASSETS/TACTICS.BIN", content::BuildTacticsFile({}));
     }
     int32_t Init()
     {
