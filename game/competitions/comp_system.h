@@ -30,6 +30,9 @@ public:
     // Sets up the tables of every stage.
     int32_t KickStartTables() { return 0; }
     int32_t DailyUpdate() { return 0; }
+    // The season reset of 20 June: every stage's table loses its rows and its fixtures go (there are no
+    // stages yet); then every player's season statistics are cleared. 1.
+    int32_t ResetSeasonTables();
     int32_t GetChecksum() const { return 0; }
     // Appends a text to the competition log when logging is on; it is off.
     void Log(const char* /*text*/) {}

@@ -106,12 +106,12 @@ cStadium* RecordRef::GetStadium() const
 
 cPnPComp* RecordRef::GetCompetition() const
 {
-    return nullptr; // the competition definitions come with the competitions
+    return g_GameCore ? g_GameCore->compDefinitions.Find(*this) : nullptr;
 }
 
 cPnPComp* RecordRef::GetLeague() const
 {
-    return nullptr; // the competition definitions come with the competitions
+    return IsOfKind(kKindLeague) ? GetCompetition() : nullptr;
 }
 
 cFixture* RecordRef::GetFixture() const
@@ -284,9 +284,13 @@ cCountry* RecordRef::CountryOf() const
         return city ? city->GetCountryRef().GetCountry() : nullptr;
     }
     case kKindFixture:
+        return nullptr; // a fixture's competition comes with the fixture system
     case kKindLeague:
     case kKindCup:
-        return nullptr; // the competition's country; competitions come with the competitions
+    {
+        const cPnPComp* comp = GetCompetition();
+        return comp ? comp->GetCountryRef().GetCountry() : nullptr;
+    }
     case kKindClub:
         return countryOfClub(GetClub());
     case kKindClubBoard:
@@ -397,6 +401,10 @@ void RecordRef::GetName(char* buffer, size_t size) const
         if (const cCountry* country = GetCountry(); country && (country->GetFlags() & cCountry::kFlagsLoaded))
             name = country->GetName();
         break;
+    case kKindLeague:
+    case kKindCup:
+        if (const cPnPComp* comp = GetCompetition()) name = comp->GetName();
+        break;
     case kKindCoach:
     case kKindPhysio:
     case kKindCommercialManager:
@@ -414,7 +422,7 @@ void RecordRef::GetName(char* buffer, size_t size) const
         if (const cPhysioTask* task = GetPhysioReport()) name = GetTreatmentTypeName(task->GetTaskType());
         break;
     default:
-        // Persons, competitions, tactics, centres, facility types, skills, scout assignments, physio reports
+        // Persons, tactics, centres, facility types, skills, scout assignments, physio reports
         // and coach courses name themselves once their owners exist; until then their kind's name stands.
         break;
     }

@@ -279,6 +279,7 @@ public:
         for (CountryState& state : m_countries)
             AddListedAndDivisions(state);
         if (scale == eWorldScale::Large) AddLargeScaleClubs();
+        m_large = scale == eWorldScale::Large;
         return Lay();
     }
 
@@ -614,6 +615,7 @@ private:
             }
             image.files["ASSETS/MANAGERS.BIN"] = BuildManagersFile(records);
         }
+        if (!m_sources.competitions.empty()) image.files["ASSETS/competitions.bin"] = Competitions(texts);
         image.files["ASSETS/CLUBS.BIN"] = BuildRecordFile(ClubRecord::kSize, commonClubs);
         for (const auto& [folder, records] : folderClubs)
             image.files["ASSETS/" + folder + "/CLUBS.BIN"] = BuildRecordFile(ClubRecord::kSize, records);
@@ -634,7 +636,23 @@ private:
         return image;
     }
 
+    // A competition's folder must be a country's data folder, so a new game finds its clubs.
+    std::vector<uint8_t> Competitions(TextPool& texts) const
+    {
+        std::set<std::string> folders;
+        for (const CountryState& state : m_countries)
+            if (!state.source->folder.empty()) folders.insert(Upper(state.source->folder));
+        for (const CompetitionSource& c : m_sources.competitions)
+            if (!c.folder.empty() && !folders.count(Upper(c.folder)))
+                throw std::runtime_error("competition " + std::to_string(c.number) + ": no country has the folder " +
+                                         c.folder);
+        return BuildCompetitionsFile(BuildCompetitionRecords(
+            m_sources.competitions, m_large, [&texts](const std::string& text, bool russian)
+            { return texts.Add(text, russian ? eCodepage::Cp1251 : eCodepage::Cp1252); }));
+    }
+
     const WorldSources& m_sources;
+    bool m_large = false;
     std::vector<CountryState> m_countries;
     std::set<std::string> m_townNames;
     std::vector<City> m_cities;
@@ -840,6 +858,9 @@ WorldSources ReadWorldSources(const std::filesystem::path& folder)
     }
     const fs::path managers = folder / "managers.txt";
     if (fs::exists(managers)) sources.managers = ParseManagerNamesText(ReadText(managers), managers.string());
+    const fs::path competitions = folder / "competitions.txt";
+    if (fs::exists(competitions))
+        sources.competitions = ParseCompetitionsText(ReadText(competitions), competitions.string());
     const fs::path interface = folder / "interface";
     if (fs::is_directory(interface))
         for (const fs::directory_entry& entry : fs::directory_iterator(interface))

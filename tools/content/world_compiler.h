@@ -15,6 +15,8 @@
 //   players/*.txt             name lists of the players, one per nationality (players_writer.h)
 //   managers.txt              name pools of the computer managers (managers_writer.h); when present, every
 //                             club gets a manager of its own and ASSETS/MANAGERS.BIN is written
+//   competitions.txt          the competition definitions (competitions_writer.h); when present,
+//                             ASSETS/competitions.bin is written
 //
 // Country file, one "key: value" a line, '#' starts a comment line; fields after the first are separated by
 // '|', and named fields are "name=value":
@@ -43,6 +45,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/content/competitions_writer.h"
 #include "tools/content/players_writer.h"
 #include "tools/content/managers_writer.h"
 
@@ -116,6 +119,8 @@ struct WorldSources
     std::vector<PlayerNameList> playerNames;
     // Computer managers; no pools: no managers.
     ManagerSources managers;
+    // No competitions: no competitions.bin.
+    std::vector<CompetitionSource> competitions;
 };
 
 // Parsers of the readable forms; they throw std::runtime_error with "name:line: message".
