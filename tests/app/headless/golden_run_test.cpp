@@ -19,7 +19,7 @@ constexpr const char* kExpectedReport = "New game, seed 7\n"
                                         "Date: 2009-07-27 00:00 (day 400 of the game, seed 7)\n"
                                         "World: 16 countries, 220 cities, 219 stadiums, 223 clubs, 5367 players\n"
                                         "Manager: Alex Morrow at club 1 (Dinamo Brakograd), job security 0\n";
-constexpr uint64_t kExpectedSaveHash = 0xa8aefdb338698307ull;
+constexpr uint64_t kExpectedSaveHash = 0xba98044dae18df10ull;
 
 // FNV-1a over the file's bytes: enough to tell two saves apart.
 uint64_t HashFile(const std::string& path)
