@@ -3,6 +3,7 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/stadium.h"
+#include "game/competitions/pnp_comp.h"
 #include "game/people/coaches_table.h"
 #include "game/people/commercial_managers_table.h"
 #include "game/people/physios_table.h"
@@ -111,7 +112,8 @@ cPnPComp* RecordRef::GetCompetition() const
 
 cPnPComp* RecordRef::GetLeague() const
 {
-    return IsOfKind(kKindLeague) ? GetCompetition() : nullptr;
+    cPnPComp* comp = IsOfKind(kKindLeague) ? GetCompetition() : nullptr;
+    return comp && comp->IsLeague() ? comp : nullptr;
 }
 
 cFixture* RecordRef::GetFixture() const
