@@ -142,6 +142,8 @@ public:
     int32_t OnStageStart(cCompStage& stage);
     // A stage ends. 1.
     int32_t OnStageEnd(cCompStage& stage);
+    // Some stage of the definition has a play amount and has made its fixtures.
+    bool HasFixturesMade() const;
     // The definition's part of the daily stage: 0.
     int32_t DailyUpdate(bool newMonth);
 

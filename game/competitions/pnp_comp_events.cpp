@@ -27,3 +27,9 @@ int32_t cPnPComp::DailyUpdate(bool /*newMonth*/)
     m_Flags &= ~kFlagDayFlags;
     return 0;
 }
+
+bool cPnPComp::HasFixturesMade() const
+{
+    // Not built yet: a definition's stages are the competition system's; none has made its fixtures.
+    return false;
+}
