@@ -65,7 +65,9 @@ bool cCompStage::SetRules(uint32_t rules, uint32_t matchRules)
 {
     // The save form of a table holds fewer than 100 rows.
     if (PackedBits::Bits(rules, 10, 8) > kMaxTeamAmount) return false;
-    m_Rules = rules;
+    // The state bits are the stage's own.
+    constexpr uint32_t kState = 1u << 0 | 1u << 1 | 1u << 18 | 1u << 19 | 1u << 20;
+    m_Rules = (m_Rules & kState) | (rules & ~kState);
     m_MatchRules = matchRules;
     return true;
 }

@@ -41,8 +41,8 @@ public:
     // --- Rules ("comp rules" and "match rules" words)
     uint32_t GetRulesWord() const { return m_Rules; }
     uint32_t GetMatchRulesWord() const { return m_MatchRules; }
-    // The words as the competition object file gives them: false, and nothing changes, for a stage of more
-    // clubs than a table can save.
+    // The words as the competition object file gives them (the state bits stay the stage's): false, and
+    // nothing changes, for a stage of more clubs than a table can save.
     bool SetRules(uint32_t rules, uint32_t matchRules);
     bool IsStopped() const { return Bit(m_Rules, 0); }
     bool AreFixturesMade() const { return Bit(m_Rules, 1); }
