@@ -29,7 +29,8 @@
 //   towns: Kest Mar ... | wick dale ...      name pools of generated towns: start | end
 //   clubwords: Rovers United ...             generated club names: <town> <word>
 //   grounds: Park Road ...                   generated ground names: <town> <word>
-//   division: 1 | clubs=20                   a league (competition id) and its size; generated clubs fill it
+//   division: 1 | clubs=20 [| scale=large]   a league (competition id) and its size; generated clubs fill it
+//                                            (scale=large: only in the large world, two clubs to a town)
 //   city: Kestwick [| d=N | e=N]                 value E: the city's country id unless given
 //   stadium: Kestwick Park | city=Kestwick | capacity=38000
 //   club: Kestwick Rovers | stadium=Kestwick Park | league=1 | kit=Red, White | scheme=B-red
@@ -93,6 +94,8 @@ struct WorldDivision
 {
     uint32_t league = 0;
     int32_t clubs = 0;
+    // Only the large world has it ("scale=large"), filled with towns of two clubs.
+    bool largeOnly = false;
 };
 
 struct WorldCountry
