@@ -207,6 +207,28 @@ int32_t cPnPCompSystem::GetEuropeanComps(RecordRefList& list) const
     return list.GetLength();
 }
 
+int32_t cPnPCompSystem::IsClubInEurope(const RecordRef& club) const
+{
+    if (!g_GameCore) return 0;
+    StageTable table;
+    for (const cPnPComp& comp : *this)
+        if (comp.IsEuropean() && g_GameCore->compSystem.GetRunningStageTable(comp.GetNumber(), table))
+            for (const StageTable::Row& row : table.rows)
+                if (row.club == club) return 1;
+    return 0;
+}
+
+int32_t cPnPCompSystem::AllLeagueTablesFilled() const
+{
+    if (!g_GameCore) return 1;
+    StageTable table;
+    for (const cPnPComp& comp : *this)
+        if (comp.IsLeague() && g_GameCore->compSystem.GetRunningStageTable(comp.GetNumber(), table) &&
+            table.playAmount != 0 && table.rows.empty())
+            return 0;
+    return 1;
+}
+
 int32_t cPnPCompSystem::SaveChunk(cSaveStream& stream)
 {
     return SaveRecords(stream, kChunkTag, static_cast<uint16_t>(cPnPComp::kSaveRecordSize),

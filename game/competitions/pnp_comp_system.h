@@ -62,6 +62,10 @@ public:
     int32_t GetLeagues(RecordRefList& list, const RecordRef& country, bool runningOnly) const;
     int32_t GetCups(RecordRefList& list, const RecordRef& country) const;
     int32_t GetEuropeanComps(RecordRefList& list) const;
+    // 1 when the club stands in this year's table of a European definition's stage, else 0.
+    int32_t IsClubInEurope(const RecordRef& club) const;
+    // 0 while some running league stage has no rows in its table, else 1.
+    int32_t AllLeagueTablesFilled() const;
 
     int32_t SaveChunk(cSaveStream& stream);
     // 0; 19 for a record whose check value is not 1111 or a record count other than the definitions'; the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/competitions/pnp_comp_system.h"
+#include "game/people/player.h"
 #include "game/world/save_record.h"
 #include "support/save_job.h"
 #include "support/scratch_folder.h"
@@ -273,4 +274,31 @@ TEST(PnPCompSystem, SaveRoundTripsAndMarksExactlyTheChosenCountries)
     bad[2608] = 0;
     cRecordReader reader(bad.data(), bad.size());
     EXPECT_EQ(defs.Find(1)->ReadSaveRecord(reader), 19);
+}
+
+// The season reset runs once, on the new day of 20 June: the players' season statistics go (class 0 stays).
+TEST(PnPCompSystem, TheSeasonResetOfTwentiethJune)
+{
+    TestGame game;
+    cGameCore& core = game.Core();
+    cPlayer* player = nullptr;
+    for (int32_t i = 1; i <= core.players.GetHighestIndex() && !player; ++i)
+        player = core.players.Get(i);
+    ASSERT_NE(player, nullptr);
+    const auto day = [&](int month, int date, bool newDay)
+    {
+        player->SeasonStats().SetWord(0, 0, 7);
+        player->SeasonStats().SetWord(1, 0, 9);
+        core.clock.Start(cDateTime(2009, month, date));
+        core.clock.ClearFlags(cGameClock::kAllFlags);
+        if (newDay) core.clock.SetFlags(cGameClock::kNewDay);
+        EXPECT_EQ(core.compDefinitions.DailyUpdate(), 0);
+        return player->SeasonStats().GetWord(1, 0) == 0;
+    };
+    EXPECT_FALSE(day(6, 19, true));
+    EXPECT_FALSE(day(6, 20, false)) << "a second step of the day";
+    EXPECT_TRUE(day(6, 20, true));
+    EXPECT_EQ(player->SeasonStats().GetWord(0, 0), 7u);
+    EXPECT_TRUE(core.compDefinitions.AllLeagueTablesFilled());
+    EXPECT_EQ(core.compDefinitions.IsClubInEurope(RecordRef(1, kKindClub)), 0);
 }

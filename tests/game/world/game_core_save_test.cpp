@@ -16,13 +16,17 @@ std::string ReadFile(const std::string& native)
 }
 
 // A new game on the sample world run for some days and saved; the file's bytes.
-std::string PlayAndSave(const SampleContent& content, int32_t seed, int32_t days, const char* file)
+// The generator state of the saved game is given back through savedState: taking the players out of the
+// game draws from it.
+std::string PlayAndSave(const SampleContent& content, int32_t seed, int32_t days, const char* file,
+                        uint32_t* savedState = nullptr)
 {
     cGameCore core;
     StartSampleGame(core, seed);
     for (int32_t day = 0; day < days; ++day)
         EXPECT_TRUE(AdvanceOneDay(core));
     EXPECT_EQ(SaveThroughStep(core, content.File(file).c_str()), 0);
+    if (savedState) *savedState = GetRandomSeed();
     return ReadFile(content.Native(file));
 }
 } // namespace
@@ -40,8 +44,8 @@ TEST(GameCoreSave, TheSameSeedGivesTheSameFileAfterFourHundredDays)
 TEST(GameCoreSave, ALoadedGameSavesTheSameFileAndGoesOnAsBefore)
 {
     SampleContent content;
-    const std::string saved = PlayAndSave(content, 77, 30, "slot.sav");
-    const uint32_t state = GetRandomSeed();
+    uint32_t state = 0;
+    const std::string saved = PlayAndSave(content, 77, 30, "slot.sav", &state);
 
     // As the shell rebuilds the core before a load: a fresh Init with another seed, then the queued load.
     RecordingCore core;

@@ -256,6 +256,12 @@ protected:
         manager.country = 29;
         Write("ASSETS/MANAGERS.BIN", content::ManagerRecord::kSize, manager.Pack());
     }
+    // No competitions, and a common folder without clubs: a new game loads nothing more.
+    void WriteCompetitions()
+    {
+        root.Write("ASSETS/competitions.bin", content::BuildRecordFile(48, {}));
+        root.Write("ASSETS/CLUBS.BIN", content::BuildRecordFile(content::ClubRecord::kSize, {}));
+    }
     void WriteDisclosers()
     {
         root.Write("ASSETS/DISCLOSERS.BIN",
@@ -296,6 +302,7 @@ TEST_F(CoreOnFixture, AFailedWorldLoadIsReportedAndNoGameStartsOnIt)
     WriteCity();
     WriteManager();
     WriteDisclosers();
+    WriteCompetitions();
     ASSERT_EQ(Init(), 0);
     EXPECT_NE(titles.Get().find("PnP Initialise Stadiums\nProblem\nPnP Initialise Managers\nOK\n"),
               std::string::npos)
@@ -326,6 +333,7 @@ TEST_F(CoreOnFixture, AWholeWorldWithoutClubsStartsAGame)
     WriteStadium();
     WriteManager();
     WriteDisclosers();
+    WriteCompetitions();
     ASSERT_EQ(Init(), 0);
     EXPECT_EQ(core.GetLoadFailures(), 0u);
     EXPECT_EQ(core.InitPart2(0), 0);
