@@ -12,7 +12,8 @@ int32_t cClub::OnPromotion(const cCompStage* stage, const RecordRef& /*up*/)
     m_StatusWord = WithBits(m_StatusWord, 13, 1, 0);
     SetSeasonLeagueState(1);
     if (!stage) return 1;
-    if (const cPnPComp* definition = stage->GetPnPComp(); definition && definition->GetDivision() == 5) return 0;
+    if (const cPnPComp* definition = stage->GetPnPComp(); definition && definition->GetDivision() == 5)
+        return 0;
     // Not built yet: the board's and the news messages of a promotion or a title and the human manager's
     // career event.
     return 1;

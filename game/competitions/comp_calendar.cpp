@@ -135,7 +135,8 @@ int32_t cCompCalendar::RecomputeTimes(const std::vector<cCompStage*>& stages)
                 const cDateTime date = DateOf(*day);
                 if (day->time < stage->GetTemplateStart().GetMinutes()) stage->SetTemplateStart(date);
                 if (day->time > stage->GetTemplateEnd().GetMinutes()) stage->SetTemplateEnd(date);
-                stage->SetSingleYear(stage->GetTemplateStart().GetYear() == stage->GetTemplateEnd().GetYear());
+                stage->SetSingleYear(stage->GetTemplateStart().GetYear() ==
+                                     stage->GetTemplateEnd().GetYear());
             }
         }
     return 1;
@@ -156,10 +157,12 @@ void cCompCalendar::MoveToSeason(cCompStage& stage, const cDateTime& date)
 int32_t cCompCalendar::RunStageDay(cCompStage& stage, const cDateTime& date, uint32_t stepFlags) const
 {
     if (const cCompDay* fixed = FindDayRecord(stage, date, true)) ProcessDay(stage, *fixed, date, stepFlags);
-    if (const cCompDay* weekday = FindDayRecord(stage, date, false)) ProcessDay(stage, *weekday, date, stepFlags);
+    if (const cCompDay* weekday = FindDayRecord(stage, date, false))
+        ProcessDay(stage, *weekday, date, stepFlags);
     cDateTime next = date;
     next.NextDay();
-    if (const cCompDay* tomorrow = FindDayRecord(stage, next, false); tomorrow && tomorrow->Has(cCompDay::kMatch))
+    if (const cCompDay* tomorrow = FindDayRecord(stage, next, false);
+        tomorrow && tomorrow->Has(cCompDay::kMatch))
         stage.OnEveOfMatchDay(*tomorrow);
     return 0;
 }
@@ -202,7 +205,8 @@ const cCompDay* cCompCalendar::GetNthMatchDay(const cCompStage& stage, int32_t n
     return nullptr;
 }
 
-const cCompDay* cCompCalendar::FindNextDay(const cCompStage& stage, const cCompDay* after, uint32_t mask) const
+const cCompDay* cCompCalendar::FindNextDay(const cCompStage& stage, const cCompDay* after,
+                                           uint32_t mask) const
 {
     const int32_t first = after ? static_cast<int32_t>(after->dayIndex) + 1 : 1;
     for (int32_t i = first; i <= kLastDay && static_cast<size_t>(i) < m_Buckets.size(); ++i)
@@ -211,7 +215,8 @@ const cCompDay* cCompCalendar::FindNextDay(const cCompStage& stage, const cCompD
     return nullptr;
 }
 
-const cCompDay* cCompCalendar::FindPreviousDay(const cCompStage& stage, const cCompDay& before, uint32_t mask) const
+const cCompDay* cCompCalendar::FindPreviousDay(const cCompStage& stage, const cCompDay& before,
+                                               uint32_t mask) const
 {
     for (int32_t i = static_cast<int32_t>(before.dayIndex) - 1; i >= 1; --i)
         for (const std::unique_ptr<cCompDay>& day : GetBucket(i))
@@ -221,8 +226,10 @@ const cCompDay* cCompCalendar::FindPreviousDay(const cCompStage& stage, const cC
 
 int32_t cCompCalendar::DayIndexOfDate(const cCompStage& stage, const cDateTime& date)
 {
-    const bool bothIn2003 = stage.GetTemplateStart().GetYear() == 2003 && stage.GetTemplateEnd().GetYear() == 2003;
-    const int32_t p = ((date.GetYear() - stage.GetOfficialStart().GetYear() + (bothIn2003 ? 1 : 0)) % 2 + 2) % 2;
+    const bool bothIn2003 =
+        stage.GetTemplateStart().GetYear() == 2003 && stage.GetTemplateEnd().GetYear() == 2003;
+    const int32_t p =
+        ((date.GetYear() - stage.GetOfficialStart().GetYear() + (bothIn2003 ? 1 : 0)) % 2 + 2) % 2;
     cDateTime moved = date;
     moved.MoveToYear(kFirstTemplateYear + p);
     return moved.GetDayOfYear() + kSecondYearDays * p;

@@ -149,9 +149,9 @@ int32_t cCompStage::Start(const cDateTime& today)
     {
         char line[256];
         Log((kStars + "\n").c_str());
-        std::snprintf(line, sizeof line, "****  %d-%d-%d --- STARTING COMPETITION %s-%s [%d]\n", today.GetDay(),
-                      today.GetMonth(), today.GetYear(), GetDisplayName(), GetRoundTypeName(GetRoundType()),
-                      static_cast<int>(GetId().index));
+        std::snprintf(line, sizeof line, "****  %d-%d-%d --- STARTING COMPETITION %s-%s [%d]\n",
+                      today.GetDay(), today.GetMonth(), today.GetYear(), GetDisplayName(),
+                      GetRoundTypeName(GetRoundType()), static_cast<int>(GetId().index));
         Log(line);
         std::snprintf(line, sizeof line, "****  OFFICIAL STARTDATE ---- %d-%d-%d\n", m_OfficialStart.GetDay(),
                       m_OfficialStart.GetMonth(), m_OfficialStart.GetYear());
@@ -248,7 +248,8 @@ const cCompDay* cCompStage::FindRescheduleDay(const cCompDay& day, const RecordR
         const cDateTime date = RealDateOf(candidate);
         return !fixtures.HasClubFixtureOnDate(clubA, date) && !fixtures.HasClubFixtureOnDate(clubB, date);
     };
-    const uint32_t mask = day.Has(cCompDay::kRescheduleSecond) ? cCompDay::kRescheduleSecond : cCompDay::kReschedule;
+    const uint32_t mask =
+        day.Has(cCompDay::kRescheduleSecond) ? cCompDay::kRescheduleSecond : cCompDay::kReschedule;
     for (const cCompDay* candidate = calendar.FindNextDay(*this, &day, mask); candidate;
          candidate = calendar.FindNextDay(*this, candidate, mask))
         if (free(*candidate)) return candidate;
@@ -324,7 +325,8 @@ int32_t cCompStage::ReadRecord(cRecordReader& record)
         cCompTable* table;
         const char* name;
         size_t offset;
-    } tables[] = {{&m_ThisYear, "Comp Table", kThisYearOffset}, {&m_LastYear, "LY Comp Table", kLastYearOffset}};
+    } tables[] = {{&m_ThisYear, "Comp Table", kThisYearOffset},
+                  {&m_LastYear, "LY Comp Table", kLastYearOffset}};
     for (const auto& t : tables)
     {
         t.table->Reset();

@@ -215,11 +215,14 @@ int32_t cCompTable::Sort(int32_t mode)
             return a.key < b.key;
         case kSortRating:
             if (a.row.group != b.row.group) return a.row.group < b.row.group;
-            return ByClub(a, b, [](const cClub& c) { return c.GetRatingByte(); }, std::greater<>());
+            return ByClub(
+                a, b, [](const cClub& c) { return c.GetRatingByte(); }, std::greater<>());
         case kSortOrderKey:
-            return ByClub(a, b, [](const cClub& c) { return c.GetTableOrderKey(); }, std::greater<>());
+            return ByClub(
+                a, b, [](const cClub& c) { return c.GetTableOrderKey(); }, std::greater<>());
         default:
-            return ByClub(a, b, [](const cClub& c) { return c.GetNameIndex(); }, std::less<>());
+            return ByClub(
+                a, b, [](const cClub& c) { return c.GetNameIndex(); }, std::less<>());
         }
     };
     std::stable_sort(rows.begin(), rows.end(), less);
@@ -371,7 +374,8 @@ void cCompTable::WriteSaveRecord(cRecordWriter& out) const
         out.U8(at + 5, row.goalsFor);
         out.U8(at + 6, row.goalsAgainst);
         out.U8(at + 7, row.wins & 0x3F);
-        out.U32(at + 8, static_cast<uint32_t>(row.losses & 0x3F) | static_cast<uint32_t>(row.draws & 0x3F) << 6 |
+        out.U32(at + 8, static_cast<uint32_t>(row.losses & 0x3F) |
+                            static_cast<uint32_t>(row.draws & 0x3F) << 6 |
                             static_cast<uint32_t>(row.group & 0x3) << 12);
         at += kRowSize;
     }

@@ -69,8 +69,8 @@ public:
     cCompTable() = default;
     ~cCompTable() override = default;
 
-    // The whole table back to empty: forgets the stage, releases rows and slots and deletes the initial clubs.
-    // (The template's Clear releases only rows and slots, as Init does before sizing them again.)
+    // The whole table back to empty: forgets the stage, releases rows and slots and deletes the initial
+    // clubs. (The template's Clear releases only rows and slots, as Init does before sizing them again.)
     void Reset();
     // Capacity + 1 slots (at least 32): 0, or 4 when they cannot be had.
     int32_t Init(const char* name, int32_t capacity) { return cCollection::Init(name, capacity); }
@@ -97,8 +97,8 @@ public:
     cCompTableRow* AddClub(const RecordRef& club);
     // A zeroed row at the position: the position, or -999 when it is 0, not below the slot count or taken.
     int32_t CreateRowAt(int32_t position);
-    // Both clubs' rows take the fixture's result and the table is sorted by standings; 1, or 0 when a club has
-    // no row (the home row keeps its update).
+    // Both clubs' rows take the fixture's result and the table is sorted by standings; 1, or 0 when a club
+    // has no row (the home row keeps its update).
     int32_t EnterResult(cCompStage* stage, const cFixture& fixture);
 
     // Sorts the rows by the mode (other modes leave the table as it is); rows close up from position 1. 1.

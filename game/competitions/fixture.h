@@ -21,10 +21,10 @@ public:
     // The winning club, or the empty reference for a draw.
     RecordRef GetWinner() const
     {
-        const int32_t side = shootOutWinner != 0        ? shootOutWinner
-                             : homeGoals > awayGoals   ? 1
-                             : awayGoals > homeGoals   ? 2
-                                                       : 0;
+        const int32_t side = shootOutWinner != 0     ? shootOutWinner
+                             : homeGoals > awayGoals ? 1
+                             : awayGoals > homeGoals ? 2
+                                                     : 0;
         return side == 0 ? RecordRef() : RecordRef(side == 1 ? homeClub : awayClub, kKindClub);
     }
     bool IsDecidedOnPenalties() const { return shootOutWinner != 0; }

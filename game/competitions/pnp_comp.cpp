@@ -59,7 +59,8 @@ int32_t cPnPComp::ReadRecord(cRecordReader* record)
     cRecordReader& r = *record;
     const uint32_t w0 = r.U32(0), w40 = r.U32(40), w44 = r.U32(44);
 
-    m_Ref = RecordRef(static_cast<uint16_t>(Bits(w40, 14, 7)), Bits(w44, 29, 2) == 2 ? kKindCup : kKindLeague);
+    m_Ref =
+        RecordRef(static_cast<uint16_t>(Bits(w40, 14, 7)), Bits(w44, 29, 2) == 2 ? kKindCup : kKindLeague);
     m_FileValues[0] = Bits(r.U32(4), 0, 31);
     m_FileValues[1] = Bits(r.U32(8), 0, 31);
     m_FileCounts[0] = Bits(w44, 23, 3);
@@ -150,15 +151,9 @@ const char* cPnPComp::GetLongName() const
 
 bool cPnPComp::IsPlayableLeagueNumber(uint16_t number)
 {
-    switch (number)
-    {
-    case 1: case 2: case 3: case 4:
-    case 6: case 7: case 8: case 9: case 10: case 11:
-    case 13: case 14: case 16: case 17: case 19: case 20:
-        return true;
-    default:
-        return false;
-    }
+    // Numbers 1-4, 6-11, 13, 14, 16, 17, 19 and 20.
+    constexpr uint32_t kPlayable = 0x1b6fde;
+    return number < 32 && (kPlayable >> number & 1u) != 0;
 }
 
 int32_t cPnPComp::GetStatsClass() const
@@ -300,6 +295,7 @@ uint32_t cPnPComp::GetChecksum() const
         for (const StatHistoryEntry& e : list)
             sum += PackRef(e.club) + PackRef(e.subject) +
                    static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(e.firstDetail))) +
-                   static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(e.secondDetail))) + e.value;
+                   static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(e.secondDetail))) +
+                   e.value;
     return sum;
 }

@@ -240,9 +240,11 @@ int32_t cPnPCompSystem::LoadChunk(cSaveStream& stream)
     // The chosen countries are those whose definitions were in play.
     if (g_GameCore)
         for (const uint32_t id : cCountries::kPlayable)
-            if (cCountry* country = g_GameCore->countries.Get(static_cast<int32_t>(id))) country->SetPlayed(false);
+            if (cCountry* country = g_GameCore->countries.Get(static_cast<int32_t>(id)))
+                country->SetPlayed(false);
     int32_t count = 0;
-    int32_t result = BeginLoadRecords(stream, kChunkTag, static_cast<uint16_t>(cPnPComp::kSaveRecordSize), count);
+    int32_t result =
+        BeginLoadRecords(stream, kChunkTag, static_cast<uint16_t>(cPnPComp::kSaveRecordSize), count);
     if (result != 0) return result;
     // One record per definition, in number order: another count is another set of definitions.
     if (count != GetCount()) return kSaveErrRecordMismatch;
@@ -279,7 +281,8 @@ void cPnPCompSystem::GetAllClubs(const RecordRef& competition, std::vector<Recor
     clubs.clear();
     const cPnPComp* comp = Find(competition);
     StageTable table;
-    if (!comp || !g_GameCore || !g_GameCore->compSystem.GetRunningStageTable(comp->GetNumber(), table)) return;
+    if (!comp || !g_GameCore || !g_GameCore->compSystem.GetRunningStageTable(comp->GetNumber(), table))
+        return;
     for (const StageTable::Row& row : table.rows)
         if (row.club.IsSet() && std::find(clubs.begin(), clubs.end(), row.club) == clubs.end())
             clubs.push_back(row.club);

@@ -14,7 +14,8 @@ struct Texts
     std::map<std::string, uint16_t> ids;
     content::CompetitionTextId Callback()
     {
-        return [this](const std::string& text, bool) { return ids.emplace(text, ids.size() + 1).first->second; };
+        return [this](const std::string& text, bool)
+        { return ids.emplace(text, ids.size() + 1).first->second; };
     }
 };
 
@@ -27,15 +28,16 @@ uint32_t Word(const std::vector<uint8_t>& file, size_t record, size_t offset)
 
 TEST(CompetitionsWriter, CompilesTheListIntoPackedRecords)
 {
-    const std::string source = "# two divisions and a cup\n"
-                               "competition: 2 | league | country=29 | folder=HARLAND | division=2 | priority=90 "
-                               "| start=8 | up=1:3 | down.large=3:2\n"
-                               "name: Second | fr=Deuxieme\n"
-                               "competition: 3 | league | country=29 | folder=HARLAND | division=3 | large\n"
-                               "name: Third\n"
-                               "competition: 40 | cup | country=29 | folder=HARLAND | priority=95\n"
-                               "name: Cup\n"
-                               "long: The Cup\n";
+    const std::string source =
+        "# two divisions and a cup\n"
+        "competition: 2 | league | country=29 | folder=HARLAND | division=2 | priority=90 "
+        "| start=8 | up=1:3 | down.large=3:2\n"
+        "name: Second | fr=Deuxieme\n"
+        "competition: 3 | league | country=29 | folder=HARLAND | division=3 | large\n"
+        "name: Third\n"
+        "competition: 40 | cup | country=29 | folder=HARLAND | priority=95\n"
+        "name: Cup\n"
+        "long: The Cup\n";
     const std::vector<content::CompetitionSource> parsed = content::ParseCompetitionsText(source, "list");
     ASSERT_EQ(parsed.size(), 3u);
 
@@ -64,16 +66,19 @@ TEST(CompetitionsWriter, RefusesWhatTheGameCannotRead)
 {
     Texts texts;
     const auto build = [&](const std::string& source)
-    { return content::BuildCompetitionRecords(content::ParseCompetitionsText(source, "list"), false, texts.Callback()); };
+    {
+        return content::BuildCompetitionRecords(content::ParseCompetitionsText(source, "list"), false,
+                                                texts.Callback());
+    };
     const char* bad[] = {
-        "competition: 68 | league\nname: A\n",                          // beyond the table
-        "competition: 0 | cup\nname: A\n",                              // no number
+        "competition: 68 | league\nname: A\n",                               // beyond the table
+        "competition: 0 | cup\nname: A\n",                                   // no number
         "competition: 5 | league\nname: A\ncompetition: 5 | cup\nname: B\n", // twice
-        "competition: 5 | league\n",                                    // no name
-        "competition: 5\nname: A\n",                                    // no kind
-        "name: A\n",                                                    // before a competition
-        "competition: 5 | league | up=3\nname: A\n",                    // places missing
-        "competition: 5 | league | division=9\nname: A\n",              // 3 bits
+        "competition: 5 | league\n",                                         // no name
+        "competition: 5\nname: A\n",                                         // no kind
+        "name: A\n",                                                         // before a competition
+        "competition: 5 | league | up=3\nname: A\n",                         // places missing
+        "competition: 5 | league | division=9\nname: A\n",                   // 3 bits
         "competition: 5 | league | colour=red\nname: A\n",
     };
     for (const char* source : bad)

@@ -141,8 +141,8 @@ std::vector<uint8_t> CompetitionRecord::Pack() const
         PutLittleEndian(out, 28 + 2 * static_cast<size_t>(i), longNames[i], 2);
     }
     PutLittleEndian(out, 40,
-                    FieldBits(down.competition, 0, 7, "down competition") | FieldBits(country, 7, 7, "country") |
-                        FieldBits(number, 14, 7, "competition number") |
+                    FieldBits(down.competition, 0, 7, "down competition") |
+                        FieldBits(country, 7, 7, "country") | FieldBits(number, 14, 7, "competition number") |
                         FieldBits(up.competition, 21, 7, "up competition"));
     PutLittleEndian(out, 44,
                     FieldBits(startMonth, 0, 4, "start month") | FieldBits(priority, 4, 7, "priority") |
@@ -179,12 +179,13 @@ std::vector<CompetitionSource> ParseCompetitionsText(const std::string& text, co
     }
     for (const CompetitionSource& c : competitions)
         if (c.name.english.empty())
-            throw std::runtime_error(sourceName + ": competition " + std::to_string(c.number) + " has no name");
+            throw std::runtime_error(sourceName + ": competition " + std::to_string(c.number) +
+                                     " has no name");
     return competitions;
 }
 
-std::vector<CompetitionRecord> BuildCompetitionRecords(const std::vector<CompetitionSource>& sources, bool large,
-                                                       const CompetitionTextId& textId)
+std::vector<CompetitionRecord> BuildCompetitionRecords(const std::vector<CompetitionSource>& sources,
+                                                       bool large, const CompetitionTextId& textId)
 {
     std::vector<CompetitionRecord> records;
     std::set<uint32_t> numbers;

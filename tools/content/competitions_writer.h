@@ -69,7 +69,7 @@ std::vector<CompetitionSource> ParseCompetitionsText(const std::string& text, co
 
 // The records of the competitions of a world (large: the large world's), texts taken through textId.
 // Throws std::runtime_error for a number outside 1..67, a number given twice or a field that does not fit.
-std::vector<CompetitionRecord> BuildCompetitionRecords(const std::vector<CompetitionSource>& sources, bool large,
-                                                       const CompetitionTextId& textId);
+std::vector<CompetitionRecord> BuildCompetitionRecords(const std::vector<CompetitionSource>& sources,
+                                                       bool large, const CompetitionTextId& textId);
 std::vector<uint8_t> BuildCompetitionsFile(const std::vector<CompetitionRecord>& records);
 } // namespace content

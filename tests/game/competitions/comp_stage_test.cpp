@@ -43,13 +43,17 @@ TEST(CompStage, FixtureCounts)
         bool replay;
         int32_t fixtures;
     };
-    const Case cases[] = {{20, 1, 2, false, 380}, {20, 1, 2, true, 476}, {16, 5, 2, false, 16},
-                          {16, 5, 1, true, 11},   {4, 1, 0, false, 0}};
+    const Case cases[] = {{20, 1, 2, false, 380},
+                          {20, 1, 2, true, 476},
+                          {16, 5, 2, false, 16},
+                          {16, 5, 1, true, 11},
+                          {4, 1, 0, false, 0}};
     for (const Case& c : cases)
     {
         cCompStage stage;
         ASSERT_TRUE(stage.SetRules(Rules(c.teams, c.roundType), MatchRules(c.playAmount, c.replay)));
-        EXPECT_EQ(stage.GetFixtureCount(), c.fixtures) << c.teams << " " << c.roundType << " " << c.playAmount;
+        EXPECT_EQ(stage.GetFixtureCount(), c.fixtures)
+            << c.teams << " " << c.roundType << " " << c.playAmount;
     }
 }
 
@@ -95,7 +99,8 @@ protected:
             indexes.push_back(row.club);
         std::sort(indexes.begin(), indexes.end());
         for (cCompTableRow& row : table)
-            row.points = static_cast<uint8_t>(100 - (std::find(indexes.begin(), indexes.end(), row.club) - indexes.begin()));
+            row.points = static_cast<uint8_t>(
+                100 - (std::find(indexes.begin(), indexes.end(), row.club) - indexes.begin()));
         table.Sort(cCompTable::kSortStandings);
     }
 

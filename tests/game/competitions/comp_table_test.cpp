@@ -188,7 +188,8 @@ TEST_F(CompTableTest, EverySortMode)
     fill();
     table.Sort(cCompTable::kSortRandom);
     const std::vector<int32_t> random = Order();
-    std::vector<int32_t> groupOne(random.begin(), random.begin() + 3), groupTwo(random.begin() + 3, random.end());
+    std::vector<int32_t> groupOne(random.begin(), random.begin() + 3),
+        groupTwo(random.begin() + 3, random.end());
     std::sort(groupOne.begin(), groupOne.end());
     std::sort(groupTwo.begin(), groupTwo.end());
     EXPECT_EQ(groupOne, (std::vector<int32_t>{1, 2, 3}));

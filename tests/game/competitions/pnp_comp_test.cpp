@@ -89,9 +89,11 @@ TEST(PnPComp, ReadRecordDecodesKindNumberAndFlags)
         bool european, league;
     };
     const Case cases[] = {
-        {40, 2, kKindCup, false, false},   {5, 0, kKindLeague, false, true},   {5, 1, kKindLeague, false, true},
-        {5, 3, kKindLeague, false, true},  {21, 2, kKindCup, false, true},     {22, 0, kKindLeague, false, false},
-        {31, 2, kKindCup, true, false},    {32, 0, kKindLeague, true, false},  {1, 0, kKindLeague, false, true},
+        {40, 2, kKindCup, false, false},  {5, 0, kKindLeague, false, true},
+        {5, 1, kKindLeague, false, true}, {5, 3, kKindLeague, false, true},
+        {21, 2, kKindCup, false, true},   {22, 0, kKindLeague, false, false},
+        {31, 2, kKindCup, true, false},   {32, 0, kKindLeague, true, false},
+        {1, 0, kKindLeague, false, true},
     };
     for (const Case& c : cases)
     {
@@ -145,10 +147,11 @@ TEST(PnPComp, ClassesOfTheCompetitionNumbers)
         int32_t statsClass;
         bool domesticCup, leagueCup;
     };
-    const Case cases[] = {{3, false, kStatsLeague, false, false}, {31, true, kStatsEuropeanLeague, false, false},
-                          {32, true, kStatsEuropeanCup, false, false}, {30, true, kStatsLeagueCup, false, true},
-                          {64, true, kStatsLeagueCup, false, true}, {66, true, kStatsLeagueCup, false, true},
-                          {40, true, kStatsDomesticCup, true, false}};
+    const Case cases[] = {
+        {3, false, kStatsLeague, false, false},      {31, true, kStatsEuropeanLeague, false, false},
+        {32, true, kStatsEuropeanCup, false, false}, {30, true, kStatsLeagueCup, false, true},
+        {64, true, kStatsLeagueCup, false, true},    {66, true, kStatsLeagueCup, false, true},
+        {40, true, kStatsDomesticCup, true, false}};
     for (const Case& c : cases)
     {
         const std::unique_ptr<cPnPComp> read = Read(WithKindBits(Record(c.number).Pack(), c.cup ? 2 : 0));
@@ -158,7 +161,8 @@ TEST(PnPComp, ClassesOfTheCompetitionNumbers)
         EXPECT_EQ(comp.IsLeagueCup(), c.leagueCup) << c.number;
     }
     for (uint16_t n = 1; n <= 21; ++n)
-        EXPECT_EQ(cPnPComp::IsPlayableLeagueNumber(n), n != 5 && n != 12 && n != 15 && n != 18 && n != 21) << n;
+        EXPECT_EQ(cPnPComp::IsPlayableLeagueNumber(n), n != 5 && n != 12 && n != 15 && n != 18 && n != 21)
+            << n;
 }
 
 // Competition numbers are 7 bits in the file, but the table holds 1..67.
