@@ -158,13 +158,14 @@ int32_t cCompTable::CreateRowAt(int32_t position)
 
 int32_t cCompTable::EnterResult(cCompStage* stage, const cFixture& fixture)
 {
+    // The points come from the stage given, else from the table's own; without either there are none.
+    const cCompStage* rules = stage ? stage : m_Stage;
     cCompTableRow* home = FindClubRow(RecordRef(fixture.homeClub, kKindClub));
-    if (!home) return 0;
-    const cCompStage& rules = stage ? *stage : *m_Stage;
-    home->AddResult(rules, fixture);
+    if (!home || !rules) return 0;
+    home->AddResult(*rules, fixture);
     cCompTableRow* away = FindClubRow(RecordRef(fixture.awayClub, kKindClub));
     if (!away) return 0;
-    away->AddResult(rules, fixture);
+    away->AddResult(*rules, fixture);
     Sort(kSortStandings);
     if (stage) stage->CountMatchPlayed();
     return 1;

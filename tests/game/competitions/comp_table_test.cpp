@@ -130,6 +130,14 @@ TEST_F(CompTableTest, EnteringAResultSortsTheTableAndCountsTheMatch)
     EXPECT_EQ(table.EnterResult(&stage, Fixture(0, 5, 1, 0)), 0);
     EXPECT_EQ(table.FindClubRow(clubs[0])->points, 3);
     EXPECT_EQ(stage.GetMatchesPlayed(), 1u);
+    // Without a stage given the table's own points stand; a table of no stage takes no result.
+    EXPECT_EQ(table.EnterResult(nullptr, Fixture(1, 2, 1, 1)), 1);
+    EXPECT_EQ(table.FindClubRow(clubs[1])->points, 1);
+    cCompTable loose;
+    ASSERT_EQ(loose.Init("Comp Table", 4), 0);
+    loose.AddClub(clubs[0]);
+    loose.AddClub(clubs[1]);
+    EXPECT_EQ(loose.EnterResult(nullptr, Fixture(0, 1, 1, 0)), 0);
 }
 
 TEST_F(CompTableTest, EverySortMode)
