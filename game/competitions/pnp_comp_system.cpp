@@ -28,6 +28,11 @@ bool StageHasPlayAmount(const cPnPComp& comp)
     return g_GameCore && g_GameCore->compSystem.GetRunningStageTable(comp.GetNumber(), table) &&
            table.playAmount != 0;
 }
+// A list given without room is sized for every definition; one with room is filled while it lasts.
+void MakeReady(RecordRefList& list, int32_t definitions)
+{
+    if (list.GetCapacity() <= 0 && definitions > 0) list.Allocate(definitions);
+}
 } // namespace
 
 cPnPCompSystem::cPnPCompSystem()
@@ -171,6 +176,7 @@ cPnPComp* cPnPCompSystem::Find(const RecordRef& competition) const
 
 int32_t cPnPCompSystem::GetComps(RecordRefList& list, const RecordRef& country, bool inPlayOnly) const
 {
+    MakeReady(list, GetCount());
     for (const cPnPComp& comp : *this)
     {
         if (!OfCountry(comp, country)) continue;
@@ -182,6 +188,7 @@ int32_t cPnPCompSystem::GetComps(RecordRefList& list, const RecordRef& country, 
 
 int32_t cPnPCompSystem::GetLeagues(RecordRefList& list, const RecordRef& country, bool runningOnly) const
 {
+    MakeReady(list, GetCount());
     for (const cPnPComp& comp : *this)
     {
         if (!comp.IsLeague() || !OfCountry(comp, country)) continue;
@@ -195,6 +202,7 @@ int32_t cPnPCompSystem::GetLeagues(RecordRefList& list, const RecordRef& country
 
 int32_t cPnPCompSystem::GetCups(RecordRefList& list, const RecordRef& country) const
 {
+    MakeReady(list, GetCount());
     for (const cPnPComp& comp : *this)
         if (comp.IsCup() && OfCountry(comp, country)) list.Append(comp.GetRef());
     return list.GetLength();
@@ -202,6 +210,7 @@ int32_t cPnPCompSystem::GetCups(RecordRefList& list, const RecordRef& country) c
 
 int32_t cPnPCompSystem::GetEuropeanComps(RecordRefList& list) const
 {
+    MakeReady(list, GetCount());
     for (const cPnPComp& comp : *this)
         if (comp.IsEuropean()) list.Append(comp.GetRef());
     return list.GetLength();

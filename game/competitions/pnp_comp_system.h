@@ -56,8 +56,9 @@ public:
     cPnPComp* Find(const RecordRef& competition) const;
     cPnPComp* Find(int32_t number) const { return Get(number); }
 
-    // Lists, in number order, while the list has room; each answers the list's length. A country reference
-    // that is not a non-empty kind-18 one means every country.
+    // Lists, in number order, while the list has room (a list without room is sized for every definition);
+    // each answers the list's length. A country reference that is not a non-empty kind-18 one means every
+    // country.
     int32_t GetComps(RecordRefList& list, const RecordRef& country, bool inPlayOnly) const;
     int32_t GetLeagues(RecordRefList& list, const RecordRef& country, bool runningOnly) const;
     int32_t GetCups(RecordRefList& list, const RecordRef& country) const;

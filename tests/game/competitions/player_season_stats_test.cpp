@@ -6,8 +6,8 @@
 #include <map>
 
 #include "game/clubs/club.h"
-#include "support/test_game.h"
 #include "game/world/save_record.h"
+#include "support/test_game.h"
 
 namespace
 {

@@ -238,6 +238,10 @@ TEST(PnPCompSystem, SampleDefinitionsAndTheCountriesOfANewGame)
     EXPECT_EQ(core.countries.Get(76)->ListLeagues(&leagues, 0), 2);
     RecordRefList cups(20);
     EXPECT_EQ(core.countries.Get(76)->ListCups(&cups), 2);
+    RecordRefList european;
+    EXPECT_EQ(defs.GetEuropeanComps(european), 2);
+    RecordRefList all;
+    EXPECT_EQ(defs.GetComps(all, RecordRef(), false), defs.GetCount());
 }
 
 TEST(PnPCompSystem, SaveRoundTripsAndMarksExactlyTheChosenCountries)
