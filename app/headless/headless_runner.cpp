@@ -89,11 +89,10 @@ int32_t CountJobOffers(const cUserManager& user)
 }
 } // namespace
 
-const std::vector<std::string>& SampleClubFolders()
+const std::vector<int32_t>& PlayableCountries()
 {
-    static const std::vector<std::string> folders = {
-        "HARLAND", "VALMORIE", "OBERSTRAND", "CASTELMARA", "CALEDRUN", "SORVANTA", ""};
-    return folders;
+    static const std::vector<int32_t> countries(std::begin(cCountries::kPlayable), std::end(cCountries::kPlayable));
+    return countries;
 }
 
 cHeadlessGame::cHeadlessGame(CoreFactory factory) : m_factory(std::move(factory))
@@ -128,20 +127,14 @@ int32_t cHeadlessGame::MakeCore(const std::string& contentFolder, int32_t seed)
 }
 
 int32_t cHeadlessGame::NewGame(const std::string& contentFolder, int32_t seed,
-                               const std::vector<std::string>& clubFolders)
+                               const std::vector<int32_t>& countries)
 {
-    m_folderFailures.clear();
-    m_playerFolderFailures.clear();
     if (const int32_t result = MakeCore(contentFolder, seed); result != 0) return result;
-    const std::string assets = std::string(m_core->GetAssetRoot()) + "\\ASSETS";
-    // Each folder's players follow its clubs, so that a player finds his club.
-    for (const std::string& folder : clubFolders)
+    for (const int32_t id : countries)
     {
-        const std::string path = folder.empty() ? assets : assets + "\\" + folder;
-        if (const int32_t result = m_core->clubs.LoadBin(path.c_str()); result != 0)
-            m_folderFailures.emplace_back(folder, result);
-        const int32_t players = m_core->players.LoadBin(path.c_str());
-        if (players != 0 && players != kRecordFileMissing) m_playerFolderFailures.emplace_back(folder, players);
+        cCountry* country = m_core->countries.Get(id);
+        if (!country) return 4;
+        country->SetPlayed(true);
     }
     return m_core->InitPart2(0);
 }
@@ -347,8 +340,8 @@ const char* HeadlessUsage()
            "  --days N        days to advance (default 1)\n"
            "  --load FILE     continue the game saved in FILE instead of starting a new one\n"
            "  --save FILE     save the game to FILE at the end\n"
-           "  --club-folders A,B,...  folders under ASSETS whose clubs and players a new game loads (an empty\n"
-           "                  name is ASSETS itself; default: the sample world's)\n"
+           "  --countries A,B,...  ids of the countries a new game chooses (default: the six playable ones; an\n"
+           "                  empty list chooses none)\n"
            "  --user-club N   a new game's human manager joins the club with index N\n"
            "  --bench-save N  at the end, save and load the game N times and print the least and the median\n"
            "                  time of each job\n"
@@ -387,7 +380,7 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
             continue;
         }
         if (arg != "--content" && arg != "--load" && arg != "--save" && arg != "--seed" && arg != "--days" &&
-            arg != "--club-folders" && arg != "--user-club" && arg != "--bench-save" && arg != "--language" &&
+            arg != "--countries" && arg != "--user-club" && arg != "--bench-save" && arg != "--language" &&
             arg != "--show-message")
         {
             error = "unknown option " + arg;
@@ -405,8 +398,21 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
             options.loadFile = value;
         else if (arg == "--save")
             options.saveFile = value;
-        else if (arg == "--club-folders")
-            options.clubFolders = SplitList(value);
+        else if (arg == "--countries")
+        {
+            options.countries.clear();
+            // An empty list chooses no country: only the European competitions are in play.
+            for (const std::string& part : *value ? SplitList(value) : std::vector<std::string>())
+            {
+                int32_t id = 0;
+                if (!ParseInt(part.c_str(), id) || id <= 0)
+                {
+                    error = std::string("bad country list: ") + value;
+                    return kHeadlessUsage;
+                }
+                options.countries.push_back(id);
+            }
+        }
         else if (arg == "--seed")
         {
             if (!ParseInt(value, options.seed))
@@ -531,13 +537,7 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
     }
     else
     {
-        const int32_t result = game.NewGame(options.contentFolder, options.seed, options.clubFolders);
-        for (const auto& [folder, answer] : game.GetClubFolderFailures())
-            std::fprintf(out, "Clubs of ASSETS%s%s not loaded (%d)\n", folder.empty() ? "" : "\\",
-                         folder.c_str(), answer);
-        for (const auto& [folder, answer] : game.GetPlayerFolderFailures())
-            std::fprintf(out, "Players of ASSETS%s%s not loaded (%d)\n", folder.empty() ? "" : "\\",
-                         folder.c_str(), answer);
+        const int32_t result = game.NewGame(options.contentFolder, options.seed, options.countries);
         if (result != 0)
         {
             std::fprintf(out, "The game world could not be loaded from %s (%d)\n",

@@ -12,10 +12,8 @@
 #include "game/world/game_core.h"
 #include "game/world/game_load.h"
 
-// The folders under ASSETS whose "CLUBS.BIN" a new game loads ("" is ASSETS itself): the six playable
-// countries' folders of the sample world and its common folder. The competition definitions will name the
-// folders of the chosen countries; until they exist, the runner stands in for them with this list.
-const std::vector<std::string>& SampleClubFolders();
+// The countries a new game chooses unless told otherwise: the six with playable leagues.
+const std::vector<int32_t>& PlayableCountries();
 
 // A game run without a window: a game core built on a content folder and advanced day by day the way the
 // shell's advance-time hook and main loop do it. Files are named by native paths; while the game exists
@@ -33,21 +31,12 @@ public:
     cHeadlessGame(const cHeadlessGame&) = delete;
     cHeadlessGame& operator=(const cHeadlessGame&) = delete;
 
-    // A new core on the content folder, initialised, given the clubs of the club folders and set up for a new
-    // game with the seed. 0; Init's own answer when it failed; 4 when the world could not be loaded for a
-    // game. A club folder that cannot be loaded is only noted (GetClubFolderFailures).
+    // A new core on the content folder, initialised, with the countries chosen as the new-game screens choose
+    // them (their flag bit 0), and set up for a new game with the seed: the competitions of those countries
+    // load their clubs and players. 0; Init's own answer when it failed; 4 when the world could not be loaded
+    // for a game (a country id that names no country included).
     int32_t NewGame(const std::string& contentFolder, int32_t seed,
-                    const std::vector<std::string>& clubFolders = SampleClubFolders());
-    // Club folders that could not be loaded by the last NewGame, with the loader's answer.
-    const std::vector<std::pair<std::string, int32_t>>& GetClubFolderFailures() const
-    {
-        return m_folderFailures;
-    }
-    // Folders whose "PLAYERS.BIN" was refused by the last NewGame (a folder without one is not noted).
-    const std::vector<std::pair<std::string, int32_t>>& GetPlayerFolderFailures() const
-    {
-        return m_playerFolderFailures;
-    }
+                    const std::vector<int32_t>& countries = PlayableCountries());
     // The human manager made through the player's profile, as the new-game screens make him, joins the club
     // with the given index under a three-year contract. 0; 4 without a game, a club of that index or a
     // manager.
@@ -98,8 +87,6 @@ private:
     int32_t m_lastStepResult = 0;
     int32_t m_lastStepStage = 0;
     double m_lastJobSeconds = 0;
-    std::vector<std::pair<std::string, int32_t>> m_folderFailures;
-    std::vector<std::pair<std::string, int32_t>> m_playerFolderFailures;
     // Until the contract list keeps contracts, the runner keeps the human manager's.
     std::unique_ptr<cUserContract> m_userContract;
     int32_t m_language = 0;
@@ -115,7 +102,7 @@ struct HeadlessOptions
     int32_t days = 1;
     std::string loadFile;
     std::string saveFile;
-    std::vector<std::string> clubFolders = SampleClubFolders();
+    std::vector<int32_t> countries = PlayableCountries();
     // The club index a new game's human manager joins; 0 for a game without one.
     int32_t userClub = 0;
     // Saves and loads of the game at the end of the run, timed; 0 for none.

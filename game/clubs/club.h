@@ -6,6 +6,7 @@
 #include "game/clubs/club_personnel.h"
 #include "game/world/record_ref.h"
 
+class cCompStage;
 class cLineup;
 struct ClubStaffFacts;
 class cRecordReader;
@@ -252,6 +253,10 @@ public:
 
     // The league tier, with the season-ticket holders and the ticket prices it sets.
     void SetTier(uint32_t tier);
+    // A league season ends with the club in a promotion place of the stage (up: the competition that takes
+    // it) or in a relegation place (down). 0 when a stage's division 5 hands nobody up, else 1.
+    int32_t OnPromotion(const cCompStage* stage, const RecordRef& up);
+    int32_t OnRelegation(const cCompStage* stage, const RecordRef& down);
     int32_t NewLeagueSeason();
     // One facility type of each category at the club's grade + 1.
     int32_t UpdateFacilityLevels();

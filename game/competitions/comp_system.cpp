@@ -5,6 +5,12 @@
 #include "game/clubs/club.h"
 #include "game/world/game_core.h"
 
+int32_t cCompSystem::ResetSeasonTables()
+{
+    Game().players.ResetSeasonStats();
+    return 1;
+}
+
 bool cCompSystem::GetRunningStageTable(int32_t definition, StageTable& table) const
 {
     table.rows.clear();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/competitions/comp_calendar.h"
 #include "game/competitions/fix_system.h"
 
 class cSaveStream;
@@ -25,11 +26,18 @@ struct StageTable
 class cCompSystem
 {
 public:
-    void Clear() { m_fixtures.Clear(); }
+    void Clear()
+    {
+        m_fixtures.Clear();
+        m_calendar.Clear();
+    }
     int32_t Init(const char* /*objectFile*/, const char* /*extra*/) { return 0; }
     // Sets up the tables of every stage.
     int32_t KickStartTables() { return 0; }
     int32_t DailyUpdate() { return 0; }
+    // The season reset of 20 June: every stage's table loses its rows and its fixtures go (there are no
+    // stages yet); then every player's season statistics are cleared. 1.
+    int32_t ResetSeasonTables();
     int32_t GetChecksum() const { return 0; }
     // Appends a text to the competition log when logging is on; it is off.
     void Log(const char* /*text*/) {}
@@ -38,6 +46,9 @@ public:
 
     cFixSystem& GetFixSystem() { return m_fixtures; }
     const cFixSystem& GetFixSystem() const { return m_fixtures; }
+    // The calendar of every stage's day records.
+    cCompCalendar& GetCalendar() { return m_calendar; }
+    const cCompCalendar& GetCalendar() const { return m_calendar; }
 
     // --- Staff and the human manager
     // The rows of a league's display table and the club in a row (1-based; a row may be empty). No stage
@@ -60,4 +71,5 @@ public:
 
 private:
     cFixSystem m_fixtures;
+    cCompCalendar m_calendar;
 };

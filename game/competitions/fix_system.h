@@ -5,6 +5,8 @@
 #include "game/world/record_ref.h"
 #include "game/world/record_ref_list.h"
 
+class cCompStage;
+struct cDateTime;
 class cSaveStream;
 struct PlayerFixtureFacts;
 
@@ -16,6 +18,10 @@ public:
     // Plays the other fixtures of today in the competition where the current user's club plays today.
     void PlayRemainingFixtures() {}
     int32_t GetChecksum() const { return 0; }
+    // Removes a stage's fixtures; there are none.
+    void RemoveStageFixtures(const cCompStage& /*stage*/) {}
+    // Whether the club has an unplayed fixture on the date; no fixture exists.
+    bool HasClubFixtureOnDate(const RecordRef& /*club*/, const cDateTime& /*date*/) const { return false; }
     // The calendar days of the league on which neither club has a fixture, as raw values, while the list has
     // room; their number. Without a calendar there is none.
     int32_t FindFreeDaysForPair(const RecordRef& /*league*/, RecordRefList& /*days*/, const RecordRef& /*club*/,

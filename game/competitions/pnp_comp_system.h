@@ -1,9 +1,14 @@
+// The competition definitions of the game: read once from "competitions.bin", chosen for a new game by its
+// countries (plus the two European competitions), whose club and player data they load, kept day by day and
+// saved in "PNP_CS".
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "game/competitions/pnp_comp.h"
 #include "game/people/discipline.h"
+#include "game/world/collection.h"
 #include "game/world/record_ref.h"
 #include "game/world/record_ref_list.h"
 
@@ -17,47 +22,79 @@ struct LeagueFacts
     bool isPlayableLeague = false;
 };
 
-// Not built yet: the competition definitions. None is loaded: no club or player data is read for a new game
-// and nothing is saved.
-class cPnPCompSystem
+class cPnPCompSystem : public cCollection<cPnPComp>
 {
 public:
-    void Clear() {}
-    int32_t Load() { return 0; }
-    int32_t NewGame() { return 0; }
-    int32_t DailyUpdate() { return 0; }
-    int32_t GetChecksum() const { return 0; }
-    // The league definitions (kind 21) of a country, of every country for an empty reference, optionally only
-    // those whose stage runs, while the list has room; their number. None is loaded, so there is none.
-    int32_t GetLeagues(RecordRefList& /*list*/, const RecordRef& /*country*/, bool /*runningOnly*/) const
-    {
-        return 0;
-    }
-    int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
-    int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
-    // --- Staff and the human manager
-    // A definition's country and competition code; false when the reference names none (none is loaded).
-    bool FindCompetition(const RecordRef& /*competition*/, RecordRef& /*country*/, int32_t& /*code*/) const
-    {
-        return false;
-    }
+    static constexpr int32_t kCapacity = 68;
+    // Competition numbers are 7 bits in the file, but the table holds 1..67.
+    static constexpr int32_t kHighestNumber = 67;
+    static constexpr const char* kChunkTag = "PNP_CS";
+    static constexpr int32_t kNewGameFolderFailed = 4;
+    static constexpr int32_t kNewGameCommonFailed = 23;
+
+    cPnPCompSystem();
+    ~cPnPCompSystem() override;
+
+    void Clear() override;
+    // Reads "<asset root>\ASSETS\competitions.bin": 0, or 4 when the file is missing or refused, the table
+    // cannot be sized or a record is refused (a number outside 1..67 included).
+    int32_t Load();
+    // A definition with the reference at the slot of its number; null when the number is outside the table.
+    // A second definition of a taken number is made but stays out of the table: the caller owns it then.
+    cPnPComp* CreateComp(const RecordRef& ref);
+    // The new game's set-up: the definitions of the chosen countries (flag bit 0) and the European ones come
+    // into play and their data is loaded, then the common folder. 0; 4 when a definition's folder fails;
+    // 23 when the common clubs or players fail.
+    int32_t NewGame();
+    void SelectCountries(const RecordRefList& countries);
+    void ClearSelection();
+    bool IsSelected(int32_t number) const;
+    // Game step stage 13: the season reset on 20 June, then every definition's day.
+    int32_t DailyUpdate();
+
+    // The definition of a league or cup reference's number (either kind), or null.
+    cPnPComp* Find(const RecordRef& competition) const;
+    cPnPComp* Find(int32_t number) const { return Get(number); }
+
+    // Lists, in number order, while the list has room (a list without room is sized for every definition);
+    // each answers the list's length. A country reference that is not a non-empty kind-18 one means every
+    // country.
+    int32_t GetComps(RecordRefList& list, const RecordRef& country, bool inPlayOnly) const;
+    int32_t GetLeagues(RecordRefList& list, const RecordRef& country, bool runningOnly) const;
+    int32_t GetCups(RecordRefList& list, const RecordRef& country) const;
+    int32_t GetEuropeanComps(RecordRefList& list) const;
+    // 1 when the club stands in this year's table of a European definition's stage, else 0.
+    int32_t IsClubInEurope(const RecordRef& club) const;
+    // 0 while some running league stage has no rows in its table, else 1.
+    int32_t AllLeagueTablesFilled() const;
+
+    int32_t SaveChunk(cSaveStream& stream);
+    // 0; 19 for a record whose check value is not 1111 or a record count other than the definitions'; the
+    // stream's error.
+    int32_t LoadChunk(cSaveStream& stream);
+    uint32_t GetChecksum() const;
+
+    // --- Answers for the people and the clubs
+    // A definition's country and competition number; false when the reference names none.
+    bool FindCompetition(const RecordRef& competition, RecordRef& country, int32_t& code) const;
     // The clubs of all the definition's stages, without duplicates.
-    void GetAllClubs(const RecordRef& /*competition*/, std::vector<RecordRef>& clubs) const { clubs.clear(); }
-    // The start and end dates (minutes) of the league's definition; false without one.
-    bool GetLeagueSeasonDates(const RecordRef& /*league*/, uint32_t& /*start*/, uint32_t& /*end*/) const
-    {
-        return false;
-    }
+    void GetAllClubs(const RecordRef& competition, std::vector<RecordRef>& clubs) const;
+    // The season start and end (minutes) of the league's definition; false without one.
+    bool GetLeagueSeasonDates(const RecordRef& league, uint32_t& start, uint32_t& end) const;
+    // The facts of the league definition with this number; false without one.
+    bool GetLeagueFacts(uint16_t leagueId, LeagueFacts& out) const;
+    // The player statistics class of a league or cup definition; false when none names it.
+    bool GetStatsClass(const RecordRef& competition, int32_t& statsClass) const;
+    // A European definition keeps its own discipline; every other reference is ordinary.
+    DisciplineGroup GetDisciplineGroup(const RecordRef& competition) const;
+    // A league definition's in-play flag and its season start; false without one.
+    bool GetLeagueDefinition(const RecordRef& league, LeagueDefinitionInfo& out) const;
 
-    // --- Clubs
-    // The facts of a league definition by id; false, as none is loaded.
-    bool GetLeagueFacts(uint16_t /*leagueId*/, LeagueFacts& /*out*/) const { return false; }
-
-    // People: the player statistics class of a league or cup definition; false when none names it, and none
-    // is loaded.
-    bool GetStatsClass(const RecordRef& /*competition*/, int32_t& /*statsClass*/) const { return false; }
-    // The discipline group of a competition: every one is ordinary.
-    DisciplineGroup GetDisciplineGroup(const RecordRef& /*competition*/) const { return kDisciplineOrdinary; }
-    // A league definition's running flag and reference date; false when none is loaded.
-    bool GetLeagueDefinition(const RecordRef& /*league*/, LeagueDefinitionInfo& /*out*/) const { return false; }
+private:
+    int32_t m_Loaded = 0;
+    // Entry n: definition n is chosen for this game.
+    std::vector<int32_t> m_Selection;
 };
+
+// The game's definitions, or null outside a game.
+extern cPnPCompSystem* g_PnPCompSystem;

@@ -67,11 +67,11 @@ const cCountries* Countries()
     return g_GameCore ? &g_GameCore->countries : nullptr;
 }
 
-// Whether a club's league is one of the playable leagues; the competition definitions answer that, and until
-// they exist no league is.
-bool IsInPlayableLeague(const cClub& /*club*/)
+// Whether a club's league is one of the playable leagues.
+bool IsInPlayableLeague(const cClub& club)
 {
-    return false;
+    const cPnPComp* league = club.GetLeagueRef().GetLeague();
+    return league && league->IsPlayableLeague();
 }
 } // namespace
 
@@ -166,11 +166,11 @@ void cCountry::SetPlayed(bool played)
     m_Flags = played ? m_Flags | kFlagPlayed : m_Flags & ~kFlagPlayed;
 }
 
-int32_t cCountry::ListLeagues(RecordRefList* list, int32_t /*activeOnly*/) const
+int32_t cCountry::ListLeagues(RecordRefList* list, int32_t activeOnly) const
 {
     if (!list) return 0;
     list->Allocate(kListRoom);
-    // The competition definitions fill it; they come with the competitions.
+    if (g_GameCore) g_GameCore->compDefinitions.GetLeagues(*list, GetRef(), activeOnly != 0);
     return list->GetLength();
 }
 
@@ -178,7 +178,7 @@ int32_t cCountry::ListCups(RecordRefList* list) const
 {
     if (!list) return 0;
     list->Allocate(kListRoom);
-    // The competition definitions fill it; they come with the competitions.
+    if (g_GameCore) g_GameCore->compDefinitions.GetCups(*list, GetRef());
     return list->GetLength();
 }
 

@@ -3,6 +3,7 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/stadium.h"
+#include "game/competitions/pnp_comp.h"
 #include "game/people/coaches_table.h"
 #include "game/people/commercial_managers_table.h"
 #include "game/people/physios_table.h"
@@ -108,12 +109,13 @@ cStadium* RecordRef::GetStadium() const
 
 cPnPComp* RecordRef::GetCompetition() const
 {
-    return nullptr; // the competition definitions come with the competitions
+    return g_GameCore ? g_GameCore->compDefinitions.Find(*this) : nullptr;
 }
 
 cPnPComp* RecordRef::GetLeague() const
 {
-    return nullptr; // the competition definitions come with the competitions
+    cPnPComp* comp = IsOfKind(kKindLeague) ? GetCompetition() : nullptr;
+    return comp && comp->IsLeague() ? comp : nullptr;
 }
 
 cFixture* RecordRef::GetFixture() const
@@ -290,9 +292,13 @@ cCountry* RecordRef::CountryOf() const
         return city ? city->GetCountryRef().GetCountry() : nullptr;
     }
     case kKindFixture:
+        return nullptr; // a fixture's competition comes with the fixture system
     case kKindLeague:
     case kKindCup:
-        return nullptr; // the competition's country; competitions come with the competitions
+    {
+        const cPnPComp* comp = GetCompetition();
+        return comp ? comp->GetCountryRef().GetCountry() : nullptr;
+    }
     case kKindClub:
         return countryOfClub(GetClub());
     case kKindClubBoard:
@@ -408,6 +414,10 @@ void RecordRef::GetName(char* buffer, size_t size) const
         if (const cCountry* country = GetCountry(); country && (country->GetFlags() & cCountry::kFlagsLoaded))
             name = country->GetName();
         break;
+    case kKindLeague:
+    case kKindCup:
+        if (const cPnPComp* comp = GetCompetition()) name = comp->GetName();
+        break;
     case kKindPlayer:
         // A player is shown by his short name, an inactive one by the kind's name.
         if (const cPlayer* player = GetPlayer(); player && player->IsActive())
@@ -433,8 +443,8 @@ void RecordRef::GetName(char* buffer, size_t size) const
         if (const cPhysioTask* task = GetPhysioReport()) name = GetTreatmentTypeName(task->GetTaskType());
         break;
     default:
-        // Competitions, centres, facility types, scout assignments and coach courses name themselves once
-        // their owners exist; until then their kind's name stands.
+        // Centres, facility types, scout assignments and coach courses name themselves once their owners
+        // exist; until then their kind's name stands.
         break;
     }
     CopyName(buffer, size, name, GetKindName());

@@ -179,7 +179,7 @@ bool SaveSeeds(const fs::path& sample, const std::string& name, int32_t userClub
     const fs::path file = s_out / (name + ".tmp");
     {
         cHeadlessGame game;
-        if (game.NewGame(sample.string(), kSampleGameSeed, {"HARLAND", ""}) != 0) return false;
+        if (game.NewGame(sample.string(), kSampleGameSeed, {29}) != 0) return false;
         if (userClub != 0 && game.JoinAsManager(userClub) != 0) return false;
         if (game.AdvanceDays(days) != days) return false;
         if (game.SaveGame(file.string()) != 0) return false;

@@ -11,21 +11,22 @@
 #include "app/headless/headless_runner.h"
 #include "game/world/game_core.h"
 
-// The folders a test game loads by default: one playable country and the common folder (clubs 1.. of the
-// common folder include club 1, Dinamo Brakograd). About 45 clubs and 1,100 players.
-inline const std::vector<std::string>& TestGameFolders()
+// The countries a test game chooses by default: Harland, one playable country. Its competitions load its
+// folder and the common one (clubs 1.. of the common folder include club 1, Dinamo Brakograd). About 45
+// clubs and 1,100 players.
+inline const std::vector<int32_t>& TestGameCountries()
 {
-    static const std::vector<std::string> folders = {"HARLAND", ""};
-    return folders;
+    static const std::vector<int32_t> countries = {29};
+    return countries;
 }
 
 class TestGame
 {
 public:
-    // A new game with the seed on the folders; fails the running test when it cannot be made.
-    explicit TestGame(int32_t seed = 1, const std::vector<std::string>& folders = TestGameFolders())
+    // A new game with the seed on the chosen countries; fails the running test when it cannot be made.
+    explicit TestGame(int32_t seed = 1, const std::vector<int32_t>& countries = TestGameCountries())
     {
-        const int32_t result = m_game.NewGame(TOLVANE_SAMPLE_ROOT, seed, folders);
+        const int32_t result = m_game.NewGame(TOLVANE_SAMPLE_ROOT, seed, countries);
         EXPECT_EQ(result, 0) << "new test game";
     }
 

@@ -276,6 +276,7 @@ public:
             for (const WorldCity& city : c->cities)
                 m_townNames.insert(city.name);
 
+        m_large = scale == eWorldScale::Large;
         for (CountryState& state : m_countries)
             AddListedAndDivisions(state);
         if (scale == eWorldScale::Large) AddLargeScaleClubs();
@@ -321,8 +322,10 @@ private:
 
     int LevelOfLeague(const WorldCountry& c, uint32_t league) const
     {
+        // The large world's lower divisions are clubs of the lowest level: small grounds and squads, so that
+        // the players' ids still reach round every club.
         for (size_t i = 0; i < c.divisions.size(); ++i)
-            if (c.divisions[i].league == league) return static_cast<int>(i) + 1;
+            if (c.divisions[i].league == league) return c.divisions[i].largeOnly ? 5 : static_cast<int>(i) + 1;
         return 5;
     }
 
@@ -352,7 +355,9 @@ private:
         if (club.league > kMaxLeague)
             throw std::runtime_error(Where(c) + ": club " + club.name + ": league ids run to 63");
         const int level = LevelOfLeague(c, club.league);
-        if (club.league != 0 && level == 5)
+        const bool known = std::any_of(c.divisions.begin(), c.divisions.end(),
+                                       [&club](const WorldDivision& d) { return d.league == club.league; });
+        if (club.league != 0 && !known)
             throw std::runtime_error(Where(c) + ": club " + club.name + " plays in league " +
                                      std::to_string(club.league) + ", which the country has no division for");
         m_clubs.push_back({club, c.id, stadium, level, c.folder});
@@ -440,6 +445,14 @@ private:
         }
         for (const WorldDivision& division : c.divisions)
         {
+            if (division.largeOnly)
+            {
+                // The large world's lower divisions: towns of two clubs, as its other extra clubs.
+                if (!m_large) continue;
+                for (int32_t left = division.clubs - listed[division.league]; left > 0; left -= 2)
+                    AddGeneratedTown(state, division.league, left >= 2 ? 2 : 1);
+                continue;
+            }
             const int32_t missing = division.clubs - listed[division.league];
             if (missing < 0)
                 throw std::runtime_error(Where(c) + ": league " + std::to_string(division.league) +
@@ -614,6 +627,7 @@ private:
             }
             image.files["ASSETS/MANAGERS.BIN"] = BuildManagersFile(records);
         }
+        if (!m_sources.competitions.empty()) image.files["ASSETS/competitions.bin"] = Competitions(texts);
         image.files["ASSETS/CLUBS.BIN"] = BuildRecordFile(ClubRecord::kSize, commonClubs);
         for (const auto& [folder, records] : folderClubs)
             image.files["ASSETS/" + folder + "/CLUBS.BIN"] = BuildRecordFile(ClubRecord::kSize, records);
@@ -634,7 +648,23 @@ private:
         return image;
     }
 
+    // A competition's folder must be a country's data folder, so a new game finds its clubs.
+    std::vector<uint8_t> Competitions(TextPool& texts) const
+    {
+        std::set<std::string> folders;
+        for (const CountryState& state : m_countries)
+            if (!state.source->folder.empty()) folders.insert(Upper(state.source->folder));
+        for (const CompetitionSource& c : m_sources.competitions)
+            if (!c.folder.empty() && !folders.count(Upper(c.folder)))
+                throw std::runtime_error("competition " + std::to_string(c.number) + ": no country has the folder " +
+                                         c.folder);
+        return BuildCompetitionsFile(BuildCompetitionRecords(
+            m_sources.competitions, m_large, [&texts](const std::string& text, bool russian)
+            { return texts.Add(text, russian ? eCodepage::Cp1251 : eCodepage::Cp1252); }));
+    }
+
     const WorldSources& m_sources;
+    bool m_large = false;
     std::vector<CountryState> m_countries;
     std::set<std::string> m_townNames;
     std::vector<City> m_cities;
@@ -730,11 +760,16 @@ WorldCountry ParseCountryText(const std::string& text, const std::string& source
             c.groundWords = Words(v);
         else if (l.key == "division")
         {
-            const Fields f = fields({"clubs"});
+            const Fields f = fields({"clubs", "scale"});
             WorldDivision d;
             d.league = ParseNumber(f.first, sourceName, l.number, kMaxLeague);
             if (d.league == 0) throw Fault(sourceName, l.number, "league 0 means no league");
             d.clubs = static_cast<int32_t>(named(f, "clubs", kMaxClubs, 0));
+            if (const auto scale = f.named.find("scale"); scale != f.named.end())
+            {
+                if (scale->second != "large") throw Fault(sourceName, l.number, "scale=large is the only scale");
+                d.largeOnly = true;
+            }
             c.divisions.push_back(d);
         }
         else if (l.key == "city")
@@ -840,6 +875,9 @@ WorldSources ReadWorldSources(const std::filesystem::path& folder)
     }
     const fs::path managers = folder / "managers.txt";
     if (fs::exists(managers)) sources.managers = ParseManagerNamesText(ReadText(managers), managers.string());
+    const fs::path competitions = folder / "competitions.txt";
+    if (fs::exists(competitions))
+        sources.competitions = ParseCompetitionsText(ReadText(competitions), competitions.string());
     const fs::path interface = folder / "interface";
     if (fs::is_directory(interface))
         for (const fs::directory_entry& entry : fs::directory_iterator(interface))

@@ -15,6 +15,8 @@
 //   players/*.txt             name lists of the players, one per nationality (players_writer.h)
 //   managers.txt              name pools of the computer managers (managers_writer.h); when present, every
 //                             club gets a manager of its own and ASSETS/MANAGERS.BIN is written
+//   competitions.txt          the competition definitions (competitions_writer.h); when present,
+//                             ASSETS/competitions.bin is written
 //
 // Country file, one "key: value" a line, '#' starts a comment line; fields after the first are separated by
 // '|', and named fields are "name=value":
@@ -27,7 +29,8 @@
 //   towns: Kest Mar ... | wick dale ...      name pools of generated towns: start | end
 //   clubwords: Rovers United ...             generated club names: <town> <word>
 //   grounds: Park Road ...                   generated ground names: <town> <word>
-//   division: 1 | clubs=20                   a league (competition id) and its size; generated clubs fill it
+//   division: 1 | clubs=20 [| scale=large]   a league (competition id) and its size; generated clubs fill it
+//                                            (scale=large: only in the large world, two clubs to a town)
 //   city: Kestwick [| d=N | e=N]                 value E: the city's country id unless given
 //   stadium: Kestwick Park | city=Kestwick | capacity=38000
 //   club: Kestwick Rovers | stadium=Kestwick Park | league=1 | kit=Red, White | scheme=B-red
@@ -43,6 +46,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/content/competitions_writer.h"
 #include "tools/content/players_writer.h"
 #include "tools/content/managers_writer.h"
 
@@ -90,6 +94,8 @@ struct WorldDivision
 {
     uint32_t league = 0;
     int32_t clubs = 0;
+    // Only the large world has it ("scale=large"), filled with towns of two clubs.
+    bool largeOnly = false;
 };
 
 struct WorldCountry
@@ -116,6 +122,8 @@ struct WorldSources
     std::vector<PlayerNameList> playerNames;
     // Computer managers; no pools: no managers.
     ManagerSources managers;
+    // No competitions: no competitions.bin.
+    std::vector<CompetitionSource> competitions;
 };
 
 // Parsers of the readable forms; they throw std::runtime_error with "name:line: message".

@@ -244,7 +244,7 @@ TEST(HeadlessRun, AWorldThatCannotBeLoadedStartsNoGame)
               content::BuildRecordFile(content::CountryRecord::kSize, {country.Pack()}));
     WriteFile(folder + "/content/ASSETS/CITIES.BIN",
               content::BuildRecordFile(content::CityRecord::kSize, {city.Pack()}));
-    options.clubFolders = {};
+    options.countries = {};
     const RunResult noStadiums = RunWith(options);
     EXPECT_EQ(noStadiums.exitCode, kHeadlessNoWorld);
     EXPECT_NE(noStadiums.report.find("Load failed: PnP Initialise Stadiums\n"), std::string::npos)
@@ -252,14 +252,22 @@ TEST(HeadlessRun, AWorldThatCannotBeLoadedStartsNoGame)
     EXPECT_EQ(noStadiums.report.find("Advanced"), std::string::npos);
 }
 
-TEST(HeadlessRun, AClubFolderThatCannotBeLoadedIsNamed)
+TEST(HeadlessRun, AChosenCountryWhoseDataCannotBeLoadedStartsNoGame)
 {
+    const std::string content = Folder() + "/content";
+    std::filesystem::copy(TOLVANE_SAMPLE_ROOT, content, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content + "/ASSETS/VALMORIE/CLUBS.BIN");
     HeadlessOptions options;
-    options.contentFolder = TOLVANE_SAMPLE_ROOT;
-    options.clubFolders = {"HARLAND", "NOWHERE"};
+    options.contentFolder = content;
+    options.countries = {29};
+    EXPECT_EQ(RunWith(options).exitCode, kHeadlessOk);
+    options.countries = {29, 34};
     const RunResult run = RunWith(options);
-    EXPECT_EQ(run.exitCode, kHeadlessOk);
-    EXPECT_NE(run.report.find("Clubs of ASSETS\\NOWHERE not loaded (13)\n"), std::string::npos) << run.report;
+    EXPECT_EQ(run.exitCode, kHeadlessNoWorld);
+    EXPECT_NE(run.report.find("Load failed: PnP Initialise PNP Competitions\n"), std::string::npos) << run.report;
+    // A country id that names no country is refused before anything is loaded.
+    options.countries = {29, 120};
+    EXPECT_EQ(RunWith(options).exitCode, kHeadlessNoWorld);
 }
 
 TEST(HeadlessRun, EachFolderLoadsItsPlayersAfterItsClubs)
@@ -286,21 +294,17 @@ TEST(HeadlessRun, EachFolderLoadsItsPlayersAfterItsClubs)
               content::BuildRecordFile(44, {player(10), player(11)}));
     WriteFile(content + "/ASSETS/VALMORIE/PLAYERS.BIN",
               content::BuildRecordFile(44, {player(11), player(12)}));
-    // An id beyond the table refuses the file.
+    // An id beyond the table refuses the file, and with it the new game.
     WriteFile(content + "/ASSETS/OBERSTRAND/PLAYERS.BIN", content::BuildRecordFile(44, {player(30000)}));
 
     HeadlessOptions options;
     options.contentFolder = content;
-    options.clubFolders = {"HARLAND", "VALMORIE", "OBERSTRAND", "CASTELMARA"};
+    options.countries = {29, 34};
     const RunResult run = RunWith(options);
     EXPECT_EQ(run.exitCode, kHeadlessOk) << run.report;
-    // The three of the folders, and the 999 generated players with which the clubs' empty squads are topped
-    // up as their set-piece takers are picked.
-    EXPECT_NE(run.report.find(" clubs, 1002 players\n"), std::string::npos) << run.report;
-    EXPECT_NE(run.report.find("Players of ASSETS\\OBERSTRAND not loaded (4)\n"), std::string::npos)
-        << run.report;
-    // A folder without players is not a failure.
-    EXPECT_EQ(run.report.find("CASTELMARA"), std::string::npos) << run.report;
+    EXPECT_NE(run.report.find(" clubs, 3 players\n"), std::string::npos) << run.report;
+    options.countries = {29, 36};
+    EXPECT_EQ(RunWith(options).exitCode, kHeadlessNoWorld);
 }
 
 TEST(HeadlessGame, GeneratedPlayersOfTheSampleWorldAreNamedFromItsPlayers)

@@ -59,7 +59,7 @@ const std::vector<uint8_t>& SampleSaveBlocks()
         const std::string file = ScratchFolder() + "/SAMPLE.SAV";
         {
             cHeadlessGame game;
-            if (game.NewGame(SampleRoot(), kSampleGameSeed, {"HARLAND", ""}) != 0 ||
+            if (game.NewGame(SampleRoot(), kSampleGameSeed, {29}) != 0 ||
                 game.JoinAsManager(kSampleGameClub) != 0 || game.AdvanceDays(kSampleGameDays) != kSampleGameDays ||
                 game.SaveGame(file) != 0)
                 std::abort(); // the sample game itself cannot be played and saved

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "game/clubs/club.h"
-#include "support/test_game.h"
 #include "game/world/save_record.h"
+#include "support/test_game.h"
 
 namespace
 {
@@ -120,7 +120,8 @@ TEST(PlayerSeasonStats, AReferenceWithoutADefinitionKeepsTheClassArgument)
 {
     TestGame game;
     const cPlayerSeasonStats s = OneMatchPerClass();
-    const RecordRef league(3, kKindLeague), cup(40, kKindCup), club(3, kKindClub);
+    // League 3 is the large world's only; the sample world has no cup 50.
+    const RecordRef league(3, kKindLeague), cup(50, kKindCup), club(3, kKindClub);
     for (const RecordRef& ref : {league, cup, club})
     {
         EXPECT_EQ(s.GetGoals(ref, kStatsAll), 15);

@@ -130,8 +130,8 @@ inline int32_t InitCore(cGameCore& core, int32_t seed)
     return core.Init(root.c_str(), &start, seed, 0, nullptr, nullptr, nullptr, nullptr);
 }
 
-// The clubs of the sample's country folders and of its common folder, as the competition definitions will
-// load them for a new game.
+// The clubs of the sample's country folders and of its common folder, loaded before the new game: with no
+// country chosen, the new game adds only the common folder's players.
 inline void LoadSampleClubs(cGameCore& core)
 {
     const std::string assets = SampleContent::AssetRoot() + "\\ASSETS";

@@ -263,6 +263,12 @@ protected:
         root.Write("ASSETS/standing.r2",
                    content::CompileR2Text("group \"[characters]\" { int amount = 0 }", "standing.txt"));
     }
+    // No competitions, and a common folder without clubs: a new game loads nothing more.
+    void WriteCompetitions()
+    {
+        root.Write("ASSETS/competitions.bin", content::BuildRecordFile(48, {}));
+        root.Write("ASSETS/CLUBS.BIN", content::BuildRecordFile(content::ClubRecord::kSize, {}));
+    }
     void WriteDisclosers()
     {
         root.Write("ASSETS/DISCLOSERS.BIN",
@@ -306,6 +312,7 @@ TEST_F(CoreOnFixture, AFailedWorldLoadIsReportedAndNoGameStartsOnIt)
     WriteManager();
     WriteStandings();
     WriteDisclosers();
+    WriteCompetitions();
     ASSERT_EQ(Init(), 0);
     EXPECT_NE(titles.Get().find("PnP Initialise Stadiums\nProblem\nPnP Initialise Managers\nOK\n"),
               std::string::npos)
@@ -337,6 +344,7 @@ TEST_F(CoreOnFixture, AWholeWorldWithoutClubsStartsAGame)
     WriteManager();
     WriteStandings();
     WriteDisclosers();
+    WriteCompetitions();
     ASSERT_EQ(Init(), 0);
     EXPECT_EQ(core.GetLoadFailures(), 0u);
     EXPECT_EQ(core.InitPart2(0), 0);

@@ -36,8 +36,9 @@ std::map<std::string, std::string> FilesOf(const fs::path& root)
 // The files whose content the world's scale decides.
 bool ScaleDecides(const std::string& path)
 {
-    static const std::set<std::string> names = {"CLUBS.BIN",    "PLAYERS.BIN", "CITIES.BIN", "STADIUMS.BIN",
-                                                "MANAGERS.BIN", "STRING.SIN",  "STRING.SOF"};
+    // The large world adds lower divisions to the competitions.
+    static const std::set<std::string> names = {"CLUBS.BIN",    "PLAYERS.BIN", "CITIES.BIN",      "STADIUMS.BIN",
+                                                "MANAGERS.BIN", "STRING.SIN",  "STRING.SOF", "competitions.bin"};
     return names.count(fs::path(path).filename().string()) != 0;
 }
 

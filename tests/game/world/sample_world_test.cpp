@@ -103,7 +103,11 @@ TEST_P(SampleWorld, EveryPlayableCountryHasTwoDivisionsOfClubsWithGrounds)
             ASSERT_NE(club, nullptr);
             if (club->GetLeagueRef().index) ++byLeague[club->GetLeagueRef().index];
         }
-        EXPECT_EQ(byLeague.size(), 2u) << f.folder;
+        // The large world adds lower divisions.
+        if (IsLarge())
+            EXPECT_GE(byLeague.size(), 3u) << f.folder;
+        else
+            EXPECT_EQ(byLeague.size(), 2u) << f.folder;
         for (const auto& [league, clubsInLeague] : byLeague)
             EXPECT_GE(clubsInLeague, 10) << f.folder << " league " << league;
         EXPECT_GE(count, 20) << f.folder;

@@ -1,0 +1,192 @@
+// One competition definition (a league division, a domestic cup, a league cup or a European competition) as
+// "competitions.bin" describes it, with its season state and its award history, saved in "PNP_CS".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "game/world/record_ref.h"
+
+class cCompStage;
+class cRecordReader;
+class cRecordWriter;
+
+// One winner of an award as the history keeps it.
+struct StatHistoryEntry
+{
+    RecordRef subject;
+    uint16_t firstDetail = 0;
+    uint16_t secondDetail = 0;
+    RecordRef club;
+    uint32_t value = 0;
+    bool operator==(const StatHistoryEntry&) const = default;
+};
+
+class cPnPComp
+{
+public:
+    static constexpr size_t kFileRecordSize = 48;
+    static constexpr size_t kSaveRecordSize = 2612;
+    static constexpr uint32_t kSaveCheckValue = 1111;
+    static constexpr int32_t kStatListCount = 7;
+    // Entries of the seven award lists: season lists 25, month lists 12.
+    static constexpr int32_t kStatListSizes[kStatListCount] = {25, 12, 25, 12, 25, 12, 25};
+
+    // Competition numbers the rules fix.
+    static constexpr uint16_t kEuropeanLeague = 31;
+    static constexpr uint16_t kEuropeanCup = 32;
+    static constexpr uint16_t kHighestLeagueNumber = 21;
+
+    // flags
+    static constexpr uint32_t kFlagInPlay = 1u << 0;
+    static constexpr uint32_t kFlagDayFlags = 3u << 1;
+    static constexpr uint32_t kFlagEuropean = 1u << 14;
+    static constexpr uint32_t kFlagSeasonRunning = 1u << 30;
+    // status
+    static constexpr uint32_t kStatusTitleDecided = 1u << 7;
+    static constexpr uint32_t kStatusDrawAnnounced = 1u << 9;
+    static constexpr uint32_t kStatusLeague = 1u << 10;
+
+    // The language ids whose names the record keeps apart (the others read the English ones).
+    enum eNameLanguage : int32_t
+    {
+        kNameFrench = 2,
+        kNameGerman = 3,
+        kNameItalian = 4,
+        kNameRussian = 6,
+        kNameDutch = 7,
+    };
+
+    cPnPComp();
+    explicit cPnPComp(const RecordRef& ref) : cPnPComp() { m_Ref = ref; }
+    virtual ~cPnPComp() = default;
+    cPnPComp(const cPnPComp&) = delete;
+    cPnPComp& operator=(const cPnPComp&) = delete;
+
+    virtual void Clear();
+    // Fills the definition from a 48-byte file record: 0, or 4 without a whole record.
+    virtual int32_t ReadRecord(cRecordReader* record);
+
+    // Loads the clubs and then the players of the data folder: true, and the definition is in play with its
+    // award lists; false when either cannot be loaded.
+    bool LoadCountryData(const char* assetRoot);
+
+    // The 2612-byte "PNP_CS" record. Reading answers 0, or 19 for a record whose check value is not 1111.
+    void WriteSaveRecord(cRecordWriter& out);
+    int32_t ReadSaveRecord(cRecordReader& record);
+    uint32_t GetChecksum() const;
+
+    // --- Facts
+    RecordRef GetRef() const { return m_Ref; }
+    uint16_t GetNumber() const { return m_Ref.index; }
+    bool IsLeague() const { return m_Ref.kind == kKindLeague; }
+    bool IsCup() const { return m_Ref.kind == kKindCup; }
+    RecordRef GetCountryRef() const { return m_Country; }
+    RecordRef GetUpRef() const { return m_Up; }
+    RecordRef GetDownRef() const { return m_Down; }
+    uint32_t GetFlags() const { return m_Flags; }
+    uint32_t GetStatus() const { return m_Status; }
+    bool IsInPlay() const { return (m_Flags & kFlagInPlay) != 0; }
+    void SetInPlay(bool on) { m_Flags = on ? m_Flags | kFlagInPlay : m_Flags & ~kFlagInPlay; }
+    bool IsEuropean() const { return (m_Flags & kFlagEuropean) != 0; }
+    bool HasLeagueFlag() const { return (m_Status & kStatusLeague) != 0; }
+    bool IsSeasonRunning() const { return (m_Flags & kFlagSeasonRunning) != 0; }
+    uint32_t GetDivision() const { return m_Flags >> 3 & 0x7; }
+    uint32_t GetPriority() const { return m_Flags >> 6 & 0xFF; }
+    uint32_t GetSeasonStartMonth() const { return m_Flags >> 15 & 0xF; }
+    uint32_t GetPlacesUp() const { return m_Flags >> 20 & 0x1F; }
+    uint32_t GetPlacesDown() const { return m_Flags >> 25 & 0x1F; }
+    uint32_t GetSeasonStart() const { return m_SeasonStart; }
+    uint32_t GetSeasonEnd() const { return m_SeasonEnd; }
+    void SetSeasonDates(uint32_t start, uint32_t end)
+    {
+        m_SeasonStart = start;
+        m_SeasonEnd = end;
+    }
+    uint16_t GetStageCount() const { return m_StageCount; }
+    void SetStageCount(uint16_t count) { m_StageCount = count; }
+    uint16_t GetStagesEnded() const { return m_StagesEnded; }
+    uint32_t GetRoundType() const { return m_RoundType; }
+    uint32_t GetFurthestRoundType() const { return m_FurthestRoundType; }
+    RecordRef GetStageRef() const { return m_Stage; }
+    void SetStageRef(const RecordRef& stage) { m_Stage = stage; }
+    uint32_t GetFileValue(int32_t i) const { return m_FileValues[i]; }
+    uint32_t GetFileCount(int32_t i) const { return m_FileCounts[i]; }
+    uint16_t GetNameId(int32_t language) const;
+    uint16_t GetLongNameId(int32_t language) const;
+    uint16_t GetFolderNameId() const { return m_NameIds[kFolderName]; }
+
+    // Names in the game language (Dutch shows the Italian ones).
+    const char* GetName() const;
+    const char* GetLongName() const;
+
+    // Classes and tests.
+    bool IsDomesticCup() const { return IsCup() && !IsEuropean() && !IsLeagueCupNumber(GetNumber()); }
+    bool IsLeagueCup() const { return IsCup() && !IsEuropean() && IsLeagueCupNumber(GetNumber()); }
+    bool IsPlayableLeague() const { return IsPlayableLeagueNumber(GetNumber()); }
+    // The season statistics class of the competition.
+    int32_t GetStatsClass() const;
+    static bool IsLeagueCupNumber(uint16_t number) { return number == 30 || number == 64 || number == 66; }
+    static bool IsPlayableLeagueNumber(uint16_t number);
+
+    // --- Award history
+    const std::vector<StatHistoryEntry>& GetStatList(int32_t list) const { return m_Lists[list]; }
+    bool HasStatLists() const { return !m_Lists[0].empty(); }
+    // Window 1 zeroes the month list of type 4, 5 or 6; window 2 the season list of type 4, 5, 6 or 8. 1 for
+    // a type with lists, else 0.
+    int32_t ClearStatList(int32_t type, int32_t window);
+
+    // --- Season events of the stages
+    // A stage starts: the season runs and the season's status bits (4-7) are cleared. 1.
+    int32_t OnStageStart(cCompStage& stage);
+    // A stage ends. 1.
+    int32_t OnStageEnd(cCompStage& stage);
+    // Some stage of the definition has a play amount and has made its fixtures.
+    bool HasFixturesMade() const;
+    // The definition's part of the daily stage: 0.
+    int32_t DailyUpdate(bool newMonth);
+
+private:
+    // Name text ids, in the order the definition keeps them.
+    enum eNameSlot : int32_t
+    {
+        kEnglishName,
+        kEnglishLongName,
+        kFolderName,
+        kFrenchName,
+        kFrenchLongName,
+        kGermanName,
+        kGermanLongName,
+        kItalianName,
+        kItalianLongName,
+        kDutchName,
+        kDutchLongName,
+        kRussianName,
+        kRussianLongName,
+        kNameSlotCount,
+    };
+
+    template <class IO> void TransferSave(IO& io);
+    void AllocateStatLists();
+    void DeleteStatLists();
+
+    uint32_t m_Flags = 0;
+    uint32_t m_Status = 0;
+    uint32_t m_SeasonStart = 0;
+    uint32_t m_SeasonEnd = 0;
+    uint16_t m_NameIds[kNameSlotCount] = {};
+    RecordRef m_Ref;
+    RecordRef m_Country;
+    uint16_t m_StageCount = 0;
+    uint16_t m_StagesEnded = 0;
+    RecordRef m_Up;
+    RecordRef m_Down;
+    uint32_t m_RoundType = 0;
+    RecordRef m_Stage;
+    uint32_t m_FurthestRoundType = 0;
+    // Present (sized) only while the definition is in play.
+    std::vector<StatHistoryEntry> m_Lists[kStatListCount];
+    uint32_t m_FileValues[2] = {};
+    uint32_t m_FileCounts[2] = {};
+};
