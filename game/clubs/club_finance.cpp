@@ -400,7 +400,7 @@ void cClubFinance::TryTelevisedMatchFee(const cGameDay& today)
     post.type = kMsgTelevisedMatchFee;
     post.about = club->Personnel().GetCommercialManagerRef();
     post.args[0] = m_Club;
-    post.numbers[0] = amount;
+    post.args[1] = amount;
     Game().informer.Post(post);
 }
 
@@ -439,8 +439,8 @@ void cClubFinance::OfferSummerDeal(const cGameDay& today)
     InformerPost post;
     post.type = kMsgSummerDealOffer;
     post.about = RecordRef(m_Club.index, kKindClubBoard);
-    post.numbers[0] = amount;
-    post.numbers[1] = slot;
+    post.args[0] = amount;
+    post.args[1] = slot;
     post.counter = 16;
     Game().informer.Post(post);
 }

@@ -302,7 +302,9 @@ TEST(HeadlessRun, EachFolderLoadsItsPlayersAfterItsClubs)
     options.countries = {29, 34};
     const RunResult run = RunWith(options);
     EXPECT_EQ(run.exitCode, kHeadlessOk) << run.report;
-    EXPECT_NE(run.report.find(" clubs, 3 players\n"), std::string::npos) << run.report;
+    // The three of the folders, and the 999 generated players with which the clubs' empty squads are topped up
+    // as their set-piece takers are picked.
+    EXPECT_NE(run.report.find(" clubs, 1002 players\n"), std::string::npos) << run.report;
     options.countries = {29, 36};
     EXPECT_EQ(RunWith(options).exitCode, kHeadlessNoWorld);
 }

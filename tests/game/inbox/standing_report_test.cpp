@@ -46,7 +46,7 @@ TEST(StandingsLoad, OnlyAWholeDefinitionsFileIsLoaded)
               content::BuildRecordFile(content::CityRecord::kSize, {city.Pack()}));
     HeadlessOptions options;
     options.contentFolder = content.string();
-    options.clubFolders = {};
+    options.countries = {};
 
     const struct
     {
@@ -80,7 +80,7 @@ TEST(StandingsReport, ShowsTheScoresOfTheManagersPeopleAndTheyMoveWithTheGame)
 
     HeadlessOptions options;
     options.contentFolder = TOLVANE_SAMPLE_ROOT;
-    options.clubFolders = {"HARLAND", ""};
+    options.countries = {29};
     options.userClub = 1;
     options.standings = true;
     options.days = 0;

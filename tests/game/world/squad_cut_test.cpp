@@ -100,9 +100,13 @@ TEST(SquadTrim, AHumanClubKeepsSixteen)
     {
         SCOPED_TRACE(testing::Message() << c.background << " background players");
         TestGame game;
-        ASSERT_EQ(game.JoinAsManager(1), 0);
         cGameCore& core = game.Core();
         cClubPersonnel& squad = core.clubs.Get(1)->Personnel();
+        // The squad is made before the human manager comes: his club would fill its tactic's places as
+        // players leave. The club's own players only: the players generated to fill its squad at the start go first.
+        for (int32_t i = squad.GetSquad().GetLength() - 1; i >= 0; --i)
+            if (const cPlayer* player = squad.GetSquad().Get(i).GetPlayer(); player && player->IsBackground())
+                squad.RemovePerson(squad.GetSquad().Get(i), 0);
         ASSERT_GE(squad.GetSquad().GetLength(), c.own);
         while (squad.GetSquad().GetLength() > c.own)
             squad.RemovePerson(squad.GetSquad().Get(0), 0);
@@ -112,6 +116,12 @@ TEST(SquadTrim, AHumanClubKeepsSixteen)
             added.push_back(core.players.CreateGenerated(RecordRef(1, kKindClub)));
             squad.AddPerson(added.back());
         }
+        ASSERT_EQ(game.JoinAsManager(1), 0);
+        int32_t background = 0;
+        for (int32_t i = 0; i < squad.GetSquad().GetLength(); ++i)
+            background += squad.GetSquad().Get(i).GetPlayer()->IsBackground() ? 1 : 0;
+        ASSERT_EQ(squad.GetSquad().GetLength(), c.own + c.background);
+        ASSERT_EQ(background, c.background);
 
         EXPECT_EQ(core.clubs.TrimSquads(), 0);
         EXPECT_EQ(squad.GetSquad().GetLength(), c.after);
