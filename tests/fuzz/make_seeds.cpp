@@ -141,6 +141,27 @@ void ContentSeeds(const fs::path& content)
         Seed("char_map", FlatName(file, content), ReadAll(file));
 }
 
+// The picture files of the sample, each after the byte that names its kind; the tactics, the English message
+// files (BIN and SOF after their lengths) and the standing definitions.
+void ContentFileSeeds(const fs::path& sample)
+{
+    static constexpr const char* kKinds[] = {".qmg", ".bmp", ".tga", ".jpg", ".png", ".dds", ".hdr"};
+    for (const auto& entry : fs::directory_iterator(sample / "ASSETS" / "ART"))
+        for (uint8_t kind = 0; kind < std::size(kKinds); ++kind)
+            if (entry.path().extension() == kKinds[kind])
+                Seed("image", entry.path().filename().string(), Bytes{kind} + ReadAll(entry.path()));
+    Seed("tactics", "TACTICS.BIN", ReadAll(sample / "ASSETS" / "TACTICS.BIN"));
+    const fs::path english = sample / "ASSETS" / "English";
+    const Bytes bin = ReadAll(english / "MESSAGES.BIN");
+    const Bytes sof = ReadAll(english / "MESSAGES.SOF");
+    Bytes messages;
+    PutU32(messages, uint32_t(bin.size()));
+    messages = messages + bin;
+    PutU32(messages, uint32_t(sof.size()));
+    Seed("messages", "English", messages + sof + ReadAll(english / "MESSAGES.SIN"));
+    Seed("standing", "standing.r2", ReadAll(sample / "ASSETS" / "standing.r2"));
+}
+
 void IffSeeds()
 {
     Seed("iff", "form.iff",
@@ -242,6 +263,7 @@ int main(int argc, char** argv)
     SetFuzzSampleRoot(sample.string());
     DatabaseSeeds(sample);
     ContentSeeds(fs::absolute(argv[2]));
+    ContentFileSeeds(sample);
     IffSeeds();
     ZipSeeds(sample);
     if (!SaveSeeds(sample, "user_game", kSampleGameClub, kSampleGameDays) || !SaveSeeds(sample, "computer_game", 0, 1))

@@ -35,21 +35,6 @@ Split SplitInput(const uint8_t* data, size_t size)
     return {data + 4, first, data + 4 + first, size - 4 - first};
 }
 
-// Pieces of an input, each but the last after its u32 length: SplitInput applied again and again.
-std::vector<std::pair<const uint8_t*, size_t>> SplitPieces(const uint8_t* data, size_t size, int count)
-{
-    std::vector<std::pair<const uint8_t*, size_t>> pieces;
-    for (int i = 1; i < count; ++i)
-    {
-        const Split split = SplitInput(data, size);
-        pieces.emplace_back(split.first, split.firstSize);
-        data = split.second;
-        size = split.secondSize;
-    }
-    pieces.emplace_back(data, size);
-    return pieces;
-}
-
 // Reads the whole text of a key the way the settings readers do.
 void ReadKey(const cR2Node& key)
 {
@@ -124,6 +109,20 @@ void WalkIff(Quarry_lib::qIFFContext& context, int depth, size_t& budget)
     }
 }
 } // namespace
+
+std::vector<std::pair<const uint8_t*, size_t>> SplitPieces(const uint8_t* data, size_t size, int count)
+{
+    std::vector<std::pair<const uint8_t*, size_t>> pieces;
+    for (int i = 1; i < count; ++i)
+    {
+        const Split split = SplitInput(data, size);
+        pieces.emplace_back(split.first, split.firstSize);
+        data = split.second;
+        size = split.secondSize;
+    }
+    pieces.emplace_back(data, size);
+    return pieces;
+}
 
 void FeedR2(const uint8_t* data, size_t size)
 {

@@ -24,6 +24,10 @@ constexpr FuzzLoader kLoaders[] = {
     {"managers", fuzz::FeedManagers},
     {"save", fuzz::FeedSave},
     {"edited_save", fuzz::FeedEditedSave},
+    {"image", fuzz::FeedImage},
+    {"tactics", fuzz::FeedTactics},
+    {"messages", fuzz::FeedMessages},
+    {"standing", fuzz::FeedStanding},
 };
 
 std::string s_sampleRoot;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fuzz
 {
@@ -32,6 +34,13 @@ void FeedPlayers(const uint8_t* data, size_t size);
 void FeedManagers(const uint8_t* data, size_t size);
 void FeedSave(const uint8_t* data, size_t size);
 void FeedEditedSave(const uint8_t* data, size_t size);
+void FeedImage(const uint8_t* data, size_t size);
+void FeedTactics(const uint8_t* data, size_t size);
+void FeedMessages(const uint8_t* data, size_t size);
+void FeedStanding(const uint8_t* data, size_t size);
+// Pieces of an input, each but the last after its u32 length (little-endian); a length past the end takes
+// what is left.
+std::vector<std::pair<const uint8_t*, size_t>> SplitPieces(const uint8_t* data, size_t size, int count);
 // Drops the game core the table loaders keep between inputs; a save load makes its own core.
 void DropWorldCore();
 
