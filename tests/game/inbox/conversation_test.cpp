@@ -235,4 +235,205 @@ TEST_F(ConversationTest, StartOffersTheOpeningPhrasingsAndRefusesWhileRunning)
     EXPECT_FALSE(conv.IsLoaded());
     EXPECT_EQ(conv.GetResult(), 3);
 }
+
+TEST_F(ConversationTest, AnOptionOutsideZeroToThreeTakesTheFirstReply)
+{
+    const char* script = "start entry=41 | Well?\n"
+                         "yes parent=start | Yes.\n"
+                         "no parent=start | No.\n"
+                         "after-yes parent=yes | Good.\n"
+                         "after-no parent=no | Pity.\n";
+    for (int32_t chosen : {7, -1, 0})
+    {
+        conv.Reset();
+        ASSERT_EQ(Start(script), 1);
+        ASSERT_EQ(conv.ShowNode(conv.Choices()), 1);
+        EXPECT_EQ(Speech(), "Well?");
+        ASSERT_EQ(conv.Choices().count, 2);
+        EXPECT_EQ(Option(1), "No.");
+        ASSERT_EQ(Answer(chosen), 1);
+        EXPECT_EQ(Speech(), "Good.") << chosen;
+    }
+}
+
+TEST_F(ConversationTest, RepliesActAgainstTheirEffectsAndShownNodesWithThem)
+{
+    constexpr int32_t kAnger = 12, kJoy = 13, kTrust = 14;
+    SetEmotion(kAnger, 30);
+    SetEmotion(kJoy, 30);
+    SetEmotion(kTrust, 100);
+    ASSERT_EQ(Start("start entry=41 | Well?\n"
+                    "reply parent=start effect=12:20 effect=13:40 effect=15:-30 | Sorry.\n"
+                    "shown parent=reply effect=14:155 | Fine.\n"
+                    "more parent=shown | Thanks.\n"),
+              1);
+    ASSERT_EQ(Answer(0), 1);
+    EXPECT_EQ(Emotion(kAnger), 10);
+    EXPECT_EQ(Core().emotions.Find(0, kJoy, subject), -1) << "brought to 0, the emotion ends";
+    EXPECT_EQ(Emotion(15), 30) << "a negative effect on a missing emotion makes one";
+    EXPECT_EQ(Emotion(kTrust), 150) << "capped";
+    EXPECT_EQ(Speech(), "Fine.");
+}
+
+TEST_F(ConversationTest, BandsTakeLowerRepliesForLowerFeelings)
+{
+    const char* script = "start entry=41 | Well?\n"
+                         "ask parent=start if=20:1 | How do you feel?\n"
+                         "high parent=ask | Great.\n"
+                         "middle parent=ask | So so.\n"
+                         "low parent=ask | Awful.\n";
+    const struct
+    {
+        int32_t amount;
+        const char* line;
+    } cases[] = {{34, "So so."}, {0, "Awful."}, {33, "Awful."}, {100, "Great."}, {130, "Great."}};
+    for (const auto& c : cases)
+    {
+        conv.Reset();
+        SetEmotion(20, c.amount);
+        ASSERT_EQ(Start(script), 1);
+        ASSERT_EQ(Answer(0), 1); // the reply "ask" leads on by its feelings
+        EXPECT_EQ(Speech(), c.line) << c.amount;
+    }
+}
+
+TEST_F(ConversationTest, TheBestMetConditionsChooseAndTiesGoToTheHigherRequirement)
+{
+    SetEmotion(21, 60);
+    SetEmotion(22, 60);
+    const char* script = "start entry=41 | Well?\n"
+                         "ask parent=start | Shall we?\n"
+                         "a parent=ask if=21:40 | Perhaps.\n"
+                         "b parent=ask if=22:50 | Gladly.\n"
+                         "c parent=ask if=22:61 | Never.\n"
+                         "d parent=ask | Hm.\n";
+    ASSERT_EQ(Start(script), 1);
+    ASSERT_EQ(Answer(0), 1);
+    EXPECT_EQ(Speech(), "Gladly.");
+
+    // None met: the reply without conditions.
+    SetEmotion(21, 0);
+    SetEmotion(22, 0);
+    conv.Reset();
+    ASSERT_EQ(Start(script), 1);
+    ASSERT_EQ(Answer(0), 1);
+    EXPECT_EQ(Speech(), "Hm.");
+}
+
+// Installs a test action in a slot of the function table for the test's length.
+class ConversationFunctionTest : public ConversationTest
+{
+protected:
+    static constexpr int kId = 18;
+    static int32_t s_answer;
+    static int32_t s_calls;
+    static int Action(cConversation*)
+    {
+        ++s_calls;
+        return s_answer;
+    }
+    void SetUp() override
+    {
+        saved = ConversationFunctionTable[kId];
+        ConversationFunctionTable[kId] = {Action, nullptr, nullptr};
+        s_calls = 0;
+    }
+    void TearDown() override { ConversationFunctionTable[kId] = saved; }
+    ConversationFunctionSlots saved{};
+};
+int32_t ConversationFunctionTest::s_answer = 0;
+int32_t ConversationFunctionTest::s_calls = 0;
+
+TEST_F(ConversationFunctionTest, ActionsBranchOnTheirAnswer)
+{
+    const char* script = "start entry=41 | Toss?\n"
+                         "go parent=start | Go on.\n"
+                         "toss parent=go kind=6 fn=18 | \n"
+                         "one parent=toss answer=1 | Heads.\n"
+                         "two parent=toss answer=2 | Tails.\n"
+                         "three parent=toss answer=3 | Edge.\n"
+                         "x parent=one | .\n"
+                         "y parent=two | .\n"
+                         "z parent=three | .\n";
+    const struct
+    {
+        int32_t answer;
+        const char* line;
+        int32_t node;
+    } cases[] = {{2, "Tails.", 5}, {5, " ", 3}};
+    for (const auto& c : cases)
+    {
+        conv.Reset();
+        s_answer = c.answer;
+        s_calls = 0;
+        ASSERT_EQ(Start(script), 1);
+        ASSERT_EQ(Answer(0), 1); // the reply "Go on." runs the action after it
+        EXPECT_EQ(s_calls, 1);
+        EXPECT_EQ(Speech(), c.line) << c.answer;
+        EXPECT_EQ(conv.GetCurrentNode(), c.node) << c.answer;
+    }
+
+    // A single follow-up without an answer id takes no notice of the answer.
+    conv.Reset();
+    s_answer = 9;
+    ASSERT_EQ(Start("start entry=41 | Toss?\n"
+                    "go parent=start | Go on.\n"
+                    "toss parent=go kind=6 fn=18 | \n"
+                    "after parent=toss | Done.\n"
+                    "more parent=after | .\n"),
+              1);
+    ASSERT_EQ(Answer(0), 1);
+    EXPECT_EQ(Speech(), "Done.");
+}
+
+TEST_F(ConversationTest, WaitingNodesPauseUntilResume)
+{
+    const char* script = "start entry=41 | Terms?\n"
+                         "go parent=start | Let me see.\n"
+                         "form parent=go kind=6 fn=94 wait | \n"
+                         "after parent=form %s| Signed.\n"
+                         "end parent=after kind=7 result=2 | \n";
+    char text[512];
+    std::snprintf(text, sizeof text, script, "");
+    ASSERT_EQ(Start(text), 1);
+    ASSERT_EQ(Answer(0), 1);
+    EXPECT_EQ(conv.Choices().pendingFunction, 94);
+    EXPECT_EQ(conv.GetCurrentNode(), 3);
+    EXPECT_FALSE(conv.IsIdle());
+    ASSERT_EQ(conv.Resume(conv.Choices()), 1);
+    EXPECT_EQ(Speech(), "Signed.");
+    EXPECT_EQ(conv.GetResult(), 2);
+    EXPECT_FALSE(conv.IsLoaded());
+
+    // A silent follow-up keeps the form's node current.
+    conv.Reset();
+    std::snprintf(text, sizeof text, script, "silent ");
+    ASSERT_EQ(Start(text), 1);
+    ASSERT_EQ(Answer(0), 1);
+    ASSERT_EQ(conv.Resume(conv.Choices()), 1);
+    EXPECT_EQ(conv.GetCurrentNode(), 3);
+    EXPECT_EQ(Speech(), " ");
+}
+
+TEST_F(ConversationTest, AStartAfterAStalledScriptReplacesIt)
+{
+    // Answer 5 finds no follow-up: node 0 becomes current, with the script still loaded.
+    ConversationFunctionSlots saved = ConversationFunctionTable[18];
+    ConversationFunctionTable[18] = {nullptr, ConversationHook_DoNothing, [](cConversation*) { return 5; }};
+    ASSERT_EQ(Start("start entry=41 | Terms?\n"
+                    "go parent=start | Let me see.\n"
+                    "form parent=go kind=6 fn=18 wait | \n"
+                    "after parent=form answer=1 | Signed.\n"),
+              1);
+    ASSERT_EQ(Answer(0), 1);
+    ASSERT_EQ(conv.Resume(conv.Choices()), 1);
+    ConversationFunctionTable[18] = saved;
+    EXPECT_EQ(conv.GetCurrentNode(), 0);
+    EXPECT_TRUE(conv.IsLoaded());
+    conv.WorkBuffer().assign(8, 1);
+    ASSERT_EQ(Start("a entry=41 | New.\n"), 1);
+    EXPECT_EQ(conv.GetNodeCount(), 2);
+    EXPECT_TRUE(conv.WorkBuffer().empty());
+    EXPECT_EQ(Option(0), "New.");
+}
 } // namespace
