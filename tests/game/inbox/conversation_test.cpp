@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "game/clubs/club.h"
+#include "game/inbox/answer_hooks.h"
 #include "game/inbox/conversation.h"
+#include "game/inbox/message_generators.h"
+#include "game/people/user_manager.h"
+#include "game/people/users.h"
 #include "game/world/hook_slots.h"
 #include "support/test_game.h"
 #include "tools/content/scripts_writer.h"
@@ -435,5 +440,105 @@ TEST_F(ConversationTest, AStartAfterAStalledScriptReplacesIt)
     EXPECT_EQ(conv.GetNodeCount(), 2);
     EXPECT_TRUE(conv.WorkBuffer().empty());
     EXPECT_EQ(Option(0), "New.");
+}
+} // namespace
+
+namespace
+{
+class AnswerHookTest : public TestGameTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(game.JoinAsManager(1), 0);
+        inbox().PurgeAll();
+    }
+    cInformer& inbox() const { return Core().informer; }
+    cUserManager& User() const { return *Core().users.GetCurrentUser(); }
+    // A delivered message of the type; posted as a plain notice, so that the test does not hang on the
+    // type's generator, then given the type, sender and subject.
+    int32_t Post(int32_t type, const RecordRef& about, const RecordRef& subject = {})
+    {
+        cMessage* message = inbox().PostMessage(1, RecordRef(0, kKindGameNotice));
+        EXPECT_NE(message, nullptr);
+        if (!message) return -1;
+        message->type = type;
+        message->about = about;
+        message->subject = subject;
+        message->delayDays = 0;
+        return inbox().FindMessageSlot(message);
+    }
+};
+
+TEST_F(AnswerHookTest, TypesWithoutHooksAnswerFourAndChangeNothing)
+{
+    const int32_t slot = Post(2, RecordRef(0, kKindGameNotice));
+    cMessage* message = inbox().GetMessage(slot);
+    EXPECT_EQ(inbox().RunAcceptHook(message), 4);
+    EXPECT_EQ(inbox().RunDismissHook(message), 4);
+    EXPECT_EQ(inbox().CountMessages(), 1);
+    EXPECT_TRUE(User().Conversation().IsIdle());
+}
+
+TEST_F(AnswerHookTest, AcceptingOrDismissingSevenStartsConversationSixtyOne)
+{
+    for (bool accept : {true, false})
+    {
+        User().Conversation().Reset();
+        const int32_t slot = Post(7, ChairmanOf(RecordRef(1, kKindClub)));
+        EXPECT_EQ(AnswerMessage(Core(), slot, accept), 0);
+        const cConversation& conv = User().Conversation();
+        EXPECT_EQ(conv.GetScriptNumber(), 61) << accept;
+        EXPECT_FALSE(conv.IsIdle());
+        EXPECT_EQ(conv.GetOwnerKey(), User().GetRef());
+        EXPECT_EQ(conv.GetSubject(), ChairmanOf(RecordRef(1, kKindClub)));
+        EXPECT_EQ(conv.GetUser(), &User());
+        EXPECT_EQ(inbox().currentMessage, slot);
+        // Dismissed, the message goes; accepted, the conversation holds it.
+        EXPECT_EQ(inbox().GetMessage(slot) != nullptr, accept);
+        inbox().PurgeAll();
+    }
+}
+
+TEST_F(AnswerHookTest, DismissingAJobOfferEmptiesTheCandidateOfTheClubInSubject)
+{
+    cClub& offering = *Core().clubs.Get(2);
+    cClub& sender = *Core().clubs.Get(3);
+    offering.SetPendingManager(RecordRef(5, kKindUser));
+    sender.SetPendingManager(RecordRef(5, kKindUser));
+    const int32_t slot = Post(34, RecordRef(3, kKindClub), RecordRef(2, kKindClub));
+    EXPECT_EQ(AnswerMessage(Core(), slot, false), 0);
+    EXPECT_EQ(offering.GetPendingManager(), RecordRef());
+    EXPECT_EQ(sender.GetPendingManager(), RecordRef(5, kKindUser));
+    EXPECT_EQ(inbox().GetMessage(slot), nullptr);
+}
+
+TEST_F(AnswerHookTest, AcceptingSeventySevenSeventyOnePostsItsReplyForTheNextDay)
+{
+    if (!GetMessageGenerator(1862)) GTEST_SKIP() << "type 1862 has no generator yet";
+    const int32_t slot = Post(1771, RecordRef(0, kKindGameNotice), RecordRef(4, kKindPlayer));
+    EXPECT_EQ(AnswerMessage(Core(), slot, true), 0);
+    const int32_t reply = inbox().FindMessageOfType(1862);
+    ASSERT_GE(reply, 0);
+    EXPECT_FALSE(inbox().GetMessage(reply)->IsDelivered());
+    ASSERT_EQ(game.AdvanceDays(1), 1);
+    const int32_t later = inbox().FindMessageOfType(1862);
+    ASSERT_GE(later, 0);
+    EXPECT_TRUE(inbox().GetMessage(later)->IsDelivered());
+}
+
+TEST_F(AnswerHookTest, TheBoardsWelcomePlaysToItsEnd)
+{
+    const int32_t slot = Post(1082, ChairmanOf(RecordRef(1, kKindClub)));
+    ASSERT_EQ(AnswerMessage(Core(), slot, true), 0);
+    cConversation& conv = User().Conversation();
+    ASSERT_EQ(conv.GetScriptNumber(), 4);
+    EXPECT_STREQ(conv.Choices().options[0], "Good morning, Chairman.");
+    ASSERT_EQ(conv.SelectAnswer(conv.Choices()), 1);
+    EXPECT_STREQ(conv.Choices().speech, "Welcome to the club. The board is glad to have you.");
+    ASSERT_EQ(conv.Choices().count, 1);
+    ASSERT_EQ(conv.SelectAnswer(conv.Choices()), 1);
+    EXPECT_FALSE(conv.IsLoaded());
+    EXPECT_EQ(conv.GetResult(), 1);
 }
 } // namespace
