@@ -13,6 +13,10 @@
 
 #include "engine/core/system.h"
 #include "game/clubs/club.h"
+#include "game/inbox/answer_hooks.h"
+#include "game/inbox/conversation.h"
+#include "game/people/user_manager.h"
+#include "game/people/users.h"
 #include "game/inbox/standing_report.h"
 #include "platform/path_resolver.h"
 
@@ -332,6 +336,147 @@ bool cHeadlessGame::PrintMessage(std::FILE* out, int32_t slot) const
     return true;
 }
 
+void cHeadlessGame::AnswerDelivered(std::vector<HeadlessAnswer>& plans, std::FILE* out)
+{
+    if (!m_core) return;
+    cInformer& inbox = m_core->informer;
+    const cDateTime date = m_core->clock.GetDate();
+    for (size_t p = 0; p < plans.size();)
+    {
+        const HeadlessAnswer plan = plans[p];
+        int32_t slot = 0;
+        for (int32_t s = 1; s <= cInformer::kInboxCapacity && slot == 0; ++s)
+            if (const cMessage* m = inbox.GetMessage(s); m && m->IsDelivered() && m->type == plan.type) slot = s;
+        if (slot == 0)
+        {
+            ++p;
+            continue;
+        }
+        plans.erase(plans.begin() + static_cast<std::ptrdiff_t>(p));
+        const cMessage* message = inbox.GetMessage(slot);
+        std::fprintf(out, "%04d-%02d-%02d %s [%d] %s: %s\n", date.GetYear(), date.GetMonth(), date.GetDay(),
+                     plan.accept ? "Accept" : "Dismiss", message->type, SenderName(message->about).c_str(),
+                     message->headline.c_str());
+        const int32_t result = AnswerMessage(*m_core, slot, plan.accept);
+        std::fprintf(out, "  Hook: %d\n", result);
+        cUserManager* user = m_core->users.GetCurrentUser();
+        if (!user) continue;
+        cConversation& conv = user->Conversation();
+        if (conv.IsIdle()) continue;
+        std::fprintf(out, "  Conversation %d\n", conv.GetScriptNumber());
+        size_t reply = 0, value = 0;
+        for (int32_t step = 0; step < 200 && !conv.IsIdle(); ++step)
+        {
+            cConversationChoices& choices = conv.Choices();
+            if (choices.speech[0] && std::strcmp(choices.speech, " ") != 0) std::fprintf(out, "  Says: %s\n", choices.speech);
+            if (conv.GetCurrentNode() == 0)
+            {
+                choices.Clear();
+                break;
+            }
+            if (choices.pendingFunction != 0)
+            {
+                std::fprintf(out, "  Form %d", choices.pendingFunction);
+                // The forms' editors come with their functions; until then the values are named only.
+                for (; value < plan.formValues.size(); ++value)
+                    std::fprintf(out, " %s=%d", plan.formValues[value].first.c_str(), plan.formValues[value].second);
+                std::fprintf(out, "%s\n", value == 0 ? " (default)" : "");
+                choices.speech[0] = 0;
+                conv.Resume(choices);
+                continue;
+            }
+            int32_t options[cConversationChoices::kOptionCount];
+            int32_t count = 0;
+            for (int32_t i = 0; i < cConversationChoices::kOptionCount; ++i)
+                if (choices.options[i][0])
+                {
+                    options[count++] = i;
+                    std::fprintf(out, "    %d. %s\n", count, choices.options[i]);
+                }
+            int32_t chosen = count > 0 ? options[0] : 0;
+            bool given = false;
+            if (reply < plan.replies.size())
+            {
+                const int32_t n = plan.replies[reply++];
+                if (n >= 1 && n <= count)
+                {
+                    chosen = options[n - 1];
+                    given = true;
+                }
+            }
+            std::fprintf(out, "  Reply: %d%s\n", given ? plan.replies[reply - 1] : 1, given ? "" : " (default)");
+            choices.Clear();
+            choices.chosen = chosen;
+            if (conv.SelectAnswer(choices) == 0)
+            {
+                std::fprintf(out, "  No way on\n");
+                choices.Clear();
+                break;
+            }
+        }
+        if (!conv.IsIdle())
+        {
+            std::fprintf(out, "  Stopped\n");
+            conv.Reset();
+        }
+        std::fprintf(out, "  Result: %d\n", conv.GetResult());
+    }
+}
+
+bool ParseAnswerFile(const std::string& text, std::vector<HeadlessAnswer>& out, std::string& error)
+{
+    size_t start = 0;
+    int lineNumber = 0;
+    bool open = false;
+    while (start <= text.size())
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        char word[16] = {}, field[64] = {}, extra[2] = {};
+        int value = 0;
+        const int n = std::sscanf(line.c_str(), "%15s", word);
+        if (n != 1) continue;
+        const std::string w = word;
+        const auto fault = [&](const std::string& what) {
+            error = "answer file line " + std::to_string(lineNumber) + ": " + what;
+            return false;
+        };
+        if (w == "accept" || w == "dismiss")
+        {
+            if (std::sscanf(line.c_str(), "%*s %d %1s", &value, extra) != 1 || value <= 0)
+                return fault("expected '" + w + " TYPE'");
+            out.push_back(HeadlessAnswer{w == "accept", value, {}, {}});
+            open = true;
+        }
+        else if (w == "say")
+        {
+            if (!open) return fault("'say' outside an answer");
+            if (std::sscanf(line.c_str(), "%*s %d %1s", &value, extra) != 1 || value < 1 || value > 4)
+                return fault("expected 'say N' with N 1..4");
+            out.back().replies.push_back(value);
+        }
+        else if (w == "set")
+        {
+            if (!open) return fault("'set' outside an answer");
+            if (std::sscanf(line.c_str(), "%*s %63s %d %1s", field, &value, extra) != 2)
+                return fault("expected 'set FIELD VALUE'");
+            out.back().formValues.emplace_back(field, value);
+        }
+        else if (w == "done")
+        {
+            if (!open) return fault("'done' outside an answer");
+            open = false;
+        }
+        else
+            return fault("unknown command '" + w + "'");
+    }
+    return true;
+}
+
 const char* HeadlessUsage()
 {
     return "Usage: tolvane-headless [options]\n"
@@ -352,7 +497,10 @@ const char* HeadlessUsage()
            "  --show-message SLOT  at the end, print the message in the inbox slot whole\n"
            "  --verbose       print the game core's progress titles\n"
            "  --standings     after the run, print the standing scores of the human manager's chairman, staff\n"
-           "                  and players\n";
+           "                  and players\n"
+           "  --answer accept:TYPE | dismiss:TYPE  answer the next delivered message of the type (repeatable)\n"
+           "  --answers FILE  answers from a file: 'accept TYPE' or 'dismiss TYPE', then 'say N' (the reply\n"
+           "                  taken in its conversation) and 'set FIELD VALUE' lines, and 'done'\n";
 }
 
 int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& options, std::string& error)
@@ -381,7 +529,7 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
         }
         if (arg != "--content" && arg != "--load" && arg != "--save" && arg != "--seed" && arg != "--days" &&
             arg != "--countries" && arg != "--user-club" && arg != "--bench-save" && arg != "--language" &&
-            arg != "--show-message")
+            arg != "--show-message" && arg != "--answer" && arg != "--answers")
         {
             error = "unknown option " + arg;
             return kHeadlessUsage;
@@ -445,6 +593,35 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
                 error = std::string("bad inbox slot: ") + value;
                 return kHeadlessUsage;
             }
+        }
+        else if (arg == "--answer")
+        {
+            const std::string text = value;
+            const size_t colon = text.find(':');
+            const std::string how = text.substr(0, colon);
+            int32_t type = 0;
+            if (colon == std::string::npos || (how != "accept" && how != "dismiss") ||
+                !ParseInt(text.c_str() + colon + 1, type) || type <= 0)
+            {
+                error = "bad answer (accept:TYPE or dismiss:TYPE): " + text;
+                return kHeadlessUsage;
+            }
+            options.answers.push_back(HeadlessAnswer{how == "accept", type, {}, {}});
+        }
+        else if (arg == "--answers")
+        {
+            std::FILE* file = std::fopen(value, "rb");
+            if (!file)
+            {
+                error = std::string("cannot read answer file ") + value;
+                return kHeadlessUsage;
+            }
+            std::string text;
+            char buffer[4096];
+            for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() < (1u << 20);)
+                text.append(buffer, got);
+            std::fclose(file);
+            if (!ParseAnswerFile(text, options.answers, error)) return kHeadlessUsage;
         }
         else if (arg == "--user-club")
         {
@@ -559,13 +736,15 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
     if (exitCode == kHeadlessOk)
     {
         int32_t done = 0;
-        if (options.traceInbox)
+        if (options.traceInbox || !options.answers.empty())
         {
-            // Day by day, so that each message is printed on its delivery day.
+            // Day by day, so that each message is printed and answered on its delivery day.
+            std::vector<HeadlessAnswer> answers = options.answers;
             while (done < options.days && game.AdvanceDays(1) == 1)
             {
                 ++done;
-                game.TraceDeliveries(out);
+                if (options.traceInbox) game.TraceDeliveries(out);
+                if (!answers.empty()) game.AnswerDelivered(answers, out);
             }
         }
         else

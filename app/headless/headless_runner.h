@@ -12,6 +12,17 @@
 #include "game/world/game_core.h"
 #include "game/world/game_load.h"
 
+// One message the runner answers when it is delivered: the first one of the type not yet answered. The
+// replies are taken in order in the conversation the answer starts (1-based; none left: the first reply), and
+// the form values are set on the forms it opens.
+struct HeadlessAnswer
+{
+    bool accept = true;
+    int32_t type = 0;
+    std::vector<int32_t> replies;
+    std::vector<std::pair<std::string, int32_t>> formValues;
+};
+
 // The countries a new game chooses unless told otherwise: the six with playable leagues.
 const std::vector<int32_t>& PlayableCountries();
 
@@ -74,6 +85,9 @@ public:
     // One message whole; false when the slot holds none.
     bool PrintMessage(std::FILE* out, int32_t slot) const;
     void PrintLoadFailures(std::FILE* out) const;
+    // Answers the delivered messages the plans name (each plan once, in order) and plays the conversations
+    // they start, printing the transcript; a plan used up is removed.
+    void AnswerDelivered(std::vector<HeadlessAnswer>& plans, std::FILE* out);
 
     static constexpr int32_t kBusy = kLoadNotServed;
 
@@ -117,7 +131,13 @@ struct HeadlessOptions
     int32_t showMessage = 0;
     // After the run, the standing scores of the human manager's chairman, staff and players.
     bool standings = false;
+    // The messages to answer (--answer and --answers), in order.
+    std::vector<HeadlessAnswer> answers;
 };
+
+// Reads an answer file: lines "accept TYPE", "dismiss TYPE", then for that answer "say N" and
+// "set FIELD VALUE", and "done" closing it; '#' starts a comment. False with the line's fault in error.
+bool ParseAnswerFile(const std::string& text, std::vector<HeadlessAnswer>& out, std::string& error);
 
 // Exit codes of the runner.
 enum HeadlessExit : int

@@ -6,6 +6,7 @@
 
 #include "engine/core/q_log.h"
 #include "engine/core/wad_system.h"
+#include "game/inbox/answer_hooks.h"
 #include "game/clubs/club.h"
 #include "game/inbox/message_generators.h"
 #include "game/inbox/message_text.h"
@@ -145,6 +146,7 @@ int32_t cInformer::Init(const char* assetRoot, const char* languageName)
     if (const int32_t result = LoadTemplates(assetRoot, languageName); result != 0)
         Quarry_lib::qLog_PrintfTagged("INBOX", "Message templates of %s not loaded (%d)\n",
                                       languageName ? languageName : "", static_cast<int>(result));
+    InstallAnswerHooks(*this);
     return 0;
 }
 

@@ -12,12 +12,14 @@
 //   tolvane-content image <source> <output folder>   (the picture files the source names)
 //   tolvane-content messages <messages.txt> <texts folder> <asset root>   (every language's MESSAGES.*)
 //   tolvane-content tactics <source> <output.BIN>
+//   tolvane-content scripts <scripts folder> <asset root>   (every language's SCRIPTS/<Language>/*)
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
 #include "tools/content/characteristics_writer.h"
 #include "tools/content/codepage.h"
 #include "tools/content/disclosers_writer.h"
 #include "tools/content/image_source.h"
+#include "tools/content/scripts_writer.h"
 #include "tools/content/managers_writer.h"
 #include "tools/content/messages_writer.h"
 #include "tools/content/r2_text.h"
@@ -47,7 +49,8 @@ const char kUsage[] =
     "  tolvane-content managers <source> <output.BIN>\n"
     "  tolvane-content image <source> <output folder>\n"
     "  tolvane-content messages <messages.txt> <texts folder> <asset root>\n"
-    "  tolvane-content tactics <source> <output.BIN>\n";
+    "  tolvane-content tactics <source> <output.BIN>\n"
+    "  tolvane-content scripts <scripts folder> <asset root>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -252,6 +255,11 @@ int main(int argc, char** argv)
         if (command == "image") return content::RunImageCommand(args);
         if (command == "messages") return content::RunMessagesCommand(args);
         if (command == "tactics") return RunTactics(args);
+        if (command == "scripts")
+        {
+            if (args.size() != 2) throw UsageError("expected a scripts folder and an asset root");
+            return content::CompileScripts(args[0], args[1]) > 0 ? 0 : 1;
+        }
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)

@@ -254,7 +254,7 @@ TEST_F(InformerTest, APendingPurgeRunsTheTimedHooksThenEmptiesTheInbox)
 
     // Without a hook the dismissal answers 4 and leaves the flags.
     inbox().informerFlags = 0;
-    cMessage* plain = inbox().PostMessage(7, club);
+    cMessage* plain = inbox().PostMessage(16, club); // a type without hooks
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(inbox().RunDismissHook(plain), 4);
     EXPECT_EQ(inbox().informerFlags, 0u);

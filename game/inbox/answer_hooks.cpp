@@ -1,0 +1,278 @@
+#include "game/inbox/answer_hooks.h"
+
+#include <iterator>
+
+#include "game/clubs/club.h"
+#include "game/inbox/conversation.h"
+#include "game/inbox/informer.h"
+#include "game/people/player.h"
+#include "game/people/user_manager.h"
+#include "game/people/users.h"
+#include "game/world/game_core.h"
+
+RecordRef g_ScreenPlayerRef;
+
+namespace
+{
+constexpr RecordRef kNoticeSender0(0, kKindGameNotice);
+constexpr RecordRef kNoticeSender1(1, kKindGameNotice);
+
+cUserManager* CurrentUser()
+{
+    return g_GameCore ? g_GameCore->users.GetCurrentUser() : nullptr;
+}
+
+cInformer& Inbox()
+{
+    return g_GameCore->informer;
+}
+
+// --- Conversations
+
+struct ConversationHook
+{
+    int32_t type;
+    int32_t conversation;
+    bool dismissToo;
+};
+
+constexpr ConversationHook kConversationHooks[] = {
+    {1768, 1, false}, {1040, 2, false}, {1104, 3, false}, {1082, 4, false}, {466, 6, false},  {450, 7, false},
+    {429, 9, false},  {426, 10, false}, {423, 11, false}, {420, 12, false}, {416, 13, false}, {447, 13, false},
+    {407, 14, false}, {413, 15, false}, {410, 16, false}, {392, 20, false}, {389, 29, false}, {386, 30, false},
+    {383, 32, false}, {380, 33, false}, {374, 34, false}, {365, 36, false}, {362, 37, false}, {359, 38, false},
+    {356, 39, false}, {353, 40, false}, {350, 41, false}, {347, 42, false}, {344, 43, false}, {339, 44, false},
+    {333, 45, false}, {321, 47, false}, {1, 48, false},   {4, 48, false},   {306, 48, false}, {1331, 48, false},
+    {260, 50, true},  {922, 51, false}, {257, 52, false}, {254, 53, false}, {40, 54, false},  {37, 55, false},
+    {34, 56, false},  {28, 57, false},  {22, 58, false},  {13, 59, false},  {10, 60, false},  {7, 61, true},
+    {919, 62, false}, {1322, 67, false}, {404, 68, false},
+};
+
+int32_t StartConversation(cMessage* message, bool accept)
+{
+    cUserManager* user = CurrentUser();
+    if (!message || !user) return 1;
+    const int32_t n = AnswerConversationNumber(message->type, accept);
+    user->Conversation().StartForMessage(n, message->about, user->GetRef());
+    return 0;
+}
+
+int32_t StartOnAccept(cMessage* message)
+{
+    return StartConversation(message, true);
+}
+
+int32_t StartOnDismiss(cMessage* message)
+{
+    return StartConversation(message, false);
+}
+
+int32_t DoNothing(cMessage*)
+{
+    return 0;
+}
+
+// --- Players
+
+cPlayer* AboutPlayer(const cMessage* message)
+{
+    return message && message->about.kind == kKindPlayer ? message->about.GetPlayer() : nullptr;
+}
+
+template <uint32_t Status> int32_t SetStatus(cMessage* message)
+{
+    cPlayer* player = AboutPlayer(message);
+    if (!player) return message && message->type == 311 ? 3 : 1;
+    player->SetSquadStatus(Status);
+    return 0;
+}
+
+int32_t ReleasePlayer(cMessage* message)
+{
+    cPlayer* player = AboutPlayer(message);
+    if (!player) return 1;
+    player->SetSquadStatus(1024);
+    player->Fields().flags &= ~0x0Cu;
+    return 0;
+}
+
+int32_t ListAsFirstChoice(cMessage* message)
+{
+    cPlayer* player = AboutPlayer(message);
+    if (!player) return 1;
+    player->SetSquadStatus(32);
+    Inbox().PostMessage(137, kNoticeSender0, message->about);
+    return 0;
+}
+
+// --- Staff
+
+template <uint16_t Kind, int32_t FollowUp> int32_t SackStaff(cMessage* message)
+{
+    if (!message) return 1;
+    if (message->about.kind != Kind) return message->type == 1322 ? 10 : 1;
+    cUserManager* user = CurrentUser();
+    if (!user) return 1;
+    Inbox().PostMessage(FollowUp, kNoticeSender1, message->about);
+    user->SackStaff(message->about);
+    return 0;
+}
+
+int32_t SackAnyStaff(cMessage* message)
+{
+    cUserManager* user = CurrentUser();
+    if (!message || !user) return 1;
+    const uint16_t kind = message->about.kind;
+    if (kind != kKindCoach && kind != kKindScout && kind != kKindPhysio && kind != kKindCommercialManager) return 1;
+    user->SackStaff(message->about);
+    return 0;
+}
+
+// --- Jobs
+
+int32_t TurnDownJob(cMessage* message)
+{
+    if (!message) return 4;
+    const RecordRef clubRef = message->type == 34 ? message->subject : message->about;
+    cClub* club = clubRef.kind == kKindClub && clubRef.index != 0 ? g_GameCore->clubs.Get(clubRef.index) : nullptr;
+    if (!club) return 4;
+    club->SetPendingManager({});
+    if (cUserManager* user = CurrentUser()) club->Personnel().AddDeparture(user->GetRef());
+    uint32_t packed = clubRef.index | uint32_t(kKindClub) << 24;
+    g_GameCore->users.ForEach(WithdrawApplicationCallback, &packed);
+    return 0;
+}
+
+int32_t LeaveClub(cMessage* message)
+{
+    cUserManager* user = CurrentUser();
+    if (!message || !user) return 1;
+    user->Resign();
+    return 0;
+}
+
+// --- Notices and screens
+
+template <int32_t Type> int32_t PostNextDay(cMessage* message)
+{
+    if (!message) return 1;
+    cMessage* posted = Inbox().PostMessage(Type, kNoticeSender0, message->subject);
+    if (posted) posted->delayDays = 1;
+    return 0;
+}
+
+int32_t ShowCoachedPlayer(cMessage* message)
+{
+    g_ScreenPlayerRef = {};
+    if (!message) return 1;
+    if (message->about.kind != kKindCoach) return 10;
+    if (message->subject.kind != kKindPlayer) return 3;
+    g_ScreenPlayerRef = message->subject;
+    return 0;
+}
+
+int32_t CheckCoachedPlayer(cMessage* message)
+{
+    if (!message) return 1;
+    if (message->about.kind != kKindCoach) return 10;
+    return message->subject.kind != kKindPlayer ? 3 : 0;
+}
+
+template <int32_t Notice> int32_t OpenScreen(cMessage* message)
+{
+    if (!message) return 1;
+    Inbox().informerFlags |= 1u << 12;
+    Inbox().screenNotice = Notice;
+    return 0;
+}
+
+int32_t ShowPlayerScreen(cMessage* message)
+{
+    if (!message) return 1;
+    g_ScreenPlayerRef = message->subject;
+    return OpenScreen<10>(message);
+}
+
+struct FixedHook
+{
+    int32_t type;
+    MessageHook accept;
+    MessageHook dismiss;
+};
+
+const FixedHook kFixedHooks[] = {
+    {4, nullptr, ReleasePlayer},
+    {324, SetStatus<512>, nullptr},
+    {266, SetStatus<64>, nullptr},
+    {316, SetStatus<1>, nullptr},
+    {311, SetStatus<1>, nullptr},
+    {301, ListAsFirstChoice, nullptr},
+    {1322, nullptr, SackStaff<kKindCoach, 511>},
+    {353, nullptr, SackStaff<kKindScout, 1336>},
+    {392, nullptr, SackStaff<kKindCommercialManager, 509>},
+    {365, nullptr, SackStaff<kKindPhysio, 513>},
+    {1857, SackAnyStaff, nullptr},
+    {28, nullptr, TurnDownJob},
+    {34, nullptr, TurnDownJob},
+    {37, nullptr, TurnDownJob},
+    {257, nullptr, TurnDownJob},
+    {10, nullptr, LeaveClub},
+    {1040, nullptr, LeaveClub},
+    {1771, PostNextDay<1862>, PostNextDay<1864>},
+    {977, ShowCoachedPlayer, CheckCoachedPlayer},
+    {972, ShowPlayerScreen, nullptr},
+    {1923, OpenScreen<10>, nullptr},
+    {1903, OpenScreen<11>, nullptr},
+};
+
+constexpr int32_t kQuietBoth[] = {330, 377, 807, 810, 813, 848, 952, 967};
+constexpr int32_t kQuietDismiss[] = {1,   13,  22,  40,  254, 266, 272, 301,  306,  311,  316,  321,  324,  333, 339,
+                                     344, 347, 350, 356, 359, 362, 374, 380,  383,  386,  389,  395,  404,  407, 410,
+                                     413, 426, 429, 919, 922, 958, 964, 972, 1082, 1104, 1331, 1768, 1857, 1903};
+} // namespace
+
+int32_t AnswerConversationNumber(int32_t type, bool accept)
+{
+    for (const ConversationHook& hook : kConversationHooks)
+        if (hook.type == type && (accept || hook.dismissToo)) return hook.conversation;
+    return 0;
+}
+
+void InstallAnswerHooks(cInformer& informer)
+{
+    const auto set = [&](int32_t type, MessageHook accept, MessageHook dismiss) {
+        cMessageTemplate* tmpl = informer.GetTemplate(type);
+        if (!tmpl) return;
+        if (accept) tmpl->acceptHook = accept;
+        if (dismiss) tmpl->dismissHook = dismiss;
+    };
+    for (const ConversationHook& hook : kConversationHooks)
+        set(hook.type, StartOnAccept, hook.dismissToo ? StartOnDismiss : nullptr);
+    for (const FixedHook& hook : kFixedHooks)
+        set(hook.type, hook.accept, hook.dismiss);
+    for (int32_t type : kQuietBoth)
+        set(type, DoNothing, DoNothing);
+    for (int32_t type : kQuietDismiss)
+        set(type, nullptr, DoNothing);
+    set(670, DoNothing, nullptr);
+}
+
+int32_t AnswerMessage(cGameCore& core, int32_t slot, bool accept)
+{
+    cInformer& inbox = core.informer;
+    cMessage* message = inbox.GetMessage(slot);
+    if (!message) return 1;
+    inbox.currentMessage = slot;
+    if (!accept)
+    {
+        const int32_t result = inbox.RunDismissHook(message);
+        inbox.DeleteMessage(message);
+        return result;
+    }
+    const int32_t result = inbox.RunAcceptHook(message);
+    cUserManager* user = core.users.GetCurrentUser();
+    const bool takenOver = user && !user->Conversation().IsIdle();
+    // The hook may have deleted or moved the message; look again before deleting it.
+    if (!takenOver && inbox.GetMessage(slot) == message && message->AnswersClass(3)) inbox.DeleteMessage(message);
+    return result;
+}

@@ -1,0 +1,25 @@
+// What answering an inbox message does: the accept and dismiss hooks of the message types, and the one way
+// the screens and the headless runner answer a message and hold the conversation it starts.
+#pragma once
+
+#include <cstdint>
+
+#include "game/world/record_ref.h"
+
+class cInformer;
+class cGameCore;
+
+// The player a player screen shows; some answers point it at the message's player.
+extern RecordRef g_ScreenPlayerRef;
+
+// Sets the accept and dismiss hooks of the templates that have them; templates the informer lacks are
+// skipped.
+void InstallAnswerHooks(cInformer& informer);
+
+// The conversation number a type's accept (or dismiss) hook starts, 0 for none.
+int32_t AnswerConversationNumber(int32_t type, bool accept);
+
+// Answers the message in the inbox slot as the screens do: the slot becomes currentMessage, the hook runs,
+// a dismissed message is deleted, and an accepted class-3 message too unless a conversation took it over.
+// The hook's answer, or 1 for an empty slot. Only while the game is idle between steps.
+int32_t AnswerMessage(cGameCore& core, int32_t slot, bool accept);
