@@ -12,11 +12,13 @@
 //   tolvane-content image <source> <output folder>   (the picture files the source names)
 //   tolvane-content messages <messages.txt> <texts folder> <asset root>   (every language's MESSAGES.*)
 //   tolvane-content tactics <source> <output.BIN>
+//   tolvane-content font [--font-dir DIR] <source> <output folder>
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
 #include "tools/content/characteristics_writer.h"
 #include "tools/content/codepage.h"
 #include "tools/content/disclosers_writer.h"
+#include "tools/content/font_writer.h"
 #include "tools/content/image_source.h"
 #include "tools/content/managers_writer.h"
 #include "tools/content/messages_writer.h"
@@ -47,7 +49,8 @@ const char kUsage[] =
     "  tolvane-content managers <source> <output.BIN>\n"
     "  tolvane-content image <source> <output folder>\n"
     "  tolvane-content messages <messages.txt> <texts folder> <asset root>\n"
-    "  tolvane-content tactics <source> <output.BIN>\n";
+    "  tolvane-content tactics <source> <output.BIN>\n"
+    "  tolvane-content font [--font-dir DIR] <source> <output folder>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -252,6 +255,7 @@ int main(int argc, char** argv)
         if (command == "image") return content::RunImageCommand(args);
         if (command == "messages") return content::RunMessagesCommand(args);
         if (command == "tactics") return RunTactics(args);
+        if (command == "font") return content::RunFontCommand(args);
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)
