@@ -1,5 +1,5 @@
 // The renderer's entries of the start-up order: its module state (device object and default texture
-// reference), its surface lists, its state caches and its stage bindings.
+// reference), its surface lists, its state caches, its stage bindings and the UI's quad batch.
 #pragma once
 
 #include "engine/core/static_init.h"
@@ -14,6 +14,7 @@ void qRender_BuildTransforms();
 void qRender_BuildStreamCaches();
 void qRender_BuildStateCaches();
 void qRender_BuildArrays();
+void qRender_BuildQuadBatch();
 
 inline constexpr StaticInitHook kqRenderStaticInitHooks[] = {
     {STATIC_INIT_RENDER_SHADER_CACHES, qRender_BuildShaderCaches},
@@ -23,6 +24,7 @@ inline constexpr StaticInitHook kqRenderStaticInitHooks[] = {
     {STATIC_INIT_RENDER_STREAM_CACHES, qRender_BuildStreamCaches},
     {STATIC_INIT_RENDER_STATE_CACHES, qRender_BuildStateCaches},
     {STATIC_INIT_RENDER_ARRAYS, qRender_BuildArrays},
+    {STATIC_INIT_QUAD_BATCH, qRender_BuildQuadBatch},
 };
 
 } // namespace Quarry_lib

@@ -13,11 +13,13 @@
 //   tolvane-content messages <messages.txt> <texts folder> <asset root>   (every language's MESSAGES.*)
 //   tolvane-content tactics <source> <output.BIN>
 //   tolvane-content scripts <scripts folder> <asset root>   (every language's SCRIPTS/<Language>/*)
+//   tolvane-content font [--font-dir DIR] <source> <output folder>
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
 #include "tools/content/characteristics_writer.h"
 #include "tools/content/codepage.h"
 #include "tools/content/disclosers_writer.h"
+#include "tools/content/font_writer.h"
 #include "tools/content/image_source.h"
 #include "tools/content/scripts_writer.h"
 #include "tools/content/managers_writer.h"
@@ -50,7 +52,8 @@ const char kUsage[] =
     "  tolvane-content image <source> <output folder>\n"
     "  tolvane-content messages <messages.txt> <texts folder> <asset root>\n"
     "  tolvane-content tactics <source> <output.BIN>\n"
-    "  tolvane-content scripts <scripts folder> <asset root>\n";
+    "  tolvane-content scripts <scripts folder> <asset root>\n"
+    "  tolvane-content font [--font-dir DIR] <source> <output folder>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -260,6 +263,7 @@ int main(int argc, char** argv)
             if (args.size() != 2) throw UsageError("expected a scripts folder and an asset root");
             return content::CompileScripts(args[0], args[1]) > 0 ? 0 : 1;
         }
+        if (command == "font") return content::RunFontCommand(args);
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)

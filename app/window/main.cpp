@@ -1,0 +1,24 @@
+// tolvane-window: draws the renderer's test page in a window of its own, or headless into a PNG.
+#include "app/window/window_program.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    window_program::Options options;
+#ifdef TOLVANE_SAMPLE_ROOT
+    options.root = TOLVANE_SAMPLE_ROOT;
+#endif
+    std::string error;
+    if (!window_program::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error))
+    {
+        std::fprintf(stderr,
+                     "tolvane-window: %s\nusage: tolvane-window [--headless] [--size WxH] [--frames N] "
+                     "[--screenshot FILE] [--root DIR]\n",
+                     error.c_str());
+        return 2;
+    }
+    return window_program::Run(options);
+}

@@ -1,0 +1,265 @@
+#include "app/window/test_page.h"
+
+#include "engine/image/q_image.h"
+#include "engine/render/q_render.h"
+#include "engine/render/q_resource_manager.h"
+#include "engine/render/qr_draw_batch.h"
+#include "engine/render/qr_prim_draw.h"
+#include "quarry/io/q_file_io_stream.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+namespace window_page
+{
+using namespace Quarry_lib;
+
+namespace
+{
+
+constexpr float kUnitsX = 640.0f;
+constexpr float kUnitsY = 512.0f;
+
+qrTextureRef TextureFromFile(const std::string& path)
+{
+    const std::unique_ptr<qImage> image = qImage::Import(path.c_str());
+    if (image == nullptr) return {};
+    const std::unique_ptr<qImage> converted = qResourceManager_ConvertForTexture(*image);
+    if (converted == nullptr) return {};
+    return qrTextureResourcePC::CreateFromImage(*converted);
+}
+
+bool ReadFile(const std::string& path, std::string& out)
+{
+    qFileIOStream file;
+    if (!file.Open(path.c_str(), 1, 0)) return false;
+    out.resize(file.Length());
+    const bool ok = out.empty() || file.Read(out.data(), static_cast<uint32_t>(out.size())) == out.size();
+    file.Close();
+    return ok;
+}
+
+void Quad(qrTextureResourcePC* texture, int32_t flags, float x, float y, float w, float h, float u0, float v0,
+          float u1, float v1, uint32_t colour)
+{
+    DrawBatchQuad quad;
+    quad.flags = flags;
+    quad.texture = texture;
+    quad.x0 = x / kUnitsX;
+    quad.y0 = y / kUnitsY;
+    quad.x1 = (x + w) / kUnitsX;
+    quad.y1 = (y + h) / kUnitsY;
+    quad.u0 = u0;
+    quad.v0 = v0;
+    quad.u1 = u1;
+    quad.v1 = v1;
+    quad.colour = colour;
+    DrawBatch_Global().AddQuad(quad);
+}
+
+void Rect(float x, float y, float w, float h, uint32_t colour)
+{
+    DrawBatchRect(0, x / kUnitsX, y / kUnitsY, w / kUnitsX, h / kUnitsY, colour);
+}
+
+// The 3D corner: a perspective camera looking at a box, a sphere, axes and a second camera's frustum, drawn
+// into the bottom-right quarter by scaling and moving clip space.
+void DrawCorner(float frameTime)
+{
+    DrawBatchFlush();
+    qrViewProjection camera;
+    camera.SetPerspective(60.0f, 1.25f, 0.5f, 50.0f);
+    const float angle = 0.6f + frameTime * 0.5f;
+    const float eyeX = 6.0f * std::sin(angle), eyeZ = -6.0f * std::cos(angle), eyeY = 3.0f;
+    // A look-at view (left-handed, row vectors) towards the origin.
+    qmVector3 forward{-eyeX, -eyeY, -eyeZ};
+    qmVector3_Normalise(forward);
+    qmVector3 right{forward.z, 0.0f, -forward.x};
+    qmVector3_Normalise(right);
+    const qmVector3 up{forward.y * right.z - forward.z * right.y, forward.z * right.x - forward.x * right.z,
+                       forward.x * right.y - forward.y * right.x};
+    qmMatrix44 view;
+    const qmVector3 axes[3] = {right, up, forward};
+    const qmVector3 eye{eyeX, eyeY, eyeZ};
+    for (int c = 0; c < 3; ++c)
+    {
+        view(0, c) = c == 0 ? right.x : c == 1 ? up.x : forward.x;
+        view(1, c) = c == 0 ? right.y : c == 1 ? up.y : forward.y;
+        view(2, c) = c == 0 ? right.z : c == 1 ? up.z : forward.z;
+        view(3, c) = -(eye.x * axes[c].x + eye.y * axes[c].y + eye.z * axes[c].z);
+    }
+    view(3, 3) = 1.0f;
+    qmMatrix44 corner, projection;
+    qmMatrix44_Identity(corner);
+    corner(0, 0) = 0.45f;
+    corner(1, 1) = 0.45f;
+    corner(3, 0) = 0.5f;
+    corner(3, 1) = -0.5f;
+    qmMatrix44_Multiply(projection, camera.projection, corner);
+    qmMatrix44 identity;
+    qmMatrix44_Identity(identity);
+    qRender::SetTransform(qRender::kTransformWorld, identity);
+    qRender::SetTransform(qRender::kTransformView, view);
+    qRender::SetTransform(qRender::kTransformProjection, projection);
+
+    qrPrimDraw::DrawAABox({-1.0f, 0.0f, -1.0f}, {1.0f, 1.5f, 1.0f}, 0xFFFFC040u);
+    qrPrimDraw::DrawSphereOutline({0.0f, 2.5f, 0.0f}, 1.0f, 0xFF40C0FFu);
+    qrPrimDraw::DrawAxes(identity, 2.0f, false, false);
+    qrViewProjection small;
+    small.SetPerspective(40.0f, 1.3f, 0.5f, 3.0f);
+    qmMatrix44_Identity(small.view);
+    small.view(3, 0) = 2.5f;
+    small.view(3, 2) = 1.0f;
+    qrPrimDraw::DrawFrustum(small, 0xFFFF40FFu);
+    qRender::SetTransform(qRender::kTransformView, identity);
+    qRender::SetTransform(qRender::kTransformProjection, identity);
+    qRender::SelectDefaultDrawShader();
+}
+
+} // namespace
+
+bool LoadPageFont(const char* name, PageFont& out)
+{
+    const std::string base = std::string("ASSETS\\FONTS\\") + name;
+    std::string text;
+    if (!ReadFile(base + ".MET", text)) return false;
+    out.page = TextureFromFile(base + ".PNG");
+    if (!out.page) return false;
+    const auto pageW = static_cast<float>(out.page->GetWidth());
+    const auto pageH = static_cast<float>(out.page->GetHeight());
+    // Lines end at CR or LF and start at their first letter or digit; two lines of names, the line height,
+    // then "code left top right bottom" in page pixels. The converted page keeps the source's size (its
+    // sides are powers of two already).
+    std::string line;
+    int number = 0;
+    for (char c : text)
+    {
+        if (c != '\r' && c != '\n')
+        {
+            if (!line.empty() || std::isalnum(static_cast<unsigned char>(c))) line += c;
+            continue;
+        }
+        if (++number >= 4)
+        {
+            int code, left, top, right, bottom;
+            if (std::sscanf(line.c_str(), "%d %d %d %d %d", &code, &left, &top, &right, &bottom) != 5) break;
+            if (code >= 0 && code < 256)
+                out.glyphs[static_cast<size_t>(code)] = {true, left / pageW, top / pageH, right / pageW,
+                                                         bottom / pageH, static_cast<float>(right - left)};
+        }
+        line.clear();
+    }
+    const PageFont::Glyph& x = out.glyphs['X'];
+    out.cellHeight = x.defined ? (x.v1 - x.v0) * pageH : 0.0f;
+    return x.defined;
+}
+
+float QueueText(const PageFont& font, const std::string& text, float x, float y, float height, uint32_t colour)
+{
+    const float scale = font.cellHeight > 0.0f ? height / font.cellHeight : 1.0f;
+    float advance = 0.0f;
+    for (unsigned char c : text)
+    {
+        const PageFont::Glyph& glyph = font.glyphs[c];
+        if (!glyph.defined) continue;
+        const float w = glyph.width * scale;
+        if (c != ' ' && c != '\t')
+            Quad(font.page.get(), 0, x + advance, y, w, height, glyph.u0, glyph.v0, glyph.u1, glyph.v1, colour);
+        advance += w;
+    }
+    return advance;
+}
+
+bool TestPage::Load(std::string& error)
+{
+    m_background = qResourceManager::GetTexture("ASSETS\\ART\\crest");
+    m_badges.clear();
+    for (const char* extension : {".png", ".tga", ".bmp", ".jpg", ".dds"})
+    {
+        const std::string path = std::string("ASSETS\\ART\\badge") + extension;
+        qrTextureRef texture = TextureFromFile(path);
+        if (!texture)
+        {
+            error = path;
+            return false;
+        }
+        m_badges.push_back(texture);
+    }
+    m_checker = TextureFromFile("ASSETS\\ART\\checker.bmp");
+    m_ball = TextureFromFile("ASSETS\\ART\\ball.png");
+    if (!m_checker || !m_ball)
+    {
+        error = !m_checker ? "ASSETS\\ART\\checker.bmp" : "ASSETS\\ART\\ball.png";
+        return false;
+    }
+    m_fonts.assign(5, {});
+    const char* names[5] = {"EURO_SM", "EURO_BIG", "VERDAN12", "EURO_MIN", "RUSS_SM"};
+    for (int i = 0; i < 5; ++i)
+        if (!LoadPageFont(names[i], m_fonts[static_cast<size_t>(i)]))
+        {
+            error = std::string("ASSETS\\FONTS\\") + names[i];
+            return false;
+        }
+    return true;
+}
+
+void TestPage::Draw(float frameTime) const
+{
+    // Background through the resource manager (the engine's own file), dimmed.
+    Quad(m_background.get(), 0, 0, 0, 640, 512, 0, 0, 1, 1, 0xFF606060u);
+    DrawBatchRectGradient(0, 20 / kUnitsX, 20 / kUnitsY, 280 / kUnitsX, 60 / kUnitsY, 0xFF2040A0u, 0xFFA04020u,
+                          0xFF20A040u, 0xFFE0E0E0u);
+
+    // A sprite of each picture format; the row slides with the frame time.
+    const float slide = 10.0f * std::sin(frameTime);
+    for (size_t i = 0; i < m_badges.size(); ++i)
+        Quad(m_badges[i].get(), 0, 20 + slide + 56.0f * static_cast<float>(i), 90, 48, 48, 0, 0, 1, 1,
+             0xFFFFFFFFu);
+
+    // Point against linear filtering of a magnified corner, wrap against clamp of texture coordinates past 1.
+    Quad(m_checker.get(), kDrawBatchPointFilter, 320, 20, 64, 64, 0, 0, 0.15f, 0.15f, 0xFFFFFFFFu);
+    Quad(m_checker.get(), 0, 392, 20, 64, 64, 0, 0, 0.15f, 0.15f, 0xFFFFFFFFu);
+    Quad(m_ball.get(), kDrawBatchWrap, 464, 20, 64, 64, 0, 0, 2, 2, 0xFFFFFFFFu);
+    Quad(m_ball.get(), 0, 536, 20, 64, 64, 0, 0, 2, 2, 0xFFFFFFFFu);
+
+    // Alpha-blended overlaps.
+    Rect(330, 100, 80, 60, 0x80FF0000u);
+    Rect(370, 120, 80, 60, 0x8000FF00u);
+    Rect(350, 140, 80, 60, 0x800000FFu);
+
+    // A panel whose contents the scissor cuts.
+    Rect(470, 100, 150, 100, 0xFF303030u);
+    DrawBatchFlush();
+    qRender::SetScissor(true, 480 / kUnitsX, 110 / kUnitsY, 130 / kUnitsX, 80 / kUnitsY);
+    Rect(440, 130, 210, 40, 0xFFFFFF00u);
+    QueueText(m_fonts[0], "Cut off at the edge", 450, 150, 22, 0xFF000000u);
+    DrawBatchFlush();
+    qRender::SetScissor(false, 0, 0, 1, 1);
+
+    // Text in each font: accented letters, pound and euro signs (code page bytes).
+    float y = 220;
+    const struct
+    {
+        size_t font;
+        float height;
+        const char* text;
+    } lines[] = {
+        {0, 22, "EURO_SM: Caf\xE9 na\xEFve \xA3" "12 \x80" "34 \xC5ngstr\xF6m M\xFCller"},
+        {1, 30, "EURO_BIG: \xC9quipe \xA3\x80 \xD1o\xF1o"},
+        {2, 12, "VERDAN12: Fa\xE7" "ade \xE0 la cr\xE8me, \xA3" "5 / \x80" "7"},
+        {3, 12, "EURO_MIN: Sm\xF8rrebr\xF8" "d \xDF \xBD"},
+        {4, 22, "RUSS_SM: \xD1\xEF\xE0\xF0\xF2\xE0\xEA \xCC\xEE\xF1\xEA\xE2\xE0"},
+    };
+    for (const auto& line : lines)
+    {
+        QueueText(m_fonts[line.font], line.text, 20, y, line.height, 0xFFFFFFFFu);
+        y += line.height + 8;
+    }
+    DrawBatchFlush();
+    DrawCorner(frameTime);
+}
+
+} // namespace window_page

@@ -1,0 +1,245 @@
+#include "app/window/window_program.h"
+
+#include "app/window/test_page.h"
+#include "engine/core/static_init.h"
+#include "engine/image/q_image.h"
+#include "engine/image/q_image_format.h"
+#include "engine/image/q_image_loaders.h"
+#include "engine/render/q_render.h"
+#include "engine/render/q_resource_manager.h"
+#include "engine/render/qr_draw_batch.h"
+#include "engine/render/qr_static_init.h"
+#include "platform/path_resolver.h"
+#include "platform/sdl/headless_window_system.h"
+#include "platform/sdl/window_system.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace window_program
+{
+using namespace Quarry_lib;
+
+namespace
+{
+
+// A native file for the screenshot: the option names a path of the user's, not a game path.
+class NativeFileStream final : public qIOStream
+{
+public:
+    explicit NativeFileStream(const std::string& path) : m_file(std::fopen(path.c_str(), "wb")) {}
+    ~NativeFileStream() override { Close(); }
+    bool Ok() const { return m_file != nullptr && !m_failed; }
+    bool Close()
+    {
+        if (m_file != nullptr && std::fclose(m_file) != 0) m_failed = true;
+        m_file = nullptr;
+        return !m_failed;
+    }
+    bool IsReadable() override { return false; }
+    bool IsWritable() override { return m_file != nullptr; }
+    uint32_t Read(void*, uint32_t) override { return 0; }
+    uint32_t Write(const void* buffer, uint32_t count) override
+    {
+        if (m_file == nullptr) return 0;
+        const size_t written = std::fwrite(buffer, 1, count, m_file);
+        if (written != count) m_failed = true;
+        return static_cast<uint32_t>(written);
+    }
+    uint32_t Seek(int32_t offset, int32_t origin) override
+    {
+        if (m_file == nullptr || std::fseek(m_file, offset, origin) != 0) return 0;
+        return Tell();
+    }
+    uint32_t Tell() override { return m_file != nullptr ? static_cast<uint32_t>(std::ftell(m_file)) : 0; }
+    uint32_t Length() override { return Tell(); }
+
+private:
+    std::FILE* m_file;
+    bool m_failed = false;
+};
+
+bool ParseSize(const std::string& text, int32_t& w, int32_t& h)
+{
+    int width = 0, height = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &extra) != 3 || x != 'x') return false;
+    if (width < 16 || height < 16 || width > 8192 || height > 8192) return false;
+    w = width;
+    h = height;
+    return true;
+}
+
+bool SaveScreenshot(const std::string& path)
+{
+    const std::unique_ptr<qImage> image = qRender::SurfaceCreateImage();
+    if (image == nullptr) return false;
+    NativeFileStream file(path);
+    return file.Ok() && qImage_PNGSave(*image, &file) && file.Close();
+}
+
+void CopyFrame(std::vector<uint32_t>& out)
+{
+    out.clear();
+    const std::unique_ptr<qImage> image = qRender::SurfaceCreateImage();
+    qImageLevelInfo level;
+    if (image == nullptr || !image->GetLevel(0, level)) return;
+    for (int32_t y = 0; y < level.height; ++y)
+    {
+        const auto* row = reinterpret_cast<const uint32_t*>(level.pixels + static_cast<ptrdiff_t>(y) * level.pitch);
+        out.insert(out.end(), row, row + level.width);
+    }
+}
+
+} // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error)
+{
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--headless")
+            out.headless = true;
+        else if (a == "--size" && hasValue)
+        {
+            if (!ParseSize(args[++i], out.width, out.height))
+            {
+                error = "--size takes WxH, each 16 to 8192";
+                return false;
+            }
+        }
+        else if (a == "--frames" && hasValue)
+        {
+            const std::string& value = args[++i];
+            int frames = -1;
+            char extra = 0;
+            if (std::sscanf(value.c_str(), "%d%c", &frames, &extra) != 1 || frames < 1)
+            {
+                error = "--frames takes a count of 1 or more";
+                return false;
+            }
+            out.frames = frames;
+        }
+        else if (a == "--screenshot" && hasValue)
+            out.screenshot = args[++i];
+        else if (a == "--root" && hasValue)
+            out.root = args[++i];
+        else
+        {
+            const bool takesValue = a == "--size" || a == "--frames" || a == "--screenshot" || a == "--root";
+            error = takesValue ? a + " needs a value" : "unknown option " + a;
+            return false;
+        }
+    }
+    if (out.headless && out.frames < 0) out.frames = 1; // nothing can close a headless window
+    return true;
+}
+
+int Run(const Options& options, platform::WindowSystem* windows)
+{
+    std::unique_ptr<platform::WindowSystem> own;
+    if (windows == nullptr)
+    {
+        std::string why;
+        if (options.headless)
+            own = std::make_unique<platform::HeadlessWindowSystem>();
+        else
+            own = platform::CreateSdlWindowSystem(&why);
+        if (own == nullptr)
+        {
+            std::fprintf(stderr, "tolvane-window: no display (%s); use --headless to draw without one\n",
+                         why.empty() ? "the window system did not start" : why.c_str());
+            return 1;
+        }
+        windows = own.get();
+    }
+
+    static constexpr StaticInitHook kImageHooks[] = {kqImageFormatStaticInit};
+    RunStaticInitialisers(kImageHooks);
+    for (const StaticInitHook& hook : kqRenderStaticInitHooks)
+        hook.build();
+    if (!options.root.empty()) platform::SetPathRoot(options.root);
+
+    qRender::SetPlatform({windows, nullptr});
+    qRender::Init();
+    int code = 0;
+    platform::WindowDesc windowDesc;
+    windowDesc.title = "Tolvane window";
+    windowDesc.width = options.width;
+    windowDesc.height = options.height;
+    windowDesc.resizable = true;
+    platform::Window* window = windows->CreateWindow(windowDesc);
+    qrSurfaceDesc desc;
+    desc.width = options.width;
+    desc.height = options.height;
+    desc.colourBits = 24;
+    desc.depthBits = 16;
+    desc.stencilBits = 1;
+    desc.flags = kqrSurfaceWindowed;
+    desc.window = window;
+    qrSurfaceInternal* surface = window != nullptr ? qRender::SurfaceCreate(desc) : nullptr;
+    window_page::TestPage page;
+    std::string missing;
+    if (surface == nullptr)
+    {
+        std::fprintf(stderr, "tolvane-window: the window or its surface could not be made\n");
+        code = 1;
+    }
+    else if (!page.Load(missing))
+    {
+        std::fprintf(stderr, "tolvane-window: %s cannot be read (is --root the sample root?)\n", missing.c_str());
+        code = 1;
+    }
+    else
+    {
+        qRender::SurfaceSelect(surface);
+        bool minimised = false;
+        bool running = true;
+        for (int32_t frame = 0; running && (options.frames < 0 || frame < options.frames); ++frame)
+        {
+            platform::WindowEvent event;
+            while (windows->PollEvent(event))
+            {
+                using Kind = platform::WindowEvent::Kind;
+                if (event.kind == Kind::Close || event.kind == Kind::Quit)
+                    running = false;
+                else if (event.kind == Kind::Minimised)
+                    minimised = true;
+                else if (event.kind == Kind::Restored || event.kind == Kind::Maximised)
+                    minimised = false;
+                else if (event.kind == Kind::Resized && event.width > 0 && event.height > 0)
+                {
+                    desc.width = event.width;
+                    desc.height = event.height;
+                    qRender::SurfaceChange(surface, desc);
+                    qRender::SurfaceSelect(surface);
+                }
+            }
+            if (!running) break;
+            if (minimised) continue;
+            qRender::BufferClear(0xFF101820u);
+            page.Draw(static_cast<float>(frame) / 60.0f);
+            DrawBatchFlush();
+            const bool last = options.frames > 0 && frame + 1 == options.frames;
+            if (last && !options.screenshot.empty() && !SaveScreenshot(options.screenshot))
+            {
+                std::fprintf(stderr, "tolvane-window: %s cannot be written\n", options.screenshot.c_str());
+                code = 1;
+            }
+            if (last && options.drawn != nullptr) CopyFrame(*options.drawn);
+            qRender::BufferSwap();
+            int32_t w = 0, h = 0;
+            if (last && options.presented != nullptr && !windows->ReadPresentedFrame(window, *options.presented, w, h))
+                options.presented->clear();
+        }
+    }
+    qResourceManager::Deinit();
+    if (surface != nullptr) qRender::SurfaceDestroy(surface);
+    qRender::Deinit();
+    if (window != nullptr) windows->DestroyWindow(window);
+    qRender::SetPlatform({});
+    return code;
+}
+
+} // namespace window_program

@@ -1,0 +1,39 @@
+// The window program's start-up and frame loop, cut from the shell's to rendering alone: options, the static
+// initialisers, the renderer, a window of its own (SDL, or headless), the surface, and per frame events,
+// clear, the test page and the swap.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform
+{
+class WindowSystem;
+}
+
+namespace window_program
+{
+
+struct Options
+{
+    bool headless = false;
+    int32_t width = 1280;
+    int32_t height = 1024;
+    int32_t frames = -1; // -1: until the window is closed
+    std::string screenshot; // native path of a PNG of the last frame
+    std::string root;       // asset root (the folder holding ASSETS)
+    // Tests: the last frame drawn (before its swap) and, when the window system can show it, the frame the
+    // window shows after the swap (X8R8G8B8 rows).
+    std::vector<uint32_t>* drawn = nullptr;
+    std::vector<uint32_t>* presented = nullptr;
+};
+
+// False, with the reason, for an option it does not know or a bad value.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+
+// Runs the program; returns its exit code (0 when the window was closed or the frames ran out). A window
+// system given is used as it is (tests); null makes the SDL one, or the headless one with --headless.
+int Run(const Options& options, platform::WindowSystem* windows = nullptr);
+
+} // namespace window_program
