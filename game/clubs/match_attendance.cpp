@@ -21,8 +21,8 @@ void ApplyPosition(int32_t p, int64_t& mine, int64_t& theirs, bool ownPosition)
         int32_t upTo;
         int32_t mine, theirs; // percent changes for this club's position; swapped for the opponent's
     };
-    static const Step steps[] = {{15, 10, 10}, {34, 0, -5}, {50, -25, -15}, {67, -35, -20}, {88, -45, -25},
-                                 {100, -55, -30}};
+    static const Step steps[] = {{15, 10, 10},   {34, 0, -5},    {50, -25, -15},
+                                 {67, -35, -20}, {88, -45, -25}, {100, -55, -30}};
     for (const Step& s : steps)
         if (p <= s.upTo)
         {

@@ -7,7 +7,7 @@
 enum MatchCrowdKind : int32_t
 {
     kCrowdLeague = 0,
-    kCrowdCup = 1, // and 2
+    kCrowdCup = 1,      // and 2
     kCrowdEuropean = 3, // and 4
     kCrowdFriendly = 5,
 };
@@ -18,23 +18,23 @@ struct MatchCrowdInputs
     bool ownStadium = true;
     int64_t capacity = 0;
     int64_t seasonTickets = 0;
-    int64_t tierCrowd = 0;         // this club's
+    int64_t tierCrowd = 0; // this club's
     int64_t opponentTierCrowd = 0;
-    int32_t priceLevel = 3;        // the human manager's match price level; 3 for any other club
-    int32_t discount = 0;          // his discount of the fixture's importance
-    int32_t position = 100;        // league position percent, 1 the leader
+    int32_t priceLevel = 3; // the human manager's match price level; 3 for any other club
+    int32_t discount = 0;   // his discount of the fixture's importance
+    int32_t position = 100; // league position percent, 1 the leader
     int32_t opponentPosition = 100;
     int32_t tier = 0;
     int32_t opponentTier = 0;
     bool rivals = false;
-    bool topLeague = false;        // league id 22
+    bool topLeague = false; // league id 22
     bool opponentTopLeague = false;
     int32_t rating = 0;
     int32_t opponentRating = 0;
     float stageFactor = 1.0f;
-    bool featuredPlayer = false;   // the human manager's featured player is set
+    bool featuredPlayer = false; // the human manager's featured player is set
     bool featuredIsBest = false;
-    uint32_t draw1 = 0;            // two successive random draws, for friendlies
+    uint32_t draw1 = 0; // two successive random draws, for friendlies
     uint32_t draw2 = 0;
 };
 

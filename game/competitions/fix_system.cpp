@@ -20,7 +20,8 @@ cDateTime cFixtureDay::GetDate() const
 
 cFixture* cFixtureDay::FindClubFixture(const RecordRef& a, const RecordRef& b, bool includePlayed) const
 {
-    const auto is = [](const RecordRef& club, uint32_t index) { return club.IsOfKind(kKindClub) && club.index == index; };
+    const auto is = [](const RecordRef& club, uint32_t index)
+    { return club.IsOfKind(kKindClub) && club.index == index; };
     for (const auto& f : m_fixtures)
     {
         if (!includePlayed && f->IsPlayed()) continue;
@@ -34,7 +35,8 @@ cFixture* cFixtureDay::FindClubFixture(const RecordRef& a, const RecordRef& b, b
 uint32_t cFixtureDay::GetChecksum() const
 {
     uint32_t sum = 2 * m_minutes;
-    for (const auto& f : m_fixtures) sum += f->GetChecksum();
+    for (const auto& f : m_fixtures)
+        sum += f->GetChecksum();
     return sum;
 }
 
@@ -94,9 +96,12 @@ cFixture* cFixSystem::AddFixture(uint32_t number, uint32_t kickOffMinutes, cComp
     cFixtureDay* day = GetOrCreateDay(dayMinutes);
     // In kick-off order: in front of the first fixture that kicks off no earlier.
     auto& list = day->m_fixtures;
-    const auto at = std::find_if(list.begin(), list.end(), [&](const auto& f) {
-        return f->GetKickOffHour() >= fixture->GetKickOffHour() && f->GetKickOffMinute() >= fixture->GetKickOffMinute();
-    });
+    const auto at = std::find_if(list.begin(), list.end(),
+                                 [&](const auto& f)
+                                 {
+                                     return f->GetKickOffHour() >= fixture->GetKickOffHour() &&
+                                            f->GetKickOffMinute() >= fixture->GetKickOffMinute();
+                                 });
     cFixture* placed = list.insert(at, std::move(fixture))->get();
     m_table[number] = placed;
     return placed;
@@ -108,7 +113,8 @@ void cFixSystem::DeleteFixture(cFixture* fixture)
     for (auto& day : m_days)
     {
         auto& list = day->m_fixtures;
-        const auto at = std::find_if(list.begin(), list.end(), [fixture](const auto& f) { return f.get() == fixture; });
+        const auto at =
+            std::find_if(list.begin(), list.end(), [fixture](const auto& f) { return f.get() == fixture; });
         if (at == list.end()) continue;
         if (fixture->GetNumber() < kTableSize && m_table[fixture->GetNumber()] == fixture)
             m_table[fixture->GetNumber()] = nullptr;
@@ -120,7 +126,8 @@ void cFixSystem::DeleteFixture(cFixture* fixture)
 int32_t cFixSystem::CountFixtures() const
 {
     size_t count = 0;
-    for (const auto& day : m_days) count += day->m_fixtures.size();
+    for (const auto& day : m_days)
+        count += day->m_fixtures.size();
     return static_cast<int32_t>(count);
 }
 
@@ -143,7 +150,8 @@ uint32_t cFixSystem::GetChecksum() const
             if (word * 32 + b == 0 || m_table[word * 32 + b]) bits |= 1u << b;
         sum += bits;
     }
-    for (const auto& day : m_days) sum += day->GetChecksum();
+    for (const auto& day : m_days)
+        sum += day->GetChecksum();
     return sum;
 }
 
@@ -182,7 +190,8 @@ bool cFixSystem::HasClubFixtureOnDate(const RecordRef& club, const cDateTime& da
 
 int32_t cFixSystem::SaveChunk(cSaveStream& stream)
 {
-    int32_t result = stream.BeginWriteChunk("FIX_SYS_HEAP", kHeapRecordSize, 1, cSaveStream::kChunkCompressed);
+    int32_t result =
+        stream.BeginWriteChunk("FIX_SYS_HEAP", kHeapRecordSize, 1, cSaveStream::kChunkCompressed);
     if (result != kSaveOk) return result;
     uint8_t heap[kHeapRecordSize] = {};
     cRecordWriter hw(heap, kHeapRecordSize);
@@ -202,7 +211,8 @@ int32_t cFixSystem::SaveChunk(cSaveStream& stream)
             w.U32(552, uint32_t(stage.index) | uint32_t(stage.kind & 0xFF) << 24);
             w.U32(556, day->GetMinutes());
             w.U16(560, static_cast<uint16_t>(f->GetKickOffMinute()));
-            w.U32(564, f->GetNumber() | f->GetKickOffHour() << 13 | f->GetLeg() << 18 | f->GetHomeIndex() << 21);
+            w.U32(564,
+                  f->GetNumber() | f->GetKickOffHour() << 13 | f->GetLeg() << 18 | f->GetHomeIndex() << 21);
             w.U32(568, f->GetCalendarDay() | f->GetImportance() << 16 | f->GetAwayIndex() << 19 |
                            (f->GetSpareFlag() ? 1u : 0u) << 30 | (f->IsFriendly() ? 1u : 0u) << 31);
             if ((result = stream.Write(record, kRecordSize)) != kSaveOk) return result;
@@ -224,8 +234,8 @@ int32_t cFixSystem::LoadChunk(cSaveStream& stream)
 
     if ((result = stream.BeginReadChunk("FIX_SYS")) != kSaveOk) return result;
     const SaveChunkHeader& header = stream.GetLastHeader();
-    if (std::strncmp(header.tag, "FIX_SYS", SaveChunkHeader::kTagSize) != 0 || header.recordSize != kRecordSize ||
-        header.recordCount >= kTableSize)
+    if (std::strncmp(header.tag, "FIX_SYS", SaveChunkHeader::kTagSize) != 0 ||
+        header.recordSize != kRecordSize || header.recordCount >= kTableSize)
         return kSaveErrBadChunk;
     const uint32_t count = header.recordCount;
     for (uint32_t i = 0; i < count; ++i)
@@ -251,7 +261,8 @@ void cFixSystem::RestoreFixture(const uint8_t* record)
     const uint32_t hour = (w564 >> 13) & 0x1F;
     // Placed at its kick-off so that the day keeps its kick-off order; an hour past the day stays on the day.
     const uint32_t offset = hour < 24 ? hour * 60 + (minute & 0x1F) : 0;
-    cFixture* f = AddFixture(w564 & 0x1FFF, dayMinutes + offset, stage, w564 >> 21, (w568 >> 19) & 0x7FF, (w564 >> 18) & 7);
+    cFixture* f = AddFixture(w564 & 0x1FFF, dayMinutes + offset, stage, w564 >> 21, (w568 >> 19) & 0x7FF,
+                             (w564 >> 18) & 7);
     if (!f) return;
     f->SetKickOff(hour, minute);
     const uint32_t bucket = w568 & 0xFFFF;

@@ -66,8 +66,8 @@ public:
     // Creates a fixture on the day of the kick-off (date and time in game minutes) with the given number,
     // or the first free one for 0. None when the number is taken or out of range, no number is free, the
     // stage is missing or a club index is 0 or beyond 11 bits.
-    cFixture* AddFixture(uint32_t number, uint32_t kickOffMinutes, cCompStage* stage, uint32_t home, uint32_t away,
-                         uint32_t leg);
+    cFixture* AddFixture(uint32_t number, uint32_t kickOffMinutes, cCompStage* stage, uint32_t home,
+                         uint32_t away, uint32_t leg);
     // Unlinks and deletes the fixture; its number becomes free. Empty days stay.
     void DeleteFixture(cFixture* fixture);
     int32_t CountFixtures() const;
@@ -95,8 +95,8 @@ public:
 
     // --- Fixture queries. Not built yet: they answer as if no fixture existed.
     // The days of the league on which neither club has a fixture; their number.
-    int32_t FindFreeDaysForPair(const RecordRef& /*league*/, RecordRefList& /*days*/, const RecordRef& /*club*/,
-                                const RecordRef& /*other*/) const
+    int32_t FindFreeDaysForPair(const RecordRef& /*league*/, RecordRefList& /*days*/,
+                                const RecordRef& /*club*/, const RecordRef& /*other*/) const
     {
         return 0;
     }

@@ -40,15 +40,16 @@ cPnPComp* cFixture::GetPnPComp() const
 
 uint32_t cFixture::GetChecksum() const
 {
-    return m_number + m_home + (m_friendly ? 1u : 0u) + (m_spare ? 1u : 0u) + m_minute + m_hour + m_importance +
-           m_away + m_leg + m_stageIndex + m_record.GetChecksum();
+    return m_number + m_home + (m_friendly ? 1u : 0u) + (m_spare ? 1u : 0u) + m_minute + m_hour +
+           m_importance + m_away + m_leg + m_stageIndex + m_record.GetChecksum();
 }
 
 cDateTime cFixture::GetKickOffTime() const
 {
     cDateTime time;
     time.SetMinutes(m_dayMinutes);
-    time.Set(time.GetYear(), time.GetMonth(), time.GetDay(), static_cast<int>(m_hour), static_cast<int>(m_minute));
+    time.Set(time.GetYear(), time.GetMonth(), time.GetDay(), static_cast<int>(m_hour),
+             static_cast<int>(m_minute));
     return time;
 }
 
@@ -165,7 +166,8 @@ uint32_t cFixture::GetVenueHost() const
                 for (uint32_t i = 0; i < length; ++i)
                     if (list[i] == club)
                     {
-                        for (uint32_t j = i + 1; j < length; ++j) list[j - 1] = list[j];
+                        for (uint32_t j = i + 1; j < length; ++j)
+                            list[j - 1] = list[j];
                         --length;
                         break;
                     }
@@ -260,7 +262,8 @@ RecordRef cFixture::GetWinner() const
     if (a > d) return GetHomeClubRef();
     if (a < d) return GetAwayClubRef();
     if (IsDecidedOnPenalties())
-        return m_record.GetShootoutScore(0) > m_record.GetShootoutScore(1) ? GetHomeClubRef() : GetAwayClubRef();
+        return m_record.GetShootoutScore(0) > m_record.GetShootoutScore(1) ? GetHomeClubRef()
+                                                                           : GetAwayClubRef();
     if (first)
     {
         // Level on aggregate: away goals, then the second leg's home club.

@@ -80,7 +80,10 @@ public:
     RecordRef GetOpponentRef(const RecordRef& club) const;
     cClub* GetHomeClub() const;
     cClub* GetAwayClub() const;
-    bool HasPlayer(const RecordRef& player) const { return m_record.HasLineupPlayer(player) && player.IsPlayer(); }
+    bool HasPlayer(const RecordRef& player) const
+    {
+        return m_record.HasLineupPlayer(player) && player.IsPlayer();
+    }
 
     // --- Competition
     bool IsLeagueFixture() const;
@@ -92,7 +95,8 @@ public:
     const cFixture* GetFirstLeg() const;
 
     // --- Venue and kit
-    // The club whose ground hosts the match: the home club, or a fixed host for finals; 0 without a home club.
+    // The club whose ground hosts the match: the home club, or a fixed host for finals; 0 without a home
+    // club.
     uint32_t GetVenueHost() const;
     RecordRef GetVenue() const;
     int32_t GetKitColour(int32_t side) const;

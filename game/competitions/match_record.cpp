@@ -14,7 +14,8 @@ uint32_t LoadWord(const uint8_t* p)
 }
 void StoreWord(uint8_t* p, uint32_t v)
 {
-    for (int32_t i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int32_t i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 uint32_t Mask(int32_t width)
 {
@@ -29,8 +30,8 @@ bool ValidSide(int32_t side)
 void cLineupEntry::Pack(uint8_t* out) const
 {
     StoreWord(out, (player & kPlayerMask) | (shootOutKick & 3) << 15 | (statsIndex & 0x7FF) << 17);
-    StoreWord(out + 4, (tackles & 0x1F) | uint32_t(static_cast<uint8_t>(position)) << 5 | (passes & 0xFF) << 13 |
-                           (minutes & 0x7F) << 21);
+    StoreWord(out + 4, (tackles & 0x1F) | uint32_t(static_cast<uint8_t>(position)) << 5 |
+                           (passes & 0xFF) << 13 | (minutes & 0x7F) << 21);
     StoreWord(out + 8, passCompletion & 0x7F);
 }
 
@@ -62,7 +63,8 @@ void cMatchRecord::SetBytes(const uint8_t* bytes)
 uint32_t cMatchRecord::GetChecksum() const
 {
     uint32_t sum = 0;
-    for (uint8_t b : m_bytes) sum += b;
+    for (uint8_t b : m_bytes)
+        sum += b;
     return sum;
 }
 
@@ -166,7 +168,8 @@ int32_t cMatchRecord::AddBooking(int32_t side, uint32_t player, uint32_t minute,
         const Field f = BookedPlayerField(side, slot);
         if (Bits(f.offset, f.shift, 15) != 0) continue;
         SetBits(f.offset, f.shift, 15, player);
-        m_bytes[BookingByteOffset(side, slot)] = static_cast<uint8_t>((minute & 0x7F) | (kind != 0 ? 0x80 : 0));
+        m_bytes[BookingByteOffset(side, slot)] =
+            static_cast<uint8_t>((minute & 0x7F) | (kind != 0 ? 0x80 : 0));
         return 1;
     }
     return 0;
@@ -211,7 +214,8 @@ bool cMatchRecord::GetBooking(int32_t side, int32_t slot, MatchEvent& out) const
     return true;
 }
 
-bool cMatchRecord::GetSubstitution(int32_t side, int32_t slot, uint32_t& off, uint32_t& on, uint32_t& minute) const
+bool cMatchRecord::GetSubstitution(int32_t side, int32_t slot, uint32_t& off, uint32_t& on,
+                                   uint32_t& minute) const
 {
     if (!ValidSide(side) || slot < 0 || slot >= kSubstitutionSlots) return false;
     const Field fo = SubOffField(side, slot);
@@ -403,7 +407,8 @@ int32_t cMatchRecord::FindPlayerSide(const RecordRef& player) const
     return FindLineupEntry(player, side, index) ? side : 1;
 }
 
-int32_t cMatchRecord::GetSideStat(const cMatchStatsLibrary& library, int32_t side, int32_t type, int32_t kind) const
+int32_t cMatchRecord::GetSideStat(const cMatchStatsLibrary& library, int32_t side, int32_t type,
+                                  int32_t kind) const
 {
     if (!ValidSide(side)) return 0;
     if (type == 7) return CountTeamEvents(side, kind, -1, -1);
@@ -457,7 +462,8 @@ int32_t cMatchRecord::GetPlayerStat(const cMatchStatsLibrary& library, const Rec
         return e.passes;
     case 1:
         return e.passCompletion;
-    case 2: {
+    case 2:
+    {
         int32_t goals = 0;
         for (int32_t s = 0; s < kGoalSlots; ++s)
             if (GetGoal(side, s, ev) && ev.player == p) ++goals;
@@ -491,7 +497,8 @@ int32_t cMatchRecord::GetPlayerStat(const cMatchStatsLibrary& library, const Rec
     case 16:
         return item.offsides;
     case 17:
-    case 18: {
+    case 18:
+    {
         int32_t n = 0;
         for (int32_t s = 0; s < kBookingSlots; ++s)
             if (GetBooking(side, s, ev) && ev.player == p && ev.flag == (type == 18)) ++n;
@@ -507,7 +514,8 @@ int32_t cMatchRecord::GetPlayerStat(const cMatchStatsLibrary& library, const Rec
         return 0;
     case 24:
         return e.position;
-    case 25: {
+    case 25:
+    {
         const int32_t r = static_cast<int32_t>(GetPlayerRating(library, player, positionCode) + 0.5f);
         return r < 4 ? 4 : r > 10 ? 10 : r;
     }

@@ -15,13 +15,13 @@ struct cLineupEntry
 {
     static constexpr size_t kSize = 12;
 
-    uint32_t player = 0;       // 15 bits, 0 = empty entry
-    uint32_t shootOutKick = 0; // 0 none, 1 taken and missed, 2 scored
-    uint32_t statsIndex = 0;   // 11 bits, index of the player's match-statistics item
-    uint32_t tackles = 0;      // 5 bits
-    int8_t position = 0;       // line-up position byte
-    uint32_t passes = 0;       // 8 bits
-    uint32_t minutes = 0;      // 7 bits; 0 = did not take part
+    uint32_t player = 0;         // 15 bits, 0 = empty entry
+    uint32_t shootOutKick = 0;   // 0 none, 1 taken and missed, 2 scored
+    uint32_t statsIndex = 0;     // 11 bits, index of the player's match-statistics item
+    uint32_t tackles = 0;        // 5 bits
+    int8_t position = 0;         // line-up position byte
+    uint32_t passes = 0;         // 8 bits
+    uint32_t minutes = 0;        // 7 bits; 0 = did not take part
     uint32_t passCompletion = 0; // 7 bits, percent
 
     RecordRef GetPlayer() const { return player != 0 ? RecordRef(player, kKindPlayer) : RecordRef(); }
@@ -104,7 +104,8 @@ public:
     int32_t CountBookings(int32_t side, int32_t kind) const;
     // The side's goals of a kind below a minute (-1: any), in slot order: scorers as player references and,
     // when given, their minutes (8 entries each at most). 0 without a scorer array.
-    int32_t GetEventPlayer(int32_t side, RecordRef* scorers, int32_t* minutes, int32_t kind, int32_t before) const;
+    int32_t GetEventPlayer(int32_t side, RecordRef* scorers, int32_t* minutes, int32_t kind,
+                           int32_t before) const;
 
     // --- Line-ups
     cLineupEntry GetLineupEntry(int32_t side, int32_t index) const;
@@ -135,7 +136,8 @@ public:
     int32_t GetPlayerStat(const cMatchStatsLibrary& library, const RecordRef& player, int32_t type,
                           int32_t positionCode) const;
     // 0 for a non-player reference or one without an entry; else 4..10 before rounding.
-    float GetPlayerRating(const cMatchStatsLibrary& library, const RecordRef& player, int32_t positionCode) const;
+    float GetPlayerRating(const cMatchStatsLibrary& library, const RecordRef& player,
+                          int32_t positionCode) const;
     static float RatePlayer(const RatingFrame& frame);
 
 private:

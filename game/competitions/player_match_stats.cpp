@@ -68,11 +68,13 @@ uint32_t cMatchStatsLibrary::Intern(uint32_t shots, uint32_t onTarget, uint32_t 
 int32_t cMatchStatsLibrary::SaveChunk(cSaveStream& stream)
 {
     const uint32_t length = m_length > kCapacity ? kCapacity : m_length;
-    int32_t result = stream.BeginWriteChunk(kChunkTag, 4, static_cast<uint16_t>(length), cSaveStream::kChunkCompressed);
+    int32_t result =
+        stream.BeginWriteChunk(kChunkTag, 4, static_cast<uint16_t>(length), cSaveStream::kChunkCompressed);
     if (result != kSaveOk) return result;
     uint8_t bytes[kCapacity * 4];
     for (uint32_t i = 0; i < length; ++i)
-        for (int32_t b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<uint8_t>(m_items[i] >> (8 * b));
+        for (int32_t b = 0; b < 4; ++b)
+            bytes[i * 4 + b] = static_cast<uint8_t>(m_items[i] >> (8 * b));
     return stream.Write(bytes, length * 4);
 }
 
@@ -82,13 +84,15 @@ int32_t cMatchStatsLibrary::LoadChunk(cSaveStream& stream)
     if (result != kSaveOk) return result;
     const SaveChunkHeader& header = stream.GetLastHeader();
     const uint32_t count = header.recordCount;
-    if (std::strncmp(header.tag, kChunkTag, SaveChunkHeader::kTagSize) != 0 || header.recordSize != 4 || count < kReserved || count > kCapacity) return kSaveErrBadChunk;
+    if (std::strncmp(header.tag, kChunkTag, SaveChunkHeader::kTagSize) != 0 || header.recordSize != 4 ||
+        count < kReserved || count > kCapacity)
+        return kSaveErrBadChunk;
     uint8_t bytes[kCapacity * 4];
     result = stream.Read(bytes, count * 4);
     if (result != kSaveOk) return result;
     for (uint32_t i = 0; i < count; ++i)
-        m_items[i] = uint32_t(bytes[i * 4]) | uint32_t(bytes[i * 4 + 1]) << 8 | uint32_t(bytes[i * 4 + 2]) << 16 |
-                     uint32_t(bytes[i * 4 + 3]) << 24;
+        m_items[i] = uint32_t(bytes[i * 4]) | uint32_t(bytes[i * 4 + 1]) << 8 |
+                     uint32_t(bytes[i * 4 + 2]) << 16 | uint32_t(bytes[i * 4 + 3]) << 24;
     m_length = count;
     return kSaveOk;
 }

@@ -33,7 +33,8 @@ TEST(MatchAttendanceTest, WorkedLeagueExamples)
     EXPECT_EQ(small.Total(), 7000);
 }
 
-// Without a ground, or one smaller than the season-ticket holders, nobody more comes (the room does not wrap).
+// Without a ground, or one smaller than the season-ticket holders, nobody more comes (the room does not
+// wrap).
 TEST(MatchAttendanceTest, MissingOrSmallGroundGivesNoCrowd)
 {
     for (int64_t capacity : {int64_t(0), int64_t(5000)})
@@ -53,7 +54,10 @@ TEST(MatchAttendanceTest, PriceLevelsTierGapAndVenues)
     {
         int32_t level, discount;
         int64_t home, away;
-    } prices[] = {{3, 0, 11400, 1900}, {6, 0, 14820, 2470}, {0, 0, 7980, 1330}, {6, 10, 13680, 2470},
+    } prices[] = {{3, 0, 11400, 1900},
+                  {6, 0, 14820, 2470},
+                  {0, 0, 7980, 1330},
+                  {6, 10, 13680, 2470},
                   {9, 0, 11400, 1900}};
     for (const Price& p : prices)
     {

@@ -26,7 +26,8 @@ uint32_t Rules(uint32_t roundType)
 }
 uint32_t MatchRules(uint32_t playAmount, bool extraTime, uint32_t penalties, uint32_t awayGoals, bool replay)
 {
-    return (extraTime ? 1u : 0u) << 2 | (replay ? 1u : 0u) << 3 | playAmount << 4 | penalties << 7 | awayGoals << 9;
+    return (extraTime ? 1u : 0u) << 2 | (replay ? 1u : 0u) << 3 | playAmount << 4 | penalties << 7 |
+           awayGoals << 9;
 }
 
 class FixtureTest : public TestGameTest
@@ -47,8 +48,10 @@ protected:
     }
     static void Score(cFixture& f, int32_t home, int32_t away)
     {
-        for (int32_t g = 0; g < home; ++g) f.GetMatchRecord().AddGoal(0, 100, 10 + g, false);
-        for (int32_t g = 0; g < away; ++g) f.GetMatchRecord().AddGoal(1, 200, 20 + g, false);
+        for (int32_t g = 0; g < home; ++g)
+            f.GetMatchRecord().AddGoal(0, 100, 10 + g, false);
+        for (int32_t g = 0; g < away; ++g)
+            f.GetMatchRecord().AddGoal(1, 200, 20 + g, false);
     }
 
     cCompStage stage;
@@ -61,15 +64,16 @@ TEST_F(FixtureTest, FinalVenues)
         int32_t definition, home, away;
         uint32_t host;
     } cases[] = {
-        {40, 10, 12, 2}, {40, 5, 10, 12}, {40, 12, 5, 10}, {43, 3, 245, 245}, {43, 3, 4, 245},
-        {1, 10, 12, 10}, // not a final round: the home club
+        {40, 10, 12, 2},   {40, 5, 10, 12}, {40, 12, 5, 10},
+        {43, 3, 245, 245}, {43, 3, 4, 245}, {1, 10, 12, 10}, // not a final round: the home club
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.definition * 1000 + c.home);
         ASSERT_NE(Core().compDefinitions.Find(c.definition), nullptr);
         stage.SetDefinition(Core().compDefinitions.Find(c.definition)->GetRef());
-        stage.SetRules(Rules(c.definition == 1 ? 1 : cCompStage::kRoundFinal), MatchRules(1, true, 1, 0, false));
+        stage.SetRules(Rules(c.definition == 1 ? 1 : cCompStage::kRoundFinal),
+                       MatchRules(1, true, 1, 0, false));
         cFixture f;
         f.SetStage(&stage);
         f.SetClubs(static_cast<uint32_t>(c.home), static_cast<uint32_t>(c.away));
@@ -151,8 +155,10 @@ TEST_F(FixtureTest, TieRules)
         bool needsExtraTime, needsPenalties, needsReplay;
         Winner winner;
     } cases[] = {
-        {"single, level, all rules", 1, 1, true, 1, 0, true, -1, -1, 1, 1, false, 0, 0, true, true, true, kDraw},
-        {"single, level, no rules", 2, 1, false, 0, 0, false, -1, -1, 2, 2, false, 0, 0, false, false, false, kDraw},
+        {"single, level, all rules", 1, 1, true, 1, 0, true, -1, -1, 1, 1, false, 0, 0, true, true, true,
+         kDraw},
+        {"single, level, no rules", 2, 1, false, 0, 0, false, -1, -1, 2, 2, false, 0, 0, false, false, false,
+         kDraw},
         {"single, won", 2, 1, true, 1, 0, true, -1, -1, 0, 1, false, 0, 0, false, false, false, kAway},
         {"single, shoot-out", 2, 1, true, 1, 0, false, -1, -1, 1, 1, true, 4, 3, true, true, false, kHome},
         {"away goals 0", 2, 2, true, 1, 0, false, 2, 1, 1, 0, false, 0, 0, true, true, false, kHome},
@@ -160,10 +166,10 @@ TEST_F(FixtureTest, TieRules)
         {"away goals 2: extra time only", 2, 2, true, 1, 2, true, 2, 1, 1, 0, false, 0, 0, true, false, false,
          kHome},
         {"equal away goals", 2, 2, true, 1, 1, false, 1, 1, 1, 1, false, 0, 0, true, true, false, kHome},
-        {"away side wins on away goals", 2, 2, false, 0, 1, false, 1, 0, 2, 1, false, 0, 0, false, false, false,
-         kAway},
-        {"shoot-out flag, penalties rule 0", 2, 2, false, 0, 0, false, 1, 1, 1, 1, true, 0, 5, false, false, false,
-         kHome},
+        {"away side wins on away goals", 2, 2, false, 0, 1, false, 1, 0, 2, 1, false, 0, 0, false, false,
+         false, kAway},
+        {"shoot-out flag, penalties rule 0", 2, 2, false, 0, 0, false, 1, 1, 1, 1, true, 0, 5, false, false,
+         false, kHome},
         {"second leg shoot-out", 2, 2, true, 1, 0, false, 1, 1, 1, 1, true, 2, 4, true, true, false, kAway},
         {"aggregate won", 2, 2, true, 1, 1, false, 3, 0, 1, 0, false, 0, 0, false, false, false, kAway},
     };
@@ -171,8 +177,8 @@ TEST_F(FixtureTest, TieRules)
     {
         SCOPED_TRACE(c.what);
         Fixes().Clear();
-        ASSERT_TRUE(stage.SetRules(Rules(c.round),
-                                   MatchRules(c.playAmount, c.extraTime, c.penalties, c.awayGoals, c.replay)));
+        ASSERT_TRUE(stage.SetRules(
+            Rules(c.round), MatchRules(c.playAmount, c.extraTime, c.penalties, c.awayGoals, c.replay)));
         if (c.firstHome >= 0)
         {
             cFixture* first = Fixes().AddFixture(0, Day(5), &stage, 4, 3, 0);
@@ -194,7 +200,7 @@ TEST_F(FixtureTest, TieRules)
         EXPECT_EQ(f->NeedsExtraTime(c.a, c.b), c.needsExtraTime);
         EXPECT_EQ(f->NeedsPenalties(c.a, c.b), c.needsPenalties);
         EXPECT_EQ(f->NeedsReplay(c.a, c.b), c.needsReplay);
-        const RecordRef expected = c.winner == kHome ? RecordRef(3, kKindClub)
+        const RecordRef expected = c.winner == kHome   ? RecordRef(3, kKindClub)
                                    : c.winner == kAway ? RecordRef(4, kKindClub)
                                                        : RecordRef();
         EXPECT_EQ(f->GetWinner(), expected);

@@ -111,12 +111,14 @@ TEST(MatchRecordTest, FieldsLandAtTheirOffsets)
 TEST(MatchRecordTest, FullSlotsRefuseAndReadsStayInRange)
 {
     cMatchRecord r;
-    for (int32_t g = 0; g < 8; ++g) ASSERT_EQ(r.AddGoal(1, 7, 10, false), 1);
+    for (int32_t g = 0; g < 8; ++g)
+        ASSERT_EQ(r.AddGoal(1, 7, 10, false), 1);
     EXPECT_EQ(r.AddGoal(1, 7, 90, false), 0);
     EXPECT_EQ(r.GetScore(1), 8);
     EXPECT_EQ(r.GetLastGoalMinute(1), 10);
     EXPECT_EQ(r.GetLastGoalMinute(0), -1);
-    for (int32_t s = 0; s < 3; ++s) ASSERT_EQ(r.AddSubstitution(0, 20 + s, 30 + s, 60), 1);
+    for (int32_t s = 0; s < 3; ++s)
+        ASSERT_EQ(r.AddSubstitution(0, 20 + s, 30 + s, 60), 1);
     EXPECT_EQ(r.AddSubstitution(0, 40, 41, 70), 0);
     EXPECT_EQ(r.AddGoal(2, 7, 10, false), 0);
     MatchEvent ev;
@@ -176,7 +178,8 @@ TEST_F(MatchStatsTest, InterningSharesPatternsAndAnswersNearestWhenFull)
     EXPECT_EQ(library.Intern(16, 0, 0, 0, 0), 34u);
     EXPECT_EQ(library.Intern(16, 0, 0, 0, 0), 35u);
 
-    while (length < cMatchStatsLibrary::kCapacity) library.Intern(0, 0, 0, 0, 0x10); // offsides cut to 0
+    while (length < cMatchStatsLibrary::kCapacity)
+        library.Intern(0, 0, 0, 0, 0x10); // offsides cut to 0
     EXPECT_EQ(library.Intern(3, 2, 1, 0, 1), 33u);
     // Not present: the item whose key lies above by the least; nothing above answers 32.
     EXPECT_EQ(library.Intern(3, 2, 1, 0, 0), 33u);
@@ -201,17 +204,20 @@ TEST_F(MatchStatsTest, ChunkRoundTripsAndRefusesBadCounts)
 {
     ScratchRoot root;
     const std::string file = "lib.sav";
-    for (uint32_t i = 0; i < 40; ++i) library.Intern(i % 16, i % 5, i % 31, i % 3, i % 7);
+    for (uint32_t i = 0; i < 40; ++i)
+        library.Intern(i % 16, i % 5, i % 31, i % 3, i % 7);
     ASSERT_EQ(RunSaveJob(file.c_str(), true, library), 0);
     std::vector<uint32_t> saved;
-    for (uint32_t i = 0; i < length; ++i) saved.push_back(library.GetItemWord(i));
+    for (uint32_t i = 0; i < length; ++i)
+        saved.push_back(library.GetItemWord(i));
 
     uint32_t otherLength = 0;
     cMatchStatsLibrary other{otherLength};
     other.Clear();
     ASSERT_EQ(RunSaveJob(file.c_str(), false, other), 0);
     ASSERT_EQ(otherLength, length);
-    for (uint32_t i = 0; i < length; ++i) EXPECT_EQ(other.GetItemWord(i), saved[i]);
+    for (uint32_t i = 0; i < length; ++i)
+        EXPECT_EQ(other.GetItemWord(i), saved[i]);
 
     for (uint16_t count : {uint16_t(31), uint16_t(2001)})
     {
@@ -260,7 +266,10 @@ TEST_F(MatchStatsTest, PlayerStatsAndRatings)
     {
         int32_t position, own, against, goals;
         float rating;
-    } cases[] = {{5, 0, 9, 0, 4.0f}, {6, 8, 0, 6, 10.0f}, {10, 3, 0, 0, 0.0f}, {19, 3, 0, 0, 0.0f},
+    } cases[] = {{5, 0, 9, 0, 4.0f},
+                 {6, 8, 0, 6, 10.0f},
+                 {10, 3, 0, 0, 0.0f},
+                 {19, 3, 0, 0, 0.0f},
                  {12, 1, 1, 0, 6.0f}};
     for (const Case& c : cases)
     {
