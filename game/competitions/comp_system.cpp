@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/clubs/club.h"
+#include "game/competitions/comp_stage.h"
 #include "game/world/game_core.h"
 
 int32_t cCompSystem::ResetSeasonTables()
@@ -41,4 +42,17 @@ int32_t cCompSystem::ListRunningLeagues(const RecordRef& country, RecordRefList&
     for (const uint16_t id : ids)
         appended += leagues.Append(RecordRef(id, kKindLeague)) != 0 ? 1 : 0;
     return appended;
+}
+
+cCompStage* cCompSystem::GetStageNode(uint32_t index) const
+{
+    if (index == 0) return nullptr;
+    for (cCompStage* stage : m_stageNodes)
+        if (stage->GetId().index == index && stage->GetId().kind == kKindCompStage) return stage;
+    return nullptr;
+}
+
+void cCompSystem::AttachStageNode(cCompStage* stage)
+{
+    if (stage && !GetStageNode(stage->GetId().index)) m_stageNodes.push_back(stage);
 }

@@ -30,6 +30,7 @@ public:
     {
         m_fixtures.Clear();
         m_calendar.Clear();
+        m_stageNodes.clear();
     }
     int32_t Init(const char* /*objectFile*/, const char* /*extra*/) { return 0; }
     // Sets up the tables of every stage.
@@ -43,6 +44,11 @@ public:
     void Log(const char* /*text*/) {}
     int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
+
+    // The stage node of an index; none for 0 or an index no stage holds. The graph does not fill the nodes
+    // yet: a stage made elsewhere is attached under its own reference's index.
+    cCompStage* GetStageNode(uint32_t index) const;
+    void AttachStageNode(cCompStage* stage);
 
     cFixSystem& GetFixSystem() { return m_fixtures; }
     const cFixSystem& GetFixSystem() const { return m_fixtures; }
@@ -72,4 +78,5 @@ public:
 private:
     cFixSystem m_fixtures;
     cCompCalendar m_calendar;
+    std::vector<cCompStage*> m_stageNodes;
 };

@@ -52,9 +52,9 @@ template <class Value, class Before> bool ByClub(const Entry& a, const Entry& b,
 int32_t cCompTableRow::AddResult(const cCompStage& stage, const cFixture& fixture)
 {
     int32_t side = 0;
-    if (fixture.homeClub == club)
+    if (fixture.GetHomeIndex() == club)
         side = 1;
-    else if (fixture.awayClub == club)
+    else if (fixture.GetAwayIndex() == club)
         side = 2;
     else
         return 0;
@@ -63,7 +63,7 @@ int32_t cCompTableRow::AddResult(const cCompStage& stage, const cFixture& fixtur
     if (winner == GetClubRef())
     {
         // A tie won on penalties, or in the second leg under the away-goals rule, puts its winner above.
-        const bool tie = fixture.IsDecidedOnPenalties() || (stage.GetAwayGoals() != 0 && fixture.leg == 1);
+        const bool tie = fixture.IsDecidedOnPenalties() || (stage.GetAwayGoals() != 0 && fixture.GetLeg() == 1);
         points = static_cast<uint8_t>(points + (tie ? 4 * win : win));
         wins = static_cast<uint8_t>((wins + 1) & 0x3F);
     }
@@ -160,10 +160,10 @@ int32_t cCompTable::EnterResult(cCompStage* stage, const cFixture& fixture)
 {
     // The points come from the stage given, else from the table's own; without either there are none.
     const cCompStage* rules = stage ? stage : m_Stage;
-    cCompTableRow* home = FindClubRow(RecordRef(fixture.homeClub, kKindClub));
+    cCompTableRow* home = FindClubRow(fixture.GetHomeClubRef());
     if (!home || !rules) return 0;
     home->AddResult(*rules, fixture);
-    cCompTableRow* away = FindClubRow(RecordRef(fixture.awayClub, kKindClub));
+    cCompTableRow* away = FindClubRow(fixture.GetAwayClubRef());
     if (!away) return 0;
     away->AddResult(*rules, fixture);
     Sort(kSortStandings);

@@ -1,43 +1,107 @@
+// Every fixture of the running game, grouped into fixture days in date order, with the table from fixture
+// number (1..7499) to fixture through which a kind-14 reference resolves.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "engine/core/date_time.h"
+#include "game/competitions/fixture.h"
 #include "game/world/record_ref.h"
 #include "game/world/record_ref_list.h"
 
 class cCompStage;
-struct cDateTime;
 class cSaveStream;
 struct PlayerFixtureFacts;
 
-// Not built yet: the fixture system. No fixture exists: nothing is played or saved.
+// The fixtures of one date, in kick-off order. The day owns them.
+class cFixtureDay
+{
+public:
+    explicit cFixtureDay(uint32_t minutes) : m_minutes(minutes) {}
+
+    uint32_t GetMinutes() const { return m_minutes; }
+    cDateTime GetDate() const;
+    const std::vector<std::unique_ptr<cFixture>>& GetFixtures() const { return m_fixtures; }
+    // The first fixture (list order) whose home club is a, or away club b, or away club a, or home club b;
+    // played fixtures only when asked for.
+    cFixture* FindClubFixture(const RecordRef& a, const RecordRef& b, bool includePlayed) const;
+    uint32_t GetChecksum() const;
+
+private:
+    friend class cFixSystem;
+
+    uint32_t m_minutes = 0;
+    std::vector<std::unique_ptr<cFixture>> m_fixtures;
+};
+
 class cFixSystem
 {
 public:
-    void Clear() {}
+    static constexpr uint32_t kTableSize = 7500; // numbers 1..7499
+    static constexpr uint32_t kRecordSize = 572;
+    static constexpr uint32_t kHeapRecordSize = 8;
+    static constexpr uint32_t kCalendarDays = 732;
+
+    cFixSystem() { m_table.assign(kTableSize, nullptr); }
+    cFixSystem(const cFixSystem&) = delete;
+    cFixSystem& operator=(const cFixSystem&) = delete;
+
+    // Deletes every day and fixture and frees every number; the eve-of-match flag is cleared.
+    void Clear();
+    int32_t Init()
+    {
+        Clear();
+        return 1;
+    }
+
+    cFixtureDay* GetDayByMinutes(uint32_t minutes) const;
+    cFixtureDay* GetDay(const cDateTime& date) const { return GetDayByMinutes(date.GetDateMinutes()); }
+    cFixtureDay* GetOrCreateDay(uint32_t minutes);
+    const std::vector<std::unique_ptr<cFixtureDay>>& GetDays() const { return m_days; }
+
+    // None for another kind or a number outside 1..7499.
+    cFixture* GetFixture(const RecordRef& ref) const;
+    // Creates a fixture on the day of the kick-off (date and time in game minutes) with the given number,
+    // or the first free one for 0. None when the number is taken or out of range, no number is free, the
+    // stage is missing or a club index is 0 or beyond 11 bits.
+    cFixture* AddFixture(uint32_t number, uint32_t kickOffMinutes, cCompStage* stage, uint32_t home,
+                         uint32_t away, uint32_t leg);
+    // Unlinks and deletes the fixture; its number becomes free. Empty days stay.
+    void DeleteFixture(cFixture* fixture);
+    int32_t CountFixtures() const;
+
+    // The earliest fixture (date order) of the stage in which the club plays.
+    const cFixture* FindFirstStageFixture(const cCompStage* stage, uint32_t club) const;
+
     // Plays the other fixtures of today in the competition where the current user's club plays today.
+    // Not built yet: playing needs the quick simulator.
     void PlayRemainingFixtures() {}
-    int32_t GetChecksum() const { return 0; }
-    // Removes a stage's fixtures; there are none.
-    void RemoveStageFixtures(const cCompStage& /*stage*/) {}
-    // Whether the club has an unplayed fixture on the date; no fixture exists.
-    bool HasClubFixtureOnDate(const RecordRef& /*club*/, const cDateTime& /*date*/) const { return false; }
-    // The calendar days of the league on which neither club has a fixture, as raw values, while the list has
-    // room; their number. Without a calendar there is none.
-    int32_t FindFreeDaysForPair(const RecordRef& /*league*/, RecordRefList& /*days*/, const RecordRef& /*club*/,
-                                const RecordRef& /*other*/) const
+    // Sum of the days' checksums plus the number table's (its capacity plus the used numbers' bit words).
+    uint32_t GetChecksum() const;
+    // Deletes the stage's fixtures and the days left empty.
+    int32_t RemoveStageFixtures(const cCompStage& stage);
+    // Whether the club has an unplayed fixture on the date.
+    bool HasClubFixtureOnDate(const RecordRef& club, const cDateTime& date) const;
+
+    bool IsEveMessagePosted() const { return (m_flags & 1) != 0; }
+    void SetEveMessagePosted(bool on) { m_flags = on ? m_flags | 1u : m_flags & ~1u; }
+
+    // "FIX_SYS_HEAP" and "FIX_SYS". A load refuses a count beyond the number table and a fixture number
+    // outside 1..7499 or used twice (error 18); records naming no stage or no valid clubs are skipped.
+    int32_t SaveChunk(cSaveStream& stream);
+    int32_t LoadChunk(cSaveStream& stream);
+
+    // --- Fixture queries. Not built yet: they answer as if no fixture existed.
+    // The days of the league on which neither club has a fixture; their number.
+    int32_t FindFreeDaysForPair(const RecordRef& /*league*/, RecordRefList& /*days*/,
+                                const RecordRef& /*club*/, const RecordRef& /*other*/) const
     {
         return 0;
     }
-    // "FIX_SYS_HEAP" and "FIX_SYS".
-    int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
-    int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
-
-    // --- Staff and the human manager
     // The kick-off of the league's first fixture; 0 without one.
     uint32_t GetFirstLeagueKickOff(const RecordRef& /*league*/) const { return 0; }
-    // People: what a fixture tells of a player of a club (false: no such fixture); the club's fixtures of a
-    // competition in date order, its last n league fixtures; the count listed, 0.
     bool GetPlayerFacts(const RecordRef& /*fixture*/, const RecordRef& /*player*/, const RecordRef& /*club*/,
                         PlayerFixtureFacts& /*out*/) const
     {
@@ -52,4 +116,12 @@ public:
     {
         return 0;
     }
+
+private:
+    uint32_t FirstFreeNumber() const;
+    void RestoreFixture(const uint8_t* record);
+
+    uint32_t m_flags = 0;
+    std::vector<std::unique_ptr<cFixtureDay>> m_days; // ascending by date
+    std::vector<cFixture*> m_table;                   // entry n: fixture number n; owned by its day
 };

@@ -1,16 +1,48 @@
+// The match-statistics library ("PLRLIB"): a global dictionary of distinct per-match count patterns (shots,
+// shots on target, fouls, saves, offsides). A line-up entry keeps an index into it; equal patterns share one
+// item. Items 0 to 31 are reserved and never matched; items are never removed.
 #pragma once
 
 #include <cstdint>
 
 class cSaveStream;
 
-// The save pair of the match-statistics library ("PLRLIB"). The library holds nothing yet (it comes with the
-// competitions), so the pair writes and reads nothing.
-inline int32_t PlayerMatchStats_SaveChunk(cSaveStream& /*stream*/, void* /*context*/)
+struct MatchStatsItem
 {
-    return 0;
-}
-inline int32_t PlayerMatchStats_LoadChunk(cSaveStream& /*stream*/, void* /*context*/)
+    uint32_t shots = 0;
+    uint32_t onTarget = 0;
+    uint32_t fouls = 0;
+    uint32_t saves = 0;
+    uint32_t offsides = 0;
+};
+
+class cMatchStatsLibrary
 {
-    return 0;
-}
+public:
+    static constexpr uint32_t kCapacity = 2000;
+    static constexpr uint32_t kReserved = 32;
+    static constexpr const char* kChunkTag = "PLRLIB";
+
+    // The length lives with the game's global values, which save it as well.
+    explicit cMatchStatsLibrary(uint32_t& length) : m_length(length) {}
+
+    void Clear();
+    uint32_t GetLength() const { return m_length; }
+    uint32_t GetItemWord(uint32_t index) const { return index < kCapacity ? m_items[index] : 0; }
+    // The item's counts; an index beyond the length reads zero counts.
+    MatchStatsItem GetItem(uint32_t index) const;
+
+    // The index of the pattern, appended when new and there is room; with a full table the nearest item at
+    // or above the pattern's key, or 32 when none is.
+    uint32_t Intern(uint32_t shots, uint32_t onTarget, uint32_t fouls, uint32_t saves, uint32_t offsides);
+
+    int32_t SaveChunk(cSaveStream& stream);
+    // Refuses a count outside 32..2000 (error 18) and leaves the table as it was.
+    int32_t LoadChunk(cSaveStream& stream);
+
+private:
+    static uint32_t KeyOf(uint32_t item);
+
+    uint32_t& m_length;
+    uint32_t m_items[kCapacity] = {};
+};

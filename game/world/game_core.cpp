@@ -208,6 +208,7 @@ void cGameCore::ResetMembers()
 
     DeleteOwned();
     m_globals.Reset();
+    matchStats.Clear();
 }
 
 bool cGameCore::Claim(int32_t from, int32_t to)
@@ -452,7 +453,7 @@ int32_t cGameCore::RegisterSaveChunks()
     table.Set(SAVE_PAIR_COMP_DEFINITIONS, &compDefinitions);
     table.Set(SAVE_PAIR_COMP_SYSTEM, &compSystem);
     table.Set(SAVE_PAIR_FIX_SYSTEM, &compSystem.GetFixSystem());
-    table.Set(SAVE_PAIR_PLAYER_LIBRARY, PlayerMatchStats_LoadChunk, PlayerMatchStats_SaveChunk, nullptr);
+    table.Set(SAVE_PAIR_PLAYER_LIBRARY, &matchStats);
     table.Set(SAVE_PAIR_CLUBS, &clubs);
     table.Set(SAVE_PAIR_ALL_SKILLS, &charSkillTypes);
     table.Set(SAVE_PAIR_MANAGERS, &managers);

@@ -10,6 +10,7 @@
 #include "game/clubs/tactics.h"
 #include "game/clubs/transfers.h"
 #include "game/competitions/comp_system.h"
+#include "game/competitions/player_match_stats.h"
 #include "game/competitions/pnp_comp_system.h"
 #include "game/competitions/progressor.h"
 #include "game/inbox/conversation.h"
@@ -229,6 +230,8 @@ public:
     cInformer informer;
     cPnPCompSystem compDefinitions;
     cCompSystem compSystem;
+    // Its length is a global value, saved with the others.
+    cMatchStatsLibrary matchStats{m_globals.statsLibraryLength};
     cCharacteristicsTable characteristics;
     cCharSkillTypeTable charSkillTypes;
     cFacility_Sys facilityTypes;

@@ -120,7 +120,7 @@ cPnPComp* RecordRef::GetLeague() const
 
 cFixture* RecordRef::GetFixture() const
 {
-    return nullptr; // the fixture system comes with the competitions
+    return g_GameCore ? g_GameCore->compSystem.GetFixSystem().GetFixture(*this) : nullptr;
 }
 
 cTactic* RecordRef::GetTactic() const

@@ -64,10 +64,10 @@ protected:
     cFixture Fixture(int32_t home, int32_t away, uint8_t homeGoals, uint8_t awayGoals) const
     {
         cFixture f;
-        f.homeClub = clubs[static_cast<size_t>(home)].index;
-        f.awayClub = clubs[static_cast<size_t>(away)].index;
-        f.homeGoals = homeGoals;
-        f.awayGoals = awayGoals;
+        f.SetClubs(clubs[static_cast<size_t>(home)].index, clubs[static_cast<size_t>(away)].index);
+        f.SetStage(const_cast<cCompStage*>(&stage));
+        for (uint8_t g = 0; g < homeGoals; ++g) f.GetMatchRecord().AddGoal(0, 1, 10, false);
+        for (uint8_t g = 0; g < awayGoals; ++g) f.GetMatchRecord().AddGoal(1, 2, 10, false);
         return f;
     }
 
@@ -87,9 +87,13 @@ TEST_F(CompTableTest, ResultsGivePointsByTheStageRules)
         int32_t points, wins, draws, losses, goalsFor, goalsAgainst;
     };
     cFixture shootOut = Fixture(0, 1, 1, 1);
-    shootOut.shootOutWinner = 1;
+    shootOut.GetMatchRecord().SetShootout(true);
+    cLineupEntry scorer;
+    scorer.player = 1;
+    scorer.shootOutKick = 2;
+    shootOut.GetMatchRecord().SetLineupEntry(0, 0, scorer);
     cFixture secondLeg = Fixture(0, 1, 2, 1);
-    secondLeg.leg = 1;
+    secondLeg.SetLeg(1);
     const Case cases[] = {
         {"win", Fixture(0, 1, 2, 0), 0, 3, 1, 0, 0, 2, 0},
         {"shoot-out win", shootOut, 0, 12, 1, 0, 0, 1, 1},
@@ -101,7 +105,7 @@ TEST_F(CompTableTest, ResultsGivePointsByTheStageRules)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        stage.SetRules(Rules(3, 1, 20, 1), MatchRules(2, c.awayGoalsRule));
+        stage.SetRules(Rules(3, 1, 20, 1), MatchRules(2, c.awayGoalsRule) | 1u << 7); // penalties
         cCompTableRow row;
         row.club = clubs[0].index;
         EXPECT_EQ(row.AddResult(stage, c.fixture), 1);
