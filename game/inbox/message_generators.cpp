@@ -225,6 +225,7 @@ void GeneratorTable::Build()
     // Generators with their own logic.
     std::vector<OwnGenerator> own;
     AddTransferGenerators(own);
+    AddPlayerGenerators(own);
     for (OwnGenerator& g : own)
     {
         m_index[static_cast<size_t>(g.type)] = static_cast<int32_t>(m_rows.size());
