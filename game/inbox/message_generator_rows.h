@@ -21,6 +21,8 @@ struct OwnGenerator
 void AddTransferGenerators(std::vector<OwnGenerator>& out);
 // The generators of one player and his club: injuries, bans, talks and fixture reports.
 void AddPlayerGenerators(std::vector<OwnGenerator>& out);
+// The generators of competitions and tables.
+void AddCompetitionGenerators(std::vector<OwnGenerator>& out);
 
 namespace generators
 {

@@ -226,6 +226,7 @@ void GeneratorTable::Build()
     std::vector<OwnGenerator> own;
     AddTransferGenerators(own);
     AddPlayerGenerators(own);
+    AddCompetitionGenerators(own);
     for (OwnGenerator& g : own)
     {
         m_index[static_cast<size_t>(g.type)] = static_cast<int32_t>(m_rows.size());

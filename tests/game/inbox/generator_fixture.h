@@ -13,7 +13,8 @@
 class OwnGeneratorTest : public TestGameTest
 {
 protected:
-    void SetUp() override { ASSERT_EQ(game.JoinAsManager(1), 0); }
+    void SetUp() override { ASSERT_EQ(game.JoinAsManager(UserClubIndex()), 0); }
+    virtual int32_t UserClubIndex() { return 1; }
 
     struct Outcome
     {
@@ -40,7 +41,7 @@ protected:
         return ids;
     }
     const MessageParams& Params() const { return Core().informer.GetParams(); }
-    const cClub& UserClub() const { return *Core().clubs.Get(1); }
+    const cClub& UserClub() const { return *Core().users.GetCurrentClubRef().GetClub(); }
     // A player of the user's club or of another club.
     cPlayer& PlayerAt(bool userClub) const
     {
