@@ -23,6 +23,8 @@ void AddTransferGenerators(std::vector<OwnGenerator>& out);
 void AddPlayerGenerators(std::vector<OwnGenerator>& out);
 // The generators of competitions and tables.
 void AddCompetitionGenerators(std::vector<OwnGenerator>& out);
+// The generators of the user's club's money and staff, clubs' seasons and managers.
+void AddClubGenerators(std::vector<OwnGenerator>& out);
 
 namespace generators
 {

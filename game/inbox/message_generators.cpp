@@ -227,6 +227,7 @@ void GeneratorTable::Build()
     AddTransferGenerators(own);
     AddPlayerGenerators(own);
     AddCompetitionGenerators(own);
+    AddClubGenerators(own);
     for (OwnGenerator& g : own)
     {
         m_index[static_cast<size_t>(g.type)] = static_cast<int32_t>(m_rows.size());
