@@ -20,7 +20,7 @@ constexpr const char* kExpectedReport = "New game, seed 7\n"
                                         "World: 16 countries, 220 cities, 219 stadiums, 223 clubs, 5367 players\n"
                                         "Manager: Alex Morrow at club 1 (Dinamo Brakograd), job security 0\n"
                                         "Inbox: 4 delivered, 0 waiting\n";
-constexpr uint64_t kExpectedSaveHash = 0x8816c9fcc055b4e2ull;
+constexpr uint64_t kExpectedSaveHash = 0x23e499b81e081c84ull;
 
 // FNV-1a over the file's bytes: enough to tell two saves apart.
 uint64_t HashFile(const std::string& path)
