@@ -4,6 +4,7 @@
 
 #include "game/world/record_ref.h"
 
+class cLoanOffer;
 class cSaveStream;
 
 // Not built yet: the loan market. No loan is offered, made or cancelled.
@@ -15,6 +16,13 @@ public:
     int32_t DailyUpdate(const int32_t* /*arg*/) { return 0; }
     int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
+
+    // The entry with the key; the entry for the player and his club. There is none.
+    cLoanOffer* FindByKey(int32_t /*key*/) const { return nullptr; }
+    cLoanOffer* FindByPlayerAndClub(const RecordRef& /*player*/, const RecordRef& /*club*/) const
+    {
+        return nullptr;
+    }
 
     // --- Staff and the human manager
     // The club's loan entry for the player that is still open (a state other than 2): there is none.

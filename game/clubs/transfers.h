@@ -9,6 +9,7 @@ class cClub;
 class cPlayer;
 class cContractOffer;
 class cSaveStream;
+class cTransferOffer;
 
 // The record of one completed move: the player, the buying and the selling club, when, the fee and a player
 // detail. The human manager keeps his club's biggest purchase and sale in this form; the market's own list
@@ -47,6 +48,13 @@ public:
     // The completed transfers ("COMP_TRANS").
     int32_t SaveCompletedChunk(cSaveStream& /*stream*/) { return 0; }
     int32_t LoadCompletedChunk(cSaveStream& /*stream*/) { return 0; }
+
+    // The offer with the key; the offer of the club for the player. There is none.
+    cTransferOffer* FindByKey(int32_t /*key*/) const { return nullptr; }
+    cTransferOffer* FindByPlayerAndClub(const RecordRef& /*player*/, const RecordRef& /*club*/) const
+    {
+        return nullptr;
+    }
 
     // --- Staff and the human manager
     // The player's market value in display money: the market values nobody yet.

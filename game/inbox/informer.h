@@ -34,7 +34,7 @@ struct InformerPost
 struct GeneratorCall
 {
     int32_t type;
-    const cInformer& informer;
+    cInformer& informer;
     const MessageArgs& args;
     MessageParams& params;
     const cMessageTemplate* chosen = nullptr;

@@ -7,7 +7,9 @@
 
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
+#include "game/inbox/message_generator_rows.h"
 #include "game/people/player.h"
+#include "game/world/game_core.h"
 
 namespace
 {
@@ -47,7 +49,6 @@ enum eRowCase : uint8_t
     kDrawBeforeTests, // the draw is taken even when an argument is refused
     kSecondIsClub22,  // 22..24 with a club second argument, else 22
     kSecondIsClub675, // 675..677 with a club second argument, else 675 or 677
-    kContractRenewed, // type 202, RunContractRenewed
 };
 
 struct GeneratorRow
@@ -55,6 +56,7 @@ struct GeneratorRow
     std::vector<int32_t> templates;
     std::vector<ArgRule> args;
     eRowCase rowCase = kPlainDraw;
+    MessageGenerator own = nullptr; // a generator with its own logic
 };
 
 bool KindFits(eArgKind kind, const RecordRef& ref)
@@ -220,8 +222,17 @@ void GeneratorTable::Build()
     // A number argument.
     Add(1636, Run(1636, 5), {{kNumberArg, 1, nullptr, nullptr, &P::money}});
 
-    // A player's new contract: its own generator, listed here for its templates.
-    Add(202, Run(202, 3), {}, kContractRenewed);
+    // Generators with their own logic.
+    std::vector<OwnGenerator> own;
+    AddTransferGenerators(own);
+    AddPlayerGenerators(own);
+    AddCompetitionGenerators(own);
+    AddClubGenerators(own);
+    for (OwnGenerator& g : own)
+    {
+        m_index[static_cast<size_t>(g.type)] = static_cast<int32_t>(m_rows.size());
+        m_rows.push_back(GeneratorRow{std::move(g.templates), {}, kPlainDraw, g.run});
+    }
 
     for (const GeneratorRow& row : m_rows)
         m_templateIds.insert(m_templateIds.end(), row.templates.begin(), row.templates.end());
@@ -257,44 +268,12 @@ int32_t TakeArgs(const GeneratorRow& row, GeneratorCall& call)
     return 0;
 }
 
-// The player-transfer prologue: a1 a player (refused with playerRefusal) at a club with a valid manager;
-// person1, club1 and manager are filled.
-int32_t PlayerAtClub(GeneratorCall& call, int32_t playerRefusal, cPlayer*& player)
-{
-    RecordRef ref;
-    if (!call.args.Ref(0, ref)) return 1;
-    if (!ref.IsPlayer()) return playerRefusal;
-    player = ref.GetPlayer();
-    if (!player) return playerRefusal;
-    const RecordRef clubRef = player->GetClubRef();
-    const cClub* club = clubRef.IsOfKind(kKindClub) ? clubRef.GetClub() : nullptr;
-    if (!club) return 1;
-    const RecordRef manager = club->Personnel().GetManagerRef();
-    if (!manager.IsManager()) return 1;
-    call.params.person1 = ref;
-    call.params.club1 = clubRef;
-    call.params.manager = manager;
-    return 0;
-}
-
-// Type 202: a player's new contract, with his weekly worth and the years it runs.
-int32_t RunContractRenewed(GeneratorCall& call, const GeneratorRow& row)
-{
-    cPlayer* player = nullptr;
-    if (const int32_t refused = PlayerAtClub(call, 3, player); refused != 0) return refused;
-    const uint32_t draw = NextRandom();
-    call.params.wage = player->GetWorth();
-    call.params.number1 = player->GetContractMonthsLeft() / 12;
-    call.chosen = call.informer.GetTemplate(row.templates[draw % row.templates.size()]);
-    return 0;
-}
-
 // The generator of every row: test and copy the arguments, then draw the template.
 int32_t RunRow(GeneratorCall& call)
 {
     const GeneratorRow* row = Table().Row(call.type);
     if (!row) return 1;
-    if (row->rowCase == kContractRenewed) return RunContractRenewed(call, *row);
+    if (row->own) return row->own(call);
     uint32_t draw = 0;
     if (row->rowCase == kDrawBeforeTests) draw = NextRandom();
     if (const int32_t refused = TakeArgs(*row, call); refused != 0) return refused;
@@ -312,6 +291,43 @@ int32_t RunRow(GeneratorCall& call)
     return 0;
 }
 } // namespace
+
+namespace generators
+{
+uint32_t Draw()
+{
+    return NextRandom();
+}
+
+int32_t Choose(GeneratorCall& call, const std::vector<int32_t>& ids, uint32_t draw)
+{
+    call.chosen = ids.empty() ? nullptr : call.informer.GetTemplate(ids[draw % ids.size()]);
+    return 0;
+}
+
+int32_t Choose(GeneratorCall& call, std::initializer_list<int32_t> ids, uint32_t draw)
+{
+    return Choose(call, std::vector<int32_t>(ids), draw);
+}
+
+std::vector<int32_t> Run(int32_t first, int32_t count)
+{
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < count; ++i)
+        ids.push_back(first + i);
+    return ids;
+}
+
+cClub* ClubOf(const RecordRef& ref)
+{
+    return ref.IsOfKind(kKindClub) ? ref.GetClub() : nullptr;
+}
+
+cPlayer* PlayerOf(const RecordRef& ref)
+{
+    return ref.IsPlayer() ? ref.GetPlayer() : nullptr;
+}
+} // namespace generators
 
 MessageGenerator GetMessageGenerator(int32_t type)
 {

@@ -367,8 +367,8 @@ TEST_F(InformerTest, ASavedMessageWithoutItsTemplateIsSkipped)
     cMessage* orphan = PostPlain();
     PostPlain();
     cMessageTemplate unknown;
-    unknown.id = 2011; // no such template in the messages
-    ASSERT_EQ(inbox().GetTemplate(2011), nullptr);
+    unknown.id = 2008; // no such template in the messages
+    ASSERT_EQ(inbox().GetTemplate(2008), nullptr);
     orphan->messageTemplate = &unknown;
     inbox().currentMessage = 2;
 

@@ -250,15 +250,16 @@ TEST_F(PlayerDaily, RetirementAtSeasonEnd)
     EXPECT_EQ(life.Count(53), 1);
     EXPECT_GT(p.GetAge(), 30);
 
+    // The retirement news (type 53) draws its wording first; the next draw decides.
     // At a computer club he goes: once in fifty as a computer manager.
     club->SetHumanManaged(false);
     const int32_t managers = Core().managers.GetCount();
-    SetRandomSeed(SeedWhere([](const uint32_t* d) { return d[0] % 50 == 0; }));
+    SetRandomSeed(SeedWhere([](const uint32_t* d) { return d[1] % 50 == 0; }));
     p.SeasonEnd();
     EXPECT_EQ(Core().managers.GetCount(), managers + 1);
     EXPECT_LE(p.GetAge(), 20);
     SetAge(p, p.GetCareerEndAge(), people.now);
-    SetRandomSeed(SeedWhere([](const uint32_t* d) { return d[0] % 50 != 0; }));
+    SetRandomSeed(SeedWhere([](const uint32_t* d) { return d[1] % 50 != 0; }));
     p.SeasonEnd();
     EXPECT_EQ(Core().managers.GetCount(), managers + 1);
     EXPECT_LE(p.GetAge(), 20);
