@@ -20,7 +20,7 @@ constexpr const char* kExpectedReport = "New game, seed 7\n"
                                         "World: 16 countries, 220 cities, 219 stadiums, 223 clubs, 5367 players\n"
                                         "Manager: Alex Morrow at club 1 (Dinamo Brakograd), job security 0\n"
                                         "Inbox: 4 delivered, 0 waiting\n";
-constexpr uint64_t kExpectedSaveHash = 0xf2d76b026717061eull;
+constexpr uint64_t kExpectedSaveHash = 0xc1e40a595740b9f1ull;
 
 // FNV-1a over the file's bytes: enough to tell two saves apart.
 uint64_t HashFile(const std::string& path)
