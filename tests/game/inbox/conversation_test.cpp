@@ -515,7 +515,6 @@ TEST_F(AnswerHookTest, DismissingAJobOfferEmptiesTheCandidateOfTheClubInSubject)
 
 TEST_F(AnswerHookTest, AcceptingSeventySevenSeventyOnePostsItsReplyForTheNextDay)
 {
-    if (!GetMessageGenerator(1862)) GTEST_SKIP() << "type 1862 has no generator yet";
     const int32_t slot = Post(1771, RecordRef(0, kKindGameNotice), RecordRef(4, kKindPlayer));
     EXPECT_EQ(AnswerMessage(Core(), slot, true), 0);
     const int32_t reply = inbox().FindMessageOfType(1862);
