@@ -422,7 +422,7 @@ TEST(RenderPixels, ScissorCullAndWireframe)
 
 TEST(RenderPixels, PerspectiveCorrectTexturedQuad)
 {
-    ExpectGolden("perspective", 32, 32, 1,
+    ExpectGolden("textured_floor", 32, 32, 1,
                  [](int, int)
                  {
                      qrTextureRef checker = Checker(8, 8);
