@@ -5,40 +5,12 @@
 #include "engine/render/qr_static_init.h"
 #include "engine/render/qr_streams.h"
 #include "engine/render/src/pc/qr_module.h"
+#include "engine/render/src/qr_device_states.h"
 
 namespace Quarry_lib
 {
 namespace
 {
-
-enum : int32_t
-{
-    kRsZEnable = 7,
-    kRsZWriteEnable = 14,
-    kRsAlphaTestEnable = 15,
-    kRsSrcBlend = 19,
-    kRsDestBlend = 20,
-    kRsAlphaBlendEnable = 27,
-    kBlendSrcAlpha = 5,
-    kBlendInvSrcAlpha = 6,
-    kSsAddressU = 1,
-    kSsAddressV = 2,
-    kSsMagFilter = 5,
-    kSsMinFilter = 6,
-    kFilterPoint = 1,
-    kFilterLinear = 2,
-    kAddressWrap = 1,
-    kAddressClamp = 3,
-    kTssColourOp = 1,
-    kTssColourArg1 = 2,
-    kTssColourArg2 = 3,
-    kTssAlphaOp = 4,
-    kTssAlphaArg1 = 5,
-    kTssAlphaArg2 = 6,
-    kTopModulate = 4,
-    kTaDiffuse = 0,
-    kTaTexture = 2,
-};
 
 qrVertexDesc& BatchVertexDesc()
 {

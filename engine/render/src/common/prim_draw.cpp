@@ -4,6 +4,7 @@
 #include "engine/render/q_render.h"
 #include "engine/render/qr_colour.h"
 #include "engine/render/qr_state_block.h"
+#include "engine/render/src/qr_device_states.h"
 
 #include <cmath>
 
@@ -11,24 +12,6 @@ namespace Quarry_lib
 {
 namespace
 {
-
-enum : int32_t
-{
-    kRsZEnable = 7,
-    kRsZWriteEnable = 14,
-    kRsAlphaTestEnable = 15,
-    kRsSrcBlend = 19,
-    kRsDestBlend = 20,
-    kRsAlphaBlendEnable = 27,
-    kBlendSrcAlpha = 5,
-    kBlendInvSrcAlpha = 6,
-    kTssColourOp = 1,
-    kTssColourArg1 = 2,
-    kTssAlphaOp = 4,
-    kTssAlphaArg1 = 5,
-    kTopSelectArg1 = 2,
-    kTaDiffuse = 0,
-};
 
 qrPrimVertex Vertex(const qmVector3& p, uint32_t colour)
 {

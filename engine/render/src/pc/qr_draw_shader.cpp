@@ -5,6 +5,7 @@
 #include "engine/render/qr_state_block.h"
 #include "engine/render/qr_static_init.h"
 #include "engine/render/src/pc/qr_module.h"
+#include "engine/render/src/qr_device_states.h"
 
 namespace Quarry_lib
 {
@@ -19,37 +20,6 @@ qrDefaultDrawShader& DefaultInstance()
     return instance;
 }
 
-enum : int32_t
-{
-    kRsZEnable = 7,
-    kRsFillMode = 8,
-    kRsZWriteEnable = 14,
-    kRsAlphaTestEnable = 15,
-    kRsSrcBlend = 19,
-    kRsDestBlend = 20,
-    kRsCullMode = 22,
-    kRsZFunc = 23,
-    kRsAlphaBlendEnable = 27,
-    kCmpLessEqual = 4,
-    kBlendSrcAlpha = 5,
-    kBlendInvSrcAlpha = 6,
-    kSsMagFilter = 5,
-    kSsMinFilter = 6,
-    kSsMipFilter = 7,
-    kFilterLinear = 2,
-    kCullNone = 1,
-    kCullClockwise = 2,
-    kCullCounterClockwise = 3,
-    kTssColourOp = 1,
-    kTssColourArg1 = 2,
-    kTssColourArg2 = 3,
-    kTssAlphaOp = 4,
-    kTssAlphaArg1 = 5,
-    kTssAlphaArg2 = 6,
-    kTopModulate = 4,
-    kTaDiffuse = 0,
-    kTaTexture = 2,
-};
 
 } // namespace
 

@@ -1,0 +1,58 @@
+#pragma once
+// The device's numbers of the render, sampler and texture stage states and of their values that the
+// renderer's own shaders set.
+
+#include <cstdint>
+
+namespace Quarry_lib
+{
+
+enum : int32_t
+{
+    // Render states
+    kRsZEnable = 7,
+    kRsFillMode = 8,
+    kRsZWriteEnable = 14,
+    kRsAlphaTestEnable = 15,
+    kRsSrcBlend = 19,
+    kRsDestBlend = 20,
+    kRsCullMode = 22,
+    kRsZFunc = 23,
+    kRsAlphaBlendEnable = 27,
+    // Sampler states
+    kSsAddressU = 1,
+    kSsAddressV = 2,
+    kSsMagFilter = 5,
+    kSsMinFilter = 6,
+    kSsMipFilter = 7,
+    // Texture stage states
+    kTssColourOp = 1,
+    kTssColourArg1 = 2,
+    kTssColourArg2 = 3,
+    kTssAlphaOp = 4,
+    kTssAlphaArg1 = 5,
+    kTssAlphaArg2 = 6,
+    // Compare functions
+    kCmpLessEqual = 4,
+    // Blend factors
+    kBlendSrcAlpha = 5,
+    kBlendInvSrcAlpha = 6,
+    // Filters
+    kFilterPoint = 1,
+    kFilterLinear = 2,
+    // Cull modes
+    kCullNone = 1,
+    kCullClockwise = 2,
+    kCullCounterClockwise = 3,
+    // Stage operations
+    kTopSelectArg1 = 2,
+    kTopModulate = 4,
+    // Stage arguments
+    kTaDiffuse = 0,
+    kTaTexture = 2,
+    // Texture addresses
+    kAddressWrap = 1,
+    kAddressClamp = 3,
+};
+
+} // namespace Quarry_lib
