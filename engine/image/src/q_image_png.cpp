@@ -3,6 +3,7 @@
 #include "engine/core/q_log.h"
 #include "engine/core/q_memory.h"
 #include "engine/image/q_image_loaders.h"
+#include "engine/image/src/q_image_png_hooks.h"
 #include "engine/image/src/q_image_read.h"
 #include "quarry/io/q_file_io_stream.h"
 
@@ -20,24 +21,6 @@ namespace
 // Deflate expands at most about 1032 times; a picture may not claim more than that of what is left.
 constexpr uint64_t kMostInflation = 1100;
 constexpr uint64_t kFreeBytes = 1u << 20;
-
-png_voidp PngAlloc(png_structp, png_alloc_size_t size)
-{
-    return qPlatform_MemAlloc(kqImageAllocTag, size);
-}
-
-void PngFree(png_structp, png_voidp block)
-{
-    qPlatform_MemFree(block);
-}
-
-void PngError(png_structp png, png_const_charp message)
-{
-    qLog_Printf("libpng error: %s\n", message);
-    png_longjmp(png, 1);
-}
-
-void PngWarning(png_structp, png_const_charp) {}
 
 void PngRead(png_structp png, png_bytep data, png_size_t length)
 {
@@ -150,8 +133,8 @@ std::unique_ptr<qImage> qImage_PNGLoad(qIOStream* stream, const char*)
     if (stream->Read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0) return nullptr;
     sPngRead r{};
     r.stream = stream;
-    r.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning, nullptr, PngAlloc,
-                                     PngFree);
+    r.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, png_hooks::Error, png_hooks::Warning, nullptr,
+                                     png_hooks::Alloc, png_hooks::Free);
     if (r.png == nullptr) return nullptr;
     r.info = png_create_info_struct(r.png);
     if (r.info == nullptr)

@@ -3,6 +3,7 @@
 #include "engine/core/q_log.h"
 #include "engine/core/q_memory.h"
 #include "engine/image/q_image_loaders.h"
+#include "engine/image/src/q_image_png_hooks.h"
 #include "quarry/io/q_file_io_stream.h"
 
 #include <png.h>
@@ -15,24 +16,6 @@ namespace Quarry_lib
 
 namespace
 {
-
-png_voidp PngAlloc(png_structp, png_alloc_size_t size)
-{
-    return qPlatform_MemAlloc(kqImageAllocTag, size);
-}
-
-void PngFree(png_structp, png_voidp block)
-{
-    qPlatform_MemFree(block);
-}
-
-void PngError(png_structp png, png_const_charp message)
-{
-    qLog_Printf("libpng error: %s\n", message);
-    png_longjmp(png, 1);
-}
-
-void PngWarning(png_structp, png_const_charp) {}
 
 void PngWrite(png_structp png, png_bytep data, png_size_t length)
 {
@@ -130,8 +113,8 @@ bool qImage_PNGSave(const qImage& image, qIOStream* stream)
     w.alphaCount = alphaCount;
     w.rows = rows;
     bool ok = false;
-    w.png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning, nullptr, PngAlloc,
-                                      PngFree);
+    w.png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, png_hooks::Error, png_hooks::Warning, nullptr,
+                                      png_hooks::Alloc, png_hooks::Free);
     if (w.png != nullptr)
     {
         w.info = png_create_info_struct(w.png);
