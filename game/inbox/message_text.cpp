@@ -8,6 +8,7 @@
 #include "engine/core/locale.h"
 #include "game/clubs/club.h"
 #include "game/clubs/stadium.h"
+#include "game/competitions/pnp_comp.h"
 #include "game/inbox/message_params.h"
 #include "game/people/injury.h"
 #include "game/people/player.h"
@@ -359,8 +360,14 @@ void ExpandMessageText(const cGameOptions& options, const MessageParams& p, char
         case kTokLeague1:
         case kTokLeague2:
         case kTokCompetition3:
-            // Not built yet: the competition definitions keep no names, so a competition writes nothing.
+        {
+            const RecordRef& ref = kind == kTokLeague2       ? p.competition2
+                                   : kind == kTokCompetition3 ? p.competition3
+                                                               : p.competition1;
+            if (const cPnPComp* comp = ref.GetCompetition())
+                if (const char* name = comp->GetName()) o.Put(name);
             break;
+        }
         case kTokInjuryType:
             if (const cPlayer* player = PlayerOf(p.person1))
                 if (const char* name = GetInjuryTypeName(player->Injury().GetType())) o.Put(name);

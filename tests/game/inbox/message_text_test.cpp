@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/locale.h"
 #include "game/clubs/club.h"
 #include "game/clubs/stadium.h"
+#include "game/competitions/pnp_comp_system.h"
 #include "game/inbox/message_text.h"
 #include "game/world/game_texts.h"
 #include "support/test_game.h"
@@ -87,6 +89,22 @@ TEST_F(ExpanderTest, PersonTokensResolveByKind)
     // A reference that names no record writes nothing.
     params.person1 = RecordRef(0xFFF0, kKindCoach);
     EXPECT_EQ(Expand("[%pf %ps]"), "[ ]");
+}
+
+TEST_F(ExpanderTest, CompetitionTokensNameTheirCompetitions)
+{
+    std::vector<const cPnPComp*> named;
+    for (const cPnPComp& comp : Core().compDefinitions)
+        if (comp.GetName() && *comp.GetName()) named.push_back(&comp);
+    ASSERT_GE(named.size(), 3u);
+    params.competition1 = named[0]->GetRef();
+    params.competition2 = named[1]->GetRef();
+    params.competition3 = named[2]->GetRef();
+    EXPECT_EQ(Expand("%ln|%ln1|%ln2|%cn"), std::string(named[0]->GetName()) + "|" + named[0]->GetName() + "|" +
+                                               named[1]->GetName() + "|" + named[2]->GetName());
+    // A reference that names no competition writes nothing.
+    params.competition1 = RecordRef(0, kKindLeague);
+    EXPECT_EQ(Expand("[%ln]"), "[]");
 }
 
 TEST_F(ExpanderTest, ThousandsFollowTheLanguage)
