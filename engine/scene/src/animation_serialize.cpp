@@ -62,6 +62,7 @@ template <class T, class One>
 bool TransferArray(qSerialStream& stream, qArray<T, kqSceneAllocTag>& array, uint32_t storedBytes, One one)
 {
     uint32_t count = static_cast<uint32_t>(array.Count());
+    if (stream.IsReading() && stream.BytesLeft() < 4) return false;
     TransferU32(stream, count);
     if (!stream.IsReading())
     {
