@@ -12,7 +12,7 @@ namespace
 
 // Samples a compression may take: well inside the arrays' int32 counts and byte sizes. A longer source (a
 // hostile duration, say) is refused rather than sampled.
-constexpr double kMaxSamples = 1 << 26;
+constexpr double kMaxSamples = 1 << 22;
 
 // What the fit needs to know of a track kind: the components of a sample and the segment that holds them.
 struct Vector3Kind

@@ -107,6 +107,25 @@ TEST_F(TwoKeys, TransformsApplyPreBeforeAndPostAfterEveryKeyAndClonesStandAlone)
     ExpectNear(m, expected, 0.0f);
 }
 
+// Between a key and its mirror image the blended mirror sign passes 0: halfway, the transform flattens to its
+// translation.
+TEST(SimpleAnimation, MirroredKeysFlattenHalfway)
+{
+    qSimpleAnimation animation;
+    animation.InsertKey(0.0f)->transform = Translation(0.0f, 0.0f, 0.0f);
+    qmMatrix44& mirror = animation.InsertKey(1.0f)->transform;
+    mirror = Translation(2.0f, 0.0f, 0.0f);
+    mirror(0, 0) = mirror(1, 1) = mirror(2, 2) = -1.0f;
+    qmMatrix44 flat = Translation(1.0f, 0.0f, 0.0f);
+    flat(0, 0) = flat(1, 1) = flat(2, 2) = 0.0f;
+    qmMatrix44 m;
+    animation.Evaluate(0.5f, m);
+    ExpectNear(m, flat, 1e-6f);
+    qmTRS trs;
+    animation.EvaluateTRS(0.75f, trs);
+    EXPECT_FLOAT_EQ(trs.scale.x, -0.5f);
+}
+
 TEST(SimpleAnimation, WithoutKeysIsTheIdentity)
 {
     const qSimpleAnimation empty;
