@@ -69,7 +69,7 @@ public:
     Key* InsertKey(float time);
 
     // In ascending time order.
-    qArray<Key, kqSceneAllocTag> m_keys;
+    qArray<Key, kqAnimationAllocTag> m_keys;
 };
 
 class qSplineAnimation : public qAnimation

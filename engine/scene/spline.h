@@ -14,8 +14,8 @@
 namespace Quarry_lib
 {
 
-// Engine arrays of scene and animation data carry this allocator tag.
-inline constexpr int kqSceneAllocTag = 17;
+// The allocator tag of the animation arrays (the one the scene arrays carry).
+inline constexpr int kqAnimationAllocTag = 17;
 
 // The Catmull-Rom basis: (u^3, u^2, u, 1) x basis weighs the four control values of a segment, giving the
 // second at u = 0 and the third at u = 1.
@@ -49,10 +49,10 @@ struct qQuatSpline
 };
 static_assert(sizeof(qQuatSpline) == 72);
 
-using qVector3Track = qArray<qVector3Spline, kqSceneAllocTag>;
-using qQuatTrack = qArray<qQuatSpline, kqSceneAllocTag>;
-using qVector3Samples = qArray<qmVector3, kqSceneAllocTag>;
-using qQuatSamples = qArray<qmQuaternion, kqSceneAllocTag>;
+using qVector3Track = qArray<qVector3Spline, kqAnimationAllocTag>;
+using qQuatTrack = qArray<qQuatSpline, kqAnimationAllocTag>;
+using qVector3Samples = qArray<qmVector3, kqAnimationAllocTag>;
+using qQuatSamples = qArray<qmQuaternion, kqAnimationAllocTag>;
 
 // The segment of [first, last) whose [start, end) holds t, by halving; -1 when the range runs out. A single
 // candidate is answered without looking at its times, so times before the track find segment 0.

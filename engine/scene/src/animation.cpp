@@ -26,7 +26,7 @@ struct KeySpan
     float s = 0.0f;
 };
 
-KeySpan Locate(const qArray<qSimpleAnimation::Key, kqSceneAllocTag>& keys, float t)
+KeySpan Locate(const qArray<qSimpleAnimation::Key, kqAnimationAllocTag>& keys, float t)
 {
     KeySpan span;
     const int32_t count = keys.Count();
@@ -61,7 +61,7 @@ void BlendKeys(const qSimpleAnimation::Key& a, const qSimpleAnimation::Key& b, f
     qmAffine_Interpolate(out, pa, pb, s);
 }
 
-template <class T> bool CopyArray(qArray<T, kqSceneAllocTag>& to, const qArray<T, kqSceneAllocTag>& from)
+template <class T> bool CopyArray(qArray<T, kqAnimationAllocTag>& to, const qArray<T, kqAnimationAllocTag>& from)
 {
     to.Release();
     if (from.Count() == 0) return true;

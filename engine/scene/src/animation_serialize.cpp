@@ -59,7 +59,7 @@ template <class Segment> void TransferSegment(qSerialStream& stream, Segment& se
 // Writes the count and the elements, or reads them into the emptied array. False when the stream does not
 // hold the count read, or memory ran out.
 template <class T, class One>
-bool TransferArray(qSerialStream& stream, qArray<T, kqSceneAllocTag>& array, uint32_t storedBytes, One one)
+bool TransferArray(qSerialStream& stream, qArray<T, kqAnimationAllocTag>& array, uint32_t storedBytes, One one)
 {
     uint32_t count = static_cast<uint32_t>(array.Count());
     if (stream.IsReading() && stream.BytesLeft() < 4) return false;

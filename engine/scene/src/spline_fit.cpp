@@ -106,7 +106,7 @@ bool FitRange(const typename Kind::Samples& samples, int32_t a, int32_t b, float
         int32_t a, b;
         float ts, te;
     };
-    qArray<Range, kqSceneAllocTag> pending;
+    qArray<Range, kqAnimationAllocTag> pending;
     int32_t depth = 0;
     auto push = [&](const Range& range)
     {
