@@ -47,8 +47,8 @@ void BM_CompressTenSecondWalk(benchmark::State& state)
     {
         qSplineAnimation spline;
         benchmark::DoNotOptimize(spline.Compress(keys, kqAnimationSampleRate, kqAnimationTolerance));
-        state.counters["segments"] = static_cast<double>(spline.m_translation.Count() + spline.m_rotation.Count() +
-                                                         spline.m_scale.Count());
+        state.counters["segments"] = static_cast<double>(spline.m_translation.Count() +
+                                                         spline.m_rotation.Count() + spline.m_scale.Count());
     }
     qLog_Get().RemoveListener(&quiet);
 }

@@ -97,10 +97,11 @@ public:
 
     // Fits samples spread evenly over [0, duration] into out (emptied first). Fewer than four samples give
     // one constant segment holding the first. False when memory ran out.
-    static bool FitVector3(const qVector3Samples& samples, float duration, float tolerance, qVector3Track& out);
+    static bool FitVector3(const qVector3Samples& samples, float duration, float tolerance,
+                           qVector3Track& out);
     static bool FitQuat(const qQuatSamples& samples, float duration, float tolerance, qQuatTrack& out);
-    // Appends to out the fit of samples first..last onto [startTime, endTime]: one segment, split at the worst
-    // sample while a sample lies outside tolerance and the range spans more than three intervals.
+    // Appends to out the fit of samples first..last onto [startTime, endTime]: one segment, split at the
+    // worst sample while a sample lies outside tolerance and the range spans more than three intervals.
     static bool FitVector3Range(const qVector3Samples& samples, int32_t first, int32_t last, float startTime,
                                 float endTime, float tolerance, qVector3Track& out);
     static bool FitQuatRange(const qQuatSamples& samples, int32_t first, int32_t last, float startTime,

@@ -67,6 +67,7 @@ bool qSplineFit_Window(int32_t count, int32_t first, int32_t last, int32_t minWi
 
 // The four control values whose segment, spread over [u0, u1], fits the column of samples y best in the
 // least-squares sense (all zeros when the samples cannot decide them). False when memory ran out.
-bool qSplineFit_LeastSquares(const qmMatrix44& basis, const qmDenseMatrix& y, float out[4], float u0, float u1);
+bool qSplineFit_LeastSquares(const qmMatrix44& basis, const qmDenseMatrix& y, float out[4], float u0,
+                             float u1);
 
 } // namespace Quarry_lib

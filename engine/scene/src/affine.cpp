@@ -142,7 +142,7 @@ void ReflectRows(Mat3& a, const float h[3])
 }
 
 // A determinant (or adjoint) this small against the matrix's size is rounding noise: the matrix is singular.
-// The published test is for an exact zero, which float products rarely give for a singular matrix.
+// Float products rarely give the exact zero that a singular matrix has in exact arithmetic.
 constexpr float kRankEpsilon = 1e-6f;
 
 // Polar factor of a matrix of rank 1 or 0. Two reflections bring the matrix to diag(0, 0, s); the factor is
@@ -468,7 +468,8 @@ void ChooseStretchAxes(qmQuaternion& u, float k[3])
             best = i;
         }
     }
-    // u' = u p keeps S = U' K' U'^T with K' = P^T K P: axis j of the new frame is the old axis P maps it from.
+    // u' = u p keeps S = U' K' U'^T with K' = P^T K P: axis j of the new frame is the old axis P maps it
+    // from.
     const Mat3 p = ColumnRotation(cube.q[best]);
     const float old[3] = {k[0], k[1], k[2]};
     for (int j = 0; j < 3; ++j)

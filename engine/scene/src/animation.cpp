@@ -61,7 +61,8 @@ void BlendKeys(const qSimpleAnimation::Key& a, const qSimpleAnimation::Key& b, f
     qmAffine_Interpolate(out, pa, pb, s);
 }
 
-template <class T> bool CopyArray(qArray<T, kqAnimationAllocTag>& to, const qArray<T, kqAnimationAllocTag>& from)
+template <class T>
+bool CopyArray(qArray<T, kqAnimationAllocTag>& to, const qArray<T, kqAnimationAllocTag>& from)
 {
     to.Release();
     if (from.Count() == 0) return true;
@@ -206,10 +207,11 @@ void qSplineAnimation::EvaluateTRS(float t, qmTRS& out) const
 
     qmTRS_Init(out);
     auto pick = [&](int32_t count, auto find) { return count == 0 ? -1 : atEnd ? count - 1 : find(); };
-    const int32_t ti = pick(m_translation.Count(),
-                            [&] { return qVector3Spline_FindSegment(m_translation, 0, m_translation.Count(), t); });
-    const int32_t ri =
-        pick(m_rotation.Count(), [&] { return qQuatSpline_FindSegment(m_rotation, 0, m_rotation.Count(), t); });
+    const int32_t ti =
+        pick(m_translation.Count(),
+             [&] { return qVector3Spline_FindSegment(m_translation, 0, m_translation.Count(), t); });
+    const int32_t ri = pick(m_rotation.Count(),
+                            [&] { return qQuatSpline_FindSegment(m_rotation, 0, m_rotation.Count(), t); });
     const int32_t si =
         pick(m_scale.Count(), [&] { return qVector3Spline_FindSegment(m_scale, 0, m_scale.Count(), t); });
     if (ti >= 0) m_translation[ti].Evaluate(t, out.translation);

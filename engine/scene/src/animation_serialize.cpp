@@ -4,9 +4,9 @@
 #include <cstring>
 
 // The stored forms, raw little-endian: a key-frame animation is a u32 key count and per key its time and its
-// matrix (68 bytes); a spline animation is its translation, rotation and scale tracks, each a u32 segment count
-// and the segments (56 bytes a 3-vector segment, 72 a rotation segment). Reading checks every count against
-// what the stream still holds and refuses times out of order, so a file cannot make an animation that
+// matrix (68 bytes); a spline animation is its translation, rotation and scale tracks, each a u32 segment
+// count and the segments (56 bytes a 3-vector segment, 72 a rotation segment). Reading checks every count
+// against what the stream still holds and refuses times out of order, so a file cannot make an animation that
 // evaluates out of its own data.
 
 namespace Quarry_lib
@@ -59,7 +59,8 @@ template <class Segment> void TransferSegment(qSerialStream& stream, Segment& se
 // Writes the count and the elements, or reads them into the emptied array. False when the stream does not
 // hold the count read, or memory ran out.
 template <class T, class One>
-bool TransferArray(qSerialStream& stream, qArray<T, kqAnimationAllocTag>& array, uint32_t storedBytes, One one)
+bool TransferArray(qSerialStream& stream, qArray<T, kqAnimationAllocTag>& array, uint32_t storedBytes,
+                   One one)
 {
     uint32_t count = static_cast<uint32_t>(array.Count());
     if (stream.IsReading() && stream.BytesLeft() < 4) return false;
@@ -124,9 +125,10 @@ bool qSimpleAnimation::Serialize(qSerialStream& stream)
 
 bool qSplineAnimation::Serialize(qSerialStream& stream)
 {
-    bool whole = TransferArray(stream, m_translation, kVector3SegmentBytes, TransferSegment<qVector3Spline>) &&
-                 TransferArray(stream, m_rotation, kQuatSegmentBytes, TransferSegment<qQuatSpline>) &&
-                 TransferArray(stream, m_scale, kVector3SegmentBytes, TransferSegment<qVector3Spline>);
+    bool whole =
+        TransferArray(stream, m_translation, kVector3SegmentBytes, TransferSegment<qVector3Spline>) &&
+        TransferArray(stream, m_rotation, kQuatSegmentBytes, TransferSegment<qQuatSpline>) &&
+        TransferArray(stream, m_scale, kVector3SegmentBytes, TransferSegment<qVector3Spline>);
     if (whole && stream.IsReading())
     {
         const float duration = GetDuration();

@@ -53,7 +53,8 @@ const qmMatrix44& qSpline_CatmullRomBasis()
     static const qmMatrix44 basis = []
     {
         static constexpr float kTable[16] = {
-            -0.5f, 1.5f, -1.5f, 0.5f, 1.0f, -2.5f, 2.0f, -0.5f, -0.5f, 0.0f, 0.5f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
+            -0.5f, 1.5f, -1.5f, 0.5f, 1.0f, -2.5f, 2.0f, -0.5f,
+            -0.5f, 0.0f, 0.5f,  0.0f, 0.0f, 1.0f,  0.0f, 0.0f,
         };
         qmMatrix44 m;
         for (int i = 0; i < 16; ++i)

@@ -32,7 +32,10 @@ struct QuatKind
     using Track = qQuatTrack;
     using Samples = qQuatSamples;
     static constexpr int kComponents = 4;
-    static float Component(const Sample& s, int c) { return c == 0 ? s.x : c == 1 ? s.y : c == 2 ? s.z : s.w; }
+    static float Component(const Sample& s, int c)
+    {
+        return c == 0 ? s.x : c == 1 ? s.y : c == 2 ? s.z : s.w;
+    }
 };
 
 template <class Kind> typename Kind::Segment ConstantSegment(const typename Kind::Sample& sample, float end)
@@ -46,8 +49,8 @@ template <class Kind> typename Kind::Segment ConstantSegment(const typename Kind
     return segment;
 }
 
-// One segment over the samples a..b onto [ts, te]; E the largest squared distance of a sample from it and g the
-// first sample that far off.
+// One segment over the samples a..b onto [ts, te]; E the largest squared distance of a sample from it and g
+// the first sample that far off.
 template <class Kind>
 bool FitSegment(const typename Kind::Samples& samples, int32_t a, int32_t b, float ts, float te,
                 typename Kind::Segment& segment, float& worst, int32_t& worstAt)
@@ -98,8 +101,8 @@ bool FitSegment(const typename Kind::Samples& samples, int32_t a, int32_t b, flo
 // The split fit, depth first with a stack of its own (a long source can split many times in a row), so the
 // segments come out in time order.
 template <class Kind>
-bool FitRange(const typename Kind::Samples& samples, int32_t a, int32_t b, float ts, float te, float tolerance,
-              typename Kind::Track& out)
+bool FitRange(const typename Kind::Samples& samples, int32_t a, int32_t b, float ts, float te,
+              float tolerance, typename Kind::Track& out)
 {
     struct Range
     {
@@ -147,7 +150,8 @@ bool FitRange(const typename Kind::Samples& samples, int32_t a, int32_t b, float
 }
 
 template <class Kind>
-bool FitWhole(const typename Kind::Samples& samples, float duration, float tolerance, typename Kind::Track& out)
+bool FitWhole(const typename Kind::Samples& samples, float duration, float tolerance,
+              typename Kind::Track& out)
 {
     out.Release();
     if (samples.Count() == 0) return true;
@@ -210,7 +214,8 @@ bool qSplineFit_Window(int32_t count, int32_t first, int32_t last, int32_t minWi
     return true;
 }
 
-bool qSplineFit_LeastSquares(const qmMatrix44& basis, const qmDenseMatrix& y, float out[4], float u0, float u1)
+bool qSplineFit_LeastSquares(const qmMatrix44& basis, const qmDenseMatrix& y, float out[4], float u0,
+                             float u1)
 {
     const uint32_t m = y.rows;
     if (m < 2 || y.columns != 1) return false;
@@ -279,8 +284,8 @@ bool qSplineAnimation::Compress(const qAnimation& source, float rate, float tole
     const double wanted = static_cast<double>(d) * rate;
     if (!(wanted < kMaxSamples))
     {
-        qLog_Printf("qSplineAnimation::Compress: a duration of %g at %g samples a unit cannot be sampled\n", d,
-                    rate);
+        qLog_Printf("qSplineAnimation::Compress: a duration of %g at %g samples a unit cannot be sampled\n",
+                    d, rate);
         return false;
     }
     // A source too short for four samples holds its first sample throughout.
@@ -292,7 +297,8 @@ bool qSplineAnimation::Compress(const qAnimation& source, float rate, float tole
     translations.SetReserve(n + 1);
     scales.SetReserve(n + 1);
     rotations.SetReserve(n + 1);
-    bool whole = translations.Capacity() == n + 1 && scales.Capacity() == n + 1 && rotations.Capacity() == n + 1;
+    bool whole =
+        translations.Capacity() == n + 1 && scales.Capacity() == n + 1 && rotations.Capacity() == n + 1;
     float s = 0.0f;
     for (int32_t i = 0; whole && i <= n; ++i, s += step)
     {
@@ -306,7 +312,8 @@ bool qSplineAnimation::Compress(const qAnimation& source, float rate, float tole
     }
     const float duration = source.GetDuration();
     whole = whole && FitVector3(translations, duration, tolerance, m_translation) &&
-            FitVector3(scales, duration, tolerance, m_scale) && FitQuat(rotations, duration, tolerance, m_rotation);
+            FitVector3(scales, duration, tolerance, m_scale) &&
+            FitQuat(rotations, duration, tolerance, m_rotation);
     if (!whole)
     {
         m_translation.Release();
@@ -320,10 +327,11 @@ bool qSplineAnimation::Compress(const qAnimation& source, float rate, float tole
     const int32_t sourceSize = source.GetMemorySize();
     qLog_Printf("%d translation splines, %d rotation splines, %d scale splines\n", m_translation.Count(),
                 m_rotation.Count(), m_scale.Count());
-    qLog_Printf("%d bytes in translation, %d bytes in rotation, %d bytes in scale - total %d bytes - originally "
-                "%d bytes (%.2f%%)\n",
-                56 * m_translation.Count(), 72 * m_rotation.Count(), 56 * m_scale.Count(), size, sourceSize,
-                sourceSize > 0 ? 100.0 * size / sourceSize : 0.0);
+    qLog_Printf(
+        "%d bytes in translation, %d bytes in rotation, %d bytes in scale - total %d bytes - originally "
+        "%d bytes (%.2f%%)\n",
+        56 * m_translation.Count(), 72 * m_rotation.Count(), 56 * m_scale.Count(), size, sourceSize,
+        sourceSize > 0 ? 100.0 * size / sourceSize : 0.0);
     return true;
 }
 

@@ -50,9 +50,9 @@ float Length(const qmQuaternion& q)
 void ExpectSameRotation(const qmQuaternion& a, const qmQuaternion& b, float tolerance)
 {
     const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    EXPECT_NEAR(std::fabs(dot), 1.0f, tolerance) << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w
-                                                 << ") against (" << b.x << ", " << b.y << ", " << b.z << ", "
-                                                 << b.w << ")";
+    EXPECT_NEAR(std::fabs(dot), 1.0f, tolerance)
+        << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") against (" << b.x << ", " << b.y
+        << ", " << b.z << ", " << b.w << ")";
 }
 
 void ExpectNear(const qmMatrix44& a, const qmMatrix44& b, float tolerance)
@@ -98,7 +98,11 @@ TEST(AffineDecompose, NamedMatricesSplitAsExpected)
         qmQuaternion q;
     } cases[] = {
         {"identity", Identity(), {1, 1, 1, 1}, 1.0f, {0, 0, 0, 1}},
-        {"uniform scale 2 with a rotation", Product(Diagonal(2, 2, 2), Rotation(turn)), {2, 2, 2, 1}, 1.0f, turn},
+        {"uniform scale 2 with a rotation",
+         Product(Diagonal(2, 2, 2), Rotation(turn)),
+         {2, 2, 2, 1},
+         1.0f,
+         turn},
         {"nearly unit scale", Diagonal(1.00005f, 0.99996f, 1.0f), {1, 1, 1, 1}, 1.0f, {0, 0, 0, 1}},
         {"mirror", Diagonal(-1, 1, 1), {1, 1, 1, 1}, -1.0f, {1, 0, 0, 0}},
     };
@@ -196,8 +200,8 @@ TEST(AffineDecompose, StretchAxesStayNearTheIdentity)
 {
     // Distinct factors along axes turned a quarter about z: the turn is taken back and the factors swap.
     const qmQuaternion quarter{0.0f, 0.0f, 0.70710677f, 0.70710677f};
-    const qmMatrix44 turned = Product(Product(Rotation(qmQuaternion_Inverse(quarter)), Diagonal(3, 1, 2)),
-                                      Rotation(quarter));
+    const qmMatrix44 turned =
+        Product(Product(Rotation(qmQuaternion_Inverse(quarter)), Diagonal(3, 1, 2)), Rotation(quarter));
     qmAffineParts p = Decompose(turned);
     ExpectSameRotation(p.u, {0, 0, 0, 1}, 1e-6f);
     ExpectSameRotation(p.q, {0, 0, 0, 1}, 1e-6f);
@@ -250,7 +254,6 @@ TEST(AffineParts, InitialValuesAreTheIdentity)
     qmTRS_Init(trs);
     EXPECT_EQ(trs.scale.x, 1.0f);
     EXPECT_EQ(trs.rotation.w, 1.0f);
-
 }
 
 } // namespace

@@ -96,7 +96,8 @@ template <class Animation> std::vector<uint8_t> Written(Animation& a)
 
 uint32_t U32At(const std::vector<uint8_t>& bytes, size_t at)
 {
-    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+           (static_cast<uint32_t>(bytes[at + 3]) << 24);
 }
 
 void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
@@ -198,19 +199,17 @@ TEST(AnimationStream, LyingDataIsRefused)
     qSplineAnimation spline;
     FillSpline(spline);
     const std::vector<uint8_t> splineBytes = Written(spline);
-    // Offsets of the segments' times: translation segments at 4 and 60, rotation at 120, scale at 196, 252, 308.
+    // Offsets of the segments' times: translation segments at 4 and 60, rotation at 120, scale at 196, 252,
+    // 308.
     struct SplineCase
     {
         const char* name;
         size_t at;
         float value;
     } splineCases[] = {
-        {"a first segment after 0", 4, 0.25f},
-        {"a gap between segments", 60, 1.75f},
-        {"a segment running backwards", 64, 1.0f},
-        {"a rotation track past the end", 124, 2.5f},
-        {"a scale track short of the end", 312, 1.5f},
-        {"an end that is no number", 64, nan},
+        {"a first segment after 0", 4, 0.25f},         {"a gap between segments", 60, 1.75f},
+        {"a segment running backwards", 64, 1.0f},     {"a rotation track past the end", 124, 2.5f},
+        {"a scale track short of the end", 312, 1.5f}, {"an end that is no number", 64, nan},
     };
     for (const SplineCase& c : splineCases)
     {

@@ -203,8 +203,8 @@ TEST(SplineSegment, FindSegmentHalvesTheRange)
         float t;
         int32_t first, last, index;
     } cases[] = {
-        {0.5f, 0, 3, 0}, {1.0f, 0, 3, 1}, {2.5f, 0, 3, 2}, {-1.0f, 0, 3, 0}, {5.0f, 0, 3, 2},
-        {0.5f, 1, 3, 1}, // a single candidate is answered without its times
+        {0.5f, 0, 3, 0},  {1.0f, 0, 3, 1},  {2.5f, 0, 3, 2}, {-1.0f, 0, 3, 0},
+        {5.0f, 0, 3, 2},  {0.5f, 1, 3, 1}, // a single candidate is answered without its times
         {1.5f, 0, 0, -1}, {5.0f, 0, 2, -1},
     };
     for (const Case& c : cases)

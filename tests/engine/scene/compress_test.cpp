@@ -87,8 +87,9 @@ TEST(Compress, AnUnchangingSourceIsOneSegmentPerTrackAndTheLogCountsTheBytes)
         {
             ASSERT_EQ(log.lines.size(), 2u);
             EXPECT_EQ(log.lines[0], "1 translation splines, 1 rotation splines, 1 scale splines");
-            EXPECT_EQ(log.lines[1], "56 bytes in translation, 72 bytes in rotation, 56 bytes in scale - total 184 "
-                                    "bytes - originally 4148 bytes (4.44%)");
+            EXPECT_EQ(log.lines[1],
+                      "56 bytes in translation, 72 bytes in rotation, 56 bytes in scale - total 184 "
+                      "bytes - originally 4148 bytes (4.44%)");
         }
     }
 }
@@ -111,7 +112,8 @@ TEST(Compress, ALinearMoveFitsOneSegment)
 // resampled into keys and compressed again, stays within it too.
 TEST(Compress, FitsEverySampleWithinTheToleranceAndSurvivesAResample)
 {
-    auto pose = [](float t) { return Pose(3.0f * std::sin(2.0f * t), t * t, 0.8f * std::sin(t), 1.0f + 0.3f * t); };
+    auto pose = [](float t)
+    { return Pose(3.0f * std::sin(2.0f * t), t * t, 0.8f * std::sin(t), 1.0f + 0.3f * t); };
     qSimpleAnimation source;
     Sample(source, 2.0f, 60.0f, pose);
     qSplineAnimation spline;
@@ -261,11 +263,8 @@ TEST(SplineFit, TheWindowWidensShortRangesInsideTheSamples)
         int32_t wantFirst, wantLast;
         float u0, u1;
     } cases[] = {
-        {10, 2, 8, 2, 8, 0.0f, 1.0f},
-        {10, 4, 6, 4, 7, 0.0f, 1.5f},
-        {10, 0, 2, 0, 3, 0.0f, 1.5f},
-        {10, 7, 9, 6, 9, -0.5f, 1.0f},
-        {10, 5, 6, 4, 7, -1.0f, 2.0f},
+        {10, 2, 8, 2, 8, 0.0f, 1.0f},  {10, 4, 6, 4, 7, 0.0f, 1.5f},  {10, 0, 2, 0, 3, 0.0f, 1.5f},
+        {10, 7, 9, 6, 9, -0.5f, 1.0f}, {10, 5, 6, 4, 7, -1.0f, 2.0f},
     };
     for (const Case& c : cases)
     {
