@@ -119,6 +119,96 @@ struct ReadScene
     qSceneArray<qObject*, kqSceneAllocTag> roots;
 };
 
+inline qSceneMeshVertex Vertex(float x, float y, float z)
+{
+    qSceneMeshVertex v;
+    v.position = {x, y, z};
+    v.normal = {0, 0, 1};
+    v.colour[0] = v.colour[3] = 1.0f;
+    v.u = x;
+    v.v = y;
+    return v;
+}
+
+// One surface of the given vertices and indices, a list unless flags say otherwise.
+inline qSceneMeshSurface& AddSurface(qSceneMesh& mesh, std::initializer_list<qSceneMeshVertex> vertices,
+                                     std::initializer_list<uint16_t> indices,
+                                     uint32_t flags = QMESH_SURFACE_TRIANGLE_LIST)
+{
+    qSceneMeshSurface surface;
+    surface.m_flags = flags;
+    for (const qSceneMeshVertex& v : vertices)
+        surface.m_vertices.Add(v);
+    for (uint16_t i : indices)
+        surface.m_indices.Add(i);
+    mesh.m_surfaceList.Add(surface);
+    return mesh.m_surfaceList[mesh.m_surfaceList.Count() - 1];
+}
+
+// A mesh with everything the stored form holds: a skinned surface bound to bone, a material with textured
+// layers, vertex animation and a morph.
+inline qSceneMesh* FullMesh(qSceneNode* bone)
+{
+    qSceneMesh* mesh = new qSceneMesh;
+    mesh->SetName("full mesh");
+    qSceneMeshSurface& s = AddSurface(*mesh, {Vertex(0, 0, 0), Vertex(1, 0, 0), Vertex(0, 1, 0), Vertex(1, 1, 0)},
+                                      {0, 1, 2, 2, 1, 3});
+    s.m_cullMode = 2;
+    s.m_flags |= 0x100; // carried as it is
+    for (int i = 0; i < 4; ++i)
+    {
+        qSceneMeshBoneWeight w;
+        w.weights[0] = 0.75f;
+        w.weights[1] = 0.25f;
+        w.indices[1] = 1;
+        s.m_boneWeights.Add(w);
+    }
+    qSceneMeshBone b;
+    b.node = bone;
+    b.bind = Translation(0, 0, 1);
+    qmMatrix44_Inverse(b.bind, b.invBind);
+    s.m_bones.Add(b);
+    b.bind = Scaling(2, 2, 2);
+    qmMatrix44_Inverse(b.bind, b.invBind);
+    s.m_bones.Add(b);
+    s.m_material = std::make_unique<qSceneMeshMaterial>();
+    qSceneMeshMaterial& m = *s.m_material;
+    m.name = "turf";
+    m.layers[1].textureName = "ART\\pitch";
+    m.layers[1].wrapU = m.layers[1].mirrorV = true;
+    m.layers[1].value4 = 7;
+    m.layers[1].value8[1] = 0x0123456789ABCDEFull;
+    m.layers[1].values4b[1] = 9;
+    m.layers[10].textureName = "ART\\ball";
+    m.diffuse = {0.5f, 0.6f, 0.7f, 1.0f};
+    m.specular = {1, 1, 1, 1};
+    m.power = 12.0f;
+    m.emissive = {0.1f, 0, 0, 0};
+    m.wireframe = true;
+    m.alphaBlend = 1;
+    s.m_vertexAnim = std::make_unique<qSceneMeshVertexAnim>();
+    s.m_vertexAnim->frameRate = 25;
+    qSceneMeshVertexAnimFrame frame;
+    frame.value = 3;
+    frame.positions.Add({0, 0, 1});
+    frame.positions.Add({1, 0, 1});
+    frame.texCoords.Add({0.5f, 0.5f});
+    s.m_vertexAnim->frames.Add(frame);
+    s.m_vertexAnim->frames.Add(qSceneMeshVertexAnimFrame{});
+
+    AddSurface(*mesh, {Vertex(0, 0, 2), Vertex(0, 1, 2), Vertex(1, 0, 2)}, {0, 1, 2}, QMESH_SURFACE_TRIANGLE_STRIP);
+    qSceneMeshMorph morph;
+    morph.name = "smile";
+    morph.values[0] = 1;
+    morph.values[2] = 0xFFFFFFFFu;
+    qSceneMeshMorph::Vertex mv;
+    mv.values[0] = 2;
+    mv.offset = {0, 0.5f, 0};
+    morph.m_vertices.Add(mv);
+    mesh->m_morphList.Add(morph);
+    return mesh;
+}
+
 inline int32_t LiveBlocks()
 {
     return qPlatform_MemGetCounters().live;
