@@ -202,7 +202,7 @@ TEST_F(SceneStreamTest, EveryCutOfEveryChunkGivesNoScene)
     const std::vector<uint8_t> bytes = Write({root});
     delete root;
 
-    for (size_t length = 0; length < bytes.size(); length += 7)
+    for (size_t length = 0; length < bytes.size(); ++length)
         ExpectRefused({bytes.begin(), bytes.begin() + length}, "file cut at " + std::to_string(length));
     const std::vector<Chunk> chunks = Split(bytes);
     ASSERT_EQ(Join(chunks), bytes);
