@@ -157,12 +157,7 @@ TEST_F(SceneSourceTest, TheSampleSceneLoads)
     auto* stadium = scene.Root<qSceneGroup>();
     ASSERT_NE(stadium, nullptr);
     EXPECT_EQ(Write({stadium}), bytes);
-    for (size_t length = 0; length < bytes.size(); ++length)
-    {
-        qSceneMemoryStream in(std::vector<uint8_t>(bytes.begin(), bytes.begin() + length));
-        qSceneArray<qObject*, kqSceneAllocTag> roots;
-        ASSERT_FALSE(qSceneSerialStream::Read(in, roots)) << length;
-    }
+    ExpectEveryCutRefused(bytes);
 
     int lights[4] = {};
     int meshes = 0;

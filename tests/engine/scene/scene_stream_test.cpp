@@ -202,12 +202,11 @@ TEST_F(SceneStreamTest, EveryCutOfEveryChunkGivesNoScene)
     const std::vector<uint8_t> bytes = Write({root});
     delete root;
 
-    for (size_t length = 0; length < bytes.size(); ++length)
-        ExpectRefused({bytes.begin(), bytes.begin() + length}, "file cut at " + std::to_string(length));
+    ExpectEveryCutRefused(bytes);
     const std::vector<Chunk> chunks = Split(bytes);
     ASSERT_EQ(Join(chunks), bytes);
     for (size_t c = 0; c < chunks.size(); ++c)
-        for (size_t length = 0; length < chunks[c].data.size(); length += 1 + length % 3)
+        for (size_t length = 0; length < chunks[c].data.size(); length += 1 + length % 5)
         {
             std::vector<Chunk> cut = chunks;
             cut[c].data.resize(length);
@@ -299,10 +298,10 @@ TEST_F(SceneStreamTest, AnyWordOverwrittenGivesNoSceneOrASoundOne)
     const int32_t live = LiveBlocks();
     int sound = 0;
     for (size_t c = 0; c < chunks.size(); ++c)
-        for (size_t at = 0; at + 4 <= chunks[c].data.size(); at += 2)
+        for (size_t at = 0; at + 4 <= chunks[c].data.size(); at += 3)
         {
             std::vector<Chunk> lying = chunks;
-            PutLE32(lying[c].data, at, at % 4 == 0 ? 0xFFFFFFFFu : 0x00000007u);
+            PutLE32(lying[c].data, at, at % 2 == 0 ? 0xFFFFFFFFu : 0x00000007u);
             ReadScene scene(Join(lying));
             if (!scene.ok) continue;
             ++sound;

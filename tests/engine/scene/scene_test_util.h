@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -118,6 +119,50 @@ struct ReadScene
     bool ok = false;
     qSceneArray<qObject*, kqSceneAllocTag> roots;
 };
+
+// The first length bytes of a file, read in place.
+class PrefixStream : public qIOStream
+{
+public:
+    PrefixStream(const std::vector<uint8_t>& bytes, uint32_t length) : m_bytes(bytes.data()), m_length(length) {}
+    bool IsReadable() override { return true; }
+    bool IsWritable() override { return false; }
+    uint32_t Read(void* buffer, uint32_t count) override
+    {
+        const uint32_t n = count < m_length - m_position ? count : m_length - m_position;
+        if (n > 0) std::memcpy(buffer, m_bytes + m_position, n);
+        m_position += n;
+        return n;
+    }
+    uint32_t Write(const void*, uint32_t) override { return 0; }
+    uint32_t Seek(int32_t offset, int32_t origin) override
+    {
+        const int64_t base = origin == kSeekStart ? 0 : origin == kSeekCurrent ? m_position : m_length;
+        const int64_t to = base + offset;
+        m_position = to < 0 ? 0 : to > m_length ? m_length : static_cast<uint32_t>(to);
+        return m_position;
+    }
+    uint32_t Tell() override { return m_position; }
+    uint32_t Length() override { return m_length; }
+
+private:
+    const uint8_t* m_bytes;
+    uint32_t m_length;
+    uint32_t m_position = 0;
+};
+
+// Every shorter piece of the file gives no scene and leaves nothing behind.
+inline void ExpectEveryCutRefused(const std::vector<uint8_t>& bytes)
+{
+    const int32_t live = qPlatform_MemGetCounters().live;
+    for (uint32_t length = 0; length < bytes.size(); ++length)
+    {
+        PrefixStream in(bytes, length);
+        qSceneArray<qObject*, kqSceneAllocTag> roots;
+        ASSERT_FALSE(qSceneSerialStream::Read(in, roots)) << "cut at " << length;
+    }
+    EXPECT_EQ(qPlatform_MemGetCounters().live, live);
+}
 
 inline qSceneMeshVertex Vertex(float x, float y, float z)
 {
