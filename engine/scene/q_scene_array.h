@@ -102,7 +102,8 @@ public:
         if (other.m_count > m_capacity)
         {
             // Build into fresh storage first so a failed allocation leaves this array as it was.
-            T* block = static_cast<T*>(qPlatform_MemAlloc(Tag, sizeof(T) * static_cast<size_t>(other.m_count)));
+            T* block =
+                static_cast<T*>(qPlatform_MemAlloc(Tag, sizeof(T) * static_cast<size_t>(other.m_count)));
             if (block == nullptr) return;
             for (int32_t i = 0; i < other.m_count; ++i)
                 new (block + i) T(other.m_data[i]);

@@ -1,5 +1,5 @@
-// The concrete node kinds: a plain transform (null), a gathering node (group), a marker box (dummy), a skeleton
-// joint (bone), a polyline (shape), a camera and a light.
+// The concrete node kinds: a plain transform (null), a gathering node (group), a marker box (dummy), a
+// skeleton joint (bone), a polyline (shape), a camera and a light.
 #pragma once
 
 #include "engine/scene/q_scene_node.h"
@@ -100,7 +100,8 @@ public:
     int32_t ClassFlag() const override { return 0; }
     void Transform(const qmMatrix44& post, const qmMatrix44& pre) override;
 
-    // The offset followed by world without the scale of its axes; the clip distances scaled by world's z axis.
+    // The offset followed by world without the scale of its axes; the clip distances scaled by world's z
+    // axis.
     void GetView(qmMatrix44& out, const qmMatrix44& world, float* nearOut, float* farOut) const;
 
     qmMatrix44 m_offset;

@@ -91,15 +91,15 @@ struct qSceneMeshVertexAnim
 struct qSceneMeshTextureLayer
 {
     qString textureName;
-    uint32_t value4 = 0;         // carried, not interpreted
-    uint64_t value8[2] = {};     // carried, not interpreted
-    bool mirrorU = false;        // the base texture's address modes: mirror, else wrap, else clamp
+    uint32_t value4 = 0;     // carried, not interpreted
+    uint64_t value8[2] = {}; // carried, not interpreted
+    bool mirrorU = false;    // the base texture's address modes: mirror, else wrap, else clamp
     bool mirrorV = false;
     bool wrapU = false;
     bool wrapV = false;
-    uint32_t values4b[2] = {};   // carried, not interpreted
-    qrTextureRef texture;        // resolved when drawn; not stored
-    uint32_t runtime[7] = {0, 0, 0, 0, 2, 0, 0}; // not stored
+    uint32_t values4b[2] = {};                         // carried, not interpreted
+    qrTextureRef texture;                              // resolved when drawn; not stored
+    uint32_t runtime[7] = {0, 0, 0, 0, 2, 0, 0};       // not stored
     qSceneArray<qrTextureRef, kqSceneAllocTag> frames; // not stored; copies share the references
 };
 

@@ -56,7 +56,8 @@ public:
             }
             else if (kind == "material")
             {
-                if (words.size() != 2 || build.materials.count(words[1]) != 0) Fail("material needs a new name");
+                if (words.size() != 2 || build.materials.count(words[1]) != 0)
+                    Fail("material needs a new name");
                 build.materials[words[1]] = ParseMaterial(words[1]);
             }
             else
@@ -291,9 +292,10 @@ private:
         }
         if (auto* camera = dynamic_cast<qSceneCamera*>(&node))
         {
-            float* target = key == "fov" ? &camera->m_fov : key == "near" ? &camera->m_near
-                                                        : key == "far"    ? &camera->m_far
-                                                                          : nullptr;
+            float* target = key == "fov"    ? &camera->m_fov
+                            : key == "near" ? &camera->m_near
+                            : key == "far"  ? &camera->m_far
+                                            : nullptr;
             if (target == nullptr) return false;
             Numbers(words, at, target, 1);
             return true;
@@ -430,7 +432,8 @@ private:
             for (int j = 0; j <= segments; ++j)
             {
                 const float phi = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
-                const qSceneFloat3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+                const qSceneFloat3 n{std::sin(theta) * std::cos(phi), std::cos(theta),
+                                     std::sin(theta) * std::sin(phi)};
                 AddVertex(s, {n.x * radius, n.y * radius, n.z * radius}, n,
                           static_cast<float>(j) / static_cast<float>(segments),
                           static_cast<float>(i) / static_cast<float>(rings));
@@ -491,7 +494,8 @@ private:
                 {
                     const float n = Number(words[i]);
                     if (n < 1 || n > static_cast<float>(s.m_vertices.Count()) || n != std::floor(n))
-                        Fail("a face names vertex " + words[i] + " of " + std::to_string(s.m_vertices.Count()));
+                        Fail("a face names vertex " + words[i] + " of " +
+                             std::to_string(s.m_vertices.Count()));
                     corners.push_back(static_cast<int>(n) - 1);
                 }
                 for (size_t i = 2; i < corners.size(); ++i)
@@ -499,13 +503,17 @@ private:
                     AddTriangle(s, corners[0], corners[i - 1], corners[i]);
                     qSceneMeshVertex* v[3] = {&s.m_vertices[corners[0]], &s.m_vertices[corners[i - 1]],
                                               &s.m_vertices[corners[i]]};
-                    const qmVector3 e1{v[1]->position.x - v[0]->position.x, v[1]->position.y - v[0]->position.y,
+                    const qmVector3 e1{v[1]->position.x - v[0]->position.x,
+                                       v[1]->position.y - v[0]->position.y,
                                        v[1]->position.z - v[0]->position.z};
-                    const qmVector3 e2{v[2]->position.x - v[0]->position.x, v[2]->position.y - v[0]->position.y,
+                    const qmVector3 e2{v[2]->position.x - v[0]->position.x,
+                                       v[2]->position.y - v[0]->position.y,
                                        v[2]->position.z - v[0]->position.z};
-                    const qSceneFloat3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+                    const qSceneFloat3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z,
+                                         e1.x * e2.y - e1.y * e2.x};
                     for (qSceneMeshVertex* corner : v)
-                        corner->normal = {corner->normal.x + n.x, corner->normal.y + n.y, corner->normal.z + n.z};
+                        corner->normal = {corner->normal.x + n.x, corner->normal.y + n.y,
+                                          corner->normal.z + n.z};
                 }
             }
             else

@@ -19,7 +19,8 @@ constexpr uint32_t kMorphBytes = 4 + 12 + 4;
 constexpr uint32_t kMorphVertexBytes = 20;
 constexpr uint32_t kFrameBytes = 12;
 
-template <class T, int Tag> void ResizeForReading(qSerialStream& stream, qSceneArray<T, Tag>& array, uint32_t count)
+template <class T, int Tag>
+void ResizeForReading(qSerialStream& stream, qSceneArray<T, Tag>& array, uint32_t count)
 {
     if (stream.IsReading() && !array.Resize(static_cast<int32_t>(count)))
         throw qSceneStreamException("no memory for a mesh array");
@@ -95,7 +96,8 @@ void TransferVertexAnim(qSerialStream& stream, qSceneMeshVertexAnim& anim)
 }
 
 // A present-byte, then the record when it is set; reading makes or drops the record to match.
-template <class T, class F> void TransferOptional(qSerialStream& stream, std::unique_ptr<T>& record, F transfer)
+template <class T, class F>
+void TransferOptional(qSerialStream& stream, std::unique_ptr<T>& record, F transfer)
 {
     bool present = record != nullptr;
     qScene_TransferBool(stream, present);

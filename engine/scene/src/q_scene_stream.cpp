@@ -15,9 +15,9 @@ namespace Quarry_lib
 namespace
 {
 
-constexpr uint32_t kIdForm = 0x464F524D; // "FORM"
+constexpr uint32_t kIdForm = 0x464F524D;     // "FORM"
 constexpr uint32_t kIdVersions = 0x43564552; // "CVER"
-constexpr uint32_t kIdObject = 0x4F424A20; // "OBJ "
+constexpr uint32_t kIdObject = 0x4F424A20;   // "OBJ "
 constexpr uint32_t kClassIdBytes = 16;
 constexpr uint32_t kVersionEntryBytes = kClassIdBytes + 4;
 
@@ -221,7 +221,8 @@ bool qSceneSerialStream::Read(qIOStream& in, qSceneArray<qObject*, kqSceneAllocT
     for (const ObjectChunk& chunk : stream.m_objects)
     {
         const qObject* object = chunk.object;
-        if (object->IsKindOf(qSceneNode::ClassRecord()) && static_cast<const qSceneNode*>(object)->m_parent != nullptr)
+        if (object->IsKindOf(qSceneNode::ClassRecord()) &&
+            static_cast<const qSceneNode*>(object)->m_parent != nullptr)
             continue;
         if (!roots.Add(chunk.object))
         {
@@ -263,7 +264,8 @@ bool qSceneSerialStream::ReadFile(qIOStream& in)
             for (uint32_t i = 0; i < count; ++i)
             {
                 uint8_t entry[kVersionEntryBytes];
-                if (!ReadExactly(in, data + 4 + i * kVersionEntryBytes, entry, kVersionEntryBytes)) return false;
+                if (!ReadExactly(in, data + 4 + i * kVersionEntryBytes, entry, kVersionEntryBytes))
+                    return false;
                 const qClass* record = qClass_FindById(GetClassId(entry));
                 if (record == nullptr) return false;
                 SetPointerIndex(record, static_cast<int32_t>(GetLE(entry + kClassIdBytes, 4)));
@@ -289,7 +291,8 @@ bool qSceneSerialStream::ReadFile(qIOStream& in)
     {
         for (const ObjectChunk& chunk : m_objects)
         {
-            if (in.Seek(static_cast<int32_t>(chunk.offset), qIOStream::kSeekStart) != chunk.offset) return false;
+            if (in.Seek(static_cast<int32_t>(chunk.offset), qIOStream::kSeekStart) != chunk.offset)
+                return false;
             m_left = chunk.size;
             chunk.object->Serialize(*this);
             if (m_left != 0) return false; // the object's fields do not account for its chunk
@@ -329,7 +332,8 @@ void qSceneSerialStream::DestroyAll()
 {
     // Links first, so no destructor reaches an object already gone.
     for (const ObjectChunk& chunk : m_objects)
-        if (chunk.object->IsKindOf(qSceneNode::ClassRecord())) static_cast<qSceneNode*>(chunk.object)->ForgetLinks();
+        if (chunk.object->IsKindOf(qSceneNode::ClassRecord()))
+            static_cast<qSceneNode*>(chunk.object)->ForgetLinks();
     for (const ObjectChunk& chunk : m_objects)
         DeleteObject(chunk.object);
     m_objects.clear();
@@ -347,7 +351,8 @@ uint32_t qSceneMemoryStream::Read(void* buffer, uint32_t count)
 uint32_t qSceneMemoryStream::Write(const void* buffer, uint32_t count)
 {
     if (count == 0) return 0;
-    if (m_position + static_cast<size_t>(count) > m_bytes.size()) m_bytes.resize(m_position + static_cast<size_t>(count));
+    if (m_position + static_cast<size_t>(count) > m_bytes.size())
+        m_bytes.resize(m_position + static_cast<size_t>(count));
     std::memcpy(m_bytes.data() + m_position, buffer, count);
     m_position += count;
     return count;
@@ -355,8 +360,11 @@ uint32_t qSceneMemoryStream::Write(const void* buffer, uint32_t count)
 
 uint32_t qSceneMemoryStream::Seek(int32_t offset, int32_t origin)
 {
-    const int64_t base = origin == kSeekStart ? 0 : origin == kSeekCurrent ? m_position : static_cast<int64_t>(m_bytes.size());
-    m_position = static_cast<uint32_t>(std::clamp<int64_t>(base + offset, 0, static_cast<int64_t>(m_bytes.size())));
+    const int64_t base = origin == kSeekStart     ? 0
+                         : origin == kSeekCurrent ? m_position
+                                                  : static_cast<int64_t>(m_bytes.size());
+    m_position =
+        static_cast<uint32_t>(std::clamp<int64_t>(base + offset, 0, static_cast<int64_t>(m_bytes.size())));
     return m_position;
 }
 

@@ -63,8 +63,8 @@ std::string Id(const qClass* record)
 {
     char text[40];
     const qClassId& id = record->id;
-    std::snprintf(text, sizeof(text), "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", id.a, id.b, id.c, id.d[0],
-                  id.d[1], id.d[2], id.d[3], id.d[4], id.d[5], id.d[6], id.d[7]);
+    std::snprintf(text, sizeof(text), "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", id.a, id.b, id.c,
+                  id.d[0], id.d[1], id.d[2], id.d[3], id.d[4], id.d[5], id.d[6], id.d[7]);
     return text;
 }
 

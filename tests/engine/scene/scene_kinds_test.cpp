@@ -22,7 +22,8 @@ bool IsEmptyBox(const qmAABox& box)
 
 TEST(SceneKinds, NullAndGroupHaveNoBoundsAndAreNeverPicked)
 {
-    for (qSceneNode* node : {static_cast<qSceneNode*>(new qSceneNull), static_cast<qSceneNode*>(new qSceneGroup)})
+    for (qSceneNode* node :
+         {static_cast<qSceneNode*>(new qSceneNull), static_cast<qSceneNode*>(new qSceneGroup)})
     {
         qmAABox box;
         box.min = {1, 1, 1};
@@ -150,7 +151,8 @@ protected:
         qrSurfaceInternal* surface = ViewSurface(200, 200);
         ASSERT_NE(surface, nullptr);
         qRender::SurfaceSelect(surface);
-        for (int32_t kind : {qRender::kTransformWorld, qRender::kTransformView, qRender::kTransformProjection})
+        for (int32_t kind :
+             {qRender::kTransformWorld, qRender::kTransformView, qRender::kTransformProjection})
             qRender::SetTransform(kind, Identity());
         qRender::BufferClear(0xFF000000u);
         calls->Clear();

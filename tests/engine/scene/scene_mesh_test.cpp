@@ -14,7 +14,10 @@ std::vector<uint8_t> FirstObjectBytes(const std::vector<uint8_t>& file)
 {
     size_t at = 12;
     const auto size = [&](size_t p)
-    { return (uint32_t{file[p + 4]} << 24) | (uint32_t{file[p + 5]} << 16) | (uint32_t{file[p + 6]} << 8) | file[p + 7]; };
+    {
+        return (uint32_t{file[p + 4]} << 24) | (uint32_t{file[p + 5]} << 16) | (uint32_t{file[p + 6]} << 8) |
+               file[p + 7];
+    };
     at += 8 + size(at) + (size(at) & 1); // the version table
     return {file.begin() + at + 8 + 16, file.begin() + at + 8 + size(at)};
 }
@@ -177,13 +180,16 @@ TEST_F(SceneMeshTest, DataThatIndexesOutsideItselfIsRefused)
     };
     const Case cases[] = {
         {"index past the vertices", [](qSceneMesh& m) { m.m_surfaceList[0].m_indices[2] = 4; }},
-        {"bone index past the bones", [](qSceneMesh& m) { m.m_surfaceList[0].m_boneWeights[3].indices[2] = 2; }},
-        {"bone weights not one per vertex", [](qSceneMesh& m) { m.m_surfaceList[0].m_boneWeights.Resize(3); }},
+        {"bone index past the bones",
+         [](qSceneMesh& m) { m.m_surfaceList[0].m_boneWeights[3].indices[2] = 2; }},
+        {"bone weights not one per vertex",
+         [](qSceneMesh& m) { m.m_surfaceList[0].m_boneWeights.Resize(3); }},
         {"animated positions past the vertices",
          [](qSceneMesh& m) { m.m_surfaceList[0].m_vertexAnim->frames[1].positions.Resize(5); }},
         {"animated texture coordinates past the vertices",
          [](qSceneMesh& m) { m.m_surfaceList[0].m_vertexAnim->frames[0].texCoords.Resize(5); }},
-        {"morph with more vertices than the mesh", [](qSceneMesh& m) { m.m_morphList[0].m_vertices.Resize(8); }},
+        {"morph with more vertices than the mesh",
+         [](qSceneMesh& m) { m.m_morphList[0].m_vertices.Resize(8); }},
     };
     qSceneBone bone;
     for (const Case& c : cases)
@@ -208,7 +214,8 @@ TEST_F(SceneMeshTest, PickingIsTwoSidedAndFindsTheNearestTriangle)
 {
     // Two triangles in the plane z = 1, the first wound one way and the second the other, then z = 0.5.
     qSceneMesh mesh;
-    AddSurface(mesh, {Vertex(0, 0, 1), Vertex(1, 0, 1), Vertex(0, 1, 1), Vertex(1, 1, 1)}, {0, 1, 2, 3, 1, 2});
+    AddSurface(mesh, {Vertex(0, 0, 1), Vertex(1, 0, 1), Vertex(0, 1, 1), Vertex(1, 1, 1)},
+               {0, 1, 2, 3, 1, 2});
     AddSurface(mesh, {Vertex(0, 0, 0.5f), Vertex(2, 0, 0.5f), Vertex(0, 2, 0.5f)}, {0, 1, 2},
                QMESH_SURFACE_PS2_GEOMETRY | QMESH_SURFACE_TRIANGLE_LIST);
     struct Case
@@ -269,8 +276,8 @@ TEST_F(SceneMeshTest, IncompleteTrianglesAreNoTriangles)
     for (const Case& c : cases)
     {
         qSceneMesh mesh;
-        qSceneMeshSurface& s =
-            AddSurface(mesh, {Vertex(0, 0, 0), Vertex(1, 0, 0), Vertex(0, 1, 0), Vertex(50, 50, 0)}, {}, c.flags);
+        qSceneMeshSurface& s = AddSurface(
+            mesh, {Vertex(0, 0, 0), Vertex(1, 0, 0), Vertex(0, 1, 0), Vertex(50, 50, 0)}, {}, c.flags);
         for (uint16_t i : c.indices)
             s.m_indices.Add(i);
         qScenePickHit hit;

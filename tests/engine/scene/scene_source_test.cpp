@@ -86,8 +86,8 @@ null loose
     EXPECT_EQ(dome->m_surfaceList[0].m_vertices.Count(), 5 * 7);
     EXPECT_EQ(dome->m_surfaceList[0].m_indices.Count(), 4 * 6 * 6);
     for (const qSceneMeshVertex& v : dome->m_surfaceList[0].m_vertices)
-        EXPECT_NEAR(v.position.x * v.position.x + v.position.y * v.position.y + v.position.z * v.position.z, 1.0f,
-                    1e-5f);
+        EXPECT_NEAR(v.position.x * v.position.x + v.position.y * v.position.y + v.position.z * v.position.z,
+                    1.0f, 1e-5f);
     EXPECT_EQ(Find<qSceneMesh>(root, "floor")->m_surfaceList[0].m_cullMode, 2);
     const qSceneMeshSurface& quad = Find<qSceneMesh>(root, "quad")->m_surfaceList[0];
     EXPECT_EQ(quad.m_indices.Count(), 6);

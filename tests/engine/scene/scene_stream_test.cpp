@@ -192,8 +192,9 @@ TEST_F(SceneStreamTest, SeparateTreesAndAnimationNodesComeBackAsRoots)
     ASSERT_EQ(scene.roots.Count(), 3); // in write order: the group, the animation node, the bone
     EXPECT_NE(scene.Root<qSceneGroup>(0), nullptr);
     EXPECT_NE(scene.Root<qAnimNode>(1), nullptr);
-    EXPECT_EQ(dynamic_cast<qSceneMesh*>(scene.Root<qSceneGroup>(0)->Child(0))->m_surfaceList[0].m_bones[1].node,
-              scene.Root<qSceneBone>(2));
+    EXPECT_EQ(
+        dynamic_cast<qSceneMesh*>(scene.Root<qSceneGroup>(0)->Child(0))->m_surfaceList[0].m_bones[1].node,
+        scene.Root<qSceneBone>(2));
 }
 
 TEST_F(SceneStreamTest, EveryCutOfEveryChunkGivesNoScene)

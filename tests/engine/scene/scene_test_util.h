@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <vector>
@@ -124,7 +124,9 @@ struct ReadScene
 class PrefixStream : public qIOStream
 {
 public:
-    PrefixStream(const std::vector<uint8_t>& bytes, uint32_t length) : m_bytes(bytes.data()), m_length(length) {}
+    PrefixStream(const std::vector<uint8_t>& bytes, uint32_t length) : m_bytes(bytes.data()), m_length(length)
+    {
+    }
     bool IsReadable() override { return true; }
     bool IsWritable() override { return false; }
     uint32_t Read(void* buffer, uint32_t count) override
@@ -196,8 +198,8 @@ inline qSceneMesh* FullMesh(qSceneNode* bone)
 {
     qSceneMesh* mesh = new qSceneMesh;
     mesh->SetName("full mesh");
-    qSceneMeshSurface& s = AddSurface(*mesh, {Vertex(0, 0, 0), Vertex(1, 0, 0), Vertex(0, 1, 0), Vertex(1, 1, 0)},
-                                      {0, 1, 2, 2, 1, 3});
+    qSceneMeshSurface& s = AddSurface(
+        *mesh, {Vertex(0, 0, 0), Vertex(1, 0, 0), Vertex(0, 1, 0), Vertex(1, 1, 0)}, {0, 1, 2, 2, 1, 3});
     s.m_cullMode = 2;
     s.m_flags |= 0x100; // carried as it is
     for (int i = 0; i < 4; ++i)
@@ -241,7 +243,8 @@ inline qSceneMesh* FullMesh(qSceneNode* bone)
     s.m_vertexAnim->frames.Add(frame);
     s.m_vertexAnim->frames.Add(qSceneMeshVertexAnimFrame{});
 
-    AddSurface(*mesh, {Vertex(0, 0, 2), Vertex(0, 1, 2), Vertex(1, 0, 2)}, {0, 1, 2}, QMESH_SURFACE_TRIANGLE_STRIP);
+    AddSurface(*mesh, {Vertex(0, 0, 2), Vertex(0, 1, 2), Vertex(1, 0, 2)}, {0, 1, 2},
+               QMESH_SURFACE_TRIANGLE_STRIP);
     qSceneMeshMorph morph;
     morph.name = "smile";
     morph.values[0] = 1;
