@@ -108,14 +108,22 @@ TEST(SceneKinds, BoundsOfBonesAndShapes)
 
 TEST(SceneKinds, CameraViewDropsTheScaleAndScalesTheClipDistances)
 {
-    qSceneCamera camera;
-    const qmMatrix44 world = Product(Scaling(1, 1, 2), Translation(3, 0, 0));
+    // On a node scaled by 2 along z.
+    qSceneNull* node = new qSceneNull;
+    qSceneCamera* onNode = new qSceneCamera;
+    Attach(node, {onNode});
+    node->m_local = Product(Scaling(1, 1, 2), Translation(3, 0, 0));
+    qmMatrix44 world;
+    onNode->GetWorldMatrix(world, nullptr);
     float nearZ = 0.0f, farZ = 0.0f;
     qmMatrix44 view;
-    camera.GetView(view, world, &nearZ, &farZ);
+    onNode->GetView(view, world, &nearZ, &farZ);
     EXPECT_FLOAT_EQ(nearZ, 2.0f);
     EXPECT_FLOAT_EQ(farZ, 2000.0f);
     ExpectNear(view, Translation(3, 0, 0));
+    delete node;
+
+    qSceneCamera camera;
     camera.GetView(view, world, nullptr, nullptr); // either distance may be left out
 
     camera.m_offset = Translation(0, 1, 0);
