@@ -211,3 +211,35 @@ TEST_F(MatchPlayerTest, InfoPanelTextsAreCutToTheirBuffers)
     EXPECT_STREQ(lines[1], "10"); // "100" cut to the buffer
 }
 } // namespace
+
+namespace
+{
+TEST_F(MatchPlayerTest, TheCoachRemarksOnceOnAStarOfTheHumanManagersTeam)
+{
+    cMatchPlayer& star = Player(0, 9);
+    for (int32_t i = 0; i < 10; ++i)
+    {
+        star.AddTackle();
+        star.AddOnTarget();
+    }
+    SetStep(10, 0, 10, 20 * 1500.0f);
+    Team(0).RecordGoal(&star, false);
+    Team(0).RecordGoal(&star, false);
+    ASSERT_EQ(star.GetLiveRating(), 100);
+
+    star.Comment(); // a computer club's player: no remark
+    EXPECT_FALSE(engine.HasCommentary());
+    ASSERT_EQ(game.JoinAsManager(Team(0).GetClubRef().index), 0);
+    star.Comment(); // too early: the remark waits for a minute from 55 to 89
+    EXPECT_FALSE(engine.HasCommentary());
+    SetStep(10, 0, 10, 89 * 1500.0f, 8);
+    star.Comment();
+    EXPECT_EQ(engine.GetCommentaryType(), 1233); // two goals of his
+    EXPECT_EQ(engine.GetCommentarySecond(), star.GetPerson());
+    EXPECT_EQ(engine.GetCommentaryFirst(), Team(0).GetClub()->Personnel().GetCoachRef());
+    EXPECT_TRUE(star.HasStatsWord2Flag(cMatchPlayer::kCommented));
+    engine.ClearCommentary();
+    star.Comment();
+    EXPECT_FALSE(engine.HasCommentary());
+}
+} // namespace
