@@ -34,7 +34,10 @@ void cBallState::CopyFrom(const cBallState& o)
     flags = static_cast<uint8_t>((flags & ~0x1F) | (o.flags & 0x1F));
 }
 
-cBallTracker::cBallTracker() { Reset(); }
+cBallTracker::cBallTracker()
+{
+    Reset();
+}
 
 cBallTracker::~cBallTracker()
 {
@@ -118,7 +121,8 @@ void cBallTracker::PlaceForGoalKick()
     if (!m_Engine) return;
     const cPitch& pitch = m_Engine->GetPitch();
     cBallState& s = State();
-    const Vector3f point = pitch.GetGoalKickSpot(s.target.x <= pitch.halfWidth, s.target.z <= pitch.halfLength);
+    const Vector3f point =
+        pitch.GetGoalKickSpot(s.target.x <= pitch.halfWidth, s.target.z <= pitch.halfLength);
     m_Position = s.start = s.target = s.spot = point;
 }
 
@@ -127,7 +131,8 @@ void cBallTracker::PlaceForCorner()
     if (!m_Engine) return;
     const cPitch& pitch = m_Engine->GetPitch();
     cBallState& s = State();
-    const Vector3f point = pitch.GetCornerPoint(s.spot.x < pitch.width / 2.0f, s.spot.z < pitch.length / 2.0f);
+    const Vector3f point =
+        pitch.GetCornerPoint(s.spot.x < pitch.width / 2.0f, s.spot.z < pitch.length / 2.0f);
     m_Position = s.start = s.target = s.spot = point;
 }
 
@@ -274,10 +279,22 @@ bool cBallTracker::IsInOwnBox(const cMatchPlayer* player) const
     return !IsWideOfBox() && IsNearOwnGoal(player);
 }
 
-Vector3f cBallTracker::GetTarget() const { return m_Engine ? State().target : Vector3f{}; }
-float cBallTracker::GetLoftTime() const { return m_Engine ? State().loftTime : 0.0f; }
-cMatchPlayer* cBallTracker::GetHolder() const { return m_Engine ? State().holder : nullptr; }
-cMatchPlayer* cBallTracker::GetReceiver() const { return m_Engine ? State().receiver : nullptr; }
+Vector3f cBallTracker::GetTarget() const
+{
+    return m_Engine ? State().target : Vector3f{};
+}
+float cBallTracker::GetLoftTime() const
+{
+    return m_Engine ? State().loftTime : 0.0f;
+}
+cMatchPlayer* cBallTracker::GetHolder() const
+{
+    return m_Engine ? State().holder : nullptr;
+}
+cMatchPlayer* cBallTracker::GetReceiver() const
+{
+    return m_Engine ? State().receiver : nullptr;
+}
 
 Vector3f cBallTracker::GetRadarPosition() const
 {

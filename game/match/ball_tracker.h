@@ -60,6 +60,7 @@ public:
     cBallState& State();
     const cBallState& State() const;
     cBallState& Current() { return m_Current; }
+    const cBallState& Current() const { return m_Current; }
     const cBallState& History(int32_t i) const { return m_History[i]; }
     int32_t GetHistoryCount() const { return m_Count; }
     void PushHistory();
@@ -105,7 +106,8 @@ public:
     Vector3f GetRadarPosition() const;
     void UpdateSink();
     // The n nearest players of each team to the target, nearest first (none past the players found).
-    void FindNearestPlayers(cMatchPlayer** out0, cMatchPlayer** out1, int32_t count, bool includeGoalkeepers) const;
+    void FindNearestPlayers(cMatchPlayer** out0, cMatchPlayer** out1, int32_t count,
+                            bool includeGoalkeepers) const;
     cMatchPlayer* FindInterceptor(Vector3f& out) const;
     void ComputePosition(Vector3f& out, bool store);
     float ComputeHeight(Vector3f& point);

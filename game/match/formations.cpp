@@ -53,7 +53,10 @@ void cFormations::Clear()
     m_Records.clear();
 }
 
-void cFormations::MakeFreshRecords() { m_Records.assign(kFormationCount, FormationRecord{}); }
+void cFormations::MakeFreshRecords()
+{
+    m_Records.assign(kFormationCount, FormationRecord{});
+}
 
 int32_t cFormations::ReadPositionTable(const uint8_t* data, size_t size)
 {
@@ -190,7 +193,8 @@ PitchCell cFormations::LookupPosition(int32_t selector, const PitchCell& home, c
     return entry;
 }
 
-void cFormations::SetEntry(int32_t selector, const PitchCell& home, int32_t bx, int32_t by, const PitchCell& entry)
+void cFormations::SetEntry(int32_t selector, const PitchCell& home, int32_t bx, int32_t by,
+                           const PitchCell& entry)
 {
     if (selector < 0 || selector > 1 || home.fine || !home.InGrid()) return;
     if (bx < 0 || by < 0 || bx >= PitchCell::kColumns || by >= PitchCell::kRows) return;

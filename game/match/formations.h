@@ -45,9 +45,9 @@ public:
 
     cFormations();
 
-    // Reads "<root>\ASSETS\posinfo.bin" and the 25 "<root>\ASSETS\<code>.for". A missing file leaves zeros (the
-    // table) or a fresh record; a file that is short or miscounted is refused the same way and makes the answer
-    // 4 (else 0).
+    // Reads "<root>\ASSETS\posinfo.bin" and the 25 "<root>\ASSETS\<code>.for". A missing file leaves zeros
+    // (the table) or a fresh record; a file that is short or miscounted is refused the same way and makes the
+    // answer 4 (else 0).
     int32_t Load(const char* dataFolder);
     // The same from bytes in memory (tests, tools): the table, then one formation record by index.
     int32_t ReadPositionTable(const uint8_t* data, size_t size);
@@ -72,7 +72,8 @@ public:
     // The target cell for a player whose home cell is given, with the ball at a point. The ball's cell is
     // held to the formation grid; mirrored, it and the answer are seen from the other end. A home cell off
     // the formation grid answers no cell.
-    PitchCell LookupPosition(int32_t selector, const PitchCell& home, const Vector3f& ball, bool mirrored) const;
+    PitchCell LookupPosition(int32_t selector, const PitchCell& home, const Vector3f& ball,
+                             bool mirrored) const;
     // Writes one table entry (tests, tools); nothing outside the table.
     void SetEntry(int32_t selector, const PitchCell& home, int32_t bx, int32_t by, const PitchCell& entry);
 

@@ -81,7 +81,11 @@ public:
 
     // The play phase handler of the current phase for one player: -1 stop, 1 steer him, 0 leave his run.
     // Not built yet: the play phases; every player steers.
-    int32_t RunPhaseHandler(cMatchPlayer& player) { (void)player; return 1; }
+    int32_t RunPhaseHandler(cMatchPlayer& player)
+    {
+        (void)player;
+        return 1;
+    }
 
     // Not built yet: the match's event log; only the count and the last event are kept.
     void LogEvent(int32_t event, const RecordRef& ref)

@@ -12,7 +12,8 @@ void TransformVector(const float m[9], const Vector3f& v, Vector3f& out)
 
 bool IsInGroundBox(const GroundBox& box, const Vector3f& p)
 {
-    return box.minX - 1.0f <= p.x && p.x <= box.maxX + 1.0f && box.minZ - 1.0f <= p.z && p.z <= box.maxZ + 1.0f;
+    return box.minX - 1.0f <= p.x && p.x <= box.maxX + 1.0f && box.minZ - 1.0f <= p.z &&
+           p.z <= box.maxZ + 1.0f;
 }
 
 namespace

@@ -27,7 +27,10 @@ inline float GroundDistance(const Vector3f& a, const Vector3f& b)
     const float dx = a.x - b.x, dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);
 }
-inline float GroundLength(const Vector3f& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+inline float GroundLength(const Vector3f& v)
+{
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
 
 // out = M x v for a 3 x 3 matrix stored by rows.
 void TransformVector(const float matrix[9], const Vector3f& v, Vector3f& out);
@@ -49,7 +52,7 @@ int32_t IntersectSegments(const Vector3f& p1, const Vector3f& p2, const Vector3f
                           Vector3f& out);
 
 // The ray origin + t x direction against a sphere: 0 (t = 0) for a miss or a zero direction; 1 with the root
-// nearer the origin's side when both roots lie on one side of it; -1 with the negative root when the origin is
-// inside.
+// nearer the origin's side when both roots lie on one side of it; -1 with the negative root when the origin
+// is inside.
 int32_t IntersectRaySphere(const Vector3f& origin, const Vector3f& direction, const Vector3f& centre,
                            float radius, float& t);

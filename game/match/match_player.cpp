@@ -13,9 +13,15 @@
 #include "game/people/positions.h"
 #include "game/world/game_core.h"
 
-cMatchPlayer::cMatchPlayer() { Reset(); }
+cMatchPlayer::cMatchPlayer()
+{
+    Reset();
+}
 
-cMatchPlayer::cMatchPlayer(const cMatchPlayer& other) : cMatchPlayer() { AssignFrom(other); }
+cMatchPlayer::cMatchPlayer(const cMatchPlayer& other) : cMatchPlayer()
+{
+    AssignFrom(other);
+}
 
 cMatchPlayer& cMatchPlayer::operator=(const cMatchPlayer& other)
 {
@@ -110,11 +116,20 @@ bool cMatchPlayer::Setup(cMatchTeam* team, const RecordRef& person, uint8_t posi
     return true;
 }
 
-cMatchEngine* cMatchPlayer::GetEngine() const { return m_Team ? m_Team->GetEngine() : nullptr; }
+cMatchEngine* cMatchPlayer::GetEngine() const
+{
+    return m_Team ? m_Team->GetEngine() : nullptr;
+}
 
-cPlayer* cMatchPlayer::GetPlayer() const { return m_Person.IsOfKind(kKindPlayer) ? m_Person.GetPlayer() : nullptr; }
+cPlayer* cMatchPlayer::GetPlayer() const
+{
+    return m_Person.IsOfKind(kKindPlayer) ? m_Person.GetPlayer() : nullptr;
+}
 
-cClub* cMatchPlayer::GetClub() const { return m_Team ? m_Team->GetClub() : nullptr; }
+cClub* cMatchPlayer::GetClub() const
+{
+    return m_Team ? m_Team->GetClub() : nullptr;
+}
 
 const MatchPlayerStep& cMatchPlayer::Step() const
 {
@@ -131,9 +146,15 @@ void cMatchPlayer::PushHistory()
     m_HistoryCount = std::min(m_HistoryCount + 1, m_HistoryCapacity);
 }
 
-bool cMatchPlayer::AttacksUp() const { return m_Team && m_Team->MatchesSideFlag(); }
+bool cMatchPlayer::AttacksUp() const
+{
+    return m_Team && m_Team->MatchesSideFlag();
+}
 
-cMatchTeam* cMatchPlayer::GetOpponents() const { return m_Team ? m_Team->GetOpponent() : nullptr; }
+cMatchTeam* cMatchPlayer::GetOpponents() const
+{
+    return m_Team ? m_Team->GetOpponent() : nullptr;
+}
 
 bool cMatchPlayer::IsHolder() const
 {
@@ -148,7 +169,10 @@ bool cMatchPlayer::IsOnPitch() const
     return player && !player->IsInjured() && CountSendingsOff() == 0;
 }
 
-bool cMatchPlayer::IsPlaying() const { return IsOnPitch() && !HasStatsWord2Flag(kOffPitch); }
+bool cMatchPlayer::IsPlaying() const
+{
+    return IsOnPitch() && !HasStatsWord2Flag(kOffPitch);
+}
 
 bool cMatchPlayer::IsDefenderSlot() const
 {
@@ -255,7 +279,8 @@ float cMatchPlayer::GetRunSpeed()
     if (m_RunSpeed == 0.0f)
     {
         const cPlayer* player = GetPlayer();
-        const int32_t skill = player ? player->ScaleSkill(player->GetStoredSkill(16), player->GetTrainingBonus(3)) : 0;
+        const int32_t skill =
+            player ? player->ScaleSkill(player->GetStoredSkill(16), player->GetTrainingBonus(3)) : 0;
         m_RunSpeed = (666.67f / 4.0f) * (0.2f + 0.2f * static_cast<float>(skill) / 100.0f) * 1.094f * 0.3f;
     }
     return m_RunSpeed;
@@ -269,7 +294,8 @@ float cMatchPlayer::GetKickSpeed()
         const int32_t skill =
             player ? (player->GetEffectiveSkill(12) + player->GetEffectiveSkill(15)) / 2 : 0;
         const float lo = 1666.67f / 25.0f;
-        const float hi = static_cast<float>(skill) / 100.0f * ((2.0f * 166.67f + 1000.0f) / 25.0f) + 3000.0f / 25.0f;
+        const float hi =
+            static_cast<float>(skill) / 100.0f * ((2.0f * 166.67f + 1000.0f) / 25.0f) + 3000.0f / 25.0f;
         const int32_t span = static_cast<int32_t>(hi - lo);
         const float spread = span > 0 ? static_cast<float>(NextRandom() % static_cast<uint32_t>(span)) : 0.0f;
         m_KickSpeed = (lo + spread) * 0.5f;
@@ -295,20 +321,41 @@ int32_t cMatchPlayer::GetMatchSkill(int32_t type) const
     float base = 0.0f;
     switch (type)
     {
-    case 1: base = static_cast<float>((s(19) + s(18) + s(11)) / 3); break;
-    case 2: base = static_cast<float>((s(15) + s(8)) / 2); break;
-    case 3: base = f(12); break;
+    case 1:
+        base = static_cast<float>((s(19) + s(18) + s(11)) / 3);
+        break;
+    case 2:
+        base = static_cast<float>((s(15) + s(8)) / 2);
+        break;
+    case 3:
+        base = f(12);
+        break;
     case 4:
         base = 60.0f + 0.4f * std::trunc(0.3f * f(19) + 0.1f * f(12) + 0.3f * f(11) + 0.3f * f(10));
         break;
-    case 5: base = 0.25f * f(2) + 0.15f * f(15) + 0.6f * f(12); break;
-    case 6: base = static_cast<float>((s(2) + s(18) + s(7)) / 3); break;
-    case 7: base = 0.25f * f(2) + 0.5f * f(12) + 0.25f * f(6); break;
-    case 8: base = 0.3f * f(2) + 0.7f * f(4); break;
-    case 9: base = static_cast<float>((s(14) + s(13) + s(9) + s(1)) / 4); break;
-    case 10: base = static_cast<float>((s(20) - s(19) + 100) / 2); break;
-    case 11: base = static_cast<float>((s(4) - 2 * s(18) + 200) / 12); break;
-    default: return 0;
+    case 5:
+        base = 0.25f * f(2) + 0.15f * f(15) + 0.6f * f(12);
+        break;
+    case 6:
+        base = static_cast<float>((s(2) + s(18) + s(7)) / 3);
+        break;
+    case 7:
+        base = 0.25f * f(2) + 0.5f * f(12) + 0.25f * f(6);
+        break;
+    case 8:
+        base = 0.3f * f(2) + 0.7f * f(4);
+        break;
+    case 9:
+        base = static_cast<float>((s(14) + s(13) + s(9) + s(1)) / 4);
+        break;
+    case 10:
+        base = static_cast<float>((s(20) - s(19) + 100) / 2);
+        break;
+    case 11:
+        base = static_cast<float>((s(4) - 2 * s(18) + 200) / 12);
+        break;
+    default:
+        return 0;
     }
     if (type != 10 && type != 11) base = std::trunc(base * GetPositionFit());
     const int32_t result = static_cast<int32_t>(base * GetConditionFactor());
@@ -446,7 +493,8 @@ PitchCell cMatchPlayer::GetFormationCell()
     m_FormationCell = AttacksUp() ? home : home.Mirrored();
     m_CellStale = 0;
     // The goalkeeper's cell plays no outfield position: he keeps his own.
-    if (m_Slot != 0 && home.InGrid()) m_PositionByte = static_cast<uint8_t>(cPitch::CellPosition(home.column, home.row));
+    if (m_Slot != 0 && home.InGrid())
+        m_PositionByte = static_cast<uint8_t>(cPitch::CellPosition(home.column, home.row));
     return m_FormationCell;
 }
 
@@ -457,7 +505,10 @@ int32_t cMatchPlayer::GetCellPosition(bool mirror, const PitchCell* cell)
     return cPitch::CellPosition(c.column, c.row);
 }
 
-Vector3f cMatchPlayer::GetRadarPoint() const { return cPitch::RadarPoint(m_Displayed); }
+Vector3f cMatchPlayer::GetRadarPoint() const
+{
+    return cPitch::RadarPoint(m_Displayed);
+}
 
 void cMatchPlayer::BindPanelText(int32_t line, char* text, size_t size)
 {

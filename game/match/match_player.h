@@ -136,8 +136,8 @@ public:
     void Comment();
     void FrameUpdate();
 
-    // --- The info panel: a radar point and eight text lines (name, condition, rating, tackles, fouls, passes,
-    // attempts, goals), each cut to its buffer.
+    // --- The info panel: a radar point and eight text lines (name, condition, rating, tackles, fouls,
+    // passes, attempts, goals), each cut to its buffer.
     void BindInfoPanel(Vector3f* radar) { m_InfoPanel = radar; }
     void BindPanelText(int32_t line, char* text, size_t size);
     void RefreshInfoPanel();

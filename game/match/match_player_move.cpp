@@ -33,15 +33,25 @@ enum eCommentary : int32_t
 
 bool IsStepPeriod(int32_t state)
 {
-    return state >= 2 && state <= 27 && state != 7 && state != 13 && state != 14 && state != 21 && state != 26;
+    return state >= 2 && state <= 27 && state != 7 && state != 13 && state != 14 && state != 21 &&
+           state != 26;
 }
 
 bool IsFreeKickOpening(int32_t phase)
 {
     switch (phase)
     {
-    case 19: case 20: case 24: case 25: case 29: case 30: case 34: case 35: return true;
-    default: return false;
+    case 19:
+    case 20:
+    case 24:
+    case 25:
+    case 29:
+    case 30:
+    case 34:
+    case 35:
+        return true;
+    default:
+        return false;
     }
 }
 } // namespace
@@ -75,7 +85,8 @@ Vector3f cMatchPlayer::FormationTarget(int32_t selector)
     const bool up = AttacksUp();
     const PitchCell cell = GetFormationCell();
     const PitchCell home = up ? cell : cell.Mirrored();
-    const PitchCell target = engine->GetFormations().LookupPosition(selector, home, engine->GetBall().GetTarget(), !up);
+    const PitchCell target =
+        engine->GetFormations().LookupPosition(selector, home, engine->GetBall().GetTarget(), !up);
     Vector3f point = m_Live.runStart;
     float x, z;
     if (engine->GetPitch().CellCentre(target, x, z)) point = {x, 0.0f, z};
@@ -205,7 +216,8 @@ void cMatchPlayer::CountOffside()
 void cMatchPlayer::Comment()
 {
     cMatchEngine* engine = GetEngine();
-    if (!engine || !m_Team || !m_Team->IsHumanClub() || engine->HasCommentary() || HasStatsWord2Flag(kCommented))
+    if (!engine || !m_Team || !m_Team->IsHumanClub() || engine->HasCommentary() ||
+        HasStatsWord2Flag(kCommented))
         return;
     const cClub* club = m_Team->GetClub();
     if (!club) return;
@@ -217,18 +229,24 @@ void cMatchPlayer::Comment()
     const int32_t own = m_Team->CountGoals();
     const cMatchTeam* opponents = GetOpponents();
     const int32_t against = opponents ? opponents->CountGoals() : 0;
-    const auto byScore = [own, against](int32_t winning, int32_t level, int32_t losing)
-    { return own > against ? winning : own == against ? level : losing; };
+    const auto byScore = [own, against](int32_t winning, int32_t level, int32_t losing) {
+        return own > against ? winning : own == against ? level : losing;
+    };
 
     int32_t type = 0;
     RecordRef first = coach, second = m_Person;
     if (r >= 95)
     {
         const int32_t goals = CountGoals();
-        if (goals == 1) type = kCommentOneGoal;
-        else if (goals == 2) type = kCommentTwoGoals;
-        else if (goals == 3) type = kCommentThreeGoals;
-        else type = even ? byScore(kCommentStarWinning, kCommentStarLevel, kCommentStarLosing) : kCommentStarOdd;
+        if (goals == 1)
+            type = kCommentOneGoal;
+        else if (goals == 2)
+            type = kCommentTwoGoals;
+        else if (goals == 3)
+            type = kCommentThreeGoals;
+        else
+            type =
+                even ? byScore(kCommentStarWinning, kCommentStarLevel, kCommentStarLosing) : kCommentStarOdd;
     }
     else if (r <= 55)
         type = byScore(kCommentPoorWinning, kCommentPoorLevel, kCommentPoorLosing);
@@ -316,7 +334,8 @@ void cMatchPlayer::FrameUpdate()
             else
             {
                 const Vector3f toward = p1 - m_Displayed;
-                const float length = std::sqrt(toward.x * toward.x + toward.y * toward.y + toward.z * toward.z);
+                const float length =
+                    std::sqrt(toward.x * toward.x + toward.y * toward.y + toward.z * toward.z);
                 if (length > 0.0f) m_Sway = m_Sway + toward / length;
             }
             const float sway = std::sqrt(m_Sway.x * m_Sway.x + m_Sway.y * m_Sway.y + m_Sway.z * m_Sway.z);

@@ -30,9 +30,15 @@ constexpr int32_t kTextOwnGoal = 328;
 constexpr int32_t kTextSentOff = 335;
 } // namespace
 
-cMatchTeam::cMatchTeam() { Reset(); }
+cMatchTeam::cMatchTeam()
+{
+    Reset();
+}
 
-cMatchTeam::~cMatchTeam() { Reset(); }
+cMatchTeam::~cMatchTeam()
+{
+    Reset();
+}
 
 void cMatchTeam::Reset()
 {
@@ -81,7 +87,10 @@ int32_t cMatchTeam::SetUp(cMatchEngine* engine)
     return 1;
 }
 
-bool cMatchTeam::IsHomeTeam() const { return m_Engine && &m_Engine->GetTeam(0) == this; }
+bool cMatchTeam::IsHomeTeam() const
+{
+    return m_Engine && &m_Engine->GetTeam(0) == this;
+}
 
 cMatchTeam* cMatchTeam::GetOpponent() const
 {
@@ -95,7 +104,10 @@ bool cMatchTeam::MatchesSideFlag() const
     return IsHomeTeam() ? m_Engine->endsFlag == 0 : m_Engine->endsFlag == 1;
 }
 
-bool cMatchTeam::IsFirstTeamWhileFlagClear() const { return IsHomeTeam() && m_Engine->kickOffFlag == 0; }
+bool cMatchTeam::IsFirstTeamWhileFlagClear() const
+{
+    return IsHomeTeam() && m_Engine->kickOffFlag == 0;
+}
 
 RecordRef cMatchTeam::GetClubRef() const
 {
@@ -325,18 +337,37 @@ int32_t cMatchTeam::Sum(int32_t (cMatchPlayer::*counter)() const) const
     return sum;
 }
 
-int32_t cMatchTeam::SumFouls() const { return Sum(&cMatchPlayer::GetFouls); }
-int32_t cMatchTeam::SumCorners() const { return Sum(&cMatchPlayer::GetCorners); }
-int32_t cMatchTeam::SumOffsides() const { return Sum(&cMatchPlayer::GetOffsides); }
-int32_t cMatchTeam::SumShots() const { return Sum(&cMatchPlayer::GetAttempts); }
-int32_t cMatchTeam::SumShotsOnTarget() const { return Sum(&cMatchPlayer::GetOnTarget); }
-int32_t cMatchTeam::SumTackles() const { return Sum(&cMatchPlayer::GetTackles); }
+int32_t cMatchTeam::SumFouls() const
+{
+    return Sum(&cMatchPlayer::GetFouls);
+}
+int32_t cMatchTeam::SumCorners() const
+{
+    return Sum(&cMatchPlayer::GetCorners);
+}
+int32_t cMatchTeam::SumOffsides() const
+{
+    return Sum(&cMatchPlayer::GetOffsides);
+}
+int32_t cMatchTeam::SumShots() const
+{
+    return Sum(&cMatchPlayer::GetAttempts);
+}
+int32_t cMatchTeam::SumShotsOnTarget() const
+{
+    return Sum(&cMatchPlayer::GetOnTarget);
+}
+int32_t cMatchTeam::SumTackles() const
+{
+    return Sum(&cMatchPlayer::GetTackles);
+}
 
 int32_t cMatchTeam::CountShootOutGoals() const
 {
     int32_t count = 0;
     for (const cMatchPlayer& p : m_Pitch)
-        count += p.HasStatsWord2Flag(cMatchPlayer::kShootOutScored) && !p.HasStatsWord2Flag(cMatchPlayer::kShootOutMissed);
+        count += p.HasStatsWord2Flag(cMatchPlayer::kShootOutScored) &&
+                 !p.HasStatsWord2Flag(cMatchPlayer::kShootOutMissed);
     return count;
 }
 
@@ -344,7 +375,8 @@ int32_t cMatchTeam::CountShootOutKicks() const
 {
     int32_t count = 0;
     for (const cMatchPlayer& p : m_Pitch)
-        count += p.HasStatsWord2Flag(cMatchPlayer::kShootOutScored) || p.HasStatsWord2Flag(cMatchPlayer::kShootOutMissed);
+        count += p.HasStatsWord2Flag(cMatchPlayer::kShootOutScored) ||
+                 p.HasStatsWord2Flag(cMatchPlayer::kShootOutMissed);
     return count;
 }
 
@@ -404,15 +436,24 @@ int32_t cMatchTeam::StatValue(int32_t stat) const
 {
     switch (stat)
     {
-    case kStatShots: return SumShots();
-    case kStatOnTarget: return SumShotsOnTarget();
-    case kStatCorners: return SumCorners();
-    case kStatOffsides: return SumOffsides();
-    case kStatFouls: return SumFouls();
-    case kStatCautions: return CountBookings(MatchBooking::kCaution);
-    case kStatSendingsOff: return CountBookings(MatchBooking::kSendingOff);
-    case kStatPossession: return GetPossessionPercent();
-    default: return 0;
+    case kStatShots:
+        return SumShots();
+    case kStatOnTarget:
+        return SumShotsOnTarget();
+    case kStatCorners:
+        return SumCorners();
+    case kStatOffsides:
+        return SumOffsides();
+    case kStatFouls:
+        return SumFouls();
+    case kStatCautions:
+        return CountBookings(MatchBooking::kCaution);
+    case kStatSendingsOff:
+        return CountBookings(MatchBooking::kSendingOff);
+    case kStatPossession:
+        return GetPossessionPercent();
+    default:
+        return 0;
     }
 }
 
@@ -488,7 +529,8 @@ void cMatchTeam::PublishScorers()
     {
         if (b.player == 0 || used == kScorerLines) break;
         if (b.kind != MatchBooking::kSendingOff) continue;
-        std::snprintf(text, sizeof text, "%s %s %d", surname(b.player), GetInterfaceText(kTextSentOff), b.minute);
+        std::snprintf(text, sizeof text, "%s %s %d", surname(b.player), GetInterfaceText(kTextSentOff),
+                      b.minute);
         lines[used++] = text;
     }
     for (int32_t i = 0; i < kScorerLines; ++i)

@@ -83,8 +83,8 @@ public:
     cMatchTeam& operator=(const cMatchTeam&) = delete;
 
     void Reset();
-    // Binds the team to the engine's fixture: 1, or 0 when the engine, its fixture, the fixture's stage or the
-    // team's club is missing.
+    // Binds the team to the engine's fixture: 1, or 0 when the engine, its fixture, the fixture's stage or
+    // the team's club is missing.
     int32_t SetUp(cMatchEngine* engine);
     // Binds the engine alone (the set-up's first step).
     void Bind(cMatchEngine* engine) { m_Engine = engine; }

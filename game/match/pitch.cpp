@@ -20,8 +20,14 @@ constexpr uint8_t kEdge10[17] = {3, 3, 3, 3, 3, 4, 4, 4, 17, 17, 13, 13, 13, 13,
 constexpr const uint8_t* kCellPositions[11] = {kEdge0,  kEdge1,  kWide2, kCentre, kCentre, kCentre,
                                                kCentre, kCentre, kWide8, kEdge9,  kEdge10};
 
-float FineWidth(const cPitch& p) { return p.width / PitchCell::kFineColumns; }
-float FineLength(const cPitch& p) { return p.length / PitchCell::kFineRows; }
+float FineWidth(const cPitch& p)
+{
+    return p.width / PitchCell::kFineColumns;
+}
+float FineLength(const cPitch& p)
+{
+    return p.length / PitchCell::kFineRows;
+}
 
 // Ground distance from a point to the segment a-b.
 float DistanceToSegment(const Vector3f& p, const Vector3f& a, const Vector3f& b)
@@ -33,7 +39,10 @@ float DistanceToSegment(const Vector3f& p, const Vector3f& a, const Vector3f& b)
     return GroundDistance(p, {a.x + t * dx, 0.0f, a.z + t * dz});
 }
 
-bool AttacksUp(const cMatchTeam& team) { return team.MatchesSideFlag(); }
+bool AttacksUp(const cMatchTeam& team)
+{
+    return team.MatchesSideFlag();
+}
 } // namespace
 
 void cPitch::Init()
@@ -81,27 +90,10 @@ int32_t cPitch::CellPosition(int32_t column, int32_t row)
 
 int32_t cPitch::PositionColumn(int32_t position)
 {
-    switch (position)
-    {
-    case 1: return 3;
-    case 2: return 6;
-    case 3: return 4;
-    case 4: return 7;
-    case 6: return 35;
-    case 7: return 12;
-    case 8: return 9;
-    case 9: return 27;
-    case 10: return 28;
-    case 11: return 24;
-    case 12: return 21;
-    case 13: return 22;
-    case 14: return 18;
-    case 15: return 36;
-    case 16: return 32;
-    case 17: return 33;
-    case 18: return 29;
-    default: return 0;
-    }
+    // By position code 0..18; the goalkeeper and no position have no column.
+    static constexpr uint8_t kColumns[19] = {0,  3,  6,  4,  7,  0,  35, 12, 9, 27,
+                                             28, 24, 21, 22, 18, 36, 32, 33, 29};
+    return position >= 0 && position <= 18 ? kColumns[position] : 0;
 }
 
 void cPitch::GetOwnGoalPosts(const cMatchTeam& team, Vector3f& left, Vector3f& right) const
@@ -154,7 +146,8 @@ Vector3f cPitch::GetBesidePost(bool left, bool lowEnd, float d) const
 Vector3f cPitch::GetRandomAreaPoint(bool left, bool lowEnd) const
 {
     const uint32_t spread = static_cast<uint32_t>(areaHalfWidth + areaDepth);
-    const float x = halfWidth - (left ? goalAreaHalfWidth : areaHalfWidth) + static_cast<float>(NextRandom() % spread);
+    const float x =
+        halfWidth - (left ? goalAreaHalfWidth : areaHalfWidth) + static_cast<float>(NextRandom() % spread);
     return {x, 0.0f, lowEnd ? areaDepth : length - areaDepth};
 }
 
@@ -208,7 +201,8 @@ void cPitch::FineCellCentre(const PitchCell& cell, float& x, float& z) const
 
 PitchCell cPitch::FineCellOf(float x, float z) const
 {
-    const int32_t column = std::clamp(static_cast<int32_t>(x / FineWidth(*this)), 0, PitchCell::kFineColumns - 1);
+    const int32_t column =
+        std::clamp(static_cast<int32_t>(x / FineWidth(*this)), 0, PitchCell::kFineColumns - 1);
     const int32_t row = std::clamp(static_cast<int32_t>(z / FineLength(*this)), 0, PitchCell::kFineRows - 1);
     return {static_cast<int16_t>(column), static_cast<int16_t>(row), 1};
 }
@@ -296,7 +290,8 @@ cMatchPlayer* cPitch::FindOffsidePlayer(const cMatchTeam* team) const
 {
     if (!team || !m_Engine) return nullptr;
     const cBallTracker& ball = m_Engine->GetBall();
-    const cBallState& path = m_Engine->IsAdvancing() ? ball.History(0) : ball.State();
+    // The path of the step just finished: the newest history record while a step runs.
+    const cBallState& path = m_Engine->IsAdvancing() ? ball.History(0) : ball.Current();
     const bool up = AttacksUp(*team);
     if (up ? !(path.target.z > path.start.z) : !(path.target.z < path.start.z)) return nullptr;
     const float line = GetOffsideLine(*team);
@@ -380,7 +375,8 @@ void cPitch::BuildGrid(int32_t side)
         const int32_t h = diameter / 2, centre = kDiscSize / 2;
         const Vector3f at = p.GetPosition();
         const PitchCell cell = FineCellOf(at.x, at.z);
-        const int32_t c0 = std::max(0, cell.column - h), c1 = std::min(PitchCell::kFineColumns - 1, cell.column + h);
+        const int32_t c0 = std::max(0, cell.column - h),
+                      c1 = std::min(PitchCell::kFineColumns - 1, cell.column + h);
         const int32_t r0 = std::max(0, cell.row - h), r1 = std::min(PitchCell::kFineRows - 1, cell.row + h);
         for (int32_t c = c0; c <= c1; ++c)
             for (int32_t r = r0; r <= r1; ++r)
@@ -413,14 +409,17 @@ int32_t cPitch::GridValue(const PitchCell& cell, int32_t kind)
     const int32_t w1 = g.weight[0], w2 = g.weight[1];
     switch (kind)
     {
-    case 1: return -w1;
-    case 2: return w2;
+    case 1:
+        return -w1;
+    case 2:
+        return w2;
     case 3:
         if (w1 >= 0 && w2 >= 0) return w2 - w1;
         if (w2 >= 0) return w2;
         if (w1 >= 0) return -w1;
         return -1;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 

@@ -97,8 +97,8 @@ public:
     static Vector3f RadarPoint(const Vector3f& point);
 
     // The ball's path from one point to another against the pitch's lines: 0 still on the pitch (or no
-    // engine), 1 over a side line, 2 over a goal line, 3 a goal. The crossing goes to out and (but for a goal)
-    // becomes the ball's position.
+    // engine), 1 over a side line, 2 over a goal line, 3 a goal. The crossing goes to out and (but for a
+    // goal) becomes the ball's position.
     int32_t CrossesLine(const Vector3f& from, const Vector3f& to, Vector3f& out) const;
     cMatchPlayer* FindOffsidePlayer(const cMatchTeam* team) const;
     float GetOffsideLine(const cMatchTeam& team) const;
@@ -109,13 +109,19 @@ public:
     int32_t GridValue(const PitchCell& cell, int32_t kind);
     int32_t GridSlot(const PitchCell& cell, int32_t side);
     cMatchPlayer* FindPlayerOnPath(const Vector3f& from, const Vector3f& to);
-    const PitchGridCell& GridCell(int32_t column, int32_t row) const { return m_Grid[size_t(column) * 51 + size_t(row)]; }
+    const PitchGridCell& GridCell(int32_t column, int32_t row) const
+    {
+        return m_Grid[size_t(column) * 51 + size_t(row)];
+    }
     float GetGridTime() const { return m_GridTime; }
     cMatchTeam* TeamOfSide(int32_t side) const;
 
     // The diamond mask of a disc: rows and columns of kDiscSize around (16, 16), odd diameter 1..31.
     static int32_t DiscDiameter(int32_t cells);
-    bool DiscMaskAt(int32_t row, int32_t column) const { return m_Disc[size_t(row) * kDiscSize + size_t(column)]; }
+    bool DiscMaskAt(int32_t row, int32_t column) const
+    {
+        return m_Disc[size_t(row) * kDiscSize + size_t(column)];
+    }
     void BuildDiscMask(int32_t diameter);
 
 private:
@@ -125,6 +131,6 @@ private:
     std::array<PitchGridCell, kGridCells> m_Grid;
     int16_t m_Spare = -1;
     float m_GridTime = 0.0f;
-    std::array<uint8_t, kDiscSize * kDiscSize> m_Disc = {};
+    std::array<uint8_t, kDiscSize* kDiscSize> m_Disc = {};
     int32_t m_DiscDiameter = 0;
 };

@@ -43,7 +43,8 @@ int32_t ParseInt(const std::string& word, const std::string& where)
     {
         used = 0;
     }
-    if (used == 0 || used != word.size()) throw std::runtime_error(where + ": '" + word + "' is not a number");
+    if (used == 0 || used != word.size())
+        throw std::runtime_error(where + ": '" + word + "' is not a number");
     return value;
 }
 
@@ -59,7 +60,8 @@ float ParseFloat(const std::string& word, const std::string& where)
     {
         used = 0;
     }
-    if (used == 0 || used != word.size()) throw std::runtime_error(where + ": '" + word + "' is not a number");
+    if (used == 0 || used != word.size())
+        throw std::runtime_error(where + ": '" + word + "' is not a number");
     return value;
 }
 
@@ -70,7 +72,8 @@ FormationCellSource ParseCell(const std::string& word, const std::string& where)
     for (std::string part; std::getline(in, part, ',');)
         parts.push_back(part);
     const bool fine = parts.size() == 3 && parts[2] == "f";
-    if (parts.size() != 2 && !fine) throw std::runtime_error(where + ": cell '" + word + "' is not x,y or x,y,f");
+    if (parts.size() != 2 && !fine)
+        throw std::runtime_error(where + ": cell '" + word + "' is not x,y or x,y,f");
     FormationCellSource cell{ParseInt(parts[0], where), ParseInt(parts[1], where), fine};
     const int32_t columns = fine ? 33 : 11, rows = fine ? 51 : 17;
     if (cell.x < 0 || cell.y < 0 || cell.x >= columns || cell.y >= rows)
@@ -96,7 +99,8 @@ FormationsSource ParseFormationsText(const std::string& text, const std::string&
         const std::vector<std::string> words = Words(line);
         if (words[0] == "blend")
         {
-            if (words.size() != 5) throw std::runtime_error(where + ": blend takes a selector and three values");
+            if (words.size() != 5)
+                throw std::runtime_error(where + ": blend takes a selector and three values");
             const int32_t selector = ParseInt(words[1], where);
             if (selector != 0 && selector != 1) throw std::runtime_error(where + ": the selector is 0 or 1");
             if (blendSeen[selector]) throw std::runtime_error(where + ": blend " + words[1] + " given twice");
@@ -111,14 +115,16 @@ FormationsSource ParseFormationsText(const std::string& text, const std::string&
             fields.push_back(Trim(field));
         const int index = CodeIndex(fields[0]);
         if (index < 0) throw std::runtime_error(where + ": unknown formation code '" + fields[0] + "'");
-        if (seen[size_t(index)]) throw std::runtime_error(where + ": formation " + fields[0] + " given twice");
+        if (seen[size_t(index)])
+            throw std::runtime_error(where + ": formation " + fields[0] + " given twice");
         FormationSource formation;
         formation.code = fields[0];
         bool haveValues = false, haveCells = false;
         for (size_t f = 1; f < fields.size(); ++f)
         {
             const size_t equals = fields[f].find('=');
-            if (equals == std::string::npos) throw std::runtime_error(where + ": '" + fields[f] + "' has no '='");
+            if (equals == std::string::npos)
+                throw std::runtime_error(where + ": '" + fields[f] + "' has no '='");
             const std::string key = Trim(fields[f].substr(0, equals));
             const std::vector<std::string> list = Words(fields[f].substr(equals + 1));
             if (key == "values")
@@ -138,13 +144,15 @@ FormationsSource ParseFormationsText(const std::string& text, const std::string&
             else
                 throw std::runtime_error(where + ": unknown field '" + key + "'");
         }
-        if (!haveValues || !haveCells) throw std::runtime_error(where + ": a formation needs values and cells");
+        if (!haveValues || !haveCells)
+            throw std::runtime_error(where + ": a formation needs values and cells");
         seen[size_t(index)] = true;
         byIndex[size_t(index)] = formation;
     }
     for (int i = 0; i < formation_files::kCount; ++i)
         if (!seen[size_t(i)])
-            throw std::runtime_error(sourceName + ": formation " + formation_files::kCodes[i] + " is missing");
+            throw std::runtime_error(sourceName + ": formation " + formation_files::kCodes[i] +
+                                     " is missing");
     if (!blendSeen[0] || !blendSeen[1]) throw std::runtime_error(sourceName + ": both blends are required");
     source.formations = byIndex;
     return source;
@@ -167,7 +175,8 @@ std::vector<uint8_t> BuildFormationFile(const FormationSource& formation)
 std::array<int32_t, 2> BlendTarget(const PositionBlend& blend, int32_t hx, int32_t hy, int32_t bx, int32_t by)
 {
     const int32_t x = static_cast<int32_t>(std::lround(hx + blend.across * static_cast<float>(bx - hx)));
-    const int32_t y = static_cast<int32_t>(std::lround(hy + blend.along * static_cast<float>(by - hy))) + blend.push;
+    const int32_t y =
+        static_cast<int32_t>(std::lround(hy + blend.along * static_cast<float>(by - hy))) + blend.push;
     return {std::clamp(x, 0, 10), std::clamp(y, 0, 16)};
 }
 

@@ -52,7 +52,8 @@ FormationsSource ParseFormationsText(const std::string& text, const std::string&
 // "<code>.for": the header and the one record (values in words 8..10, the cells from offset 44).
 std::vector<uint8_t> BuildFormationFile(const FormationSource& formation);
 // The target cell of the position table for a home cell and a ball cell under a blend.
-std::array<int32_t, 2> BlendTarget(const PositionBlend& blend, int32_t hx, int32_t hy, int32_t bx, int32_t by);
+std::array<int32_t, 2> BlendTarget(const PositionBlend& blend, int32_t hx, int32_t hy, int32_t bx,
+                                   int32_t by);
 // "posinfo.bin".
 std::vector<uint8_t> BuildPositionTableFile(const std::array<PositionBlend, 2>& blends);
 

@@ -56,14 +56,11 @@ TEST_F(BallTest, ArcsOfALoftedBall)
         float p;
         float height;
     } cases[] = {
-        {1, 0.5f, 1000},
-        {2, 0.4375f, 1000},          // the middle of the first arc, which ends at 0.875
-        {2, 0.875f, 0},              // its end
-        {2, 0.9375f, 142.857f},      // the middle of the second: 0.125 / 0.875 of the peak
-        {3, 0.3889f, 1000},          // three arcs end at 0.778, 0.944 and 1
-        {3, 0.8611f, 214.286f},
-        {3, 0.9722f, 71.428f},
-        {3, 1.05f, 0},               // past the last arc
+        {1, 0.5f, 1000},        {2, 0.4375f, 1000}, // the middle of the first arc, which ends at 0.875
+        {2, 0.875f, 0},                             // its end
+        {2, 0.9375f, 142.857f},                     // the middle of the second: 0.125 / 0.875 of the peak
+        {3, 0.3889f, 1000},                         // three arcs end at 0.778, 0.944 and 1
+        {3, 0.8611f, 214.286f}, {3, 0.9722f, 71.428f}, {3, 1.05f, 0}, // past the last arc
         {0, 0.5f, 0},
     };
     for (const auto& c : cases)
@@ -186,7 +183,7 @@ TEST_F(BallTest, WhereTheBallGoesForEachSide)
 {
     cBallTracker& ball = engine.GetBall();
     cBallState& s = ball.Current();
-    const cMatchPlayer* up = &Player(0, 1);   // the first team attacks up
+    const cMatchPlayer* up = &Player(0, 1); // the first team attacks up
     const cMatchPlayer* down = &Player(1, 1);
     s.target = {5500, 0, 15000};
     EXPECT_TRUE(ball.IsInAttackingHalf(up));

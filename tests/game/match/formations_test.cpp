@@ -20,7 +20,8 @@ std::string TinySource(const std::string& skip = "")
     std::string text = "blend 0 0 0 0\nblend 1 1 1 0\n";
     for (const char* code : formation_files::kCodes)
         if (code != skip)
-            text += std::string(code) + " | values=4 4 2 | cells=1,3 4,3 6,3 9,3 1,7 4,7 6,7 9,7 4,11 6,11,f\n";
+            text +=
+                std::string(code) + " | values=4 4 2 | cells=1,3 4,3 6,3 9,3 1,7 4,7 6,7 9,7 4,11 6,11,f\n";
     return text;
 }
 
@@ -33,8 +34,10 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 TEST(Formations, CompiledFilesLoadWithTheirValuesAndCells)
 {
     ScratchRoot root;
-    content::WriteFormationFiles(content::ParseFormationsText(TinySource(), "tiny"), (root.Folder() / "ASSETS").string());
-    EXPECT_EQ(std::filesystem::file_size(root.Folder() / "ASSETS" / "posinfo.bin"), 16u + cFormations::kTableSize);
+    content::WriteFormationFiles(content::ParseFormationsText(TinySource(), "tiny"),
+                                 (root.Folder() / "ASSETS").string());
+    EXPECT_EQ(std::filesystem::file_size(root.Folder() / "ASSETS" / "posinfo.bin"),
+              16u + cFormations::kTableSize);
 
     cFormations formations;
     ASSERT_EQ(formations.Load("."), 0);
@@ -55,8 +58,8 @@ TEST(Formations, ShortOrMiscountedFilesAreRefused)
     const std::filesystem::path assets = root.Folder() / "ASSETS";
     content::WriteFormationFiles(content::ParseFormationsText(TinySource(), "tiny"), assets.string());
 
-    std::vector<uint8_t> table = content::BuildPositionTableFile(
-        {content::PositionBlend{1, 1, 0}, content::PositionBlend{1, 1, 0}});
+    std::vector<uint8_t> table =
+        content::BuildPositionTableFile({content::PositionBlend{1, 1, 0}, content::PositionBlend{1, 1, 0}});
     table.resize(table.size() - 1);
     WriteBytes(assets / "posinfo.bin", table);
     std::vector<uint8_t> formation(20, 0);
@@ -113,8 +116,8 @@ TEST(Formations, LookupMirrorsAndHoldsTheBallToTheGrid)
 {
     cFormations formations;
     const PitchCell home{2, 6, 0};
-    formations.SetEntry(1, home, 8, 13, {3, 4, 0});  // read mirrored for a ball in (2, 3)
-    formations.SetEntry(1, home, 8, 12, {3, 4, 1});  // for a ball in (2, 4)
+    formations.SetEntry(1, home, 8, 13, {3, 4, 0});   // read mirrored for a ball in (2, 3)
+    formations.SetEntry(1, home, 8, 12, {3, 4, 1});   // for a ball in (2, 4)
     formations.SetEntry(1, home, 8, 11, {-1, -1, 0}); // for a ball in (2, 5)
     formations.SetEntry(0, home, 10, 16, {7, 7, 0});
     formations.SetEntry(0, home, 0, 0, {1, 1, 0});
@@ -169,11 +172,11 @@ TEST_F(FormationsInGame, WidthAndDepthAdjustWithinThePitch)
         bool forward;
         Vector3f out;
     } const cases[] = {
-        {{7000, 0, 4000}, true, {7500, 0, 4500}},   // own half, attacking up: pushed up
-        {{3000, 0, 4000}, false, {2500, 0, 4000}},  // the low half is not his own when attacking down
+        {{7000, 0, 4000}, true, {7500, 0, 4500}},    // own half, attacking up: pushed up
+        {{3000, 0, 4000}, false, {2500, 0, 4000}},   // the low half is not his own when attacking down
         {{3000, 0, 12000}, false, {2500, 0, 11500}}, // his own half when attacking down
         {{10800, 0, 16800}, true, {11000, 0, 16800}},
-        {{200, 0, 8500}, true, {0, 0, 9000}},       // the middle counts as his own half
+        {{200, 0, 8500}, true, {0, 0, 9000}}, // the middle counts as his own half
     };
     for (const Case& c : cases)
     {

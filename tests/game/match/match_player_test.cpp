@@ -43,8 +43,9 @@ TEST_F(MatchPlayerTest, MatchSkills)
     const auto finish = [&](float base) { return (static_cast<int32_t>(base * condition) + rating) / 2; };
 
     EXPECT_EQ(p.GetMatchSkill(3), finish(std::trunc(person.GetEffectiveSkill(12) * fit)));
-    EXPECT_EQ(p.GetMatchSkill(10), finish(static_cast<float>(
-                                       (person.GetEffectiveSkill(20) - person.GetEffectiveSkill(19) + 100) / 2)));
+    EXPECT_EQ(
+        p.GetMatchSkill(10),
+        finish(static_cast<float>((person.GetEffectiveSkill(20) - person.GetEffectiveSkill(19) + 100) / 2)));
     EXPECT_EQ(p.GetMatchSkill(12), 0);
     EXPECT_LE(fit, 1.0f);
 
@@ -137,7 +138,8 @@ TEST_F(MatchPlayerTest, SearchesSortByDistance)
 {
     cMatchPlayer& me = Place(0, 5, {5000, 0, 5000});
     for (int32_t slot = 0; slot < 11; ++slot)
-        if (slot != 5) Place(0, slot, {5000, 0, slot == 0 ? 0.0f : 5000.0f + 100.0f * (slot < 5 ? -slot : slot)});
+        if (slot != 5)
+            Place(0, slot, {5000, 0, slot == 0 ? 0.0f : 5000.0f + 100.0f * (slot < 5 ? -slot : slot)});
     int32_t slots[11];
     float distances[11];
     EXPECT_EQ(me.FindNearestTeamMates(slots, distances, 3), 3);

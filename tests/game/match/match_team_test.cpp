@@ -85,9 +85,11 @@ TEST_F(MatchTeamTest, ScorerLines)
 
     EXPECT_STREQ(score, "3");
     EXPECT_STREQ(halfTime, "2");
-    EXPECT_EQ(std::string(scorers[0]), (Surname(0, 9) + " 12, 67 " + GetInterfaceText(328)).substr(0, kLine - 1));
+    EXPECT_EQ(std::string(scorers[0]),
+              (Surname(0, 9) + " 12, 67 " + GetInterfaceText(328)).substr(0, kLine - 1));
     EXPECT_EQ(std::string(scorers[1]), Surname(0, 7) + " 20");
-    EXPECT_EQ(std::string(scorers[2]), (Surname(0, 3) + " " + GetInterfaceText(335) + " 70").substr(0, kLine - 1));
+    EXPECT_EQ(std::string(scorers[2]),
+              (Surname(0, 3) + " " + GetInterfaceText(335) + " 70").substr(0, kLine - 1));
     EXPECT_STREQ(scorers[3], "");
     EXPECT_EQ(team.CountBookings(0), 1);
     EXPECT_EQ(team.CountBookings(1), 1);

@@ -23,9 +23,21 @@ TEST_F(PitchTest, CrossesLineCodes)
         {"on the side line is on the pitch", {5000, 0, 5000}, {0, 0, 6000}, false, 10, 0, {}},
         {"on the goal line is on the pitch", {5000, 0, 5000}, {5500, 0, 17000}, false, 10, 0, {}},
         {"over the side line", {1000, 0, 5000}, {-1000, 0, 7000}, false, 10, 1, {0, 0, 6000}},
-        {"over the goal line wide of the posts", {3000, 0, 15000}, {3000, 0, 19000}, false, 10, 2, {3000, 0, 17000}},
+        {"over the goal line wide of the posts",
+         {3000, 0, 15000},
+         {3000, 0, 19000},
+         false,
+         10,
+         2,
+         {3000, 0, 17000}},
         {"between the posts", {5500, 0, 15000}, {5600, 0, 18000}, false, 10, 3, {5566.67f, 0, 17000}},
-        {"a lofted shot between the posts", {5500, 0, 15000}, {5500, 0, 18000}, true, 10, 2, {5500, 0, 17000}},
+        {"a lofted shot between the posts",
+         {5500, 0, 15000},
+         {5500, 0, 18000},
+         true,
+         10,
+         2,
+         {5500, 0, 17000}},
         {"between the posts in phase 52", {5500, 0, 2000}, {5500, 0, -1000}, false, 52, 2, {5500, 0, 0}},
         {"between the posts in phase 58", {5500, 0, 2000}, {5500, 0, -1000}, false, 58, 2, {5500, 0, 0}},
     };
@@ -40,8 +52,10 @@ TEST_F(PitchTest, CrossesLineCodes)
         EXPECT_NEAR(out.x, c.crossing.x, 0.01f) << c.name;
         EXPECT_NEAR(out.z, c.crossing.z, 0.01f) << c.name;
         // The ball stops where it crossed, unless it went in.
-        if (c.code != 3) EXPECT_EQ(engine.GetBall().GetPosition(), out) << c.name;
-        else EXPECT_EQ(engine.GetBall().GetPosition(), (Vector3f{1, 1, 1})) << c.name;
+        if (c.code != 3)
+            EXPECT_EQ(engine.GetBall().GetPosition(), out) << c.name;
+        else
+            EXPECT_EQ(engine.GetBall().GetPosition(), (Vector3f{1, 1, 1})) << c.name;
     }
     cPitch detached;
     Vector3f out;
@@ -90,10 +104,10 @@ TEST_F(PitchTest, PlayersOnAShotLine)
     const cPitch& pitch = engine.GetPitch();
     Place(1, 0, {5500, 0, 16500});
     EXPECT_EQ(pitch.CountPlayersOnLine(from, to), -1); // the keeper alone
-    Place(1, 5, {5650, 0, 14000});                      // inside 200 of the line
-    Place(0, 7, {5500, 0, 9000});                       // behind the shooter, on the line
-    Place(1, 6, {5800, 0, 14000});                      // 300 off the line
-    EXPECT_EQ(pitch.CountPlayersOnLine(from, to), 2);   // three with the keeper, less one
+    Place(1, 5, {5650, 0, 14000});                     // inside 200 of the line
+    Place(0, 7, {5500, 0, 9000});                      // behind the shooter, on the line
+    Place(1, 6, {5800, 0, 14000});                     // 300 off the line
+    EXPECT_EQ(pitch.CountPlayersOnLine(from, to), 2);  // three with the keeper, less one
     Place(1, 0, {9000, 0, 16500});
     EXPECT_EQ(pitch.CountPlayersOnLine(from, to), 2);
     Place(0, 8, {5550, 0, 12050}); // his circle holds the shooter's point
@@ -132,7 +146,8 @@ TEST_F(PitchTest, InfluenceGridBySide)
     ASSERT_EQ(cPitch::DiscDiameter(Player(0, 4).GetStepCells()), 3);
 
     cPitch& pitch = engine.GetPitch();
-    const PitchCell mine = pitch.FineCellOf(5500, 8500), between{static_cast<int16_t>(mine.column + 1), mine.row, 1};
+    const PitchCell mine = pitch.FineCellOf(5500, 8500),
+                    between{static_cast<int16_t>(mine.column + 1), mine.row, 1};
     // Nobody holds the ball: side 1 is the first team.
     EXPECT_EQ(pitch.GridValue(mine, 1), -10);
     EXPECT_EQ(pitch.GridValue(mine, 2), 10);
