@@ -79,6 +79,25 @@ TEST(Formations, ShortOrMiscountedFilesAreRefused)
     EXPECT_EQ(formations.ReadPositionTable(table.data(), table.size()), cFormations::kRefused);
 }
 
+TEST(Formations, EveryCutOfAFileIsRefused)
+{
+    const content::FormationsSource source = content::ParseFormationsText(TinySource(), "tiny");
+    const std::vector<uint8_t> file = content::BuildFormationFile(source.formations[3]);
+    ASSERT_EQ(file.size(), 16u + FormationRecord::kSize);
+    cFormations formations;
+    for (size_t size = 0; size < file.size(); ++size)
+        EXPECT_EQ(formations.ReadFormationFile(3, file.data(), size), cFormations::kRefused) << size;
+    EXPECT_EQ(formations.GetRecord(3)->cells[0], PitchCell{});
+    EXPECT_EQ(formations.ReadFormationFile(3, file.data(), file.size()), 0);
+    EXPECT_EQ(formations.GetRecord(3)->cells[0], (PitchCell{1, 3, 0}));
+    EXPECT_EQ(formations.ReadFormationFile(25, file.data(), file.size()), cFormations::kRefused);
+
+    const std::vector<uint8_t> table = content::BuildPositionTableFile(source.blends);
+    for (size_t size : {size_t(0), size_t(15), size_t(16), size_t(17), table.size() / 2, table.size() - 1})
+        EXPECT_EQ(formations.ReadPositionTable(table.data(), size), cFormations::kRefused) << size;
+    EXPECT_EQ(formations.ReadPositionTable(table.data(), table.size()), 0);
+}
+
 TEST(Formations, MissingFilesLeaveZerosAndFreshRecords)
 {
     ScratchRoot root;
