@@ -8,6 +8,8 @@
 #include "game/clubs/club.h"
 #include "game/clubs/lineup.h"
 #include "game/clubs/tactics.h"
+#include "game/competitions/fixture.h"
+#include "game/competitions/pnp_comp.h"
 #include "game/people/managers_table.h"
 #include "game/world/save_record.h"
 
@@ -412,4 +414,33 @@ int32_t cManager::ReadRecord(cSaveStream& stream, const uint8_t* data, size_t si
         m_MatchCounters[i] = record.U32(48 + 4 * static_cast<size_t>(i));
     m_Reserved = record.U32(96);
     return cPerson::ReadRecord(stream, data + kPersonOffset, size - kPersonOffset);
+}
+
+ManagerMatch ManagerMatchOf(const cFixture& fixture)
+{
+    ManagerMatch m;
+    m.home = fixture.GetHomeClubRef();
+    m.away = fixture.GetAwayClubRef();
+    const cClub* home = fixture.GetHomeClub();
+    const cClub* away = fixture.GetAwayClub();
+    m.homeRating = home ? home->GetRating() : 0;
+    m.awayRating = away ? away->GetRating() : 0;
+    m.homeStadium = home ? home->GetStadiumRef() : RecordRef();
+    m.awayStadium = away ? away->GetStadiumRef() : RecordRef();
+    m.venue = fixture.GetVenue();
+    const cMatchRecord& record = fixture.GetMatchRecord();
+    m.homeGoals = record.GetScore(0);
+    m.awayGoals = record.GetScore(1);
+    m.winner = fixture.GetWinner();
+    m.friendly = fixture.IsFriendly();
+    m.european = fixture.IsEuropean();
+    const cPnPComp* comp = fixture.GetPnPComp();
+    m.domesticOrLeagueCup = comp && (comp->IsDomesticCup() || comp->IsLeagueCup());
+    for (int32_t side = 0; side < 2; ++side)
+        m.bookings += record.CountBookings(side, 0) + record.CountBookings(side, 1);
+    m.homeSentOff = record.CountBookings(0, 1) > 0;
+    m.awaySentOff = record.CountBookings(1, 1) > 0;
+    m.homeClubHumanManaged = home && home->IsHumanManaged();
+    m.awayClubHumanManaged = away && away->IsHumanManaged();
+    return m;
 }

@@ -9,6 +9,7 @@
 #include "game/world/game_time.h"
 #include "game/world/record_ref.h"
 
+class cFixture;
 class cLineup;
 class cMessage;
 class cSaveStream;
@@ -37,6 +38,10 @@ struct ManagerMatch
     bool awayClubHumanManaged = false;
 };
 
+// What a manager's bookkeeping reads of a played fixture: its clubs, their ratings and grounds, the venue
+// and the match record's score and bookings.
+ManagerMatch ManagerMatchOf(const cFixture& fixture);
+
 class cManager : public cPerson
 {
 public:
@@ -63,6 +68,8 @@ public:
     virtual int32_t GetJobSecurityMargin() const { return m_JobSecurity - m_JobSecurityAtReview; }
     virtual void UpdateJobSecurity();
     virtual void OnMatchPlayed(const ManagerMatch& match);
+    // A played fixture of his club.
+    void OnMatchPlayed(const cFixture& fixture) { OnMatchPlayed(ManagerMatchOf(fixture)); }
     virtual int32_t IsUnderThreat() const;
     virtual int32_t IsUnderThreatBy(int32_t n);
     virtual int32_t IsUnderThreatBy5() { return IsUnderThreatBy(5); }
