@@ -10,6 +10,8 @@
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/inbox/message_types.h"
+#include "game/competitions/player_match_stats.h"
+#include "game/people/player.h"
 #include "game/people/user_manager.h"
 #include "game/world/game_core.h"
 #include "game/world/save_record.h"
@@ -466,4 +468,31 @@ void cFixSystem::ReportFixtures(const RecordRef& stageRef) const
                 comps.Log(line);
             }
     }
+}
+
+bool cFixSystem::GetPlayerFacts(const RecordRef& fixtureRef, const RecordRef& playerRef, const RecordRef& club,
+                                PlayerFixtureFacts& out) const
+{
+    out = PlayerFixtureFacts();
+    const cFixture* f = GetFixture(fixtureRef);
+    if (!f) return false;
+    const cMatchRecord& record = f->GetMatchRecord();
+    out.played = f->IsPlayed();
+    out.clubTookPart = club.IsOfKind(kKindClub) && f->HasClub(club.index);
+    if (out.clubTookPart)
+    {
+        const int32_t side = club.index == f->GetHomeIndex() ? 0 : 1;
+        for (int32_t i = 0; i < PlayerFixtureFacts::kSideEntries && i < cMatchRecord::kLineupSize; ++i)
+            out.side[i] = record.GetLineupPlayer(side, i);
+    }
+    int32_t side = 0, index = 0;
+    out.inLineup = playerRef.IsOfKind(kKindPlayer) && record.FindLineupEntry(playerRef, side, index);
+    if (!out.inLineup) return true;
+    out.minutes = record.GetLineupEntry(side, index).minutes;
+    const cPlayer* player = playerRef.GetPlayer();
+    const int32_t position = player ? static_cast<int32_t>(player->GetPosition()) : 0;
+    const cMatchStatsLibrary& library = Game().matchStats;
+    out.goals = static_cast<uint32_t>(record.GetPlayerStat(library, playerRef, 2, position));
+    out.rating = record.GetPlayerRating(library, playerRef, position);
+    return true;
 }

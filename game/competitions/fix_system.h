@@ -100,6 +100,11 @@ public:
     uint32_t GetChecksum() const;
     // Deletes the stage's fixtures and the days left empty.
     int32_t RemoveStageFixtures(const cCompStage& stage);
+    // What a fixture tells of a player and his club: whether it was played, whether the club took part, the
+    // player's line-up entry, goals and rating, and the players of the club's line-up. False without such a
+    // fixture.
+    bool GetPlayerFacts(const RecordRef& fixture, const RecordRef& player, const RecordRef& club,
+                        PlayerFixtureFacts& out) const;
     // Whether the club has an unplayed fixture on the date.
     bool HasClubFixtureOnDate(const RecordRef& club, const cDateTime& date) const;
 
@@ -120,11 +125,6 @@ public:
     }
     // The kick-off of the league's first fixture; 0 without one.
     uint32_t GetFirstLeagueKickOff(const RecordRef& /*league*/) const { return 0; }
-    bool GetPlayerFacts(const RecordRef& /*fixture*/, const RecordRef& /*player*/, const RecordRef& /*club*/,
-                        PlayerFixtureFacts& /*out*/) const
-    {
-        return false;
-    }
     int32_t ListClubFixtures(const RecordRef& /*club*/, const RecordRef& /*competition*/,
                              RecordRefList& /*out*/) const
     {

@@ -13,6 +13,7 @@
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
+#include "game/people/player.h"
 #include "game/people/user_manager.h"
 #include "game/world/game_random.h"
 #include "game/world/kit_colours.h"
@@ -424,5 +425,51 @@ TEST_F(FixtureTest, TheHumanClubIsPaidItsGate)
     // No opponent, or a kind outside 0..5: no crowd.
     EXPECT_EQ(human->ComputeMatchAttendance(RecordRef(), 2, kCrowdLeague, 1.0f, 0, false, true), 0u);
     EXPECT_EQ(human->ComputeMatchAttendance(RecordRef(4, kKindClub), 2, 6, 1.0f, 0, false, true), 0u);
+}
+} // namespace
+
+namespace
+{
+// A player's line-up entry, goals and rating as his own updates read them from a fixture.
+TEST_F(FixtureTest, PlayerFactsComeFromTheMatchRecord)
+{
+    const cClub* club = Core().clubs.Get(3);
+    ASSERT_TRUE(club && club->Personnel().GetSquad().GetLength() >= 2);
+    const RecordRef scorer = club->Personnel().GetSquad().Get(0);
+    const RecordRef benched = club->Personnel().GetSquad().Get(1);
+    cFixture* f = Fixes().AddFixture(0, Day(12), &stage, 3, 4, 0);
+    ASSERT_NE(f, nullptr);
+    cLineupEntry entry;
+    entry.player = scorer.index;
+    entry.minutes = 90;
+    entry.passCompletion = 80;
+    f->GetMatchRecord().SetLineupEntry(0, 0, entry);
+    f->GetMatchRecord().AddGoal(0, scorer.index, 30, false);
+    f->GetMatchRecord().AddGoal(0, scorer.index, 60, false);
+
+    PlayerFixtureFacts facts;
+    const cFixSystem& fixes = Fixes();
+    ASSERT_TRUE(fixes.GetPlayerFacts(f->GetRef(), scorer, club->GetRef(), facts));
+    EXPECT_FALSE(facts.played); // no crowd yet
+    EXPECT_EQ(scorer.GetPlayer()->UpdateSkill20AfterMatch(f->GetRef()), 0);
+    f->GetMatchRecord().SetAttendance(5000);
+    ASSERT_TRUE(fixes.GetPlayerFacts(f->GetRef(), scorer, club->GetRef(), facts));
+    EXPECT_TRUE(facts.played && facts.clubTookPart && facts.inLineup);
+    EXPECT_EQ(facts.minutes, 90u);
+    EXPECT_EQ(facts.goals, 2u);
+    EXPECT_EQ(facts.rating, f->GetMatchRecord().GetPlayerRating(Core().matchStats, scorer,
+                                                                 scorer.GetPlayer()->GetPosition()));
+    EXPECT_EQ(facts.side[0], scorer);
+    EXPECT_EQ(facts.side[1], RecordRef());
+    EXPECT_EQ(scorer.GetPlayer()->UpdateSkill20AfterMatch(f->GetRef()), 1);
+
+    // Out of the line-up; a club that did not play; a fixture that does not exist.
+    ASSERT_TRUE(fixes.GetPlayerFacts(f->GetRef(), benched, club->GetRef(), facts));
+    EXPECT_TRUE(facts.played && !facts.inLineup);
+    EXPECT_EQ(facts.goals, 0u);
+    ASSERT_TRUE(fixes.GetPlayerFacts(f->GetRef(), scorer, RecordRef(9, kKindClub), facts));
+    EXPECT_FALSE(facts.clubTookPart);
+    EXPECT_EQ(facts.side[0], RecordRef());
+    EXPECT_FALSE(fixes.GetPlayerFacts(RecordRef(4000, kKindFixture), scorer, club->GetRef(), facts));
 }
 } // namespace
