@@ -314,11 +314,15 @@ int32_t CrowdKindOf(const cFixture& f)
     return comp && comp->GetRef().kind == kKindCup ? kCrowdCup : kCrowdLeague;
 }
 
-cManager* ManagerOf(const cClub* club)
+RecordRef ManagerRefOf(const cClub* club)
 {
-    if (!club) return nullptr;
-    const RecordRef ref = club->Personnel().GetManagerRef();
-    return ref.IsOfKind(kKindComputerManager) || ref.IsOfKind(kKindUser) ? ref.GetManager() : nullptr;
+    return club ? club->Personnel().GetManagerRef() : RecordRef();
+}
+
+void TellManager(const RecordRef& ref, const cFixture& fixture)
+{
+    if (!ref.IsOfKind(kKindComputerManager) && !ref.IsOfKind(kKindUser)) return;
+    if (cManager* manager = ref.GetManager()) manager->OnMatchPlayed(fixture);
 }
 } // namespace
 
@@ -333,19 +337,25 @@ int32_t cFixture::GetHeldBackSide() const
     return home ? 1 : 2;
 }
 
-int32_t cFixture::Play()
+int32_t cFixture::Play(bool userMatch)
 {
     cHAM* ham = g_GameCore ? g_GameCore->GetHAM() : nullptr;
     // The quick simulator answers 4 (not playable) for every match until it is built.
     if (!ham || ham->SetUp(this) == 4) return 0;
     ham->Play();
+    // A background match tells the managers in post before the clubs' after-match steps; the human
+    // manager's own fixture those in post after them.
+    RecordRef homeManager = ManagerRefOf(GetHomeClub());
+    RecordRef awayManager = ManagerRefOf(GetAwayClub());
     UpdateParticipants();
     if (!m_friendly && m_stage) m_stage->ThisYear().EnterResult(m_stage, *this);
-    // Read after the updates: a result may have cost a manager his post.
-    cManager* homeManager = ManagerOf(GetHomeClub());
-    cManager* awayManager = ManagerOf(GetAwayClub());
-    if (homeManager) homeManager->OnMatchPlayed(*this);
-    if (awayManager) awayManager->OnMatchPlayed(*this);
+    if (userMatch)
+    {
+        homeManager = ManagerRefOf(GetHomeClub());
+        awayManager = ManagerRefOf(GetAwayClub());
+    }
+    TellManager(homeManager, *this);
+    TellManager(awayManager, *this);
     return 1;
 }
 

@@ -120,9 +120,9 @@ public:
     // --- Playing
     // Plays the match through the quick simulator and hands the result on. 1, or 0 when the simulator
     // refuses the match (the fixture stays unplayed).
-    int32_t Play();
+    int32_t Play() { return Play(false); }
     // The human manager's own fixture when he does not watch it: the same steps.
-    int32_t PlayUserMatch() { return Play(); }
+    int32_t PlayUserMatch() { return Play(true); }
     // The players who took part and both clubs take their after-match steps.
     void UpdateParticipants();
     // The home club's crowd at the venue (with its season-ticket holders for a domestic league match), stored
@@ -132,6 +132,8 @@ public:
     int32_t CountGoals(int32_t side) const { return m_record.GetScore(side == 1 ? 0 : 1); }
 
 private:
+    int32_t Play(bool userMatch);
+
     cMatchRecord m_record;
     cCompStage* m_stage = nullptr;
     uint32_t m_stageIndex = 0;
