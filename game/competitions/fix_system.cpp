@@ -321,6 +321,7 @@ int32_t cFixtureDay::PlayFixtures()
     const cClub* human = HumanClub();
     cFixture* own = human ? FindClubFixture(human->GetRef(), RecordRef(), false) : nullptr;
     const RecordRef ownComp = own ? CompOf(*own) : RecordRef();
+    const uint32_t ownNumber = own ? own->GetNumber() : 0;
 
     // By number: playing may schedule or move fixtures, and the list must not be walked while it changes.
     std::vector<uint32_t> numbers;
@@ -332,7 +333,9 @@ int32_t cFixtureDay::PlayFixtures()
             f && f->GetDayMinutes() == m_minutes && !f->IsPlayed())
             f->Play();
 
-    if (own && system.GetFixture(own->GetRef()) == own)
+    // Playing may have moved or dropped his fixture: look it up again by its number.
+    own = own ? system.GetFixture(RecordRef(ownNumber, kKindFixture)) : nullptr;
+    if (own && own->GetDayMinutes() == m_minutes)
     {
         const cCompStage* stage = own->GetStage();
         if (cClub* home = own->GetHomeClub())
