@@ -67,7 +67,7 @@ int32_t cGameCore::Step(int32_t minutes, int32_t dayArg)
 
     if (request == kRequestPlayFixtures)
     {
-        compSystem.GetFixSystem().PlayRemainingFixtures();
+        compSystem.GetFixSystem().PlayRemainingFixtures(clock.GetDate());
         m_request.store(kRequestNone, std::memory_order_relaxed);
         Release();
         return 0;
