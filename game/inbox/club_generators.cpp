@@ -2,6 +2,7 @@
 // boards and managers.
 
 #include "game/clubs/club.h"
+#include "game/clubs/sponsor_contract.h"
 #include "game/inbox/message_generator_rows.h"
 #include "game/people/manager.h"
 #include "game/people/person.h"
@@ -105,16 +106,18 @@ int32_t RunClubArg(GeneratorCall& call)
     }
 }
 
-// Sponsor payments book the sponsor's share before the message is decided; the contract list keeps no
-// sponsor contract yet, so nothing is booked and they refuse.
+// 738: the sponsor's renewed deal, told in its yearly instalments. The other sponsor payments book the
+// sponsor's share before the message is decided; no sponsor offers them yet, so they refuse.
 int32_t RunSponsor(GeneratorCall& call)
 {
-    if (call.type == 738)
-    {
-        RecordRef sponsor;
-        if (!TakeRef(call, 0, kKindSponsorRef, sponsor)) return 1;
-    }
-    return 1;
+    if (call.type != 738) return 1;
+    RecordRef sponsor;
+    if (!TakeRef(call, 0, kKindSponsorRef, sponsor)) return 1;
+    const auto* deal = dynamic_cast<const cSponsorContract*>(Game().contracts.FindByRef(sponsor));
+    if (!deal || deal->years == 0) return 1;
+    call.params.number1 = deal->years;
+    call.params.money = deal->amount / deal->years;
+    return Choose(call, Run(738, 3), Draw());
 }
 
 // --- Staff
