@@ -149,11 +149,12 @@ TEST_F(CentresTest, AStadiumUpgradeNeedsEightyPercentCrowds)
         stadium.SetSize(static_cast<int32_t>(crowd / c.share));
         ASSERT_EQ(stadium.StartUpgrade(target, Now()), 1);
         const int32_t refusals = CountMessages(Core(), 869);
+        const int32_t approvals = CountMessages(Core(), 866);
         stadium.DailyUpdate(Now() + kDay);
         EXPECT_EQ(stadium.IsUnderConstruction(), c.approved) << c.share;
         EXPECT_EQ(stadium.IsApproved(), c.approved) << c.share;
-        // Message 869 has no generator yet, so no refusal reaches the inbox either way.
-        EXPECT_EQ(CountMessages(Core(), 869), refusals);
+        EXPECT_EQ(CountMessages(Core(), 869), refusals + (c.approved ? 0 : 1)) << c.share;
+        EXPECT_EQ(CountMessages(Core(), 866), approvals + (c.approved ? 1 : 0)) << c.share;
         stadium.CancelUpgrade();
     }
 }
