@@ -9,6 +9,7 @@
 class cCompStage;
 class cFixture;
 class cLineup;
+class cUserContract;
 struct ClubStaffFacts;
 class cRecordReader;
 class cRecordWriter;
@@ -148,6 +149,8 @@ public:
     void StartManagerProtection();
     uint8_t GetPositionCount(int32_t category) const { return m_PositionCounts[category]; }
     uint8_t GetFacilityType(int32_t category) const { return m_FacilityTypes[category]; }
+    // The human manager's centres hand their types back when he leaves.
+    void SetFacilityType(int32_t category, uint8_t type) { m_FacilityTypes[category] = type; }
 
     // The yearly transfer tallies the clubs table recomputes.
     uint16_t GetPlayersSold() const { return m_PlayersSold; }
@@ -289,6 +292,11 @@ public:
     // budget band stays and no squad notice has been given (date 0).
     int32_t GetFinancialStatus() const { return 0; }
     void RefreshBudgetBand() {}
+    // Not built yet: the money ratings that price a manager. Every club offers a manager the new-game
+    // contract's 100,000 a year, and its standard offer is three years at that wage.
+    int32_t GetManagerWageOffer() const { return kStandardManagerWage; }
+    void MakeContractOffer(cUserContract& out, const RecordRef& manager) const;
+    static constexpr int32_t kStandardManagerWage = 100000;
     uint32_t GetSquadNoticeDate() const { return 0; }
     // The club pays (or, for income categories, receives) an amount through ClubTransaction.
     void BookTransaction(const RecordRef& to, int32_t amount, int32_t category);
