@@ -73,6 +73,7 @@ public:
     // "TEXTURES\BADGES\cb%d.png" with the club index; the text is cut to the buffer.
     void GetBadgePath(char* buffer, size_t size) const;
     uint16_t GetBadgeCell() const { return m_BadgeCell; }
+    void SetBadgeCell(uint16_t cell) { m_BadgeCell = cell; }
     uint16_t GetKitTexture() const { return m_KitTexture; }
     uint16_t GetColourSchemeIndex() const;
     const char* GetColourSchemeName() const;

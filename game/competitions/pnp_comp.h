@@ -120,6 +120,8 @@ public:
     // Names in the game language (Dutch shows the Italian ones).
     const char* GetName() const;
     const char* GetLongName() const;
+    // The trophy picture: by the European number, the kind of cup, or a league's division.
+    const char* GetTrophyTexture() const;
 
     // Classes and tests.
     bool IsDomesticCup() const { return IsCup() && !IsEuropean() && !IsLeagueCupNumber(GetNumber()); }

@@ -221,7 +221,7 @@ void cUserManager::TrackTransferWindow()
     cProgressor& progressor = Game().progressor;
     const int32_t status = Game().transfers.GetWindowStatus(*club, 1);
     const auto recordEvent = [&](int32_t type, int32_t amount)
-    { progressor.RecordEvent(nullptr, type, 1, owner, 0, amount, RecordRef(), RecordRef()); };
+    { progressor.RecordEvent(type, 1, owner, 0, amount, RecordRef(), RecordRef()); };
     const bool changed = status != m_LastWindowStatus;
     switch (status)
     {

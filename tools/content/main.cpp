@@ -14,6 +14,7 @@
 //   tolvane-content tactics <source> <output.BIN>
 //   tolvane-content scripts <scripts folder> <asset root>   (every language's SCRIPTS/<Language>/*)
 //   tolvane-content font [--font-dir DIR] <source> <output folder>
+//   tolvane-content progressor <progressor.txt> <asset root>   (every language's PROGRESSOR.*)
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
 #include "tools/content/characteristics_writer.h"
@@ -24,6 +25,7 @@
 #include "tools/content/scripts_writer.h"
 #include "tools/content/managers_writer.h"
 #include "tools/content/messages_writer.h"
+#include "tools/content/progressor_writer.h"
 #include "tools/content/r2_text.h"
 #include "tools/content/string_table_writer.h"
 #include "tools/content/tactics_writer.h"
@@ -53,7 +55,8 @@ const char kUsage[] =
     "  tolvane-content messages <messages.txt> <texts folder> <asset root>\n"
     "  tolvane-content tactics <source> <output.BIN>\n"
     "  tolvane-content scripts <scripts folder> <asset root>\n"
-    "  tolvane-content font [--font-dir DIR] <source> <output folder>\n";
+    "  tolvane-content font [--font-dir DIR] <source> <output folder>\n"
+    "  tolvane-content progressor <progressor.txt> <asset root>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -264,6 +267,7 @@ int main(int argc, char** argv)
             return content::CompileScripts(args[0], args[1]) > 0 ? 0 : 1;
         }
         if (command == "font") return content::RunFontCommand(args);
+        if (command == "progressor") return content::RunProgressorCommand(args);
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)
