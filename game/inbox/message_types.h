@@ -9,6 +9,19 @@ enum eMessageType : int32_t
     // --- Clubs
     kMsgTelevisedMatchFee = 662,
     kMsgSummerDealOffer = 821,
+    // The club board: its expectation for the season (by state 1..9) and the manager post.
+    kMsgBoardExpectsTitle = 925,
+    kMsgBoardExpectsTitleChallenge = 928,
+    kMsgBoardExpectsTopPlaces = 931,
+    kMsgBoardExpectsUpperHalf = 934,
+    kMsgBoardExpectsMidTable = 937,
+    kMsgBoardExpectsSurvival = 940,
+    kMsgBoardExpectsPromotion = 943,
+    kMsgBoardExpectsPromotionChallenge = 946,
+    kMsgBoardExpectsUpperTable = 949,
+    kMsgBoardAcceptsApplication = 28,
+    kMsgBoardRefusesApplication = 31,
+    kMsgBoardJobOfferToManager = 34,
 
     // --- People: computer managers and their boards
     kMsgManagerBookings = 189,

@@ -133,7 +133,7 @@ int32_t cUserManager::DailyUpdate(const cGameDay& today, int32_t /*mode*/)
     {
         if (m_BoardReviewCountdown == 0)
         {
-            // Not built yet: the board's review of what it expects of the season (the clubs' boards).
+            club->ReviewBoardExpectation(true);
             m_BoardReviewCountdown = -1;
         }
         else if (m_BoardReviewCountdown > 0)
