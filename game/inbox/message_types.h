@@ -147,6 +147,21 @@ enum eMessageType : int32_t
     kMsgUserSackedPhysioChairman = 631,
     kMsgUserSackedCoachChairman = 634,
 
+    // --- Competitions: the awards of a season and of a cup final
+    kMsgCupFinalWon = 61,
+    kMsgBoardEuropeanCupWon = 593,
+    kMsgBoardEuropeanCupPrize = 759,
+    kMsgPlayerEuropeanCupWon = 1733,
+    kMsgBoardEuropeanLeagueWon = 599,
+    kMsgBoardEuropeanLeaguePrize = 756,
+    kMsgPlayerEuropeanLeagueWon = 1736,
+    kMsgBoardDomesticCupPrize = 744,
+    kMsgBoardLeagueCupPrize = 747,
+    kMsgPlayerCupWon = 1730,
+    kMsgBoardLeagueTitle = 741,
+    kMsgPlayerLeagueTitle = 1727,
+    kMsgBoardChampions = 557,
+
     // --- The inbox itself
     // Posted by the daily pass on 22 December, about the game's own notices.
     kMsgSeasonGreetings = 1745,
