@@ -193,7 +193,8 @@ int32_t cGameCore::RunStage(int32_t stage, int32_t dayArg)
     switch (stage)
     {
     case kStageProgressor:
-        return progressor.DailyUpdate();
+        // Its items age by whole days, however the steps cut them.
+        return clock.HasFlags(cGameClock::kNewDay) ? progressor.DailyUpdate() : 0;
     case kStageEmotions:
         return emotions.DailyUpdate(clock);
     case kStageLoans:

@@ -280,3 +280,23 @@ TEST_F(BoardTest, TheHumanManagersApplicationAndTheAnswerToTheOffer)
     EXPECT_TRUE(club.Personnel().IsFormerManagerOrDeparture(user.GetRef()));
 }
 } // namespace
+
+namespace
+{
+TEST_F(BoardTest, TheChairmanIsNamedFromTheClubAndTheGame)
+{
+    const cClub& club = *clubs[0];
+    char name[64], shortName[64], cut[6];
+    club.GetChairmanName(name, sizeof name);
+    club.GetChairmanShortName(shortName, sizeof shortName);
+    const std::string first = club.GetChairmanFirstName();
+    const std::string surname = club.GetChairmanSurname();
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(surname.empty());
+    EXPECT_EQ(std::string(name), first + " " + surname);
+    EXPECT_EQ(std::string(shortName), first.substr(0, 1) + " " + surname);
+    EXPECT_EQ(club.GetChairmanFirstNameId(), club.GetChairmanFirstNameId()) << "the same every time";
+    club.GetChairmanName(cut, sizeof cut);
+    EXPECT_EQ(std::string(cut), std::string(name).substr(0, sizeof cut - 1));
+}
+} // namespace
