@@ -123,8 +123,8 @@ int32_t cClub::GetPositionConcern() const
     if (!stage || target == 0) return -1;
     const cCompTable& table = stage->GetDisplayTable();
     const int32_t p = table.FindClubPosition(m_Ref) > 0 ? table.FindClubPosition(m_Ref) : -1;
-    const int32_t n = stage->GetTeamAmount() != 0 ? static_cast<int32_t>(stage->GetTeamAmount())
-                                                  : table.GetRowCount();
+    const int32_t n =
+        stage->GetTeamAmount() != 0 ? static_cast<int32_t>(stage->GetTeamAmount()) : table.GetRowCount();
     if (p == static_cast<int32_t>(target)) return 50;
     if (n <= 0) return -1;
     const float fn = static_cast<float>(n);
@@ -222,7 +222,8 @@ void cClub::AppointManagerIfDue(uint32_t now)
     if (const cClub* own = user->GetClubRef().GetClub())
     {
         // The offer's key is this club.
-        game.informer.Post(InformerPost{kMsgBoardJobOfferToManager, BoardOf(*own), MessageArgs{m_Ref}, m_Ref, -1});
+        game.informer.Post(
+            InformerPost{kMsgBoardJobOfferToManager, BoardOf(*own), MessageArgs{m_Ref}, m_Ref, -1});
     }
     else if (const RecordRef* application = user->FindApplication(m_Ref);
              application && !(application->ToWord() & cUserManager::kApplicationOffered))
@@ -279,7 +280,8 @@ const char* cClub::GetChairmanFirstName() const
 
 const char* cClub::GetChairmanSurname() const
 {
-    const uint32_t id = g_GameCore ? g_GameCore->nameGenerator.PickSurname(ChairmanSeed(*this), m_Country) : 0;
+    const uint32_t id =
+        g_GameCore ? g_GameCore->nameGenerator.PickSurname(ChairmanSeed(*this), m_Country) : 0;
     return GetDataText(static_cast<int32_t>(id));
 }
 
@@ -291,5 +293,6 @@ void cClub::GetChairmanName(char* buffer, size_t size) const
 void cClub::GetChairmanShortName(char* buffer, size_t size) const
 {
     const char* first = GetChairmanFirstName();
-    if (buffer && size) std::snprintf(buffer, size, "%c %s", first && *first ? *first : ' ', GetChairmanSurname());
+    if (buffer && size)
+        std::snprintf(buffer, size, "%c %s", first && *first ? *first : ' ', GetChairmanSurname());
 }

@@ -95,7 +95,8 @@ void cPnPComp::StageAwards(const cCompStage& stage)
         {
             const bool league = number == kEuropeanLeague;
             inbox.PostMessage(league ? kMsgBoardEuropeanLeagueWon : kMsgBoardEuropeanCupWon, BoardOf(winner));
-            inbox.PostMessage(league ? kMsgBoardEuropeanLeaguePrize : kMsgBoardEuropeanCupPrize, BoardOf(winner));
+            inbox.PostMessage(league ? kMsgBoardEuropeanLeaguePrize : kMsgBoardEuropeanCupPrize,
+                              BoardOf(winner));
             inbox.PostMessage(league ? kMsgPlayerEuropeanLeagueWon : kMsgPlayerEuropeanCupWon, player);
             game.progressor.RecordEvent(kEuropeanCupEvent, 1, m_Ref, 0, 0);
             ClubTransaction(winner, m_Ref, league ? kEuropeanLeaguePrize : kEuropeanCupPrize, kPrizeCategory);

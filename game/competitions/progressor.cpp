@@ -62,8 +62,9 @@ uint32_t CategoryOfKind(uint16_t kind)
 
 void SkillPicture(uint32_t skillType, char* path, size_t pathSize)
 {
-    const cCharSkillType* type =
-        skillType != 0 && g_CharSkillTypes ? g_CharSkillTypes->GetType(static_cast<int32_t>(skillType)) : nullptr;
+    const cCharSkillType* type = skillType != 0 && g_CharSkillTypes
+                                     ? g_CharSkillTypes->GetType(static_cast<int32_t>(skillType))
+                                     : nullptr;
     if (!type)
     {
         Copy(path, pathSize, kNoSkillPicture);
@@ -152,7 +153,8 @@ const char* GetIconTexture(const RecordRef& ref, char* text, size_t textSize, ch
         if (!player) break;
         Copy(text, textSize, player->FormatFullName().c_str());
         const int32_t injury = player->Injury().GetType();
-        SkillPicture(injury != 0 ? static_cast<uint32_t>(GetInjuryType(injury).physioSkill) : 0, path, pathSize);
+        SkillPicture(injury != 0 ? static_cast<uint32_t>(GetInjuryType(injury).physioSkill) : 0, path,
+                     pathSize);
         break;
     }
     case kKindPlayer:
@@ -229,9 +231,9 @@ const char* GetIconTexture(const RecordRef& ref, char* text, size_t textSize, ch
     case kKindCoachCourse:
         if (const cTrainingSlot* course = ref.GetCoachCourse())
         {
-            const cCharSkillType* type = g_CharSkillTypes ? g_CharSkillTypes->GetType(
-                                                                static_cast<int32_t>(course->GetSkillType()))
-                                                          : nullptr;
+            const cCharSkillType* type =
+                g_CharSkillTypes ? g_CharSkillTypes->GetType(static_cast<int32_t>(course->GetSkillType()))
+                                 : nullptr;
             if (type) Copy(text, textSize, type->GetName());
             SkillPicture(course->GetSkillType(), path, pathSize);
         }
@@ -362,8 +364,8 @@ RecordRef cProgressor::CreateItem(int32_t type, uint32_t category, const RecordR
     const auto fill = [](const RecordRef& ref, cProgressorItem::Picture& picture)
     {
         picture = {};
-        GetIconTexture(ref, picture.text, sizeof picture.text, picture.path, sizeof picture.path, &picture.kind,
-                       picture.rect);
+        GetIconTexture(ref, picture.text, sizeof picture.text, picture.path, sizeof picture.path,
+                       &picture.kind, picture.rect);
     };
     if (owner.IsSet()) fill(owner, item.ownerPicture);
     if (subject.IsSet()) fill(subject, item.subjectPicture);

@@ -139,8 +139,8 @@ public:
 
     // Records an event (see the merge rules of the types): the item's reference, or the empty reference when
     // the type is not one of the loaded types or no slot is free.
-    RecordRef RecordEvent(int32_t type, int32_t category, const RecordRef& owner, int32_t value, int32_t amount,
-                          const RecordRef& subject = {}, const RecordRef& extra = {});
+    RecordRef RecordEvent(int32_t type, int32_t category, const RecordRef& owner, int32_t value,
+                          int32_t amount, const RecordRef& subject = {}, const RecordRef& extra = {});
 
     // Stage 1 of the game step: finished items go, the others take their day. 0.
     int32_t DailyUpdate();
@@ -167,8 +167,8 @@ public:
     int32_t RemoveReferencesTo(const RecordRef& ref);
 
     int32_t SaveChunk(cSaveStream& stream);
-    // 9 for a chunk without records; 4 for a slot that is taken or out of range; 18 for a bad chunk or an item
-    // of a type the loaded types do not hold.
+    // 9 for a chunk without records; 4 for a slot that is taken or out of range; 18 for a bad chunk or an
+    // item of a type the loaded types do not hold.
     int32_t LoadChunk(cSaveStream& stream);
 
     int32_t GetTypeCount() const { return static_cast<int32_t>(m_Types.size()); }
@@ -185,8 +185,8 @@ public:
     void ClearEventLog() { m_EventLog.clear(); }
 
 private:
-    RecordRef CreateItem(int32_t type, uint32_t category, const RecordRef& owner, int32_t value, int32_t amount,
-                         const RecordRef& subject, const RecordRef& extra);
+    RecordRef CreateItem(int32_t type, uint32_t category, const RecordRef& owner, int32_t value,
+                         int32_t amount, const RecordRef& subject, const RecordRef& extra);
     void ItemDailyUpdate(cProgressorItem& item);
     bool PassesFilter(const cProgressorItem& item, int32_t filter) const;
 

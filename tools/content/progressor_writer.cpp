@@ -96,9 +96,9 @@ std::vector<ProgressorTypeSource> ParseProgressorText(const std::string& text, c
             const size_t bar = texts.find(" | ");
             ProgressorTypeSource& type = out.back();
             if (type.texts.count(language)) throw std::runtime_error(language + " is given twice");
-            type.texts[language] = bar == std::string::npos
-                                       ? std::make_pair(texts, std::string())
-                                       : std::make_pair(Trim(texts.substr(0, bar)), Trim(texts.substr(bar + 3)));
+            type.texts[language] = bar == std::string::npos ? std::make_pair(texts, std::string())
+                                                            : std::make_pair(Trim(texts.substr(0, bar)),
+                                                                             Trim(texts.substr(bar + 3)));
         }
         catch (const std::runtime_error& e)
         {
@@ -123,8 +123,8 @@ std::vector<uint8_t> PackProgressorRecord(const ProgressorTypeSource& type, uint
     return record;
 }
 
-ProgressorFiles BuildProgressorFiles(const std::vector<ProgressorTypeSource>& types, const std::string& language,
-                                     eCodepage codepage)
+ProgressorFiles BuildProgressorFiles(const std::vector<ProgressorTypeSource>& types,
+                                     const std::string& language, eCodepage codepage)
 {
     ProgressorFiles files;
     std::vector<std::string> texts = {""};

@@ -50,8 +50,8 @@ std::vector<uint8_t> PackProgressorRecord(const ProgressorTypeSource& type, uint
                                           uint16_t secondText);
 
 // The files of one language (its texts encoded to the code page); text index 0 is the empty text.
-ProgressorFiles BuildProgressorFiles(const std::vector<ProgressorTypeSource>& types, const std::string& language,
-                                     eCodepage codepage);
+ProgressorFiles BuildProgressorFiles(const std::vector<ProgressorTypeSource>& types,
+                                     const std::string& language, eCodepage codepage);
 
 // tolvane-content progressor <progressor.txt> <asset root>: every language's files into
 // <asset root>/ASSETS/<Language>. 0, or throws std::runtime_error.

@@ -61,7 +61,8 @@ protected:
         std::vector<InformerPost> posts;
         const std::vector<InformerPost>& log = Core().informer.GetPostLog();
         const int64_t fresh = Core().informer.GetPostCount() - mark;
-        for (size_t i = log.size() - static_cast<size_t>(std::min<int64_t>(fresh, log.size())); i < log.size(); ++i)
+        for (size_t i = log.size() - static_cast<size_t>(std::min<int64_t>(fresh, log.size()));
+             i < log.size(); ++i)
             posts.push_back(log[i]);
         mark = Core().informer.GetPostCount();
         return posts;
@@ -173,15 +174,18 @@ TEST_F(BoardTest, AcceptingAManagerByTheGapToTheClubsRating)
         int32_t gap;
         int32_t highestDraw; // -1 never, 5 always
     };
-    for (const Band band : {Band{-10, 5}, Band{0, 5}, Band{-11, 3}, Band{-20, 3}, Band{-21, 2}, Band{-30, 2},
-                            Band{-31, 1}, Band{-50, 1}, Band{-55, 1}, Band{-60, 1}, Band{-61, -1}, Band{-90, -1}})
+    for (const Band band :
+         {Band{-10, 5}, Band{0, 5}, Band{-11, 3}, Band{-20, 3}, Band{-21, 2}, Band{-30, 2}, Band{-31, 1},
+          Band{-50, 1}, Band{-55, 1}, Band{-60, 1}, Band{-61, -1}, Band{-90, -1}})
         for (uint32_t seed : {7u, 1234u, 99999u, 424242u, 31337u})
         {
             SetRandomSeed(seed);
-            const bool expected = band.highestDraw == 5 || (band.highestDraw >= 0 &&
-                                                            NextRandom() % 5 <= static_cast<uint32_t>(band.highestDraw));
+            const bool expected =
+                band.highestDraw == 5 ||
+                (band.highestDraw >= 0 && NextRandom() % 5 <= static_cast<uint32_t>(band.highestDraw));
             SetRandomSeed(seed);
-            EXPECT_EQ(club.AcceptsManager(manager->GetRef(), v - band.gap), expected) << band.gap << " " << seed;
+            EXPECT_EQ(club.AcceptsManager(manager->GetRef(), v - band.gap), expected)
+                << band.gap << " " << seed;
         }
 }
 

@@ -25,10 +25,7 @@ protected:
             if (p.GetClubRef().IsSet()) players.push_back(p.GetRef());
         ASSERT_GE(players.size(), 30u);
     }
-    void SetDate(int year, int month, int day)
-    {
-        Core().clock.Start(cDateTime(year, month, day));
-    }
+    void SetDate(int year, int month, int day) { Core().clock.Start(cDateTime(year, month, day)); }
     int32_t Used(int32_t list) const
     {
         int32_t used = 0;
@@ -57,7 +54,8 @@ TEST_F(AwardsTest, TheHistoryTakesWinnersWithTheirNamesAndClubs)
     }
 
     // Pairs without a list and an empty subject write nothing, and still answer 1.
-    for (const auto& [type, window] : std::vector<std::pair<int32_t, int32_t>>{{8, 1}, {7, 2}, {4, 0}, {9, 2}})
+    for (const auto& [type, window] :
+         std::vector<std::pair<int32_t, int32_t>>{{8, 1}, {7, 2}, {4, 0}, {9, 2}})
         EXPECT_EQ(league->RecordStatEntry(type, window, players[1], 1), 1);
     EXPECT_EQ(league->RecordStatEntry(5, 2, RecordRef(), 1), 1);
     for (int32_t list = 0; list < cPnPComp::kStatListCount; ++list)

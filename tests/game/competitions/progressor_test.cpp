@@ -245,8 +245,8 @@ TEST_F(ProgressorTest, SavedItemsComeBackAndABadTypeFailsTheLoad)
         EXPECT_EQ(loaded->amount, item.amount);
         EXPECT_EQ(loaded->subject, item.subject);
         EXPECT_STREQ(loaded->ownerPicture.text, item.ownerPicture.text);
-        EXPECT_EQ(std::memcmp(loaded->ownerPicture.rect, item.ownerPicture.rect, sizeof item.ownerPicture.rect),
-                  0);
+        EXPECT_EQ(
+            std::memcmp(loaded->ownerPicture.rect, item.ownerPicture.rect, sizeof item.ownerPicture.rect), 0);
     }
 
     // Saved under more types than the game now holds: the load is refused.
