@@ -75,6 +75,7 @@ public:
     // "TEXTURES\BADGES\cb%d.png" with the club index; the text is cut to the buffer.
     void GetBadgePath(char* buffer, size_t size) const;
     uint16_t GetBadgeCell() const { return m_BadgeCell; }
+    void SetBadgeCell(uint16_t cell) { m_BadgeCell = cell; }
     uint16_t GetKitTexture() const { return m_KitTexture; }
     uint16_t GetColourSchemeIndex() const;
     const char* GetColourSchemeName() const;
@@ -300,9 +301,48 @@ public:
     uint32_t GetSquadNoticeDate() const { return 0; }
     // The club pays (or, for income categories, receives) an amount through ClubTransaction.
     void BookTransaction(const RecordRef& to, int32_t amount, int32_t category);
-    // Not built yet: the club board. The chairman's first-name id and the board's budget band for its face;
-    // false, as no board has them.
+    // Not built yet: the board's budget band (the clubs' money ratings), which its face needs beside the
+    // chairman's first-name id; false, as no board has it.
     bool GetBoardFaceFacts(uint32_t& /*chairmanFirstName*/, uint32_t& /*budgetBand*/) const { return false; }
+
+    // --- The board (board.cpp): its expectation, its concerns and the manager post. The board is addressed
+    // as {club index, 13}.
+    // The expectation state 0..9 from the club's rating rank in its league's running stage (5 when the stage's
+    // table does not hold the club); with post set, the board's message of that state.
+    int32_t ReviewBoardExpectation(bool post);
+    // 0..100 for the human manager's club (from his transfer funds, by tier), else -1.
+    int32_t GetFinanceConcern() const;
+    // 0..100 for the human manager's club with a league, a running league stage and a board target (50 on
+    // target), else -1.
+    int32_t GetPositionConcern() const;
+    // The human manager's club only (else 0): messages 1040 and 10 when a concern is above 90 and the inbox
+    // does not hold them yet. 1.
+    int32_t CheckEndOfSeasonWarnings();
+    // The standings' score of the board, 1..100.
+    int32_t GetBoardOpinion() const;
+    // Whether the board takes the manager, by his rating against the club's (the human manager also by the
+    // protection period); draws from the game generator.
+    bool AcceptsManager(const RecordRef& manager, int32_t clubRating);
+    // The human manager when he applied and is accepted, else the best free computer manager the board would
+    // take; empty for none.
+    RecordRef FindManagerCandidate();
+    // An empty manager post is filled (a computer manager) or offered (the human manager) once the manager
+    // has been gone seven days.
+    void AppointManagerIfDue(uint32_t now);
+    // The new day's look at the post: a computer club's manager under threat is dismissed; an empty post
+    // without a pending offer is filled when due.
+    void ReviewManagerPost(uint32_t now);
+    // The human manager's answer to the job offer; a refusal puts him among the departures.
+    void ResolveManagerOffer(const RecordRef& manager, bool accepted);
+    // False while a job offer is pending; else the human manager applies here. True.
+    bool ApplyForManagerJob();
+    // The chairman's names: picks of the name generator for the club's country.
+    uint32_t GetChairmanFirstNameId() const;
+    const char* GetChairmanFirstName() const;
+    const char* GetChairmanSurname() const;
+    // "First Surname" and "F Surname", cut to the buffer.
+    void GetChairmanName(char* buffer, size_t size) const;
+    void GetChairmanShortName(char* buffer, size_t size) const;
 
 private:
     // The save record's own fields for both directions (IO: cRecordLoad or cRecordSave); the personnel part

@@ -120,6 +120,8 @@ public:
     // Names in the game language (Dutch shows the Italian ones).
     const char* GetName() const;
     const char* GetLongName() const;
+    // The trophy picture: by the European number, the kind of cup, or a league's division.
+    const char* GetTrophyTexture() const;
 
     // Classes and tests.
     bool IsDomesticCup() const { return IsCup() && !IsEuropean() && !IsLeagueCupNumber(GetNumber()); }
@@ -136,6 +138,14 @@ public:
     // Window 1 zeroes the month list of type 4, 5 or 6; window 2 the season list of type 4, 5, 6 or 8. 1 for
     // a type with lists, else 0.
     int32_t ClearStatList(int32_t type, int32_t window);
+    // A winner into the list of the type (4 players, 5 young players, 6 managers, 8 scorers) and window (1 the
+    // month, 2 the season): the first free entry takes him with his club and names. Nothing is written into a
+    // full list, for a pair without a list, for an empty subject, or into an empty list in July. 1.
+    int32_t RecordStatEntry(int32_t type, int32_t window, const RecordRef& subject, uint32_t value);
+
+    // --- Awards (pnp_comp_awards.cpp)
+    // A league season or a cup final of this definition ends: the winners' messages, prizes and honours.
+    void StageAwards(const cCompStage& stage);
 
     // --- Season events of the stages
     // A stage starts: the season runs and the season's status bits (4-7) are cleared. 1.

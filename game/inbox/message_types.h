@@ -15,6 +15,19 @@ enum eMessageType : int32_t
     // --- Clubs
     kMsgTelevisedMatchFee = 662,
     kMsgSummerDealOffer = 821,
+    // The club board: its expectation for the season (by state 1..9) and the manager post.
+    kMsgBoardExpectsTitle = 925,
+    kMsgBoardExpectsTitleChallenge = 928,
+    kMsgBoardExpectsTopPlaces = 931,
+    kMsgBoardExpectsUpperHalf = 934,
+    kMsgBoardExpectsMidTable = 937,
+    kMsgBoardExpectsSurvival = 940,
+    kMsgBoardExpectsPromotion = 943,
+    kMsgBoardExpectsPromotionChallenge = 946,
+    kMsgBoardExpectsUpperTable = 949,
+    kMsgBoardAcceptsApplication = 28,
+    kMsgBoardRefusesApplication = 31,
+    kMsgBoardJobOfferToManager = 34,
 
     // --- People: computer managers and their boards
     kMsgManagerBookings = 189,
@@ -139,6 +152,21 @@ enum eMessageType : int32_t
     kMsgUserSackedScoutChairman = 625,
     kMsgUserSackedPhysioChairman = 631,
     kMsgUserSackedCoachChairman = 634,
+
+    // --- Competitions: the awards of a season and of a cup final
+    kMsgCupFinalWon = 61,
+    kMsgBoardEuropeanCupWon = 593,
+    kMsgBoardEuropeanCupPrize = 759,
+    kMsgPlayerEuropeanCupWon = 1733,
+    kMsgBoardEuropeanLeagueWon = 599,
+    kMsgBoardEuropeanLeaguePrize = 756,
+    kMsgPlayerEuropeanLeagueWon = 1736,
+    kMsgBoardDomesticCupPrize = 744,
+    kMsgBoardLeagueCupPrize = 747,
+    kMsgPlayerCupWon = 1730,
+    kMsgBoardLeagueTitle = 741,
+    kMsgPlayerLeagueTitle = 1727,
+    kMsgBoardChampions = 557,
 
     // --- The inbox itself
     // Posted by the daily pass on 22 December, about the game's own notices.

@@ -187,7 +187,7 @@ int32_t cCoach::DailyUpdate(const cGameDay& today, int32_t /*mode*/)
     if (const int32_t training = DailyTraining(); training != 0) return training;
     CheckPhysioRelations(today);
     if (GetRating() > oldRating)
-        Game().progressor.RecordEvent(nullptr, kEventRatingGain, kCategory, GetRef(), 0,
+        Game().progressor.RecordEvent(kEventRatingGain, kCategory, GetRef(), 0,
                                       static_cast<int32_t>(GetRating() - oldRating), {}, {});
     return 0;
 }

@@ -594,7 +594,7 @@ int32_t cPerson::RemoveFromGame()
         if (cCoach* coach = GetUserCoach()) coach->OnPersonRemoved(self);
         if (cPhysio* physio = GetUserPhysio()) physio->OnPersonRemoved(self);
     }
-    game->progressor.DropItemsOf(self);
+    game->progressor.RemoveReferencesTo(self);
     if (player)
         if (cUserManager* user = game->users.GetCurrentUser()) user->RemoveFromShortlist(self);
     return 1;

@@ -21,7 +21,7 @@ void RecordEvent(int32_t event, const RecordRef& person, int32_t a, int32_t b, c
         category = 4;
     else if (person.IsOfKind(kKindPhysio))
         category = 5;
-    g_GameCore->progressor.RecordEvent(nullptr, event, category, person, a, b, skill, RecordRef());
+    g_GameCore->progressor.RecordEvent(event, category, person, a, b, skill, RecordRef());
 }
 
 cAllSkillsTable* AllSkills()

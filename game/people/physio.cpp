@@ -222,7 +222,7 @@ int32_t cPhysio::DailyUpdate(const cGameDay& /*today*/, int32_t /*mode*/)
     CountDownUntreated();
     RecordSquadAverages();
     if (GetRating() > oldRating)
-        Game().progressor.RecordEvent(nullptr, kEventRatingGain, kCategory, GetRef(), 0,
+        Game().progressor.RecordEvent(kEventRatingGain, kCategory, GetRef(), 0,
                                       static_cast<int32_t>(GetRating() - oldRating), {}, {});
     return 0;
 }
@@ -287,7 +287,7 @@ int32_t cPhysio::TreatInjury(cPhysioTask& task, float amount)
     const uint32_t healed = static_cast<uint32_t>(100.0f * injury.GetHealedFraction()) & kProgressMask;
     task.SetFirstWord((task.GetFirstWord() & ~kProgressMask) | healed);
     if (before < 50 && healed >= 50)
-        game.progressor.RecordEvent(nullptr, kEventTreatmentHalfWay, kCategory, patient, 0, 0, {}, {});
+        game.progressor.RecordEvent(kEventTreatmentHalfWay, kCategory, patient, 0, 0, {}, {});
 
     const InjuryType& type = GetInjuryType(injury.GetType());
     TeachSkill(this, static_cast<uint32_t>(type.physioSkill),
@@ -326,7 +326,7 @@ int32_t cPhysio::TreatInjury(cPhysioTask& task, float amount)
     player->HealInjury(condition);
     task.SetFirstWord(task.GetFirstWord() & ~kProgressMask);
     ++m_Block->treatmentsCompleted;
-    game.progressor.RecordEvent(nullptr, kEventTreatmentDone, kCategory, patient, 0, 0, {}, {});
+    game.progressor.RecordEvent(kEventTreatmentDone, kCategory, patient, 0, 0, {}, {});
     return 1;
 }
 

@@ -171,7 +171,7 @@ void cPlayer::ApplyInjury(const cInjury& injury)
     if (club->IsHumanManaged())
     {
         if (cGameCore* game = g_GameCore)
-            game->progressor.RecordEvent(nullptr, kEventInjury, 0, GetRef(), 0, 0, RecordRef(), RecordRef());
+            game->progressor.RecordEvent(kEventInjury, 0, GetRef(), 0, 0, RecordRef(), RecordRef());
         return;
     }
     club->UpdatePositionCounts(RecordRef());
@@ -363,7 +363,7 @@ void cPlayer::AfterMatch()
             if (m.count >= m.reached && !(m_Fields.flags & m.mark))
             {
                 m_Fields.flags |= m.mark;
-                Game().progressor.RecordEvent(nullptr, m.event, 0, GetRef(), 0, m.count, RecordRef(),
+                Game().progressor.RecordEvent(m.event, 0, GetRef(), 0, m.count, RecordRef(),
                                               RecordRef());
             }
     }

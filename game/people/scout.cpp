@@ -300,7 +300,7 @@ void cScout::RebuildSkillMarks()
 void cScout::RecordEvent(int32_t event, const RecordRef& subject, int32_t amount,
                          const RecordRef& further) const
 {
-    Game().progressor.RecordEvent(nullptr, event, kEventCategory, subject, 0, amount, further, RecordRef());
+    Game().progressor.RecordEvent(event, kEventCategory, subject, 0, amount, further, RecordRef());
 }
 
 // --- Daily work

@@ -54,8 +54,8 @@ void AnnounceStaffLevel(const cPerson& staff, const cClub& club, int32_t skillRe
     const bool centreTooSmall = centreLevel + 1 < level;
     if (skillResult == cCharacterSkills::kLevelChanged)
     {
-        game.progressor.RecordEvent(nullptr, kEventLevel, news.eventCategory, self, 0, level, {}, {});
-        game.progressor.RecordEvent(nullptr, kEventLevelAgain, news.eventCategory, self, 0, level, {}, {});
+        game.progressor.RecordEvent(kEventLevel, news.eventCategory, self, 0, level, {}, {});
+        game.progressor.RecordEvent(kEventLevelAgain, news.eventCategory, self, 0, level, {}, {});
         InformerPost post;
         post.type = news.messageLevelChanged;
         post.about = self;
@@ -65,7 +65,7 @@ void AnnounceStaffLevel(const cPerson& staff, const cClub& club, int32_t skillRe
     }
     else if (skillResult == cCharacterSkills::kLevelTop)
     {
-        game.progressor.RecordEvent(nullptr, kEventTopLevel, news.eventCategory, self, 0, level, {}, {});
+        game.progressor.RecordEvent(kEventTopLevel, news.eventCategory, self, 0, level, {}, {});
         if (centreTooSmall) game.informer.PostMessage(news.messageCentreTooSmall, ChairmanOf(club.GetRef()));
     }
 }

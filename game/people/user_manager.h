@@ -315,6 +315,7 @@ public:
     uint8_t GetJobOfferDay() const { return m_JobOfferDay; }
     int32_t GetClubsManaged() const { return m_ClubsManaged; }
     int32_t GetTransferBudget() const { return m_TransferBudget; }
+    void SetTransferBudget(int32_t amount) { m_TransferBudget = amount; }
     RecordRef GetShortlistEntry(int32_t i) const { return m_Shortlist[i]; }
     RecordRef GetSetPieceEntry(int32_t i) const { return m_SetPieceOrder[i]; }
     const HonourEntry& GetHonour(int32_t i) const { return m_Honours[i]; }

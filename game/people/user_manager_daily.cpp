@@ -133,7 +133,7 @@ int32_t cUserManager::DailyUpdate(const cGameDay& today, int32_t /*mode*/)
     {
         if (m_BoardReviewCountdown == 0)
         {
-            // Not built yet: the board's review of what it expects of the season (the clubs' boards).
+            club->ReviewBoardExpectation(true);
             m_BoardReviewCountdown = -1;
         }
         else if (m_BoardReviewCountdown > 0)
@@ -221,7 +221,7 @@ void cUserManager::TrackTransferWindow()
     cProgressor& progressor = Game().progressor;
     const int32_t status = Game().transfers.GetWindowStatus(*club, 1);
     const auto recordEvent = [&](int32_t type, int32_t amount)
-    { progressor.RecordEvent(nullptr, type, 1, owner, 0, amount, RecordRef(), RecordRef()); };
+    { progressor.RecordEvent(type, 1, owner, 0, amount, RecordRef(), RecordRef()); };
     const bool changed = status != m_LastWindowStatus;
     switch (status)
     {

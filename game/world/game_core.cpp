@@ -282,7 +282,7 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     charSkillTypes.Load(m_assetRoot, languageName);
     characteristics.Load(m_assetRoot, languageName);
     facilityTypes.Load(m_assetRoot, languageName);
-    if (const int32_t result = progressor.Load(); result != 0)
+    if (const int32_t result = progressor.Load(m_assetRoot, languageName); result != 0)
     {
         Quarry_lib::qLog_PrintfTagged("CORE", "Progressor: Problem (%d)\n", static_cast<int>(result));
         return result;

@@ -180,7 +180,7 @@ int32_t cGameCore::RunStages(int32_t /*minutes*/, int32_t dayArg)
 
     int32_t now = 0;
     if (hadClub && users.GetCurrentClubMoney(now) && now != before)
-        progressor.RecordEvent(nullptr, 1, 1, users.GetCurrentClubRef(), 0, now - before, {}, {});
+        progressor.RecordEvent(1, 1, users.GetCurrentClubRef(), 0, now - before, {}, {});
 
     g_WorldUpdated.store(1, std::memory_order_release);
     m_stage = 0;
@@ -193,7 +193,8 @@ int32_t cGameCore::RunStage(int32_t stage, int32_t dayArg)
     switch (stage)
     {
     case kStageProgressor:
-        return progressor.DailyUpdate();
+        // Its items age by whole days, however the steps cut them.
+        return clock.HasFlags(cGameClock::kNewDay) ? progressor.DailyUpdate() : 0;
     case kStageEmotions:
         return emotions.DailyUpdate(clock);
     case kStageLoans:
@@ -279,6 +280,8 @@ int32_t cGameCore::RequestAdvance(uint32_t minutes, int32_t* completionWord)
 int32_t cGameCore::ClearStepLatches()
 {
     if (!Claim(kStateIdle, kStateStepping)) return 0;
+    // The week and the month the shell has seen pass are what the progressor shows its items by.
+    progressor.NoteStepLatches(clock);
     clock.ClearFlags(cGameClock::kLatches | cGameClock::kStepDone);
     Release();
     return 1;

@@ -42,7 +42,7 @@ void CopyName(char* buffer, size_t size, const char* text, const char* fallback 
 }
 } // namespace
 
-// Competitions, fixtures, tactics, facilities, the progressor and the user's centres have no tables yet:
+// Competitions, fixtures, tactics, facilities and the user's centres have no tables yet:
 // their resolvers name nothing until the issues that build them fill them in.
 
 cPlayer* RecordRef::GetPlayer() const
@@ -140,7 +140,7 @@ cFacilityType* RecordRef::GetFacilityType() const
 
 cProgressorItem* RecordRef::GetProgressorItem() const
 {
-    return nullptr; // the progressor comes with the competitions
+    return IsOfKind(kKindProgressorItem) && g_GameCore ? g_GameCore->progressor.Get(index) : nullptr;
 }
 
 cCentre* RecordRef::GetUserTrainingCentre() const

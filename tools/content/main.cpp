@@ -17,6 +17,7 @@
 //   tolvane-content font [--font-dir DIR] <source> <output folder>
 //   tolvane-content scene <source> <output folder>   (the scene file the source names)
 //   tolvane-content facilities <source> <asset root>   (every language's NG_FACILITIES.*)
+//   tolvane-content progressor <progressor.txt> <asset root>   (every language's PROGRESSOR.*)
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
 #include "tools/content/characteristics_writer.h"
@@ -29,6 +30,7 @@
 #include "tools/content/scripts_writer.h"
 #include "tools/content/managers_writer.h"
 #include "tools/content/messages_writer.h"
+#include "tools/content/progressor_writer.h"
 #include "tools/content/r2_text.h"
 #include "tools/content/scene_writer.h"
 #include "tools/content/string_table_writer.h"
@@ -62,7 +64,8 @@ const char kUsage[] =
     "  tolvane-content scripts <scripts folder> <asset root>\n"
     "  tolvane-content font [--font-dir DIR] <source> <output folder>\n"
     "  tolvane-content scene <source> <output folder>\n"
-    "  tolvane-content facilities <source> <asset root>\n";
+    "  tolvane-content facilities <source> <asset root>\n"
+    "  tolvane-content progressor <progressor.txt> <asset root>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -285,6 +288,7 @@ int main(int argc, char** argv)
         }
         if (command == "font") return content::RunFontCommand(args);
         if (command == "scene") return content::RunSceneCommand(args);
+        if (command == "progressor") return content::RunProgressorCommand(args);
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)

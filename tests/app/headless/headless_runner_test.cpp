@@ -231,9 +231,15 @@ TEST(HeadlessRun, AWorldThatCannotBeLoadedStartsNoGame)
     options.contentFolder = folder + "/content";
     const RunResult empty = RunWith(options);
     EXPECT_EQ(empty.exitCode, kHeadlessNoWorld);
-    EXPECT_NE(empty.report.find("could not be loaded from " + options.contentFolder + " (4)"),
+    // The progressor's types are read first: without them nothing else is.
+    EXPECT_NE(empty.report.find("could not be loaded from " + options.contentFolder + " (13)"),
               std::string::npos)
         << empty.report;
+    WriteFile(folder + "/content/ASSETS/English/PROGRESSOR.BIN", content::BuildRecordFile(28, {}));
+    const RunResult noCountries = RunWith(options);
+    EXPECT_NE(noCountries.report.find("could not be loaded from " + options.contentFolder + " (4)"),
+              std::string::npos)
+        << noCountries.report;
 
     // Countries and cities but no stadiums: the initialisation goes on, the failure is named, no game starts.
     content::CountryRecord country;

@@ -44,6 +44,7 @@ TEST(StandingsLoad, OnlyAWholeDefinitionsFileIsLoaded)
               content::BuildRecordFile(content::CountryRecord::kSize, {country.Pack()}));
     WriteFile(content / "ASSETS/CITIES.BIN",
               content::BuildRecordFile(content::CityRecord::kSize, {city.Pack()}));
+    WriteFile(content / "ASSETS/English/PROGRESSOR.BIN", content::BuildRecordFile(28, {}));
     HeadlessOptions options;
     options.contentFolder = content.string();
     options.countries = {};

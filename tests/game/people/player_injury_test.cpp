@@ -67,7 +67,7 @@ TEST_F(PlayerInjuryTest, ApplyingAnInjury)
     // At a human manager's club the progressor hears of it.
     ASSERT_EQ(Events().size(), 1u);
     EXPECT_EQ(Events()[0].type, cPlayer::kEventInjury);
-    EXPECT_EQ(Events()[0].subject, h.GetRef());
+    EXPECT_EQ(Events()[0].owner, h.GetRef());
     EXPECT_EQ(Events()[0].amount, 0);
 }
 

@@ -63,7 +63,7 @@ protected:
     {
         std::vector<Event> events;
         for (const ProgressorEvent& e : core.progressor.GetEventLog())
-            events.push_back({e.type, e.subject, e.word, e.amount, e.first});
+            events.push_back({e.type, e.owner, e.value, e.amount, e.subject});
         return events;
     }
 

@@ -227,6 +227,8 @@ namespace
 class CoreOnFixture : public testing::Test
 {
 protected:
+    // The progressor's types are part of every world; without them no game starts (see the sample world).
+    CoreOnFixture() { root.Write("ASSETS/English/PROGRESSOR.BIN", content::BuildRecordFile(28, {})); }
     void Write(const std::string& relative, uint32_t recordSize, const std::vector<uint8_t>& record)
     {
         root.Write(relative, content::BuildRecordFile(recordSize, {record}));

@@ -1,0 +1,306 @@
+// The club board on a small real game: a league stage whose table is set by hand stands for the running
+// season of the clubs' league.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "game/clubs/board.h"
+#include "game/clubs/club.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/pnp_comp.h"
+#include "game/inbox/message_types.h"
+#include "game/people/manager.h"
+#include "game/people/user_manager.h"
+#include "support/test_game.h"
+
+namespace
+{
+constexpr uint32_t kDay = 1440;
+
+class BoardTest : public TestGameTest
+{
+protected:
+    void SetUp() override
+    {
+        league = Core().compDefinitions.Find(1);
+        ASSERT_NE(league, nullptr);
+        // Clubs of the board's own country (29) first.
+        for (cClub& club : Core().clubs)
+            if (club.GetCountryRef()->index == 29) clubs.push_back(&club);
+        for (cClub& club : Core().clubs)
+            if (club.GetCountryRef()->index != 29) clubs.push_back(&club);
+        ASSERT_GE(clubs.size(), 24u);
+        stage.SetId(RecordRef(9, kKindCompStage));
+        stage.SetDefinition(league->GetRef());
+        Core().compSystem.AttachStageNode(&stage);
+        league->SetStageRef(stage.GetId());
+        mark = Core().informer.GetPostCount();
+    }
+
+    // The first n clubs in the table, in this order, each of the league and the tier, rated 90, 68, 67, ...
+    void MakeTable(int32_t n, uint32_t tier)
+    {
+        ASSERT_TRUE(stage.SetRules(1u << 2 | 3u << 6 | static_cast<uint32_t>(n) << 10 | 1u << 21, 2u << 4));
+        ASSERT_EQ(stage.ThisYear().Attach(stage), 0);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            cClub& club = *clubs[static_cast<size_t>(i)];
+            ASSERT_NE(stage.ThisYear().AddClub(club.GetRef()), nullptr);
+            club.SetLeagueRef(league->GetRef());
+            club.SetTier(tier);
+            club.SetRatingByte(static_cast<uint8_t>(i == 0 ? 90 : 70 - i));
+        }
+    }
+
+    // The posts asked of the inbox since the last look.
+    std::vector<InformerPost> Posts()
+    {
+        std::vector<InformerPost> posts;
+        const std::vector<InformerPost>& log = Core().informer.GetPostLog();
+        const int64_t fresh = Core().informer.GetPostCount() - mark;
+        for (size_t i = log.size() - static_cast<size_t>(std::min<int64_t>(fresh, log.size()));
+             i < log.size(); ++i)
+            posts.push_back(log[i]);
+        mark = Core().informer.GetPostCount();
+        return posts;
+    }
+
+    cPnPComp* league = nullptr;
+    std::vector<cClub*> clubs;
+    cCompStage stage;
+    int64_t mark = 0;
+};
+
+TEST_F(BoardTest, ExpectationOfATwentyClubTopDivision)
+{
+    MakeTable(20, 1);
+    cClub& second = *clubs[1];
+    const RecordRef board(second.GetIndex(), kKindClubBoard);
+    second.SetRatingByte(85);
+    EXPECT_EQ(second.ReviewBoardExpectation(true), 1);
+    std::vector<InformerPost> posts = Posts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].type, kMsgBoardExpectsTitle);
+    EXPECT_EQ(posts[0].about, board);
+    EXPECT_EQ(posts[0].args[0].ref, league->GetRef());
+
+    second.SetRatingByte(75);
+    EXPECT_EQ(second.ReviewBoardExpectation(true), 2);
+    EXPECT_EQ(Posts()[0].type, kMsgBoardExpectsTitleChallenge);
+
+    // Ranked 17th of 20: beyond q80 = 16.
+    EXPECT_EQ(clubs[16]->ReviewBoardExpectation(false), 6);
+    EXPECT_TRUE(Posts().empty());
+    EXPECT_EQ(clubs[15]->ReviewBoardExpectation(false), 5);
+
+    // A club the table does not hold, and a tier outside 1..4: no message.
+    EXPECT_EQ(clubs[22]->ReviewBoardExpectation(true), 5);
+    clubs[3]->SetTier(0);
+    EXPECT_EQ(clubs[3]->ReviewBoardExpectation(true), 0);
+    EXPECT_TRUE(Posts().empty());
+}
+
+TEST_F(BoardTest, ExpectationOfALowerTierAtHomeNamesTheCompetitionAbove)
+{
+    MakeTable(24, 3);
+    ASSERT_EQ(clubs[4]->GetCountryRef()->index, 29);
+    // 24 clubs: q15 = 3, q30 = 7, q50 = 12.
+    EXPECT_EQ(clubs[4]->ReviewBoardExpectation(true), 8);
+    const std::vector<InformerPost> posts = Posts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].type, kMsgBoardExpectsPromotionChallenge);
+    EXPECT_EQ(posts[0].args[0].ref, league->GetUpRef());
+    EXPECT_EQ(clubs[0]->ReviewBoardExpectation(false), 7);
+    EXPECT_EQ(clubs[10]->ReviewBoardExpectation(false), 9);
+}
+
+TEST_F(BoardTest, ConcernsAndWarningsOfTheHumanManagersClub)
+{
+    MakeTable(20, 1);
+    cClub& last = *clubs[19];
+    EXPECT_EQ(last.GetFinanceConcern(), -1);
+    EXPECT_EQ(last.GetPositionConcern(), -1);
+    ASSERT_EQ(game.JoinAsManager(last.GetIndex()), 0);
+    cUserManager& user = *Core().users.GetCurrentUser();
+    last.SetTier(1);
+
+    // Funds of 0 in tier 1: x = 2,000,000 / 22,000,000.
+    user.SetTransferBudget(0);
+    EXPECT_EQ(last.GetFinanceConcern(), 90);
+    user.SetTransferBudget(-2000000);
+    EXPECT_EQ(last.GetFinanceConcern(), 100);
+    user.SetTransferBudget(20000000);
+    EXPECT_EQ(last.GetFinanceConcern(), 0);
+
+    EXPECT_EQ(last.GetPositionConcern(), -1) << "no target yet";
+    last.SetBoardTarget(20);
+    EXPECT_EQ(last.GetPositionConcern(), 50);
+    last.SetBoardTarget(1);
+    EXPECT_EQ(last.GetPositionConcern(), 97);
+
+    // The position warns; funds at 90 do not.
+    user.SetTransferBudget(0);
+    Posts();
+    EXPECT_EQ(last.CheckEndOfSeasonWarnings(), 1);
+    std::vector<InformerPost> posts = Posts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].type, kMsgUserGoneAway);
+    EXPECT_EQ(posts[0].about, last.GetRef());
+    user.SetTransferBudget(-1000000);
+    EXPECT_EQ(last.CheckEndOfSeasonWarnings(), 1);
+    posts = Posts();
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(posts[0].type, kMsgUserFinanceDown12);
+    EXPECT_EQ(clubs[0]->CheckEndOfSeasonWarnings(), 0);
+}
+
+TEST_F(BoardTest, AcceptingAManagerByTheGapToTheClubsRating)
+{
+    const cManager* manager = nullptr;
+    for (const cManager& m : Core().managers)
+        if (!m.IsHumanManager())
+        {
+            manager = &m;
+            break;
+        }
+    ASSERT_NE(manager, nullptr);
+    const int32_t v = manager->GetRatingPercent();
+    cClub& club = *clubs[0];
+    struct Band
+    {
+        int32_t gap;
+        int32_t highestDraw; // -1 never, 5 always
+    };
+    for (const Band band :
+         {Band{-10, 5}, Band{0, 5}, Band{-11, 3}, Band{-20, 3}, Band{-21, 2}, Band{-30, 2}, Band{-31, 1},
+          Band{-50, 1}, Band{-55, 1}, Band{-60, 1}, Band{-61, -1}, Band{-90, -1}})
+        for (uint32_t seed : {7u, 1234u, 99999u, 424242u, 31337u})
+        {
+            SetRandomSeed(seed);
+            const bool expected =
+                band.highestDraw == 5 ||
+                (band.highestDraw >= 0 && NextRandom() % 5 <= static_cast<uint32_t>(band.highestDraw));
+            SetRandomSeed(seed);
+            EXPECT_EQ(club.AcceptsManager(manager->GetRef(), v - band.gap), expected)
+                << band.gap << " " << seed;
+        }
+}
+
+TEST_F(BoardTest, TheHumanManagerWaitsOutTheProtectionUnlessTheSwitchIsOn)
+{
+    cClub& club = *clubs[0];
+    ASSERT_EQ(game.JoinAsManager(clubs[1]->GetIndex()), 0);
+    const RecordRef user = Core().users.GetCurrentUserRef();
+    club.StartManagerProtection();
+    EXPECT_FALSE(club.AcceptsManager(user, 0));
+    g_ClubAlwaysAcceptManager = true;
+    EXPECT_TRUE(club.AcceptsManager(user, 100));
+    g_ClubAlwaysAcceptManager = false;
+    Core().clock.SetTime(club.GetProtectedUntil() + 1);
+    EXPECT_TRUE(club.AcceptsManager(user, 0));
+}
+
+TEST_F(BoardTest, AnEmptyPostIsFilledAWeekAfterTheManagerLeft)
+{
+    cClub* club = nullptr;
+    for (cClub* c : clubs)
+        if (c->Personnel().GetManagerRef().IsOfKind(kKindComputerManager))
+        {
+            club = c;
+            break;
+        }
+    ASSERT_NE(club, nullptr);
+    const RecordRef gone = club->Personnel().GetManagerRef();
+    club->SetRatingByte(1);
+    gone.GetManager()->Dismiss();
+    const uint32_t left = club->Personnel().GetManagerLeft();
+    ASSERT_NE(left, 0u);
+
+    club->AppointManagerIfDue(left + 7 * kDay);
+    EXPECT_FALSE(club->Personnel().GetManagerRef().IsSet());
+    club->AppointManagerIfDue(left + 7 * kDay + 1);
+    const RecordRef appointed = club->Personnel().GetManagerRef();
+    ASSERT_TRUE(appointed.IsOfKind(kKindComputerManager));
+    EXPECT_NE(appointed, gone) << "a former manager is not chosen again";
+    EXPECT_EQ(appointed.GetManager()->GetClubRef(), club->GetRef());
+}
+
+TEST_F(BoardTest, AComputerClubThatSacksItsManagerAppointsAnother)
+{
+    cClub* club = nullptr;
+    for (cClub* c : clubs)
+        if (c->Personnel().GetManagerRef().IsOfKind(kKindComputerManager))
+        {
+            club = c;
+            break;
+        }
+    ASSERT_NE(club, nullptr);
+    cManager& manager = *club->Personnel().GetManagerRef().GetManager();
+    club->SetRatingByte(1);
+    club->SetDailyUpdateFlag(true);
+    manager.SetJobSecurityAtReview(100);
+    manager.SetJobSecurity(-10);
+    ASSERT_TRUE(manager.IsUnderThreat());
+
+    ASSERT_EQ(game.AdvanceDays(1), 1);
+    EXPECT_FALSE(club->Personnel().GetManagerRef().IsSet());
+    EXPECT_FALSE(manager.GetClubRef().IsSet());
+    club->SetDailyUpdateFlag(true);
+    ASSERT_EQ(game.AdvanceDays(9), 9);
+    const RecordRef appointed = club->Personnel().GetManagerRef();
+    EXPECT_TRUE(appointed.IsOfKind(kKindComputerManager));
+    EXPECT_NE(appointed, manager.GetRef());
+}
+
+TEST_F(BoardTest, TheHumanManagersApplicationAndTheAnswerToTheOffer)
+{
+    cClub& club = *clubs[0];
+    ASSERT_EQ(game.JoinAsManager(clubs[1]->GetIndex()), 0);
+    cUserManager& user = *Core().users.GetCurrentUser();
+    // No one leaves the post, so an application alone appoints nobody.
+    EXPECT_TRUE(club.ApplyForManagerJob());
+    EXPECT_TRUE(user.HasAppliedTo(club.GetRef()));
+
+    // An empty post offered to him waits for his answer.
+    if (cManager* manager = club.Personnel().GetManagerRef().GetManager()) manager->Dismiss();
+    g_ClubAlwaysAcceptManager = true;
+    Posts();
+    club.AppointManagerIfDue(Core().clock.GetTime() + 8 * kDay);
+    g_ClubAlwaysAcceptManager = false;
+    EXPECT_EQ(club.GetPendingManager(), user.GetRef());
+    const std::vector<InformerPost> posts = Posts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].type, kMsgBoardJobOfferToManager);
+    EXPECT_EQ(posts[0].about, RecordRef(clubs[1]->GetIndex(), kKindClubBoard));
+    EXPECT_EQ(posts[0].second, club.GetRef());
+    EXPECT_FALSE(club.ApplyForManagerJob());
+
+    // Refused: he joins the departures and is not chosen again.
+    club.ResolveManagerOffer(user.GetRef(), false);
+    EXPECT_FALSE(club.GetPendingManager().IsSet());
+    EXPECT_TRUE(club.Personnel().IsFormerManagerOrDeparture(user.GetRef()));
+}
+} // namespace
+
+namespace
+{
+TEST_F(BoardTest, TheChairmanIsNamedFromTheClubAndTheGame)
+{
+    const cClub& club = *clubs[0];
+    char name[64], shortName[64], cut[6];
+    club.GetChairmanName(name, sizeof name);
+    club.GetChairmanShortName(shortName, sizeof shortName);
+    const std::string first = club.GetChairmanFirstName();
+    const std::string surname = club.GetChairmanSurname();
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(surname.empty());
+    EXPECT_EQ(std::string(name), first + " " + surname);
+    EXPECT_EQ(std::string(shortName), first.substr(0, 1) + " " + surname);
+    EXPECT_EQ(club.GetChairmanFirstNameId(), club.GetChairmanFirstNameId()) << "the same every time";
+    club.GetChairmanName(cut, sizeof cut);
+    EXPECT_EQ(std::string(cut), std::string(name).substr(0, sizeof cut - 1));
+}
+} // namespace
