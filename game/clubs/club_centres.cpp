@@ -74,7 +74,7 @@ void Post(int32_t type, const RecordRef& board)
 
 void CareerEvent(int32_t event, const RecordRef& subject, int32_t amount)
 {
-    if (g_GameCore) Game().progressor.RecordEvent(nullptr, event, 0, subject, 0, amount, {}, {});
+    if (g_GameCore) Game().progressor.RecordEvent(event, 0, subject, 0, amount, {}, {});
 }
 
 RecordRef BoardOf(const RecordRef& club)

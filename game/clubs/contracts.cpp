@@ -98,7 +98,7 @@ void cContract::Expire()
 {
     expired = true;
     SetNotified();
-    if (g_GameCore) Game().progressor.RecordEvent(nullptr, kEventExpired, 0, person, 0, 0, club, {});
+    if (g_GameCore) Game().progressor.RecordEvent(kEventExpired, 0, person, 0, 0, club, {});
 }
 
 void cContract::SetNotified()
@@ -349,7 +349,7 @@ void cStaffContract::OnPeriod(const cGameClock& clock)
     const uint32_t left = expiry - now;
     const uint32_t daysLeft = left / kMinutesPerDay;
     if (clock.HasFlags(cGameClock::kNewMonth) && daysLeft >= 1 && daysLeft <= 92)
-        Game().progressor.RecordEvent(nullptr, kEventDaysLeft, 0, person, 0, static_cast<int32_t>(daysLeft), club,
+        Game().progressor.RecordEvent(kEventDaysLeft, 0, person, 0, static_cast<int32_t>(daysLeft), club,
                                       {});
     if (left < kWarnMinutes && !warned)
     {
