@@ -383,18 +383,18 @@ void cHAM::PenaltyShootout()
         for (int32_t i = counts[side] - 1; i >= 0; --i)
         {
             S* slot = m_running.teams[side].FindSlot(takers[side][i]);
-            if (slot && ((slot->Get(S::kShootout) & 0xA) != 0) == scored) return slot;
+            if (slot && ((slot->Get(S::kShootout) & 0xC) != 0) == scored) return slot;
         }
         return nullptr;
     };
     if (!lastRoundRule && goals[0] == 0 && goals[1] == 0)
     {
-        if (S* slot = lastTaker(0, false)) slot->Set(S::kShootout, (slot->Get(S::kShootout) & ~0xAu) | S::kKickScored);
+        if (S* slot = lastTaker(0, false)) slot->Set(S::kShootout, (slot->Get(S::kShootout) & ~0xCu) | S::kKickScored);
         goals[0] = 1;
     }
     else if (lastRoundRule || goals[0] == goals[1])
     {
-        if (S* slot = lastTaker(1, true)) slot->Set(S::kShootout, slot->Get(S::kShootout) & ~0xAu);
+        if (S* slot = lastTaker(1, true)) slot->Set(S::kShootout, slot->Get(S::kShootout) & ~0xCu);
         goals[1] -= 1;
     }
     m_running.sheet.GetTotals(0).Set(T::kShootoutGoals, static_cast<uint32_t>(goals[0]));
