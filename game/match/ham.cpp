@@ -24,6 +24,12 @@ constexpr int32_t kInjuryRedraws = 8;
 
 // The news as the sender of match injuries.
 constexpr RecordRef kNewsRef{0, 61};
+
+// The game's count of the events the running matches have taken over.
+void CountAppliedEvent()
+{
+    if (g_GameCore) ++Game().GetGlobals().quickMatchEvents;
+}
 } // namespace
 
 cHAM::cHAM(cGameCore* core) : m_core(core) {}
@@ -56,6 +62,7 @@ RecordRef cHAM::CompetitionRef() const
 int32_t cHAM::SetUp(cFixture* fixture)
 {
     m_fixture = fixture;
+    m_ready = false;
     m_running = cHAMSide();
     m_projection = cHAMSide();
     cClub* clubs[2] = {HomeClub(), AwayClub()};
@@ -121,6 +128,7 @@ int32_t cHAM::SetUp(cFixture* fixture)
         if (lineup->CountAvailableStarters() < cHAMTeamSheet::kStarters) playable = false;
     }
     m_projection = m_running;
+    m_ready = playable;
     return playable ? 0 : kNotPlayable;
 }
 
@@ -130,7 +138,8 @@ int32_t cHAM::Play()
 {
     ++m_matches;
     m_cycles = 0;
-    if (!m_fixture) return 0;
+    if (!m_fixture || !m_ready) return 0;
+    m_ready = false;
     int32_t last = 0;
     bool done = false;
     while (!done && m_cycles < kMaxCycles)
@@ -205,6 +214,7 @@ void cHAMSide::PlayWindow(cHAMSide& projection, int32_t from, int32_t to, int32_
                 slot->Set(S::kSentOffMinute, static_cast<uint32_t>(m));
                 slot->Set(S::kCardState, static_cast<uint32_t>(event->value));
                 sheet.GetTotals(side).Add(T::kSendingsOff, 1);
+                CountAppliedEvent();
                 if (cPlayer* p = event->player.GetPlayer(); p && p->IsActive())
                     p->Discipline().AddRedCard(competition, event->player);
                 // A first caution shown in this projection comes before the second: date it between half the
@@ -217,6 +227,7 @@ void cHAMSide::PlayWindow(cHAMSide& projection, int32_t from, int32_t to, int32_
                     slot->Set(S::kCautions, 1);
                     slot->Set(S::kBookingMinute, static_cast<uint32_t>(m - static_cast<int32_t>(static_cast<float>(h) * r)));
                     sheet.GetTotals(side).Add(T::kCautions, 1);
+                    CountAppliedEvent();
                 }
                 if (projected)
                 {
@@ -252,6 +263,7 @@ void cHAMSide::PlayWindow(cHAMSide& projection, int32_t from, int32_t to, int32_
             if (!free) break;
             *free = g;
             mine.Add(T::kGoals, 1);
+            CountAppliedEvent();
             if (S* scorer = teams[side].FindSlot(g.scorer)) scorer->Add(S::kGoals, 1);
         }
         for (int32_t i = 0; i < cHAMTeamSheet::kStarters; ++i)
@@ -264,6 +276,7 @@ void cHAMSide::PlayWindow(cHAMSide& projection, int32_t from, int32_t to, int32_
             slot.Set(S::kCautions, p->Get(S::kCautions));
             slot.Set(S::kBookingMinute, p->Get(S::kBookingMinute));
             mine.Add(T::kCautions, 1);
+            CountAppliedEvent();
         }
     }
 }

@@ -342,7 +342,8 @@ public:
     // Prepares the fixture's match: 0, or 4 when a club is missing or a side has fewer than 11 available
     // starters (the fixture stays unplayed).
     int32_t SetUp(cFixture* fixture);
-    // Plays the prepared match to its end and carries it into the world. 0.
+    // Plays the match SetUp prepared (nothing after a refused set-up) to its end and carries it into the
+    // world. 0.
     int32_t Play();
     void Reset();
 
@@ -414,6 +415,7 @@ private:
     cHAMSide m_projection;
     uint32_t m_matches = 0;
     uint32_t m_cycles = 0;
+    bool m_ready = false;
     std::vector<RecordRef> m_cleanSheets;
 };
 

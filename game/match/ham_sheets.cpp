@@ -286,12 +286,14 @@ void cHAMTeamSheet::TakeShare(const cHAMTeamSheet& projection, int32_t from, int
         {S::kShots, true},     {S::kBlocked, true},   {S::kOnTarget, true},     {S::kContribution, true},
     };
     const float x = static_cast<float>(to - from) / static_cast<float>(length);
-    // Only the players on the pitch during the window take part in it: the bench and those substituted or
-    // sent off earlier get neither figures nor minutes.
+    // Only the players on the pitch during the window take part in it: the bench and those substituted, sent
+    // off or injured earlier get neither figures nor minutes.
     for (int32_t i = 0; i < kStarters; ++i)
     {
         S& slot = m_slots[i];
         if (!slot.IsOnPitch()) continue;
+        // Injured in an earlier window and not replaced: he is off the pitch too.
+        if (const cPlayer* player = slot.player.GetPlayer(); player && player->IsInjured()) continue;
         const S* p = projection.FindSlot(slot.player);
         if (!p) continue;
         for (const Rule& r : kRules)

@@ -92,7 +92,9 @@ TEST_F(HAMTest, WindowTakesGoalsPenaltiesAndCautionsInsideIt)
     projection.teams[0].Slot(4).Set(S::kCautions, 1);
     projection.teams[0].Slot(4).Set(S::kBookingMinute, 20);
     projection.AddEvent(cHAMEvent::kSendingOff, 60, projection.teams[1].Slot(3).player, 1, 1);
+    const uint32_t events = Core().GetGlobals().quickMatchEvents;
     running.PlayWindow(projection, 0, 60, 90, f);
+    EXPECT_EQ(Core().GetGlobals().quickMatchEvents, events + 3); // the goal, the caution, the sending-off
 
     const T& r = running.sheet.GetTotals(0);
     EXPECT_EQ(r.Get(T::kGoals), 1u);
@@ -167,6 +169,7 @@ TEST_F(HAMTest, SetUpFieldsElevenFitPlayersOrRefuses)
     cFixture* f = Fixes().AddFixture(0, cDateTime(2008, 9, 20, 15, 0).GetMinutes(), &stage, 3, 700, 0);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(Ham().SetUp(f), cHAM::kNotPlayable);
+    Ham().Play(); // a refused match is not played
     EXPECT_FALSE(f->IsPlayed());
 }
 
@@ -256,4 +259,18 @@ TEST_F(HAMTest, SeasonsOfSampleClubsGivePlausibleResultsAndTablesThatAddUp)
     EXPECT_GT(static_cast<double>(homeWins) / matches, 0.3);
     EXPECT_LT(static_cast<double>(homeWins) / matches, 0.7);
     EXPECT_GT(static_cast<double>(awayWins) / matches, 0.2);
+}
+
+TEST_F(HAMTest, PlayersOffThePitchTakeNoShareOfLaterWindows)
+{
+    cFixture* f = Make(3, 4);
+    ASSERT_EQ(Ham().SetUp(f), 0);
+    cHAMSide& running = Ham().Running();
+    cHAMSide projection = Ham().GetProjection();
+    running.teams[0].Slot(3).player.GetPlayer()->Injury().Start(15, 0); // hurt earlier, nobody came on
+    running.teams[0].Slot(4).Set(cHAMPlayerSlot::kSentOff, 1);
+    running.PlayWindow(projection, 30, 90, 90, f);
+    EXPECT_EQ(running.teams[0].Slot(2).Get(cHAMPlayerSlot::kMinutes), 60u);
+    EXPECT_EQ(running.teams[0].Slot(3).Get(cHAMPlayerSlot::kMinutes), 0u);
+    EXPECT_EQ(running.teams[0].Slot(4).Get(cHAMPlayerSlot::kMinutes), 0u);
 }
