@@ -48,6 +48,7 @@ public:
     // The stage node of an index; none for 0 or an index no stage holds. The graph does not fill the nodes
     // yet: a stage made elsewhere is attached under its own reference's index.
     cCompStage* GetStageNode(uint32_t index) const;
+    const std::vector<cCompStage*>& GetStageNodes() const { return m_stageNodes; }
     void AttachStageNode(cCompStage* stage);
 
     cFixSystem& GetFixSystem() { return m_fixtures; }
