@@ -52,7 +52,8 @@ void BM_QuickMatch(benchmark::State& state)
         state.PauseTiming();
         const int32_t home = kFirstClub + static_cast<int32_t>(played % kClubs);
         const int32_t away = kFirstClub + (home - kFirstClub + 1 + round % (kClubs - 1)) % kClubs;
-        cFixture* f = fixtures.AddFixture(0, kickOff, &stage, static_cast<uint32_t>(home), static_cast<uint32_t>(away), 0);
+        cFixture* f = fixtures.AddFixture(0, kickOff, &stage, static_cast<uint32_t>(home),
+                                          static_cast<uint32_t>(away), 0);
         state.ResumeTiming();
         if (!f || core.GetHAM()->SetUp(f) != 0)
         {
@@ -72,7 +73,8 @@ void BM_QuickMatch(benchmark::State& state)
     }
     fixtures.Clear();
     state.SetItemsProcessed(played);
-    state.counters["goals_per_match"] = played ? static_cast<double>(goals) / static_cast<double>(played) : 0.0;
+    state.counters["goals_per_match"] =
+        played ? static_cast<double>(goals) / static_cast<double>(played) : 0.0;
 }
 BENCHMARK(BM_QuickMatch)->Unit(benchmark::kMicrosecond);
 } // namespace

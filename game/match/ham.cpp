@@ -192,7 +192,8 @@ int32_t cHAM::Play()
 
 // --- Committing a window
 
-void cHAMSide::PlayWindow(cHAMSide& projection, int32_t from, int32_t to, int32_t length, const cFixture* fixture)
+void cHAMSide::PlayWindow(cHAMSide& projection, int32_t from, int32_t to, int32_t length,
+                          const cFixture* fixture)
 {
     sheet.TakeShare(projection.sheet, from, to, length);
     for (int32_t side = 0; side < 2; ++side)
@@ -225,7 +226,8 @@ void cHAMSide::PlayWindow(cHAMSide& projection, int32_t from, int32_t to, int32_
                     const int32_t h = m / 2;
                     const float r = HAMDraw::Uniform();
                     slot->Set(S::kCautions, 1);
-                    slot->Set(S::kBookingMinute, static_cast<uint32_t>(m - static_cast<int32_t>(static_cast<float>(h) * r)));
+                    slot->Set(S::kBookingMinute,
+                              static_cast<uint32_t>(m - static_cast<int32_t>(static_cast<float>(h) * r)));
                     sheet.GetTotals(side).Add(T::kCautions, 1);
                     CountAppliedEvent();
                 }
@@ -295,7 +297,8 @@ void cHAMSide::ApplyInjury(const cHAMEvent& foul, const cHAMSide& projection, co
 
     const bool keeper = GetPositionCategory(team.Slot(at).position) == kPositionCategoryGK;
     int32_t type = cHAM::DrawInjuryType(hurt->value);
-    for (int32_t redraw = 0; !keeper && GetInjuryType(type).goalkeepersOnly && redraw < kInjuryRedraws; ++redraw)
+    for (int32_t redraw = 0; !keeper && GetInjuryType(type).goalkeepersOnly && redraw < kInjuryRedraws;
+         ++redraw)
         type = cHAM::DrawInjuryType(hurt->value);
     if (type == 0 || (!keeper && GetInjuryType(type).goalkeepersOnly)) return;
 
@@ -362,7 +365,9 @@ void cHAM::PenaltyShootout()
     const auto kick = [&](int32_t side, const RecordRef& taker)
     {
         const cPlayer* p = taker.GetPlayer();
-        const float value = p ? 0.6f * static_cast<float>(HAMSkill(*p, 15, 16)) + 0.4f * static_cast<float>(HAMSkill(*p, 8, 17)) : 0.0f;
+        const float value = p ? 0.6f * static_cast<float>(HAMSkill(*p, 15, 16)) +
+                                    0.4f * static_cast<float>(HAMSkill(*p, 8, 17))
+                              : 0.0f;
         const float s1 = HAMDraw::Signed();
         const float s2 = HAMDraw::Signed();
         return keeperValue[1 - side] + 20.0f * s1 < value + 10.0f * s2;
@@ -402,7 +407,8 @@ void cHAM::PenaltyShootout()
     };
     if (!lastRoundRule && goals[0] == 0 && goals[1] == 0)
     {
-        if (S* slot = lastTaker(0, false)) slot->Set(S::kShootout, (slot->Get(S::kShootout) & ~0xCu) | S::kKickScored);
+        if (S* slot = lastTaker(0, false))
+            slot->Set(S::kShootout, (slot->Get(S::kShootout) & ~0xCu) | S::kKickScored);
         goals[0] = 1;
     }
     else if (lastRoundRule || goals[0] == goals[1])

@@ -423,8 +423,8 @@ private:
 namespace HAMDraw
 {
 uint32_t Next();
-float Uniform();       // (0, 1]
-float Signed();        // (-1, 1]
+float Uniform(); // (0, 1]
+float Signed();  // (-1, 1]
 } // namespace HAMDraw
 
 // S(n, k) and S(n) of a player: stored skill n scaled with the training bonus of type k (0: none).

@@ -79,7 +79,8 @@ void cHAM::CreditCleanSheets()
     for (int32_t side = 0; side < 2; ++side)
     {
         const cClub* club = m_running.teams[side].club.GetClub();
-        if (!club || !club->IsHumanManaged() || m_running.sheet.GetTotals(1 - side).Get(T::kGoals) != 0) continue;
+        if (!club || !club->IsHumanManaged() || m_running.sheet.GetTotals(1 - side).Get(T::kGoals) != 0)
+            continue;
         for (const S& slot : m_running.teams[side].GetSlots())
         {
             if (!slot.HasPlayer() || !slot.player.GetPlayer() || slot.Get(S::kSentOff) != 0) continue;
@@ -176,7 +177,8 @@ void cHAMSide::BuildParticipants()
         for (const S& slot : teams[side].GetSlots())
         {
             if (!slot.HasPlayer()) continue;
-            participants[side].push_back(Participant{RecordRef(slot.player.index, kKindPlayer), slot.position});
+            participants[side].push_back(
+                Participant{RecordRef(slot.player.index, kKindPlayer), slot.position});
             sheet.lineup[side][n++] = slot;
         }
         sheet.SetLineupCount(side, n);
@@ -272,8 +274,8 @@ void cHAMSide::ComputeTeamTotals()
         totals.Set(T::kBlocked, sum(S::kBlocked));
         // A goal is a shot on target: top up from the eleventh entry backwards.
         const uint32_t goals = totals.Get(T::kGoals);
-        for (int32_t i = std::min(n, 11) - 1, visited = 0; i >= 0 && visited < 10 && totals.Get(T::kOnTarget) < goals;
-             --i, ++visited)
+        for (int32_t i = std::min(n, 11) - 1, visited = 0;
+             i >= 0 && visited < 10 && totals.Get(T::kOnTarget) < goals; --i, ++visited)
         {
             S& slot = block[i];
             slot.Add(S::kOnTarget, 1);
@@ -297,20 +299,25 @@ void cHAM::WriteMatchRecord()
     {
         const T& totals = sheet.GetTotals(side);
         for (const T::Goal& g : totals.goals)
-            if (g.scorer.index != 0) record.AddGoal(side, g.scorer.index, static_cast<uint32_t>(g.minute), false);
+            if (g.scorer.index != 0)
+                record.AddGoal(side, g.scorer.index, static_cast<uint32_t>(g.minute), false);
         for (int32_t i = 0; i < T::kInjuryRecords; ++i)
             if (totals.injuries[i].kind != 0)
-                record.SetInjury(side, i, MatchInjury{totals.injuries[i].player.index,
-                                                      static_cast<uint32_t>(totals.injuries[i].kind),
-                                                      totals.injuries[i].minute});
+                record.SetInjury(side, i,
+                                 MatchInjury{totals.injuries[i].player.index,
+                                             static_cast<uint32_t>(totals.injuries[i].kind),
+                                             totals.injuries[i].minute});
         const S* block = sheet.GetLineupBlock(side);
         for (int32_t i = 0; i < sheet.lineupCount[side] && i < cMatchRecord::kLineupSize; ++i)
         {
             const S& slot = block[i];
             if (slot.Get(S::kSubMinute) != 0)
-                record.AddSubstitution(side, slot.Get(S::kReplacedBy), slot.player.index, slot.Get(S::kSubMinute));
-            if (slot.Get(S::kCautions) != 0) record.AddBooking(side, slot.player.index, slot.Get(S::kBookingMinute), 0);
-            if (slot.Get(S::kSentOff) != 0) record.AddBooking(side, slot.player.index, slot.Get(S::kSentOffMinute), 1);
+                record.AddSubstitution(side, slot.Get(S::kReplacedBy), slot.player.index,
+                                       slot.Get(S::kSubMinute));
+            if (slot.Get(S::kCautions) != 0)
+                record.AddBooking(side, slot.player.index, slot.Get(S::kBookingMinute), 0);
+            if (slot.Get(S::kSentOff) != 0)
+                record.AddBooking(side, slot.player.index, slot.Get(S::kSentOffMinute), 1);
             cLineupEntry e;
             e.player = slot.player.index;
             e.minutes = slot.Get(S::kMinutes);
@@ -319,8 +326,9 @@ void cHAM::WriteMatchRecord()
             e.tackles = slot.Get(S::kContribution);
             e.position = static_cast<int8_t>(slot.position);
             if (g_GameCore)
-                e.statsIndex = Game().matchStats.Intern(slot.Get(S::kShots), slot.Get(S::kOnTarget), slot.Get(S::kFouls),
-                                                        slot.Get(S::kSaves), slot.Get(S::kRestarts));
+                e.statsIndex =
+                    Game().matchStats.Intern(slot.Get(S::kShots), slot.Get(S::kOnTarget), slot.Get(S::kFouls),
+                                             slot.Get(S::kSaves), slot.Get(S::kRestarts));
             const uint32_t marks = slot.Get(S::kShootout);
             e.shootOutKick = (marks & S::kKickTaken) && (marks & S::kKickScored) ? 2 : marks & 3;
             record.SetLineupEntry(side, i, e);

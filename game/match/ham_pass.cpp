@@ -341,7 +341,8 @@ void cHAM::AwardMarks(int32_t side)
         ++count;
     }
     // Nobody with passes: no average to give.
-    m_projection.sheet.GetTotals(side).Set(T::kAverageMark, count == 0 ? 0u : static_cast<uint32_t>(sum / F(count)));
+    m_projection.sheet.GetTotals(side).Set(T::kAverageMark,
+                                           count == 0 ? 0u : static_cast<uint32_t>(sum / F(count)));
 }
 
 void cHAM::SimulateCorners()
@@ -520,7 +521,8 @@ void cHAM::SimulatePenalties()
     {
         T& totals = sheet.GetTotals(side);
         const int8_t share = side == 0 ? m_projection.zones.zone[0][0] : m_projection.zones.zone[1][2];
-        const int32_t trials = static_cast<int32_t>(F(share) / 100.0f * F(static_cast<int32_t>(totals.Get(T::kFouls))));
+        const int32_t trials =
+            static_cast<int32_t>(F(share) / 100.0f * F(static_cast<int32_t>(totals.Get(T::kFouls))));
         for (int32_t i = 0; i < trials; ++i)
         {
             if (awarded >= 4 || totals.Get(T::kPenalties) >= 3) break;
@@ -599,8 +601,10 @@ int32_t cHAM::PenaltyDuel(int32_t keeperSide, const RecordRef& taker) const
 void cHAM::SimulateShotTotals()
 {
     const cHAMZones& z = m_projection.zones;
-    float b = (F(z.third[2]) * F(z.zone[0][2]) / 100.0f) * (F(z.third[1]) * F(z.zone[0][1]) / 100.0f) / 100.0f;
-    float d = (F(z.third[0]) * F(z.zone[1][0]) / 100.0f) * (F(z.third[1]) * F(z.zone[1][1]) / 100.0f) / 100.0f;
+    float b =
+        (F(z.third[2]) * F(z.zone[0][2]) / 100.0f) * (F(z.third[1]) * F(z.zone[0][1]) / 100.0f) / 100.0f;
+    float d =
+        (F(z.third[0]) * F(z.zone[1][0]) / 100.0f) * (F(z.third[1]) * F(z.zone[1][1]) / 100.0f) / 100.0f;
     const float f = (b - d) / 2.0f;
     float mult[2] = {3.0f, 3.0f};
     const float a = std::fabs(f);

@@ -41,7 +41,8 @@ float HAMDraw::Signed()
 
 int32_t HAMSkill(const cPlayer& player, int32_t skill, int32_t bonusType)
 {
-    return player.ScaleSkill(player.GetStoredSkill(skill), bonusType ? player.GetTrainingBonus(bonusType) : 0);
+    return player.ScaleSkill(player.GetStoredSkill(skill),
+                             bonusType ? player.GetTrainingBonus(bonusType) : 0);
 }
 
 // --- Side totals and match sheet
@@ -96,9 +97,9 @@ void cHAMSheet::TakeShare(const cHAMSheet& projection, int32_t from, int32_t to,
 {
     const float x = static_cast<float>(to - from) / static_cast<float>(length);
     using T = cHAMSideTotals;
-    static constexpr HAMField kTruncated[] = {T::kCounterB,  T::kCorners, T::kPasses,   T::kAverageMark,
-                                              T::kCounterA2, T::kBlocked, T::kShots,    T::kOnTarget,
-                                              T::kContribution};
+    static constexpr HAMField kTruncated[] = {T::kCounterB,    T::kCorners,   T::kPasses,
+                                              T::kAverageMark, T::kCounterA2, T::kBlocked,
+                                              T::kShots,       T::kOnTarget,  T::kContribution};
     for (int32_t side = 0; side < 2; ++side)
     {
         const cHAMSideTotals& p = projection.totals[side];
@@ -281,9 +282,9 @@ void cHAMTeamSheet::TakeShare(const cHAMTeamSheet& projection, int32_t from, int
         bool halfUp;
     };
     static constexpr Rule kRules[] = {
-        {S::kCounter1, true},  {S::kCounter2, false}, {S::kFouls, true},        {S::kRestarts, true},
-        {S::kCounter3, false}, {S::kMark, false},     {S::kPasses, true},       {S::kSaves, true},
-        {S::kShots, true},     {S::kBlocked, true},   {S::kOnTarget, true},     {S::kContribution, true},
+        {S::kCounter1, true},  {S::kCounter2, false}, {S::kFouls, true},    {S::kRestarts, true},
+        {S::kCounter3, false}, {S::kMark, false},     {S::kPasses, true},   {S::kSaves, true},
+        {S::kShots, true},     {S::kBlocked, true},   {S::kOnTarget, true}, {S::kContribution, true},
     };
     const float x = static_cast<float>(to - from) / static_cast<float>(length);
     // Only the players on the pitch during the window take part in it: the bench and those substituted, sent
@@ -327,9 +328,10 @@ float cHAMTeamSheet::GetLineValue(int32_t line) const
         if (line != 0 && GetPositionCategory(slot.position) != line) continue;
         const cPlayer* p = slot.HasPlayer() ? slot.player.GetPlayer() : nullptr;
         if (!p || !p->IsActive()) continue;
-        sum += 0.6f * static_cast<float>(HAMSkill(*p, 12, 11)) + 0.2f * static_cast<float>(HAMSkill(*p, 4, 14)) +
-               0.05f * static_cast<float>(HAMSkill(*p, 16, 3)) + 0.05f * static_cast<float>(HAMSkill(*p, 7, 15)) +
-               0.1f * static_cast<float>(HAMSkill(*p, 2));
+        sum += 0.6f * static_cast<float>(HAMSkill(*p, 12, 11)) +
+               0.2f * static_cast<float>(HAMSkill(*p, 4, 14)) +
+               0.05f * static_cast<float>(HAMSkill(*p, 16, 3)) +
+               0.05f * static_cast<float>(HAMSkill(*p, 7, 15)) + 0.1f * static_cast<float>(HAMSkill(*p, 2));
         ++count;
     }
     return count == 0 ? 0.0f : sum / static_cast<float>(count) / 100.0f;

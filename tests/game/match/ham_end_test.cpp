@@ -69,7 +69,8 @@ TEST_F(HAMEndTest, GoalsOfStartersAndSubstitutesCountByCompetition)
         Running().sheet.GetTotals(0).Set(T::kGoals, 3);
         Slot(0, 9).Set(S::kGoals, 2);
         Running().teams[0].BenchSlot(0).Set(S::kGoals, 1); // went off after scoring
-        const auto goals = [&](cPlayer& p) { return (p.Fields().counters >> c.shift) & ((1u << c.width) - 1); };
+        const auto goals = [&](cPlayer& p)
+        { return (p.Fields().counters >> c.shift) & ((1u << c.width) - 1); };
         cPlayer& scorer = PlayerAt(0, 9);
         cPlayer& sub = *Running().teams[0].BenchSlot(0).player.GetPlayer();
         const uint32_t before = goals(scorer), subBefore = goals(sub);
@@ -169,13 +170,15 @@ TEST_F(HAMTest, MatchRecordsAgreeWithThemselves)
             MatchEvent goal;
             int32_t onTarget = 0;
             for (int32_t i = 0; i < cMatchRecord::kLineupSize; ++i)
-                onTarget += static_cast<int32_t>(Core().matchStats.GetItem(r.GetLineupEntry(side, i).statsIndex).onTarget);
+                onTarget += static_cast<int32_t>(
+                    Core().matchStats.GetItem(r.GetLineupEntry(side, i).statsIndex).onTarget);
             EXPECT_GE(onTarget, std::min(r.GetScore(side), 10));
             for (int32_t g = 0; g < cMatchRecord::kGoalSlots; ++g)
                 if (r.GetGoal(side, g, goal))
                 {
                     int32_t s = -1, index = -1;
-                    ASSERT_TRUE(r.FindLineupEntry(RecordRef(static_cast<uint16_t>(goal.player), kKindPlayer), s, index));
+                    ASSERT_TRUE(r.FindLineupEntry(RecordRef(static_cast<uint16_t>(goal.player), kKindPlayer),
+                                                  s, index));
                     EXPECT_EQ(s, side);
                     EXPECT_GT(r.GetLineupEntry(side, index).minutes, 0u);
                 }
@@ -185,7 +188,8 @@ TEST_F(HAMTest, MatchRecordsAgreeWithThemselves)
                 {
                     ++substitutions;
                     int32_t s = -1, index = -1;
-                    ASSERT_TRUE(r.FindLineupEntry(RecordRef(static_cast<uint16_t>(on), kKindPlayer), s, index));
+                    ASSERT_TRUE(
+                        r.FindLineupEntry(RecordRef(static_cast<uint16_t>(on), kKindPlayer), s, index));
                     EXPECT_GT(r.GetLineupEntry(side, index).minutes, 0u);
                     // The injured player who went off is in the injury block.
                     int32_t is = -1, slot = -1;

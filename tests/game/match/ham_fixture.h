@@ -55,8 +55,8 @@ protected:
     cHAM& Ham() { return *Core().GetHAM(); }
     cFixture* Make(int32_t home, int32_t away)
     {
-        return Fixes().AddFixture(0, cDateTime(2008, 9, 13, 15, 0).GetMinutes(), &stage, static_cast<uint32_t>(home),
-                                  static_cast<uint32_t>(away), 0);
+        return Fixes().AddFixture(0, cDateTime(2008, 9, 13, 15, 0).GetMinutes(), &stage,
+                                  static_cast<uint32_t>(home), static_cast<uint32_t>(away), 0);
     }
     // Set up and play; the fixture's match record holds the result.
     cFixture* Play(int32_t home, int32_t away)

@@ -124,7 +124,8 @@ TEST_F(HAMTest, ShotsOnTargetAreToppedUpToTheGoals)
         EXPECT_EQ(side.sheet.GetTotals(0).Get(T::kOnTarget), c.onTarget);
         for (int32_t i = 0; i < 11; ++i)
             EXPECT_GE(side.sheet.lineup[0][i].Get(S::kShots), side.sheet.lineup[0][i].Get(S::kOnTarget));
-        EXPECT_EQ(side.sheet.lineup[0][10].Get(S::kOnTarget), c.goals > 0 ? 1u : 0u); // from the eleventh back
+        EXPECT_EQ(side.sheet.lineup[0][10].Get(S::kOnTarget),
+                  c.goals > 0 ? 1u : 0u); // from the eleventh back
     }
 }
 
@@ -184,8 +185,8 @@ std::vector<uint8_t> PlayOnce()
     stage.SetDefinition(RecordRef(1, kKindLeague));
     stage.SetRules(3u << 6 | 1u << 2 | 22u << 10 | 1u << 21, 1u << 4);
     game.Core().compSystem.AttachStageNode(&stage);
-    cFixture* f = game.Core().compSystem.GetFixSystem().AddFixture(0, cDateTime(2008, 9, 13, 15, 0).GetMinutes(),
-                                                                   &stage, 5, 7, 0);
+    cFixture* f = game.Core().compSystem.GetFixSystem().AddFixture(
+        0, cDateTime(2008, 9, 13, 15, 0).GetMinutes(), &stage, 5, 7, 0);
     SetRandomSeed(4242);
     EXPECT_EQ(game.Core().GetHAM()->SetUp(f), 0);
     game.Core().GetHAM()->Play();

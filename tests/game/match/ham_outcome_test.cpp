@@ -48,10 +48,10 @@ TEST_F(HAMShootoutTest, LevelScoresAreDecidedForTheHomeSide)
         uint32_t home, away;
         int32_t homeKicks, awayKicks, awayScored;
     } cases[] = {
-        {5, 1, 127, 5, 3, 5, 5, 3},  // 5-5: the fifth away kick is recorded missed, then one more taken back
-        {4, 1, 127, 4, 3, 4, 4, 3},  // 4-4 after four rounds: 4-3
-        {3, 1, 127, 3, 2, 3, 3, 2},  // three takers play three rounds at most
-        {5, 127, 1, 1, 0, 5, 5, 0},  // 0-0: the home side's last taker is recorded scoring
+        {5, 1, 127, 5, 3, 5, 5, 3}, // 5-5: the fifth away kick is recorded missed, then one more taken back
+        {4, 1, 127, 4, 3, 4, 4, 3}, // 4-4 after four rounds: 4-3
+        {3, 1, 127, 3, 2, 3, 3, 2}, // three takers play three rounds at most
+        {5, 127, 1, 1, 0, 5, 5, 0}, // 0-0: the home side's last taker is recorded scoring
     };
     for (const Case& c : cases)
     {

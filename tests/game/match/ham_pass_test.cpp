@@ -13,7 +13,7 @@ TEST(HAMGoalChance, TablePoints)
     struct Case
     {
         float v, chance;
-    } cases[] = {{0.0f, 0.20f},  {0.60f, 0.40f}, {0.89f, 0.50f}, {0.99f, 0.50f}, {3.0f, 0.50f},
+    } cases[] = {{0.0f, 0.20f},   {0.60f, 0.40f},  {0.89f, 0.50f}, {0.99f, 0.50f}, {3.0f, 0.50f},
                  {-0.29f, 0.10f}, {-0.28f, 0.11f}, {-5.0f, 0.10f}, {0.30f, 0.30f}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(cHAM::GoalChance(c.v), c.chance) << c.v;
@@ -80,7 +80,8 @@ TEST_F(HAMTest, PenaltiesAreCappedAndCarryMinutes)
         c.sheet.GetTotals(0).Set(T::kFouls, 127);
         c.sheet.GetTotals(1).Set(T::kFouls, 127);
         Ham().SimulatePenalties();
-        const uint32_t p0 = c.sheet.GetTotals(0).Get(T::kPenalties), p1 = c.sheet.GetTotals(1).Get(T::kPenalties);
+        const uint32_t p0 = c.sheet.GetTotals(0).Get(T::kPenalties),
+                       p1 = c.sheet.GetTotals(1).Get(T::kPenalties);
         EXPECT_LE(p0, 3u);
         EXPECT_LE(p1, 3u);
         EXPECT_LE(p0 + p1, 4u);
@@ -233,7 +234,7 @@ TEST_F(HAMTest, FouledPlayerFitsTheFoulersLineAndFlank)
         uint8_t fouler;
         std::set<int32_t> allowed; // opponents' position codes
     } cases[] = {
-        {9, {10, 11, 15, 6}},    // left midfielder: right or central forwards and midfielders
+        {9, {10, 11, 15, 6}},     // left midfielder: right or central forwards and midfielders
         {11, {9, 10, 11, 15, 6}}, // central midfielder: any forward or midfielder
         {6, {1, 2, 3, 4}},        // central forward: any defender
         {3, {9, 11, 15, 6}},      // right back: left or central forwards and midfielders

@@ -104,7 +104,8 @@ TEST(HAMTakeShare, SheetAndTeamSheetShareTheirFieldsWithTheirRounding)
     // Projection: 301 passes, 7 fouls; a player with 5 passes and mark 70.
     const Case cases[] = {
         {0, 90, 90, 301, 7, 90, 5, 70}, // x = 1: every field once
-        {90, 120, 120, 75, 2, 30, 1, 17}, // x = 1/4: passes 75.25, fouls 1.75 half up, 5/4 half up, mark 17.5 down
+        {90, 120, 120, 75, 2, 30, 1,
+         17}, // x = 1/4: passes 75.25, fouls 1.75 half up, 5/4 half up, mark 17.5 down
     };
     for (const Case& c : cases)
     {
