@@ -340,7 +340,7 @@ int32_t cFixture::GetHeldBackSide() const
 int32_t cFixture::Play(bool userMatch)
 {
     cHAM* ham = g_GameCore ? g_GameCore->GetHAM() : nullptr;
-    // The quick simulator answers 4 (not playable) for every match until it is built.
+    // A match the simulator refuses (a club missing, too few players) stays unplayed.
     if (!ham || ham->SetUp(this) == 4) return 0;
     ham->Play();
     // A background match tells the managers in post before the clubs' after-match steps; the human

@@ -39,6 +39,7 @@ enum eMessageType : int32_t
     kMsgBoardPleased = 816,
 
     // --- People: players
+    kMsgPlayerInjuredInMatch = 43,
     kMsgPlayerInjuryRelapse = 45,
     kMsgOtherClubPlayerBack = 208,
     kMsgPlayerStaff = 321,

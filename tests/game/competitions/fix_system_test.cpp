@@ -8,7 +8,6 @@
 #include "game/competitions/fix_system.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/inbox/message_types.h"
-#include "game/match/ham.h"
 #include "support/save_job.h"
 #include "support/scratch_folder.h"
 #include "support/test_game.h"
@@ -214,9 +213,8 @@ TEST_F(ScheduleTest, TheDailyPassHoldsBackTheHumanManagersCompetition)
     const cDateTime today = Real(weekDay[0]);
     cFixture* mine = Fixes().ScheduleFixture(RecordRef(), weekDay[0], &stages[0], Club(own), Club(40), 0);
     cFixture* sameComp = Fixes().ScheduleFixture(RecordRef(), weekDay[0], &stages[0], Club(41), Club(42), 0);
-    cFixture* otherComp = Fixes().ScheduleFixture(RecordRef(), weekDay[1], &stages[1], Club(43), Club(44), 0);
+    cFixture* otherComp = Fixes().ScheduleFixture(RecordRef(), weekDay[1], &stages[1], Club(24), Club(25), 0);
     ASSERT_TRUE(mine && sameComp && otherComp);
-    cHAM& ham = *Core().GetHAM();
 
     // The eve of the match warns him once.
     cDateTime eve = today;
@@ -233,23 +231,22 @@ TEST_F(ScheduleTest, TheDailyPassHoldsBackTheHumanManagersCompetition)
     EXPECT_EQ(posts(kMsgMatchEve), 1);
     EXPECT_TRUE(Fixes().IsEveMessagePosted());
 
-    // The simulator is asked for the other competition only (it refuses, so nothing is played).
-    ham.SetUp(nullptr);
+    // Only the other competition is played today.
     Fixes().DailyUpdate(today);
-    EXPECT_EQ(ham.GetFixture(), otherComp);
+    EXPECT_TRUE(otherComp->IsPlayed());
     EXPECT_EQ(posts(kMsgMatchDay), 1);
     EXPECT_FALSE(sameComp->IsPlayed());
+    EXPECT_FALSE(mine->IsPlayed());
 
     // After his match the rest of his competition is played, never his own fixture.
-    ham.SetUp(nullptr);
     Fixes().PlayRemainingFixtures(today);
-    EXPECT_EQ(ham.GetFixture(), sameComp);
+    EXPECT_TRUE(sameComp->IsPlayed());
+    EXPECT_FALSE(mine->IsPlayed());
 
     // Alone in his competition that day: nothing more to play.
     Fixes().DeleteFixture(sameComp);
-    ham.SetUp(nullptr);
     Fixes().PlayRemainingFixtures(today);
-    EXPECT_EQ(ham.GetFixture(), nullptr);
+    EXPECT_FALSE(mine->IsPlayed());
 
     // A load or a new set-up clears the eve flag.
     Fixes().Init();

@@ -1,0 +1,268 @@
+#include <set>
+
+#include "game/match/ham_fixture.h"
+
+namespace
+{
+using S = cHAMPlayerSlot;
+using T = cHAMSideTotals;
+} // namespace
+
+TEST(HAMGoalChance, TablePoints)
+{
+    struct Case
+    {
+        float v, chance;
+    } cases[] = {{0.0f, 0.20f},   {0.60f, 0.40f},  {0.89f, 0.50f}, {0.99f, 0.50f}, {3.0f, 0.50f},
+                 {-0.29f, 0.10f}, {-0.28f, 0.11f}, {-5.0f, 0.10f}, {0.30f, 0.30f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(cHAM::GoalChance(c.v), c.chance) << c.v;
+}
+
+TEST(HAMInjuryType, SeverityListsGiveTheirKinds)
+{
+    SetRandomSeed(99);
+    const std::set<int32_t> expected[] = {{1, 3}, {1, 3}, {4, 7}, {10}, {11, 15}};
+    for (int32_t severity = 0; severity <= 4; ++severity)
+    {
+        std::set<int32_t> seen;
+        for (int32_t i = 0; i < 400; ++i)
+            seen.insert(cHAM::DrawInjuryType(severity));
+        EXPECT_EQ(seen, expected[severity]) << severity;
+    }
+}
+
+TEST_F(HAMTest, IdenticalLineupsShareMidfieldAndPossessionEvenly)
+{
+    ASSERT_EQ(Ham().SetUp(Make(3, 4)), 0);
+    cHAMSide& c = Ham().Projection();
+    c.teams[1] = c.teams[0];
+    for (uint32_t seed : {1u, 2u, 3u, 4u})
+    {
+        SetRandomSeed(seed);
+        Ham().ComputeZones();
+        EXPECT_EQ(c.zones.zone[0][1], 50);
+        EXPECT_EQ(c.zones.zone[1][1], 50);
+        // A side's defence meets the other's attack: the two end zones mirror each other.
+        EXPECT_NEAR(c.zones.zone[0][0] + c.zones.zone[0][2], 100, 1);
+        EXPECT_NEAR(c.zones.possession[0], 50, 1);
+        EXPECT_EQ(c.zones.possession[0] + c.zones.possession[1], 100);
+        EXPECT_EQ(c.zones.third[0] + c.zones.third[1] + c.zones.third[2], 100);
+        EXPECT_LE(std::abs(c.zones.third[0] - c.zones.third[2]), 1); // no push at M = 50
+    }
+}
+
+TEST_F(HAMTest, ShotsBeyondThirtyAreSharedOnlyUpToThirty)
+{
+    ASSERT_EQ(Ham().SetUp(Make(3, 4)), 0);
+    cHAMSide& c = Ham().Projection();
+    c.sheet.GetTotals(0).Set(T::kShots, 38);
+    Ham().ShareShots(0);
+    uint32_t shared = 0;
+    for (const S& slot : c.teams[0].GetSlots())
+        shared += slot.Get(S::kShots);
+    EXPECT_EQ(shared, 30u);
+    EXPECT_EQ(c.sheet.GetTotals(0).Get(T::kShots), 38u);
+    EXPECT_EQ(c.teams[0].Slot(0).Get(S::kShots), 0u); // the goalkeeper never shoots
+}
+
+TEST_F(HAMTest, PenaltiesAreCappedAndCarryMinutes)
+{
+    ASSERT_EQ(Ham().SetUp(Make(3, 4)), 0);
+    cHAMSide& c = Ham().Projection();
+    bool sawFour = false;
+    for (uint32_t seed = 1; seed <= 60; ++seed)
+    {
+        SetRandomSeed(seed);
+        c.Reset();
+        c.zones.zone[0][0] = 100;
+        c.zones.zone[1][2] = 100;
+        c.sheet.GetTotals(0).Set(T::kFouls, 127);
+        c.sheet.GetTotals(1).Set(T::kFouls, 127);
+        Ham().SimulatePenalties();
+        const uint32_t p0 = c.sheet.GetTotals(0).Get(T::kPenalties),
+                       p1 = c.sheet.GetTotals(1).Get(T::kPenalties);
+        EXPECT_LE(p0, 3u);
+        EXPECT_LE(p1, 3u);
+        EXPECT_LE(p0 + p1, 4u);
+        sawFour = sawFour || p0 + p1 == 4;
+        for (int32_t side = 0; side < 2; ++side)
+        {
+            const T& t = c.sheet.GetTotals(side);
+            for (const T::Goal& g : t.goals)
+            {
+                if (g.scorer.index == 0) continue;
+                EXPECT_EQ(g.penalty, 1);
+                bool matched = false;
+                for (const T::Penalty& p : t.penalties)
+                    matched = matched || (p.taker == g.scorer && p.minute == g.minute);
+                EXPECT_TRUE(matched);
+                EXPECT_LT(g.minute, 90);
+            }
+        }
+    }
+    EXPECT_TRUE(sawFour);
+}
+
+TEST_F(HAMTest, CupGoalBarNamesTheDivisionZeroSide)
+{
+    UseCup();
+    struct Case
+    {
+        int32_t home, away, bar;
+    } cases[] = {{1, 3, 1}, {3, 1, 2}, {3, 4, 0}, {1, 2, 0}};
+    for (const Case& c : cases)
+    {
+        Ham().SetFixture(Make(c.home, c.away));
+        EXPECT_EQ(Ham().CupGoalBar(), c.bar) << c.home << "-" << c.away;
+    }
+    UseLeague();
+    Ham().SetFixture(Make(1, 3));
+    EXPECT_EQ(Ham().CupGoalBar(), 0);
+
+    // Every chance of the barred side becomes a save of the other goalkeeper.
+    UseCup();
+    ASSERT_EQ(Ham().SetUp(Make(1, 3)), 0);
+    cHAMSide& p = Ham().Projection();
+    int32_t chances = 0;
+    for (int32_t i = 1; i < cHAMTeamSheet::kStarters; ++i)
+    {
+        p.teams[0].Slot(i).Set(S::kOnTarget, 2);
+        chances += 2;
+    }
+    Ham().SimulateGoals();
+    EXPECT_EQ(p.sheet.GetTotals(0).Get(T::kGoals), 0u);
+    const int32_t keeper = p.teams[1].FindGoalkeeper();
+    ASSERT_GE(keeper, 0);
+    EXPECT_EQ(p.teams[1].Slot(keeper).Get(S::kSaves), static_cast<uint32_t>(chances));
+}
+
+TEST_F(HAMTest, DisciplineFoulsCardsAndInjuries)
+{
+    ASSERT_EQ(Ham().SetUp(Make(3, 4)), 0);
+    cHAMSide& c = Ham().Projection();
+    const cHAMSide start = c;
+    uint32_t early = 0, late = 0, keeperFouls = 0;
+    int32_t injuries = 0;
+    for (uint32_t seed = 1; seed <= 300; ++seed)
+    {
+        SetRandomSeed(seed);
+        c = start;
+        Ham().SimulateDiscipline(0);
+        const T& t = c.sheet.GetTotals(0);
+        uint32_t fouls = 0;
+        for (int32_t i = 0; i < cHAMTeamSheet::kStarters; ++i)
+            fouls += c.teams[0].Slot(i).Get(S::kFouls);
+        EXPECT_EQ(fouls, t.Get(T::kFouls));
+        EXPECT_LE(t.Get(T::kCautions), 5u);
+        keeperFouls += c.teams[0].Slot(0).Get(S::kFouls);
+        early += c.teams[0].Slot(1).Get(S::kFouls);
+        late += c.teams[0].Slot(10).Get(S::kFouls);
+        // Every sending-off has its event; injuries come in pairs against the other side.
+        int32_t sentOff = 0;
+        for (const S& slot : c.teams[0].GetSlots())
+            sentOff += slot.Get(S::kCardState) != 0;
+        EXPECT_EQ(c.CountEvents(cHAMEvent::kSendingOff, 0), sentOff);
+        EXPECT_EQ(c.CountEvents(cHAMEvent::kInjuryFoul, 0), c.CountEvents(cHAMEvent::kInjury, 1));
+        injuries += c.CountEvents(cHAMEvent::kInjury, 1);
+    }
+    EXPECT_GT(keeperFouls, 0u); // the goalkeeper fouls like anyone else
+    EXPECT_GT(early, late);     // the scan restarts from the first slot
+    EXPECT_GT(injuries, 0);
+
+    // With three injury events against the other side already, no further one is added.
+    for (uint32_t seed = 1; seed <= 300; ++seed)
+    {
+        SetRandomSeed(seed);
+        c = start;
+        for (int32_t k = 0; k < 3; ++k)
+            c.AddEvent(cHAMEvent::kInjury, 10, c.teams[1].Slot(k + 1).player, 1, 4);
+        Ham().SimulateDiscipline(0);
+        EXPECT_EQ(c.CountEvents(cHAMEvent::kInjuryFoul, 0), 0);
+    }
+
+    // Every outfield player cautioned already: the cautions left are dropped, no booking changes.
+    for (uint32_t seed = 1; seed <= 100; ++seed)
+    {
+        SetRandomSeed(seed);
+        c = start;
+        for (int32_t i = 1; i < cHAMTeamSheet::kStarters; ++i)
+        {
+            c.teams[0].Slot(i).Set(S::kCautions, 1);
+            c.teams[0].Slot(i).Set(S::kBookingMinute, 5);
+        }
+        Ham().SimulateDiscipline(0);
+        for (int32_t i = 1; i < cHAMTeamSheet::kStarters; ++i)
+            EXPECT_EQ(c.teams[0].Slot(i).Get(S::kBookingMinute), 5u);
+    }
+}
+
+TEST_F(HAMTest, NoDisciplineWithoutFullSquads)
+{
+    ASSERT_EQ(Ham().SetUp(Make(3, 4)), 0);
+    // Twelve injured players leave the away club without a full squad.
+    cClub* away = Core().clubs.Get(4);
+    const RecordRefList& squad = away->Personnel().GetSquad();
+    for (int32_t i = 0, hurt = 0; i < squad.GetLength() && hurt < 12; ++i)
+        if (cPlayer* p = squad.Get(i).GetPlayer())
+        {
+            p->Injury().Start(15, 0);
+            ++hurt;
+        }
+    away->UpdatePositionCounts(RecordRef(1, kKindLeague));
+    ASSERT_FALSE(away->HasFullSquad(RecordRef(1, kKindLeague)));
+    Ham().SimulateDiscipline(0);
+    Ham().SimulateDiscipline(1);
+    const cHAMSide& c = Ham().GetProjection();
+    EXPECT_TRUE(c.events.empty());
+    EXPECT_EQ(c.sheet.GetTotals(0).Get(T::kFouls), 0u);
+    EXPECT_EQ(c.sheet.GetTotals(1).Get(T::kCautions), 0u);
+}
+
+TEST_F(HAMTest, FouledPlayerFitsTheFoulersLineAndFlank)
+{
+    ASSERT_EQ(Ham().SetUp(Make(3, 4)), 0);
+    S opponents[cHAMTeamSheet::kStarters];
+    Ham().Projection().teams[1].CopySlots(opponents);
+    // Opponents: 1 left back, 2 left wing back, 3 right back, 4 right wing back, 9 left midfield, 10 right
+    // midfield, 11 central midfield, 15 central forward, 6 forward, 5 a second goalkeeper code.
+    const uint8_t codes[] = {5, 1, 2, 3, 4, 9, 10, 11, 15, 6, 5};
+    for (int32_t i = 0; i < cHAMTeamSheet::kStarters; ++i)
+        opponents[i].position = codes[i];
+    struct Case
+    {
+        uint8_t fouler;
+        std::set<int32_t> allowed; // opponents' position codes
+    } cases[] = {
+        {9, {10, 11, 15, 6}},     // left midfielder: right or central forwards and midfielders
+        {11, {9, 10, 11, 15, 6}}, // central midfielder: any forward or midfielder
+        {6, {1, 2, 3, 4}},        // central forward: any defender
+        {3, {9, 11, 15, 6}},      // right back: left or central forwards and midfielders
+        {5, {9, 10, 11, 2, 4}},   // goalkeeper: midfielders and the codes 2 and 4
+    };
+    for (const Case& c : cases)
+    {
+        S fouler;
+        fouler.position = c.fouler;
+        std::set<int32_t> seen;
+        for (int32_t i = 0; i < 300; ++i)
+        {
+            const RecordRef r = Ham().PickFouledPlayer(fouler, opponents);
+            ASSERT_TRUE(r.IsPlayer());
+            for (const S& o : opponents)
+                if (o.player == r) seen.insert(o.position);
+        }
+        EXPECT_EQ(seen, c.allowed) << int(c.fouler);
+    }
+}
+
+TEST_F(HAMTest, PassEndsWithTheOutfieldEmptied)
+{
+    ASSERT_EQ(Ham().SetUp(Make(3, 4)), 0);
+    cHAMSide& c = Ham().Projection();
+    for (int32_t i = 1; i < cHAMTeamSheet::kSlots; ++i)
+        c.teams[0].Slot(i).player = RecordRef();
+    c.sheet.GetTotals(0).Set(T::kShots, 20);
+    Ham().SimulateMinute(); // must end: nobody can take the shots, cards or penalties of side 0
+    EXPECT_EQ(c.sheet.GetTotals(0).Get(T::kGoals), 0u);
+}
