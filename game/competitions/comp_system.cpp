@@ -68,6 +68,13 @@ int32_t cCompSystem::InitFromBytes(const uint8_t* bytes, size_t size)
     if (highest > 0xFFFF) return kInitBadFile;
     m_Nodes.Clear();
     m_attached.clear();
+    // The definitions count and name the stages of this graph only.
+    if (g_GameCore)
+        for (cPnPComp& definition : g_GameCore->compDefinitions)
+        {
+            definition.SetStageCount(0);
+            definition.SetStageRef({});
+        }
     if (m_Nodes.Init("Comp Sys", static_cast<int32_t>(highest) + 1) != 0) return kInitBadName;
     m_calendar.Init();
 

@@ -19,8 +19,8 @@ constexpr const char* kExpectedReport = "New game, seed 7\n"
                                         "Date: 2009-07-27 00:00 (day 400 of the game, seed 7)\n"
                                         "World: 16 countries, 220 cities, 219 stadiums, 223 clubs, 5367 players\n"
                                         "Manager: Alex Morrow at club 1 (Dinamo Brakograd), job security 0\n"
-                                        "Inbox: 4 delivered, 0 waiting\n";
-constexpr uint64_t kExpectedSaveHash = 0xc1e40a595740b9f1ull;
+                                        "Inbox: 5 delivered, 0 waiting\n";
+constexpr uint64_t kExpectedSaveHash = 0xebbba70fef131844ull;
 
 // FNV-1a over the file's bytes: enough to tell two saves apart.
 uint64_t HashFile(const std::string& path)

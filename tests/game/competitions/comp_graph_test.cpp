@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/competitions/cup_stage.h"
 #include "game/competitions/league_stage.h"
 #include "game/competitions/pnp_comp.h"
+#include "support/save_job.h"
 #include "support/test_game.h"
 #include "tools/content/stage_graph_writer.h"
 
@@ -80,11 +82,11 @@ class CompGraphTest : public TestGameTest
 protected:
     void TearDown() override { g_CoreLogSink = DiscardCoreLog; }
 
-    // The first four clubs (by index) of a league of the test game.
+    // The first clubs (by index, four unless asked for more) of a league of the test game.
     std::vector<uint16_t> ClubsOf(uint32_t league) const
     {
         std::vector<uint16_t> ids;
-        for (int32_t i = 1; i <= Core().clubs.GetHighestIndex() && ids.size() < 4; ++i)
+        for (int32_t i = 1; i <= Core().clubs.GetHighestIndex() && ids.size() < m_initialClubs; ++i)
             if (const cClub* club = Core().clubs.Get(i); club && club->GetLeagueRef().index == league)
                 ids.push_back(club->GetIndex());
         return ids;
@@ -107,6 +109,8 @@ protected:
         g_CoreLogSink = CaptureLog;
         g_log.clear();
     }
+
+    size_t m_initialClubs = 4;
 
     cCompStage& Stage(uint32_t index) const { return *Core().compSystem.GetStageNode(index); }
 
@@ -302,4 +306,289 @@ TEST_F(CompGraphTest, TwoSeasonsMoveClubsUpAndDownAndTheDrawLogsEachEntry)
     EXPECT_EQ(Core().clubs.Get(topClubs[3])->GetLeagueRef(), RecordRef(2, kKindLeague));
     EXPECT_EQ(FixturesOf(top).size(), 12u);
     EXPECT_EQ(LinesWith(">>>> DRAW Club").size(), 8u);
+}
+
+namespace
+{
+const char* const kCupGraph = R"(
+calendar: league
+day: 2002-08-01 | start
+day: 2002-08-03 | draw
+days: 2002-08-10 | every=7 | count=38 | match
+day: 2003-05-10 | end
+
+calendar: cup
+day: 2002-09-01 | start
+day: 2002-09-02 | draw
+day: 2002-09-11 | match
+day: 2002-09-25 | match
+day: 2002-09-29 | end
+
+stage: 1 | league | comp=1 | clubs=16 | play=1 | calendar=league | initial=league:1
+stage: 2 | league | comp=2 | clubs=4 | play=1 | calendar=league | initial=league:2
+stage: 3 | round=7 | comp=40 | clubs=16 | play=2 | calendar=cup
+from: 1 | 1-16
+stage: 4 | round=7 | comp=30 | clubs=16 | play=2 | calendar=cup
+from: 2 | 1-4
+)";
+} // namespace
+
+TEST_F(CompGraphTest, ACupRoundPairsItsClubsOverTwoLegsAndAShortDrawMakesNone)
+{
+    m_initialClubs = 16;
+    Build(kCupGraph);
+    const std::vector<uint16_t> entrants = ClubsOf(1);
+    std::vector<int32_t> balances;
+    for (const uint16_t club : entrants)
+        balances.push_back(Core().clubs.Get(club)->GetBankBalance());
+    RunTo(cDateTime(2008, 9, 2));
+    cCompStage& cup = Stage(3);
+    EXPECT_EQ(cup.ThisYear().GetRowCount(), 16);
+    // A cup's entry money goes straight to a computer club's bank.
+    for (size_t i = 0; i < entrants.size(); ++i)
+        EXPECT_EQ(Core().clubs.Get(entrants[i])->GetBankBalance(), balances[i] + 100000);
+    EXPECT_EQ(Core().compDefinitions.Find(40)->GetFurthestRoundType(), 7u);
+    std::vector<const cFixture*> legs[2];
+    for (const auto& day : Core().compSystem.GetFixSystem().GetDays())
+        for (const auto& fixture : day->GetFixtures())
+            if (fixture->GetStage() == &cup) legs[fixture->GetLeg()].push_back(fixture.get());
+    ASSERT_EQ(legs[0].size(), 8u);
+    ASSERT_EQ(legs[1].size(), 8u);
+    std::vector<uint32_t> clubs;
+    for (const cFixture* first : legs[0])
+    {
+        clubs.push_back(first->GetHomeIndex());
+        clubs.push_back(first->GetAwayIndex());
+        // The second leg exchanges home and away, a fortnight later.
+        const auto back = std::find_if(legs[1].begin(), legs[1].end(), [&](const cFixture* f)
+                                       { return f->GetHomeIndex() == first->GetAwayIndex(); });
+        ASSERT_NE(back, legs[1].end());
+        EXPECT_EQ((*back)->GetAwayIndex(), first->GetHomeIndex());
+        EXPECT_EQ((*back)->GetDayMinutes() - first->GetDayMinutes(), 14 * GameTime::kMinutesPerDay);
+    }
+    std::sort(clubs.begin(), clubs.end());
+    EXPECT_EQ(std::adjacent_find(clubs.begin(), clubs.end()), clubs.end());
+
+    // The league cup drew four clubs for sixteen places: no fixtures, and the log says so.
+    cCompStage& shortCup = Stage(4);
+    EXPECT_EQ(shortCup.ThisYear().GetRowCount(), 4);
+    EXPECT_FALSE(shortCup.AreFixturesMade());
+    EXPECT_EQ(LinesWith("DRAW ERROR").size(), 1u);
+    EXPECT_NE(g_log.find(">>>> DRAW ERROR: Not enough team after draw with a plugged in comp - Comp [Third "
+                         "Round[4]]"),
+              std::string::npos);
+}
+
+TEST_F(CompGraphTest, TheFixedSchedulesAndTheRestingClubOfAnOddLeague)
+{
+    Build(kCupGraph);
+    cCompStage& league = Stage(1);
+    cCompCalendar& calendar = Core().compSystem.GetCalendar();
+    const auto refill = [&](int32_t clubs)
+    {
+        league.RemoveFixtures();
+        league.ThisYear().ClearRows();
+        for (int32_t i = 1, added = 0; added < clubs && i <= Core().clubs.GetHighestIndex(); ++i)
+            if (Core().clubs.Get(i)) added += league.ThisYear().AddClub(RecordRef(static_cast<uint16_t>(i), kKindClub)) ? 1 : 0;
+    };
+    struct Case
+    {
+        int32_t clubs;
+        uint32_t definition;
+        int32_t fixtures;
+        int32_t matchDays;
+    };
+    // Seven clubs over 38 match days: 38 rounds of three; the twelve-club league: 33 rounds of six.
+    for (const Case& c : {Case{7, 1, 38 * 3, 38}, Case{12, 6, 33 * 6, 33}})
+    {
+        league.SetDefinition(RecordRef(static_cast<uint16_t>(c.definition), kKindLeague));
+        refill(c.clubs);
+        ASSERT_EQ(league.CreateFixtures(), 1);
+        const auto fixtures = FixturesOf(league);
+        EXPECT_EQ(static_cast<int32_t>(fixtures.size()), c.fixtures);
+        std::set<uint32_t> days;
+        for (const auto& day : Core().compSystem.GetFixSystem().GetDays())
+            for (const auto& fixture : day->GetFixtures())
+                if (fixture->GetStage() == &league) days.insert(day->GetMinutes());
+        EXPECT_EQ(static_cast<int32_t>(days.size()), c.matchDays);
+    }
+    // The first club of the odd league's rotation plays every round.
+    league.SetDefinition(RecordRef(1, kKindLeague));
+    refill(7);
+    league.CreateFixtures();
+    const uint32_t first = league.ThisYear().GetClubRefAt(1).index;
+    int32_t played = 0;
+    for (const auto& [home, away] : FixturesOf(league))
+        played += home == first || away == first ? 1 : 0;
+    EXPECT_EQ(played, 38);
+
+    // The twelve clubs split in two halves of six for five rounds.
+    league.SetDefinition(RecordRef(6, kKindLeague));
+    refill(12);
+    league.CreateFixtures();
+    league.ThisYear().GetRow(1)->points = 99;
+    league.RemoveFixtures();
+    ASSERT_EQ(static_cast<cLeagueStage&>(league).CreateSplitFixtures(), 1);
+    const auto split = FixturesOf(league);
+    ASSERT_EQ(split.size(), 30u);
+    for (const auto& [home, away] : split)
+        EXPECT_EQ(league.ThisYear().FindRowOfClub(RecordRef(static_cast<uint16_t>(home), kKindClub))->group,
+                  league.ThisYear().FindRowOfClub(RecordRef(static_cast<uint16_t>(away), kKindClub))->group);
+
+    // Five clubs in one round need exactly five match days.
+    league.SetDefinition(RecordRef(1, kKindLeague));
+    refill(5);
+    EXPECT_EQ(league.CreateFixtures(), 0);
+    // The first cycle's pairings fill at most 1,000 entries: 44 clubs over 50 rounds would need 1,100.
+    for (uint32_t day = 0; day < 12; ++day)
+    {
+        cCompDay extra;
+        extra.dayIndex = 366 + 140 + day;
+        extra.dayType = cCompDay::kMatch;
+        calendar.AddDay(league, extra);
+    }
+    ASSERT_EQ(league.ThisYear().Init("Comp Table", 60), 0);
+    refill(44);
+    ASSERT_EQ(league.ThisYear().GetRowCount(), 44);
+    EXPECT_EQ(league.CreateFixtures(), 0);
+    EXPECT_TRUE(FixturesOf(league).empty());
+}
+
+TEST_F(CompGraphTest, TheDefaultQuestions)
+{
+    Build();
+    cCompStage& destination = Stage(1);
+    cCompStage& source = Stage(2);
+    cCompStage& europe = Stage(3);
+    europe.SetDefinition(RecordRef(31, kKindCup));
+    const std::vector<uint16_t> clubs = ClubsOf(2);
+    europe.ThisYear().Attach(europe);
+    europe.ThisYear().AddClub(RecordRef(clubs[0], kKindClub));
+    destination.ThisYear().AddClub(RecordRef(clubs[1], kKindClub));
+    const auto ask = [&](uint32_t question, int32_t position)
+    {
+        const cCompTableRow* row = source.ThisYear().GetRow(position);
+        return cCompQuestionTable::GetDefault(question)(&destination, &source, row, position) != 0;
+    };
+    const auto at = [&](uint16_t club) { return source.ThisYear().FindClubPosition(RecordRef(club, kKindClub)); };
+    const int32_t inEurope = at(clubs[0]), inDestination = at(clubs[1]), free = at(clubs[2]);
+    struct Case
+    {
+        uint32_t question;
+        int32_t position;
+        bool passes;
+    };
+    for (const Case& c : {Case{1, inEurope, true}, Case{1, free, false}, Case{2, inEurope, false},
+                          Case{2, free, true}, Case{2, inDestination, false}, Case{15, inDestination, false},
+                          Case{15, inEurope, true}, Case{8, free, true}, Case{7, free, false}, Case{9, free, true},
+                          Case{20, free, true}, Case{21, free, false}})
+        EXPECT_EQ(ask(c.question, c.position), c.passes) << "question " << c.question << " at " << c.position;
+
+    // The destination holds five clubs of Harland, one more than question 21 lets in.
+    EXPECT_EQ(destination.ThisYear().CountClubsOfCountry(29), 5);
+    // A counted question lets twelve clubs through (eleven when the human manager's club is in the source),
+    // then refuses one and starts again.
+    source.SetQuestionCounters(0, 0);
+    int32_t passed = 0;
+    for (int32_t i = 0; i < 13; ++i)
+        passed += ask(3, i == 0 ? 1 : 2) ? 1 : 0;
+    EXPECT_EQ(passed, 12);
+    EXPECT_EQ(source.GetQuestionLimit(), 0);
+    EXPECT_EQ(cCompQuestionTable::GetDefault(0), nullptr);
+    EXPECT_EQ(cCompQuestionTable::GetDefault(22), nullptr);
+    EXPECT_EQ(cCompQuestionTable::GetDefault(3)(nullptr, &source, source.ThisYear().GetRow(1), 1), 0);
+}
+
+TEST_F(CompGraphTest, ADefinitionsSeasonClosesAtItsLastStagesEnd)
+{
+    Build(R"(
+calendar: round
+day: 2002-09-01 | start
+day: 2002-09-02 | draw
+day: 2002-09-11 | match
+day: 2002-09-15 | end
+stage: 1 | round=13 | comp=40 | clubs=2 | calendar=round
+stage: 2 | round=15 | comp=40 | clubs=2 | calendar=round
+stage: 3 | final | comp=40 | clubs=2 | calendar=round
+)");
+    cPnPComp& cup = *Core().compDefinitions.Find(40);
+    EXPECT_EQ(cup.GetStageCount(), 3);
+    EXPECT_STREQ(cup.GetRoundText(0), "-");
+    const cDateTime today = Core().clock.GetDate();
+    for (uint32_t i = 1; i <= 3; ++i)
+        Stage(i).Start(today);
+    cup.SetRoundType(15);
+    EXPECT_STREQ(cup.GetRoundText(0), "Semi-Final");
+    Stage(1).ThisYear().Attach(Stage(1));
+    Stage(1).ThisYear().AddClub(RecordRef(ClubsOf(1)[0], kKindClub));
+    Core().clubs.Get(ClubsOf(1)[0])->SetEntry(1, 40, 13);
+    for (uint32_t i = 1; i <= 2; ++i)
+    {
+        Stage(i).End(today);
+        EXPECT_TRUE(cup.IsSeasonRunning()) << i;
+    }
+    EXPECT_FLOAT_EQ(cup.GetSeasonProgress(), 2.0f / 3.0f);
+    // Ending a stopped stage again counts nothing.
+    Stage(2).End(today);
+    EXPECT_TRUE(cup.IsSeasonRunning());
+    Stage(3).End(today);
+    EXPECT_FALSE(cup.IsSeasonRunning());
+    EXPECT_EQ(cup.GetFlags() & 2u, 2u);
+    EXPECT_EQ(cup.GetFurthestRoundType(), 0u);
+    EXPECT_EQ(Core().clubs.Get(ClubsOf(1)[0])->GetEntryCompetitionId(1), 0);
+    EXPECT_EQ(Stage(1).ThisYear().GetRowCount(), 0);
+}
+
+TEST_F(CompGraphTest, APositionTextOnceTheClubHasPlayed)
+{
+    Build();
+    cPnPComp& league = *Core().compDefinitions.Find(1);
+    const RecordRef club(ClubsOf(1)[2], kKindClub);
+    char text[16];
+    int32_t position = -1;
+    league.GetPositionText(club, text, sizeof text, &position);
+    EXPECT_STREQ(text, "-");
+    EXPECT_EQ(position, 0);
+    for (cCompTableRow& row : Stage(1).ThisYear())
+    {
+        row.wins = 1;
+        row.points = static_cast<uint8_t>(row.club == club.index ? 2 : row.club < club.index ? 3 : 1);
+    }
+    league.GetPositionText(club, text, sizeof text, &position);
+    EXPECT_STREQ(text, "3 / 4");
+    EXPECT_EQ(position, 3);
+}
+
+TEST_F(CompGraphTest, TheStagesSaveAndLoadTheirStateAndAnotherGraphIsRefused)
+{
+    Build();
+    RunTo(cDateTime(2008, 8, 3));
+    const uint32_t checksum = Core().compSystem.GetChecksum();
+    ASSERT_EQ(RunSaveJob("stages.sav", true, Core().compSystem), 0);
+    const std::vector<uint16_t> order = [&]
+    {
+        std::vector<uint16_t> clubs;
+        for (const cCompTableRow& row : Stage(1).ThisYear())
+            clubs.push_back(row.club);
+        return clubs;
+    }();
+
+    Build();
+    EXPECT_TRUE(Stage(1).IsStopped());
+    ASSERT_EQ(RunSaveJob("stages.sav", false, Core().compSystem), 0);
+    EXPECT_FALSE(Stage(1).IsStopped());
+    EXPECT_TRUE(Stage(1).AreFixturesMade());
+    std::vector<uint16_t> loaded;
+    for (const cCompTableRow& row : Stage(1).ThisYear())
+        loaded.push_back(row.club);
+    EXPECT_EQ(loaded, order);
+    EXPECT_EQ(Core().compSystem.GetChecksum(), checksum);
+
+    // Records that pair with another object file's stages are refused.
+    Build(R"(
+calendar: c
+day: 2002-08-01 | start
+stage: 1 | league | comp=1 | clubs=4 | calendar=c
+)");
+    EXPECT_EQ(RunSaveJob("stages.sav", false, Core().compSystem), kSaveErrRecordMismatch);
 }
