@@ -592,3 +592,36 @@ stage: 1 | league | comp=1 | clubs=4 | calendar=c
 )");
     EXPECT_EQ(RunSaveJob("stages.sav", false, Core().compSystem), kSaveErrRecordMismatch);
 }
+
+// The sample world's graph over the first weeks of a new game: the divisions draw their round robins in
+// August and the association cup its first round in September, from the second division's table.
+TEST_F(TestGameTest, TheSampleWorldsSeasonIsDrawn)
+{
+    cCompSystem& system = Core().compSystem;
+    EXPECT_FALSE(system.LeagueFixturesDrawn());
+    ASSERT_EQ(game.AdvanceDays(73), 73); // 3 September 2008
+    EXPECT_TRUE(system.LeagueFixturesDrawn());
+    for (const uint32_t division : {1u, 2u})
+    {
+        const cCompStage* league = system.GetStageOfComp(division);
+        ASSERT_NE(league, nullptr);
+        int32_t fixtures = 0;
+        for (const auto& day : system.GetFixSystem().GetDays())
+            for (const auto& fixture : day->GetFixtures())
+                fixtures += fixture->GetStage() == league ? 1 : 0;
+        EXPECT_EQ(fixtures, 20 * 19 / 2 * 2) << division; // each pair twice
+        EXPECT_EQ(fixtures, league->GetFixtureCount());
+    }
+    const cCompStage* firstRound = system.GetStageNode(101);
+    ASSERT_NE(firstRound, nullptr);
+    EXPECT_EQ(firstRound->ThisYear().GetRowCount(), 16);
+    for (const cCompTableRow& row : firstRound->ThisYear())
+        EXPECT_EQ(row.GetClubRef().GetClub()->GetLeagueRef(), RecordRef(2, kKindLeague));
+    EXPECT_TRUE(firstRound->AreFixturesMade());
+    // The season end of the first division is its last counted match day, in the spring.
+    const cPnPComp* top = Core().compDefinitions.Find(1);
+    cDateTime end;
+    end.SetMinutes(top->GetSeasonEnd());
+    EXPECT_EQ(end.GetYear(), 2009);
+    EXPECT_EQ(end.GetMonth(), 4);
+}
