@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "game/clubs/club.h"
+#include "game/clubs/club_finance.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/comp_system.h"
 #include "game/competitions/cup_stage.h"
 #include "game/competitions/league_stage.h"
 #include "game/competitions/pnp_comp.h"
+#include "game/people/user_manager.h"
 #include "support/save_job.h"
 #include "support/test_game.h"
 #include "tools/content/stage_graph_writer.h"
@@ -624,4 +626,24 @@ TEST_F(TestGameTest, TheSampleWorldsSeasonIsDrawn)
     end.SetMinutes(top->GetSeasonEnd());
     EXPECT_EQ(end.GetYear(), 2009);
     EXPECT_EQ(end.GetMonth(), 4);
+}
+
+// A first division's prize money: the base of 5,000,000 divided by the place; the human manager's club, third,
+// books 1,666,666.
+TEST_F(CompGraphTest, AFirstDivisionPaysItsPrizeMoneyByPlace)
+{
+    Build();
+    const std::vector<uint16_t> clubs = ClubsOf(1);
+    ASSERT_EQ(game.JoinAsManager(clubs[2]), 0);
+    cUserManager* user = Core().users.GetCurrentUser();
+    ASSERT_NE(user, nullptr);
+    cCompStage& league = Stage(1);
+    league.Start(Core().clock.GetDate());
+    Rank(league, clubs);
+    const int32_t before = user->Ledger().GetIncome(cClubFinance::kThisMonth);
+    league.End(Core().clock.GetDate());
+    EXPECT_EQ(user->Ledger().GetIncome(cClubFinance::kThisMonth) - before, 5000000 / 3);
+    // An ended league pays nothing a second time.
+    league.End(Core().clock.GetDate());
+    EXPECT_EQ(user->Ledger().GetIncome(cClubFinance::kThisMonth) - before, 5000000 / 3);
 }
