@@ -647,3 +647,25 @@ TEST_F(CompGraphTest, AFirstDivisionPaysItsPrizeMoneyByPlace)
     league.End(Core().clock.GetDate());
     EXPECT_EQ(user->Ledger().GetIncome(cClubFinance::kThisMonth) - before, 5000000 / 3);
 }
+
+// The title is decided once the leader's lead exceeds three points for each match day left: at most once a
+// season, until a stage of the league starts again.
+TEST_F(CompGraphTest, TheTitleIsDecidedOnceTheLeadCannotBeCaught)
+{
+    Build();
+    cPnPComp& definition = *Core().compDefinitions.Find(1);
+    cCompStage& league = Stage(1);
+    RunTo(cDateTime(2008, 9, 5)); // two match days left, 6 and 13 September: six points to play for
+    EXPECT_EQ(league.CountRemainingMatchDays(Core().clock.GetDate()), 2);
+    const auto lead = [&](int32_t points)
+    {
+        league.ThisYear().GetRow(1)->points = static_cast<uint8_t>(10 + points);
+        league.ThisYear().GetRow(2)->points = 10;
+        definition.CheckTitleDecided();
+        return (definition.GetStatus() & cPnPComp::kStatusTitleDecided) != 0;
+    };
+    EXPECT_FALSE(lead(6));
+    EXPECT_TRUE(lead(7));
+    league.Start(Core().clock.GetDate());
+    EXPECT_FALSE(definition.GetStatus() & cPnPComp::kStatusTitleDecided);
+}
