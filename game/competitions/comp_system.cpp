@@ -39,7 +39,6 @@ void cCompSystem::Clear()
     m_questions.Free();
     m_calendar.Clear();
     m_attached.clear();
-    m_Logging = false;
 }
 
 int32_t cCompSystem::Init(const char* objectFile, const char* logging)
