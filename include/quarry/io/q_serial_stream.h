@@ -22,6 +22,9 @@ public:
     virtual void* TransferPointer(void* object) = 0;
     virtual bool IsReading() const = 0;
     virtual bool IsWriting() const = 0;
+    // Bytes a reading stream still holds, so a count read from it can be checked before anything is sized;
+    // a stream that cannot tell answers the largest value.
+    virtual uint32_t BytesLeft() const { return UINT32_MAX; }
 
     // The value read, or the value given when writing.
     int32_t SerializeInt(int32_t value);
