@@ -262,10 +262,12 @@ void cPnPComp::CheckTitleDecided()
     const cCompTableRow* leader = stage->ThisYear().GetRow(1);
     const cCompTableRow* second = stage->ThisYear().GetRow(2);
     if (!leader || !second) return;
+    const int32_t gap = static_cast<int32_t>(leader->points) - second->points;
+    // A lead of nothing is never enough: the calendar need not be counted.
+    if (gap <= 0) return;
     const cDateTime today = g_GameCore->clock.GetDate();
     const int32_t days = stage->CountRemainingMatchDays(today);
     const int32_t still = static_cast<int32_t>(stage->GetPointsWin()) * days;
-    const int32_t gap = static_cast<int32_t>(leader->points) - second->points;
     if (gap <= still) return;
     m_Status |= kStatusTitleDecided;
     RecordRef opponent;
