@@ -288,6 +288,7 @@ TEST_F(CompGraphTest, TwoSeasonsMoveClubsUpAndDownAndTheDrawLogsEachEntry)
                   "]] Failed Question [15] --> Comp [Pool[4]] --> From Comp [League[2]][LAST YEARS TABLE] -- "
                   "Table Pos's [1] To [4] - Pos [1]\n");
     EXPECT_EQ(LinesWith(">> Draw ").at(0), ">> Draw 3 Club - Should Be 3\n");
+    EXPECT_TRUE(FixturesOf(pool).empty());
 
     // The season ends with the tables in index order: the top division's last goes down, the second's first
     // comes up, and the next season is drawn along the links.
