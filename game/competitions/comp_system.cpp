@@ -77,19 +77,28 @@ int32_t cCompSystem::InitFromBytes(const uint8_t* bytes, size_t size)
     if (m_Nodes.Init("Comp Sys", static_cast<int32_t>(highest) + 1) != 0) return kInitBadName;
     m_calendar.Init();
 
+    // A refused file leaves no half-read graph behind.
+    const auto refuse = [this]
+    {
+        m_Nodes.Clear();
+        m_calendar.Clear();
+        return kInitBadFile;
+    };
     cCobCursor cursor(bytes, size, kHeaderSize);
     for (uint32_t i = 0; i < count; ++i)
     {
-        if (!cursor.Has(8)) return kInitBadFile;
+        if (!cursor.Has(8)) return refuse();
         const uint32_t idWord = cursor.PeekU32(0);
         const uint32_t classWord = cursor.PeekU32(4);
         const uint16_t kind = cCompNode::NodeKindFromFileCode(idWord >> 24);
         const uint32_t index = idWord & 0xFFFF;
-        if (kind == kKindNone || index == 0 || index > highest) return kInitBadFile;
+        if (kind == kKindNone || index == 0 || index > highest) return refuse();
         cCompNode* node = CreateNode(RecordRef(static_cast<uint16_t>(index), static_cast<RecordKind>(kind)),
                                      classWord);
-        // A second record of a taken index is read and dropped, so that the cursor moves past it.
+        // A second record of a taken index is read (its days into a calendar of its own) and dropped, so that
+        // the cursor moves past it.
         std::unique_ptr<cCompNode> dropped;
+        cCompCalendar scratch;
         if (!node)
         {
             if (kind == kKindCompQuestion)
@@ -97,8 +106,9 @@ int32_t cCompSystem::InitFromBytes(const uint8_t* bytes, size_t size)
             else
                 dropped = std::make_unique<cCupStage>();
             node = dropped.get();
+            scratch.Init();
         }
-        if (node->ReadBinary(cursor, m_calendar) == 0) return kInitBadFile;
+        if (node->ReadBinary(cursor, dropped ? scratch : m_calendar) == 0) return refuse();
         if (dropped) continue;
         if (cCompStage* stage = node->AsStage())
             if (cPnPComp* definition = stage->GetPnPComp())
@@ -106,7 +116,7 @@ int32_t cCompSystem::InitFromBytes(const uint8_t* bytes, size_t size)
     }
 
     m_fixtures.Init();
-    if (m_questions.Allocate(cCompQuestionTable::kSlotCount) == 0) return kInitBadFile;
+    if (m_questions.Allocate(cCompQuestionTable::kSlotCount) == 0) return refuse();
     BuildGraph();
     return 0;
 }
