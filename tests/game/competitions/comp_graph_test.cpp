@@ -218,6 +218,16 @@ TEST_F(CompGraphTest, AFaultyObjectFileIsRefusedWithoutReadingPastIt)
     EXPECT_TRUE(refused(good.size() - 4, 22, 4));    // a question beyond the 22 slots
     EXPECT_TRUE(refused(12 + 8, 200u << 6, 4));      // more clubs than a table keeps
 
+    // A second record of a taken index is passed over whole: the first stage keeps only its own days.
+    const std::vector<uint8_t> one = Compile("calendar: c\nday: 2002-08-01 | start\n"
+                                             "stage: 1 | league | comp=1 | clubs=4 | calendar=c\n");
+    std::vector<uint8_t> twice = one;
+    twice.insert(twice.end(), one.begin() + 12, one.end());
+    twice[4] = 2;
+    ASSERT_EQ(system.InitFromBytes(twice.data(), twice.size()), 0);
+    EXPECT_EQ(system.GetNodeCount(), 1);
+    EXPECT_EQ(system.GetCalendar().CountDays(*system.GetStageNode(1), nullptr, nullptr, cCompDay::kStart, 0), 1);
+
     const uint8_t empty[] = {'C', 'M', 'P', 0, 0, 0, 0, 0, 0, 0, 0, 0};
     ASSERT_EQ(system.InitFromBytes(empty, sizeof empty), 0);
     EXPECT_EQ(system.GetNodeCount(), 0);
