@@ -9,6 +9,7 @@
 #include "engine/render/q_resource_manager.h"
 #include "engine/render/qr_draw_batch.h"
 #include "engine/render/qr_static_init.h"
+#include "engine/scene/q_scene_classes.h"
 #include "platform/path_resolver.h"
 #include "platform/sdl/headless_window_system.h"
 #include "platform/sdl/window_system.h"
@@ -155,8 +156,8 @@ int Run(const Options& options, platform::WindowSystem* windows)
         windows = own.get();
     }
 
-    static constexpr StaticInitHook kImageHooks[] = {kqImageFormatStaticInit};
-    RunStaticInitialisers(kImageHooks);
+    static constexpr StaticInitHook kStartUpHooks[] = {kqSceneStaticInitHook, kqImageFormatStaticInit};
+    RunStaticInitialisers(kStartUpHooks);
     for (const StaticInitHook& hook : kqRenderStaticInitHooks)
         hook.build();
     if (!options.root.empty()) platform::SetPathRoot(options.root);

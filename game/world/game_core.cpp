@@ -367,7 +367,7 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     // Only a whole file is success: a missing one (0) or one that is not an r2 tree (4) is a failed load.
     load(kCoreLoadStandings, standings.LoadDefinitions(m_assetRoot) == cStandings::kLoaded ? 0 : 4);
 
-    matchEngine.LoadFormations();
+    matchEngine.LoadFormations(m_assetRoot);
 
     m_initialised = 1;
     return 0;

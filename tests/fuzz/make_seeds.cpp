@@ -160,6 +160,7 @@ void ContentFileSeeds(const fs::path& sample)
     PutU32(messages, uint32_t(sof.size()));
     Seed("messages", "English", messages + sof + ReadAll(english / "MESSAGES.SIN"));
     Seed("standing", "standing.r2", ReadAll(sample / "ASSETS" / "standing.r2"));
+    Seed("scene", "PITCH.QSC", ReadAll(sample / "ASSETS" / "SCENES" / "PITCH.QSC"));
 }
 
 void IffSeeds()

@@ -12,19 +12,23 @@
 //   tolvane-content image <source> <output folder>   (the picture files the source names)
 //   tolvane-content messages <messages.txt> <texts folder> <asset root>   (every language's MESSAGES.*)
 //   tolvane-content tactics <source> <output.BIN>
+//   tolvane-content formations <source> <ASSETS folder>   (the 25 <code>.for and posinfo.bin)
 //   tolvane-content scripts <scripts folder> <asset root>   (every language's SCRIPTS/<Language>/*)
 //   tolvane-content font [--font-dir DIR] <source> <output folder>
+//   tolvane-content scene <source> <output folder>   (the scene file the source names)
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
 #include "tools/content/characteristics_writer.h"
 #include "tools/content/codepage.h"
 #include "tools/content/disclosers_writer.h"
 #include "tools/content/font_writer.h"
+#include "tools/content/formations_writer.h"
 #include "tools/content/image_source.h"
 #include "tools/content/scripts_writer.h"
 #include "tools/content/managers_writer.h"
 #include "tools/content/messages_writer.h"
 #include "tools/content/r2_text.h"
+#include "tools/content/scene_writer.h"
 #include "tools/content/string_table_writer.h"
 #include "tools/content/tactics_writer.h"
 #include "tools/content/world_compiler.h"
@@ -52,8 +56,10 @@ const char kUsage[] =
     "  tolvane-content image <source> <output folder>\n"
     "  tolvane-content messages <messages.txt> <texts folder> <asset root>\n"
     "  tolvane-content tactics <source> <output.BIN>\n"
+    "  tolvane-content formations <source> <ASSETS folder>\n"
     "  tolvane-content scripts <scripts folder> <asset root>\n"
-    "  tolvane-content font [--font-dir DIR] <source> <output folder>\n";
+    "  tolvane-content font [--font-dir DIR] <source> <output folder>\n"
+    "  tolvane-content scene <source> <output folder>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -227,6 +233,15 @@ int RunTactics(const std::vector<std::string>& args)
     return 0;
 }
 
+int RunFormations(const std::vector<std::string>& args)
+{
+    for (const std::string& a : args)
+        if (a.rfind("--", 0) == 0) throw UsageError("unknown option " + a);
+    if (args.size() != 2) throw UsageError("expected a source and an ASSETS folder");
+    content::WriteFormationFiles(content::ParseFormationsText(ReadText(args[0]), args[0]), args[1]);
+    return 0;
+}
+
 int RunManagers(const std::vector<std::string>& args)
 {
     PlainSourceAndOutput(args);
@@ -258,12 +273,14 @@ int main(int argc, char** argv)
         if (command == "image") return content::RunImageCommand(args);
         if (command == "messages") return content::RunMessagesCommand(args);
         if (command == "tactics") return RunTactics(args);
+        if (command == "formations") return RunFormations(args);
         if (command == "scripts")
         {
             if (args.size() != 2) throw UsageError("expected a scripts folder and an asset root");
             return content::CompileScripts(args[0], args[1]) > 0 ? 0 : 1;
         }
         if (command == "font") return content::RunFontCommand(args);
+        if (command == "scene") return content::RunSceneCommand(args);
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)

@@ -28,6 +28,7 @@ constexpr FuzzLoader kLoaders[] = {
     {"tactics", fuzz::FeedTactics},
     {"messages", fuzz::FeedMessages},
     {"standing", fuzz::FeedStanding},
+    {"scene", fuzz::FeedScene},
 };
 
 std::string s_sampleRoot;

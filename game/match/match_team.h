@@ -1,0 +1,204 @@
+// One of the two teams of the real-time match: its players on the pitch and on the bench, the match's goals,
+// bookings, substitutions and injuries, its possession time, the set-piece roles, and the score, scorer and
+// statistic texts and ratios the match screens bind to.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "game/match/match_instructions.h"
+#include "game/match/match_player.h"
+#include "game/world/record_ref.h"
+
+class cClub;
+class cInjury;
+class cManager;
+class cMatchEngine;
+class cTactic;
+
+struct MatchGoal
+{
+    uint16_t scorer = 0; // player index; 0 free
+    uint8_t minute = 0;  // 7 bits
+    bool ownGoal = false;
+};
+
+struct MatchBooking
+{
+    static constexpr uint8_t kCaution = 0;
+    static constexpr uint8_t kSendingOff = 1;
+
+    uint16_t player = 0; // 0 free
+    uint8_t minute = 0;  // 7 bits
+    uint8_t kind = kCaution;
+};
+
+struct MatchSubstitution
+{
+    uint8_t minute = 0;
+    uint16_t off = 0; // 0 free
+    uint16_t on = 0;
+};
+
+struct MatchTeamInjury
+{
+    uint16_t player = 0; // 0 free
+    uint8_t type = 0;
+    uint8_t minute = 0;
+};
+
+// A caller's text buffer; the team cuts what it writes to the size.
+using MatchText = cMatchPlayer::TextTarget;
+
+class cMatchTeam
+{
+public:
+    static constexpr int32_t kPitchPlayers = 11;
+    static constexpr int32_t kBenchPlayers = 11;
+    static constexpr int32_t kGoalSlots = 8;
+    static constexpr int32_t kBookingSlots = 10;
+    static constexpr int32_t kSubstitutionSlots = 5;
+    static constexpr int32_t kInjurySlots = 3;
+    static constexpr int32_t kScorerLines = 8;
+    static constexpr int32_t kStatCount = 8;
+    static constexpr uint32_t kResetStateWord = 3495059;
+    static constexpr uint8_t kNoSlot = 255;
+
+    // The statistic lines, in their order.
+    enum eStat : int32_t
+    {
+        kStatShots,
+        kStatOnTarget,
+        kStatCorners,
+        kStatOffsides,
+        kStatFouls,
+        kStatCautions,
+        kStatSendingsOff,
+        kStatPossession,
+    };
+
+    cMatchTeam();
+    ~cMatchTeam();
+    cMatchTeam(const cMatchTeam&) = delete;
+    cMatchTeam& operator=(const cMatchTeam&) = delete;
+
+    void Reset();
+    // Binds the team to the engine's fixture: 1, or 0 when the engine, its fixture, the fixture's stage or
+    // the team's club is missing.
+    int32_t SetUp(cMatchEngine* engine);
+    // Binds the engine alone (the set-up's first step).
+    void Bind(cMatchEngine* engine) { m_Engine = engine; }
+    cMatchEngine* GetEngine() const { return m_Engine; }
+
+    // --- Identity and club.
+    bool IsHomeTeam() const;
+    cMatchTeam* GetOpponent() const;
+    // The team attacks toward the high-z end in this period.
+    bool MatchesSideFlag() const;
+    bool IsFirstTeamWhileFlagClear() const;
+    RecordRef GetClubRef() const;
+    cClub* GetClub() const;
+    cManager* GetManager() const;
+    bool IsHumanClub() const;
+    RecordRef GetTacticRef() const;
+    cTactic* GetTactic() const;
+    int32_t GetFixtureKit() const;
+    int32_t GetFixtureKitDetail() const;
+    void SetAllPlayersActive();
+    // The numbers of defenders, midfielders and forwards of the team's formation.
+    int32_t GetFormationValue1() const;
+    int32_t GetFormationValue2() const;
+    int32_t GetFormationValue3() const;
+
+    // --- Players.
+    cMatchPlayer& Player(int32_t slot) { return m_Pitch[slot]; }
+    const cMatchPlayer& Player(int32_t slot) const { return m_Pitch[slot]; }
+    cMatchPlayer& BenchPlayer(int32_t i) { return m_Bench[i]; }
+    cMatchPlayer* FindPlayer(const RecordRef& person);
+    bool WasSubstitutedOn(const RecordRef& player) const;
+    bool HasBall() const;
+    MatchInstructions& Instructions() { return m_Instructions; }
+    const MatchInstructions& Instructions() const { return m_Instructions; }
+
+    // --- Event lists.
+    void RecordGoal(cMatchPlayer* scorer, bool ownGoal);
+    void RecordBooking(cMatchPlayer* player, int32_t kind);
+    // The injury is the player's own, just given to him; its type goes into the list.
+    void RecordInjury(cMatchPlayer* player, const cInjury* injury);
+    const MatchGoal& Goal(int32_t i) const { return m_Goals[i]; }
+    const MatchBooking& Booking(int32_t i) const { return m_Bookings[i]; }
+    MatchSubstitution& Substitution(int32_t i) { return m_Substitutions[i]; }
+    const MatchSubstitution& Substitution(int32_t i) const { return m_Substitutions[i]; }
+    const MatchTeamInjury& Injury(int32_t i) const { return m_Injuries[i]; }
+    // -1 is no bound; both bounds are included.
+    int32_t CountGoals(int32_t from = -1, int32_t to = -1) const;
+    int32_t CountFirstHalfGoals() const;
+    // 0 cautions, 1 sendings-off, 2 all.
+    int32_t CountBookings(int32_t kind) const;
+    int32_t GetSubstitutionCount() const;
+    int32_t GetInjuryCount() const;
+
+    // --- Statistics over all 22 players.
+    int32_t SumFouls() const;
+    int32_t SumCorners() const;
+    int32_t SumOffsides() const;
+    int32_t SumShots() const;
+    int32_t SumShotsOnTarget() const;
+    int32_t SumTackles() const;
+    int32_t CountShootOutGoals() const;
+    int32_t CountShootOutKicks() const;
+    int32_t GetPassCompletion() const;
+    int32_t GetPossessionPercent() const;
+    void AddPossessionTime(const Vector3f& ball, float ticks);
+    float GetPossessionTime() const { return m_Possession; }
+    float GetZoneTime(int32_t third) const { return m_ZoneTimes[third]; }
+
+    // --- The screens' outputs.
+    void BindScoreTexts(const MatchText& score, const MatchText& halfTime);
+    void BindScorerText(int32_t line, const MatchText& text);
+    void BindStat(int32_t stat, const MatchText& text, float* ratio);
+    void PublishStats();
+    void PublishScorers();
+
+    uint32_t GetStateWord() const { return m_StateWord; }
+    int32_t GetSettingC() const { return m_SettingC; }
+    uint8_t GetCaptainSlot() const { return m_Captain; }
+
+    // Not built yet: the team's decisions (line-up, set-piece roles, substitutions and advice). A sent-off
+    // player's roles stay where they are, and an injured computer player is not replaced.
+    void ReassignRole(int32_t slot) { (void)slot; }
+    void SubstituteInjured(cMatchPlayer* player) { (void)player; }
+
+private:
+    int32_t Sum(int32_t (cMatchPlayer::*counter)() const) const;
+    int32_t StatValue(int32_t stat) const;
+    void WriteLine(const MatchText& target, const char* text) const;
+
+    cMatchEngine* m_Engine = nullptr;
+    cMatchPlayer m_Pitch[kPitchPlayers];
+    cMatchPlayer m_Bench[kBenchPlayers];
+    MatchInstructions m_Instructions;
+    MatchGoal m_Goals[kGoalSlots];
+    MatchBooking m_Bookings[kBookingSlots];
+    MatchSubstitution m_Substitutions[kSubstitutionSlots];
+    MatchTeamInjury m_Injuries[kInjurySlots];
+    float m_Possession = 0.0f;
+    float m_ZoneTimes[3] = {};
+    uint32_t m_StateWord = kResetStateWord;
+    uint8_t m_CornerRight = kNoSlot;
+    uint8_t m_CornerLeft = kNoSlot;
+    int32_t m_SettingC = 3;
+    uint8_t m_FreeKickLeft = kNoSlot;
+    uint8_t m_FreeKickRight = kNoSlot;
+    uint8_t m_FreeKickCentre = kNoSlot;
+    uint8_t m_DeepFreeKick = kNoSlot;
+    uint8_t m_PenaltyTaker = kNoSlot;
+    uint8_t m_Captain = kNoSlot;
+    uint8_t m_PlayerOrder[kPitchPlayers];
+    int32_t m_PlayerOrderKind = 0;
+    MatchText m_ScoreText;
+    MatchText m_HalfTimeText;
+    MatchText m_ScorerTexts[kScorerLines];
+    MatchText m_StatTexts[kStatCount];
+    float* m_StatRatios[kStatCount] = {};
+};
