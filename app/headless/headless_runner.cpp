@@ -115,7 +115,6 @@ cHeadlessGame::~cHeadlessGame()
 int32_t cHeadlessGame::MakeCore(const std::string& contentFolder, int32_t seed)
 {
     m_core.reset();
-    m_userContract.reset();
     m_core = m_factory ? m_factory() : std::make_unique<cGameCore>();
     m_lastStepResult = 0;
     m_lastStepStage = 0;
@@ -155,18 +154,15 @@ int32_t cHeadlessGame::JoinAsManager(int32_t clubIndex, const char* fullName)
     g_LogUser.SetClubRef(clubRef);
     if (!g_LogUser.CreateUser()) return 4;
 
-    // The new-game hook's default contract: three years at 100,000 a year.
+    // The new-game hook's default contract: three years at 100,000 a year; the contract list keeps a copy.
     const uint32_t now = m_core->clock.GetTime();
-    m_userContract = std::make_unique<cUserContract>();
-    m_userContract->person = g_LogUser.GetUserRef();
-    m_userContract->club = clubRef;
-    m_userContract->wage = 100000;
-    m_userContract->start = now;
-    m_userContract->end = now + 1576800;
-    m_userContract->clauses[0] = 5000;
-    m_userContract->clauses[1] = 5000;
-    m_userContract->clauses[2] = 1000;
-    g_LogUser.JoinClub(clubRef, m_userContract.get());
+    cUserContract contract;
+    contract.Init(100000, now + 1576800, g_LogUser.GetUserRef(), clubRef);
+    contract.clauses[0] = 5000;
+    contract.clauses[1] = 5000;
+    contract.clauses[2] = 1000;
+    contract.start = now;
+    g_LogUser.JoinClub(clubRef, &contract);
     return m_core->users.GetCurrentClubRef() == clubRef ? 0 : 4;
 }
 
@@ -180,7 +176,11 @@ int32_t cHeadlessGame::LoadGame(const std::string& contentFolder, const std::str
     const PrepareCoreFn prepare = [&](std::unique_ptr<cGameCore>& fresh) {
         fresh = m_factory ? m_factory() : std::make_unique<cGameCore>();
         const cDateTime start(cGameCore::kStartDateWord);
-        const int32_t result = fresh->Init(root.c_str(), &start, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        // The game language chosen for this runner holds for a loaded game too, as for a new one.
+        cGameOptions options;
+        options.language = m_language;
+        const int32_t result = fresh->Init(root.c_str(), &start, 0, 0, nullptr, nullptr,
+                                           m_language != 0 ? &options : nullptr, nullptr);
         jobStart = std::chrono::steady_clock::now();
         return result;
     };
@@ -189,8 +189,6 @@ int32_t cHeadlessGame::LoadGame(const std::string& contentFolder, const std::str
     m_lastJobSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - jobStart).count();
     if (result == kLoadNotServed) return kBusy;
     if (result != 0) return result;
-    // The new game's contract went with the game it was made for.
-    m_userContract.reset();
     m_lastStepResult = 0;
     m_lastStepStage = 0;
     return 0;
@@ -255,6 +253,35 @@ void cHeadlessGame::PrintLoadFailures(std::FILE* out) const
         std::fputs("Load failed: Characteristics\n", out);
 }
 
+namespace
+{
+// The season's money of the human manager's club by its ledger lines, and the state of his centres.
+void PrintClubBusiness(std::FILE* out, const cUserManager& user)
+{
+    const cClubFinance& ledger = user.Ledger();
+    const auto line = [&ledger](int32_t category)
+    { return ledger.GetLine(cClubFinance::kThisSeason, cClubFinance::LineOfCategory(category)); };
+    // Staff and manager wages share a line; the players' wages have their own.
+    constexpr int32_t kStaffWages = 10, kPlayerWages = 0, kSponsor = 29, kTelevision = 25;
+    constexpr int32_t kGateLine = 5;
+    std::fprintf(out, "Ledger this season: wages %d, sponsor %d, television %d, gate %d\n",
+                 line(kStaffWages) + line(kPlayerWages), line(kSponsor), line(kTelevision),
+                 ledger.GetLine(cClubFinance::kThisSeason, kGateLine));
+    static constexpr const char* kNames[4] = {"training", "medical", "business", "stadium"};
+    std::fprintf(out, "Centres:");
+    for (int32_t n = 1; n <= 4; ++n)
+    {
+        const cFacility* centre = user.Centres().GetCentre(n);
+        if (centre->IsInstalled())
+            std::fprintf(out, "%s %s level %d at %d%%", n == 1 ? "" : ",", kNames[n - 1], centre->GetLevel(),
+                         static_cast<int>(centre->GetCondition() * 100.0f + 0.5f));
+        else
+            std::fprintf(out, "%s %s none", n == 1 ? "" : ",", kNames[n - 1]);
+    }
+    std::fprintf(out, "\n");
+}
+} // namespace
+
 void cHeadlessGame::PrintReport(std::FILE* out) const
 {
     if (!m_core) return;
@@ -272,8 +299,11 @@ void cHeadlessGame::PrintReport(std::FILE* out) const
         char name[64];
         club.GetName(name, sizeof name);
         if (club.IsOfKind(kKindClub))
+        {
             std::fprintf(out, "Manager: %s at club %u (%s), job security %d\n", user->FormatFullName().c_str(),
                          club.index, name, user->GetJobSecurity());
+            PrintClubBusiness(out, *user);
+        }
         else
             std::fprintf(out, "Manager: %s without a club, job security %d, %d job offers\n",
                          user->FormatFullName().c_str(), user->GetJobSecurity(), CountJobOffers(*user));

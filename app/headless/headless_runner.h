@@ -101,8 +101,6 @@ private:
     int32_t m_lastStepResult = 0;
     int32_t m_lastStepStage = 0;
     double m_lastJobSeconds = 0;
-    // Until the contract list keeps contracts, the runner keeps the human manager's.
-    std::unique_ptr<cUserContract> m_userContract;
     int32_t m_language = 0;
     bool m_inboxFilters = true;
     // The delivered messages already traced.

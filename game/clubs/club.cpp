@@ -670,6 +670,13 @@ void cClub::BookTransaction(const RecordRef& to, int32_t amount, int32_t categor
     ClubTransaction(m_Ref, to, amount, category);
 }
 
+void cClub::MakeContractOffer(cUserContract& out, const RecordRef& manager) const
+{
+    constexpr uint32_t kThreeYears = 3 * cContract::kMinutesPerYear;
+    out.Init(GetManagerWageOffer(), Game().clock.GetTime() + kThreeYears, manager, m_Ref);
+    out.start = Game().clock.GetTime();
+}
+
 cClub* GetUserClub()
 {
     return Game().users.GetCurrentClub();

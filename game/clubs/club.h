@@ -7,7 +7,9 @@
 #include "game/world/record_ref.h"
 
 class cCompStage;
+class cFixture;
 class cLineup;
+class cUserContract;
 struct ClubStaffFacts;
 class cRecordReader;
 class cRecordWriter;
@@ -147,6 +149,8 @@ public:
     void StartManagerProtection();
     uint8_t GetPositionCount(int32_t category) const { return m_PositionCounts[category]; }
     uint8_t GetFacilityType(int32_t category) const { return m_FacilityTypes[category]; }
+    // The human manager's centres hand their types back when he leaves.
+    void SetFacilityType(int32_t category, uint8_t type) { m_FacilityTypes[category] = type; }
 
     // The yearly transfer tallies the clubs table recomputes.
     uint16_t GetPlayersSold() const { return m_PlayersSold; }
@@ -211,6 +215,18 @@ public:
     void UpdatePositionCounts(const RecordRef& competition);
     // More than 15 available players (the counts are refreshed first when all five are 0).
     bool HasFullSquad(const RecordRef& competition = RecordRef());
+    // --- Match day
+    // The crowd (home and away fans, without the season-ticket holders) of a match against the opponent at
+    // the club's ground (venue 0) or at the stadium of that index, with the sold-out messages when asked and
+    // the gate receipts of the human manager's club when asked. 0 without an opponent club or for a kind
+    // outside 0..5.
+    uint32_t ComputeMatchAttendance(const RecordRef& opponent, uint32_t importance, int32_t kind,
+                                    float stageFactor, uint32_t venue, bool messages, bool booking);
+    // 1 for the leader up to 100: the club's row in its league's table over the table's rows; 100 without
+    // a running league or a row.
+    int32_t GetLeaguePositionPercent() const;
+    // The club's step after a played fixture of its own: the gate receipts and the squad's match skill. 0.
+    int32_t AfterMatch(const cFixture& fixture);
     // Squad status after a match: participants are the players who took part.
     void UpdateSquadAfterMatch(const RecordRef* participants, int32_t count);
     // A generated player of the position (1..18; another value keeps the one he is made with) joins the
@@ -281,6 +297,11 @@ public:
     // budget band stays and no squad notice has been given (date 0).
     int32_t GetFinancialStatus() const { return 0; }
     void RefreshBudgetBand() {}
+    // Not built yet: the money ratings that price a manager. Every club offers a manager the new-game
+    // contract's 100,000 a year, and its standard offer is three years at that wage.
+    int32_t GetManagerWageOffer() const { return kStandardManagerWage; }
+    void MakeContractOffer(cUserContract& out, const RecordRef& manager) const;
+    static constexpr int32_t kStandardManagerWage = 100000;
     uint32_t GetSquadNoticeDate() const { return 0; }
     // The club pays (or, for income categories, receives) an amount through ClubTransaction.
     void BookTransaction(const RecordRef& to, int32_t amount, int32_t category);

@@ -5,6 +5,8 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/club_centres.h"
+#include "game/clubs/contracts.h"
+#include "game/clubs/sponsor_contract.h"
 #include "game/clubs/stadium.h"
 #include "game/inbox/message_types.h"
 #include "game/people/person.h"
@@ -185,7 +187,7 @@ int32_t cClubFinance::AttachToClub(const RecordRef& club)
     m_FeaturedPlayer = RecordRef();
     m_LastSponsorAmount = 0;
     m_Reserved = 0;
-    // The club's sponsor contract comes with the contract list.
+    CreateSponsorContract(club);
     for (SummerDeal& deal : m_Deals)
         deal = SummerDeal();
     EstimateOpeningFigures(cGameDay::From(Game().clock));
@@ -194,7 +196,8 @@ int32_t cClubFinance::AttachToClub(const RecordRef& club)
 
 void cClubFinance::DetachFromClub()
 {
-    // Ending the sponsor contracts {club index, 28} comes with the contract list.
+    if (m_Club.IsSet() && g_GameCore)
+        Game().contracts.RemoveContract(m_Club, RecordRef(m_Club.index, cContract::kKindSponsor));
     if (cClub* club = GetClub()) club->SetBankBalance(m_CurrentBalance);
     m_Club = RecordRef();
     ZeroFigures();

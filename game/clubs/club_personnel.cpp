@@ -218,7 +218,7 @@ int32_t cClubPersonnel::GetSquadSize(uint16_t kind, bool includeLoans) const
 // ---------------------------------------------------------------------------------------------------------
 // Joining and leaving
 
-int32_t cClubPersonnel::AddPerson(RecordRef person, cContract* contract)
+int32_t cClubPersonnel::AddPerson(RecordRef person, const cContract* contract)
 {
     if (!person.IsPerson()) return 0;
     cGameCore& game = Game();
@@ -247,7 +247,7 @@ int32_t cClubPersonnel::AddPerson(RecordRef person, cContract* contract)
 
     if (m_Owner && m_Owner->IsHumanManaged())
         if (cPerson* found = person.GetPerson()) found->CreateSkills(found);
-    if (contract && !game.saveStream.IsLoading()) game.contracts.Add(contract);
+    if (contract && !game.saveStream.IsLoading()) game.contracts.AddCopy(*contract);
     LinkPersonToClub(person, OwnRef());
 
     if (person.kind == kKindPlayer)
@@ -436,10 +436,11 @@ void cClubPersonnel::HireStartingStaff()
         GeneratePersonWithSeed((static_cast<uint32_t>(kKindClub) << 24 | own.index) + kind, drawn, own, 0);
         if (kind == kKindPhysio || kind == kKindCoach) BeginStaffWork(drawn);
 
-        // The staff contract (1 to 4 years, 5 at the top draw) waits for the contract list; its length is
-        // still drawn from the seed so the sequence is in place when contracts come.
+        // A staff contract of 1 to 4 years (5 only at the top draw) at his expected wage.
         seed = ParkMillerStep(seed);
-        [[maybe_unused]] const uint32_t years = 1 + static_cast<uint32_t>(4ull * ((seed >> 12) + 1) / 524288);
+        const uint32_t years = 1 + static_cast<uint32_t>(4ull * ((seed >> 12) + 1) / 524288);
+        if (const cPerson* person = drawn.GetPerson())
+            Game().contracts.AddStaffContract(own, drawn, person->GetExpectedWage(), static_cast<int32_t>(years));
     }
 
     for (int32_t i = 0; i < m_Squad.GetLength(); ++i)

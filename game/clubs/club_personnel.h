@@ -51,8 +51,9 @@ public:
     // People are taken by value: a caller may hand in one of the block's own posts, which a release empties.
 
     // Attaches a person by kind (a player to the squad while it has room, staff and computer managers to
-    // their post) and links him to the club. 1, or 0 for a reference that is not a person.
-    int32_t AddPerson(RecordRef person, cContract* contract = nullptr);
+    // their post) and links him to the club; the contract list keeps a copy of a contract given. 1, or 0 for a
+    // reference that is not a person.
+    int32_t AddPerson(RecordRef person, const cContract* contract = nullptr);
     // Releases a person by kind; keep 0 also drops his skills, contracts and club. 1, or 0 for a reference
     // that is not a person.
     int32_t RemovePerson(RecordRef person, int32_t keep);

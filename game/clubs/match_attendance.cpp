@@ -2,6 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/core/random.h"
+#include "game/clubs/club.h"
+#include "game/clubs/club_finance.h"
+#include "game/clubs/stadium.h"
+#include "game/competitions/comp_system.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/fixture.h"
+#include "game/inbox/message_types.h"
+#include "game/competitions/pnp_comp.h"
+#include "game/people/player.h"
+#include "game/people/user_manager.h"
+#include "game/world/game_core.h"
+
 namespace
 {
 int64_t Pct(int64_t value, int64_t percent)
@@ -229,4 +242,122 @@ MatchCrowd ComputeMatchCrowd(const MatchCrowdInputs& in)
     out.allocation = a;
     out.room = r;
     return out;
+}
+
+namespace
+{
+constexpr int32_t kGateReceiptsCategory = 22;
+constexpr uint16_t kTopLeague = 22;
+
+int32_t TicketPrice(uint32_t tier)
+{
+    static const int32_t prices[] = {25, 20, 15, 10};
+    return tier >= 1 && tier <= 4 ? prices[tier - 1] : 0;
+}
+} // namespace
+
+int32_t cClub::GetLeaguePositionPercent() const
+{
+    const RecordRef league = GetLeagueRef();
+    if (!league.IsOfKind(kKindLeague)) return 100;
+    StageTable table;
+    if (!Game().compSystem.GetRunningStageTable(league.index, table) || table.rows.empty()) return 100;
+    for (size_t row = 0; row < table.rows.size(); ++row)
+        if (table.rows[row].club == GetRef())
+            return static_cast<int32_t>((row + 1) * 100 / table.rows.size());
+    return 100;
+}
+
+uint32_t cClub::ComputeMatchAttendance(const RecordRef& opponentRef, uint32_t importance, int32_t kind,
+                                       float stageFactor, uint32_t venue, bool messages, bool booking)
+{
+    cClub* opponent = opponentRef.IsOfKind(kKindClub) ? Game().clubs.Get(opponentRef.index) : nullptr;
+    if (!opponent || kind < kCrowdLeague || kind > kCrowdFriendly) return 0;
+    cUserManager* user = IsHumanManaged() ? GetCurrentUserManager() : nullptr;
+
+    MatchCrowdInputs in;
+    in.kind = kind;
+    in.ownStadium = venue == 0 || venue == GetStadiumRef().index;
+    const cStadium* stadium = Game().stadiums.Get(static_cast<int32_t>(venue ? venue : GetStadiumRef().index));
+    in.capacity = stadium ? stadium->GetCapacity() : 0;
+    in.seasonTickets = GetSeasonTicketHolders();
+    in.tierCrowd = GetTierCrowd();
+    in.opponentTierCrowd = opponent->GetTierCrowd();
+    if (user)
+    {
+        const cClubFinance& ledger = user->Ledger();
+        in.priceLevel = ledger.GetPriceLevel(2);
+        const uint32_t flags = ledger.GetFlags();
+        in.discount = importance == 1 ? static_cast<int32_t>(flags >> 6 & 0x3F)
+                      : importance == 2 ? static_cast<int32_t>(flags & 0x3F)
+                                        : 0;
+        const RecordRef featured = ledger.GetFeaturedPlayer();
+        in.featuredPlayer = featured.IsSet();
+        in.featuredIsBest = in.featuredPlayer && featured == GetBestPlayer();
+    }
+    in.position = GetLeaguePositionPercent();
+    in.opponentPosition = opponent->GetLeaguePositionPercent();
+    in.tier = static_cast<int32_t>(GetTier());
+    in.opponentTier = static_cast<int32_t>(opponent->GetTier());
+    for (int32_t i = 0; i < kRivalCount; ++i)
+        in.rivals = in.rivals || GetRival(i) == opponent->GetRef();
+    in.topLeague = GetLeagueRef().index == kTopLeague;
+    in.opponentTopLeague = opponent->GetLeagueRef().index == kTopLeague;
+    in.rating = GetRating();
+    in.opponentRating = opponent->GetRating();
+    in.stageFactor = stageFactor;
+    if (kind == kCrowdFriendly)
+    {
+        in.draw1 = NextRandom();
+        in.draw2 = NextRandom();
+    }
+    const MatchCrowd crowd = ComputeMatchCrowd(in);
+
+    const bool friendly = kind == kCrowdFriendly;
+    const bool opponentHuman = opponent->IsHumanManaged();
+    if (messages && !friendly && crowd.awayCut && !IsHumanManaged() && opponentHuman)
+        Game().informer.PostMessage(kMsgAwayFansSoldOut, RecordRef(opponent->GetRef().index, kKindClubBoard),
+                                    GetRef(), static_cast<int32_t>(crowd.away));
+    if (messages && !friendly && crowd.homeCut && IsHumanManaged() && !opponentHuman)
+    {
+        const int64_t seated = crowd.room + (kind == kCrowdLeague ? in.seasonTickets : 0);
+        Game().informer.PostMessage(kMsgHomeSoldOut, RecordRef(GetRef().index, kKindClubBoard), opponent->GetRef(),
+                                    GetRef(), static_cast<int32_t>(seated));
+    }
+
+    if (booking && IsHumanManaged())
+    {
+        // A club that plays its own ground's match as the visitor takes the away fans' money.
+        const bool self = opponent == this;
+        const uint32_t tier = self ? std::max(GetTier(), opponent->GetTier()) : GetTier();
+        const int64_t amount = (self ? crowd.away : crowd.home) * TicketPrice(tier);
+        if (amount > 0)
+            ClubTransaction(self ? opponent->GetRef() : GetRef(), RecordRef(),
+                            static_cast<int32_t>(std::min<int64_t>(amount, INT32_MAX)), kGateReceiptsCategory);
+    }
+    return static_cast<uint32_t>(crowd.Total());
+}
+
+int32_t cClub::AfterMatch(const cFixture& fixture)
+{
+    // Not built yet: the last opponent and the result streaks of a league match.
+    int32_t kind = kCrowdLeague;
+    if (fixture.IsFriendly())
+        kind = kCrowdFriendly;
+    else if (fixture.IsLeagueFixture())
+        kind = kCrowdLeague;
+    else if (fixture.IsEuropean())
+        kind = kCrowdEuropean;
+    else if (fixture.GetPnPComp() && fixture.GetPnPComp()->GetRef().kind == kKindCup)
+        kind = kCrowdCup;
+    const cCompStage* stage = fixture.GetStage();
+    ComputeMatchAttendance(fixture.GetAwayClubRef(), fixture.GetImportance(), kind,
+                           stage ? stage->GetAttendanceFactor() : 1.0f, 0, false, true);
+    if (IsHumanManaged())
+    {
+        const RecordRefList& squad = Personnel().GetSquad();
+        for (int32_t i = 0; i < squad.GetLength(); ++i)
+            if (cPlayer* player = squad.Get(i).GetPlayer()) player->UpdateSkill20AfterMatch(fixture.GetRef());
+    }
+    return 0;
 }

@@ -171,6 +171,7 @@ int32_t cCompStage::DrawClubs(const cCompDay& /*day*/)
     if (roundType != kRoundPool)
     {
         const int32_t made = CreateFixtures();
+        if (g_GameCore) g_GameCore->compSystem.GetFixSystem().ReportFixtures(GetId());
         if (cPnPComp* definition = GetPnPComp())
         {
             if (made != 0)

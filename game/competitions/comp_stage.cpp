@@ -308,16 +308,8 @@ const cCompDay* cCompStage::FindRescheduleDay(const cCompDay& day, const RecordR
 cFixture* cCompStage::PlaceFixture(const cCompDay& day, const RecordRef& home, const RecordRef& away,
                                    uint32_t leg)
 {
-    if (!g_GameCore || !home.IsOfKind(kKindClub) || !away.IsOfKind(kKindClub)) return nullptr;
-    // The template time moves into the season: a fixed date keeps its day and month, any other its weekday.
-    cDateTime date = cCompCalendar::DateOf(day);
-    const int32_t year = m_OfficialStart.GetYear() + date.GetYear() - m_TemplateStart.GetYear();
-    if (day.Has(cCompDay::kFixedDate))
-        date = cDateTime(year, date.GetMonth(), date.GetDay());
-    else
-        date.MoveToYear(year);
-    return g_GameCore->compSystem.GetFixSystem().AddFixture(0, date.GetMinutes(), this, home.index, away.index,
-                                                            leg);
+    if (!g_GameCore) return nullptr;
+    return g_GameCore->compSystem.GetFixSystem().ScheduleFixture(RecordRef(), &day, this, home, away, leg);
 }
 
 int32_t cCompStage::GetFixtureCount() const

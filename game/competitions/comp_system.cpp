@@ -178,6 +178,7 @@ int32_t cCompSystem::DailyUpdate()
 {
     if (!g_GameCore) return 0;
     const cDateTime today = g_GameCore->clock.GetDate();
+    if (const int32_t result = m_fixtures.DailyUpdate(today); result != 0) return result;
     for (int32_t i = 1; i <= m_Nodes.GetHighestIndex(); ++i)
         if (cCompNode* node = m_Nodes.Get(i))
             if (const int32_t result = node->DailyUpdate(today); result != 0) return result;
@@ -263,6 +264,13 @@ cCompStage* cCompSystem::GetStageNode(uint32_t index) const
 void cCompSystem::AttachStageNode(cCompStage* stage)
 {
     if (stage && !GetStageNode(stage->GetId().index)) m_attached.push_back(stage);
+}
+
+std::vector<cCompStage*> cCompSystem::GetStageNodes() const
+{
+    std::vector<cCompStage*> stages = GetStages();
+    stages.insert(stages.end(), m_attached.begin(), m_attached.end());
+    return stages;
 }
 
 std::vector<cCompStage*> cCompSystem::GetStages() const

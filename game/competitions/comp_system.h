@@ -78,6 +78,8 @@ public:
     // The stage node of an index; null for 0 or an index no stage holds. Stages attached from outside (tests)
     // are found after the graph's.
     cCompStage* GetStageNode(uint32_t index) const;
+    // The graph's stages in slot order, then those attached from outside.
+    std::vector<cCompStage*> GetStageNodes() const;
     void AttachStageNode(cCompStage* stage);
     int32_t GetHighestIndex() const { return m_Nodes.GetHighestIndex(); }
     int32_t GetNodeCount() const { return m_Nodes.GetCount(); }

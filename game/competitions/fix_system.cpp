@@ -1,11 +1,17 @@
 #include "game/competitions/fix_system.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "game/clubs/club.h"
+#include "game/clubs/match_attendance.h"
+#include "game/competitions/comp_calendar.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/pnp_comp.h"
+#include "game/inbox/message_types.h"
+#include "game/competitions/player_match_stats.h"
+#include "game/people/player.h"
 #include "game/people/user_manager.h"
 #include "game/world/game_core.h"
 #include "game/world/save_record.h"
@@ -267,8 +273,229 @@ void cFixSystem::RestoreFixture(const uint8_t* record)
     f->SetKickOff(hour, minute);
     const uint32_t bucket = w568 & 0xFFFF;
     f->SetCalendarDay(bucket < kCalendarDays ? bucket : 0);
+    if (bucket < kCalendarDays)
+        f->SetCompDay(Game().compSystem.GetCalendar().FindStageDay(static_cast<int32_t>(bucket), f->GetStageRef()));
     f->SetImportance((w568 >> 16) & 7);
     f->SetSpareFlag(((w568 >> 30) & 1) != 0);
     f->SetFriendly(((w568 >> 31) & 1) != 0);
     f->GetMatchRecord().SetBytes(record);
+}
+
+// --- Scheduling and the daily pass
+
+bool cFixtureDay::HasComp(const RecordRef& definition) const
+{
+    for (const auto& f : m_fixtures)
+        if (const cPnPComp* comp = f->GetPnPComp(); comp && comp->GetRef() == definition) return true;
+    return false;
+}
+
+namespace
+{
+const cClub* HumanClub()
+{
+    const cUserManager* user = g_GameCore ? GetCurrentUserManager() : nullptr;
+    return user ? user->GetClub() : nullptr;
+}
+
+RecordRef CompOf(const cFixture& f)
+{
+    const cPnPComp* comp = f.GetPnPComp();
+    return comp ? comp->GetRef() : RecordRef();
+}
+
+// What the crowd computation calls the match.
+int32_t CrowdKindOf(const cFixture& f)
+{
+    if (f.IsFriendly()) return kCrowdFriendly;
+    if (f.IsLeagueFixture()) return kCrowdLeague;
+    const cCompStage* stage = f.GetStage();
+    if (stage && stage->GetRoundType() != cCompStage::kRoundLeague) return kCrowdCup;
+    if (f.IsEuropean()) return kCrowdEuropean;
+    return kCrowdLeague;
+}
+} // namespace
+
+int32_t cFixtureDay::PlayFixtures()
+{
+    const cClub* human = HumanClub();
+    cFixture* own = human ? FindClubFixture(human->GetRef(), RecordRef(), false) : nullptr;
+    const RecordRef ownComp = own ? CompOf(*own) : RecordRef();
+    const uint32_t ownNumber = own ? own->GetNumber() : 0;
+
+    // By number: playing may schedule or move fixtures, and the list must not be walked while it changes.
+    std::vector<uint32_t> numbers;
+    for (const auto& f : m_fixtures)
+        if (!f->IsPlayed() && (!own || CompOf(*f) != ownComp)) numbers.push_back(f->GetNumber());
+    cFixSystem& system = Game().compSystem.GetFixSystem();
+    for (const uint32_t number : numbers)
+        if (cFixture* f = system.GetFixture(RecordRef(number, kKindFixture));
+            f && f->GetDayMinutes() == m_minutes && !f->IsPlayed())
+            f->Play();
+
+    // Playing may have moved or dropped his fixture: look it up again by its number.
+    own = own ? system.GetFixture(RecordRef(ownNumber, kKindFixture)) : nullptr;
+    if (own && own->GetDayMinutes() == m_minutes)
+    {
+        const cCompStage* stage = own->GetStage();
+        if (cClub* home = own->GetHomeClub())
+            home->ComputeMatchAttendance(own->GetAwayClubRef(), own->GetImportance(), CrowdKindOf(*own),
+                                         stage ? stage->GetAttendanceFactor() : 1.0f, own->GetVenue().index,
+                                         true, false);
+        Game().informer.PostMessage(kMsgMatchDay, own->GetRef());
+    }
+    return 0;
+}
+
+cDateTime cFixSystem::RealDateOf(const cCompDay& day, const cCompStage& stage)
+{
+    cDateTime date;
+    date.SetMinutes(day.time);
+    const int year = stage.GetOfficialStart().GetYear() + date.GetYear() - stage.GetTemplateStart().GetYear();
+    if (day.Has(cCompDay::kFixedDate))
+    {
+        // 29 February of a template year falls on the 28th in a common year.
+        const int dayOfMonth = std::min(date.GetDay(), DaysInMonth(date.GetMonth(), year));
+        date.Set(year, date.GetMonth(), dayOfMonth, date.GetHour(), date.GetMinute());
+    }
+    else
+        date.MoveToYear(year);
+    return date;
+}
+
+cFixture* cFixSystem::ScheduleFixture(const RecordRef& fixture, const cCompDay* day, cCompStage* stage,
+                                      const RecordRef& home, const RecordRef& away, uint32_t leg)
+{
+    if (++m_attempts > 100)
+    {
+        m_attempts = 0;
+        return nullptr;
+    }
+    if (!home.IsOfKind(kKindClub) || !away.IsOfKind(kKindClub) || !day || !stage) return nullptr;
+    const cDateTime date = RealDateOf(*day, *stage);
+    const bool fixed = day->Has(cCompDay::kFixedDate);
+
+    if (const cFixtureDay* existing = GetDay(date))
+        if (cFixture* clash = existing->FindClubFixture(home, away, false))
+        {
+            if (fixed && clash->IsOnFixedDate()) return nullptr;
+            cCompStage* clashStage = clash->GetStage();
+            const uint32_t clashPriority = clashStage ? clashStage->GetPriority() : 50;
+            const bool moveClash = !clash->IsOnFixedDate() && (fixed || clashPriority <= stage->GetPriority());
+            if (!moveClash)
+            {
+                const cCompDay* to = stage->FindRescheduleDay(*day, home, away);
+                return ScheduleFixture(fixture, to, stage, home, away, leg);
+            }
+            const cCompDay* to = clashStage && clash->GetCompDay()
+                                     ? clashStage->FindRescheduleDay(*clash->GetCompDay(), home, away)
+                                     : nullptr;
+            const RecordRef clashHome = clash->GetHomeClubRef();
+            const RecordRef clashAway = clash->GetAwayClubRef();
+            const uint32_t clashLeg = clash->GetLeg();
+            DeleteFixture(clash);
+            // A moved fixture takes a fresh number; one that finds no day is dropped.
+            ScheduleFixture(RecordRef(), to, clashStage, clashHome, clashAway, clashLeg);
+        }
+
+    uint32_t number = 0;
+    if (fixture.IsOfKind(kKindFixture))
+    {
+        number = fixture.index;
+        if (number == 0) return nullptr;
+    }
+    cFixture* placed = AddFixture(number, date.GetMinutes(), stage, home.index, away.index, leg);
+    if (!placed) return nullptr;
+    placed->SetCompDay(day);
+    m_attempts = 0;
+    return placed;
+}
+
+int32_t cFixSystem::DailyUpdate(const cDateTime& today)
+{
+    cDateTime tomorrow = today;
+    tomorrow.NextDay();
+    if (const cClub* human = HumanClub(); human && !IsEveMessagePosted())
+        if (const cFixtureDay* day = GetDay(tomorrow))
+            if (const cFixture* f = day->FindClubFixture(human->GetRef(), RecordRef(), false);
+                f && !f->IsFriendly())
+            {
+                Game().informer.PostMessage(kMsgMatchEve, RecordRef(human->GetRef().index, kKindClubBoard),
+                                            f->GetOpponentRef(human->GetRef()));
+                SetEveMessagePosted(true);
+            }
+    cFixtureDay* day = GetDay(today);
+    return day ? day->PlayFixtures() : 0;
+}
+
+int32_t cFixSystem::PlayRemainingFixtures(const cDateTime& today)
+{
+    const cFixtureDay* day = GetDay(today);
+    const cClub* human = HumanClub();
+    if (!day || !human) return 1;
+    const cFixture* own = day->FindClubFixture(human->GetRef(), RecordRef(), true);
+    if (!own) return 1;
+    const RecordRef comp = CompOf(*own);
+    std::vector<uint32_t> numbers;
+    for (const auto& f : day->m_fixtures)
+        if (CompOf(*f) == comp && !f->HasClub(human->GetRef().index)) numbers.push_back(f->GetNumber());
+    for (const uint32_t number : numbers)
+        if (cFixture* f = GetFixture(RecordRef(number, kKindFixture)); f && !f->IsPlayed()) f->Play();
+    return 1;
+}
+
+void cFixSystem::ReportFixtures(const RecordRef& stageRef) const
+{
+    const cCompStage* stage = g_GameCore ? Game().compSystem.GetStageNode(stageRef.index) : nullptr;
+    if (!stage || stage->IsEuropean() || stage->GetId().index != 8847) return;
+    cCompSystem& comps = Game().compSystem;
+    const auto clubName = [](const cClub* club) { return club ? club->GetName() : ""; };
+    char line[256];
+    comps.Log(">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>\n");
+    comps.Log(">>>>\n");
+    const cPnPComp* comp = stage->GetPnPComp();
+    std::snprintf(line, sizeof line, ">>>> Reporting on [%s[%d]] Fixtures\n", comp ? comp->GetName() : "",
+                  static_cast<int>(stage->GetId().index));
+    comps.Log(line);
+    comps.Log(">>>>\n");
+    for (const auto& day : m_days)
+    {
+        const cDateTime date = day->GetDate();
+        std::snprintf(line, sizeof line, ">>>> Date %d-%d-%d\n", date.GetDay(), date.GetMonth(), date.GetYear());
+        comps.Log(line);
+        for (const auto& f : day->m_fixtures)
+            if (f->GetStage() == stage)
+            {
+                std::snprintf(line, sizeof line, "--> Fixture --> [%s] v [%s]\n", clubName(f->GetHomeClub()),
+                              clubName(f->GetAwayClub()));
+                comps.Log(line);
+            }
+    }
+}
+
+bool cFixSystem::GetPlayerFacts(const RecordRef& fixtureRef, const RecordRef& playerRef, const RecordRef& club,
+                                PlayerFixtureFacts& out) const
+{
+    out = PlayerFixtureFacts();
+    const cFixture* f = GetFixture(fixtureRef);
+    if (!f) return false;
+    const cMatchRecord& record = f->GetMatchRecord();
+    out.played = f->IsPlayed();
+    out.clubTookPart = club.IsOfKind(kKindClub) && f->HasClub(club.index);
+    if (out.clubTookPart)
+    {
+        const int32_t side = club.index == f->GetHomeIndex() ? 0 : 1;
+        for (int32_t i = 0; i < PlayerFixtureFacts::kSideEntries && i < cMatchRecord::kLineupSize; ++i)
+            out.side[i] = record.GetLineupPlayer(side, i);
+    }
+    int32_t side = 0, index = 0;
+    out.inLineup = playerRef.IsOfKind(kKindPlayer) && record.FindLineupEntry(playerRef, side, index);
+    if (!out.inLineup) return true;
+    out.minutes = record.GetLineupEntry(side, index).minutes;
+    const cPlayer* player = playerRef.GetPlayer();
+    const int32_t position = player ? static_cast<int32_t>(player->GetPosition()) : 0;
+    const cMatchStatsLibrary& library = Game().matchStats;
+    out.goals = static_cast<uint32_t>(record.GetPlayerStat(library, playerRef, 2, position));
+    out.rating = record.GetPlayerRating(library, playerRef, position);
+    return true;
 }

@@ -13,6 +13,7 @@
 
 class cCompStage;
 class cSaveStream;
+struct cCompDay;
 struct PlayerFixtureFacts;
 
 // The fixtures of one date, in kick-off order. The day owns them.
@@ -27,7 +28,12 @@ public:
     // The first fixture (list order) whose home club is a, or away club b, or away club a, or home club b;
     // played fixtures only when asked for.
     cFixture* FindClubFixture(const RecordRef& a, const RecordRef& b, bool includePlayed) const;
+    // Whether a fixture of the day belongs to the competition definition.
+    bool HasComp(const RecordRef& definition) const;
     uint32_t GetChecksum() const;
+    // Plays every unplayed fixture of the day except those of the competition in which the human manager's
+    // club plays today: they wait for his match. His match's crowd is worked out and he is told of it. 0.
+    int32_t PlayFixtures();
 
 private:
     friend class cFixSystem;
@@ -75,13 +81,30 @@ public:
     // The earliest fixture (date order) of the stage in which the club plays.
     const cFixture* FindFirstStageFixture(const cCompStage* stage, uint32_t club) const;
 
-    // Plays the other fixtures of today in the competition where the current user's club plays today.
-    // Not built yet: playing needs the quick simulator.
-    void PlayRemainingFixtures() {}
+    // Places a fixture of the stage on the real date of the calendar record in the stage's season. A clash
+    // with an unplayed fixture of either club moves the less important one (the one placed first on equal
+    // priority, never one on a fixed date) to its stage's reschedule day. The number is the reference's for
+    // a kind-14 reference, else the first free one. Null when a club or the record is missing, both clashing
+    // fixtures are on fixed dates, no number is free or a chain of moves passes 100 attempts.
+    cFixture* ScheduleFixture(const RecordRef& fixture, const cCompDay* day, cCompStage* stage,
+                              const RecordRef& home, const RecordRef& away, uint32_t leg);
+    // The date a calendar record stands for in the stage's season.
+    static cDateTime RealDateOf(const cCompDay& day, const cCompStage& stage);
+    // Warns the human manager on the eve of his first match, then plays today's fixtures. 0.
+    int32_t DailyUpdate(const cDateTime& today);
+    // After the human manager's match: the other fixtures of today in his competition. 1.
+    int32_t PlayRemainingFixtures(const cDateTime& today);
+    // Writes the stage's fixtures to the competition log; only the stage of index 8847, when not European.
+    void ReportFixtures(const RecordRef& stage) const;
     // Sum of the days' checksums plus the number table's (its capacity plus the used numbers' bit words).
     uint32_t GetChecksum() const;
     // Deletes the stage's fixtures and the days left empty.
     int32_t RemoveStageFixtures(const cCompStage& stage);
+    // What a fixture tells of a player and his club: whether it was played, whether the club took part, the
+    // player's line-up entry, goals and rating, and the players of the club's line-up. False without such a
+    // fixture.
+    bool GetPlayerFacts(const RecordRef& fixture, const RecordRef& player, const RecordRef& club,
+                        PlayerFixtureFacts& out) const;
     // Whether the club has an unplayed fixture on the date.
     bool HasClubFixtureOnDate(const RecordRef& club, const cDateTime& date) const;
 
@@ -102,11 +125,6 @@ public:
     }
     // The kick-off of the league's first fixture; 0 without one.
     uint32_t GetFirstLeagueKickOff(const RecordRef& /*league*/) const { return 0; }
-    bool GetPlayerFacts(const RecordRef& /*fixture*/, const RecordRef& /*player*/, const RecordRef& /*club*/,
-                        PlayerFixtureFacts& /*out*/) const
-    {
-        return false;
-    }
     int32_t ListClubFixtures(const RecordRef& /*club*/, const RecordRef& /*competition*/,
                              RecordRefList& /*out*/) const
     {
@@ -122,6 +140,8 @@ private:
     void RestoreFixture(const uint8_t* record);
 
     uint32_t m_flags = 0;
+    // Scheduling attempts since the last fixture was placed: a chain of moves gives up past 100.
+    uint32_t m_attempts = 0;
     std::vector<std::unique_ptr<cFixtureDay>> m_days; // ascending by date
     std::vector<cFixture*> m_table;                   // entry n: fixture number n; owned by its day
 };

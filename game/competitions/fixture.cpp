@@ -1,8 +1,14 @@
 #include "game/competitions/fixture.h"
 
 #include "game/clubs/club.h"
+#include "game/competitions/comp_calendar.h"
+#include "game/clubs/match_attendance.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/pnp_comp.h"
+#include "game/match/ham.h"
+#include "game/people/manager.h"
+#include "game/people/player.h"
+#include "game/people/user_manager.h"
 #include "game/world/game_core.h"
 #include "game/world/game_random.h"
 #include "game/world/kit_colours.h"
@@ -20,6 +26,18 @@ void cFixture::Reset()
     m_spare = m_friendly = false;
     m_dayMinutes = 0;
     m_calendarDay = 0;
+    m_compDay = nullptr;
+}
+
+void cFixture::SetCompDay(const cCompDay* day)
+{
+    m_compDay = day;
+    if (day) SetCalendarDay(day->dayIndex);
+}
+
+bool cFixture::IsOnFixedDate() const
+{
+    return m_compDay && m_compDay->Has(cCompDay::kFixedDate);
 }
 
 void cFixture::SetStage(cCompStage* stage)
@@ -273,4 +291,97 @@ RecordRef cFixture::GetWinner() const
         return GetHomeClubRef();
     }
     return RecordRef();
+}
+
+namespace
+{
+// Whether the club plays in a league whose stage plays no matches.
+bool InLeagueWithoutMatches(const cClub* club)
+{
+    if (!club || !club->GetLeagueRef().IsOfKind(kKindLeague)) return false;
+    for (const cCompStage* stage : Game().compSystem.GetStageNodes())
+        if (stage->GetCompRef() == club->GetLeagueRef() && stage->GetRoundType() == cCompStage::kRoundLeague)
+            return stage->GetPlayAmount() == 0;
+    return false;
+}
+
+int32_t CrowdKindOf(const cFixture& f)
+{
+    if (f.IsFriendly()) return kCrowdFriendly;
+    if (f.IsLeagueFixture()) return kCrowdLeague;
+    if (f.IsEuropean()) return kCrowdEuropean;
+    const cPnPComp* comp = f.GetPnPComp();
+    return comp && comp->GetRef().kind == kKindCup ? kCrowdCup : kCrowdLeague;
+}
+
+RecordRef ManagerRefOf(const cClub* club)
+{
+    return club ? club->Personnel().GetManagerRef() : RecordRef();
+}
+
+void TellManager(const RecordRef& ref, const cFixture& fixture)
+{
+    if (!ref.IsOfKind(kKindComputerManager) && !ref.IsOfKind(kKindUser)) return;
+    if (cManager* manager = ref.GetManager()) manager->OnMatchPlayed(fixture);
+}
+} // namespace
+
+int32_t cFixture::GetHeldBackSide() const
+{
+    // The fixture keeps no flag 0x40, so no cup fixture is let off the rule.
+    const cPnPComp* comp = GetPnPComp();
+    if (!comp || comp->GetRef().kind != kKindCup || !g_GameCore) return 0;
+    const bool home = InLeagueWithoutMatches(GetHomeClub());
+    const bool away = InLeagueWithoutMatches(GetAwayClub());
+    if (home == away) return 0;
+    return home ? 1 : 2;
+}
+
+int32_t cFixture::Play(bool userMatch)
+{
+    cHAM* ham = g_GameCore ? g_GameCore->GetHAM() : nullptr;
+    // The quick simulator answers 4 (not playable) for every match until it is built.
+    if (!ham || ham->SetUp(this) == 4) return 0;
+    ham->Play();
+    // A background match tells the managers in post before the clubs' after-match steps; the human
+    // manager's own fixture those in post after them.
+    RecordRef homeManager = ManagerRefOf(GetHomeClub());
+    RecordRef awayManager = ManagerRefOf(GetAwayClub());
+    UpdateParticipants();
+    if (!m_friendly && m_stage) m_stage->ThisYear().EnterResult(m_stage, *this);
+    if (userMatch)
+    {
+        homeManager = ManagerRefOf(GetHomeClub());
+        awayManager = ManagerRefOf(GetAwayClub());
+    }
+    TellManager(homeManager, *this);
+    TellManager(awayManager, *this);
+    return 1;
+}
+
+void cFixture::UpdateParticipants()
+{
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t i = 0; i < cMatchRecord::kLineupSize; ++i)
+        {
+            const cLineupEntry entry = m_record.GetLineupEntry(side, i);
+            if (entry.minutes == 0) continue;
+            if (cPlayer* player = entry.GetPlayer().GetPlayer()) player->AfterMatch();
+        }
+    if (cClub* home = GetHomeClub()) home->AfterMatch(*this);
+    if (cClub* away = GetAwayClub()) away->AfterMatch(*this);
+}
+
+uint32_t cFixture::SettleGate()
+{
+    cClub* home = GetHomeClub();
+    if (!home || !GetAwayClub()) return 0;
+    const bool booking = home->IsHumanManaged() && GetCurrentUserManager() != nullptr;
+    uint32_t crowd = home->ComputeMatchAttendance(GetAwayClubRef(), m_importance, CrowdKindOf(*this),
+                                                  m_stage ? m_stage->GetAttendanceFactor() : 1.0f,
+                                                  GetVenue().index, false, booking);
+    if (!m_friendly && IsLeagueFixture() && !IsEuropean() && !IsRoundTypeTwoToFour())
+        crowd += home->GetSeasonTicketHolders();
+    m_record.SetAttendance(crowd);
+    return crowd;
 }

@@ -11,6 +11,7 @@
 class cClub;
 class cCompStage;
 class cPnPComp;
+struct cCompDay;
 
 class cFixture
 {
@@ -53,6 +54,10 @@ public:
     void SetDayMinutes(uint32_t minutes) { m_dayMinutes = minutes; }
     uint32_t GetCalendarDay() const { return m_calendarDay; }
     void SetCalendarDay(uint32_t day) { m_calendarDay = day & 0xFFFF; }
+    // The calendar record the fixture was scheduled on (its bucket goes with it); null without one.
+    const cCompDay* GetCompDay() const { return m_compDay; }
+    void SetCompDay(const cCompDay* day);
+    bool IsOnFixedDate() const;
 
     // The stage the fixture belongs to; its index is the stage node's.
     cCompStage* GetStage() const { return m_stage; }
@@ -108,10 +113,27 @@ public:
     bool NeedsReplay(int32_t a, int32_t b) const;
     RecordRef GetWinner() const;
     bool IsDecidedOnPenalties() const;
+    // The side kept from scoring in a cup tie: 1 the home club, 2 the away club, when exactly that one plays
+    // in a league whose stage plays no matches; else 0.
+    int32_t GetHeldBackSide() const;
+
+    // --- Playing
+    // Plays the match through the quick simulator and hands the result on. 1, or 0 when the simulator
+    // refuses the match (the fixture stays unplayed).
+    int32_t Play() { return Play(false); }
+    // The human manager's own fixture when he does not watch it: the same steps.
+    int32_t PlayUserMatch() { return Play(true); }
+    // The players who took part and both clubs take their after-match steps.
+    void UpdateParticipants();
+    // The home club's crowd at the venue (with its season-ticket holders for a domestic league match), stored
+    // in the match record, which marks the fixture as played. 0, and nothing written, without both clubs.
+    uint32_t SettleGate();
     // Goals of a side (1 home, 2 away) over the match.
     int32_t CountGoals(int32_t side) const { return m_record.GetScore(side == 1 ? 0 : 1); }
 
 private:
+    int32_t Play(bool userMatch);
+
     cMatchRecord m_record;
     cCompStage* m_stage = nullptr;
     uint32_t m_stageIndex = 0;
@@ -126,4 +148,5 @@ private:
     bool m_friendly = false;
     uint32_t m_dayMinutes = 0;
     uint32_t m_calendarDay = 0;
+    const cCompDay* m_compDay = nullptr;
 };

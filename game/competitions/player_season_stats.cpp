@@ -1,6 +1,10 @@
 #include "game/competitions/player_season_stats.h"
 
 #include "game/clubs/club.h"
+#include "game/competitions/fixture.h"
+#include "game/competitions/player_match_stats.h"
+#include "game/competitions/pnp_comp.h"
+#include "game/people/player.h"
 #include "game/world/game_core.h"
 #include "game/world/save_record.h"
 
@@ -161,6 +165,36 @@ int32_t cPlayerSeasonStats::AddMatchFigures(int32_t statsClass, const SeasonMatc
     Add(statsClass, kGoals, f.goals);
     Add(statsClass, kOnTarget, f.shotsOnTarget);
     Add(statsClass, kOffTarget, f.shots - f.shotsOnTarget);
+    return 1;
+}
+
+int32_t cPlayerSeasonStats::AddMatch(const cFixture* fixture, const cPlayer* player)
+{
+    if (!fixture || !player || !fixture->IsPlayed()) return 0;
+    const RecordRef club = player->GetClubRef();
+    if (!club.IsOfKind(kKindClub) || !fixture->HasClub(club.index)) return 0;
+    int32_t statsClass = -1;
+    const cPnPComp* comp = fixture->GetPnPComp();
+    if (comp) LookupSeasonStatsClass(comp->GetRef(), statsClass);
+    const cMatchRecord& record = fixture->GetMatchRecord();
+    int32_t side = 0, index = 0;
+    const RecordRef ref = player->GetRef();
+    if (!record.FindLineupEntry(ref, side, index)) return 1;
+    const cLineupEntry entry = record.GetLineupEntry(side, index);
+    const cMatchStatsLibrary& library = Game().matchStats;
+    const MatchStatsItem item = library.GetItem(entry.statsIndex);
+    const int32_t position = static_cast<int32_t>(player->GetPosition());
+    SeasonMatchFigures figures;
+    figures.minutes = entry.minutes;
+    figures.tackles = entry.tackles;
+    figures.passCompletion = entry.passCompletion;
+    figures.rating = static_cast<uint32_t>(record.GetPlayerRating(library, ref, position));
+    figures.sendingsOff = static_cast<uint32_t>(record.GetPlayerStat(library, ref, 18, position));
+    figures.cautions = static_cast<uint32_t>(record.GetPlayerStat(library, ref, 17, position));
+    figures.goals = static_cast<uint32_t>(record.GetPlayerStat(library, ref, 2, position));
+    figures.shots = item.shots;
+    figures.shotsOnTarget = item.onTarget;
+    AddMatchFigures(statsClass, figures);
     return 1;
 }
 

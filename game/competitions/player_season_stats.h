@@ -8,6 +8,8 @@
 #include "game/world/record_ref.h"
 
 class cClub;
+class cFixture;
+class cPlayer;
 class cRecordReader;
 class cRecordWriter;
 
@@ -84,6 +86,11 @@ public:
     // Adds one match to a class's entry (0..5; a sum or another value adds nothing and answers 0). A
     // player who did not play (0 minutes) gets nothing, but the match still counts as handled: 1.
     int32_t AddMatchFigures(int32_t statsClass, const SeasonMatchFigures& figures);
+
+    // A played fixture of the player's club as the match engine recorded it, into the class of the
+    // fixture's competition. 1, also when he did not play; 0 without a player or a played fixture of his
+    // club.
+    int32_t AddMatch(const cFixture* fixture, const cPlayer* player);
 
     // The 72 bytes as the player's save record holds them.
     void Write(cRecordWriter& writer, size_t offset) const;

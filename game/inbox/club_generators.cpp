@@ -2,6 +2,8 @@
 // boards and managers.
 
 #include "game/clubs/club.h"
+#include "game/clubs/club_centres.h"
+#include "game/clubs/sponsor_contract.h"
 #include "game/inbox/message_generator_rows.h"
 #include "game/people/manager.h"
 #include "game/people/person.h"
@@ -105,16 +107,27 @@ int32_t RunClubArg(GeneratorCall& call)
     }
 }
 
-// Sponsor payments book the sponsor's share before the message is decided; the contract list keeps no
-// sponsor contract yet, so nothing is booked and they refuse.
+// 738: the sponsor's renewed deal, told in its yearly instalments. The other sponsor payments book the
+// sponsor's share before the message is decided; no sponsor offers them yet, so they refuse.
 int32_t RunSponsor(GeneratorCall& call)
 {
-    if (call.type == 738)
-    {
-        RecordRef sponsor;
-        if (!TakeRef(call, 0, kKindSponsorRef, sponsor)) return 1;
-    }
-    return 1;
+    if (call.type != 738) return 1;
+    RecordRef sponsor;
+    if (!TakeRef(call, 0, kKindSponsorRef, sponsor)) return 1;
+    const auto* deal = dynamic_cast<const cSponsorContract*>(Game().contracts.FindByRef(sponsor));
+    if (!deal || deal->years == 0) return 1;
+    call.params.number1 = deal->years;
+    call.params.money = deal->amount / deal->years;
+    return Choose(call, Run(738, 3), Draw());
+}
+
+// 866, 869, 1973, 1976, 1979, 1982: the human manager's stadium project, named by its stadium.
+int32_t RunStadiumProject(GeneratorCall& call)
+{
+    const cStadiumCentre* project = GetUserStadiumCentre();
+    if (!project || !project->GetSecondRef().IsOfKind(kKindStadium)) return 1;
+    call.params.stadium = project->GetSecondRef();
+    return Choose(call, {call.type, call.type + 1}, Draw());
 }
 
 // --- Staff
@@ -396,6 +409,8 @@ void AddClubGenerators(std::vector<OwnGenerator>& out)
         out.push_back({t, &RunClubArg, Run(t, 3)});
     for (int32_t t : {741, 744, 747, 750, 753, 756, 759, 762, 738})
         out.push_back({t, &RunSponsor, Run(t, 3)});
+    for (int32_t t : {866, 869, 1973, 1976, 1979, 1982})
+        out.push_back({t, &RunStadiumProject, {t, t + 1}});
 
     for (int32_t t : {513, 1336, 511, 509})
         out.push_back({t, &RunClubStaff, {t, t + 1}});

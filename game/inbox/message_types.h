@@ -6,6 +6,12 @@
 // the part of the game that posts them.
 enum eMessageType : int32_t
 {
+    // --- Fixtures
+    kMsgMatchEve = 619,
+    kMsgMatchDay = 1804,
+    kMsgAwayFansSoldOut = 1762,
+    kMsgHomeSoldOut = 1765,
+
     // --- Clubs
     kMsgTelevisedMatchFee = 662,
     kMsgSummerDealOffer = 821,

@@ -4,6 +4,7 @@
 
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
+#include "game/clubs/club_centres.h"
 #include "game/people/person_skills.h"
 #include "game/people/physio.h"
 #include "game/people/staff_work.h"
@@ -140,10 +141,13 @@ bool SkillProgress(const RecordRef& staff, int32_t skillType, float& progress)
     return true;
 }
 
-// Not built yet: the human manager's medical centre; no one has one, so there is no factor.
-bool MedicalCentreFactor(const cInjury& /*injury*/, float& /*factor*/)
+// The human manager's medical centre's part in a treatment; false when he has no club.
+bool MedicalCentreFactor(const cInjury& injury, float& factor)
 {
-    return false;
+    const cMedicalCentre* centre = g_GameCore ? GetUserMedicalCentre() : nullptr;
+    if (!centre) return false;
+    factor = centre->GetInjuryFactor(GetInjuryType(injury.GetType()).physioSkill);
+    return true;
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "game/clubs/club.h"
 #include "game/clubs/lineup.h"
 #include "game/clubs/tactics.h"
+#include "game/competitions/fixture.h"
+#include "game/competitions/pnp_comp.h"
 #include "game/people/managers_table.h"
 #include "game/world/save_record.h"
 
@@ -41,8 +43,61 @@ int32_t RatingRow(int32_t s)
     return 4;
 }
 
+
+// What the bookkeeping reads of a played fixture.
+struct MatchFacts
+{
+    RecordRef home;
+    RecordRef away;
+    int32_t homeRating = 0;
+    int32_t awayRating = 0;
+    RecordRef homeStadium;
+    RecordRef awayStadium;
+    RecordRef venue;
+    int32_t homeGoals = 0;
+    int32_t awayGoals = 0;
+    RecordRef winner; // empty for a draw
+    bool friendly = false;
+    bool european = false;
+    bool domesticOrLeagueCup = false;
+    int32_t bookings = 0; // cautions and sendings-off of both sides
+    bool homeSentOff = false;
+    bool awaySentOff = false;
+    bool homeClubHumanManaged = false;
+    bool awayClubHumanManaged = false;
+};
+
+MatchFacts FactsOf(const cFixture& fixture)
+{
+    MatchFacts m;
+    m.home = fixture.GetHomeClubRef();
+    m.away = fixture.GetAwayClubRef();
+    const cClub* home = fixture.GetHomeClub();
+    const cClub* away = fixture.GetAwayClub();
+    m.homeRating = home ? home->GetRating() : 0;
+    m.awayRating = away ? away->GetRating() : 0;
+    m.homeStadium = home ? home->GetStadiumRef() : RecordRef();
+    m.awayStadium = away ? away->GetStadiumRef() : RecordRef();
+    m.venue = fixture.GetVenue();
+    const cMatchRecord& record = fixture.GetMatchRecord();
+    m.homeGoals = record.GetScore(0);
+    m.awayGoals = record.GetScore(1);
+    m.winner = fixture.GetWinner();
+    m.friendly = fixture.IsFriendly();
+    m.european = fixture.IsEuropean();
+    const cPnPComp* comp = fixture.GetPnPComp();
+    m.domesticOrLeagueCup = comp && (comp->IsDomesticCup() || comp->IsLeagueCup());
+    for (int32_t side = 0; side < 2; ++side)
+        m.bookings += record.CountBookings(side, 0) + record.CountBookings(side, 1);
+    m.homeSentOff = record.CountBookings(0, 1) > 0;
+    m.awaySentOff = record.CountBookings(1, 1) > 0;
+    m.homeClubHumanManaged = home && home->IsHumanManaged();
+    m.awayClubHumanManaged = away && away->IsHumanManaged();
+    return m;
+}
+
 // 0 won, 1 drawn, 2 lost, from the club's side.
-int32_t Outcome(const ManagerMatch& match, const RecordRef& club)
+int32_t Outcome(const MatchFacts& match, const RecordRef& club)
 {
     if (match.winner == club) return 0;
     return match.winner.IsSet() ? 2 : 1;
@@ -187,22 +242,24 @@ int32_t cManager::DailyUpdate(const cGameDay& today)
     return 0;
 }
 
-void cManager::RecordMatch(const ManagerMatch& match)
+void cManager::RecordMatch(const cFixture& fixture)
 {
+    const MatchFacts match = FactsOf(fixture);
     const int32_t outcome = Outcome(match, GetClubRef());
     const int32_t kind = match.european ? 3 : match.domesticOrLeagueCup ? 2 : 1;
     ++m_MatchCounters[outcome];
     ++m_MatchCounters[outcome + 3 * kind];
 }
 
-void cManager::OnMatchPlayed(const ManagerMatch& match)
+void cManager::OnMatchPlayed(const cFixture& fixture)
 {
     const RecordRef club = GetClubRef();
     if (!club.IsOfKind(kKindClub)) return;
-    RecordMatch(match);
-    if (IsHumanManager() == 1) BookMatchInLedger(match);
+    const MatchFacts match = FactsOf(fixture);
+    RecordMatch(fixture);
+    if (IsHumanManager() == 1) BookMatchInLedger(fixture);
 
-    const int32_t d = JobSecurityDeltaForMatch(match, club);
+    const int32_t d = JobSecurityDeltaForMatch(fixture, club);
     m_JobSecurity += d;
 
     cInformer dropped; // outside a game the messages go nowhere
@@ -298,8 +355,9 @@ int32_t JobSecurityMarginBonus(int32_t s, int32_t g)
     return kMarginBonus[RatingRow(s)][col];
 }
 
-int32_t JobSecurityDeltaForMatch(const ManagerMatch& match, const RecordRef& club)
+int32_t JobSecurityDeltaForMatch(const cFixture& fixture, const RecordRef& club)
 {
+    const MatchFacts match = FactsOf(fixture);
     if (!club.IsOfKind(kKindClub) || match.friendly) return 0;
     const bool home = match.home == club;
     if (!home && match.away != club) return 0;
@@ -413,3 +471,4 @@ int32_t cManager::ReadRecord(cSaveStream& stream, const uint8_t* data, size_t si
     m_Reserved = record.U32(96);
     return cPerson::ReadRecord(stream, data + kPersonOffset, size - kPersonOffset);
 }
+

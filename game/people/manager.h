@@ -9,33 +9,11 @@
 #include "game/world/game_time.h"
 #include "game/world/record_ref.h"
 
+class cFixture;
 class cLineup;
 class cMessage;
 class cSaveStream;
 
-// What a manager's result bookkeeping reads of a played fixture. The fixture system fills it; until then the
-// callers build it themselves.
-struct ManagerMatch
-{
-    RecordRef home;
-    RecordRef away;
-    int32_t homeRating = 0; // the clubs' stored ratings
-    int32_t awayRating = 0;
-    RecordRef homeStadium; // the clubs' own grounds
-    RecordRef awayStadium;
-    RecordRef venue;
-    int32_t homeGoals = 0;
-    int32_t awayGoals = 0;
-    RecordRef winner; // empty for a draw
-    bool friendly = false;
-    bool european = false;
-    bool domesticOrLeagueCup = false;
-    int32_t bookings = 0; // cautions and sendings-off of both sides
-    bool homeSentOff = false;
-    bool awaySentOff = false;
-    bool homeClubHumanManaged = false;
-    bool awayClubHumanManaged = false;
-};
 
 class cManager : public cPerson
 {
@@ -62,7 +40,8 @@ public:
     virtual int32_t GetJobSecurity() const { return m_JobSecurity; }
     virtual int32_t GetJobSecurityMargin() const { return m_JobSecurity - m_JobSecurityAtReview; }
     virtual void UpdateJobSecurity();
-    virtual void OnMatchPlayed(const ManagerMatch& match);
+    // A played fixture of his club: the result, his job security and what the board and the news say.
+    virtual void OnMatchPlayed(const cFixture& fixture);
     virtual int32_t IsUnderThreat() const;
     virtual int32_t IsUnderThreatBy(int32_t n);
     virtual int32_t IsUnderThreatBy5() { return IsUnderThreatBy(5); }
@@ -74,7 +53,7 @@ public:
     // his skills, a new tactic each week, the human manager's rating. 0, or 4 when the skill update
     // answers 1.
     int32_t DailyUpdate(const cGameDay& today);
-    void RecordMatch(const ManagerMatch& match);
+    void RecordMatch(const cFixture& fixture);
     // Released by his club, his job security falls by 7; the posted message, or null.
     cMessage* Dismiss();
 
@@ -136,7 +115,7 @@ public:
 
 protected:
     // Books a played fixture in the ledger of the human manager's club; a computer manager keeps none.
-    virtual void BookMatchInLedger(const ManagerMatch& /*match*/) {}
+    virtual void BookMatchInLedger(const cFixture& /*fixture*/) {}
 
 private:
     void ClearOwnFields();
@@ -160,6 +139,6 @@ private:
 
 // The job-security change a match gives the club's manager: 0 for no club, a friendly or a club that did not
 // play in it.
-int32_t JobSecurityDeltaForMatch(const ManagerMatch& match, const RecordRef& club);
+int32_t JobSecurityDeltaForMatch(const cFixture& fixture, const RecordRef& club);
 // The extra change of a wide margin: s the opponent's rating minus the club's, g the goal difference.
 int32_t JobSecurityMarginBonus(int32_t ratingDifference, int32_t goalDifference);

@@ -284,6 +284,8 @@ public:
     int32_t GetWorth();
     // Clears the cache; the next GetWorth computes it again.
     void ClearWorth() { m_Fields.worthWord &= ~0x3FFFFu; }
+    // The contract status (bits 18-19 of the worth word) ends when his contract leaves the contract list.
+    void ClearContractStatus() { m_Fields.worthWord &= ~(3u << 18); }
 
     // --- Position and set-piece duties.
     // Position 9 becomes 2 and 10 becomes 4.

@@ -9,6 +9,7 @@
 #include "engine/core/value_types.h"
 #include "game/clubs/club.h"
 #include "game/clubs/lineup.h"
+#include "game/clubs/tv_contract.h"
 #include "game/people/users.h"
 #include "game/world/game_core.h"
 #include "game/world/record_transfer.h"
@@ -251,8 +252,8 @@ int32_t cUserManager::IsContractOlderThan90Days() const
 void cUserManager::OnLeaveClub(const RecordRef& old)
 {
     cClub* club = old.GetClub();
-    // Closing the club's transfer offers, loans and contracts and the TV contract's flag come with the
-    // markets and contracts.
+    // Closing the club's transfer offers and loans comes with the markets.
+    if (cTvContract* tv = g_GameCore ? Game().GetTvContract() : nullptr) tv->active = false;
     if (club)
     {
         m_Ledger.DetachFromClub();
@@ -287,6 +288,7 @@ void cUserManager::OnJoinClub(const RecordRef& ref)
     if (club) club->Personnel().HireStartingStaff();
     m_Centres.Setup(ref);
     if (club) m_Ledger.AttachToClub(ref);
+    if (cTvContract* tv = club ? Game().GetTvContract() : nullptr) tv->active = true;
 
     // The line-up is picked from his tactic as the tactic is filled.
     if (club && club->GetLineup()) club->GetLineup()->SetClubRef(ref);

@@ -198,6 +198,9 @@ public:
 
     // Staff in contract talks: added once, in the lowest empty entry; nothing when all four are taken.
     void AddToPendingList(const RecordRef& staff);
+    // His own contract's wages and bonuses add to his earnings.
+    void AddPersonalEarnings(int32_t amount) { m_PersonalEarnings += amount; }
+    int32_t GetPersonalEarnings() const { return m_PersonalEarnings; }
     void RemoveFromPendingList(const RecordRef& staff);
     RecordRef GetPendingStaff(int32_t i) const { return m_PendingStaff[i]; }
 

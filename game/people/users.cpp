@@ -264,7 +264,7 @@ int32_t cLogUser::CreateUser()
     return m_User.kind != 0 ? 1 : 0;
 }
 
-void cLogUser::JoinClub(const RecordRef& clubRef, cContract* contract)
+void cLogUser::JoinClub(const RecordRef& clubRef, const cContract* contract)
 {
     const cUserManager* current = g_GameCore ? Game().users.GetCurrentUser() : nullptr;
     if (!contract || clubRef.kind == 0 || (current && current->GetClubRef() == clubRef)) return;

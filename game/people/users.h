@@ -98,8 +98,8 @@ public:
 
     // Makes the current human manager from the profile: 1, or 0 when none was made or there is no game.
     int32_t CreateUser();
-    // The profile's manager becomes the manager of the club under the contract.
-    void JoinClub(const RecordRef& club, cContract* contract);
+    // The profile's manager becomes the manager of the club under (a copy of) the contract.
+    void JoinClub(const RecordRef& club, const cContract* contract);
     // The profile's manager moves to the club; 1 when there is one.
     int32_t MoveToClub(const RecordRef& club);
     // While user sackings are on: the profile's club is cleared and the current user is sacked by it.

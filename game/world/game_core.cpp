@@ -179,6 +179,7 @@ void cGameCore::ResetMembers()
 
     characteristics.Clear();
     charSkillTypes.Clear();
+    facilityTypes.Clear();
     conversation.Reset();
     options.Reset();
     countries.Clear();
@@ -280,7 +281,7 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     const char* languageName = GetSystem().locale.GetLanguageName(options.language);
     charSkillTypes.Load(m_assetRoot, languageName);
     characteristics.Load(m_assetRoot, languageName);
-    facilityTypes.Load();
+    facilityTypes.Load(m_assetRoot, languageName);
     if (const int32_t result = progressor.Load(); result != 0)
     {
         Quarry_lib::qLog_PrintfTagged("CORE", "Progressor: Problem (%d)\n", static_cast<int>(result));

@@ -67,7 +67,7 @@ int32_t cGameCore::Step(int32_t minutes, int32_t dayArg)
 
     if (request == kRequestPlayFixtures)
     {
-        compSystem.GetFixSystem().PlayRemainingFixtures();
+        compSystem.GetFixSystem().PlayRemainingFixtures(clock.GetDate());
         m_request.store(kRequestNone, std::memory_order_relaxed);
         Release();
         return 0;
@@ -201,7 +201,7 @@ int32_t cGameCore::RunStage(int32_t stage, int32_t dayArg)
     case kStageTransfers:
         return transfers.DailyUpdate(arg);
     case kStageContracts:
-        return contracts.DailyUpdate(arg);
+        return contracts.DailyUpdate(clock);
     case kStageStadiums:
         return stadiums.DailyUpdate(cGameDay::From(clock), arg);
     case kStageCities:

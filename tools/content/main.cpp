@@ -16,11 +16,13 @@
 //   tolvane-content scripts <scripts folder> <asset root>   (every language's SCRIPTS/<Language>/*)
 //   tolvane-content font [--font-dir DIR] <source> <output folder>
 //   tolvane-content scene <source> <output folder>   (the scene file the source names)
+//   tolvane-content facilities <source> <asset root>   (every language's NG_FACILITIES.*)
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
 #include "tools/content/characteristics_writer.h"
 #include "tools/content/codepage.h"
 #include "tools/content/disclosers_writer.h"
+#include "tools/content/facilities_writer.h"
 #include "tools/content/font_writer.h"
 #include "tools/content/formations_writer.h"
 #include "tools/content/image_source.h"
@@ -59,7 +61,8 @@ const char kUsage[] =
     "  tolvane-content formations <source> <ASSETS folder>\n"
     "  tolvane-content scripts <scripts folder> <asset root>\n"
     "  tolvane-content font [--font-dir DIR] <source> <output folder>\n"
-    "  tolvane-content scene <source> <output folder>\n";
+    "  tolvane-content scene <source> <output folder>\n"
+    "  tolvane-content facilities <source> <asset root>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -274,6 +277,7 @@ int main(int argc, char** argv)
         if (command == "messages") return content::RunMessagesCommand(args);
         if (command == "tactics") return RunTactics(args);
         if (command == "formations") return RunFormations(args);
+        if (command == "facilities") return content::RunFacilitiesCommand(args);
         if (command == "scripts")
         {
             if (args.size() != 2) throw UsageError("expected a scripts folder and an asset root");

@@ -95,11 +95,11 @@ void CheckMonth(const char* language, int32_t languageId)
     }
     EXPECT_NE(run.report.find("Message 1\nFrom: "), std::string::npos) << run.report;
     EXPECT_NE(run.report.find("\nBody: "), std::string::npos);
-    // French headlines are the French texts (the sample words the contract news in both).
+    // Message 1 is the board's television news of his first day; the board is named in the game language.
     if (languageId == 2)
-        EXPECT_NE(run.report.find("contrat"), std::string::npos) << run.report;
+        EXPECT_NE(run.report.find("Message 1\nFrom: Direction"), std::string::npos) << run.report;
     else
-        EXPECT_NE(run.report.find("contract"), std::string::npos) << run.report;
+        EXPECT_NE(run.report.find("Message 1\nFrom: Board"), std::string::npos) << run.report;
 
     HeadlessOptions again;
     again.contentFolder = TOLVANE_SAMPLE_ROOT;

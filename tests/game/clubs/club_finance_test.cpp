@@ -222,6 +222,8 @@ TEST_F(FinanceTest, SummerDealsArePaidOnlyOnceConfirmed)
 TEST_F(FinanceTest, TheSquadChargeIsBookedOnTheFifteenth)
 {
     cClub& club = *human.GetClub();
+    // Without a medical centre nothing comes off the charge.
+    Core().users.GetCurrentUser()->Centres().Medical().Reset();
     EXPECT_EQ(Ledger().GetMonthlySquadCharge(), 0); // a club without a league tier pays none
     club.SetTier(2);
     const int32_t tier = static_cast<int32_t>(club.GetTier());

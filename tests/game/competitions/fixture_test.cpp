@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "game/clubs/club.h"
+#include "game/clubs/club_finance.h"
+#include "game/clubs/match_attendance.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
+#include "game/people/player.h"
+#include "game/people/user_manager.h"
 #include "game/world/game_random.h"
 #include "game/world/kit_colours.h"
 #include "game/world/save_record.h"
@@ -305,5 +310,166 @@ TEST_F(FixtureTest, SaveRoundTripsAndRefusesBadNumbers)
     ASSERT_EQ(RunSaveJob("good.sav", true, good), 0);
     ASSERT_EQ(RunSaveJob("good.sav", false, Fixes()), 0);
     EXPECT_EQ(Fixes().CountFixtures(), 1);
+}
+} // namespace
+
+namespace
+{
+// The crowd figures of a match settle into the record; a domestic league match adds the home club's
+// season-ticket holders, a friendly or a cup tie does not.
+TEST_F(FixtureTest, TheGateAddsTheCrowdBaseToLeagueMatchesOnly)
+{
+    cClub* home = Core().clubs.Get(3);
+    ASSERT_NE(home, nullptr);
+    home->SetSeasonTicketHolders(4321);
+    struct Case
+    {
+        const char* what;
+        RecordRef definition;
+        uint32_t round;
+        bool friendly;
+        bool addsBase;
+    } cases[] = {
+        {"league", RecordRef(1, kKindLeague), 1, false, true},
+        {"league friendly", RecordRef(1, kKindLeague), 1, true, false},
+        {"cup", RecordRef(40, kKindCup), 5, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        stage.SetDefinition(c.definition);
+        stage.SetRules(Rules(c.round), MatchRules(1, false, 0, 0, false));
+        cFixture f;
+        f.SetStage(&stage);
+        f.SetClubs(3, 4);
+        f.SetFriendly(c.friendly);
+        const uint32_t seed = GetRandomSeed();
+        const int32_t kind = c.friendly ? kCrowdFriendly : c.round == 1 ? kCrowdLeague : kCrowdCup;
+        const uint32_t crowd = home->ComputeMatchAttendance(f.GetAwayClubRef(), 2, kind, 1.0f, 0, false, false);
+        SetRandomSeed(seed);
+        const uint32_t gate = f.SettleGate();
+        EXPECT_EQ(gate, crowd + (c.addsBase ? 4321u : 0u));
+        EXPECT_EQ(f.GetMatchRecord().GetAttendance(), gate);
+        EXPECT_EQ(f.IsPlayed(), gate != 0);
+    }
+    // Without an away club nothing is settled.
+    cFixture f;
+    f.SetStage(&stage);
+    f.SetClubs(3, 0);
+    EXPECT_EQ(f.SettleGate(), 0u);
+    EXPECT_FALSE(f.IsPlayed());
+}
+
+// A cup tie holds back the one club whose league stage plays no matches.
+TEST_F(FixtureTest, HeldBackSideOfACupTie)
+{
+    const cClub* a = Core().clubs.Get(3);
+    const cClub* b = Core().clubs.Get(4);
+    ASSERT_TRUE(a && b);
+    // The running stage of club 3's league.
+    cCompStage* running = Core().compSystem.GetStageOfComp(a->GetLeagueRef().index);
+    ASSERT_NE(running, nullptr);
+    cCompStage& league = *running;
+    stage.SetDefinition(RecordRef(40, kKindCup));
+    stage.SetRules(Rules(5), MatchRules(1, true, 1, 0, false));
+    cFixture f;
+    f.SetStage(&stage);
+    struct Case
+    {
+        uint32_t leaguePlayAmount;
+        uint32_t home, away;
+        int32_t side;
+    } cases[] = {{0, 3, 1000, 1}, {0, 1000, 3, 2}, {2, 3, 1000, 0}};
+    // Club 1000 does not exist: it belongs to no league.
+    for (const Case& c : cases)
+    {
+        league.SetRules(Rules(1), MatchRules(c.leaguePlayAmount, false, 0, 0, false));
+        f.SetClubs(c.home, c.away);
+        EXPECT_EQ(f.GetHeldBackSide(), c.side) << c.home << " v " << c.away;
+    }
+    // Both clubs of the same silent league, or a league match: nobody is held back.
+    league.SetRules(Rules(1), MatchRules(0, false, 0, 0, false));
+    if (b->GetLeagueRef() == a->GetLeagueRef())
+    {
+        f.SetClubs(3, 4);
+        EXPECT_EQ(f.GetHeldBackSide(), 0);
+    }
+    stage.SetDefinition(a->GetLeagueRef());
+    f.SetClubs(3, 1000);
+    EXPECT_EQ(f.GetHeldBackSide(), 0);
+}
+
+// The human manager's club takes its gate receipts at the price of its tier; a computer club books nothing.
+TEST_F(FixtureTest, TheHumanClubIsPaidItsGate)
+{
+    ASSERT_EQ(game.JoinAsManager(3), 0);
+    cClub* human = Core().clubs.Get(3);
+    ASSERT_TRUE(human && human->IsHumanManaged());
+    cClubFinance& ledger = GetCurrentUserManager()->Ledger();
+    const int32_t before = ledger.GetCurrentBalance();
+    const uint32_t crowd = human->ComputeMatchAttendance(RecordRef(4, kKindClub), 2, kCrowdLeague, 1.0f, 0,
+                                                         false, true);
+    const int32_t paid = ledger.GetCurrentBalance() - before;
+    const int32_t price[] = {0, 25, 20, 15, 10};
+    ASSERT_GE(human->GetTier(), 1u);
+    ASSERT_LE(human->GetTier(), 4u);
+    EXPECT_GT(paid, 0);
+    EXPECT_EQ(paid % price[human->GetTier()], 0);
+    EXPECT_LE(paid, static_cast<int32_t>(crowd) * price[human->GetTier()]);
+
+    // Without the booking flag, or for a computer club's home match, nothing is booked.
+    const int32_t now = ledger.GetCurrentBalance();
+    human->ComputeMatchAttendance(RecordRef(4, kKindClub), 2, kCrowdLeague, 1.0f, 0, false, false);
+    Core().clubs.Get(4)->ComputeMatchAttendance(RecordRef(3, kKindClub), 2, kCrowdLeague, 1.0f, 0, false, true);
+    EXPECT_EQ(ledger.GetCurrentBalance(), now);
+    // No opponent, or a kind outside 0..5: no crowd.
+    EXPECT_EQ(human->ComputeMatchAttendance(RecordRef(), 2, kCrowdLeague, 1.0f, 0, false, true), 0u);
+    EXPECT_EQ(human->ComputeMatchAttendance(RecordRef(4, kKindClub), 2, 6, 1.0f, 0, false, true), 0u);
+}
+} // namespace
+
+namespace
+{
+// A player's line-up entry, goals and rating as his own updates read them from a fixture.
+TEST_F(FixtureTest, PlayerFactsComeFromTheMatchRecord)
+{
+    const cClub* club = Core().clubs.Get(3);
+    ASSERT_TRUE(club && club->Personnel().GetSquad().GetLength() >= 2);
+    const RecordRef scorer = club->Personnel().GetSquad().Get(0);
+    const RecordRef benched = club->Personnel().GetSquad().Get(1);
+    cFixture* f = Fixes().AddFixture(0, Day(12), &stage, 3, 4, 0);
+    ASSERT_NE(f, nullptr);
+    cLineupEntry entry;
+    entry.player = scorer.index;
+    entry.minutes = 90;
+    entry.passCompletion = 80;
+    f->GetMatchRecord().SetLineupEntry(0, 0, entry);
+    f->GetMatchRecord().AddGoal(0, scorer.index, 30, false);
+    f->GetMatchRecord().AddGoal(0, scorer.index, 60, false);
+
+    PlayerFixtureFacts facts;
+    const cFixSystem& fixes = Fixes();
+    ASSERT_TRUE(fixes.GetPlayerFacts(f->GetRef(), scorer, club->GetRef(), facts));
+    EXPECT_FALSE(facts.played); // no crowd yet
+    EXPECT_EQ(scorer.GetPlayer()->UpdateSkill20AfterMatch(f->GetRef()), 0);
+    f->GetMatchRecord().SetAttendance(5000);
+    ASSERT_TRUE(fixes.GetPlayerFacts(f->GetRef(), scorer, club->GetRef(), facts));
+    EXPECT_TRUE(facts.played && facts.clubTookPart && facts.inLineup);
+    EXPECT_EQ(facts.minutes, 90u);
+    EXPECT_EQ(facts.goals, 2u);
+    EXPECT_EQ(facts.rating, f->GetMatchRecord().GetPlayerRating(Core().matchStats, scorer,
+                                                                 scorer.GetPlayer()->GetPosition()));
+    EXPECT_EQ(facts.side[0], scorer);
+    EXPECT_EQ(facts.side[1], RecordRef());
+    EXPECT_EQ(scorer.GetPlayer()->UpdateSkill20AfterMatch(f->GetRef()), 1);
+
+    // Out of the line-up; a club that did not play; a fixture that does not exist.
+    ASSERT_TRUE(fixes.GetPlayerFacts(f->GetRef(), benched, club->GetRef(), facts));
+    EXPECT_TRUE(facts.played && !facts.inLineup);
+    EXPECT_EQ(facts.goals, 0u);
+    ASSERT_TRUE(fixes.GetPlayerFacts(f->GetRef(), scorer, RecordRef(9, kKindClub), facts));
+    EXPECT_FALSE(facts.clubTookPart);
+    EXPECT_EQ(facts.side[0], RecordRef());
+    EXPECT_FALSE(fixes.GetPlayerFacts(RecordRef(4000, kKindFixture), scorer, club->GetRef(), facts));
 }
 } // namespace

@@ -6,6 +6,10 @@
 #include <map>
 
 #include "game/clubs/club.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/fixture.h"
+#include "game/competitions/player_match_stats.h"
+#include "game/people/player.h"
 #include "game/world/save_record.h"
 #include "support/test_game.h"
 
@@ -217,4 +221,52 @@ TEST(PlayerSeasonStats, TheRecordRoundTripsItsSeventyTwoBytes)
     cRecordReader reader(bytes.data(), bytes.size());
     back.Read(reader, 4);
     EXPECT_EQ(back, s);
+}
+
+// A match the engine recorded goes into the league entry from the fixture's record and its PLRLIB item.
+TEST(PlayerSeasonStats, AnEngineRecordedMatchIsAddedFromTheFixture)
+{
+    TestGame game;
+    cGameCore& core = game.Core();
+    const cClub* club = core.clubs.Get(3);
+    ASSERT_TRUE(club && club->Personnel().GetSquad().GetLength() >= 2);
+    const cPlayer* player = club->Personnel().GetSquad().Get(0).GetPlayer();
+    const cPlayer* benched = club->Personnel().GetSquad().Get(1).GetPlayer();
+    ASSERT_TRUE(player && benched);
+    cCompStage stage;
+    stage.SetId(RecordRef(7, kKindCompStage));
+    stage.SetDefinition(club->GetLeagueRef());
+    cFixture f;
+    f.SetStage(&stage);
+    f.SetClubs(3, 4);
+    cLineupEntry entry;
+    entry.player = player->GetRef().index;
+    entry.minutes = 90;
+    entry.tackles = 4;
+    entry.passCompletion = 75;
+    entry.statsIndex = core.matchStats.Intern(6, 3, 1, 0, 0);
+    f.GetMatchRecord().SetLineupEntry(0, 0, entry);
+    f.GetMatchRecord().AddGoal(0, entry.player, 20, false);
+    f.GetMatchRecord().AddBooking(0, entry.player, 40, 0);
+
+    cPlayerSeasonStats s;
+    EXPECT_EQ(s.AddMatch(&f, player), 0); // not played yet
+    f.GetMatchRecord().SetAttendance(900);
+    EXPECT_EQ(s.AddMatch(&f, player), 1);
+    EXPECT_EQ(s.AddMatch(&f, benched), 1); // no entry: nothing added
+    EXPECT_EQ(s.AddMatch(&f, nullptr), 0);
+    const RecordRef none;
+    EXPECT_EQ(s.GetAppearances(none, kStatsLeague), 1);
+    EXPECT_EQ(s.GetGoals(none, kStatsLeague), 1);
+    EXPECT_EQ(s.GetYellowCards(none, kStatsLeague), 1);
+    EXPECT_EQ(s.GetRedCards(none, kStatsLeague), 0);
+    EXPECT_EQ(s.GetTally(none, kStatsLeague), 4);
+    EXPECT_EQ(s.GetPerformanceTotal(none, kStatsLeague), 7);
+    EXPECT_EQ(s.GetShotsOnTarget(none, kStatsLeague), 3);
+    EXPECT_EQ(s.GetShotsOffTarget(none, kStatsLeague), 3);
+    // The engine path truncates the rating.
+    EXPECT_EQ(s.GetRatingTotal(none, kStatsLeague),
+              static_cast<int32_t>(f.GetMatchRecord().GetPlayerRating(core.matchStats, player->GetRef(),
+                                                                       player->GetPosition())));
+    EXPECT_EQ(s.GetAppearances(none, kStatsDomesticCup), 0);
 }

@@ -4,11 +4,17 @@
 
 #include "support/save_job.h"
 #include "support/scratch_folder.h"
+#include "support/test_game.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/core/random.h"
+#include "game/clubs/club.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/fixture.h"
+#include "game/competitions/pnp_comp.h"
 #include "game/people/managers_table.h"
 #include "game/world/game_core.h"
 #include "game/world/save_stream.h"
@@ -16,9 +22,7 @@
 namespace
 {
 const RecordRef kClubA(5, kKindClub);
-const RecordRef kClubB(9, kKindClub);
-const RecordRef kGroundA(50, kKindStadium);
-const RecordRef kGroundB(90, kKindStadium);
+const RecordRef kClubB(7, kKindClub);
 
 // What a manager posts, read back from the inbox of a bare game core (no world is loaded).
 struct World
@@ -61,22 +65,68 @@ protected:
     uint32_t seed = 0;
 };
 
-// A home match of club A against club B; ratings 50 each unless changed.
-ManagerMatch Match(int32_t homeGoals, int32_t awayGoals, int32_t homeRating = 50, int32_t awayRating = 50)
+// Matches of two clubs of a small game with grounds of their own: club A (5) at home to club B (7), in a league
+// stage unless changed.
+class ManagerMatchTest : public TestGameTest
 {
-    ManagerMatch m;
-    m.home = kClubA;
-    m.away = kClubB;
-    m.homeRating = homeRating;
-    m.awayRating = awayRating;
-    m.homeStadium = kGroundA;
-    m.awayStadium = kGroundB;
-    m.venue = kGroundA;
-    m.homeGoals = homeGoals;
-    m.awayGoals = awayGoals;
-    m.winner = homeGoals > awayGoals ? kClubA : homeGoals < awayGoals ? kClubB : RecordRef();
-    return m;
-}
+protected:
+    static constexpr uint16_t kA = 5, kB = 7;
+
+    void SetUp() override
+    {
+        seed = GetRandomSeed();
+        Core().informer.Clear();
+        stage.SetId(RecordRef(7, kKindCompStage));
+        Core().compSystem.AttachStageNode(&stage);
+        Use(1, 1);
+        ASSERT_NE(Core().clubs.Get(kA)->GetStadiumRef(), Core().clubs.Get(kB)->GetStadiumRef());
+    }
+    void TearDown() override { SetRandomSeed(seed); }
+
+    // The stage's competition definition and round type.
+    void Use(int32_t definition, uint32_t round)
+    {
+        ASSERT_NE(Core().compDefinitions.Find(definition), nullptr);
+        stage.SetDefinition(Core().compDefinitions.Find(definition)->GetRef());
+        stage.SetRules(1u << 2 | 3u << 6 | 2u << 10 | round << 21, 1u << 4);
+    }
+    // A played match; the clubs' ratings are set as given.
+    cFixture& Match(int32_t homeGoals, int32_t awayGoals, int32_t homeRating = 50, int32_t awayRating = 50,
+                    uint16_t home = kA, uint16_t away = kB)
+    {
+        fixtures.push_back(std::make_unique<cFixture>());
+        cFixture& f = *fixtures.back();
+        f.SetStage(&stage);
+        f.SetClubs(home, away);
+        Core().clubs.Get(home)->SetRatingByte(static_cast<uint8_t>(homeRating));
+        Core().clubs.Get(away)->SetRatingByte(static_cast<uint8_t>(awayRating));
+        for (int32_t g = 0; g < homeGoals; ++g)
+            f.GetMatchRecord().AddGoal(0, 100 + static_cast<uint32_t>(g), 10 + static_cast<uint32_t>(g), false);
+        for (int32_t g = 0; g < awayGoals; ++g)
+            f.GetMatchRecord().AddGoal(1, 200 + static_cast<uint32_t>(g), 20 + static_cast<uint32_t>(g), false);
+        f.GetMatchRecord().SetAttendance(1000);
+        return f;
+    }
+    std::vector<int32_t> Posted() const
+    {
+        std::vector<int32_t> types;
+        for (const InformerPost& post : Core().informer.GetPostLog())
+            types.push_back(post.type);
+        return types;
+    }
+    std::vector<std::pair<RecordRef, RecordRef>> Args() const
+    {
+        std::vector<std::pair<RecordRef, RecordRef>> args;
+        for (const InformerPost& post : Core().informer.GetPostLog())
+            args.emplace_back(post.args[0].ref, post.args[1].ref);
+        return args;
+    }
+    RecordRef About(size_t i) const { return Core().informer.GetPostLog().at(i).about; }
+
+    cCompStage stage;
+    std::vector<std::unique_ptr<cFixture>> fixtures;
+    uint32_t seed = 0;
+};
 
 cManager::Fields DistinctFields()
 {
@@ -301,36 +351,42 @@ TEST_F(ManagerTest, DatabaseRecordFieldByField)
 // --- Job security
 // ----------------------------------------------------------------------------------------------------
 
-TEST_F(ManagerTest, JobSecurityChangeOfAMatch)
+TEST_F(ManagerMatchTest, JobSecurityChangeOfAMatch)
 {
     struct Case
     {
         const char* what;
-        ManagerMatch match;
+        int32_t homeGoals, awayGoals, homeRating, awayRating;
         RecordRef club;
         int32_t delta;
+        bool friendly = false;
     };
-    ManagerMatch away = Match(0, 1, 70, 50); // club B wins at A's ground against a club 20 higher
-    ManagerMatch neutral = Match(1, 0, 50, 70);
-    neutral.venue = RecordRef(77, kKindStadium);
-    ManagerMatch friendly = Match(6, 0);
-    friendly.friendly = true;
     const Case cases[] = {
-        {"home win against 20 higher", Match(1, 0, 50, 70), kClubA, 6},
-        {"away win against 20 higher", away, kClubB, 7},
-        {"win at a third ground counts as away", neutral, kClubA, 7},
-        {"5-0 home win against 20 lower", Match(5, 0, 50, 30), kClubA, 0},
-        {"3-0 home win, even", Match(3, 0), kClubA, 3},
-        {"0-5 home defeat, even", Match(0, 5), kClubA, -5},
-        {"the away side of that defeat", Match(0, 5), kClubB, 3 + 2},
-        {"home draw against much weaker", Match(2, 2, 80, 60), kClubA, -2},
-        {"own rating limited to 100", Match(0, 1, 140, 90), kClubA, -4},
-        {"friendly", friendly, kClubA, 0},
-        {"club not in the match", Match(1, 0), RecordRef(3, kKindClub), 0},
-        {"not a club", Match(1, 0), RecordRef(5, kKindStadium), 0},
+        {"home win against 20 higher", 1, 0, 50, 70, kClubA, 6},
+        {"away win against 20 higher", 0, 1, 70, 50, kClubB, 7},
+        {"5-0 home win against 20 lower", 5, 0, 50, 30, kClubA, 0},
+        {"3-0 home win, even", 3, 0, 50, 50, kClubA, 3},
+        {"0-5 home defeat, even", 0, 5, 50, 50, kClubA, -5},
+        {"the away side of that defeat", 0, 5, 50, 50, kClubB, 3 + 2},
+        {"home draw against much weaker", 2, 2, 80, 60, kClubA, -2},
+        {"own rating limited to 100", 0, 1, 140, 90, kClubA, -4},
+        {"friendly", 6, 0, 50, 50, kClubA, 0, true},
+        {"club not in the match", 1, 0, 50, 50, RecordRef(9, kKindClub), 0},
+        {"not a club", 1, 0, 50, 50, RecordRef(kA, kKindStadium), 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(JobSecurityDeltaForMatch(c.match, c.club), c.delta) << c.what;
+    {
+        cFixture& f = Match(c.homeGoals, c.awayGoals, c.homeRating, c.awayRating);
+        f.SetFriendly(c.friendly);
+        EXPECT_EQ(JobSecurityDeltaForMatch(f, c.club), c.delta) << c.what;
+    }
+
+    // A final at a third club's ground counts as away for both: club 5 beats club 10 at club 12's.
+    Use(40, cCompStage::kRoundFinal);
+    const cFixture& final = Match(1, 0, 50, 70, 5, 10);
+    ASSERT_EQ(final.GetVenueHost(), 12u);
+    ASSERT_NE(final.GetVenue(), Core().clubs.Get(5)->GetStadiumRef());
+    EXPECT_EQ(JobSecurityDeltaForMatch(final, RecordRef(5, kKindClub)), 7);
 }
 
 TEST_F(ManagerTest, MarginBonusByRatingAndGoals)
@@ -383,7 +439,7 @@ TEST_F(ManagerTest, ThreatAgainstTheReviewedSecurity)
     EXPECT_EQ(m.GetPreviousJobSecurity(), -10);
 }
 
-TEST_F(ManagerTest, MatchesMoveSecurityCountResultsAndWarn)
+TEST_F(ManagerMatchTest, MatchesMoveSecurityCountResultsAndWarn)
 {
     SetRandomSeed(1);
     cManager m;
@@ -399,19 +455,17 @@ TEST_F(ManagerTest, MatchesMoveSecurityCountResultsAndWarn)
     EXPECT_EQ(m.GetMatchCounter(0), 1u);
     EXPECT_EQ(m.GetMatchCounter(3), 1u); // league
 
-    ManagerMatch cup = Match(2, 2);
-    cup.domesticOrLeagueCup = true;
-    m.OnMatchPlayed(cup);
+    Use(40, 5); // a domestic cup
+    m.OnMatchPlayed(Match(2, 2));
     EXPECT_EQ(m.GetDraws(), 1u);
     EXPECT_EQ(m.GetMatchCounter(1 + 6), 1u);
 
-    world.Clear();
+    Core().informer.Clear();
+    Use(32, 5); // European
     int32_t losses = 0;
     while (!m.IsUnderThreat() && losses < 20)
     {
-        ManagerMatch euro = Match(0, 5); // -5 each
-        euro.european = true;
-        m.OnMatchPlayed(euro);
+        m.OnMatchPlayed(Match(0, 5)); // -5 each
         ++losses;
     }
     ASSERT_TRUE(m.IsUnderThreat());
@@ -420,7 +474,7 @@ TEST_F(ManagerTest, MatchesMoveSecurityCountResultsAndWarn)
     EXPECT_EQ(m.GetJobSecurity(), 43 - 5 * losses);
     // Heavy defeats warn of a poor result until the manager is threatened; then the threat is news.
     int32_t poor = 0, threat = 0;
-    for (int32_t type : world.Posted())
+    for (int32_t type : Posted())
     {
         poor += type == kMsgManagerPoorResult;
         threat += type == kMsgManagerUnderThreat;
@@ -429,8 +483,9 @@ TEST_F(ManagerTest, MatchesMoveSecurityCountResultsAndWarn)
     EXPECT_EQ(threat, 1);
 
     // A friendly is counted but never moves the security; nor does a club-less manager play.
-    ManagerMatch friendly = Match(0, 9);
-    friendly.friendly = true;
+    Use(1, 1);
+    cFixture& friendly = Match(0, 9);
+    friendly.SetFriendly(true);
     const int32_t before = m.GetJobSecurity();
     m.OnMatchPlayed(friendly);
     EXPECT_EQ(m.GetJobSecurity(), before);
@@ -439,20 +494,32 @@ TEST_F(ManagerTest, MatchesMoveSecurityCountResultsAndWarn)
     EXPECT_EQ(free.GetLosses(), 0u);
 }
 
-TEST_F(ManagerTest, HumanManagedClubHearsFromItsBoard)
+TEST_F(ManagerMatchTest, HumanManagedClubHearsFromItsBoard)
 {
     cManager m;
     m.SetClub(kClubA);
-    ManagerMatch big = Match(5, 0, 50, 70); // 6 + 4
-    big.homeClubHumanManaged = true;
-    ManagerMatch bad = Match(0, 5); // -5
-    bad.homeClubHumanManaged = true;
-    m.OnMatchPlayed(big);
-    m.OnMatchPlayed(bad);
-    ASSERT_EQ(world.Posted().size(), 2u);
-    EXPECT_EQ(world.Posted()[0], kMsgBoardPleased);
-    EXPECT_EQ(world.Posted()[1], kMsgBoardDispleased);
-    EXPECT_EQ(world.About(1), RecordRef(kClubA.index, kKindClubBoard));
+    Core().clubs.Get(kA)->SetHumanManaged(true);
+    m.OnMatchPlayed(Match(5, 0, 50, 70)); // 6 + 4
+    m.OnMatchPlayed(Match(0, 5));         // -5
+    ASSERT_EQ(Posted().size(), 2u);
+    EXPECT_EQ(Posted()[0], kMsgBoardPleased);
+    EXPECT_EQ(Posted()[1], kMsgBoardDispleased);
+    EXPECT_EQ(About(1), RecordRef(kClubA.index, kKindClubBoard));
+}
+
+TEST_F(ManagerMatchTest, ResultMessagesNameTheClubsAndThePoorResultIsCounted)
+{
+    SetRandomSeed(1);
+    cManager m;
+    m.SetRef(RecordRef(12, kKindComputerManager));
+    m.SetClubQuality(50);
+    m.SetJobSecurity(100);
+    m.SetClub(kClubB);
+    m.OnMatchPlayed(Match(5, 0)); // an away defeat by five: -1 - 2
+    m.OnMatchPlayed(Match(9, 0, 30, 80));
+    ASSERT_FALSE(Posted().empty());
+    EXPECT_EQ(Posted().back(), kMsgManagerPoorResult);
+    EXPECT_EQ(Args().back(), std::make_pair(kClubB, kClubA)); // his club, then the opponent
 }
 
 TEST_F(ManagerTest, DismissalAndReset)
@@ -475,21 +542,11 @@ TEST_F(ManagerTest, DismissalAndReset)
     EXPECT_FALSE(m.GetRef().IsSet());
 }
 
-TEST_F(ManagerTest, ResultMessagesNameTheClubsAndThePoorResultIsCounted)
+TEST_F(ManagerTest, TheDismissalNamesTheManagerAndHisClub)
 {
-    SetRandomSeed(1);
     cManager m;
     m.SetRef(RecordRef(12, kKindComputerManager));
-    m.SetClubQuality(50);
-    m.SetJobSecurity(100);
     m.SetClub(kClubB);
-    m.OnMatchPlayed(Match(5, 0)); // an away defeat by five: -1 - 2
-    m.OnMatchPlayed(Match(9, 0, 30, 80));
-    ASSERT_FALSE(world.Posted().empty());
-    EXPECT_EQ(world.Posted().back(), kMsgManagerPoorResult);
-    EXPECT_EQ(world.Args().back(), std::make_pair(kClubB, kClubA)); // his club, then the opponent
-
-    world.Clear();
     m.Dismiss();
     ASSERT_EQ(world.Args().size(), 1u);
     EXPECT_EQ(world.Args()[0], std::make_pair(m.GetRef(), kClubB));

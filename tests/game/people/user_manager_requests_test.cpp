@@ -1,6 +1,6 @@
 // The human manager's requests and replies in a small real game: he manages club 1, which hired its
-// starting staff when he joined. The markets, the contracts, the inbox's messages and the competitions'
-// calendars are not built yet, so the requests meet none of them.
+// starting staff (and their contracts) when he joined. The markets and the competitions' calendars are not
+// built yet, so the requests meet none of them.
 #include "game/people/user_manager.h"
 
 #include <gtest/gtest.h>
@@ -48,18 +48,20 @@ protected:
     uint32_t seed = 0;
 };
 
-TEST_F(UserRequestsTest, SackingReleasesHisStaffWithoutCompensationWhileNoContractIsKept)
+TEST_F(UserRequestsTest, SackingReleasesHisStaffAndPaysOffTheirContracts)
 {
     const RecordRef coach = club->Personnel().GetCoachRef();
     ASSERT_TRUE(coach.IsCoach());
     EXPECT_EQ(user->SackStaff(RecordRef()), 0);
 
-    // No contract is kept yet, so none is worth compensation: no news, no paid sacking.
+    // The coach hired with the club has a contract: sacking him pays it off, makes the news and counts.
+    ASSERT_NE(Core().contracts.FindPersonContract(club->GetRef(), coach), nullptr);
     EXPECT_EQ(user->SackStaff(coach), 1);
     EXPECT_EQ(club->Personnel().GetCoachRef(), RecordRef());
     EXPECT_EQ(coach.GetCoach()->GetClubRef(), RecordRef());
-    EXPECT_TRUE(Posts().empty());
-    EXPECT_EQ(PaidSackings(), 0u);
+    EXPECT_EQ(Core().contracts.FindPersonContract(club->GetRef(), coach), nullptr);
+    EXPECT_FALSE(Posts().empty());
+    EXPECT_EQ(PaidSackings(), 1u);
 
     // Another club's man is left alone.
     cClub* other = Core().clubs.Get(3);
