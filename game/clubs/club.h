@@ -259,6 +259,8 @@ public:
     void SetLastOpponent(const RecordRef& club) { m_LastOpponent = club; }
     uint16_t GetLeagueHistoryCount() const { return m_HistoryCount; }
     LeagueHistoryEntry GetLeagueHistoryEntry(int32_t i) const { return m_LeagueHistory[i]; }
+    // A league season begins: no entries.
+    void ClearLeagueHistory() { m_HistoryCount = 0; }
 
     // Tactic and selection.
     RecordRef GetTacticRef() const { return m_Tactic; }
@@ -275,6 +277,9 @@ public:
     int32_t OnPromotion(const cCompStage* stage, const RecordRef& up);
     int32_t OnRelegation(const cCompStage* stage, const RecordRef& down);
     int32_t NewLeagueSeason();
+    // Not built yet: the board's expectation review and its end-of-season warnings; no message is posted.
+    int32_t ReviewBoardExpectation(int32_t /*post*/) { return 0; }
+    int32_t CheckEndOfSeasonWarnings() { return 0; }
     // One facility type of each category at the club's grade + 1.
     int32_t UpdateFacilityLevels();
 

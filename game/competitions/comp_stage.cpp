@@ -5,6 +5,8 @@
 
 #include "game/clubs/club.h"
 #include "game/competitions/comp_calendar.h"
+#include "game/competitions/comp_system.h"
+#include "game/competitions/league_stage.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/world/game_core.h"
 #include "game/world/game_texts.h"
@@ -72,6 +74,54 @@ bool cCompStage::SetRules(uint32_t rules, uint32_t matchRules)
     return true;
 }
 
+int32_t cCompStage::ReadBinary(cCobCursor& cursor, cCompCalendar& calendar)
+{
+    using PackedBits::Bits;
+    uint32_t file = 0, second = 0, auxA = 0, auxB = 0;
+    int32_t linkCount = 0, clubCount = 0;
+    if (!ReadHeader(cursor, file, second, auxA, auxB, linkCount, clubCount)) return 0;
+    const uint32_t roundType = Bits(file, 1, 5);
+    const uint32_t rules = Bits(file, 0, 1) << 29 | roundType << 21 | Bits(file, 6, 8) << 10 |
+                           Bits(file, 18, 3) << 6 | Bits(file, 21, 3) << 2 | Bits(file, 24, 3) << 26;
+    const uint32_t matchRules = Bits(file, 28, 2) | Bits(file, 31, 1) << 2 | Bits(second, 8, 1) << 3 |
+                                Bits(file, 14, 3) << 4 | Bits(second, 0, 2) << 7 | Bits(second, 2, 2) << 9 |
+                                Bits(second, 4, 4) << 11;
+    // A stage of more clubs than a table keeps would overrun the tables and the fixture lists built from it.
+    if (!SetRules(rules, matchRules)) return 0;
+    m_AuxA = auxA;
+    m_AuxB = auxB;
+    m_AttMod = 1.0f;
+    const uint32_t access = Bits(second, 9, 16);
+    uint16_t kind = kKindCup;
+    if (roundType == kRoundPool)
+        kind = access == 0 ? kKindNone : kKindLeague;
+    else if (roundType >= 1 && roundType <= 4)
+        kind = kKindLeague;
+    if (access == cPnPComp::kEuropeanLeague || access == cPnPComp::kEuropeanCup) kind = kKindCup;
+    m_Definition = access == 90 || kind == kKindNone ? RecordRef()
+                                                      : RecordRef(static_cast<uint16_t>(access),
+                                                                  static_cast<RecordKind>(kind));
+
+    m_ThisYear.SetStage(this);
+    if (!cursor.Has(static_cast<size_t>(clubCount) * 2)) return 0;
+    std::vector<RecordRef> clubs;
+    for (int32_t i = 0; i < clubCount; ++i)
+        clubs.push_back(RecordRef(cursor.U16(), kKindClub));
+    m_ThisYear.SetInitialClubs(clubs);
+    m_LastYear.SetStage(this);
+    m_LastYear.CopyFrom(m_ThisYear);
+    if (clubCount % 2 != 0) cursor.Skip(2);
+    if (!ReadLinks(cursor, linkCount)) return 0;
+
+    size_t at = cursor.GetPosition();
+    if (calendar.ReadStageDays(*this, cursor.GetBytes(), cursor.GetSize(), at) == 0) return 0;
+    cursor.Skip(at - cursor.GetPosition());
+
+    cPnPComp* definition = GetPnPComp();
+    if (roundType == kRoundLeague && definition && !definition->IsEuropean()) definition->SetStageRef(GetId());
+    return 1;
+}
+
 int32_t cCompStage::DailyUpdate(const cDateTime& date)
 {
     if (!g_GameCore) return 0;
@@ -135,12 +185,6 @@ int32_t cCompStage::CountRemainingMatchDays(const cDateTime& today) const
 void cCompStage::Log(const char* text) const
 {
     if (g_GameCore) g_GameCore->compSystem.Log(text);
-}
-
-int32_t cCompStage::Draw(const cCompDay& /*day*/)
-{
-    // Not built yet: the draw that pulls clubs along the graph's links into this season's table.
-    return 1;
 }
 
 int32_t cCompStage::Start(const cDateTime& today)
@@ -218,8 +262,10 @@ int32_t cCompStage::End(const cDateTime& today)
 
 int32_t cCompStage::OnSplit(const cCompDay& /*day*/)
 {
-    // Not built yet: the split fixtures of competition 6 come with the league stage.
-    return GetCompRef().index == 6 ? 1 : 0;
+    // The twelve-club league of competition 6 splits in two; it is a league stage.
+    if (GetCompRef().index != 6 || GetCompRef().kind == 0) return 0;
+    if (cLeagueStage* league = dynamic_cast<cLeagueStage*>(this)) league->CreateSplitFixtures();
+    return 1;
 }
 
 int32_t cCompStage::RemoveFixtures()
@@ -257,6 +303,13 @@ const cCompDay* cCompStage::FindRescheduleDay(const cCompDay& day, const RecordR
          candidate = calendar.FindPreviousDay(*this, *candidate, cCompDay::kReschedule))
         if (free(*candidate)) return candidate;
     return nullptr;
+}
+
+cFixture* cCompStage::PlaceFixture(const cCompDay& day, const RecordRef& home, const RecordRef& away,
+                                   uint32_t leg)
+{
+    if (!g_GameCore) return nullptr;
+    return g_GameCore->compSystem.GetFixSystem().ScheduleFixture(RecordRef(), &day, this, home, away, leg);
 }
 
 int32_t cCompStage::GetFixtureCount() const

@@ -11,6 +11,7 @@
 #include "game/competitions/comp_table.h"
 #include "game/world/packed_bits.h"
 
+class cFixture;
 class cPnPComp;
 struct cCompDay;
 
@@ -37,6 +38,11 @@ public:
     // A pool always; another stage while its definition is in play.
     bool IsActive() const override;
     uint32_t GetChecksum() const override;
+    cCompStage* AsStage() override { return this; }
+    const cCompStage* AsStage() const override { return this; }
+    // The stage's part of the object file: its rules, initial clubs, output links and day records. 0 for a
+    // record that runs past the bytes, a negative count or more clubs than a table holds.
+    int32_t ReadBinary(cCobCursor& cursor, cCompCalendar& calendar) override;
 
     // --- Rules ("comp rules" and "match rules" words)
     uint32_t GetRulesWord() const { return m_Rules; }
@@ -112,7 +118,11 @@ public:
     int32_t CountRemainingMatchDays(const cDateTime& today) const;
 
     // --- Hooks of the calendar, with the base behaviour of every stage
+    // Pulls the clubs along the input links into this season's table (or keeps last season's, shuffled),
+    // then makes the fixtures: 1, or 0 when a link's question is missing or an active source lacks a row.
     virtual int32_t Draw(const cCompDay& day);
+    // The draw's clubs and entries without the kind's announcements.
+    int32_t DrawClubs(const cCompDay& day);
     virtual int32_t OnEveOfMatchDay(const cCompDay& /*day*/) { return 1; }
     virtual int32_t End(const cDateTime& today);
     virtual int32_t Start(const cDateTime& today);
@@ -131,6 +141,10 @@ public:
                                               const RecordRef& clubB) const;
     // The fixtures the stage should have.
     virtual int32_t GetFixtureCount() const;
+    // Places a fixture of the stage on a day record: the fixture, or null when it cannot be placed.
+    cFixture* PlaceFixture(const cCompDay& day, const RecordRef& home, const RecordRef& away, uint32_t leg);
+    // The real date of a template day in the season that starts with the official start.
+    cDateTime RealDateOf(const cCompDay& day) const;
 
     // The 2860-byte "COMP_SYS" record: the state bits, the dates and both tables; the rules are the object
     // file's. Reading answers 0 or 4 (a table that cannot be sized), 19 for a bad check value.
@@ -140,9 +154,13 @@ public:
 private:
     static bool Bit(uint32_t word, int bit) { return (word >> bit & 1u) != 0; }
     void SetBit(int bit, bool on) { m_Rules = PackedBits::WithBits(m_Rules, bit, 1, on ? 1 : 0); }
-    // The real date of a template day in the season that starts with the official start.
-    cDateTime RealDateOf(const cCompDay& day) const;
+    // The club's entry into the stage: its competition records, the announcement and the entry money.
+    void OnClubDrawn(const RecordRef& club);
+
+protected:
     void Log(const char* text) const;
+
+private:
 
     uint32_t m_Rules = 0;
     uint32_t m_MatchRules = 0;

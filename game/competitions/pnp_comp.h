@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/world/record_ref.h"
+#include "game/world/record_ref_list.h"
 
 class cCompStage;
 class cRecordReader;
@@ -147,15 +148,55 @@ public:
     // A league season or a cup final of this definition ends: the winners' messages, prizes and honours.
     void StageAwards(const cCompStage& stage);
 
+    // --- Pictures and texts
+    // "TEXTURES\\..." picture of the trophy, and the career-event icon.
+    const char* GetTrophyTexture() const;
+    const char* GetProgressorIcon() const;
+    // The name of a round type (0: the furthest reached); "-" before any.
+    const char* GetRoundText(uint32_t roundType) const;
+    // The club's place ("%d / %d" for a league once it has played; the furthest round of a cup), "-" else;
+    // the position through the out value (0 without one).
+    void GetPositionText(const RecordRef& club, char* buffer, size_t size, int32_t* position) const;
+
+    // --- Progress, stages and clubs
+    // The running stage: the node of the stage reference; null without one.
+    cCompStage* GetStage() const;
+    // 0..1: a cup's ended stages over its stages; a league's time through its season (0 outside it).
+    float GetSeasonProgress() const;
+    int32_t GetSeasonMonthIndex(int32_t month) const;
+    // A playable league with the league flag whose stage has a play amount and rows this season.
+    bool IsRunningLeague() const;
+    // Some stage of the definition has the club in this year's table (last year's with the flag).
+    bool IsClubInComp(const RecordRef& club, bool lastYear) const;
+    // The clubs of every stage's display table, in position order, each once; the list's length.
+    int32_t GetAllClubs(RecordRefList& list) const;
+    int32_t GetClubsInRoundType(uint32_t roundType, RecordRefList& list) const;
+    int32_t ListStagesOfRoundType(uint32_t roundType, RecordRefList& list) const;
+    // One stage per round type 1..16 (the last of a round type wins); pools left out.
+    int32_t ListStagesByRoundType(RecordRefList& list) const;
+    // The definition's fixtures with kick-off between the bounds (minutes, inclusive), in date order.
+    int32_t ListFixtures(RecordRefList& list, uint32_t from, uint32_t to) const;
+
     // --- Season events of the stages
     // A stage starts: the season runs and the season's status bits (4-7) are cleared. 1.
     int32_t OnStageStart(cCompStage& stage);
-    // A stage ends. 1.
+    // The furthest round moves on; the semi-finals are news; a running league starts the manager's season.
+    int32_t SetRoundType(uint32_t roundType);
+    // The human manager's club is drawn into a stage: the season's announcements, once. 0 or 1.
+    int32_t OnDraw(cCompStage& stage);
+    // The league title is decided once the leader's lead exceeds the points still to play for.
+    void CheckTitleDecided();
+    // A stage ends; at the last stage's end the definition's season closes. 1.
     int32_t OnStageEnd(cCompStage& stage);
     // Some stage of the definition has a play amount and has made its fixtures.
     bool HasFixturesMade() const;
     // The definition's part of the daily stage: 0.
     int32_t DailyUpdate(bool newMonth);
+
+    // Not built yet: the awards and their history's season work; nothing is awarded or posted.
+    int32_t MonthlyAwards() { return 1; }
+    int32_t StageAwards(cCompStage& /*stage*/) { return 1; }
+    int32_t SeasonEndDiscipline() { return 1; }
 
 private:
     // Name text ids, in the order the definition keeps them.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "game/competitions/comp_stage.h"
 #include "game/competitions/player_season_stats.h"
 #include "game/people/player.h"
 #include "game/world/game_core.h"
@@ -218,22 +219,15 @@ int32_t cPnPCompSystem::GetEuropeanComps(RecordRefList& list) const
 
 int32_t cPnPCompSystem::IsClubInEurope(const RecordRef& club) const
 {
-    if (!g_GameCore) return 0;
-    StageTable table;
-    for (const cPnPComp& comp : *this)
-        if (comp.IsEuropean() && g_GameCore->compSystem.GetRunningStageTable(comp.GetNumber(), table))
-            for (const StageTable::Row& row : table.rows)
-                if (row.club == club) return 1;
-    return 0;
+    return g_GameCore && g_GameCore->compSystem.IsClubInEurope(club) ? 1 : 0;
 }
 
 int32_t cPnPCompSystem::AllLeagueTablesFilled() const
 {
     if (!g_GameCore) return 1;
-    StageTable table;
     for (const cPnPComp& comp : *this)
-        if (comp.IsLeague() && g_GameCore->compSystem.GetRunningStageTable(comp.GetNumber(), table) &&
-            table.playAmount != 0 && table.rows.empty())
+        if (const cCompStage* stage = comp.IsLeague() ? comp.GetStage() : nullptr;
+            stage && stage->GetPlayAmount() != 0 && stage->IsActive() && stage->ThisYear().GetRowCount() == 0)
             return 0;
     return 1;
 }
@@ -289,12 +283,11 @@ void cPnPCompSystem::GetAllClubs(const RecordRef& competition, std::vector<Recor
 {
     clubs.clear();
     const cPnPComp* comp = Find(competition);
-    StageTable table;
-    if (!comp || !g_GameCore || !g_GameCore->compSystem.GetRunningStageTable(comp->GetNumber(), table))
-        return;
-    for (const StageTable::Row& row : table.rows)
-        if (row.club.IsSet() && std::find(clubs.begin(), clubs.end(), row.club) == clubs.end())
-            clubs.push_back(row.club);
+    if (!comp) return;
+    RecordRefList list;
+    const int32_t count = comp->GetAllClubs(list);
+    for (int32_t i = 0; i < count; ++i)
+        clubs.push_back(list.Get(i));
 }
 
 bool cPnPCompSystem::GetLeagueSeasonDates(const RecordRef& league, uint32_t& start, uint32_t& end) const

@@ -29,6 +29,19 @@ enum eMessageType : int32_t
     kMsgBoardRefusesApplication = 31,
     kMsgBoardJobOfferToManager = 34,
 
+    // --- Competitions: stages and their definitions
+    kMsgTitleDecided = 64,
+    kMsgEuropeanLeagueDrawn = 575,
+    kMsgEuropeanCupDrawn = 581,
+    kMsgPlayOffDrawn = 622,
+    kMsgEuropeanLeagueDrawnNews = 750,
+    kMsgEuropeanCupDrawnNews = 753,
+    kMsgStageOpponentDrawn = 1158,
+    kMsgSemiFinalsReached = 1573,
+    kMsgFinalDrawn = 1600,
+    kMsgTitleRaceMeeting = 1609,
+    kMsgTitleRaceDecider = 1612,
+
     // --- People: computer managers and their boards
     kMsgManagerBookings = 189,
     kMsgManagerSentOff = 191,

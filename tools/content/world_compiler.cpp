@@ -628,6 +628,17 @@ private:
             image.files["ASSETS/MANAGERS.BIN"] = BuildManagersFile(records);
         }
         if (!m_sources.competitions.empty()) image.files["ASSETS/competitions.bin"] = Competitions(texts);
+        if (!m_sources.stageGraph.stages.empty())
+            image.files["ASSETS/TOLVANE.COB"] =
+                BuildStageGraphFile(m_sources.stageGraph, m_large,
+                                    [this](uint32_t league)
+                                    {
+                                        std::vector<uint16_t> ids;
+                                        for (size_t i = 0; i < m_clubs.size(); ++i)
+                                            if (m_clubs[i].source.league == league)
+                                                ids.push_back(static_cast<uint16_t>(i + 1));
+                                        return ids;
+                                    });
         image.files["ASSETS/CLUBS.BIN"] = BuildRecordFile(ClubRecord::kSize, commonClubs);
         for (const auto& [folder, records] : folderClubs)
             image.files["ASSETS/" + folder + "/CLUBS.BIN"] = BuildRecordFile(ClubRecord::kSize, records);
@@ -878,6 +889,8 @@ WorldSources ReadWorldSources(const std::filesystem::path& folder)
     const fs::path competitions = folder / "competitions.txt";
     if (fs::exists(competitions))
         sources.competitions = ParseCompetitionsText(ReadText(competitions), competitions.string());
+    const fs::path stages = folder / "stages.txt";
+    if (fs::exists(stages)) sources.stageGraph = ParseStageGraphText(ReadText(stages), stages.string());
     const fs::path interface = folder / "interface";
     if (fs::is_directory(interface))
         for (const fs::directory_entry& entry : fs::directory_iterator(interface))

@@ -17,6 +17,8 @@
 //                             club gets a manager of its own and ASSETS/MANAGERS.BIN is written
 //   competitions.txt          the competition definitions (competitions_writer.h); when present,
 //                             ASSETS/competitions.bin is written
+//   stages.txt                the graph of competition stages (stage_graph_writer.h); when present,
+//                             ASSETS/TOLVANE.COB is written
 //
 // Country file, one "key: value" a line, '#' starts a comment line; fields after the first are separated by
 // '|', and named fields are "name=value":
@@ -49,6 +51,7 @@
 #include "tools/content/competitions_writer.h"
 #include "tools/content/players_writer.h"
 #include "tools/content/managers_writer.h"
+#include "tools/content/stage_graph_writer.h"
 
 namespace content
 {
@@ -124,6 +127,8 @@ struct WorldSources
     ManagerSources managers;
     // No competitions: no competitions.bin.
     std::vector<CompetitionSource> competitions;
+    // No stages: no TOLVANE.COB.
+    StageGraphSource stageGraph;
 };
 
 // Parsers of the readable forms; they throw std::runtime_error with "name:line: message".

@@ -366,10 +366,10 @@ TEST_F(FixtureTest, HeldBackSideOfACupTie)
     const cClub* a = Core().clubs.Get(3);
     const cClub* b = Core().clubs.Get(4);
     ASSERT_TRUE(a && b);
-    cCompStage league;
-    league.SetId(RecordRef(8, kKindCompStage));
-    league.SetDefinition(a->GetLeagueRef());
-    Core().compSystem.AttachStageNode(&league);
+    // The running stage of club 3's league.
+    cCompStage* running = Core().compSystem.GetStageOfComp(a->GetLeagueRef().index);
+    ASSERT_NE(running, nullptr);
+    cCompStage& league = *running;
     stage.SetDefinition(RecordRef(40, kKindCup));
     stage.SetRules(Rules(5), MatchRules(1, true, 1, 0, false));
     cFixture f;

@@ -307,6 +307,7 @@ TEST(PnPCompSystem, TheSeasonResetOfTwentiethJune)
     EXPECT_FALSE(day(6, 20, false)) << "a second step of the day";
     EXPECT_TRUE(day(6, 20, true));
     EXPECT_EQ(player->SeasonStats().GetWord(0, 0), 7u);
-    EXPECT_TRUE(core.compDefinitions.AllLeagueTablesFilled());
+    // The running leagues' tables are empty until their next draw.
+    EXPECT_FALSE(core.compDefinitions.AllLeagueTablesFilled());
     EXPECT_EQ(core.compDefinitions.IsClubInEurope(RecordRef(1, kKindClub)), 0);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/competitions/comp_stage.h"
 #include "game/people/manager.h"
 
 using namespace user_daily;
@@ -187,17 +188,20 @@ TEST_F(UserDailyTest, DailyUpdateReportsToTheChairmanAndClearsTheMonthsMarks)
     EXPECT_TRUE(Posts().empty());
 }
 
-// Out of work, on his job-offer day a club near the foot of a running league offers him its job. Until the
-// competitions run their stages, a league runs when clubs of the clubs table play in it.
+// Out of work, on his job-offer day a club near the foot of a running league offers him its job: the clubs
+// 2..6 play in the stage of each such league of the sample world.
 TEST_F(UserDailyTest, AClubOfARunningLeagueOffersTheUnemployedManagerItsJob)
 {
     cUserManager& user = NewManager();
-    const RecordRef league(static_cast<uint16_t>(cUserManager::kJobOfferDefinitions[0]), kKindLeague);
+    for (const int32_t definition : cUserManager::kJobOfferDefinitions)
+        if (cCompStage* stage = Core().compSystem.GetStageOfComp(static_cast<uint32_t>(definition)))
+        {
+            stage->ThisYear().Attach(*stage);
+            for (uint16_t i = 2; i <= 6; ++i)
+                stage->ThisYear().AddClub(Club(i).GetRef());
+        }
     for (uint16_t i = 2; i <= 6; ++i)
-    {
-        Club(i).SetLeagueRef(league);
         Club(i).Personnel().SetManagerSince(0);
-    }
     const uint8_t day = user.GetJobOfferDay();
 
     // Not on another day.

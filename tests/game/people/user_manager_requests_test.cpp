@@ -8,6 +8,7 @@
 #include "engine/core/date_time.h"
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
+#include "game/competitions/comp_stage.h"
 #include "game/people/coach.h"
 #include "game/people/fast_forward.h"
 #include "game/people/player.h"
@@ -135,6 +136,11 @@ TEST_F(UserRequestsTest, TheCoachAsksOnceAboutFriendliesWithACountdownBeforeJuly
     cCoach* coach = club->Personnel().GetCoachRef().GetCoach();
     ASSERT_NE(coach, nullptr);
     coach->SetCoachFlags(0);
+    // Not before every running league has its fixtures.
+    user->OfferCoachFriendlies();
+    EXPECT_TRUE(Posts().empty());
+    for (cCompStage* stage : Core().compSystem.GetStages())
+        stage->SetFixturesMade(true);
     user->OfferCoachFriendlies();
     ASSERT_EQ(Posts().size(), 1u);
     EXPECT_EQ(Posts()[0].type, kMsgUserCoachFriendlies);

@@ -265,10 +265,11 @@ protected:
         root.Write("ASSETS/standing.r2",
                    content::CompileR2Text("group \"[characters]\" { int amount = 0 }", "standing.txt"));
     }
-    // No competitions, and a common folder without clubs: a new game loads nothing more.
+    // No competitions, no stages, and a common folder without clubs: a new game loads nothing more.
     void WriteCompetitions()
     {
         root.Write("ASSETS/competitions.bin", content::BuildRecordFile(48, {}));
+        root.Write("ASSETS/TOLVANE.COB", {'C', 'M', 'P', 0, 0, 0, 0, 0, 0, 0, 0, 0});
         root.Write("ASSETS/CLUBS.BIN", content::BuildRecordFile(content::ClubRecord::kSize, {}));
     }
     void WriteDisclosers()

@@ -21,8 +21,7 @@ std::vector<uint16_t> Indexes(const RecordRefList& list)
     return out;
 }
 
-// The played countries are those of the small game's folders; until the competitions run their stages, a
-// league runs when clubs of the clubs table play in it.
+// The played countries are those of the small game's folders; their leagues' stages run from the new game.
 class JobOpeningsTest : public UserDailyTest
 {
 public:
@@ -44,17 +43,20 @@ TEST_F(JobOpeningsTest, AnUnemployedManagerWithApplicationsGetsExactlyThose)
 // may take a human one; a list that already holds clubs is answered as it is.
 TEST_F(JobOpeningsTest, AnEmployedManagerGetsClubsThatMayTakeHim)
 {
-    NewManager(ClubRef(1));
-    // His country is played, and its clubs play in league 14; those other than his have lost their managers,
-    // all but one.
-    const RecordRef country = *Club(1).GetCountryRef();
+    // He manages a club of Harland's first division.
+    uint16_t own = 0;
+    for (const cClub& club : Core().clubs)
+        if (!own && club.GetLeagueRef() == RecordRef(1, kKindLeague)) own = club.GetIndex();
+    NewManager(ClubRef(own));
+    // His country is played, and its clubs play in its two divisions; those other than his have lost their
+    // managers, all but one.
+    const RecordRef country = *Club(own).GetCountryRef();
     country.GetCountry()->SetPlayed(true);
     int32_t candidates = 0;
     RecordRef managed;
     for (cClub& club : Core().clubs)
         if (*club.GetCountryRef() == country)
         {
-            club.SetLeagueRef(RecordRef(14, kKindLeague));
             if (club.IsHumanManaged()) continue;
             if (!managed.IsSet() && club.GetIndex() != 2)
                 managed = club.GetRef();

@@ -36,9 +36,10 @@ std::map<std::string, std::string> FilesOf(const fs::path& root)
 // The files whose content the world's scale decides.
 bool ScaleDecides(const std::string& path)
 {
-    // The large world adds lower divisions to the competitions.
-    static const std::set<std::string> names = {"CLUBS.BIN",    "PLAYERS.BIN", "CITIES.BIN",      "STADIUMS.BIN",
-                                                "MANAGERS.BIN", "STRING.SIN",  "STRING.SOF", "competitions.bin"};
+    // The large world adds lower divisions to the competitions, and their stages.
+    static const std::set<std::string> names = {"CLUBS.BIN",    "PLAYERS.BIN", "CITIES.BIN",       "STADIUMS.BIN",
+                                                "MANAGERS.BIN", "STRING.SIN",  "STRING.SOF",       "competitions.bin",
+                                                "TOLVANE.COB"};
     return names.count(fs::path(path).filename().string()) != 0;
 }
 
