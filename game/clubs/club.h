@@ -277,9 +277,6 @@ public:
     int32_t OnPromotion(const cCompStage* stage, const RecordRef& up);
     int32_t OnRelegation(const cCompStage* stage, const RecordRef& down);
     int32_t NewLeagueSeason();
-    // Not built yet: the board's expectation review and its end-of-season warnings; no message is posted.
-    int32_t ReviewBoardExpectation(int32_t /*post*/) { return 0; }
-    int32_t CheckEndOfSeasonWarnings() { return 0; }
     // One facility type of each category at the club's grade + 1.
     int32_t UpdateFacilityLevels();
 

@@ -149,29 +149,6 @@ const char* cPnPComp::GetLongName() const
     return GetDataText(GetLongNameId(GetGameLanguage()));
 }
 
-const char* cPnPComp::GetTrophyTexture() const
-{
-    if (GetNumber() == 31) return "TEXTURES\\tr_eurol.PNG";
-    if (GetNumber() == 32) return "TEXTURES\\tr_euroc.PNG";
-    if (IsCup())
-    {
-        if (IsDomesticCup()) return "TEXTURES\\tr_domc.PNG";
-        if (IsLeagueCup()) return "TEXTURES\\tr_domt.PNG";
-        return "TEXTURES\\tr_div1.PNG";
-    }
-    switch (GetDivision())
-    {
-    case 1:
-        return "TEXTURES\\tr_div1.PNG";
-    case 2:
-        return "TEXTURES\\tr_div2.PNG";
-    case 3:
-        return "TEXTURES\\tr_div3.PNG";
-    default:
-        return "TEXTURES\\tr_div4.PNG";
-    }
-}
-
 bool cPnPComp::IsPlayableLeagueNumber(uint16_t number)
 {
     // Numbers 1-4, 6-11, 13, 14, 16, 17, 19 and 20.

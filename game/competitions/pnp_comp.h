@@ -121,8 +121,6 @@ public:
     // Names in the game language (Dutch shows the Italian ones).
     const char* GetName() const;
     const char* GetLongName() const;
-    // The trophy picture: by the European number, the kind of cup, or a league's division.
-    const char* GetTrophyTexture() const;
 
     // Classes and tests.
     bool IsDomesticCup() const { return IsCup() && !IsEuropean() && !IsLeagueCupNumber(GetNumber()); }
@@ -193,9 +191,9 @@ public:
     // The definition's part of the daily stage: 0.
     int32_t DailyUpdate(bool newMonth);
 
-    // Not built yet: the awards and their history's season work; nothing is awarded or posted.
+    // Not built yet: the monthly awards and the season's discipline notices, which read the statistics
+    // rankings; nothing is awarded or posted.
     int32_t MonthlyAwards() { return 1; }
-    int32_t StageAwards(cCompStage& /*stage*/) { return 1; }
     int32_t SeasonEndDiscipline() { return 1; }
 
 private:

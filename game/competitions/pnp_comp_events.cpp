@@ -239,7 +239,7 @@ int32_t cPnPComp::OnDraw(cCompStage& stage)
     if (stage.GetRoundType() == 4) g_GameCore->informer.PostMessage(kMsgPlayOffDrawn, board);
     if (!stage.HasEnded() || !club.IsOfKind(kKindClub)) return 0;
     if (HasLeagueFlag())
-        if (cClub* record = club.GetClub()) record->ReviewBoardExpectation(1);
+        if (cClub* record = club.GetClub()) record->ReviewBoardExpectation(true);
     if (GetNumber() == kEuropeanCup)
     {
         g_GameCore->informer.PostMessage(kMsgEuropeanCupDrawn, board);
