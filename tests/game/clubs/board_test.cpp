@@ -96,7 +96,8 @@ TEST_F(BoardTest, ExpectationOfATwentyClubTopDivision)
     EXPECT_TRUE(Posts().empty());
     EXPECT_EQ(clubs[15]->ReviewBoardExpectation(false), 5);
 
-    // A club the table does not hold, and a tier outside 1..4: no message.
+    // A club of the league that its table does not hold, and a tier outside 1..4: no message.
+    clubs[22]->SetLeagueRef(league->GetRef());
     EXPECT_EQ(clubs[22]->ReviewBoardExpectation(true), 5);
     clubs[3]->SetTier(0);
     EXPECT_EQ(clubs[3]->ReviewBoardExpectation(true), 0);

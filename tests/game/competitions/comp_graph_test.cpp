@@ -271,7 +271,9 @@ TEST_F(CompGraphTest, TwoSeasonsMoveClubsUpAndDownAndTheDrawLogsEachEntry)
     EXPECT_EQ(ClubsIn(top.ThisYear()), topClubs);
     EXPECT_TRUE(LinesWith(">>>> DRAW Club").empty());
 
-    // The final takes both leaders of this season's tables; the second division's leader wins it.
+    // The final takes both leaders of this season's tables (ranked by hand once the league days are played);
+    // the second division's leader wins it.
+    RunTo(cDateTime(2008, 9, 16));
     Rank(top, topClubs);
     Rank(second, secondClubs);
     RunTo(cDateTime(2008, 9, 27));
