@@ -270,6 +270,11 @@ void cFixSystem::RestoreFixture(const uint8_t* record)
     cFixture* f = AddFixture(w564 & 0x1FFF, dayMinutes + offset, stage, w564 >> 21, (w568 >> 19) & 0x7FF,
                              (w564 >> 18) & 7);
     if (!f) return;
+    // The records come in list order, so the day keeps it only with each one last: AddFixture puts a
+    // fixture in front of those of the same kick-off, which would turn the day's order round at every load.
+    auto& list = GetDayByMinutes(f->GetDayMinutes())->m_fixtures;
+    const auto at = std::find_if(list.begin(), list.end(), [f](const auto& p) { return p.get() == f; });
+    std::rotate(at, at + 1, list.end());
     f->SetKickOff(hour, minute);
     const uint32_t bucket = w568 & 0xFFFF;
     f->SetCalendarDay(bucket < kCalendarDays ? bucket : 0);

@@ -253,3 +253,29 @@ TEST_F(ScheduleTest, TheDailyPassHoldsBackTheHumanManagersCompetition)
     EXPECT_FALSE(Fixes().IsEveMessagePosted());
 }
 } // namespace
+
+TEST_F(ScheduleTest, ALoadKeepsTheOrderOfFixturesThatKickOffTogether)
+{
+    for (uint16_t club = 3; club < 9; club += 2)
+        ASSERT_NE(Fixes().ScheduleFixture(RecordRef(), weekDay[0], &stages[0], Club(club), Club(club + 1), 0),
+                  nullptr);
+    const cDateTime date = Real(weekDay[0]);
+    const auto order = [&]
+    {
+        std::vector<uint32_t> numbers;
+        for (const auto& f : Fixes().GetDay(date)->GetFixtures())
+            numbers.push_back(f->GetNumber());
+        return numbers;
+    };
+    const std::vector<uint32_t> before = order();
+    ASSERT_EQ(before.size(), 3u);
+
+    ScratchRoot root;
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_EQ(RunSaveJob("order.sav", true, Fixes()), 0);
+        ASSERT_EQ(RunSaveJob("order.sav", false, Fixes()), 0);
+        ASSERT_NE(Fixes().GetDay(date), nullptr);
+        EXPECT_EQ(order(), before) << "round " << round;
+    }
+}
