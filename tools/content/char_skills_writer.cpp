@@ -12,24 +12,6 @@ namespace content
 {
 namespace
 {
-uint32_t Number(const std::string& word, uint32_t max, const char* what)
-{
-    size_t used = 0;
-    unsigned long value = 0;
-    try
-    {
-        value = std::stoul(word, &used, 10);
-    }
-    catch (const std::exception&)
-    {
-        used = 0;
-    }
-    if (used != word.size() || word.empty() || value > max)
-        throw std::runtime_error(std::string(what) + " must be 0.." + std::to_string(max) + ", not '" + word +
-                                 "'");
-    return static_cast<uint32_t>(value);
-}
-
 uint32_t KindCode(const std::string& word)
 {
     static const std::map<std::string, uint32_t> kNames = {{"none", 0},  {"player", 1},     {"scout", 3},

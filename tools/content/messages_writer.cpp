@@ -23,29 +23,6 @@ const char* const kFilterWords[9] = {"always",  "shortlist", "star",     "rating
 // The record bit (of w2) that carries each filter bit.
 constexpr int kFilterRecordBit[9] = {23, 21, 22, 18, 20, 19, 15, 14, 24};
 
-std::runtime_error Fault(const std::string& name, int line, const std::string& message)
-{
-    return std::runtime_error(name + ":" + std::to_string(line) + ": " + message);
-}
-
-uint32_t Number(const std::string& word, uint32_t max, const char* what)
-{
-    size_t used = 0;
-    unsigned long value = 0;
-    try
-    {
-        value = std::stoul(word, &used, 10);
-    }
-    catch (const std::exception&)
-    {
-        used = 0;
-    }
-    if (word.empty() || used != word.size() || value > max)
-        throw std::runtime_error(std::string(what) + " must be 0.." + std::to_string(max) + ", not '" + word +
-                                 "'");
-    return static_cast<uint32_t>(value);
-}
-
 void IdRange(const std::string& word, uint32_t& first, uint32_t& last)
 {
     const size_t dash = word.find('-');

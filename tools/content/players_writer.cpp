@@ -38,11 +38,6 @@ struct AbilityRange
 };
 constexpr AbilityRange kAbilityOfLevel[] = {{52, 80}, {44, 70}, {38, 62}, {34, 56}, {26, 50}};
 
-std::runtime_error Fault(const std::string& where, int line, const std::string& message)
-{
-    return std::runtime_error(where + ":" + std::to_string(line) + ": " + message);
-}
-
 void AddNames(std::vector<std::string>& to, std::set<std::string>& seen, const std::string& words,
               const std::string& where, int line)
 {

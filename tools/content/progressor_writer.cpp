@@ -14,29 +14,6 @@ namespace content
 {
 namespace
 {
-std::runtime_error Fault(const std::string& name, int line, const std::string& message)
-{
-    return std::runtime_error(name + ":" + std::to_string(line) + ": " + message);
-}
-
-uint32_t Number(const std::string& word, uint32_t max, const char* what)
-{
-    size_t used = 0;
-    unsigned long value = 0;
-    try
-    {
-        value = std::stoul(word, &used, 10);
-    }
-    catch (const std::exception&)
-    {
-        used = 0;
-    }
-    if (word.empty() || used != word.size() || value > max)
-        throw std::runtime_error(std::string(what) + " must be 0.." + std::to_string(max) + ", not '" + word +
-                                 "'");
-    return static_cast<uint32_t>(value);
-}
-
 bool IsLanguage(const std::string& name)
 {
     for (const MessageLanguage& language : MessageLanguages())

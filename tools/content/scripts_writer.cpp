@@ -25,23 +25,6 @@ bool HasFunctionEntry(uint32_t id)
     return id < 144 && std::find(std::begin(kEmpty), std::end(kEmpty), id) == std::end(kEmpty);
 }
 
-uint32_t Number(const std::string& word, uint32_t max, const char* what)
-{
-    size_t used = 0;
-    unsigned long value = 0;
-    try
-    {
-        value = std::stoul(word, &used);
-    }
-    catch (const std::exception&)
-    {
-        used = 0;
-    }
-    if (used != word.size() || word.empty() || word[0] == '-' || value > max)
-        throw std::runtime_error(std::string(what) + " must be 0.." + std::to_string(max) + ", not '" + word + "'");
-    return static_cast<uint32_t>(value);
-}
-
 int32_t Signed(const std::string& word, int32_t min, int32_t max, const char* what)
 {
     size_t used = 0;
@@ -76,10 +59,6 @@ std::vector<std::string> Split(const std::string& text, char by)
     return parts;
 }
 
-std::runtime_error Fault(const std::string& name, int line, const std::string& what)
-{
-    return std::runtime_error(name + ":" + std::to_string(line) + ": " + what);
-}
 } // namespace
 
 std::vector<ScriptNodeSource> ParseScriptSource(const std::string& text, const std::string& name)

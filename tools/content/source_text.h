@@ -17,6 +17,31 @@ inline std::string Trim(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+// "<source>:<line>: <message>": how every compiler names the place of a fault in its source.
+inline std::runtime_error Fault(const std::string& source, int line, const std::string& message)
+{
+    return std::runtime_error(source + ":" + std::to_string(line) + ": " + message);
+}
+
+// A decimal word 0..max; std::runtime_error "<what> must be 0..<max>, not '<word>'" otherwise.
+inline uint32_t Number(const std::string& word, uint32_t max, const char* what)
+{
+    size_t used = 0;
+    unsigned long value = 0;
+    try
+    {
+        value = std::stoul(word, &used, 10);
+    }
+    catch (const std::exception&)
+    {
+        used = 0;
+    }
+    if (word.empty() || word[0] == '-' || used != word.size() || value > max)
+        throw std::runtime_error(std::string(what) + " must be 0.." + std::to_string(max) + ", not '" + word +
+                                 "'");
+    return static_cast<uint32_t>(value);
+}
+
 inline std::vector<std::string> Words(const std::string& text)
 {
     std::vector<std::string> words;

@@ -25,11 +25,6 @@ constexpr uint32_t kSecondYear = 366;
 constexpr uint32_t kDayFixed = 0x200;
 constexpr uint32_t kDayHooks = 0x001 | 0x080 | 0x100 | 0x800;
 
-std::runtime_error Fault(const std::string& where, int line, const std::string& message)
-{
-    return std::runtime_error(where + ":" + std::to_string(line) + ": " + message);
-}
-
 std::vector<std::string> Fields(const std::string& value)
 {
     std::vector<std::string> parts;

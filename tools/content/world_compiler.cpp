@@ -79,11 +79,6 @@ const std::vector<std::vector<std::string>> kGeneratedKits = {
 
 const char* const kKitTexture = "KIT_PLAIN";
 
-std::runtime_error Fault(const std::string& where, int line, const std::string& message)
-{
-    return std::runtime_error(where + ":" + std::to_string(line) + ": " + message);
-}
-
 std::vector<std::string> Split(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
