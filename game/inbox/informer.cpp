@@ -370,7 +370,7 @@ int32_t cInformer::MatchesUser(const cMessageTemplate& tmpl, const RecordRef& su
     const uint32_t f = tmpl.filterFlags;
     const int32_t rating = club->GetRatingByte();
     if (subject.kind == kKindGameNotice) return 1;
-    // Not built yet: the fixture system keeps no fixtures, so no club is the next opponent (bit 6).
+    // Not built yet: the fixture queries that find the club's next opponent, so bit 6 never passes a club.
     if (subject.IsOfKind(kKindClub))
     {
         const cClub* other = subject.GetClub();
