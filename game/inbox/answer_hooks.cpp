@@ -3,6 +3,9 @@
 #include <iterator>
 
 #include "game/clubs/club.h"
+#include "game/clubs/club_centres.h"
+#include "game/clubs/club_finance.h"
+#include "game/clubs/facility_types.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
 #include "game/people/player.h"
@@ -193,6 +196,33 @@ int32_t ShowPlayerScreen(cMessage* message)
     return OpenScreen<10>(message);
 }
 
+// --- Facility upgrades: 854 the medical centre, 860 the training centre, 866 the stadium project. The board
+// approved the upgrade; accepting pays for it, dismissing gives it up.
+template <int32_t Type> cFacility* UpgradeCentre()
+{
+    if constexpr (Type == 854) return GetUserMedicalCentre();
+    else if constexpr (Type == 860) return GetUserTrainingCentre();
+    else return GetUserStadiumCentre();
+}
+
+template <int32_t Type> int32_t PayForUpgrade(cMessage* message)
+{
+    cFacility* centre = UpgradeCentre<Type>();
+    if (!message || !centre || !centre->IsUnderConstruction()) return 1;
+    const int32_t cost = g_GameCore->facilityTypes.GetPrice(centre->GetUpgradeTarget().index);
+    ClubTransaction(g_GameCore->users.GetCurrentClubRef(), centre->GetOwnerParty(), cost, Type == 866 ? 16 : 35);
+    return 0;
+}
+
+// Left running unpaid, the upgrade would be built for nothing: giving it up cancels the construction.
+template <int32_t Type> int32_t GiveUpUpgrade(cMessage* message)
+{
+    cFacility* centre = UpgradeCentre<Type>();
+    if (!message || !centre) return 1;
+    centre->CancelUpgrade();
+    return 0;
+}
+
 struct FixedHook
 {
     int32_t type;
@@ -223,6 +253,9 @@ const FixedHook kFixedHooks[] = {
     {972, ShowPlayerScreen, nullptr},
     {1923, OpenScreen<10>, nullptr},
     {1903, OpenScreen<11>, nullptr},
+    {854, PayForUpgrade<854>, GiveUpUpgrade<854>},
+    {860, PayForUpgrade<860>, GiveUpUpgrade<860>},
+    {866, PayForUpgrade<866>, GiveUpUpgrade<866>},
 };
 
 constexpr int32_t kQuietBoth[] = {330, 377, 807, 810, 813, 848, 952, 967};

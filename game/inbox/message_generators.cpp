@@ -103,6 +103,7 @@ public:
     }
     int32_t Count() const { return static_cast<int32_t>(m_rows.size()); }
     const std::vector<int32_t>& TemplateIds() const { return m_templateIds; }
+    const std::vector<int32_t>& TypesRegisteredTwice() const { return m_twice; }
 
 private:
     static std::vector<int32_t> Run(int32_t first, int32_t count)
@@ -114,10 +115,18 @@ private:
     }
 
     void Add(int32_t type, std::vector<int32_t> templates, std::vector<ArgRule> args = {},
-             eRowCase rowCase = kPlainDraw)
+             eRowCase rowCase = kPlainDraw, MessageGenerator run = nullptr)
     {
-        m_index[static_cast<size_t>(type)] = static_cast<int32_t>(m_rows.size());
-        m_rows.push_back(GeneratorRow{std::move(templates), std::move(args), rowCase});
+        // A second entry would silently replace the first generator of the type; the later one is dropped
+        // and the type noted, so the table stays as first written and a test names the clash.
+        int32_t& slot = m_index[static_cast<size_t>(type)];
+        if (slot >= 0)
+        {
+            m_twice.push_back(type);
+            return;
+        }
+        slot = static_cast<int32_t>(m_rows.size());
+        m_rows.push_back(GeneratorRow{std::move(templates), std::move(args), rowCase, run});
     }
     // Every type of the list draws from T, T+1 .. T+count-1.
     void AddRuns(std::initializer_list<int32_t> types, int32_t count, std::vector<ArgRule> args = {})
@@ -131,6 +140,7 @@ private:
     std::array<int32_t, cInformer::kTemplateCount> m_index{};
     std::vector<GeneratorRow> m_rows;
     std::vector<int32_t> m_templateIds;
+    std::vector<int32_t> m_twice;
 };
 
 void GeneratorTable::Build()
@@ -229,10 +239,7 @@ void GeneratorTable::Build()
     AddCompetitionGenerators(own);
     AddClubGenerators(own);
     for (OwnGenerator& g : own)
-    {
-        m_index[static_cast<size_t>(g.type)] = static_cast<int32_t>(m_rows.size());
-        m_rows.push_back(GeneratorRow{std::move(g.templates), {}, kPlainDraw, g.run});
-    }
+        Add(g.type, std::move(g.templates), {}, kPlainDraw, g.run);
 
     for (const GeneratorRow& row : m_rows)
         m_templateIds.insert(m_templateIds.end(), row.templates.begin(), row.templates.end());
@@ -342,4 +349,9 @@ int32_t CountMessageGenerators()
 const std::vector<int32_t>& GetGeneratorTemplateIds()
 {
     return Table().TemplateIds();
+}
+
+const std::vector<int32_t>& GetGeneratorTypesRegisteredTwice()
+{
+    return Table().TypesRegisteredTwice();
 }

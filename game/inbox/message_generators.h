@@ -12,3 +12,5 @@ MessageGenerator GetMessageGenerator(int32_t type);
 int32_t CountMessageGenerators();
 // Every template id a generator may choose, each once, ascending.
 const std::vector<int32_t>& GetGeneratorTemplateIds();
+// The types a second entry was written for (dropped; the first stands). Empty in a sound table.
+const std::vector<int32_t>& GetGeneratorTypesRegisteredTwice();

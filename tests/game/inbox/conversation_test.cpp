@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "game/clubs/club.h"
+#include "game/clubs/club_centres.h"
+#include "game/clubs/club_finance.h"
+#include "game/clubs/facility_types.h"
 #include "game/inbox/answer_hooks.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/message_generators.h"
@@ -524,6 +527,49 @@ TEST_F(AnswerHookTest, AcceptingSeventySevenSeventyOnePostsItsReplyForTheNextDay
     const int32_t later = inbox().FindMessageOfType(1862);
     ASSERT_GE(later, 0);
     EXPECT_TRUE(inbox().GetMessage(later)->IsDelivered());
+}
+
+// 854, 860 and 866: the approved upgrade of the medical centre, the training centre and the stadium project is
+// paid when accepted, under the category of its kind, and given up when dismissed.
+TEST_F(AnswerHookTest, AnApprovedUpgradeIsPaidWhenAcceptedAndGivenUpWhenDismissed)
+{
+    cUserManager& user = User();
+    struct Case
+    {
+        int32_t type;
+        cFacility& centre;
+        int32_t category;
+    };
+    const Case cases[] = {{854, user.Centres().Medical(), 35},
+                          {860, user.Centres().Training(), 35},
+                          {866, user.Centres().Stadium(), 16}};
+    const uint32_t now = Core().clock.GetTime();
+    for (const Case& c : cases)
+    {
+        // The next type of the centre's own category.
+        int32_t target = 0;
+        for (const cFacilityType& type : Core().facilityTypes)
+            if (type.category == c.centre.GetCategory() && type.id != c.centre.GetTypeId() && type.price > 0)
+                target = type.id;
+        ASSERT_NE(target, 0) << c.type;
+        ASSERT_EQ(c.centre.StartUpgrade(target, now), 1) << c.type;
+
+        cClubFinance& ledger = user.Ledger();
+        ledger.RecomputeTotals();
+        const int32_t before = ledger.GetExpense(cClubFinance::kThisMonth);
+        EXPECT_EQ(AnswerMessage(Core(), Post(c.type, RecordRef(1, kKindClub)), true), 0) << c.type;
+        ledger.RecomputeTotals();
+        EXPECT_EQ(ledger.GetExpense(cClubFinance::kThisMonth) - before, Core().facilityTypes.GetPrice(target))
+            << c.type;
+        EXPECT_TRUE(c.centre.IsUnderConstruction()) << c.type;
+
+        EXPECT_EQ(AnswerMessage(Core(), Post(c.type, RecordRef(1, kKindClub)), false), 0) << c.type;
+        EXPECT_FALSE(c.centre.IsUnderConstruction()) << c.type;
+        EXPECT_EQ(c.centre.GetUpgradeTarget(), RecordRef()) << c.type;
+        // Nothing left to pay for.
+        EXPECT_EQ(AnswerMessage(Core(), Post(c.type, RecordRef(1, kKindClub)), true), 1) << c.type;
+        inbox().PurgeAll();
+    }
 }
 
 TEST_F(AnswerHookTest, TheBoardsWelcomePlaysToItsEnd)

@@ -52,6 +52,15 @@ TEST_F(GeneratorTest, EveryTemplateTheTablesNameIsInTheCompiledEnglishMessages)
     EXPECT_EQ(GetMessageGenerator(2012), nullptr);
 }
 
+// Each of the 443 types has exactly one generator: a second entry for a type would silently change what an
+// earlier-registered type posts.
+TEST(GeneratorTableTest, EveryTypeHasOneGeneratorAndTheTableHoldsAll443)
+{
+    EXPECT_TRUE(GetGeneratorTypesRegisteredTwice().empty())
+        << "first type registered twice: " << GetGeneratorTypesRegisteredTwice().front();
+    EXPECT_EQ(CountMessageGenerators(), 443);
+}
+
 TEST_F(GeneratorTest, FixedChoicesKeepToTheirLists)
 {
     EXPECT_EQ(Chosen(1243), (std::set<int32_t>{1243, 1244, 1246})); // never 1245
