@@ -9,6 +9,8 @@
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
 #include "game/people/player.h"
+#include "game/people/scout.h"
+#include "game/people/scout_assignments.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/world/game_core.h"
@@ -200,9 +202,12 @@ int32_t ShowPlayerScreen(cMessage* message)
 // approved the upgrade; accepting pays for it, dismissing gives it up.
 template <int32_t Type> cFacility* UpgradeCentre()
 {
-    if constexpr (Type == 854) return GetUserMedicalCentre();
-    else if constexpr (Type == 860) return GetUserTrainingCentre();
-    else return GetUserStadiumCentre();
+    if constexpr (Type == 854)
+        return GetUserMedicalCentre();
+    else if constexpr (Type == 860)
+        return GetUserTrainingCentre();
+    else
+        return GetUserStadiumCentre();
 }
 
 template <int32_t Type> int32_t PayForUpgrade(cMessage* message)
@@ -220,6 +225,14 @@ template <int32_t Type> int32_t GiveUpUpgrade(cMessage* message)
     cFacility* centre = UpgradeCentre<Type>();
     if (!message || !centre) return 1;
     centre->CancelUpgrade();
+    return 0;
+}
+
+// Dismissing the scout's report of new players: they count as seen.
+int32_t MarkScoutReportSeen(cMessage* message)
+{
+    if (!message || !GetUserScout()) return 1;
+    MarkFlaggedPlayersSeen();
     return 0;
 }
 
@@ -251,7 +264,7 @@ const FixedHook kFixedHooks[] = {
     {1771, PostNextDay<1862>, PostNextDay<1864>},
     {977, ShowCoachedPlayer, CheckCoachedPlayer},
     {972, ShowPlayerScreen, nullptr},
-    {1923, OpenScreen<10>, nullptr},
+    {1923, OpenScreen<10>, MarkScoutReportSeen},
     {1903, OpenScreen<11>, nullptr},
     {854, PayForUpgrade<854>, GiveUpUpgrade<854>},
     {860, PayForUpgrade<860>, GiveUpUpgrade<860>},

@@ -11,6 +11,7 @@
 #include "game/inbox/answer_hooks.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/message_generators.h"
+#include "game/people/scout_assignments.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/world/hook_slots.h"
@@ -570,6 +571,17 @@ TEST_F(AnswerHookTest, AnApprovedUpgradeIsPaidWhenAcceptedAndGivenUpWhenDismisse
         EXPECT_EQ(AnswerMessage(Core(), Post(c.type, RecordRef(1, kKindClub)), true), 1) << c.type;
         inbox().PurgeAll();
     }
+}
+
+TEST_F(AnswerHookTest, DismissingTheScoutsReportMarksItsPlayersSeen)
+{
+    cPlayer& player = *Core().players.Get(4);
+    uint32_t& flags = player.Fields().flags;
+    flags = (flags | cPlayer::kFlagKnown) & ~(cPlayer::kFlagSeen | cPlayer::kFlagBackground);
+    ASSERT_TRUE(IsScoutedUnreported(player));
+    EXPECT_EQ(AnswerMessage(Core(), Post(1923, RecordRef(1, kKindClub)), false), 0);
+    EXPECT_FALSE(IsScoutedUnreported(player));
+    EXPECT_TRUE(IsScoutedAndReported(player));
 }
 
 TEST_F(AnswerHookTest, TheBoardsWelcomePlaysToItsEnd)
