@@ -493,6 +493,7 @@ int32_t Run1792(GeneratorCall& call)
         const int32_t raw = static_cast<int32_t>((side.player->Fields().skills[4] >> 21) & 0x7F);
         const int32_t s = side.player->ScaleSkill(raw, 0);
         PostNested(call, s < 60 ? 1800 : 1802, side.ref);
+        if (s < 60) side.player->SetStoredSkill(20, side.player->JitterSkill(s));
     }
     return TakeTalk(call, side, true) == 0 ? Choose(call, TalkCase(1792, n), Draw()) : 1;
 }

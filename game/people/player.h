@@ -209,6 +209,9 @@ public:
     // value: a positive value then answers 99, as any value out of reach does. A value of 0 or less draws
     // a stored value from the baseline ability (player generator and the game sequence).
     int32_t StoredSkillFor(int32_t value) const;
+    // A stored value whose effective value lies within 5 of the given one (1..99), drawn from the game's
+    // sequence: a skill shaken up without drifting far from where it stood.
+    int32_t JitterSkill(int32_t value) const;
 
     // The bonus level in a character-skill type 1..17 while the player's club (the loan club while on loan)
     // is a human manager's club and he has a character-skill list; else 0.

@@ -104,6 +104,12 @@ int32_t cPlayer::StoredSkillFor(int32_t value) const
     return d > 99 ? 99 : d;
 }
 
+int32_t cPlayer::JitterSkill(int32_t value) const
+{
+    const int32_t shaken = value - 5 + static_cast<int32_t>(NextRandom() % 11);
+    return StoredSkillFor(Clamp1To99(shaken));
+}
+
 int32_t cPlayer::GetTrainingBonus(int32_t type) const
 {
     const cCharacterSkills* skills = GetSkills();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -94,6 +95,12 @@ TEST_F(PlayerGeneratorTest, AFormTalkPostsTheSkillCheckFirstAndKeepsItsOwnFields
         EXPECT_EQ(talk->type, 1792);
         EXPECT_EQ(inbox.GetParams().club1, UserClub().GetRef());
         EXPECT_EQ(inbox.GetParams().person1, player.GetRef());
+        // A low skill is shaken up around where it stood; a high one is left.
+        const int32_t after = player.GetStoredSkill(20);
+        if (check == 1802)
+            EXPECT_EQ(after, static_cast<int32_t>(raw));
+        else
+            EXPECT_LE(std::abs(player.ScaleSkill(after, 0) - player.ScaleSkill(static_cast<int32_t>(raw), 0)), 6);
     }
 }
 
