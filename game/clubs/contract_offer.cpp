@@ -100,8 +100,10 @@ uint32_t RoundMoney(uint32_t amount, int32_t table)
 
 uint32_t StepUpMoney(uint32_t amount, int32_t table)
 {
-    const uint32_t rounded = RoundMoney(amount, table);
-    return rounded + StepOf(rounded, table);
+    if (amount == 0) amount = table == cContractOffer::kFeeTable ? 500 : 250;
+    // The step of the amount's own band: rounding can drop an amount just above a band's threshold into the
+    // band below, whose smaller step would lead straight back to the same amount.
+    return RoundMoney(amount, table) + StepOf(amount, table);
 }
 
 void cContractOffer::SetWage(uint32_t wage)

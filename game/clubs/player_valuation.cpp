@@ -256,17 +256,14 @@ uint32_t AskingPrice(const cPlayer* player, const RecordRef& buyingClub, bool us
     if (useAskingPrice && HasAskingPrice(*player)) return static_cast<uint32_t>(player->Fields().valuation);
 
     float value = static_cast<float>(MarketValue(*player));
-    if ((player->GetSquadStatus() & kStatusNoPremium) == 0)
-    {
-        value *= AttitudePremium(TransferAttitude(*player), value);
-        // The same club asks the same margin for the same player all game long.
-        uint32_t state = (RefWord(buyingClub) + RefWord(player->GetRef()) +
-                          static_cast<uint32_t>(Game().GetGameSeed())) &
-                         0x7FFFFFFFu;
-        if (state == 0) state = 1;
-        const uint32_t r = GameRandom::Next(state) % 26;
-        value *= 1.0f + static_cast<float>(r) / 100.0f;
-    }
+    // A player his club has listed carries no premium; every player carries the margin, which the same club
+    // asks for the same player all game long.
+    if ((player->GetSquadStatus() & kStatusNoPremium) == 0) value *= AttitudePremium(TransferAttitude(*player), value);
+    uint32_t state =
+        (RefWord(buyingClub) + RefWord(player->GetRef()) + static_cast<uint32_t>(Game().GetGameSeed())) & 0x7FFFFFFFu;
+    if (state == 0) state = 1;
+    const uint32_t r = GameRandom::Next(state) % 26;
+    value *= 1.0f + static_cast<float>(r) / 100.0f;
     const int32_t months = player->GetContractMonthsLeft();
     if (months <= 0) return 0;
     if (months < 10) value = value * static_cast<float>(months) / 10.0f;
