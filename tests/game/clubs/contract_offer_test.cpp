@@ -9,7 +9,6 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/contract_offer.h"
-#include "game/clubs/player_valuation.h"
 #include "game/people/player.h"
 #include "game/people/positions.h"
 #include "game/world/save_record.h"
