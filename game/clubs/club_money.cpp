@@ -36,7 +36,8 @@ constexpr Threshold kFinanceRatings[] = {
 constexpr int32_t kStatusThresholds[4][3] = {
     {5000000, 1000000, 125000}, {1000000, 250000, 25000}, {500000, 125000, 12500}, {250000, 50000, 0}};
 
-constexpr int32_t kWageFloors[10] = {25000, 30000, 40000, 50000, 65000, 80000, 180000, 250000, 350000, 500000};
+constexpr int32_t kWageFloors[10] = {25000, 30000,  40000,  50000,  65000,
+                                     80000, 180000, 250000, 350000, 500000};
 constexpr int32_t kWageCeilings[10] = {35000,  45000,  60000,   75000,   90000,
                                        150000, 500000, 1000000, 2000000, 5000000};
 constexpr int32_t kMinimumManagerWage = 50000;
@@ -128,11 +129,13 @@ int32_t cClub::GetTransferWindowStatus(int32_t fullLastDay) const
     if (m_League.index == 0 || !game.compDefinitions.Find(m_League)) return 3;
     const cGameClock& clock = game.clock;
     const uint32_t now = clock.GetTime();
-    if (HasSpringWindow(m_League.index)) return GetWindowStatus(clock.GetSummerWindowStart(), clock.GetMarchDate(), now);
+    if (HasSpringWindow(m_League.index))
+        return GetWindowStatus(clock.GetSummerWindowStart(), clock.GetMarchDate(), now);
     // The window closes at the end of its last day, or with 0 at the end of the day before.
     const int64_t k = fullLastDay != 0 ? 0 : -int64_t(kMinutesPerDay);
     auto last = [k](uint32_t end) { return static_cast<uint32_t>(end + k + kMinutesPerDay - 1); };
-    const int32_t summer = GetWindowStatus(clock.GetSummerWindowStart(), last(clock.GetSummerWindowEnd()), now);
+    const int32_t summer =
+        GetWindowStatus(clock.GetSummerWindowStart(), last(clock.GetSummerWindowEnd()), now);
     if (summer != 1) return summer;
     return GetWindowStatus(clock.GetJanuaryWindowStart(), last(clock.GetJanuaryWindowEnd()), now);
 }
@@ -276,8 +279,8 @@ int32_t JobSecurityOf(const RecordRef& manager)
 
 int32_t ManagerWage(const cClub& club, int32_t j)
 {
-    const uint32_t raw =
-        static_cast<uint32_t>(club.GetWageFloor()) * static_cast<uint32_t>(j) / static_cast<uint32_t>(RatingForBounds(club));
+    const uint32_t raw = static_cast<uint32_t>(club.GetWageFloor()) * static_cast<uint32_t>(j) /
+                         static_cast<uint32_t>(RatingForBounds(club));
     const int32_t w = static_cast<int32_t>(RoundMoney(raw, cContractOffer::kWageTable));
     if (w < kMinimumManagerWage) return kMinimumManagerWage;
     return w > club.GetWageCeiling() ? club.GetWageCeiling() : w;
@@ -292,7 +295,9 @@ int32_t cClub::GetManagerWageOffer(const RecordRef& manager) const
 
 void cClub::MakeContractOffer(cUserContract& out, const RecordRef& manager) const
 {
-    const int32_t j = JobSecurityOf(manager) < 0 ? 0 : JobSecurityOf(manager);
+    // A reference that names no manager is offered what a manager of no job security would be.
+    const int32_t security = JobSecurityOf(manager);
+    const int32_t j = security < 0 ? 0 : security;
     const uint32_t now = Game().clock.GetTime();
     const uint32_t years = static_cast<uint32_t>(GetLevelDifference(j));
     cUserContract offer;
@@ -325,7 +330,8 @@ int32_t cClub::JudgeContractCounter(const cUserContract& offer, const cUserContr
             ratios[i] = 1;
             continue;
         }
-        ratios[i] = static_cast<uint32_t>(counter.clauses[i]) * 100u / static_cast<uint32_t>(offer.clauses[i]);
+        ratios[i] =
+            static_cast<uint32_t>(counter.clauses[i]) * 100u / static_cast<uint32_t>(offer.clauses[i]);
     }
     if (ratios[0] == 1 && ratios[1] == 1 && ratios[2] == 1) return 1;
     int32_t largest = 0;
@@ -442,8 +448,8 @@ bool cClub::WantsPlayer(const RecordRef& playerRef) const
     if (GetJoinChance(player, this, 0) < 50) return false;
 
     uint16_t tacticIndex = m_Tactic.index;
-    if (const cManager* manager = m_Personnel.GetManagerRef().IsManager() ? m_Personnel.GetManagerRef().GetManager()
-                                                                           : nullptr)
+    if (const cManager* manager =
+            m_Personnel.GetManagerRef().IsManager() ? m_Personnel.GetManagerRef().GetManager() : nullptr)
         tacticIndex = manager->GetTacticRef().index;
     if (tacticIndex == 0) return false;
     const cTactic* tactic = game.tactics.GetSlot(tacticIndex);

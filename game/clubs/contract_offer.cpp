@@ -239,7 +239,8 @@ int32_t cContractOffer::GetRequiredScore(int32_t withAbilityStep)
             if (player->IsTransferListed() && required > 100) required = 100;
         }
         const cClub* offering = m_Club.IsOfKind(kKindClub) ? Game().clubs.Get(m_Club.index) : nullptr;
-        if (withAbilityStep && offering) required += int64_t(player->CalcAbility() - offering->GetRatingByte()) * 10;
+        if (withAbilityStep && offering)
+            required += int64_t(player->CalcAbility() - offering->GetRatingByte()) * 10;
     }
     m_RequiredScore = static_cast<int16_t>(Clamp16(required));
     return m_RequiredScore;

@@ -24,7 +24,8 @@ public:
 };
 
 // Not built yet: the transfer list's first offer for the player in states 12 to 16; there is none.
-inline const cTransferOffer* FindAgreedOfferForPlayer(const cTransferList& /*list*/, const RecordRef& /*player*/)
+inline const cTransferOffer* FindAgreedOfferForPlayer(const cTransferList& /*list*/,
+                                                      const RecordRef& /*player*/)
 {
     return nullptr;
 }

@@ -18,15 +18,15 @@ namespace
 constexpr int32_t kMaxQuality = 100;
 
 // Quality 65..100; below 65 the factor is 0.015.
-constexpr float kQualityFactors[] = {0.016f, 0.02f,  0.025f, 0.03f, 0.035f, 0.036f, 0.037f, 0.038f, 0.039f,
-                                     0.04f,  0.045f, 0.05f,  0.055f, 0.06f, 0.065f, 0.07f,  0.08f,  0.09f,
-                                     0.1f,   0.12f,  0.14f,  0.16f, 0.18f,  0.2f,   0.225f, 0.25f,  0.26f,
-                                     0.27f,  0.28f,  0.29f,  0.3f,  0.32f,  0.34f,  0.36f,  0.38f,  0.4f};
+constexpr float kQualityFactors[] = {0.016f, 0.02f,  0.025f, 0.03f,  0.035f, 0.036f, 0.037f, 0.038f, 0.039f,
+                                     0.04f,  0.045f, 0.05f,  0.055f, 0.06f,  0.065f, 0.07f,  0.08f,  0.09f,
+                                     0.1f,   0.12f,  0.14f,  0.16f,  0.18f,  0.2f,   0.225f, 0.25f,  0.26f,
+                                     0.27f,  0.28f,  0.29f,  0.3f,   0.32f,  0.34f,  0.36f,  0.38f,  0.4f};
 // Ages 28..37.
 constexpr float kAgeFactors[] = {1.0f, 1.0f, 0.8f, 0.6f, 0.4f, 0.2f, 0.1f, 0.05f, 0.05f, 0.05f};
 // Form / 5, 0..20.
-constexpr float kFormFactors[] = {0.65f, 0.65f, 0.65f, 0.7f, 0.7f, 0.75f, 0.75f, 0.8f, 0.8f, 0.85f, 0.85f,
-                                  0.9f,  0.9f,  0.95f, 0.95f, 1.0f, 1.0f, 1.0f,  1.0f, 1.0f,  1.0f};
+constexpr float kFormFactors[] = {0.65f, 0.65f, 0.65f, 0.7f,  0.7f, 0.75f, 0.75f, 0.8f, 0.8f, 0.85f, 0.85f,
+                                  0.9f,  0.9f,  0.95f, 0.95f, 1.0f, 1.0f,  1.0f,  1.0f, 1.0f, 1.0f};
 
 struct RatingBand
 {
@@ -34,10 +34,10 @@ struct RatingBand
     float factor;
 };
 // Average match rating in hundredths; above the last band 1.75.
-constexpr RatingBand kRatingBands[] = {{500, 0.35f}, {525, 0.4f}, {550, 0.45f}, {575, 0.5f}, {600, 0.55f},
-                                       {625, 0.6f},  {650, 0.7f}, {675, 0.8f},  {700, 0.9f}, {725, 1.0f},
-                                       {750, 1.1f},  {775, 1.2f}, {800, 1.3f},  {825, 1.4f}, {850, 1.45f},
-                                       {875, 1.5f},  {900, 1.55f}, {925, 1.6f}, {950, 1.65f}, {975, 1.7f}};
+constexpr RatingBand kRatingBands[] = {{500, 0.35f}, {525, 0.4f},  {550, 0.45f}, {575, 0.5f},  {600, 0.55f},
+                                       {625, 0.6f},  {650, 0.7f},  {675, 0.8f},  {700, 0.9f},  {725, 1.0f},
+                                       {750, 1.1f},  {775, 1.2f},  {800, 1.3f},  {825, 1.4f},  {850, 1.45f},
+                                       {875, 1.5f},  {900, 1.55f}, {925, 1.6f},  {950, 1.65f}, {975, 1.7f}};
 constexpr int32_t kRatedMatches = 10;
 
 constexpr uint32_t kStatusListedByClub = 0x0010;
@@ -144,7 +144,8 @@ float RawMarketValue(const cPlayer& player)
 // Steps 3 to 8 of the value: rounded to a fee step, at least 1,000.
 uint32_t MarketValue(const cPlayer& player)
 {
-    const uint32_t value = RoundMoney(static_cast<uint32_t>(RawMarketValue(player)), cContractOffer::kFeeTable);
+    const uint32_t value =
+        RoundMoney(static_cast<uint32_t>(RawMarketValue(player)), cContractOffer::kFeeTable);
     return value < kMinimumValue ? kMinimumValue : value;
 }
 
@@ -199,8 +200,10 @@ struct JoinColumn
     int32_t start;
     int32_t step;
 };
-constexpr JoinColumn kJoinColumnsWeaker[] = {{-1, 20}, {-1, 10}, {5, 10}, {16, 10}, {-5, 20}, {0, 20}, {10, 10}};
-constexpr JoinColumn kJoinColumnsStronger[] = {{-1, 20}, {-1, 10}, {5, 10}, {9, 10}, {-5, 20}, {0, 20}, {5, 10}};
+constexpr JoinColumn kJoinColumnsWeaker[] = {{-1, 20}, {-1, 10}, {5, 10}, {16, 10},
+                                             {-5, 20}, {0, 20},  {10, 10}};
+constexpr JoinColumn kJoinColumnsStronger[] = {{-1, 20}, {-1, 10}, {5, 10}, {9, 10},
+                                               {-5, 20}, {0, 20},  {5, 10}};
 constexpr int32_t kStrongAbility = 70;
 
 int32_t ClampInt(int32_t v, int32_t low, int32_t high)
@@ -258,9 +261,11 @@ uint32_t AskingPrice(const cPlayer* player, const RecordRef& buyingClub, bool us
     float value = static_cast<float>(MarketValue(*player));
     // A player his club has listed carries no premium; every player carries the margin, which the same club
     // asks for the same player all game long.
-    if ((player->GetSquadStatus() & kStatusNoPremium) == 0) value *= AttitudePremium(TransferAttitude(*player), value);
+    if ((player->GetSquadStatus() & kStatusNoPremium) == 0)
+        value *= AttitudePremium(TransferAttitude(*player), value);
     uint32_t state =
-        (RefWord(buyingClub) + RefWord(player->GetRef()) + static_cast<uint32_t>(Game().GetGameSeed())) & 0x7FFFFFFFu;
+        (RefWord(buyingClub) + RefWord(player->GetRef()) + static_cast<uint32_t>(Game().GetGameSeed())) &
+        0x7FFFFFFFu;
     if (state == 0) state = 1;
     const uint32_t r = GameRandom::Next(state) % 26;
     value *= 1.0f + static_cast<float>(r) / 100.0f;
@@ -269,7 +274,8 @@ uint32_t AskingPrice(const cPlayer* player, const RecordRef& buyingClub, bool us
     if (months < 10) value = value * static_cast<float>(months) / 10.0f;
     if (player->IsFreeAgent()) return 0;
     if (player->GetPlayerFlags() & cPlayer::kFlagAboveClub)
-        if (const cClub* club = ClubOfRef(present); club && club->GetSeasonLeagueState() == kSeasonMovedLeague)
+        if (const cClub* club = ClubOfRef(present);
+            club && club->GetSeasonLeagueState() == kSeasonMovedLeague)
             value *= StarDiscount(player->CalcAbility());
     const uint32_t whole = static_cast<uint32_t>(value);
     return whole == 0 ? 0 : RoundMoney(whole, cContractOffer::kFeeTable);
@@ -308,7 +314,8 @@ int32_t GetJoinChance(const cPlayer* player, const cClub* buyer, int32_t offset)
     if (own && buyer->GetTier() != 0 && own->GetTier() != 0)
     {
         static constexpr int32_t kTierGap[] = {12, 8, 4, 0, -2, -4, -6};
-        const int32_t d = ClampInt(static_cast<int32_t>(buyer->GetTier()) - static_cast<int32_t>(own->GetTier()), -3, 3);
+        const int32_t d =
+            ClampInt(static_cast<int32_t>(buyer->GetTier()) - static_cast<int32_t>(own->GetTier()), -3, 3);
         b += kTierGap[d + 3];
     }
 

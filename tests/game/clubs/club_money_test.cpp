@@ -28,7 +28,8 @@ protected:
     {
         for (cClub& c : Core().clubs)
             // Clubs of a league with a summer and a winter window (not 2 to 4).
-            if (c.Personnel().GetSquad().GetLength() > 0 && (c.GetLeagueRef().index == 1 || c.GetLeagueRef().index > 4) &&
+            if (c.Personnel().GetSquad().GetLength() > 0 &&
+                (c.GetLeagueRef().index == 1 || c.GetLeagueRef().index > 4) &&
                 Core().compDefinitions.Find(c.GetLeagueRef()))
             {
                 if (!club)
@@ -54,7 +55,7 @@ TEST_F(ClubMoneyTest, FinanceRatingAndStatusFromTheBalance)
         int32_t rating;
     };
     const Rating ratings[] = {{60000000, 100}, {50000000, 100}, {49999999, 98}, {950000, 50}, {100000, 34},
-                              {99999, 32},     {1, 32},         {0, 30},         {-5000, 30}};
+                              {99999, 32},     {1, 32},         {0, 30},        {-5000, 30}};
     for (const Rating& r : ratings)
     {
         club->SetBankBalance(r.balance);
@@ -67,8 +68,8 @@ TEST_F(ClubMoneyTest, FinanceRatingAndStatusFromTheBalance)
         int32_t balance;
         int32_t status;
     };
-    const Status statuses[] = {{3, 12500, 3},   {3, 12499, 2},   {3, -1, 2},       {3, 125000, 5},
-                               {1, 5000000, 5}, {1, 4999999, 4}, {1, 249999, 1},  {2, 250000, 4},
+    const Status statuses[] = {{3, 12500, 3},   {3, 12499, 2},   {3, -1, 2},     {3, 125000, 5},
+                               {1, 5000000, 5}, {1, 4999999, 4}, {1, 249999, 1}, {2, 250000, 4},
                                {2, 49999, 1},   {4, 0, 2}};
     for (const Status& s : statuses)
     {
@@ -92,10 +93,11 @@ TEST(WindowStatusTest, ClosedOpenAndClosing)
         int32_t status;
     };
     const Case cases[] = {
-        {start, end, start - 1, 1},         {start, end, end + 1, 1},           {end, start, start + 5, 1},
-        {start, end, start, 3},             {start, end, end - 30 * kDay - 1, 3}, {start, end, end - 30 * kDay, 4},
-        {start, end, end - 7 * kDay - 1, 4}, {start, end, end - 7 * kDay, 5},    {start, end, end - kDay, 6},
-        {start, end, end, 6},
+        {start, end, start - 1, 1},           {start, end, end + 1, 1},
+        {end, start, start + 5, 1},           {start, end, start, 3},
+        {start, end, end - 30 * kDay - 1, 3}, {start, end, end - 30 * kDay, 4},
+        {start, end, end - 7 * kDay - 1, 4},  {start, end, end - 7 * kDay, 5},
+        {start, end, end - kDay, 6},          {start, end, end, 6},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetWindowStatus(c.start, c.end, c.now), c.status) << c.now;
@@ -162,8 +164,8 @@ TEST_F(ClubMoneyTest, TheChairmansFigures)
     EXPECT_TRUE(club->GetBoardFaceFacts(chairman, faceBand));
     EXPECT_EQ(faceBand, static_cast<uint32_t>(band));
 
-    const int32_t bands[][2] = {{-1, 0}, {0, 1}, {30, 1}, {31, 2}, {46, 3}, {61, 4}, {76, 5}, {91, 6}, {100, 6},
-                                {101, 0}};
+    const int32_t bands[][2] = {{-1, 0}, {0, 1},  {30, 1}, {31, 2},  {46, 3},
+                                {61, 4}, {76, 5}, {91, 6}, {100, 6}, {101, 0}};
     for (const auto& b : bands)
         EXPECT_EQ(RatingToBand(b[0]), b[1]) << b[0];
 }
@@ -217,7 +219,8 @@ TEST_F(ClubMoneyTest, JudgingAManagersCounterDemand)
     offer.wage = 100000;
     offer.expiry = Now() + 3 * kYear;
     offer.clauses[0] = offer.clauses[1] = offer.clauses[2] = 10000;
-    auto counter = [&](int32_t wage, uint32_t years, int32_t c1, int32_t c2, int32_t c3) {
+    auto counter = [&](int32_t wage, uint32_t years, int32_t c1, int32_t c2, int32_t c3)
+    {
         cUserContract c = offer;
         c.wage = wage;
         c.expiry = Now() + years * kYear;

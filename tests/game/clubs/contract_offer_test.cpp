@@ -11,8 +11,8 @@
 #include "game/clubs/contract_offer.h"
 #include "game/people/player.h"
 #include "game/people/positions.h"
-#include "game/world/save_record.h"
 #include "game/world/record_transfer.h"
+#include "game/world/save_record.h"
 #include "support/test_game.h"
 
 namespace
