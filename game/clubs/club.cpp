@@ -659,25 +659,18 @@ int32_t cClub::UpdateFacilityLevels()
 
 bool cClub::GetStaffFacts(ClubStaffFacts& out) const
 {
-    // The staff fields and the money ratings come with the clubs' money ratings; until then every club tells
-    // the middle of each range, so the staff it hires are rated as an average club's would be.
+    // The club record keeps no staff fields of its own; every club tells the middle of each range, so the
+    // staff it hires are rated as an average club's would be, by its own money ratings.
     out.staffQuality = kMiddleStaffQuality;
     out.staffLevel = kMiddleStaffLevel;
-    out.financeRating = kMiddleMoneyRating;
-    out.investmentRating = kMiddleMoneyRating;
+    out.financeRating = GetFinanceRating();
+    out.investmentRating = GetInvestmentRating();
     return true;
 }
 
 void cClub::BookTransaction(const RecordRef& to, int32_t amount, int32_t category)
 {
     ClubTransaction(m_Ref, to, amount, category);
-}
-
-void cClub::MakeContractOffer(cUserContract& out, const RecordRef& manager) const
-{
-    constexpr uint32_t kThreeYears = 3 * cContract::kMinutesPerYear;
-    out.Init(GetManagerWageOffer(), Game().clock.GetTime() + kThreeYears, manager, m_Ref);
-    out.start = Game().clock.GetTime();
 }
 
 cClub* GetUserClub()

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "game/clubs/club_personnel.h"
 #include "game/world/record_ref.h"
@@ -280,32 +281,80 @@ public:
     // One facility type of each category at the club's grade + 1.
     int32_t UpdateFacilityLevels();
 
-    // The middle of the staff fields (3 bits each) and of the money ratings (percent).
+    // The middle of the staff fields (3 bits each).
     static constexpr uint32_t kMiddleStaffQuality = 3;
     static constexpr uint32_t kMiddleStaffLevel = 4;
-    static constexpr int32_t kMiddleMoneyRating = 50;
     // What the club tells of its staff quality, staff level and money ratings. True.
     bool GetStaffFacts(ClubStaffFacts& out) const;
 
     cClubPersonnel& Personnel() { return m_Personnel; }
     const cClubPersonnel& Personnel() const { return m_Personnel; }
 
-    // People: what the players ask of their club.
-    // Not built yet: the clubs' money ratings and the squad notices. Every club is in financial status 0, its
-    // budget band stays and no squad notice has been given (date 0).
-    int32_t GetFinancialStatus() const { return 0; }
+    // --- Money ratings, transfer windows and dealings (club_money.cpp)
+    // 30..100 from the bank balance, in steps of 2.
+    int32_t GetFinanceRating() const;
+    // 1..5 from the spendable balance against the thresholds of the club's tier.
+    int32_t GetFinancialStatus() const;
+    // The bank balance, 0 when negative.
+    int32_t GetSpendableBalance() const;
+    // The budget band is worked out from the chairman's seed whenever it is asked, so a player leaving has
+    // nothing to refresh.
     void RefreshBudgetBand() {}
-    // Not built yet: the money ratings that price a manager. Every club offers a manager the new-game
-    // contract's 100,000 a year, and its standard offer is three years at that wage.
-    int32_t GetManagerWageOffer() const { return kStandardManagerWage; }
-    void MakeContractOffer(cUserContract& out, const RecordRef& manager) const;
-    static constexpr int32_t kStandardManagerWage = 100000;
+    // The club record keeps no date of a squad-status notice and nothing gives one, so the last notice
+    // reads as long ago.
     uint32_t GetSquadNoticeDate() const { return 0; }
+
+    // The status of the club's window (1 closed, 3 open, 4 under 30 days left, 5 under a week, 6 last day);
+    // with fullLastDay 0 the window closes a day earlier. 3 without a league.
+    int32_t GetTransferWindowStatus(int32_t fullLastDay) const;
+    // The game minute at which the club's window next opens, or now when it is open.
+    uint32_t GetNextWindowOpening() const;
+    // The clock's four window dates for a club of a country with playable leagues (true), else four zeros.
+    bool GetWindowDates(uint32_t& summerStart, uint32_t& summerEnd, uint32_t& winterStart,
+                        uint32_t& winterEnd) const;
+
+    // The chairman's seeded figures.
+    int32_t GetBudgetBand() const; // 0..4
+    int32_t GetTransferBudget() const;
+    int32_t GetInvestmentRating() const; // 0..99
+    int32_t GetChairmanAge() const;      // 40..79
+    const char* GetBudgetBandText() const;
+    const char* GetInvestmentRatingText() const;
+    // The board's wage figure, and as money text.
+    uint32_t GetBoardWage() const;
+    std::string GetBoardWageText() const;
+    // The chairman's first-name id and the budget band, which seed the board's face. True.
+    bool GetBoardFaceFacts(uint32_t& chairmanFirstName, uint32_t& budgetBand) const;
+
+    // Yearly wage bounds by the rating byte (read as 1..100).
+    int32_t GetWageFloor() const;
+    int32_t GetWageCeiling() const;
+    // 1..5: how far a value lies below (1, 2) or above (4, 5) the club's rating.
+    int32_t GetLevelDifference(int32_t value) const;
+    // The club's standard contract for the manager (human or computer): a wage by his job security against
+    // the club's rating, for as many years as the level difference of his job security.
+    void MakeContractOffer(cUserContract& out, const RecordRef& manager) const;
+    // The wage of that offer; 0 when the reference names no manager.
+    int32_t GetManagerWageOffer(const RecordRef& manager) const;
+    // The club's judgement of a manager's counter-demand to its offer: 1 acceptable, 9 far too much, 2 the
+    // wage, 7 the years, 8 the clauses' sum, 3 or 4 clause 1 (3 at a tier-1 club), 5 clause 2, 6 clause 3.
+    int32_t JudgeContractCounter(const cUserContract& offer, const cUserContract& counter) const;
+
+    // The eight loan slots.
+    void AddLoanSlot(const RecordRef& player);
+    void RemoveLoanSlot(const RecordRef& player);
+    // 1 when the club can take the player on loan; -2 when it has as many loanees as it may (2 between two
+    // league-1 clubs, else 5); -3 when every slot holds another player.
+    int32_t CanTakeOnLoan(const RecordRef& player) const;
+    // The ring of eight recent transfer references.
+    void AddRecentRef(const RecordRef& ref);
+    bool HasRecentRef(const RecordRef& ref) const;
+    void RemoveRecentRef(const RecordRef& ref);
+    // Whether the computer club would go after the player (one draw of the game's generator).
+    bool WantsPlayer(const RecordRef& player) const;
+
     // The club pays (or, for income categories, receives) an amount through ClubTransaction.
     void BookTransaction(const RecordRef& to, int32_t amount, int32_t category);
-    // Not built yet: the board's budget band (the clubs' money ratings), which its face needs beside the
-    // chairman's first-name id; false, as no board has it.
-    bool GetBoardFaceFacts(uint32_t& /*chairmanFirstName*/, uint32_t& /*budgetBand*/) const { return false; }
 
     // --- The board (board.cpp): its expectation, its concerns and the manager post. The board is addressed
     // as {club index, 13}.
@@ -422,3 +471,20 @@ cClub* GetUserClub();
 int CompareClubsByNameIndex(const void* a, const void* b);
 int CompareClubsByRating(const void* a, const void* b);
 int CompareClubsByPreviousRating(const void* a, const void* b);
+
+// The status of a window from start to end at the minute now: 1 closed, 3 open, 4 under 30 days left, 5 under
+// a week left, 6 the last day. The two-argument form reads the game clock.
+int32_t GetWindowStatus(uint32_t start, uint32_t end, uint32_t now);
+int32_t GetWindowStatus(uint32_t start, uint32_t end);
+// The transfer budget of a band 0..4 in a tier 1..4; 0 outside them.
+int32_t GetBudgetAmount(int32_t band, int32_t tier);
+// Interface texts 362..358 for bands 0..4, else text 222.
+const char* GetBudgetBandText(int32_t band);
+// The band 1..6 of a value 0..100 (above 90 is 6, above 75 is 5 ... otherwise 1); 0 outside 0..100.
+int32_t RatingToBand(int32_t value);
+
+class cTransferOffer;
+// The selling club's judgement of a bid for one of its players: 11 the player cannot be sold to it, 10 he
+// has just moved, 8 the terms are acceptable, 7 they fall far short; otherwise what the club asks to change:
+// 3 or 4 the clauses, 5 the fee against the sell-on, 6 or 2 the payment, 1 anything.
+int32_t EvaluateTransferBid(cTransferOffer& offer);

@@ -1,5 +1,14 @@
 #include "game/clubs/contract_offer.h"
 
+#include <cstdint>
+
+#include "engine/core/random.h"
+#include "game/clubs/club.h"
+#include "game/clubs/player_valuation.h"
+#include "game/people/player.h"
+#include "game/world/game_core.h"
+#include "game/world/game_random.h"
+
 namespace
 {
 struct MoneyBand
@@ -51,6 +60,35 @@ constexpr int16_t kYearsTable[21][8] = {
     {0, 10, 9, 9, 9, 9, 9, 9},           // 35
     {9, 10, 9, 9, 9, 9, 9, 9},           // 36
 };
+
+// A score held to the signed 16-bit field it is kept in: a huge wage saturates rather than wrapping negative.
+int32_t Clamp16(int64_t v)
+{
+    return v > INT16_MAX ? INT16_MAX : (v < INT16_MIN ? INT16_MIN : static_cast<int32_t>(v));
+}
+
+// amount / divisor truncated toward zero, in single precision; 0 for a divisor that is not above 0.
+int32_t MoneyOver(uint32_t amount, float divisor)
+{
+    if (!(divisor > 0.0f)) return 0;
+    const float q = static_cast<float>(amount) / divisor;
+    return q >= 32767.0f ? INT16_MAX : static_cast<int32_t>(q);
+}
+
+int32_t AtMost(int32_t v, int32_t cap)
+{
+    return v > cap ? cap : v;
+}
+
+// The terms generator of the default offer. It is seeded with the player at every offer, so no state
+// outlives one offer.
+bool TermsChance(uint32_t& state, float percent)
+{
+    return GameRandom::NextFloat(state) * 100.0f < percent;
+}
+
+// Money loops stop here: a score that cannot be reached must not hold the game.
+constexpr int32_t kMaxMoneySteps = 4000;
 } // namespace
 
 uint32_t RoundMoney(uint32_t amount, int32_t table)
@@ -62,8 +100,10 @@ uint32_t RoundMoney(uint32_t amount, int32_t table)
 
 uint32_t StepUpMoney(uint32_t amount, int32_t table)
 {
-    const uint32_t rounded = RoundMoney(amount, table);
-    return rounded + StepOf(rounded, table);
+    if (amount == 0) amount = table == cContractOffer::kFeeTable ? 500 : 250;
+    // The step of the amount's own band: rounding can drop an amount just above a band's threshold into the
+    // band below, whose smaller step would lead straight back to the same amount.
+    return RoundMoney(amount, table) + StepOf(amount, table);
 }
 
 void cContractOffer::SetWage(uint32_t wage)
@@ -76,16 +116,170 @@ void cContractOffer::RaiseWage()
     m_Wage = StepUpMoney(m_Wage, kWageTable);
 }
 
-int32_t cContractOffer::Score(const cContractOffer* /*other*/)
+cContractOffer::cContractOffer()
 {
-    m_Score = 0;
+    uint32_t state = GetRandomSeed();
+    const int32_t style = GameRandom::Between(state, 1, 4) % 4;
+    SetRandomSeed(state);
+    m_Flags = static_cast<uint8_t>(style << kStyleShift);
+}
+
+void cContractOffer::SetPlayer(const RecordRef& player)
+{
+    m_Player = player;
+    if (!player.IsSet()) return;
+    // His own club, not the one he is on loan to.
+    if (const cPlayer* p = player.GetPlayer()) m_PlayerClub = p->cPerson::GetClubRef();
+}
+
+float cContractOffer::GetWorth() const
+{
+    const cPlayer* player = m_Player.GetPlayer();
+    return player ? player->ComputeWorth() : 0.0f;
+}
+
+int32_t cContractOffer::GetWageScore(const cContractOffer* other) const
+{
+    if (other)
+    {
+        const uint32_t step = other->m_Wage / 80;
+        return step ? Clamp16(m_Wage / step) : (m_Wage ? INT16_MAX : 0);
+    }
+    return MoneyOver(m_Wage, GetWorth() / 80.0f);
+}
+
+int32_t cContractOffer::GetYearsScore(const cContractOffer* other) const
+{
+    if (other)
+    {
+        if (m_Years < other->m_Years) return -100;
+        return m_Years == other->m_Years ? 10 : 0;
+    }
+    const cPlayer* player = m_Player.GetPlayer();
+    return player ? GetYearsTableScore(player->GetAge(), m_Years) : 0;
+}
+
+int32_t cContractOffer::GetGoalBonusScore() const
+{
+    const cPlayer* player = m_Player.GetPlayer();
+    if (!player) return 0;
+    const float w = player->ComputeWorth();
+    switch (GetPositionCategory(player->GetPosition()))
+    {
+    case kPositionCategoryDEF:
+        return AtMost(MoneyOver(m_GoalBonus, w * 0.05f), 10);
+    case kPositionCategoryMID:
+        return AtMost(MoneyOver(m_GoalBonus, w * 0.02f), 20);
+    case kPositionCategoryATT:
+        return AtMost(MoneyOver(m_GoalBonus, w * 0.03f), 40);
+    default:
+        return 0;
+    }
+}
+
+int32_t cContractOffer::GetCleanSheetBonusScore() const
+{
+    const cPlayer* player = m_Player.GetPlayer();
+    if (!player) return 0;
+    const float w = player->ComputeWorth();
+    switch (GetPositionCategory(player->GetPosition()))
+    {
+    case kPositionCategoryDEF:
+        return AtMost(MoneyOver(m_CleanSheetBonus, w * 0.0375f), 4);
+    case kPositionCategoryGK:
+        return AtMost(MoneyOver(m_CleanSheetBonus, w * 0.03f), 5);
+    default:
+        return 0;
+    }
+}
+
+int32_t cContractOffer::GetSigningFeeScore() const
+{
+    if (m_Flags & kFlagSigningFeeInFull) return 5;
+    const cPlayer* player = m_Player.GetPlayer();
+    uint32_t f = static_cast<uint32_t>(static_cast<float>(ValuePlayer(player, m_Club, true, true)) * 0.02f);
+    if (f < 250) f = 250;
+    return AtMost(static_cast<int32_t>(m_SigningFee / f), 10);
+}
+
+int32_t cContractOffer::Score(const cContractOffer* other)
+{
+    int64_t sum = int64_t(GetWageScore(other)) + GetYearsScore(other) + GetGoalBonusScore() +
+                  GetCleanSheetBonusScore() + GetSigningFeeScore();
+    if (HasYoungPlayerTerm()) sum += 1;
+    if (HasVeteranTerm()) sum += 1;
+    if (HasStarPlayerTerm()) sum += 5;
+    m_Score = static_cast<int16_t>(Clamp16(sum));
     return m_Score;
 }
 
-int32_t cContractOffer::GetRequiredScore(int32_t /*withAbilityStep*/)
+int32_t cContractOffer::GetReputationGap() const
 {
-    m_RequiredScore = 100;
+    const cPlayer* player = m_Player.GetPlayer();
+    if (!player) return 0;
+    const RecordRef present = player->GetClubRef();
+    const cClub* own = present.IsOfKind(kKindClub) ? Game().clubs.Get(present.index) : nullptr;
+    if (!own) return 0;
+    if (player->GetSquadStatus() & 0x0060) return 0;
+    const cClub* offering = m_Club.IsOfKind(kKindClub) ? Game().clubs.Get(m_Club.index) : nullptr;
+    return own->GetRatingByte() - (offering ? offering->GetRatingByte() : 0);
+}
+
+int32_t cContractOffer::GetRequiredScore(int32_t withAbilityStep)
+{
+    const cPlayer* player = m_Player.GetPlayer();
+    int64_t required = 100;
+    if (player)
+    {
+        if (player->IsFreeAgent() || (m_Flags & kFlagFreeAgent))
+            required = 150;
+        else
+        {
+            required = 100 + GetReputationGap();
+            if (player->IsTransferListed() && required > 100) required = 100;
+        }
+        const cClub* offering = m_Club.IsOfKind(kKindClub) ? Game().clubs.Get(m_Club.index) : nullptr;
+        if (withAbilityStep && offering)
+            required += int64_t(player->CalcAbility() - offering->GetRatingByte()) * 10;
+    }
+    m_RequiredScore = static_cast<int16_t>(Clamp16(required));
     return m_RequiredScore;
+}
+
+void cContractOffer::MakeDefaultOffer(int32_t /*ignored*/)
+{
+    const cPlayer* player = m_Player.GetPlayer();
+    if (!player) return;
+    uint32_t terms = m_Player.index != 0 ? m_Player.index : 1;
+    const int32_t age = player->GetAge();
+    m_Years = static_cast<uint16_t>(GetDefaultYears(age));
+
+    m_SigningFee = 1;
+    for (int32_t i = 0; i < kMaxMoneySteps && GetSigningFeeScore() < 5; ++i)
+        m_SigningFee = StepUpMoney(m_SigningFee, kWageTable);
+
+    m_GoalBonus = 0;
+    m_CleanSheetBonus = 0;
+    const int32_t category = GetPositionCategory(player->GetPosition());
+    if (category == kPositionCategoryDEF || category == kPositionCategoryGK)
+    {
+        const int32_t target = category == kPositionCategoryDEF ? 4 : 5;
+        for (int32_t i = 0; i < kMaxMoneySteps && GetCleanSheetBonusScore() < target; ++i)
+            m_CleanSheetBonus = StepUpMoney(m_CleanSheetBonus, kWageTable);
+    }
+    else if (category == kPositionCategoryMID || category == kPositionCategoryATT)
+        for (int32_t i = 0; i < kMaxMoneySteps && GetGoalBonusScore() <= 0; ++i)
+            m_GoalBonus = StepUpMoney(m_GoalBonus, kWageTable);
+
+    SetYoungPlayerTerm(age < 25 && TermsChance(terms, 25.0f));
+    SetVeteranTerm(age > 32 && TermsChance(terms, 10.0f));
+    const cClub* offering = m_Club.IsOfKind(kKindClub) ? Game().clubs.Get(m_Club.index) : nullptr;
+    SetStarPlayerTerm(offering && offering->GetRatingByte() < player->CalcAbility());
+
+    const int32_t required = GetRequiredScore(0);
+    m_Wage = 250;
+    for (int32_t i = 0; i < kMaxMoneySteps && Score(nullptr) < required; ++i)
+        m_Wage = StepUpMoney(m_Wage, kWageTable);
 }
 
 int32_t cContractOffer::GetYearsTableScore(int32_t age, int32_t years)

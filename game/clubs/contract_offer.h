@@ -1,9 +1,9 @@
 // The personal terms a club offers a player: wage, years, bonuses, signing-on fee and three special terms.
-// Every transfer offer carries one and the contract talks use one too. This is its record with the money
-// steps and the years table; how a player weighs a set of terms (its scores, the score he requires and the
-// cheapest acceptable offer) comes with the transfer market and does nothing yet.
+// Every transfer offer carries one and the contract talks use one too: the record, the money steps, the
+// years table, how a player weighs a set of terms, the score he requires and the cheapest acceptable offer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/world/record_ref.h"
@@ -16,7 +16,13 @@ public:
     static constexpr uint8_t kFlagStarPlayer = 0x02;
     static constexpr uint8_t kFlagVeteran = 0x04;
     static constexpr uint8_t kFlagFreeAgent = 0x08;
+    static constexpr uint8_t kStyleShift = 4;
+    static constexpr uint8_t kStyleMask = 0x30;
+    // The signing-on fee counts in full (scores 5 whatever its size); a renewal's terms carry it.
     static constexpr uint8_t kFlagRenewal = 0x40;
+    static constexpr uint8_t kFlagSigningFeeInFull = kFlagRenewal;
+    // The player has agreed to the move (transfer offers).
+    static constexpr uint8_t kFlagPlayerAgreed = 0x80;
     static constexpr int32_t kMaxYears = 8;
     static constexpr int32_t kOldestAgeRow = 36;
 
@@ -27,8 +33,12 @@ public:
         kFeeTable = 1,
     };
 
+    // No references, amounts or score; the offer style is one draw of the game's generator.
+    cContractOffer();
+
     RecordRef GetPlayer() const { return m_Player; }
-    void SetPlayer(const RecordRef& player) { m_Player = player; }
+    // A set player also records his own club as the player's club.
+    void SetPlayer(const RecordRef& player);
     RecordRef GetClub() const { return m_Club; }
     void SetClub(const RecordRef& club) { m_Club = club; }
     RecordRef GetPlayerClub() const { return m_PlayerClub; }
@@ -65,15 +75,30 @@ public:
     int16_t GetScore() const { return m_Score; }
     int16_t GetRequiredScore() const { return m_RequiredScore; }
 
-    // The scoring of the market. Until it exists every set of terms scores 0 (each term too), a player
-    // requires 100 and the cheapest acceptable offer leaves the terms as they are.
+    int32_t GetStyle() const { return (m_Flags & kStyleMask) >> kStyleShift; }
+
+    // How the player weighs the terms, each score held to a signed 16-bit value. The wage and the years are
+    // weighed against his worth and the years table, or against the other offer's wage and years when one
+    // is given.
+    int32_t GetWageScore(const cContractOffer* other = nullptr) const;
+    int32_t GetYearsScore(const cContractOffer* other = nullptr) const;
+    int32_t GetGoalBonusScore() const;
+    int32_t GetCleanSheetBonusScore() const;
+    int32_t GetSigningFeeScore() const;
+    // The sum of the scores and the terms' points; stored.
     int32_t Score(const cContractOffer* other);
+    // His club's rating above the offering club's (0 for a player his club wants to move on, or without a
+    // club).
+    int32_t GetReputationGap() const;
+    // 100 without a player; 150 for a free agent; else 100 + the reputation gap (at most 100 for a listed
+    // player); the ability step adds ten per point of his ability above the offering club's rating. Stored.
     int32_t GetRequiredScore(int32_t withAbilityStep);
-    int32_t GetWageScore() const { return 0; }
-    int32_t GetYearsScore() const { return 0; }
-    int32_t GetGoalBonusScore() const { return 0; }
-    int32_t GetCleanSheetBonusScore() const { return 0; }
-    void MakeDefaultOffer(int32_t /*ignored*/) {}
+    // The computer club's cheapest acceptable terms for the player; nothing without a player.
+    void MakeDefaultOffer(int32_t ignored);
+
+    // The 40-byte form inside every save record that embeds the terms (IO: cRecordLoad or cRecordSave). The
+    // negotiation turns ride in the reserved half-word at 34.
+    template <class IO> void Transfer(IO& io);
 
     // The years table: how a player of an age (16..36, older counts as 36) likes a length of 1..8 years
     // (0 counts as 1); 10 marks the length he prefers. 0 for ages below 16.
@@ -81,8 +106,12 @@ public:
     // The first length 1..7 whose entry is 10, else 1.
     static int32_t GetDefaultYears(int32_t age);
 
+    static constexpr size_t kSaveSize = 40;
+
 private:
     void SetFlag(uint8_t flag, bool on) { m_Flags = on ? (m_Flags | flag) : (m_Flags & ~flag); }
+    // The worth his wage and bonuses are weighed against; 0 without a player.
+    float GetWorth() const;
 
     RecordRef m_Player;
     RecordRef m_Club;
@@ -102,3 +131,26 @@ private:
 uint32_t RoundMoney(uint32_t amount, int32_t table);
 // One step more than RoundMoney gives.
 uint32_t StepUpMoney(uint32_t amount, int32_t table);
+
+template <class IO> void cContractOffer::Transfer(IO& io)
+{
+    io.Ref(0, m_Player);
+    io.Ref(4, m_Club);
+    io.Ref(8, m_PlayerClub);
+    io.U32(12, m_Wage);
+    io.U32(16, m_GoalBonus);
+    io.U32(20, m_CleanSheetBonus);
+    io.U32(24, m_SigningFee);
+    io.U16(28, m_Years);
+    uint16_t score = static_cast<uint16_t>(m_Score);
+    uint16_t required = static_cast<uint16_t>(m_RequiredScore);
+    io.U16(30, score);
+    io.U16(32, required);
+    m_Score = static_cast<int16_t>(score);
+    m_RequiredScore = static_cast<int16_t>(required);
+    uint16_t turns = m_TurnsLeft;
+    io.U16(34, turns);
+    m_TurnsLeft = static_cast<uint8_t>(turns);
+    io.U8(36, m_Flags);
+    io.Zero(37, 3);
+}

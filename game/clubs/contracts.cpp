@@ -736,7 +736,7 @@ void cContractList::SignHumanManagerContract(const RecordRef& club, const Record
     auto* terms = static_cast<cUserContract*>(contract.get());
     terms->person = manager;
     terms->club = club;
-    terms->wage = employer->GetManagerWageOffer();
+    terms->wage = employer->GetManagerWageOffer(manager);
     terms->start = now;
     terms->expiry = now + kHumanManagerYears * cContract::kMinutesPerYear;
     terms->clauses[0] = 5000;
