@@ -373,13 +373,18 @@ void cTransferOffer::SetCounterTerms()
         m_CountersLeft = 0;
     }
     const int32_t step = (100 - score) / 4 * (4 - m_CountersLeft);
-    // Only the price part grows with the fee: once it is at its cap, raising the fee more cannot reach a
-    // target the other parts hold down.
+    // Only the price part grows with the fee. Once a raise leaves it at the cap of 150 twice running (the
+    // value is an eighth of the fee or less, or nothing), no higher fee changes the score: a target the other
+    // parts hold down is out of reach.
     const auto raiseTo = [&](int32_t target) {
-        while (score < target && GetPriceScore() < kPriceScoreCap && m_Fee < kFeeCeiling)
+        int32_t lastPrice = GetPriceScore();
+        while (score < target && m_Fee < kFeeCeiling)
         {
             RaiseFee();
             score = ComputeTermsScore();
+            const int32_t price = GetPriceScore();
+            if (price == kPriceScoreCap && lastPrice == kPriceScoreCap) break;
+            lastPrice = price;
         }
     };
     raiseTo(step == 0 ? score + 1 : score + step);

@@ -287,10 +287,12 @@ int32_t cTransferList::AddOffer(const cTransferOffer& offer)
         // The displaced offer goes first, so its key is free for the new one.
         slot->SetPlayer(RecordRef());
     }
+    // Keyed before it is stored, so the new offer does not hold its own key against itself.
+    const RecordRef key(IssueKey(), kKindTransferOffer);
     *slot = offer;
     if (player->Fields().valuation != -1)
         slot->SetTransferFlags(static_cast<uint8_t>(slot->GetTransferFlags() | cTransferOffer::kFlagAskingPrice));
-    slot->SetKey(RecordRef(IssueKey(), kKindTransferOffer));
+    slot->SetKey(key);
     const uint32_t count = static_cast<uint32_t>(Count());
     if (count > m_PeakCount) m_PeakCount = count;
     return 1;
