@@ -23,7 +23,7 @@ constexpr const char* kExpectedReport = "New game, seed 7\n"
                                         "Centres: training level 2 at 41%, medical level 2 at 41%, business level 2 "
                                         "at 48%, stadium level 5 at 63%\n"
                                         "Inbox: 88 delivered, 0 waiting\n";
-constexpr uint64_t kExpectedSaveHash = 0xe43fc3f987698c76ull;
+constexpr uint64_t kExpectedSaveHash = 0x6a620f76dab4bd19ull;
 
 // FNV-1a over the file's bytes: enough to tell two saves apart.
 uint64_t HashFile(const std::string& path)

@@ -263,3 +263,42 @@ TEST_F(TransferOfferTest, AnAgreedComputerOfferCompletesAtOnceWhileTheWindowsAre
     EXPECT_EQ(Step(*offer), cTransferOffer::kGoOn);
     EXPECT_EQ(offer->GetState(), S(cTransferOffer::kCompletion));
 }
+
+TEST_F(TransferOfferTest, AHumanSellerHasThreeDaysHoweverManyOffersComeIn)
+{
+    ASSERT_EQ(game.JoinAsManager(seller->GetRef().index), 0);
+    cUserManager* user = Core().users.GetCurrentUser();
+    cTransferOffer* offers[2] = {Add(buyer, cTransferOffer::kSentToSeller),
+                                 Add(OtherClub({seller, buyer}), cTransferOffer::kSentToSeller)};
+    ASSERT_TRUE(offers[0] && offers[1]);
+    for (cTransferOffer* offer : offers)
+    {
+        Step(*offer);
+        EXPECT_EQ(offer->GetState(), S(cTransferOffer::kUserSellerAsked));
+    }
+    const int32_t entry = user->FindInSaleList(player->GetRef());
+    ASSERT_GE(entry, 0);
+    EXPECT_EQ(user->GetSaleCountdown(entry), 3);
+
+    // The counter falls once a day, by whichever offer comes first; the marks are cleared by the pass.
+    const int32_t before = CountPosts(416);
+    for (int32_t day = 1; day <= 2; ++day)
+    {
+        Core().clock.SetFlags(cGameClock::kNewDay);
+        list().DailyUpdate(nullptr);
+        EXPECT_EQ(user->GetSaleCountdown(entry), 3 - day) << day;
+        EXPECT_FALSE(user->GetSaleMark(entry)) << day;
+        EXPECT_EQ(offers[1]->GetState(), S(cTransferOffer::kUserSellerAsked)) << day;
+    }
+    // On the third day it reaches 0, and the next offer's step finds his time up: every offer now waits
+    // for him, each with its message.
+    Core().clock.SetFlags(cGameClock::kNewDay);
+    list().DailyUpdate(nullptr);
+    EXPECT_EQ(CountPosts(416), before + 2);
+    EXPECT_EQ(static_cast<int8_t>(user->GetSaleCountdown(entry)), -1);
+    for (cTransferOffer* offer : offers)
+    {
+        EXPECT_EQ(offer->GetState(), S(cTransferOffer::kWaitingForUser));
+        EXPECT_EQ(offer->GetDeadline(), Now() + 20160);
+    }
+}

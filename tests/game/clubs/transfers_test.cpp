@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "game/clubs/transfers.h"
+#include "game/world/game_random.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/world/save_stream.h"
@@ -136,7 +137,10 @@ TEST_F(TransferListTest, TheNextKeyAfterALoadFollowsTheHighestLoadedKey)
         }
         ASSERT_EQ(RunSaveJob("keys.sav", true, list()), 0);
         list().Clear();
+        GameRandom::Next(list().TermsGenerator());
         ASSERT_EQ(RunSaveJob("keys.sav", false, list()), 0);
+        // The terms generator is not saved: a load starts it as a new game does.
+        EXPECT_EQ(list().TermsGenerator(), cTransferList::kTermsSeed);
         EXPECT_EQ(list().Count(), static_cast<int32_t>(c.keys.size()));
         EXPECT_EQ(list().GetNextOfferId(), c.next) << c.keys.size();
     }
