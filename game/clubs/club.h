@@ -160,6 +160,16 @@ public:
     int32_t GetMoneySpent() const { return m_MoneySpent; }
     int32_t GetMoneyReceived() const { return m_MoneyReceived; }
     void ClearTransferTallies();
+    void AddPurchaseTally(int32_t fee)
+    {
+        ++m_PlayersBought;
+        m_MoneySpent += fee;
+    }
+    void AddSaleTally(int32_t fee)
+    {
+        ++m_PlayersSold;
+        m_MoneyReceived += fee;
+    }
     void AddPurchase(int32_t fee);
     void AddSale(int32_t fee);
 

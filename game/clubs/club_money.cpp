@@ -7,7 +7,8 @@
 #include "game/clubs/club.h"
 #include "game/clubs/contract_offer.h"
 #include "game/clubs/contracts.h"
-#include "game/clubs/market_pending_value.h"
+#include "game/clubs/transfer_offer.h"
+#include "game/clubs/transfers.h"
 #include "game/clubs/player_valuation.h"
 #include "game/clubs/tactics.h"
 #include "game/people/manager.h"
@@ -349,7 +350,7 @@ int32_t EvaluateTransferBid(cTransferOffer& offer)
     const cPlayer* player = offer.GetPlayer().GetPlayer();
     if (!player) return 11;
     const RecordRef ownClub = player->cPerson::GetClubRef();
-    if (player->IsOnLoan() || FindAgreedOfferForPlayer(game.transfers, offer.GetPlayer()) ||
+    if (player->IsOnLoan() || game.transfers.FindAgreedOfferForPlayer(offer.GetPlayer()) ||
         ownClub != offer.GetPlayerClub())
         return 11;
     if (((player->Fields().seedWord >> 15) & 0xF) > 3) return 10;

@@ -2,18 +2,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "game/clubs/transfer_offer.h"
 #include "game/world/record_ref.h"
 
 class cClub;
 class cPlayer;
 class cContractOffer;
 class cSaveStream;
-class cTransferOffer;
 
-// The record of one completed move: the player, the buying and the selling club, when, the fee and a player
-// detail. The human manager keeps his club's biggest purchase and sale in this form; the market's own list
-// of them comes with the transfer market.
+// The record of one completed move: the player, the buying and the selling club, when, the fee and the
+// player's squad status at the time. The market keeps 2,500 of them; the human manager keeps his club's
+// biggest purchase and sale in this form.
 struct cCompletedTransfer
 {
     static constexpr size_t kSaveRecordSize = 24;
@@ -28,6 +29,10 @@ struct cCompletedTransfer
 
     // No move: no references, time and fee 0, detail 1.
     void Clear() { *this = cCompletedTransfer(); }
+    // Now, with the player's squad status as the detail.
+    void Set(const RecordRef& movedPlayer, const RecordRef& buyingClub, const RecordRef& sellingClub,
+             int32_t transferFee);
+    bool InUse() const { return player.IsSet(); }
     // The 24-byte save form at record[0..23], with its check byte.
     void WriteSaveRecord(uint8_t* record) const;
     // Reads the 24-byte form; the check byte is not enforced.
@@ -35,58 +40,130 @@ struct cCompletedTransfer
     uint32_t GetChecksum() const;
 };
 
-// Not built yet: the transfer market. No offer is made or negotiated, its daily stage does nothing and both
-// its chunks save nothing.
+// The transfer market: every open offer in 256 slots and the history of completed transfers. It keys the
+// offers, runs each offer's negotiation once a day and answers the queries of the machine, the clubs, the
+// people and the inbox.
 class cTransferList
 {
 public:
-    void Clear() {}
-    int32_t Init() { return 0; }
-    int32_t DailyUpdate(const int32_t* /*arg*/) { return 0; }
-    int32_t SaveChunk(cSaveStream& /*stream*/) { return 0; }
-    int32_t LoadChunk(cSaveStream& /*stream*/) { return 0; }
-    // The completed transfers ("COMP_TRANS").
-    int32_t SaveCompletedChunk(cSaveStream& /*stream*/) { return 0; }
-    int32_t LoadCompletedChunk(cSaveStream& /*stream*/) { return 0; }
+    static constexpr int32_t kSlotCount = 256;
+    static constexpr int32_t kCompletedCount = 2500;
+    static constexpr uint32_t kTermsSeed = 1234567;
+    static constexpr uint16_t kLastOfferId = 0xFFFE;
 
-    // The offer with the key; the offer of the club for the player. There is none.
-    cTransferOffer* FindByKey(int32_t /*key*/) const { return nullptr; }
-    cTransferOffer* FindByPlayerAndClub(const RecordRef& /*player*/, const RecordRef& /*club*/) const
-    {
-        return nullptr;
-    }
+    cTransferList();
 
-    // --- Staff and the human manager
-    // The player's market value in display money: the market values nobody yet.
-    int32_t ValuePlayer(const cPlayer& /*player*/) const { return 0; }
-    // The club's offer for the player in a state other than 3: there is none.
-    bool HasLiveOffer(const RecordRef& /*club*/, const RecordRef& /*player*/) const { return false; }
-    // The club's transfer window (flag 0 or 1 as the window's callers ask it): 1 closed, 3 open, 4..6
-    // closing. No league has a window yet: every window is open.
-    int32_t GetWindowStatus(const cClub& /*club*/, int32_t /*flag*/) const { return 3; }
-    // --- Clubs
-    // A player who left a squad leaves the transfer list. No one is listed.
-    void DropPlayer(const RecordRef& /*player*/) {}
-    // People: the buying club of an offer for the player in that state (none); the state of the first offer
-    // for him (-1, none); whether another offer for the offer's player stands above state 5.
-    RecordRef FindOfferingClub(const RecordRef& /*player*/, int32_t /*state*/) const { return {}; }
-    int32_t GetFirstOfferState(const RecordRef& /*player*/) const { return -1; }
-    bool HasOtherOfferAboveState5(const cContractOffer& /*offer*/) const { return false; }
-    // Closes every offer for the player; closes one offer (state 3, timer 0); sets an offer's transfer terms.
-    void CloseOffersOfPlayer(const RecordRef& /*player*/) {}
-    void CloseOffer(cContractOffer& /*offer*/) {}
-    void SetOfferTransferTerms(cContractOffer& /*offer*/, uint32_t /*fee*/, int32_t /*upFrontPercent*/,
-                               int32_t /*instalments*/)
+    // Every slot and record empty, the terms generator reseeded, the keys from 0 again.
+    void Clear();
+    int32_t Init();
+    // Game step stage 5: each offer's step in slot order, withdrawing those that answer 2. 0.
+    int32_t DailyUpdate(const int32_t* arg);
+    // "TRANSFERS" and "COMP_TRANS".
+    int32_t SaveChunk(cSaveStream& stream);
+    int32_t LoadChunk(cSaveStream& stream);
+    int32_t SaveCompletedChunk(cSaveStream& stream);
+    int32_t LoadCompletedChunk(cSaveStream& stream);
+
+    // --- Offers
+    cTransferOffer* First() const;
+    cTransferOffer* Next(const cTransferOffer* offer) const;
+    int32_t Count() const;
+    uint32_t GetPeakCount() const { return m_PeakCount; }
+    cTransferOffer* GetSlot(int32_t slot) { return &m_Offers[static_cast<size_t>(slot)]; }
+    // The offer whose own key is the key; the word form is the inbox's offer argument.
+    cTransferOffer* FindByKey(const RecordRef& key) const;
+    cTransferOffer* FindByKey(int32_t keyWord) const
     {
+        return FindByKey(RecordRef::FromWord(static_cast<uint32_t>(keyWord)));
     }
-    void RecordDeparture(const RecordRef& /*player*/, const RecordRef& /*fromClub*/) {}
-    // The human manager's offer for the player (1 add, 3 add as a free transfer); the market's answer.
-    int32_t SubmitUserOffer(const RecordRef& /*player*/, const RecordRef& /*club*/, int32_t /*action*/)
-    {
-        return 0;
-    }
-    // A listed player: every club is asked whether it bids; the offers flagged 0x20 beyond the first six are
-    // reset, answering how many such offers there were.
-    void AskClubsToBid(const RecordRef& /*player*/) {}
-    int32_t InviteListingBids(const RecordRef& /*player*/) { return 0; }
+    cTransferOffer* FindByPlayer(const RecordRef& player) const;
+    cTransferOffer* FindByClub(const RecordRef& club) const;
+    cTransferOffer* FindByPlayerAndClub(const RecordRef& player, const RecordRef& club) const;
+    // The next offer for the player after the given one (from the start without one).
+    cTransferOffer* FindNextForPlayer(const RecordRef& player, const cTransferOffer* after) const;
+    // The first offer for the player in states 12..16.
+    cTransferOffer* FindAgreedOfferForPlayer(const RecordRef& player) const;
+    // Whether another offer for the offer's player stands above state 5.
+    bool HasRivalInProgress(const cTransferOffer& offer) const;
+    // The first rival above state 5 that beats the offer on personal terms (by more than 5 points) or, within
+    // 5 points, by its club's rating; the offer itself when none does.
+    cTransferOffer* FindBetterOffer(cTransferOffer& offer);
+    // The first offer for the player made by a human manager's club.
+    cTransferOffer* FindUserRivalOffer(const RecordRef& player) const;
+    int32_t CountCompletedTransfers() const;
+    // Offers for the player other than the given one.
+    int32_t CountOtherOffersForPlayer(const RecordRef& player, const cTransferOffer* except) const;
+
+    // Copies the offer in and keys it; a full table lets only the current human manager's club displace a
+    // computer offer. 1 stored, 0 refused.
+    int32_t AddOffer(const cTransferOffer& offer);
+    // The human manager's club's offer with his shortlist: 1 add and shortlist, 2 shortlist only, 3 add as a
+    // pre-contract (status 0x0800 only) and shortlist, 4 shortlist (0 when full), 5 off the shortlist.
+    int32_t SubmitOffer(const cTransferOffer& offer, int32_t mode);
+    void CloseOffersForPlayer(const RecordRef& player);
+    // Closes the offers in states 1, 3, 4 before the first in another state (answering 1), passing over 5.
+    int32_t SettleRivalsForPlayer(const RecordRef& player);
+    void CloseRivalOffers(const cTransferOffer& offer);
+    void CloseOffersByClub(const RecordRef& club);
+    void CloseOffersOfPlayerExcept(const RecordRef& player, const cTransferOffer* except);
+    // The offer, when it is one of the table's: state 3, deadline now.
+    void CloseOffer(const cContractOffer& offer);
+    void SetRecentListFlag() { m_RecentListFlag = 1; }
+
+    // --- Completed transfers
+    const cCompletedTransfer& GetCompleted(int32_t i) const { return m_Completed[static_cast<size_t>(i)]; }
+    // Takes the first empty record or one older than a year; nothing when all are in use and younger.
+    // The record, or null.
+    cCompletedTransfer* AddCompletedTransfer(const RecordRef& player, const RecordRef& buyer,
+                                             const RecordRef& seller, int32_t fee);
+    // The clubs' yearly tallies from the last year's completed transfers.
+    void AddTransferTallies() const;
+
+    // The private generator of the personal-terms flags of a default offer.
+    uint32_t& TermsGenerator() { return m_TermsGenerator; }
+    uint16_t GetNextOfferId() const { return m_NextId; }
+    void SetNextOfferId(uint16_t id) { m_NextId = id; }
+
+    // --- The people's, the clubs' and the staff's questions
+    // The player's market value (his asking price when set).
+    int32_t ValuePlayer(const cPlayer& player) const;
+    // The club's offer for the player in a state other than 3.
+    bool HasLiveOffer(const RecordRef& club, const RecordRef& player) const;
+    // The club's transfer window (1 closed, 3 open, 4..6 closing).
+    int32_t GetWindowStatus(const cClub& club, int32_t fullLastDay) const;
+    // A player who left a squad: his offers close, except one that is completing his move.
+    void DropPlayer(const RecordRef& player);
+    // The buying club of the first offer for the player in the state (none).
+    RecordRef FindOfferingClub(const RecordRef& player, uint32_t state) const;
+    // The state of the first offer for him, -1 without one.
+    int32_t GetFirstOfferState(const RecordRef& player) const;
+    // Whether an offer of another club for the offer's player stands above state 5.
+    bool HasOtherOfferAboveState5(const cContractOffer& offer) const;
+    void CloseOffersOfPlayer(const RecordRef& player) { CloseOffersOfPlayerExcept(player, nullptr); }
+    // The fee and payment split of the offer, when it is one of the table's.
+    void SetOfferTransferTerms(const cContractOffer& offer, uint32_t fee, int32_t upFrontPercent,
+                               int32_t instalments);
+    // A player left the game's clubs: a completed transfer from his club to none.
+    void RecordDeparture(const RecordRef& player, const RecordRef& fromClub);
+    // The human manager's club's offer for the player (SubmitOffer's modes).
+    int32_t SubmitUserOffer(const RecordRef& player, const RecordRef& club, int32_t mode);
+    // A listed player: every computer club that wants him bids with its asking terms.
+    void AskClubsToBid(const RecordRef& player);
+    // The same, as listing bids (flag 0x20) of which the first six stand; answers how many there were.
+    int32_t InviteListingBids(const RecordRef& player);
+
+private:
+    cTransferOffer* FindIf(const cTransferOffer* after, auto test) const;
+    cTransferOffer* ChooseDisplaced();
+    bool KeyInUse(uint16_t id) const;
+    uint16_t IssueKey();
+    // A club's bid for a listed player; timed bids are listing bids with a 4-minute deadline.
+    void ListPlayerForTransfer(cClub& club, const RecordRef& player, bool timed);
+
+    uint32_t m_TermsGenerator = kTermsSeed;
+    uint16_t m_NextId = 0;
+    uint32_t m_PeakCount = 0;
+    uint8_t m_RecentListFlag = 0;
+    std::vector<cTransferOffer> m_Offers;
+    std::vector<cCompletedTransfer> m_Completed;
 };

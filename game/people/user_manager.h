@@ -195,6 +195,10 @@ public:
     void ClearSaleListMarks();
     RecordRef GetSaleListEntry(int32_t i) const { return m_SaleList[i]; }
     uint8_t GetSaleCountdown(int32_t i) const { return m_SaleCountdowns[i]; }
+    // The transfer market's day counter and day mark of a sale-list entry.
+    void SetSaleCountdown(int32_t i, uint8_t days) { m_SaleCountdowns[i] = days; }
+    bool GetSaleMark(int32_t i) const { return m_SaleMarks[i] != 0; }
+    void SetSaleMark(int32_t i) { m_SaleMarks[i] = 1; }
 
     // Staff in contract talks: added once, in the lowest empty entry; nothing when all four are taken.
     void AddToPendingList(const RecordRef& staff);

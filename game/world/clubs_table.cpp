@@ -68,7 +68,7 @@ void cClubs::UpdateTransferTallies()
 {
     for (int32_t i = 1; i <= GetHighestIndex(); ++i)
         if (cClub* club = Get(i)) club->ClearTransferTallies();
-    // The completed transfers of the last year come with the transfer market; until then there are none.
+    Game().transfers.AddTransferTallies();
 }
 
 int32_t cClubs::TrimSquads()

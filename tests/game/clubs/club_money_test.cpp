@@ -8,7 +8,7 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/contracts.h"
-#include "game/clubs/market_pending_value.h"
+#include "game/clubs/transfer_offer.h"
 #include "game/clubs/player_valuation.h"
 #include "game/clubs/tactics.h"
 #include "game/people/manager.h"

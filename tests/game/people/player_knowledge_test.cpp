@@ -104,9 +104,9 @@ TEST_F(PlayerKnowledgeTest, TheUsersScoutEstimatesTheAbility)
     float points = 0.5f;
     n.AddKnowledge(&points);
     EXPECT_EQ(scouted(n), static_cast<uint32_t>(scout->EstimateWithError(60, n.GetRef(), 99)));
-    // Nobody has a market value yet: the range is the rounded estimate of 0.
-    EXPECT_EQ(n.Fields().scoutedLow, 0);
-    EXPECT_EQ(n.Fields().scoutedHigh, 0);
+    // The market value is estimated too: a range about a value above nothing.
+    EXPECT_GT(n.Fields().scoutedHigh, 0);
+    EXPECT_LE(n.Fields().scoutedLow, n.Fields().scoutedHigh);
     // Fully known, the estimate is the ability itself.
     for (points = 100.0f; n.AddKnowledge(&points) == 0;)
         ;

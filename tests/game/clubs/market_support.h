@@ -1,0 +1,61 @@
+#pragma once
+// Players and clubs of the test game picked for transfer offers, and the offer's own inbox trail.
+
+#include <algorithm>
+#include <functional>
+
+#include "game/clubs/club.h"
+#include "game/clubs/transfers.h"
+#include "game/people/player.h"
+#include "game/people/positions.h"
+#include "game/world/game_core.h"
+#include "support/test_game.h"
+
+namespace market
+{
+constexpr uint32_t kYear = 525600;
+
+// The first player at a computer club that passes the test (and is no background player).
+inline cPlayer* FindPlayer(const std::function<bool(const cPlayer&)>& test = nullptr)
+{
+    cPlayers& players = Game().players;
+    for (int32_t i = 1; i <= players.GetHighestIndex(); ++i)
+    {
+        cPlayer* p = players.Get(i);
+        if (!p || p->IsBackground()) continue;
+        const cClub* club = p->cPerson::GetClubRef().GetClub();
+        if (!club || club->IsHumanManaged()) continue;
+        if (!test || test(*p)) return p;
+    }
+    return nullptr;
+}
+
+inline cPlayer* FindPlayerOfCategory(int32_t category)
+{
+    return FindPlayer([category](const cPlayer& p) { return GetPositionCategory(p.GetPosition()) == category; });
+}
+
+// A computer club other than the given ones.
+inline cClub* OtherClub(std::initializer_list<const cClub*> not_)
+{
+    cClubs& clubs = Game().clubs;
+    for (int32_t i = 1; i <= clubs.GetHighestIndex(); ++i)
+    {
+        cClub* club = clubs.Get(i);
+        if (club && !club->IsHumanManaged() && std::find(not_.begin(), not_.end(), club) == not_.end()) return club;
+    }
+    return nullptr;
+}
+
+inline void SetAge(cPlayer& player, int32_t age)
+{
+    player.SetBirthDate(Game().clock.GetTime() - static_cast<uint32_t>(age) * kYear - 1440);
+}
+
+inline int32_t CountPosts(int32_t type)
+{
+    const auto& log = Game().informer.GetPostLog();
+    return static_cast<int32_t>(
+        std::count_if(log.begin(), log.end(), [type](const InformerPost& post) { return post.type == type; }));
+}
+} // namespace market

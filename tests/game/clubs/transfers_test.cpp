@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "game/clubs/transfers.h"
+#include "game/world/game_random.h"
+#include "game/people/user_manager.h"
+#include "game/people/users.h"
+#include "game/world/save_stream.h"
+#include "market_support.h"
+#include "support/save_job.h"
+#include "support/scratch_folder.h"
+
+using namespace market;
+
+namespace
+{
+// The list's "COMP_TRANS" pair as a chunk object of a save job.
+struct CompletedChunk
+{
+    cTransferList& list;
+    int32_t LoadChunk(cSaveStream& stream) { return list.LoadCompletedChunk(stream); }
+    int32_t SaveChunk(cSaveStream& stream) { return list.SaveCompletedChunk(stream); }
+};
+
+// A chunk of as many records of a size as asked, each record filled by the callback.
+struct CraftedChunk
+{
+    const char* tag;
+    uint16_t size;
+    uint16_t count;
+    void (*fill)(uint8_t* record, int32_t i);
+    int32_t LoadChunk(cSaveStream&) { return 0; }
+    int32_t SaveChunk(cSaveStream& stream)
+    {
+        if (int32_t r = stream.BeginWriteChunk(tag, size, count, cSaveStream::kChunkCompressed); r != 0) return r;
+        std::vector<uint8_t> record(size);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            std::fill(record.begin(), record.end(), 0);
+            fill(record.data(), i);
+            if (int32_t r = stream.Write(record.data(), size); r != 0) return r;
+        }
+        return 0;
+    }
+};
+
+std::vector<char> FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class TransferListTest : public TestGameTest
+{
+protected:
+    void SetUp() override
+    {
+        list().Clear();
+        player = FindPlayer();
+        ASSERT_NE(player, nullptr);
+        seller = player->GetClub();
+        buyer = OtherClub({seller});
+        ASSERT_NE(buyer, nullptr);
+    }
+
+    cTransferList& list() { return Core().transfers; }
+    uint32_t Now() { return Core().clock.GetTime(); }
+
+    // Adds the buyer's offer for the player (or another player) and answers the stored offer.
+    cTransferOffer* Add(cPlayer* who = nullptr, cClub* by = nullptr)
+    {
+        who = who ? who : player;
+        by = by ? by : buyer;
+        cTransferOffer offer(who->GetRef(), by->GetRef());
+        if (list().AddOffer(offer) == 0) return nullptr;
+        return list().FindByKey(RecordRef(static_cast<uint16_t>(list().GetNextOfferId() == 0
+                                                                    ? cTransferList::kLastOfferId
+                                                                    : list().GetNextOfferId() - 1),
+                                          kKindTransferOffer));
+    }
+
+    // One pass of the daily stage on a new day.
+    void DailyPass()
+    {
+        Core().clock.SetFlags(cGameClock::kNewDay);
+        list().DailyUpdate(nullptr);
+    }
+
+    cPlayer* player = nullptr;
+    cClub* seller = nullptr;
+    cClub* buyer = nullptr;
+};
+} // namespace
+
+// --- Keys
+
+TEST_F(TransferListTest, KeysWrapPastTheLastIdAndSkipKeysStillHeld)
+{
+    list().SetNextOfferId(0xFFFE);
+    cTransferOffer* last = Add();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetKey(), RecordRef(0xFFFE, kKindTransferOffer));
+    cTransferOffer* wrapped = Add();
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_EQ(wrapped->GetKey(), RecordRef(0, kKindTransferOffer));
+    EXPECT_EQ(list().FindByKey(RecordRef(0, kKindTransferOffer)), wrapped);
+    EXPECT_EQ(list().FindByKey(wrapped->GetKeyWord()), wrapped);
+
+    // Round the keys again: 0xFFFE and 0 are still held, so the next offers get 1 and then skip to 2.
+    list().SetNextOfferId(0xFFFE);
+    cTransferOffer third(player->GetRef(), buyer->GetRef());
+    ASSERT_EQ(list().AddOffer(third), 1);
+    EXPECT_NE(list().FindByKey(RecordRef(1, kKindTransferOffer)), nullptr);
+    EXPECT_EQ(list().GetNextOfferId(), 2);
+    EXPECT_EQ(list().Count(), 3);
+}
+
+TEST_F(TransferListTest, TheNextKeyAfterALoadFollowsTheHighestLoadedKey)
+{
+    ScratchRoot root;
+    struct Case
+    {
+        std::vector<uint16_t> keys;
+        uint16_t next;
+    };
+    const Case cases[] = {{{7, 300, 12}, 301}, {{0xFFFE, 5}, 0}, {{}, 1}};
+    for (const Case& c : cases)
+    {
+        list().Clear();
+        for (uint16_t key : c.keys)
+        {
+            list().SetNextOfferId(key);
+            ASSERT_NE(Add(), nullptr);
+        }
+        ASSERT_EQ(RunSaveJob("keys.sav", true, list()), 0);
+        list().Clear();
+        GameRandom::Next(list().TermsGenerator());
+        ASSERT_EQ(RunSaveJob("keys.sav", false, list()), 0);
+        // The terms generator is not saved: a load starts it as a new game does.
+        EXPECT_EQ(list().TermsGenerator(), cTransferList::kTermsSeed);
+        EXPECT_EQ(list().Count(), static_cast<int32_t>(c.keys.size()));
+        EXPECT_EQ(list().GetNextOfferId(), c.next) << c.keys.size();
+    }
+}
+
+// --- The table
+
+TEST_F(TransferListTest, AFullTableRefusesComputerOffersAndLetsTheHumanManagerDisplaceOne)
+{
+    for (int32_t i = 0; i < cTransferList::kSlotCount; ++i)
+    {
+        ASSERT_NE(Add(), nullptr) << i;
+        list().GetSlot(i)->SetState(cTransferOffer::kSentToSeller);
+    }
+    list().GetSlot(3)->SetState(cTransferOffer::kWaitingForUser); // never displaced
+    list().GetSlot(9)->SetState(cTransferOffer::kUserSellerAsked);
+    list().GetSlot(12)->SetState(cTransferOffer::kUserSellerAsked);
+    EXPECT_EQ(list().GetPeakCount(), 256u);
+    cTransferOffer computer(player->GetRef(), buyer->GetRef());
+    EXPECT_EQ(list().AddOffer(computer), 0);
+
+    cClub* mine = OtherClub({seller, buyer});
+    ASSERT_EQ(game.JoinAsManager(mine->GetRef().index), 0);
+    const RecordRef displacedKey = list().GetSlot(9)->GetKey();
+    cTransferOffer human(player->GetRef(), mine->GetRef());
+    ASSERT_EQ(list().AddOffer(human), 1);
+    EXPECT_EQ(list().GetSlot(9)->GetClub(), mine->GetRef());
+    EXPECT_EQ(list().GetSlot(12)->GetClub(), buyer->GetRef());
+    EXPECT_EQ(list().FindByKey(displacedKey), nullptr);
+    EXPECT_EQ(list().Count(), 256);
+}
+
+TEST_F(TransferListTest, AWithdrawalDuringThePassDoesNotStopIt)
+{
+    cTransferOffer* first = Add();
+    cTransferOffer* second = Add();
+    ASSERT_TRUE(first && second);
+    first->SetState(cTransferOffer::kClosed);
+    second->SetState(cTransferOffer::kWaitingForUser);
+    second->SetDeadline(Now() - 20160); // its 28 days are up
+    DailyPass();
+    EXPECT_FALSE(list().GetSlot(0)->InUse());
+    EXPECT_EQ(second->GetState(), static_cast<uint32_t>(cTransferOffer::kClosed));
+    DailyPass();
+    EXPECT_EQ(list().Count(), 0);
+}
+
+TEST_F(TransferListTest, QueriesFindOffersByPlayerClubAndState)
+{
+    cPlayer* other = FindPlayer([&](const cPlayer& p) { return &p != player; });
+    cTransferOffer* a = Add();
+    cTransferOffer* b = Add(other);
+    cTransferOffer* c = Add(player, OtherClub({seller, buyer}));
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(list().FindByPlayer(player->GetRef()), a);
+    EXPECT_EQ(list().FindNextForPlayer(player->GetRef(), a), c);
+    EXPECT_EQ(list().FindNextForPlayer(player->GetRef(), c), nullptr);
+    EXPECT_EQ(list().FindByPlayerAndClub(player->GetRef(), c->GetClub()), c);
+    EXPECT_EQ(list().GetFirstOfferState(other->GetRef()), 1);
+    EXPECT_EQ(list().FindAgreedOfferForPlayer(player->GetRef()), nullptr);
+    c->SetState(cTransferOffer::kMedical);
+    EXPECT_EQ(list().FindAgreedOfferForPlayer(player->GetRef()), c);
+    EXPECT_TRUE(list().HasRivalInProgress(*a));
+    EXPECT_FALSE(list().HasRivalInProgress(*c));
+
+    // Closing the player's offers but one leaves that one alone.
+    list().CloseOffersOfPlayerExcept(player->GetRef(), c);
+    EXPECT_EQ(a->GetState(), static_cast<uint32_t>(cTransferOffer::kClosed));
+    EXPECT_EQ(c->GetState(), static_cast<uint32_t>(cTransferOffer::kMedical));
+    EXPECT_EQ(b->GetState(), static_cast<uint32_t>(cTransferOffer::kNew));
+}
+
+TEST_F(TransferListTest, OffersRoundTripByteForByte)
+{
+    ScratchRoot root;
+    cTransferOffer* offer = Add();
+    ASSERT_NE(offer, nullptr);
+    offer->SetFee(1234567);
+    offer->SetPaymentSplit(70, 4);
+    offer->SetSellOnPercent(15);
+    offer->SetState(cTransferOffer::kCounterProposal);
+    offer->SetTimer(999);
+    offer->SetWage(40000);
+    offer->SetTransferFlags(cTransferOffer::kFlagPreContract | cTransferOffer::kFlagAskingPrice);
+    ASSERT_EQ(RunSaveJob("first.sav", true, list()), 0);
+    list().Clear();
+    ASSERT_EQ(RunSaveJob("first.sav", false, list()), 0);
+    ASSERT_EQ(list().Count(), 1);
+    const cTransferOffer* loaded = list().First();
+    EXPECT_EQ(loaded->GetFee(), offer->GetFee());
+    EXPECT_EQ(loaded->GetStateAt(1), static_cast<uint32_t>(cTransferOffer::kNew));
+    EXPECT_EQ(loaded->GetWage(), 40000u);
+    ASSERT_EQ(RunSaveJob("second.sav", true, list()), 0);
+    EXPECT_EQ(FileBytes(root.Folder() / "first.sav"), FileBytes(root.Folder() / "second.sav"));
+}
+
+TEST_F(TransferListTest, ALoadRefusesMoreOffersThanSlots)
+{
+    ScratchRoot root;
+    CraftedChunk crafted{"TRANSFERS", 80, 257, [](uint8_t* record, int32_t i) {
+                             record[0] = static_cast<uint8_t>(1 + i % 200);
+                             record[2] = kKindPlayer;
+                         }};
+    ASSERT_EQ(RunSaveJob("many.sav", true, crafted), 0);
+    EXPECT_EQ(RunSaveJob("many.sav", false, list()), kSaveErrBadChunk);
+}
+
+// --- Completed transfers
+
+TEST_F(TransferListTest, TheHistoryHoldsTwoThousandFiveHundredAndRefusesMore)
+{
+    ScratchRoot root;
+    const auto fill = [](uint8_t* record, int32_t i) {
+        record[0] = static_cast<uint8_t>(1 + i % 250);
+        record[2] = kKindPlayer;
+        record[4] = 1;
+        record[6] = kKindClub;
+        record[22] = cCompletedTransfer::kCheckByte;
+    };
+    CompletedChunk chunk{list()};
+    CraftedChunk full{"COMP_TRANS", 24, 2500, fill};
+    ASSERT_EQ(RunSaveJob("full.sav", true, full), 0);
+    ASSERT_EQ(RunSaveJob("full.sav", false, chunk), 0);
+    EXPECT_EQ(list().CountCompletedTransfers(), 2500);
+    ASSERT_EQ(RunSaveJob("again.sav", true, chunk), 0);
+    EXPECT_EQ(FileBytes(root.Folder() / "full.sav"), FileBytes(root.Folder() / "again.sav"));
+
+    CraftedChunk over{"COMP_TRANS", 24, 2501, fill};
+    ASSERT_EQ(RunSaveJob("over.sav", true, over), 0);
+    EXPECT_EQ(RunSaveJob("over.sav", false, chunk), kSaveErrCountNotOne);
+}
+
+TEST_F(TransferListTest, ACompletedTransferTakesAFreeOrExpiredRecordOnly)
+{
+    for (int32_t i = 0; i < cTransferList::kCompletedCount; ++i)
+        ASSERT_NE(list().AddCompletedTransfer(player->GetRef(), buyer->GetRef(), seller->GetRef(), 1000), nullptr);
+    EXPECT_EQ(list().AddCompletedTransfer(player->GetRef(), buyer->GetRef(), seller->GetRef(), 5), nullptr);
+    EXPECT_EQ(list().GetCompleted(2499).fee, 1000);
+    EXPECT_EQ(list().GetCompleted(0).detail, player->GetSquadStatus());
+
+    // A year and a day later every record has expired: the first is taken again.
+    Core().clock.SetTime(Now() + kYear + 1440);
+    cCompletedTransfer* reused = list().AddCompletedTransfer(player->GetRef(), seller->GetRef(), buyer->GetRef(), 7);
+    EXPECT_EQ(reused, &list().GetCompleted(0));
+
+    // Only the year's transfers count in the clubs' tallies.
+    Core().clubs.UpdateTransferTallies();
+    EXPECT_EQ(seller->GetPlayersBought(), 1);
+    EXPECT_EQ(seller->GetMoneySpent(), 7);
+    EXPECT_EQ(buyer->GetPlayersSold(), 1);
+    EXPECT_EQ(buyer->GetPlayersBought(), 0);
+}
