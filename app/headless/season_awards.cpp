@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "game/clubs/club.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/competitions/pnp_comp_system.h"
 #include "game/people/person.h"
+#include "game/people/users.h"
 #include "game/world/game_core.h"
 
 namespace
@@ -34,9 +36,13 @@ const StatHistoryEntry* Latest(const cPnPComp& comp, int32_t list)
 
 void PrintSeasonAwards(const cGameCore& core, std::FILE* out)
 {
+    // The human manager's league names the country whose leagues are shown.
+    const cClub* userClub = core.users.GetCurrentClub();
+    const cPnPComp* userLeague = userClub ? core.compDefinitions.Find(userClub->GetLeagueRef()) : nullptr;
     for (const cPnPComp& comp : core.compDefinitions)
     {
         if (!comp.IsLeague() || !comp.HasStatLists()) continue;
+        if (userLeague && comp.GetCountryRef() != userLeague->GetCountryRef()) continue;
         std::string line;
         for (const SeasonList& s : kSeasonLists)
         {
