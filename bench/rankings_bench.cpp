@@ -17,7 +17,8 @@ constexpr int32_t kDaysToDecember = 162;
 void BM_MonthEndRankings(benchmark::State& state)
 {
     cHeadlessGame game;
-    if (game.NewGame(TOLVANE_SAMPLE_LARGE_ROOT, 1) != 0 || game.AdvanceDays(kDaysToDecember) != kDaysToDecember)
+    if (game.NewGame(TOLVANE_SAMPLE_LARGE_ROOT, 1) != 0 ||
+        game.AdvanceDays(kDaysToDecember) != kDaysToDecember)
     {
         state.SkipWithError("the large sample world could not be played to December");
         return;

@@ -336,7 +336,8 @@ public:
     void ReviewManagerPost(uint32_t now);
     // The human manager's answer to the job offer: a refusal puts him among the departures; an acceptance
     // ends his contract with his present club and keeps the new one (when given).
-    void ResolveManagerOffer(const RecordRef& manager, bool accepted, const cUserContract* contract = nullptr);
+    void ResolveManagerOffer(const RecordRef& manager, bool accepted,
+                             const cUserContract* contract = nullptr);
     // False while a job offer is pending; else the human manager applies here. True.
     bool ApplyForManagerJob();
     // The chairman's names: picks of the name generator for the club's country.

@@ -99,7 +99,8 @@ using DayList = std::vector<std::unique_ptr<cFixtureDay>>;
 DayList::const_iterator FirstDayFrom(const DayList& days, uint32_t first)
 {
     return std::lower_bound(days.begin(), days.end(), first,
-                            [](const std::unique_ptr<cFixtureDay>& d, uint32_t m) { return d->GetMinutes() < m; });
+                            [](const std::unique_ptr<cFixtureDay>& d, uint32_t m)
+                            { return d->GetMinutes() < m; });
 }
 
 const cMatchStatsLibrary& Library()
@@ -144,19 +145,18 @@ void CollectPlayerRatings(const cFixture& fixture, cStatCollection& list, int32_
             switch (rule)
             {
             case eRatingRule::kWindow:
-                counts = window == kWindowMonth    ? HasMonthlyMark(*player)
-                         : window == kWindowSeason ? comp && player->SeasonStats().HasQualifyingAppearances(
-                                                                 comp->GetRef())
-                                                   : true;
+                counts = window == kWindowMonth ? HasMonthlyMark(*player)
+                         : window == kWindowSeason
+                             ? comp && player->SeasonStats().HasQualifyingAppearances(comp->GetRef())
+                             : true;
                 break;
             case eRatingRule::kAppearance:
                 counts = PassesAppearanceRule(*player, fixture);
                 break;
             case eRatingRule::kYoung:
-                counts = player->GetAge() <= kYoungAge &&
-                         (window == kWindowMonth    ? HasMonthlyMark(*player)
-                          : window == kWindowSeason ? HasAbove14Mark(*player)
-                                                    : true);
+                counts = player->GetAge() <= kYoungAge && (window == kWindowMonth    ? HasMonthlyMark(*player)
+                                                           : window == kWindowSeason ? HasAbove14Mark(*player)
+                                                                                     : true);
                 break;
             }
             const int32_t position = PositionCode(*player);
@@ -283,8 +283,8 @@ void CollectFixture(int32_t type, int32_t window, const cFixture& fixture, cStat
 // Walks the days first..last; a fixture the test accepts is collected when played, and with stopAtUnplayed
 // an unplayed one ends the walk after its day. 1 when a day was found in the window, else 0.
 template <class Accept>
-int32_t WalkDays(uint32_t first, uint32_t last, bool stopAtUnplayed, Accept accept, int32_t type, int32_t window,
-                 cStatCollection& list)
+int32_t WalkDays(uint32_t first, uint32_t last, bool stopAtUnplayed, Accept accept, int32_t type,
+                 int32_t window, cStatCollection& list)
 {
     const DayList& days = Game().compSystem.GetFixSystem().GetDays();
     auto it = FirstDayFrom(days, first);
@@ -338,7 +338,8 @@ int32_t CompareByDiscipline(const RefValueEntry& a, const RefValueEntry& b)
 {
     if (Matches(a) == 0) return 1;
     if (Matches(b) == 0) return -1;
-    return 3 * (b.values[kStatValue1] - a.values[kStatValue1]) + b.values[kStatValue2] - a.values[kStatValue2];
+    return 3 * (b.values[kStatValue1] - a.values[kStatValue1]) + b.values[kStatValue2] -
+           a.values[kStatValue2];
 }
 
 // Top-down merge sort: the first half keeps the middle entry, and an entry of the second half goes first
@@ -379,7 +380,7 @@ void PickTeamOfSeason(std::vector<RefValueEntry>& entries, int32_t window)
         std::array<int32_t, 3> codes;
     };
     static constexpr Group kGroups[] = {
-        {0, 1, {5, 0, 0}},    {1, 1, {1, 2, 0}},    {2, 2, {7, 8, 0}},     {4, 1, {3, 4, 0}},
+        {0, 1, {5, 0, 0}},   {1, 1, {1, 2, 0}},    {2, 2, {7, 8, 0}},    {4, 1, {3, 4, 0}},
         {5, 1, {9, 12, 16}}, {6, 2, {11, 14, 18}}, {8, 1, {10, 13, 17}}, {9, 2, {6, 15, 0}},
     };
     std::array<int32_t, kTeamPlaces> holder;
@@ -474,22 +475,27 @@ cDateTime Today()
 
 // --- cPnPComp
 
-int32_t cPnPComp::CollectStats(int32_t type, int32_t window, cStatCollection& list, const cDateTime& today) const
+int32_t cPnPComp::CollectStats(int32_t type, int32_t window, cStatCollection& list,
+                               const cDateTime& today) const
 {
     uint32_t first = 0, last = 0;
     if (!HasFixturesMade() || !WindowBounds(window, today, m_SeasonStart, first, last)) return 0;
-    const auto ours = [this](const cFixture& f) { return f.GetStage() && f.GetStage()->GetPnPComp() == this; };
+    const auto ours = [this](const cFixture& f)
+    { return f.GetStage() && f.GetStage()->GetPnPComp() == this; };
     return WalkDays(first, last, true, ours, type, window, list);
 }
 
 int32_t cPnPComp::CollectSeasonStats(int32_t type, cStatCollection& list, const cDateTime& today) const
 {
     if (!HasFixturesMade()) return 0;
-    const auto ours = [this](const cFixture& f) { return f.GetStage() && f.GetStage()->GetPnPComp() == this; };
-    return WalkDays(DateMinutes(m_SeasonStart), today.GetDateMinutes(), false, ours, type, kWindowSeason, list);
+    const auto ours = [this](const cFixture& f)
+    { return f.GetStage() && f.GetStage()->GetPnPComp() == this; };
+    return WalkDays(DateMinutes(m_SeasonStart), today.GetDateMinutes(), false, ours, type, kWindowSeason,
+                    list);
 }
 
-int32_t cPnPComp::BuildFormTable(cCompTable* table, int32_t capacity, int32_t games, const cDateTime& today) const
+int32_t cPnPComp::BuildFormTable(cCompTable* table, int32_t capacity, int32_t games,
+                                 const cDateTime& today) const
 {
     if (!table || capacity <= 0) return 0;
     table->Reset();
@@ -499,7 +505,8 @@ int32_t cPnPComp::BuildFormTable(cCompTable* table, int32_t capacity, int32_t ga
     const uint32_t start = DateMinutes(m_SeasonStart);
     // The last fixture day up to today.
     auto it = std::upper_bound(days.begin(), days.end(), today.GetDateMinutes(),
-                               [](uint32_t m, const std::unique_ptr<cFixtureDay>& d) { return m < d->GetMinutes(); });
+                               [](uint32_t m, const std::unique_ptr<cFixtureDay>& d)
+                               { return m < d->GetMinutes(); });
     if (it == days.begin() || (*std::prev(it))->GetMinutes() < start) return 0;
     while (it != days.begin())
     {
@@ -508,8 +515,8 @@ int32_t cPnPComp::BuildFormTable(cCompTable* table, int32_t capacity, int32_t ga
         for (const std::unique_ptr<cFixture>& f : day.GetFixtures())
         {
             cCompStage* stage = f->GetStage();
-            if (!stage || stage->GetPnPComp() != this || !f->IsPlayed() || f->IsFriendly() || !f->GetHomeClub() ||
-                !f->GetAwayClub())
+            if (!stage || stage->GetPnPComp() != this || !f->IsPlayed() || f->IsFriendly() ||
+                !f->GetHomeClub() || !f->GetAwayClub())
                 continue;
             for (const RecordRef& club : {f->GetHomeClubRef(), f->GetAwayClubRef()})
             {
@@ -557,15 +564,18 @@ int32_t cPnPComp::RankClubs(int32_t type, RefValueList* list, int32_t count) con
             const cClub* club = row ? row->GetClubRef().GetClub() : nullptr;
             if (!club) continue;
             const RecordRef ref = club->GetRef();
-            if (std::any_of(places.begin(), places.end(), [&](const RefValueEntry& e) { return e.ref == ref; }))
+            if (std::any_of(places.begin(), places.end(),
+                            [&](const RefValueEntry& e) { return e.ref == ref; }))
                 continue;
             RefValueEntry entry;
             entry.ref = ref;
             entry.values[kStatValue1] = byRating ? club->GetRating() : club->GetBankBalance();
             const int32_t v = entry.values[kStatValue1];
-            auto at = std::find_if(places.begin(), places.end(), [&](const RefValueEntry& e) {
-                return highestFirst ? e.values[kStatValue1] < v : e.values[kStatValue1] > v;
-            });
+            auto at =
+                std::find_if(places.begin(), places.end(),
+                             [&](const RefValueEntry& e) {
+                                 return highestFirst ? e.values[kStatValue1] < v : e.values[kStatValue1] > v;
+                             });
             if (at - places.begin() >= count) continue;
             places.insert(at, entry);
             if (static_cast<int32_t>(places.size()) > count) places.pop_back();
@@ -608,7 +618,8 @@ int32_t cPnPCompSystem::RankStageStats(int32_t type, const RecordRef& stageRef, 
     return CopyInto(collected.Entries(), *list);
 }
 
-int32_t cPnPCompSystem::RankStats(int32_t type, const int32_t* numbers, int32_t count, RefValueList* list) const
+int32_t cPnPCompSystem::RankStats(int32_t type, const int32_t* numbers, int32_t count,
+                                  RefValueList* list) const
 {
     if (!numbers || count <= 0 || !list) return 0;
     if (type != kStatHomeAttendance && type != kStatClubDiscipline && type != kStatPlayerDiscipline)

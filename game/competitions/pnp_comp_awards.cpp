@@ -258,7 +258,8 @@ void cPnPComp::SeasonAwards()
     const cClub* userClub = game.users.GetCurrentClub();
     if (userClub && ours == 0)
     {
-        if (userClub->GetLeagueRef() == m_Ref) game.informer.PostMessage(kMsgTeamOfSeasonNoneOfYours, news, m_Ref);
+        if (userClub->GetLeagueRef() == m_Ref)
+            game.informer.PostMessage(kMsgTeamOfSeasonNoneOfYours, news, m_Ref);
     }
     else if (ours == 1)
     {

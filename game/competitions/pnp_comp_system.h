@@ -148,7 +148,8 @@ public:
     }
     // The season's results so far of the definitions in one table sorted as standings (kept by the system
     // until it is cleared); none without numbers, count or capacity, or when some club has no result.
-    cCompTable* BuildCombinedFormTable(const int32_t* numbers, int32_t count, int32_t capacity, int32_t games);
+    cCompTable* BuildCombinedFormTable(const int32_t* numbers, int32_t count, int32_t capacity,
+                                       int32_t games);
 
 private:
     int32_t m_Loaded = 0;

@@ -38,7 +38,8 @@ protected:
         Fixes().Clear();
         league->SetSeasonDates(cDateTime(2008, 8, 1).GetMinutes(), cDateTime(2009, 5, 31).GetMinutes());
         for (cClub& club : Core().clubs)
-            if (club.Personnel().GetSquad().GetLength() >= 14 && club.GetStadiumRef().IsSet() && clubs.size() < 2)
+            if (club.Personnel().GetSquad().GetLength() >= 14 && club.GetStadiumRef().IsSet() &&
+                clubs.size() < 2)
                 clubs.push_back(&club);
         ASSERT_EQ(clubs.size(), 2u);
         for (int32_t c = 0; c < 2; ++c)
@@ -176,11 +177,32 @@ TEST_F(RankingsTest, DisciplineAndAttendanceCountTheWholeSeasonSoFar)
     EXPECT_EQ(Ranked(kStatPlayerDiscipline, 10), (std::vector<RecordRef>{hothead, other}));
     EXPECT_EQ(last.GetAt(0), (RefValueEntry{hothead, {1, 1, 2, 0}}));
     EXPECT_EQ(last.GetAt(1), (RefValueEntry{other, {2, 0, 2, 0}}));
-    EXPECT_EQ(Ranked(kStatClubDiscipline, 10), (std::vector<RecordRef>{clubs[0]->GetRef(), clubs[1]->GetRef()}));
+    EXPECT_EQ(Ranked(kStatClubDiscipline, 10),
+              (std::vector<RecordRef>{clubs[0]->GetRef(), clubs[1]->GetRef()}));
 
     // Home gates at the club's own ground: the integer average first, with the highest and lowest.
-    EXPECT_EQ(Ranked(kStatHomeAttendance, 10), (std::vector<RecordRef>{clubs[1]->GetRef(), clubs[0]->GetRef()}));
+    EXPECT_EQ(Ranked(kStatHomeAttendance, 10),
+              (std::vector<RecordRef>{clubs[1]->GetRef(), clubs[0]->GetRef()}));
     EXPECT_EQ(last.GetAt(1), (RefValueEntry{clubs[0]->GetRef(), {2, 50000, 30000, 20000}}));
+}
+
+TEST_F(RankingsTest, ManagersScoreTheirClubsMatchesOnlyWhileTheyAreThere)
+{
+    cManager* winner = clubs[0]->Personnel().GetManagerRef().GetManager();
+    cManager* loser = clubs[1]->Personnel().GetManagerRef().GetManager();
+    if (!winner || !loser) GTEST_SKIP() << "both clubs need a manager";
+    Today(cDateTime(2008, 12, 1));
+    for (int32_t day : {6, 13})
+        Play(Match(cDateTime(2008, 9, day)), 0, squad[0][0], 3);
+    EXPECT_EQ(Ranked(kStatManagers, 10), (std::vector<RecordRef>{winner->GetRef(), loser->GetRef()}));
+    EXPECT_EQ(last.GetAt(0).values[kStatMatches], 2);
+    EXPECT_GT(last.GetAt(0).values[kStatValue1], last.GetAt(1).values[kStatValue1]);
+
+    // Gone to another club, he scores nothing for his old club's matches.
+    const RecordRef club = winner->GetClubRef();
+    winner->SetClubRef(RecordRef());
+    EXPECT_EQ(Ranked(kStatManagers, 10), (std::vector<RecordRef>{loser->GetRef()}));
+    winner->SetClubRef(club);
 }
 
 TEST_F(RankingsTest, TheBestElevenFillsPlacesByPositionAndLeavesAnEmptyGoalkeeperPlace)
@@ -272,7 +294,10 @@ protected:
             for (const RecordRef& ref : side)
                 ref.GetPlayer()->Fields().worthWord &= ~(1u << 20);
     }
-    static void SetMonthlyMark(const RecordRef& player) { player.GetPlayer()->Fields().worthWord |= 1u << 20; }
+    static void SetMonthlyMark(const RecordRef& player)
+    {
+        player.GetPlayer()->Fields().worthWord |= 1u << 20;
+    }
     int32_t Used(int32_t list) const
     {
         int32_t used = 0;
@@ -353,7 +378,8 @@ TEST_F(StatAwardsTest, TheLeagueSeasonsEndNamesTheTopScorerAndTheManager)
     if (managers[0] || managers[1])
     {
         ASSERT_EQ(Used(4), 1);
-        const int32_t winner = league->GetStatList(4)[0].subject == clubs[0]->Personnel().GetManagerRef() ? 0 : 1;
+        const int32_t winner =
+            league->GetStatList(4)[0].subject == clubs[0]->Personnel().GetManagerRef() ? 0 : 1;
         EXPECT_EQ(managers[winner]->GetFields().reserved, awardsBefore[winner] + 1);
         EXPECT_TRUE(Posted(kMsgManagerOfSeason));
     }
