@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "app/headless/season_awards.h"
 #include "engine/core/system.h"
 #include "game/clubs/club.h"
 #include "game/inbox/answer_hooks.h"
@@ -310,6 +311,7 @@ void cHeadlessGame::PrintReport(std::FILE* out) const
     }
     const int32_t delivered = core.informer.CountIdleMessages();
     std::fprintf(out, "Inbox: %d delivered, %d waiting\n", delivered, core.informer.CountMessages() - delivered);
+    PrintSeasonAwards(core, out);
     PrintLoadFailures(out);
     if (m_lastStepResult != 0 && !core.IsHalted())
     {

@@ -241,10 +241,19 @@ void cClub::ReviewManagerPost(uint32_t now)
     if (m_PendingManager.index == 0 || m_PendingManager.kind == 0) AppointManagerIfDue(now);
 }
 
-void cClub::ResolveManagerOffer(const RecordRef& manager, bool accepted)
+void cClub::ResolveManagerOffer(const RecordRef& manager, bool accepted, const cUserContract* contract)
 {
     m_PendingManager = {};
-    if (!accepted) m_Personnel.AddDeparture(manager);
+    if (!accepted)
+    {
+        m_Personnel.AddDeparture(manager);
+        return;
+    }
+    if (!g_GameCore) return;
+    cContractList& contracts = g_GameCore->contracts;
+    if (const cPerson* person = manager.GetPerson(); person && person->GetClubRef().IsSet())
+        contracts.RemoveContract(manager, person->GetClubRef());
+    if (contract) contracts.AddCopy(*contract);
 }
 
 bool cClub::ApplyForManagerJob()
@@ -260,13 +269,34 @@ bool cClub::ApplyForManagerJob()
 
 namespace
 {
-// The human manager's record keeps no chairman value of its own yet, so every board's chairman is seeded
-// by the club and the game alone.
+// The human manager's club adds his club profile seed, which a new chairman changes.
 uint32_t ChairmanSeed(const cClub& club)
 {
-    return club.GetIndex() + static_cast<uint32_t>(g_GameCore ? g_GameCore->GetGameSeed() : 0);
+    if (!g_GameCore) return club.GetIndex();
+    uint32_t seed = club.GetIndex() + static_cast<uint32_t>(g_GameCore->GetGameSeed());
+    if (const cUserManager* user = g_GameCore->users.GetCurrentUser();
+        user && club.IsHumanManaged() && user->GetClubRef() == club.GetRef())
+        seed += user->GetClubProfileSeed();
+    return seed;
 }
 } // namespace
+
+void cClub::PostChairmanGreeting()
+{
+    if (g_GameCore) g_GameCore->informer.PostMessage(kMsgBoardNewChairman, ChairmanOf(m_Ref), m_Ref);
+}
+
+void cClub::ReplaceChairman()
+{
+    cUserManager* user = g_GameCore ? g_GameCore->users.GetCurrentUser() : nullptr;
+    if (!user || !IsHumanManaged() || user->GetClubRef() != m_Ref) return;
+    const uint8_t old = user->GetClubProfileSeed();
+    uint8_t seed = static_cast<uint8_t>(NextRandom() & 0xFF);
+    if (seed == old) seed = static_cast<uint8_t>(seed - 31);
+    user->SetClubProfileSeed(seed);
+    PostChairmanGreeting();
+    user->SetJobSecurity(user->GetJobSecurity() + 10);
+}
 
 uint32_t cClub::GetChairmanFirstNameId() const
 {

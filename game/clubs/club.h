@@ -393,8 +393,10 @@ public:
     // The new day's look at the post: a computer club's manager under threat is dismissed; an empty post
     // without a pending offer is filled when due.
     void ReviewManagerPost(uint32_t now);
-    // The human manager's answer to the job offer; a refusal puts him among the departures.
-    void ResolveManagerOffer(const RecordRef& manager, bool accepted);
+    // The human manager's answer to the job offer: a refusal puts him among the departures; an acceptance
+    // ends his contract with his present club and keeps the new one (when given).
+    void ResolveManagerOffer(const RecordRef& manager, bool accepted,
+                             const cUserContract* contract = nullptr);
     // False while a job offer is pending; else the human manager applies here. True.
     bool ApplyForManagerJob();
     // The chairman's names: picks of the name generator for the club's country.
@@ -404,6 +406,11 @@ public:
     // "First Surname" and "F Surname", cut to the buffer.
     void GetChairmanName(char* buffer, size_t size) const;
     void GetChairmanShortName(char* buffer, size_t size) const;
+    // The board introduces its chairman (message 1104).
+    void PostChairmanGreeting();
+    // The human manager's club only: a new chairman (a new seed), who greets him and gives him 10 points
+    // of job security.
+    void ReplaceChairman();
 
 private:
     // The save record's own fields for both directions (IO: cRecordLoad or cRecordSave); the personnel part

@@ -10,7 +10,11 @@
 #include "game/world/record_ref_list.h"
 
 class cCompStage;
+class cCompTable;
 class cRecordReader;
+class RefValueList;
+class cStatCollection;
+struct cDateTime;
 class cRecordWriter;
 
 // One winner of an award as the history keeps it.
@@ -191,10 +195,34 @@ public:
     // The definition's part of the daily stage: 0.
     int32_t DailyUpdate(bool newMonth);
 
-    // Not built yet: the monthly awards and the season's discipline notices, which read the statistics
-    // rankings; nothing is awarded or posted.
-    int32_t MonthlyAwards() { return 1; }
-    int32_t SeasonEndDiscipline() { return 1; }
+    // --- Statistics (comp_rankings.cpp), computed from the played fixtures' match records
+    // Adds the definition's played fixtures of the window (0 the week to the last Friday, 1 the last
+    // month, 2 the season) to the list under the statistics type (4..9); the walk stops after a day with an
+    // unplayed fixture. 1 when a fixture day was found in the window, else 0.
+    int32_t CollectStats(int32_t type, int32_t window, cStatCollection& list, const cDateTime& today) const;
+    // Types 10 (attendance), 11 (club discipline) and 12 (player discipline) over the season so far, every
+    // played fixture counted. 1 when a fixture day was found, else 0.
+    int32_t CollectSeasonStats(int32_t type, cStatCollection& list, const cDateTime& today) const;
+    // A table of the season's results up to today ("STATFORM", capacity rows), walked back from today until
+    // every row has at least games results (-1: to the season start). 1, or 0 without fixtures made.
+    int32_t BuildFormTable(cCompTable* table, int32_t capacity, int32_t games, const cDateTime& today) const;
+    // The clubs of the definition's stages, each once, by rating (type 0 highest first, 1 lowest first) or
+    // bank balance (2, 3), at most count (50 at most) entries {club, 0, value, 0, 0}; the entries written.
+    static constexpr int32_t kRankClubsPlaces = 50;
+    int32_t RankClubs(int32_t type, RefValueList* list, int32_t count) const;
+    int32_t RankClubsByRating(RefValueList* list, int32_t count) const { return RankClubs(0, list, count); }
+    int32_t RankClubsByRatingAscending(RefValueList* list, int32_t count) const
+    {
+        return RankClubs(1, list, count);
+    }
+    int32_t RankClubsByBalance(RefValueList* list, int32_t count) const { return RankClubs(2, list, count); }
+
+    // --- Awards from the rankings (pnp_comp_awards.cpp)
+    // A league's player, young player and manager of the month just ended. 1.
+    int32_t MonthlyAwards();
+    // The human manager's league season ends: the board's word on the league's worst disciplinary records
+    // when they are his. 1.
+    int32_t SeasonEndDiscipline();
 
 private:
     // Name text ids, in the order the definition keeps them.
@@ -217,6 +245,7 @@ private:
     };
 
     template <class IO> void TransferSave(IO& io);
+    void SeasonAwards();
     void AllocateStatLists();
     void DeleteStatLists();
 

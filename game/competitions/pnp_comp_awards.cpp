@@ -5,9 +5,12 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/club_finance.h"
+#include "game/competitions/comp_rankings.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/pnp_comp.h"
+#include "game/competitions/pnp_comp_system.h"
 #include "game/inbox/message_types.h"
+#include "game/people/manager.h"
 #include "game/people/player.h"
 #include "game/people/user_manager.h"
 #include "game/world/game_core.h"
@@ -24,6 +27,10 @@ constexpr int32_t kLeagueCupPrize = 750000;
 constexpr int32_t kSeasonAwardEvent = 2;
 constexpr int32_t kDomesticCupEvent = 18;
 constexpr int32_t kEuropeanCupEvent = 19;
+constexpr int32_t kPlayerOfMonthEvent = 38;
+constexpr int32_t kPlayerOfSeasonEvent = 39;
+constexpr int32_t kDisciplinePlaces = 10;
+constexpr int32_t kTeamPlaces = 11;
 constexpr uint32_t kJuly = 7;
 
 RecordRef BoardOf(const RecordRef& club)
@@ -37,6 +44,32 @@ RecordRef OneOfTheBest(const cClub& club)
     RecordRef best[3];
     club.Personnel().GetTopThreePlayers(best);
     return best[NextRandom() % 3];
+}
+
+bool IsAtHumanClub(const RecordRef& person)
+{
+    const cClub* club = person.ClubRefOf().GetClub();
+    return club && club->IsHumanManaged();
+}
+
+// The winner of one ranking of this definition alone, with his value 1 per match; empty for none.
+struct Winner
+{
+    RecordRef ref;
+    int32_t total = 0;
+    int32_t perMatch = 0;
+};
+Winner RankFirst(int32_t type, int32_t number, int32_t window)
+{
+    RefValueList list(1);
+    Game().compDefinitions.RankCompStats(type, &number, 1, &list, window);
+    Winner w;
+    if (list.GetLength() == 0) return w;
+    const RefValueEntry e = list.GetAt(0);
+    w.ref = e.ref;
+    w.total = e.values[kStatValue1];
+    w.perMatch = e.values[kStatMatches] != 0 ? e.values[kStatValue1] / e.values[kStatMatches] : 0;
+    return w;
 }
 } // namespace
 
@@ -132,6 +165,130 @@ void cPnPComp::StageAwards(const cCompStage& stage)
         inbox.PostMessage(kMsgBoardChampions, BoardOf(winner));
         game.progressor.RecordEvent(kSeasonAwardEvent, 1, m_Ref, 0, 0);
     }
-    // Not built yet: the season awards from the statistics rankings (player, young player and manager of the
-    // season, the top scorer and the best eleven) and the monthly awards; the rankings are not computed yet.
+    SeasonAwards();
+}
+
+int32_t cPnPComp::MonthlyAwards()
+{
+    if (!IsLeague() || !g_GameCore) return 1;
+    cGameCore& game = *g_GameCore;
+    const RecordRef news(0, kKindGameNotice);
+    const int32_t number = GetNumber();
+
+    if (const Winner w = RankFirst(kStatPlayers, number, kWindowMonth); w.ref.IsPlayer())
+    {
+        game.informer.PostMessage(kMsgPlayerOfMonth, news, w.ref);
+        RecordStatEntry(kStatPlayers, kWindowMonth, w.ref, static_cast<uint32_t>(w.perMatch));
+        const cPlayer* player = w.ref.GetPlayerByIndex();
+        const cClub* club = player ? player->GetClubRef().GetClub() : nullptr;
+        if (club && club->IsHumanManaged() && club->GetLeagueRef() == m_Ref)
+            game.progressor.RecordEvent(kPlayerOfMonthEvent, 1, w.ref, 0, 0);
+    }
+    if (const Winner w = RankFirst(kStatYoungPlayers, number, kWindowMonth); w.ref.IsPlayer())
+    {
+        game.informer.PostMessage(kMsgYoungPlayerOfMonth, news, w.ref);
+        RecordStatEntry(kStatYoungPlayers, kWindowMonth, w.ref, static_cast<uint32_t>(w.perMatch));
+    }
+    if (const Winner w = RankFirst(kStatManagers, number, kWindowMonth); w.ref.IsManager())
+    {
+        game.informer.PostMessage(kMsgManagerOfMonth, news, w.ref);
+        RecordStatEntry(kStatManagers, kWindowMonth, w.ref, static_cast<uint32_t>(w.perMatch));
+    }
+    return 1;
+}
+
+void cPnPComp::SeasonAwards()
+{
+    cGameCore& game = *g_GameCore;
+    const RecordRef news(0, kKindGameNotice);
+    const int32_t number = GetNumber();
+
+    if (const Winner w = RankFirst(kStatPlayers, number, kWindowSeason); w.ref.IsPlayer())
+    {
+        game.informer.PostMessage(kMsgPlayerOfSeason, news, w.ref);
+        RecordStatEntry(kStatPlayers, kWindowSeason, w.ref, static_cast<uint32_t>(w.perMatch));
+        if (w.ref.GetPlayerByIndex() && IsAtHumanClub(w.ref))
+            game.progressor.RecordEvent(kPlayerOfSeasonEvent, 1, w.ref, 0, 0);
+    }
+    if (const Winner w = RankFirst(kStatYoungPlayers, number, kWindowSeason); w.ref.IsPlayer())
+    {
+        game.informer.PostMessage(kMsgYoungPlayerOfSeason, news, w.ref);
+        RecordStatEntry(kStatYoungPlayers, kWindowSeason, w.ref, static_cast<uint32_t>(w.perMatch));
+    }
+    if (const Winner w = RankFirst(kStatManagers, number, kWindowSeason); w.ref.IsManager())
+    {
+        if (cManager* manager = w.ref.GetManager())
+        {
+            cManager::Fields fields = manager->GetFields();
+            ++fields.reserved; // the manager's award counter
+            manager->SetFields(fields);
+        }
+        game.informer.PostMessage(kMsgManagerOfSeason, news, w.ref);
+        RecordStatEntry(kStatManagers, kWindowSeason, w.ref, static_cast<uint32_t>(w.perMatch));
+    }
+    if (const Winner w = RankFirst(kStatScorers, number, kWindowSeason); w.ref.IsPlayer())
+    {
+        game.informer.PostMessage(kMsgTopScorerOfSeason, news, w.ref, w.total);
+        RecordStatEntry(kStatScorers, kWindowSeason, w.ref, static_cast<uint32_t>(w.perMatch));
+    }
+
+    // The best eleven: the news names the human manager's player in it, or clubmates side by side.
+    RefValueList team(kTeamPlaces);
+    if (game.compDefinitions.RankTeamOfSeason(&number, 1, &team, kWindowSeason) == 0) return;
+    int32_t ours = 0;
+    RecordRef lastOurs, lastShared;
+    bool shared = false;
+    for (int32_t i = 0; i < team.GetLength(); ++i)
+    {
+        const RecordRef player = team.GetAt(i).ref;
+        const RecordRef club = player.ClubRefOf();
+        if (IsAtHumanClub(player))
+        {
+            ++ours;
+            lastOurs = player;
+        }
+        for (int32_t j = 0; j < team.GetLength(); ++j)
+            if (j != i && club.IsSet() && team.GetAt(j).ref.ClubRefOf() == club)
+            {
+                shared = true;
+                lastShared = player;
+            }
+    }
+    if (ours > 1) lastShared = lastOurs;
+    const cClub* userClub = game.users.GetCurrentClub();
+    if (userClub && ours == 0)
+    {
+        if (userClub->GetLeagueRef() == m_Ref)
+            game.informer.PostMessage(kMsgTeamOfSeasonNoneOfYours, news, m_Ref);
+    }
+    else if (ours == 1)
+    {
+        game.informer.PostMessage(kMsgTeamOfSeasonOneOfYours, news, lastOurs);
+        return;
+    }
+    if (shared) game.informer.PostMessage(kMsgTeamOfSeasonClubmates, news, lastShared);
+}
+
+int32_t cPnPComp::SeasonEndDiscipline()
+{
+    if (!g_GameCore) return 1;
+    cGameCore& game = *g_GameCore;
+    const int32_t number = GetNumber();
+    RefValueList players(kDisciplinePlaces);
+    game.compDefinitions.RankPlayerDiscipline(&number, 1, &players);
+    if (players.GetLength() > 0)
+    {
+        const RecordRef player = players.GetAt(0).ref;
+        if (player.IsPlayer() && IsAtHumanClub(player))
+            game.informer.PostMessage(kMsgBoardPlayerDiscipline, BoardOf(player.ClubRefOf()), player);
+    }
+    RefValueList clubs(kDisciplinePlaces);
+    game.compDefinitions.RankClubDiscipline(&number, 1, &clubs);
+    if (clubs.GetLength() > 0)
+    {
+        const RecordRef club = clubs.GetAt(0).ref;
+        if (club.IsOfKind(kKindClub) && IsAtHumanClub(club))
+            game.informer.PostMessage(kMsgBoardClubDiscipline, BoardOf(club), club);
+    }
+    return 1;
 }

@@ -51,6 +51,7 @@ void cPnPCompSystem::Clear()
 {
     m_Loaded = 0;
     m_Selection.clear();
+    m_CombinedTable.reset();
     cCollection<cPnPComp>::Clear();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game/competitions/pnp_comp.h"
@@ -12,7 +13,9 @@
 #include "game/world/record_ref.h"
 #include "game/world/record_ref_list.h"
 
+class cCompTable;
 class cSaveStream;
+class RefValueList;
 struct LeagueDefinitionInfo;
 
 // What a league's definition tells a club about itself.
@@ -90,8 +93,67 @@ public:
     // A league definition's in-play flag and its season start; false without one.
     bool GetLeagueDefinition(const RecordRef& league, LeagueDefinitionInfo& out) const;
 
+    // --- Statistics rankings (comp_rankings.cpp), computed afresh from the played fixtures on every call.
+    // The definitions are given by competition number (numbers without a definition are passed over); each
+    // ranking appends its best entries to the list while it has room and answers the list's length, 0
+    // without numbers or a list.
+    // Types 4 (players), 5 (young players), 6 (managers), 7 (the best eleven), 8 (scorers), 9 (players by
+    // the appearance rule) over a window (0 week, 1 month, 2 season).
+    int32_t RankCompStats(int32_t type, const int32_t* numbers, int32_t count, RefValueList* list,
+                          int32_t window) const;
+    int32_t RankPlayers(const int32_t* numbers, int32_t count, RefValueList* list, int32_t window) const
+    {
+        return RankCompStats(4, numbers, count, list, window);
+    }
+    int32_t RankYoungPlayers(const int32_t* numbers, int32_t count, RefValueList* list, int32_t window) const
+    {
+        return RankCompStats(5, numbers, count, list, window);
+    }
+    int32_t RankManagers(const int32_t* numbers, int32_t count, RefValueList* list, int32_t window) const
+    {
+        return RankCompStats(6, numbers, count, list, window);
+    }
+    int32_t RankTeamOfSeason(const int32_t* numbers, int32_t count, RefValueList* list, int32_t window) const
+    {
+        return RankCompStats(7, numbers, count, list, window);
+    }
+    int32_t RankScorers(const int32_t* numbers, int32_t count, RefValueList* list, int32_t window) const
+    {
+        return RankCompStats(8, numbers, count, list, window);
+    }
+    // The same for the fixtures of one stage (a kind-63 reference); its season window runs to today.
+    int32_t RankStageStats(int32_t type, const RecordRef& stage, RefValueList* list, int32_t window) const;
+    int32_t RankStageScorers(const RecordRef& stage, RefValueList* list, int32_t window) const
+    {
+        return RankStageStats(8, stage, list, window);
+    }
+    // Types 10 (home attendance), 11 (club discipline), 12 (player discipline) over the season so far; any
+    // other type (14) is empty.
+    int32_t RankStats(int32_t type, const int32_t* numbers, int32_t count, RefValueList* list) const;
+    int32_t RankByAveragePerMatch(const int32_t* numbers, int32_t count, RefValueList* list) const
+    {
+        return RankStats(10, numbers, count, list);
+    }
+    int32_t RankClubDiscipline(const int32_t* numbers, int32_t count, RefValueList* list) const
+    {
+        return RankStats(11, numbers, count, list);
+    }
+    int32_t RankPlayerDiscipline(const int32_t* numbers, int32_t count, RefValueList* list) const
+    {
+        return RankStats(12, numbers, count, list);
+    }
+    int32_t RankStatsType14(const int32_t* numbers, int32_t count, RefValueList* list) const
+    {
+        return RankStats(14, numbers, count, list);
+    }
+    // The season's results so far of the definitions in one table sorted as standings (kept by the system
+    // until it is cleared); none without numbers, count or capacity, or when some club has no result.
+    cCompTable* BuildCombinedFormTable(const int32_t* numbers, int32_t count, int32_t capacity,
+                                       int32_t games);
+
 private:
     int32_t m_Loaded = 0;
+    std::unique_ptr<cCompTable> m_CombinedTable;
     // Entry n: definition n is chosen for this game.
     std::vector<int32_t> m_Selection;
 };

@@ -28,6 +28,7 @@ enum eMessageType : int32_t
     kMsgBoardAcceptsApplication = 28,
     kMsgBoardRefusesApplication = 31,
     kMsgBoardJobOfferToManager = 34,
+    kMsgBoardNewChairman = 1104,
 
     // --- Competitions: stages and their definitions
     kMsgTitleDecided = 64,
@@ -181,6 +182,20 @@ enum eMessageType : int32_t
     kMsgBoardLeagueTitle = 741,
     kMsgPlayerLeagueTitle = 1727,
     kMsgBoardChampions = 557,
+    // The statistics awards, to the news: of the month, of the season, the best eleven.
+    kMsgPlayerOfMonth = 85,
+    kMsgYoungPlayerOfMonth = 87,
+    kMsgManagerOfMonth = 89,
+    kMsgPlayerOfSeason = 91,
+    kMsgYoungPlayerOfSeason = 93,
+    kMsgManagerOfSeason = 226,
+    kMsgTopScorerOfSeason = 230,
+    kMsgTeamOfSeasonNoneOfYours = 995,
+    kMsgTeamOfSeasonOneOfYours = 998,
+    kMsgTeamOfSeasonClubmates = 1001,
+    // The board on the league's worst disciplinary record, when it is the human manager's player or club.
+    kMsgBoardPlayerDiscipline = 653,
+    kMsgBoardClubDiscipline = 656,
 
     // --- The inbox itself
     // Posted by the daily pass on 22 December, about the game's own notices.

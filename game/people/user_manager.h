@@ -357,6 +357,9 @@ public:
     };
     SavedValues GetSavedValues() const;
     void SetSavedValues(const SavedValues& values);
+    // The club profile seed: his club's chairman (and the values derived from it) are seeded with it.
+    uint8_t GetClubProfileSeed() const { return m_ClubProfileSeed; }
+    void SetClubProfileSeed(uint8_t seed) { m_ClubProfileSeed = seed; }
 
 private:
     void ClearLists();

@@ -284,6 +284,53 @@ TEST_F(BoardTest, TheHumanManagersApplicationAndTheAnswerToTheOffer)
     EXPECT_FALSE(club.GetPendingManager().IsSet());
     EXPECT_TRUE(club.Personnel().IsFormerManagerOrDeparture(user.GetRef()));
 }
+
+TEST_F(BoardTest, AnAcceptedOfferEndsHisContractAndKeepsTheNewOne)
+{
+    cClub& oldClub = *clubs[1];
+    cClub& newClub = *clubs[0];
+    ASSERT_EQ(game.JoinAsManager(oldClub.GetIndex()), 0);
+    const RecordRef user = Core().users.GetCurrentUser()->GetRef();
+    cContractList& contracts = Core().contracts;
+    ASSERT_NE(contracts.FindPersonContract(oldClub.GetRef(), user), nullptr);
+    cUserContract offer;
+    newClub.MakeContractOffer(offer, user);
+
+    newClub.ResolveManagerOffer(user, true, &offer);
+    EXPECT_EQ(contracts.FindPersonContract(oldClub.GetRef(), user), nullptr);
+    const cContract* kept = contracts.FindPersonContract(newClub.GetRef(), user);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept, &offer);
+    EXPECT_FALSE(newClub.Personnel().IsFormerManagerOrDeparture(user));
+}
+
+TEST_F(BoardTest, ANewChairmanGreetsTheHumanManagerWithMoreJobSecurity)
+{
+    cClub& club = *clubs[0];
+    // A computer club's chairman is not replaced.
+    Posts();
+    clubs[1]->ReplaceChairman();
+    EXPECT_TRUE(Posts().empty());
+
+    ASSERT_EQ(game.JoinAsManager(club.GetIndex()), 0);
+    cUserManager& user = *Core().users.GetCurrentUser();
+    const int32_t security = user.GetJobSecurity();
+    const uint8_t seed = user.GetClubProfileSeed();
+    char other[64], otherAfter[64];
+    clubs[1]->GetChairmanName(other, sizeof other);
+    Posts();
+    club.ReplaceChairman();
+    const std::vector<InformerPost> posts = Posts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].type, kMsgBoardNewChairman);
+    EXPECT_EQ(posts[0].about, RecordRef(club.GetIndex(), kKindClubBoard));
+    EXPECT_TRUE(posts[0].args[0] == club.GetRef());
+    EXPECT_EQ(user.GetJobSecurity(), security + 10);
+    EXPECT_NE(user.GetClubProfileSeed(), seed);
+    // Other boards keep their chairmen.
+    clubs[1]->GetChairmanName(otherAfter, sizeof otherAfter);
+    EXPECT_STREQ(other, otherAfter);
+}
 } // namespace
 
 namespace

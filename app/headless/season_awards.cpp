@@ -1,0 +1,60 @@
+#include "app/headless/season_awards.h"
+
+#include <string>
+
+#include "game/clubs/club.h"
+#include "game/competitions/pnp_comp.h"
+#include "game/competitions/pnp_comp_system.h"
+#include "game/people/person.h"
+#include "game/people/users.h"
+#include "game/world/game_core.h"
+
+namespace
+{
+// The season lists of a definition and what they hold.
+struct SeasonList
+{
+    int32_t list;
+    const char* title;
+};
+constexpr SeasonList kSeasonLists[] = {
+    {0, "player"},
+    {2, "young player"},
+    {4, "manager"},
+    {6, "top scorer"},
+};
+
+// The newest winner of a history list, or null.
+const StatHistoryEntry* Latest(const cPnPComp& comp, int32_t list)
+{
+    const StatHistoryEntry* latest = nullptr;
+    for (const StatHistoryEntry& e : comp.GetStatList(list))
+        if (e.subject.index != 0) latest = &e;
+    return latest;
+}
+} // namespace
+
+void PrintSeasonAwards(const cGameCore& core, std::FILE* out)
+{
+    // The human manager's league names the country whose leagues are shown.
+    const cClub* userClub = core.users.GetCurrentClub();
+    const cPnPComp* userLeague = userClub ? core.compDefinitions.Find(userClub->GetLeagueRef()) : nullptr;
+    for (const cPnPComp& comp : core.compDefinitions)
+    {
+        if (!comp.IsLeague() || !comp.HasStatLists()) continue;
+        if (userLeague && comp.GetCountryRef() != userLeague->GetCountryRef()) continue;
+        std::string line;
+        for (const SeasonList& s : kSeasonLists)
+        {
+            const StatHistoryEntry* winner = Latest(comp, s.list);
+            if (!winner) continue;
+            const cPerson* person = winner->subject.GetPerson();
+            char club[64] = "no club";
+            if (winner->club.IsSet()) winner->club.GetName(club, sizeof club);
+            line += std::string(line.empty() ? "" : "; ") + s.title + " " +
+                    (person ? person->FormatFullName() : std::string("?")) + " (" + club + ", " +
+                    std::to_string(winner->value) + ")";
+        }
+        if (!line.empty()) std::fprintf(out, "Season awards, %s: %s\n", comp.GetName(), line.c_str());
+    }
+}
