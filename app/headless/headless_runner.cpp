@@ -1,4 +1,5 @@
 #include "app/headless/headless_runner.h"
+#include "app/headless/season_report.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,11 +15,12 @@
 #include "app/headless/season_awards.h"
 #include "engine/core/system.h"
 #include "game/clubs/club.h"
+#include "game/competitions/fix_system.h"
 #include "game/inbox/answer_hooks.h"
 #include "game/inbox/conversation.h"
+#include "game/inbox/standing_report.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
-#include "game/inbox/standing_report.h"
 #include "platform/path_resolver.h"
 
 namespace
@@ -233,8 +235,26 @@ int32_t cHeadlessGame::AdvanceDays(int32_t days)
             if (m_core->IsHalted()) return day;
             m_core->ClearStepLatches();
         }
+        PlayUserMatchOfDay();
+        if (m_core->IsHalted()) return day;
     }
     return days;
+}
+
+// As the shell's fast-forward does on a fixture day: the core plays the rest of the human manager's
+// competition of the day, then his own fixture is played without him watching.
+void cHeadlessGame::PlayUserMatchOfDay()
+{
+    cFixSystem& fixtures = m_core->compSystem.GetFixSystem();
+    const cDateTime today = m_core->clock.GetDate();
+    if (!fixtures.GetDay(today)) return;
+    if (m_core->GetRequest() == cGameCore::kRequestNone &&
+        m_core->RequestJob(cGameCore::kRequestPlayFixtures))
+        m_core->Step(0, 0);
+    const cFixtureDay* day = fixtures.GetDay(today);
+    const RecordRef club = m_core->users.GetCurrentClubRef();
+    if (!day || !club.IsOfKind(kKindClub)) return;
+    if (cFixture* own = day->FindClubFixture(club, RecordRef(), false)) own->PlayUserMatch();
 }
 
 void cHeadlessGame::PrintLoadFailures(std::FILE* out) const
@@ -723,6 +743,31 @@ bool BenchSave(cHeadlessGame& game, const HeadlessOptions& options, std::FILE* o
 }
 } // namespace
 
+namespace
+{
+// On a season's last day, its report.
+void ReportSeasonEnd(const cHeadlessGame& game, std::FILE* out)
+{
+    const cGameCore& core = *game.GetCore();
+    if (!IsSeasonReportDay(core)) return;
+    const cDateTime today = core.clock.GetDate();
+    char title[64];
+    std::snprintf(title, sizeof title, "Season %d/%02d ends", today.GetYear() - 1, today.GetYear() % 100);
+    PrintSeasonReport(core, title, out);
+}
+
+int32_t AdvanceReportingSeasons(cHeadlessGame& game, int32_t days, std::FILE* out)
+{
+    int32_t done = 0;
+    while (done < days && game.AdvanceDays(1) == 1)
+    {
+        ++done;
+        ReportSeasonEnd(game, out);
+    }
+    return done;
+}
+} // namespace
+
 int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::CoreFactory factory)
 {
     s_verboseOut = options.verbose ? out : nullptr;
@@ -775,14 +820,18 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
             while (done < options.days && game.AdvanceDays(1) == 1)
             {
                 ++done;
+                ReportSeasonEnd(game, out);
                 if (options.traceInbox) game.TraceDeliveries(out);
                 if (!answers.empty()) game.AnswerDelivered(answers, out);
             }
         }
         else
-            done = game.AdvanceDays(options.days);
+            done = AdvanceReportingSeasons(game, options.days, out);
         std::fprintf(out, "Advanced %d of %d days\n", done, options.days);
         game.PrintReport(out);
+        // Between a season's end and the next season's start the season-end report has said it all.
+        if (IsLeagueSeasonRunning(*game.GetCore()))
+            PrintSeasonReport(*game.GetCore(), "Season to date", out, true);
         if (options.listInbox) game.PrintInbox(out);
         if (options.showMessage != 0 && !game.PrintMessage(out, options.showMessage))
             std::fprintf(out, "No message in slot %d\n", options.showMessage);

@@ -59,8 +59,8 @@ public:
     int32_t SaveGame(const std::string& slotFile);
 
     // Advances whole days: each day sets the run-until target a day ahead and steps until the day is done,
-    // clearing the step latches after every step. Answers the number of days completed; fewer when the core
-    // halted or would not take the day.
+    // clearing the step latches after every step; on a fixture day the human manager's own match is then
+    // played. Answers the number of days completed; fewer when the core halted or would not take the day.
     int32_t AdvanceDays(int32_t days);
 
     cGameCore* GetCore() const { return m_core.get(); }
@@ -93,6 +93,7 @@ public:
 
 private:
     int32_t MakeCore(const std::string& contentFolder, int32_t seed);
+    void PlayUserMatchOfDay();
     int32_t RunJob();
 
     CoreFactory m_factory;

@@ -8,6 +8,8 @@
 #include "game/clubs/contracts.h"
 #include "game/clubs/sponsor_contract.h"
 #include "game/clubs/stadium.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/fix_system.h"
 #include "game/inbox/message_types.h"
 #include "game/people/person.h"
 #include "game/people/player.h"
@@ -88,11 +90,20 @@ bool LeaguePosition(const cClub& club, int32_t& position, int32_t& rows)
     return true;
 }
 
-// Not built yet: the fixture system's look-up of a club's fixture of a league on a day (its opponent, unless
-// the fixture is already decided); no fixture is found.
-bool TodaysLeagueOpponent(const RecordRef& /*club*/, const RecordRef& /*league*/, uint32_t /*day*/,
-                          RecordRef& /*opponent*/)
+// The opponent in the club's fixture of the league on the day, unless that fixture is already decided.
+bool TodaysLeagueOpponent(const RecordRef& club, const RecordRef& league, const cDateTime& day,
+                          RecordRef& opponent)
 {
+    const cFixtureDay* fixtures = Game().compSystem.GetFixSystem().GetDay(day);
+    if (!fixtures) return false;
+    for (const auto& f : fixtures->GetFixtures())
+    {
+        const cCompStage* stage = f->GetStage();
+        if (!f->HasClub(club.index) || !stage || stage->GetCompRef() != league) continue;
+        if (f->IsPlayed()) return false;
+        opponent = f->GetOpponentRef(club);
+        return true;
+    }
     return false;
 }
 } // namespace
@@ -394,7 +405,7 @@ void cClubFinance::TryTelevisedMatchFee(const cGameDay& today)
     if (!Game().compDefinitions.GetLeagueFacts(club->GetLeagueRef().index, facts) || !(facts.firstFlags & 1))
         return;
     RecordRef opponent;
-    if (!TodaysLeagueOpponent(m_Club, club->GetLeagueRef(), today.time, opponent)) return;
+    if (!TodaysLeagueOpponent(m_Club, club->GetLeagueRef(), today.date, opponent)) return;
     const int32_t chance = GetTelevisedMatchChance(opponent);
     if (static_cast<int32_t>(NextRandom() % 100) >= chance) return;
     const int32_t amount = 150000 + (today.date.GetYear() - 2008) * 10000;

@@ -347,7 +347,9 @@ int32_t cFixtureDay::PlayFixtures()
             home->ComputeMatchAttendance(own->GetAwayClubRef(), own->GetImportance(), CrowdKindOf(*own),
                                          stage ? stage->GetAttendanceFactor() : 1.0f, own->GetVenue().index,
                                          true, false);
-        Game().informer.PostMessage(kMsgMatchDay, own->GetRef());
+        // The match-day message waits in the inbox's reserved last slot when that is free.
+        if (cMessage* message = Game().informer.PostMessage(kMsgMatchDay, own->GetRef()))
+            Game().informer.MoveToLastSlot(message);
     }
     return 0;
 }
@@ -503,4 +505,370 @@ bool cFixSystem::GetPlayerFacts(const RecordRef& fixtureRef, const RecordRef& pl
     out.goals = static_cast<uint32_t>(record.GetPlayerStat(library, playerRef, 2, position));
     out.rating = record.GetPlayerRating(library, playerRef, position);
     return true;
+}
+
+// --- Queries
+
+namespace
+{
+bool IsCompetitionDefinition(const RecordRef& ref)
+{
+    return ref.IsOfKind(kKindLeague) || ref.IsOfKind(kKindCup);
+}
+
+RecordRef DefinitionOf(const cFixture& f)
+{
+    const cCompStage* stage = f.GetStage();
+    return stage ? stage->GetCompRef() : RecordRef();
+}
+
+uint32_t RoundTypeOf(const cFixture& f)
+{
+    const cCompStage* stage = f.GetStage();
+    return stage ? stage->GetRoundType() : 0;
+}
+
+bool PassesEuropean(const cFixture& f, int32_t filter)
+{
+    switch (filter)
+    {
+    case kAnyFixture:
+        return true;
+    case kNotEuropean:
+        return !f.IsEuropean();
+    case kOnlyEuropean:
+        return f.IsEuropean();
+    default:
+        return false;
+    }
+}
+
+bool PassesHomeAway(const cFixture& f, const RecordRef& club, int32_t filter)
+{
+    if (filter == kAtHome) return club.IsOfKind(kKindClub) && f.GetHomeIndex() == club.index;
+    if (filter == kAway) return club.IsOfKind(kKindClub) && f.GetAwayIndex() == club.index;
+    return true;
+}
+
+// A stage reference (kind 63) names the fixture's stage, a definition one its competition; empty: any.
+bool InCompetition(const cFixture& f, const RecordRef& competition)
+{
+    if (competition.IsOfKind(kKindCompStage)) return f.GetStageRef() == competition;
+    if (IsCompetitionDefinition(competition)) return DefinitionOf(f) == competition;
+    return true;
+}
+
+cDateTime Now()
+{
+    return g_GameCore ? g_GameCore->clock.GetDate() : cDateTime();
+}
+} // namespace
+
+int CompareFixtureRefsByDate(const void* a, const void* b)
+{
+    const RecordRef& ra = *static_cast<const RecordRef*>(a);
+    const RecordRef& rb = *static_cast<const RecordRef*>(b);
+    const bool fa = ra.kind == kKindFixture;
+    const bool fb = rb.kind == kKindFixture;
+    // Two references that are not fixtures are equal: answering 1 both ways breaks any sort.
+    if (!fa || !fb) return fa == fb ? 0 : (fa ? 1 : -1);
+    const cFixSystem* system = g_GameCore ? &g_GameCore->compSystem.GetFixSystem() : nullptr;
+    const cFixture* x = system ? system->GetFixture(ra) : nullptr;
+    const cFixture* y = system ? system->GetFixture(rb) : nullptr;
+    const uint32_t mx = x ? x->GetKickOffMinutes() : 0;
+    const uint32_t my = y ? y->GetKickOffMinutes() : 0;
+    return mx > my ? 1 : (mx < my ? -1 : 0);
+}
+
+bool cFixtureDay::HasCompFixture(const RecordRef& definition, uint32_t roundType) const
+{
+    for (const auto& f : m_fixtures)
+        if (DefinitionOf(*f) == definition && (roundType == 0 || RoundTypeOf(*f) == roundType)) return true;
+    return false;
+}
+
+int32_t cFixtureDay::ListCompFixtures(const RecordRef& definition, std::vector<cFixture*>& out) const
+{
+    if (!definition.IsSet()) return 0;
+    out.clear();
+    for (const auto& f : m_fixtures)
+        if (out.size() < 250 && f->GetPnPComp() && f->GetPnPComp()->GetRef() == definition)
+            out.push_back(f.get());
+    return static_cast<int32_t>(out.size());
+}
+
+cFixtureDay* cFixSystem::FindNearestDay(const cDateTime& date) const
+{
+    const uint32_t minutes = date.GetDateMinutes();
+    cFixtureDay* best = nullptr;
+    uint32_t bestGap = 0;
+    for (const auto& day : m_days)
+    {
+        const uint32_t gap =
+            day->GetMinutes() > minutes ? day->GetMinutes() - minutes : minutes - day->GetMinutes();
+        if (!best || gap < bestGap)
+        {
+            best = day.get();
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+cFixture* cFixSystem::GetFirstFixtureNode(const cDateTime& date) const
+{
+    const cFixtureDay* day = GetDay(date);
+    return day && !day->m_fixtures.empty() ? day->m_fixtures.front().get() : nullptr;
+}
+
+cFixture* cFixSystem::FindClubFixtureOnDate(const cDateTime& date, const RecordRef& a,
+                                            const RecordRef& b) const
+{
+    const cFixtureDay* day = GetDay(date);
+    return day ? day->FindClubFixture(a, b, false) : nullptr;
+}
+
+cFixture* cFixSystem::FindClubFixtureTomorrow(const RecordRef& club, const RecordRef& definition) const
+{
+    if (!club.IsOfKind(kKindClub)) return nullptr;
+    cDateTime tomorrow = Now();
+    tomorrow.ClearTime();
+    tomorrow.NextDay();
+    const cFixtureDay* day = GetDay(tomorrow);
+    if (!day) return nullptr;
+    for (const auto& f : day->m_fixtures)
+        if (f->HasClub(club.index) && DefinitionOf(*f) == definition) return f.get();
+    return nullptr;
+}
+
+cFixture* cFixSystem::FindNextFixture(const RecordRef& club, const RecordRef& competition, int32_t european,
+                                      int32_t homeAway) const
+{
+    if (european == kNotEuropean)
+    {
+        // Only for a competition in play.
+        const cCompStage* stage = competition.IsOfKind(kKindCompStage) && g_GameCore
+                                      ? g_GameCore->compSystem.GetStageNode(competition.index)
+                                      : nullptr;
+        const cPnPComp* comp = stage ? stage->GetPnPComp() : nullptr;
+        if (!comp || !(comp->GetFlags() & 1)) return nullptr;
+    }
+    const cFixtureDay* start = FindNearestDay(Now());
+    if (!start) return nullptr;
+    auto it = std::find_if(m_days.begin(), m_days.end(), [start](const auto& d) { return d.get() == start; });
+    for (; it != m_days.end(); ++it)
+    {
+        cFixture* f = (*it)->FindClubFixture(club, RecordRef(), false);
+        if (f && InCompetition(*f, competition) && PassesEuropean(*f, european) &&
+            PassesHomeAway(*f, club, homeAway))
+            return f;
+    }
+    return nullptr;
+}
+
+cFixture* cFixSystem::FindPreviousFixture(const RecordRef& club, const RecordRef& competition,
+                                          int32_t european) const
+{
+    const cFixtureDay* start = FindNearestDay(Now());
+    if (!start) return nullptr;
+    auto it =
+        std::find_if(m_days.rbegin(), m_days.rend(), [start](const auto& d) { return d.get() == start; });
+    for (; it != m_days.rend(); ++it)
+    {
+        cFixture* f = (*it)->FindClubFixture(club, RecordRef(), true);
+        if (f && InCompetition(*f, competition) && PassesEuropean(*f, european)) return f;
+    }
+    return nullptr;
+}
+
+bool cFixSystem::Matches(const cFixture& f, const FixtureFilter& q) const
+{
+    if (q.club.IsOfKind(kKindClub) && !f.HasClub(q.club.index)) return false;
+    if (!InCompetition(f, q.competition)) return false;
+    if (q.unplayedOnly ? f.IsPlayed() : (q.playedOnly && !f.IsPlayed())) return false;
+    const uint32_t kickOff = f.GetKickOffMinutes();
+    if ((q.from != 0 && kickOff < q.from) || (q.to != 0 && kickOff > q.to)) return false;
+    if (!PassesEuropean(f, q.european) || !PassesHomeAway(f, q.club, q.homeAway)) return false;
+    if (q.leg != -1 && static_cast<uint32_t>(q.leg) != f.GetLeg()) return false;
+    if ((q.friendly == kNoFriendlies && f.IsFriendly()) || (q.friendly == kOnlyFriendlies && !f.IsFriendly()))
+        return false;
+    return q.roundType == 0 || RoundTypeOf(f) == q.roundType;
+}
+
+int32_t cFixSystem::QueryFixtures(RecordRefList* list, const FixtureFilter& filter) const
+{
+    int32_t count = 0;
+    for (const cFixture* f : m_table)
+        if (f && Matches(*f, filter)) ++count;
+    if (!list) return count;
+    list->Allocate(std::max(count, 1));
+    count = 0;
+    for (const cFixture* f : m_table)
+        if (f && Matches(*f, filter))
+        {
+            list->Append(f->GetRef());
+            ++count;
+        }
+    return count;
+}
+
+cFixture* cFixSystem::FindFirstCompFixture(const RecordRef& definition, bool includeFriendlies) const
+{
+    for (const auto& day : m_days)
+        for (const auto& f : day->m_fixtures)
+            if (DefinitionOf(*f) == definition && (includeFriendlies || !f->IsFriendly())) return f.get();
+    return nullptr;
+}
+
+uint32_t cFixSystem::GetFirstLeagueKickOff(const RecordRef& league) const
+{
+    const cFixture* f = league.IsSet() ? FindFirstCompFixture(league, false) : nullptr;
+    return f ? f->GetKickOffMinutes() : 0;
+}
+
+int32_t cFixSystem::ListCompFixtures(const RecordRef& definition, RecordRefList& list,
+                                     uint32_t roundType) const
+{
+    if (!IsCompetitionDefinition(definition)) return 0;
+    FixtureFilter filter;
+    filter.competition = definition;
+    filter.roundType = roundType;
+    QueryFixtures(&list, filter);
+    return list.GetLength();
+}
+
+int32_t cFixSystem::ListCompFixturesOfWeek(const RecordRef& definition, RecordRefList& list,
+                                           int32_t week) const
+{
+    if (!IsCompetitionDefinition(definition)) return 0;
+    std::vector<RecordRef> found;
+    for (const cFixture* f : m_table)
+        if (f && DefinitionOf(*f) == definition && f->GetCompWeek() == week) found.push_back(f->GetRef());
+    list.Allocate(std::max<int32_t>(static_cast<int32_t>(found.size()), 1));
+    for (const RecordRef& ref : found)
+        list.Append(ref);
+    return list.GetLength();
+}
+
+int32_t cFixSystem::ListCompMatchDays(const RecordRef& definition, RecordRefList& list,
+                                      uint32_t roundType) const
+{
+    if (!IsCompetitionDefinition(definition)) return 0;
+    std::vector<uint32_t> days;
+    for (const auto& day : m_days)
+        if (roundType == 0 ? day->HasComp(definition) : day->HasCompFixture(definition, roundType))
+            days.push_back(day->GetMinutes());
+    list.ReserveRaw(std::max<int32_t>(static_cast<int32_t>(days.size()), 1));
+    for (const uint32_t minutes : days)
+        list.AppendRaw(minutes);
+    return list.GetLength();
+}
+
+int32_t cFixSystem::CountClubCompFixtures(const RecordRef& club, const RecordRef& competition) const
+{
+    FixtureFilter filter;
+    filter.club = club;
+    filter.competition = competition;
+    return QueryFixtures(nullptr, filter);
+}
+
+int32_t cFixSystem::ListClubFixtures(const RecordRef& club, const RecordRef& competition,
+                                     RecordRefList& out) const
+{
+    FixtureFilter filter;
+    filter.club = club;
+    filter.competition = competition;
+    QueryFixtures(&out, filter);
+    out.Sort(CompareFixtureRefsByDate);
+    return out.GetLength();
+}
+
+int32_t cFixSystem::ListRecentLeagueFixtures(const RecordRef& clubRef, int32_t n, RecordRefList& out) const
+{
+    out.Allocate(std::max(n, 1));
+    const cClub* club = clubRef.IsOfKind(kKindClub) ? clubRef.GetClub() : nullptr;
+    if (!club || n <= 0 || !club->GetLeagueRef().IsSet()) return 0;
+    FixtureFilter filter;
+    filter.club = clubRef;
+    filter.competition = club->GetLeagueRef();
+    filter.playedOnly = true;
+    RecordRefList all;
+    QueryFixtures(&all, filter);
+    all.Sort(CompareFixtureRefsByDate);
+    for (int32_t i = std::max(0, all.GetLength() - n); i < all.GetLength(); ++i)
+        out.Append(all.Get(i));
+    return out.GetLength();
+}
+
+bool cFixSystem::GetClubGoalTotals(const RecordRef& club, int32_t& goalsFor, int32_t& goalsAgainst) const
+{
+    if (!club.IsOfKind(kKindClub)) return false;
+    goalsFor = goalsAgainst = 0;
+    for (const cFixture* f : m_table)
+        if (f && f->IsPlayed() && f->HasClub(club.index))
+        {
+            const int32_t own = f->GetHomeIndex() == club.index ? 0 : 1;
+            goalsFor += f->GetMatchRecord().CountTeamEvents(own, cMatchRecord::kGoalsAll);
+            goalsAgainst += f->GetMatchRecord().CountTeamEvents(1 - own, cMatchRecord::kGoalsAll);
+        }
+    return true;
+}
+
+int32_t cFixSystem::FindFreeDaysForPair(const cCompStage* stage, std::vector<const cCompDay*>& days,
+                                        const RecordRef& a, const RecordRef& b) const
+{
+    constexpr size_t kMaxDays = 100;
+    days.clear();
+    if (!stage || !g_GameCore) return 0;
+    const cCompCalendar& calendar = g_GameCore->compSystem.GetCalendar();
+    const int year = Now().GetYear();
+    const RecordRef definition = stage->GetCompRef();
+    // The definition's reschedule days in bucket order (as the calendar lists them, at most 100).
+    std::vector<const cCompDay*> listed;
+    for (int32_t bucket = 0; bucket <= cCompCalendar::kLastDay && listed.size() < kMaxDays; ++bucket)
+        for (const auto& day : calendar.GetBucket(bucket))
+        {
+            const cCompStage* owner = g_GameCore->compSystem.GetStageNode(day->stage.index);
+            const bool ours =
+                definition.IsSet() ? owner && owner->GetCompRef() == definition : owner == stage;
+            if (ours && day->Has(cCompDay::kRescheduleSecond) && listed.size() < kMaxDays)
+                listed.push_back(day.get());
+        }
+    for (const cCompDay* day : listed)
+    {
+        cDateTime date;
+        date.SetMinutes(day->time);
+        date.MoveToYear(year);
+        if (FindClubFixtureOnDate(date, a, b)) continue;
+        days.push_back(day);
+    }
+    return static_cast<int32_t>(days.size());
+}
+
+int32_t cFixSystem::FindFreeDaysForPair(const RecordRef& competition, std::vector<const cCompDay*>& days,
+                                        const RecordRef& a, const RecordRef& b) const
+{
+    const cCompStage* stage = nullptr;
+    if (g_GameCore && competition.IsOfKind(kKindCompStage))
+        stage = g_GameCore->compSystem.GetStageNode(competition.index);
+    else if (g_GameCore && IsCompetitionDefinition(competition))
+        stage = g_GameCore->compSystem.GetStageOfComp(competition.index);
+    return FindFreeDaysForPair(stage, days, a, b);
+}
+
+int32_t cFixSystem::FindFreeDaysForPair(const RecordRef& competition, RecordRefList& days, const RecordRef& a,
+                                        const RecordRef& b) const
+{
+    std::vector<const cCompDay*> found;
+    FindFreeDaysForPair(competition, found, a, b);
+    days.ReserveRaw(100);
+    const int year = Now().GetYear();
+    for (const cCompDay* day : found)
+    {
+        cDateTime date;
+        date.SetMinutes(day->time);
+        date.MoveToYear(year);
+        days.AppendRaw(date.GetMinutes());
+    }
+    return days.GetLength();
 }

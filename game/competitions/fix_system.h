@@ -16,6 +16,38 @@ class cSaveStream;
 struct cCompDay;
 struct PlayerFixtureFacts;
 
+// The filter codes of the fixture queries.
+enum eFixtureFilter : int32_t
+{
+    kAnyFixture = 0,
+    kNotEuropean = 1,
+    kOnlyEuropean = 2,
+    kAtHome = 1,
+    kAway = 2,
+    kNoFriendlies = 1,
+    kOnlyFriendlies = 2,
+};
+
+// What a fixture query asks for; every field left as it is lets any fixture pass.
+struct FixtureFilter
+{
+    RecordRef club{};        // kind 15: the club plays in it
+    RecordRef competition{}; // kind 21 or 38: of the definition; kind 63: of the stage
+    uint32_t from = 0;       // kick-off bounds in game minutes, 0 for none
+    uint32_t to = 0;
+    int32_t european = kAnyFixture;
+    int32_t homeAway = kAnyFixture; // against the club
+    int32_t leg = -1;               // -1 any
+    int32_t friendly = kAnyFixture;
+    uint32_t roundType = 0; // 0 any
+    bool playedOnly = false;
+    bool unplayedOnly = false; // wins over playedOnly
+};
+
+// Sort order of references: those that are not fixtures first (equal among themselves), then fixtures by
+// kick-off.
+int CompareFixtureRefsByDate(const void* a, const void* b);
+
 // The fixtures of one date, in kick-off order. The day owns them.
 class cFixtureDay
 {
@@ -28,8 +60,12 @@ public:
     // The first fixture (list order) whose home club is a, or away club b, or away club a, or home club b;
     // played fixtures only when asked for.
     cFixture* FindClubFixture(const RecordRef& a, const RecordRef& b, bool includePlayed) const;
-    // Whether a fixture of the day belongs to the competition definition.
+    // Whether a fixture of the day belongs to the competition definition (and to a stage of the round type,
+    // unless it is 0).
     bool HasComp(const RecordRef& definition) const;
+    bool HasCompFixture(const RecordRef& definition, uint32_t roundType) const;
+    // The day's fixtures of the definition, at most 250; their number (0 for an empty reference).
+    int32_t ListCompFixtures(const RecordRef& definition, std::vector<cFixture*>& out) const;
     uint32_t GetChecksum() const;
     // Plays every unplayed fixture of the day except those of the competition in which the human manager's
     // club plays today: they wait for his match. His match's crowd is worked out and he is told of it. 0.
@@ -116,27 +152,55 @@ public:
     int32_t SaveChunk(cSaveStream& stream);
     int32_t LoadChunk(cSaveStream& stream);
 
-    // --- Fixture queries. Not built yet: they answer as if no fixture existed.
-    // The days of the league on which neither club has a fixture; their number.
-    int32_t FindFreeDaysForPair(const RecordRef& /*league*/, RecordRefList& /*days*/,
-                                const RecordRef& /*club*/, const RecordRef& /*other*/) const
-    {
-        return 0;
-    }
-    // The kick-off of the league's first fixture; 0 without one.
-    uint32_t GetFirstLeagueKickOff(const RecordRef& /*league*/) const { return 0; }
-    int32_t ListClubFixtures(const RecordRef& /*club*/, const RecordRef& /*competition*/,
-                             RecordRefList& /*out*/) const
-    {
-        return 0;
-    }
-    int32_t ListRecentLeagueFixtures(const RecordRef& /*club*/, int32_t /*n*/, RecordRefList& /*out*/) const
-    {
-        return 0;
-    }
+    // --- Fixture queries. None of them changes a fixture.
+    // The day nearest the date's 00:00 (the earlier on a tie); null without days.
+    cFixtureDay* FindNearestDay(const cDateTime& date) const;
+    // The first fixture of the date's day; null without such a day.
+    cFixture* GetFirstFixtureNode(const cDateTime& date) const;
+    // An unplayed fixture of club a or club b on the date.
+    cFixture* FindClubFixtureOnDate(const cDateTime& date, const RecordRef& a, const RecordRef& b) const;
+    // Tomorrow's first fixture, played or not, of the club in a stage of the definition.
+    cFixture* FindClubFixtureTomorrow(const RecordRef& club, const RecordRef& definition) const;
+    // The club's next unplayed fixture from the day nearest now; only each day's first one is looked at. The
+    // competition is a stage (kind 63) or a definition (21, 38), empty for any.
+    cFixture* FindNextFixture(const RecordRef& club, const RecordRef& competition,
+                              int32_t european = kAnyFixture, int32_t homeAway = kAnyFixture) const;
+    // The club's fixture, played or not, on the day nearest now or an earlier one.
+    cFixture* FindPreviousFixture(const RecordRef& club, const RecordRef& competition,
+                                  int32_t european = kAnyFixture) const;
+    // The matching fixtures as kind-14 references in number order (the list emptied first, when given);
+    // their number.
+    int32_t QueryFixtures(RecordRefList* list, const FixtureFilter& filter) const;
+    // In day order the definition's first fixture, played or not; friendlies only when asked for.
+    cFixture* FindFirstCompFixture(const RecordRef& definition, bool includeFriendlies) const;
+    // The kick-off of the league's first fixture (no friendly); 0 without one.
+    uint32_t GetFirstLeagueKickOff(const RecordRef& league) const;
+    // The definition's fixtures in number order, of stages of the round type (any for 0), or of the
+    // definition's week; 0 unless the reference is a league or a cup.
+    int32_t ListCompFixtures(const RecordRef& definition, RecordRefList& list, uint32_t roundType) const;
+    int32_t ListCompFixturesOfWeek(const RecordRef& definition, RecordRefList& list, int32_t week) const;
+    // The dates (game minutes, day order) on which the definition plays, in stages of the round type (0 any).
+    int32_t ListCompMatchDays(const RecordRef& definition, RecordRefList& list, uint32_t roundType) const;
+    int32_t CountClubCompFixtures(const RecordRef& club, const RecordRef& competition) const;
+    // The club's fixtures of the competition (empty for all), earliest first.
+    int32_t ListClubFixtures(const RecordRef& club, const RecordRef& competition, RecordRefList& out) const;
+    // The club's latest n played fixtures of its league, earliest first.
+    int32_t ListRecentLeagueFixtures(const RecordRef& club, int32_t n, RecordRefList& out) const;
+    // Goals for and against the club over its played fixtures; false for a missing club.
+    bool GetClubGoalTotals(const RecordRef& club, int32_t& goalsFor, int32_t& goalsAgainst) const;
+    // The stage definition's reschedule days (type 0x20, at most 100, bucket order) on which, moved into the
+    // clock's year, neither club has an unplayed fixture; their number. The competition form takes a stage
+    // or a definition's running stage; the plain list receives the days' dates in game minutes.
+    int32_t FindFreeDaysForPair(const cCompStage* stage, std::vector<const cCompDay*>& days,
+                                const RecordRef& a, const RecordRef& b) const;
+    int32_t FindFreeDaysForPair(const RecordRef& competition, std::vector<const cCompDay*>& days,
+                                const RecordRef& a, const RecordRef& b) const;
+    int32_t FindFreeDaysForPair(const RecordRef& competition, RecordRefList& days, const RecordRef& a,
+                                const RecordRef& b) const;
 
 private:
     uint32_t FirstFreeNumber() const;
+    bool Matches(const cFixture& f, const FixtureFilter& filter) const;
     void RestoreFixture(const uint8_t* record);
 
     uint32_t m_flags = 0;

@@ -385,3 +385,14 @@ uint32_t cFixture::SettleGate()
     m_record.SetAttendance(crowd);
     return crowd;
 }
+
+cStadium* cFixture::GetVenueStadium() const
+{
+    const RecordRef venue = GetVenue();
+    return venue.IsOfKind(kKindStadium) ? venue.GetStadium() : nullptr;
+}
+
+bool cFixture::IsLiveMatch() const
+{
+    return g_GameCore && g_GameCore->matchEngine.GetFixture() == this;
+}

@@ -11,6 +11,7 @@
 class cClub;
 class cCompStage;
 class cPnPComp;
+class cStadium;
 struct cCompDay;
 
 class cFixture
@@ -104,8 +105,16 @@ public:
     // club.
     uint32_t GetVenueHost() const;
     RecordRef GetVenue() const;
+    // The venue's stadium; null when the venue is no stadium.
+    cStadium* GetVenueStadium() const;
     int32_t GetKitColour(int32_t side) const;
     int32_t GetKitDetailColour(int32_t side) const;
+    int32_t GetHomeKitColour() const { return GetKitColour(0); }
+    int32_t GetAwayKitColour() const { return GetKitColour(1); }
+    int32_t GetHomeKitDetailColour() const { return GetKitDetailColour(0); }
+    int32_t GetAwayKitDetailColour() const { return GetKitDetailColour(1); }
+    // Whether the real-time match engine holds this fixture.
+    bool IsLiveMatch() const;
 
     // --- Rules of the tie (a home goals, b away goals of this match)
     bool NeedsExtraTime(int32_t a, int32_t b) const;

@@ -6,8 +6,9 @@
 
 #include "engine/core/q_log.h"
 #include "engine/core/wad_system.h"
-#include "game/inbox/answer_hooks.h"
 #include "game/clubs/club.h"
+#include "game/competitions/fix_system.h"
+#include "game/inbox/answer_hooks.h"
 #include "game/inbox/message_generators.h"
 #include "game/inbox/message_text.h"
 #include "game/people/player.h"
@@ -370,11 +371,17 @@ int32_t cInformer::MatchesUser(const cMessageTemplate& tmpl, const RecordRef& su
     const uint32_t f = tmpl.filterFlags;
     const int32_t rating = club->GetRatingByte();
     if (subject.kind == kKindGameNotice) return 1;
-    // Not built yet: the fixture queries that find the club's next opponent, so bit 6 never passes a club.
+    // Whether a's next league fixture is against b.
+    const auto nextOpponent = [](const cClub& a, const RecordRef& b)
+    {
+        const cFixture* next = Game().compSystem.GetFixSystem().FindNextFixture(a.GetRef(), a.GetLeagueRef());
+        return next && b.IsOfKind(kKindClub) && next->GetOpponentRef(a.GetRef()) == b;
+    };
     if (subject.IsOfKind(kKindClub))
     {
         const cClub* other = subject.GetClub();
         if (!other) return 0;
+        if ((f & kFilterNextOpponent) && nextOpponent(*other, clubRef)) return 1;
         if ((f & kFilterSameCountry) && *other->GetCountryRef() == *club->GetCountryRef()) return 1;
         if ((f & kFilterSameLeague) && other->GetLeagueRef() == club->GetLeagueRef()) return 1;
         return 0;
@@ -385,6 +392,7 @@ int32_t cInformer::MatchesUser(const cMessageTemplate& tmpl, const RecordRef& su
         if (!player) return 0;
         const RecordRef otherRef = player->GetClubRef();
         const cClub* other = otherRef.IsOfKind(kKindClub) ? otherRef.GetClub() : nullptr;
+        if ((f & kFilterNextOpponent) && nextOpponent(*club, otherRef)) return 1;
         if ((f & kFilterSameLeague) && other && other->GetLeagueRef() == club->GetLeagueRef()) return 1;
         const int32_t ability = player->CalcAbility();
         if ((f & kFilterRatingMatch) && ability >= rating - 5 && ability <= rating + 5) return 1;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/clubs/club.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/fix_system.h"
 #include "game/people/player.h"
 #include "game/world/record_ref_list.h"
 #include "support/scratch_folder.h"
@@ -142,6 +144,43 @@ TEST_F(InformerTest, RelevanceOfTemplates)
     EXPECT_EQ(inbox().IsRelevant(tmpl), 0);
     Core().users.GetCurrentUser()->AddToShortlist(other->GetRef());
     EXPECT_EQ(inbox().IsRelevant(tmpl), 1);
+}
+
+// Bit 6: the subject club is the user's next league opponent, or the subject player plays for it.
+TEST_F(InformerTest, TheNextLeagueOpponentPasses)
+{
+    cClub& user = UserClub();
+    // A player of another club of the user's league.
+    cPlayer* other = nullptr;
+    for (cPlayer& p : Core().players)
+        if (const cClub* club = p.GetClubRef().IsOfKind(kKindClub) ? p.GetClubRef().GetClub() : nullptr;
+            !other && club && club != &user && club->GetLeagueRef() == user.GetLeagueRef())
+            other = &p;
+    ASSERT_NE(other, nullptr);
+    const RecordRef opponent = other->GetClubRef();
+    cCompStage stage;
+    stage.SetId(RecordRef(4000, kKindCompStage));
+    stage.SetDefinition(user.GetLeagueRef());
+    cFixSystem& fixtures = Core().compSystem.GetFixSystem();
+    fixtures.Init();
+    const uint32_t today = Core().clock.GetDate().GetDateMinutes();
+    cMessageTemplate tmpl;
+    tmpl.filterFlags = kFilterNextOpponent;
+    const auto relevant = [&](const RecordRef& club, const RecordRef& player)
+    {
+        inbox().Params().Clear();
+        inbox().Params().club1 = club;
+        inbox().Params().person1 = player;
+        return inbox().IsRelevant(tmpl);
+    };
+    EXPECT_EQ(relevant(opponent, {}), 0);
+    ASSERT_NE(fixtures.AddFixture(0, today + 7 * 1440 + 900, &stage, opponent.index, user.GetRef().index, 0),
+              nullptr);
+    EXPECT_EQ(relevant(opponent, {}), 1);
+    EXPECT_EQ(relevant({}, other->GetRef()), 1);
+    EXPECT_EQ(relevant(RecordRef(static_cast<uint16_t>(opponent.index == 2 ? 3 : 2), kKindClub), {}), 0);
+    EXPECT_EQ(relevant({}, PlayerOf(true)->GetRef()), 0);
+    fixtures.Clear();
 }
 
 TEST_F(InformerTest, StarPlayersFromAbility85)

@@ -1,0 +1,128 @@
+#include "app/headless/season_report.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/clubs/club.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_table.h"
+#include "game/competitions/fix_system.h"
+#include "game/competitions/pnp_comp.h"
+#include "game/people/player.h"
+#include "game/world/game_core.h"
+
+namespace
+{
+std::string NameOf(const RecordRef& ref)
+{
+    char name[64] = {};
+    ref.GetName(name, sizeof name);
+    return name;
+}
+
+std::string ClubAt(const cCompTable& table, int32_t position)
+{
+    const cCompTableRow* row = table.GetRow(position);
+    if (!row) return "-";
+    return std::to_string(position) + " " + NameOf(row->GetClubRef()) + " " + std::to_string(row->points);
+}
+
+void PrintLeagues(const cGameCore& game, bool runningOnly, std::FILE* out)
+{
+    for (const cPnPComp& comp : game.compDefinitions)
+    {
+        if (runningOnly && !comp.IsSeasonRunning()) continue;
+        const cCompStage* stage =
+            comp.IsLeague() ? game.compSystem.GetStageOfComp(comp.GetNumber()) : nullptr;
+        if (!stage) continue;
+        const cCompTable& table = stage->GetDisplayTable();
+        const int32_t last = table.GetHighestPosition();
+        if (last <= 0) continue;
+        std::string line = ClubAt(table, 1);
+        if (last >= 2) line += ", " + ClubAt(table, 2);
+        if (last >= 3) line += (last > 3 ? " .. " : ", ") + ClubAt(table, last);
+        std::fprintf(out, "Table %s: %s\n", comp.GetName(), line.c_str());
+
+        // The clubs the season's end marked: 1 promoted, 2 relegated.
+        std::string marked[2];
+        for (int32_t position = 1; position <= last; ++position)
+        {
+            const RecordRef ref = table.GetClubRefAt(position);
+            const cClub* club = ref.IsOfKind(kKindClub) ? ref.GetClub() : nullptr;
+            const uint32_t state = club ? club->GetSeasonLeagueState() : 0;
+            if (state == 1 || state == 2)
+                marked[state - 1] += (marked[state - 1].empty() ? "" : ", ") + NameOf(ref);
+        }
+        if (!marked[0].empty())
+            std::fprintf(out, "Promoted from %s: %s\n", comp.GetName(), marked[0].c_str());
+        if (!marked[1].empty())
+            std::fprintf(out, "Relegated from %s: %s\n", comp.GetName(), marked[1].c_str());
+    }
+}
+
+void PrintCupWinners(const cGameCore& game, std::FILE* out)
+{
+    const cFixSystem& fixtures = game.compSystem.GetFixSystem();
+    for (const cPnPComp& comp : game.compDefinitions)
+    {
+        if (!comp.IsCup()) continue;
+        RecordRefList finals;
+        fixtures.ListCompFixtures(comp.GetRef(), finals, cCompStage::kRoundFinal);
+        // The last final played decides (a replay or a second leg comes after the first match).
+        RecordRef winner;
+        for (int32_t i = 0; i < finals.GetLength(); ++i)
+            if (const cFixture* f = fixtures.GetFixture(finals.Get(i)); f && f->IsPlayed())
+                winner = f->GetWinner();
+        if (winner.IsOfKind(kKindClub))
+            std::fprintf(out, "Cup %s: %s\n", comp.GetName(), NameOf(winner).c_str());
+    }
+}
+
+void PrintTopScorers(const cGameCore& game, std::FILE* out)
+{
+    struct Scorer
+    {
+        int32_t goals;
+        const cPlayer* player;
+    };
+    std::vector<Scorer> scorers;
+    for (const cPlayer& player : game.players)
+        if (const int32_t goals = player.SeasonStats().GetGoals(RecordRef(), kStatsAll); goals > 0)
+            scorers.push_back({goals, &player});
+    constexpr size_t kShown = 3;
+    const size_t shown = std::min(kShown, scorers.size());
+    // Ties go by the players' indexes, so the list is the same on every run.
+    std::partial_sort(scorers.begin(), scorers.begin() + static_cast<std::ptrdiff_t>(shown), scorers.end(),
+                      [](const Scorer& a, const Scorer& b) {
+                          return a.goals != b.goals ? a.goals > b.goals
+                                                    : a.player->GetRef().index < b.player->GetRef().index;
+                      });
+    std::string line;
+    for (size_t i = 0; i < shown; ++i)
+        line += (i ? ", " : "") + NameOf(scorers[i].player->GetRef()) + " (" +
+                NameOf(scorers[i].player->GetClubRef()) + ") " + std::to_string(scorers[i].goals);
+    std::fprintf(out, "Top scorers: %s\n", line.empty() ? "none" : line.c_str());
+}
+} // namespace
+
+bool IsSeasonReportDay(const cGameCore& game)
+{
+    const cDateTime today = game.clock.GetDate();
+    return today.GetMonth() == 6 && today.GetDay() == 19;
+}
+
+bool IsLeagueSeasonRunning(const cGameCore& game)
+{
+    for (const cPnPComp& comp : game.compDefinitions)
+        if (comp.IsLeague() && comp.IsSeasonRunning()) return true;
+    return false;
+}
+
+void PrintSeasonReport(const cGameCore& game, const char* title, std::FILE* out, bool runningOnly)
+{
+    std::fprintf(out, "%s\n", title);
+    PrintLeagues(game, runningOnly, out);
+    PrintCupWinners(game, out);
+    PrintTopScorers(game, out);
+}

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "app/headless/headless_runner.h"
+#include "app/headless/season_report.h"
+#include "game/clubs/club.h"
+#include "game/competitions/comp_system.h"
+#include "game/competitions/fix_system.h"
+#include "game/people/users.h"
+#include "game/world/game_core.h"
+
+// Into the season with a human manager: his own matches are played after the day's others, so by today every
+// fixture of the world that kicked off before it has been played.
+TEST(HeadlessSeason, TheHumanManagersMatchesArePlayedWithTheRest)
+{
+    cHeadlessGame game;
+    ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 3), 0);
+    cGameCore& core = *game.GetCore();
+    int32_t playable = 0;
+    for (int32_t index = 1; index <= core.clubs.GetHighestIndex() && playable == 0; ++index)
+        if (const cClub* club = core.clubs.Get(index);
+            club && club->GetLeagueRef().IsOfKind(kKindLeague) &&
+            core.compSystem.GetStageOfComp(club->GetLeagueRef().index))
+            playable = index;
+    ASSERT_EQ(game.JoinAsManager(playable), 0);
+    ASSERT_EQ(game.AdvanceDays(100), 100);
+    const RecordRef club = core.users.GetCurrentClubRef();
+    ASSERT_TRUE(club.IsOfKind(kKindClub));
+    const cFixSystem& fixtures = core.compSystem.GetFixSystem();
+
+    const uint32_t today = core.clock.GetDate().GetDateMinutes();
+    FixtureFilter before;
+    before.to = today - 1;
+    before.unplayedOnly = true;
+    EXPECT_EQ(fixtures.QueryFixtures(nullptr, before), 0);
+    FixtureFilter own;
+    own.club = club;
+    own.to = today - 1;
+    own.friendly = kNoFriendlies;
+    EXPECT_GE(fixtures.QueryFixtures(nullptr, own), 5);
+
+    // The season to date names his league's table and the scorers.
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    ASSERT_TRUE(IsLeagueSeasonRunning(core));
+    PrintSeasonReport(core, "Season to date", out, true);
+    std::fclose(out);
+    const std::string report(text, size);
+    std::free(text);
+    EXPECT_EQ(report.rfind("Season to date\nTable ", 0), 0u) << report;
+    EXPECT_NE(report.find("\nTop scorers: "), std::string::npos) << report;
+    EXPECT_EQ(report.find("Top scorers: none"), std::string::npos) << report;
+}

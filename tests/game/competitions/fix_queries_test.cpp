@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/competitions/comp_calendar.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/fix_system.h"
+#include "game/competitions/pnp_comp.h"
+#include "support/test_game.h"
+
+namespace
+{
+RecordRef Club(uint16_t index)
+{
+    return RecordRef(index, kKindClub);
+}
+
+uint32_t At(int year, int month, int day, int hour = 15)
+{
+    return cDateTime(year, month, day, hour, 0).GetMinutes();
+}
+
+// A league stage and a European cup stage (round type 2) with a handful of fixtures around 1 December 2024.
+class FixtureQueryTest : public TestGameTest
+{
+protected:
+    void SetUp() override
+    {
+        const cPnPComp* european = nullptr;
+        for (int32_t n = 1; n < 200 && !european; ++n)
+            if (const cPnPComp* comp = Core().compDefinitions.Find(n); comp && comp->IsEuropean())
+                european = comp;
+        ASSERT_NE(european, nullptr);
+        league.SetId(RecordRef(4000, kKindCompStage));
+        cup.SetId(RecordRef(4001, kKindCompStage));
+        ASSERT_TRUE(league.SetRules(1u << 2 | 3u << 6 | 4u << 10 | 1u << 21, 2u << 4));
+        ASSERT_TRUE(cup.SetRules(1u << 2 | 3u << 6 | 4u << 10 | 2u << 21, 2u << 4));
+        league.SetDefinition(RecordRef(1, kKindLeague));
+        cup.SetDefinition(european->GetRef());
+        Core().compSystem.AttachStageNode(&league);
+        Core().compSystem.AttachStageNode(&cup);
+        Fixes().Init();
+        Core().clock.Start(cDateTime(2024, 12, 1));
+    }
+    void TearDown() override { Fixes().Clear(); }
+
+    cFixSystem& Fixes() { return Core().compSystem.GetFixSystem(); }
+    cFixture* Add(uint32_t kickOff, cCompStage& stage, uint16_t home, uint16_t away, bool played = false)
+    {
+        cFixture* f = Fixes().AddFixture(0, kickOff, &stage, home, away, 0);
+        EXPECT_NE(f, nullptr);
+        if (f && played) f->GetMatchRecord().SetAttendance(1000);
+        return f;
+    }
+
+    cCompStage league;
+    cCompStage cup;
+};
+
+TEST_F(FixtureQueryTest, NextAndPreviousFixtureWalkTheDaysFromToday)
+{
+    cFixture* lastWeek = Add(At(2024, 11, 24), league, 3, 4, true);
+    cFixture* away = Add(At(2024, 12, 3), cup, 5, 3);
+    cFixture* home = Add(At(2024, 12, 8), league, 3, 6);
+    Add(At(2024, 12, 8, 20), league, 7, 8);
+
+    EXPECT_EQ(Fixes().FindNextFixture(Club(3), RecordRef()), away);
+    // Only each day's first fixture of the club counts: the day of the cup tie is passed over whole.
+    EXPECT_EQ(Fixes().FindNextFixture(Club(3), RecordRef(), kAnyFixture, kAtHome), home);
+    EXPECT_EQ(Fixes().FindNextFixture(Club(3), RecordRef(1, kKindLeague)), home);
+    EXPECT_EQ(Fixes().FindNextFixture(Club(3), cup.GetId(), kOnlyEuropean), away);
+    EXPECT_EQ(Fixes().FindNextFixture(Club(3), RecordRef(), kNotEuropean), nullptr)
+        << "the not-European filter needs a stage in play";
+    EXPECT_EQ(Fixes().FindNextFixture(Club(9), RecordRef()), nullptr);
+
+    // Nearest to 1 December is 3 December: the previous fixture walks back from there, played or not.
+    EXPECT_EQ(Fixes().FindPreviousFixture(Club(3), RecordRef()), away);
+    EXPECT_EQ(Fixes().FindPreviousFixture(Club(3), RecordRef(1, kKindLeague)), lastWeek);
+    EXPECT_EQ(Fixes().FindPreviousFixture(Club(3), RecordRef(), 3), nullptr);
+
+    EXPECT_EQ(Fixes().FindClubFixtureOnDate(cDateTime(2024, 12, 8), Club(8), Club(99)),
+              Fixes().GetDay(cDateTime(2024, 12, 8))->GetFixtures()[1].get());
+    EXPECT_EQ(Fixes().FindClubFixtureOnDate(cDateTime(2024, 11, 24), Club(3), Club(4)), nullptr) << "played";
+    EXPECT_EQ(Fixes().GetFirstLeagueKickOff(RecordRef(1, kKindLeague)), At(2024, 11, 24));
+    EXPECT_EQ(Fixes().GetFirstLeagueKickOff(RecordRef(2, kKindLeague)), 0u);
+}
+
+TEST_F(FixtureQueryTest, QueryFixturesFiltersInNumberOrder)
+{
+    cFixture* a = Add(At(2024, 11, 2), league, 3, 4, true);
+    cFixture* b = Add(At(2024, 11, 9), league, 5, 3);
+    cFixture* c = Add(At(2024, 11, 6), cup, 3, 6, true);
+    cFixture* d = Add(At(2024, 11, 20), cup, 6, 3);
+    d->SetLeg(1);
+    cFixture* e = Add(At(2024, 11, 12), league, 3, 7);
+    e->SetFriendly(true);
+
+    struct Case
+    {
+        const char* what;
+        FixtureFilter filter;
+        std::vector<const cFixture*> expected;
+    } cases[] = {
+        {"club", {.club = Club(3)}, {a, b, c, d, e}},
+        {"other club", {.club = Club(6)}, {c, d}},
+        {"definition", {.competition = RecordRef(1, kKindLeague)}, {a, b, e}},
+        {"stage", {.competition = cup.GetId()}, {c, d}},
+        {"played", {.playedOnly = true}, {a, c}},
+        {"unplayed wins over played", {.playedOnly = true, .unplayedOnly = true}, {b, d, e}},
+        {"kick-off range", {.from = At(2024, 11, 6), .to = At(2024, 11, 12)}, {b, c, e}},
+        {"not European", {.european = kNotEuropean}, {a, b, e}},
+        {"European", {.european = kOnlyEuropean}, {c, d}},
+        {"at home", {.club = Club(3), .homeAway = kAtHome}, {a, c, e}},
+        {"away", {.club = Club(3), .homeAway = kAway}, {b, d}},
+        {"second leg", {.leg = 1}, {d}},
+        {"no friendlies", {.friendly = kNoFriendlies}, {a, b, c, d}},
+        {"only friendlies", {.friendly = kOnlyFriendlies}, {e}},
+        {"round type", {.roundType = 2}, {c, d}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        RecordRefList list(3);
+        const int32_t n = Fixes().QueryFixtures(&list, test.filter);
+        EXPECT_EQ(Fixes().QueryFixtures(nullptr, test.filter), n);
+        ASSERT_EQ(n, static_cast<int32_t>(test.expected.size()));
+        ASSERT_EQ(list.GetLength(), n);
+        for (int32_t i = 0; i < n; ++i)
+            EXPECT_EQ(Fixes().GetFixture(list.Get(i)), test.expected[static_cast<size_t>(i)]) << i;
+    }
+
+    // The club's list is by kick-off; the recent league list keeps the latest played ones.
+    RecordRefList list(1);
+    ASSERT_EQ(Fixes().ListClubFixtures(Club(3), RecordRef(), list), 5);
+    const std::vector<const cFixture*> byDate = {a, c, b, e, d};
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(Fixes().GetFixture(list.Get(i)), byDate[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(Fixes().CountClubCompFixtures(Club(3), cup.GetId()), 2);
+    EXPECT_EQ(Fixes().ListCompFixtures(RecordRef(1, kKindLeague), list, 0), 3);
+    EXPECT_EQ(Fixes().ListCompFixtures(cup.GetId(), list, 0), 0) << "a stage is no definition";
+    ASSERT_EQ(Fixes().ListCompMatchDays(RecordRef(1, kKindLeague), list, 0), 3);
+    EXPECT_EQ(list.GetRaw(0), cDateTime(2024, 11, 2).GetMinutes());
+
+    int32_t goalsFor = -1, goalsAgainst = -1;
+    EXPECT_TRUE(Fixes().GetClubGoalTotals(Club(3), goalsFor, goalsAgainst));
+    EXPECT_EQ(goalsFor, 0);
+    EXPECT_EQ(goalsAgainst, 0);
+    EXPECT_FALSE(Fixes().GetClubGoalTotals(RecordRef(3, kKindPlayer), goalsFor, goalsAgainst));
+}
+
+TEST_F(FixtureQueryTest, SortingByDatePutsOtherReferencesFirstAndStaysConsistent)
+{
+    const cFixture* late = Add(At(2024, 12, 20), league, 3, 4);
+    const cFixture* early = Add(At(2024, 12, 2), league, 5, 6);
+    const RecordRef club = Club(7), player(9, kKindPlayer);
+    // Two references that are not fixtures compare equal both ways: a sort needs that to be consistent.
+    EXPECT_EQ(CompareFixtureRefsByDate(&club, &player), 0);
+    EXPECT_EQ(CompareFixtureRefsByDate(&player, &club), 0);
+    const RecordRef lateRef = late->GetRef();
+    EXPECT_EQ(CompareFixtureRefsByDate(&club, &lateRef), -1);
+    EXPECT_EQ(CompareFixtureRefsByDate(&lateRef, &club), 1);
+
+    RecordRefList list(8);
+    for (const RecordRef& ref : {late->GetRef(), club, early->GetRef(), player, club})
+        list.Append(ref);
+    list.Sort(CompareFixtureRefsByDate);
+    const std::vector<RecordRef> expected = {club, player, club, early->GetRef(), late->GetRef()};
+    for (int32_t i = 0; i < list.GetLength(); ++i)
+        EXPECT_EQ(list.Get(i), expected[static_cast<size_t>(i)]) << i;
+}
+
+TEST_F(FixtureQueryTest, FreeDaysForAPairSkipTheirUnplayedFixturesAndStopAtAHundred)
+{
+    // 120 reschedule days a day apart from 1 September 2002, the template's first year.
+    cCompCalendar& calendar = Core().compSystem.GetCalendar();
+    calendar.Init();
+    for (uint32_t i = 0; i < 120; ++i)
+    {
+        cCompDay day;
+        day.dayIndex = 243 + i;
+        day.dayType = cCompDay::kRescheduleSecond;
+        calendar.AddDay(league, day);
+    }
+    cCompDay other;
+    other.dayIndex = 250;
+    other.dayType = cCompDay::kReschedule;
+    calendar.AddDay(league, other);
+    calendar.RecomputeTimes({&league});
+    cCompCalendar::MoveToSeason(league, cDateTime(2024, 7, 1));
+
+    std::vector<const cCompDay*> days;
+    ASSERT_EQ(Fixes().FindFreeDaysForPair(&league, days, Club(3), Club(4)), 100);
+    for (const cCompDay* day : days)
+        EXPECT_TRUE(day->Has(cCompDay::kRescheduleSecond));
+
+    // The clock is in 2024: the first two days, moved there, hold an unplayed fixture of either club; a
+    // played one leaves its day free.
+    const auto real = [](const cCompDay* day)
+    {
+        cDateTime date;
+        date.SetMinutes(day->time);
+        date.MoveToYear(2024);
+        return date.GetMinutes();
+    };
+    const cCompDay* first = days[0];
+    const cCompDay* second = days[1];
+    const cCompDay* third = days[2];
+    Add(real(first) + 900, cup, 3, 8);
+    Add(real(second) + 900, cup, 9, 4);
+    Add(real(third) + 900, cup, 3, 4, true);
+    ASSERT_EQ(Fixes().FindFreeDaysForPair(&league, days, Club(3), Club(4)), 98);
+    EXPECT_EQ(days[0], third);
+    ASSERT_EQ(Fixes().FindFreeDaysForPair(league.GetId(), days, Club(3), RecordRef()), 99);
+    EXPECT_EQ(days[0], second);
+
+    RecordRefList dates(1);
+    ASSERT_EQ(Fixes().FindFreeDaysForPair(league.GetId(), dates, Club(3), Club(4)), 98);
+    EXPECT_EQ(dates.GetRaw(0), real(third));
+    EXPECT_EQ(Fixes().FindFreeDaysForPair(nullptr, days, Club(3), Club(4)), 0);
+}
+} // namespace
