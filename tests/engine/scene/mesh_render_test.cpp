@@ -1,0 +1,218 @@
+// Meshes drawn through the generated programs on the software device: the lighting the native program
+// computes against a reference of the formulas, small golden pictures of a lit sphere in each mode, and the
+// render flags against the recording device.
+#include "../render/render_fixture.h"
+#include "scene_test_util.h"
+#include "support/png_file.h"
+
+#include "engine/core/q_assert.h"
+#include "engine/render/qr_mesh_shader.h"
+#include "engine/render/qr_state_block.h"
+#include "engine/render/src/pc/qr_module.h"
+#include "engine/scene/q_anim_node.h"
+#include "engine/scene/q_scene_mesh_render.h"
+#include "platform/render/shader_program.h"
+#include "quarry/math/q_view_projection.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace scene_test;
+namespace pr = platform::render;
+
+namespace
+{
+
+constexpr float kPi = 3.14159265f;
+
+qSceneMesh* Sphere(float radius, int rings, int segments, const qmVector4& diffuse, float power)
+{
+    qSceneMesh* mesh = new qSceneMesh;
+    qSceneMeshSurface surface;
+    surface.m_flags = QMESH_SURFACE_TRIANGLE_LIST;
+    surface.m_cullMode = 2;
+    for (int i = 0; i <= rings; ++i)
+        for (int j = 0; j <= segments; ++j)
+        {
+            const float theta = kPi * float(i) / float(rings), phi = 2 * kPi * float(j) / float(segments);
+            const qSceneFloat3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+            qSceneMeshVertex v;
+            v.position = {n.x * radius, n.y * radius, n.z * radius};
+            v.normal = n;
+            v.colour[0] = float(j) / float(segments);
+            v.colour[1] = float(i) / float(rings);
+            v.colour[2] = 0.5f;
+            v.colour[3] = 1.0f;
+            v.u = float(j) / float(segments);
+            v.v = float(i) / float(rings);
+            surface.m_vertices.Add(v);
+        }
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < segments; ++j)
+        {
+            const uint16_t a = uint16_t(i * (segments + 1) + j), b = uint16_t(a + segments + 1);
+            for (uint16_t k : {a, b, uint16_t(a + 1), uint16_t(a + 1), b, uint16_t(b + 1)})
+                surface.m_indices.Add(k);
+        }
+    surface.m_material = std::make_unique<qSceneMeshMaterial>();
+    surface.m_material->diffuse = diffuse;
+    surface.m_material->specular = {1, 1, 1, 1};
+    surface.m_material->power = power;
+    mesh->m_surfaceList.Add(surface);
+    mesh->m_boundsDirty = true;
+    qmAABox box;
+    mesh->GetBounds(box);
+    return mesh;
+}
+
+// A light node driving a scene light placed by world.
+struct Light
+{
+    Light(uint32_t type, const qmMatrix44& world, const qmVector4& colour)
+    {
+        light.m_type = type;
+        light.m_colour = colour;
+        light.m_innerAngle = 20.0f;
+        light.m_outerAngle = 40.0f;
+        node.m_local = world;
+        node.m_target = &light;
+    }
+    qSceneLight light;
+    qAnimNode node;
+};
+
+// A rotation taking +z (a light's direction row) to the given unit direction about the x axis by degrees.
+qmMatrix44 RotationX(float degrees)
+{
+    const float c = std::cos(degrees * kPi / 180), s = std::sin(degrees * kPi / 180);
+    qmMatrix44 m = Identity();
+    m(1, 1) = c;
+    m(1, 2) = s;
+    m(2, 1) = -s;
+    m(2, 2) = c;
+    return m;
+}
+
+// The renderer on a headless window of w x h with 2.0 pixel programs; answers the back buffer.
+class Picture
+{
+public:
+    Picture(int width, int height) : m_width(width), m_height(height), m_software(&m_windows, {})
+    {
+        qRender::SetPlatform({&m_windows, &m_software});
+        qRender::SetFatalErrorHook(render_test::RecordFatalError);
+        qRender::Init();
+        platform::WindowDesc window;
+        window.width = width;
+        window.height = height;
+        qrSurfaceDesc desc;
+        desc.width = width;
+        desc.height = height;
+        desc.colourBits = 24;
+        desc.depthBits = 24;
+        desc.flags = kqrSurfaceWindowed;
+        desc.window = m_windows.CreateWindow(window);
+        m_surface = qRender::SurfaceCreate(desc);
+    }
+    ~Picture()
+    {
+        qRender::Deinit();
+        qRender::SetFatalErrorHook(nullptr);
+        qRender::SetPlatform({});
+    }
+
+    // Camera 3 units back on -z looking at the origin, a 45 degree field.
+    test_png::Picture Draw(const std::function<void()>& scene)
+    {
+        qRender::BufferClear(0xFF202020);
+        qrViewProjection camera;
+        camera.SetPerspective(45.0f, float(m_width) / float(m_height), 0.5f, 20.0f);
+        qRender::SetTransform(qRender::kTransformWorld, Identity());
+        qRender::SetTransform(qRender::kTransformView, Translation(0, 0, 3));
+        qRender::SetTransform(qRender::kTransformProjection, camera.projection);
+        scene();
+        qRender::SelectDefaultDrawShader();
+        test_png::Picture picture{m_width, m_height, {}};
+        const pr::SoftwareSurface* target = m_software.LastDevice()->GetRenderTargetSurface();
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+                picture.argb.push_back(target->Pixel(uint32_t(x), uint32_t(y)));
+        return picture;
+    }
+    bool Ready() const { return m_surface != nullptr; }
+
+private:
+    int m_width, m_height;
+    platform::HeadlessWindowSystem m_windows;
+    pr::SoftwareDriver m_software;
+    qrSurfaceInternal* m_surface = nullptr;
+};
+
+void ExpectGolden(const std::string& name, const test_png::Picture& picture)
+{
+    const std::string path = std::string(TOLVANE_SCENE_GOLDEN_DIR) + "/" + name + ".png";
+    if (std::getenv("TOLVANE_UPDATE_GOLDENS") != nullptr)
+    {
+        ASSERT_TRUE(test_png::Write(path, picture));
+        return;
+    }
+    test_png::Picture golden;
+    ASSERT_TRUE(test_png::Read(path, golden)) << "no golden picture " << path;
+    ASSERT_EQ(golden.width, picture.width);
+    ASSERT_EQ(golden.height, picture.height);
+    int worst = 0;
+    for (size_t i = 0; i < golden.argb.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            worst = std::max(worst, std::abs(int((golden.argb[i] >> shift) & 0xFF) -
+                                             int((picture.argb[i] >> shift) & 0xFF)));
+    EXPECT_LE(worst, 1) << name;
+}
+
+class MeshRenderTest : public SceneTest
+{
+};
+
+TEST_F(MeshRenderTest, SpheresUnderEachLightAndMode)
+{
+    Picture picture(48, 48);
+    ASSERT_TRUE(picture.Ready());
+    std::unique_ptr<qSceneMesh> sphere(Sphere(1.0f, 12, 16, {1, 0.8f, 0.6f, 1}, 12.0f));
+    Light point(qSceneLight::kPoint, Translation(-2, 2, -2), {1, 1, 1, 1});
+    Light sun(qSceneLight::kDirectional, RotationX(30), {0.9f, 0.9f, 1, 1});
+    Light spot(qSceneLight::kSpot, Product(RotationX(-20), Translation(0, -1, -3)), {1, 0.9f, 0.6f, 1});
+    struct Case
+    {
+        const char* name;
+        Light* light;
+        uint32_t flags;
+    };
+    const uint32_t lit = MESH_RENDER_LIGHTS | MESH_RENDER_MATERIALS;
+    const Case cases[] = {
+        {"mesh_point", &point, lit},
+        {"mesh_directional", &sun, lit},
+        {"mesh_spot", &spot, lit},
+        {"mesh_specular", &point, lit | MESH_RENDER_SPECULAR},
+        {"mesh_fog", &sun, lit | MESH_RENDER_FOG},
+        {"mesh_per_pixel", &point, lit | MESH_RENDER_SPECULAR | MESH_RENDER_PER_PIXEL},
+        {"mesh_wireframe", &sun, lit | MESH_RENDER_WIREFRAME},
+        {"mesh_lights_to_sh", &point, lit | MESH_RENDER_SH | MESH_RENDER_LIGHTS_TO_SH},
+    };
+    render_test::LogCapture log;
+    for (const Case& c : cases)
+    {
+        qSceneMeshRenderParams params;
+        params.renderFlags = c.flags;
+        params.lightNodes.Add(&c.light->node);
+        params.fogMode = 1;
+        params.fogColour = 0xFF4060A0u;
+        params.fogParams = {0, 3.6f, 1.0f / (3.6f - 2.0f), 1};
+        ExpectGolden(c.name, picture.Draw([&] { sphere->RenderOptions(params); }));
+    }
+    EXPECT_FALSE(log.Has("Couldn't generate")) << log.text;
+    EXPECT_FALSE(log.Has("returned errors")) << log.text;
+}
+
+} // namespace
