@@ -249,10 +249,12 @@ Result CompileMeshProgram(std::string_view text, std::string_view entry, std::st
         return kErrInvalidCall;
     }
 
-    // The lights the text declares, numbered across kinds as the generator numbers them.
+    // The lights the text declares, numbered across kinds as the generator numbers them. Vertex colours
+    // replace lighting: such a text declares no light.
     int32_t highest = m.pixel ? 2 : 25;
     int number = 0;
-    const int32_t counts[3] = {m.point, m.dir, m.spot};
+    const int32_t counts[3] = {m.vertexColours ? 0 : m.point, m.vertexColours ? 0 : m.dir,
+                               m.vertexColours ? 0 : m.spot};
     for (int kind = 0; kind < 3; ++kind)
         for (int32_t n = 0; n < counts[kind] && number <= kMaxLightNumber; ++n, ++number)
         {
