@@ -122,7 +122,7 @@ qmVector4 MeshDebugColour(int32_t index)
 int32_t qSceneMesh_VertexAnimFrame(int32_t frameRate, float time, int32_t frameCount)
 {
     if (frameCount <= 0) return -1;
-    const double raw = std::floor(static_cast<double>(frameRate) * static_cast<double>(time));
+    const double raw = std::trunc(static_cast<double>(static_cast<float>(frameRate) * time));
     if (!std::isfinite(raw)) return 0;
     const double wrapped = std::fmod(raw, static_cast<double>(frameCount));
     const int32_t frame = static_cast<int32_t>(wrapped < 0 ? wrapped + frameCount : wrapped);
