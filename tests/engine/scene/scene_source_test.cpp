@@ -224,7 +224,7 @@ TEST_F(SceneSourceTest, TheSampleSceneLoads)
     EXPECT_GE(meshes, 4);
     auto* ball = Find<qSceneMesh>(stadium, "ball");
     ASSERT_NE(ball, nullptr);
-    EXPECT_STREQ(ball->m_surfaceList[0].m_material->layers[1].textureName.c_str(), "ART\\ball");
+    EXPECT_STREQ(ball->m_surfaceList[0].m_material->layers[1].textureName.c_str(), "ASSETS\\ART\\checker");
     EXPECT_NE(Find<qSceneCamera>(stadium, "main"), nullptr);
     // The ball rolls: halfway through it is at the centre spot.
     EXPECT_EQ(qAnimNode_BindTargets(animation, scene.roots.Data(), scene.roots.Count()), 1);
@@ -233,6 +233,19 @@ TEST_F(SceneSourceTest, TheSampleSceneLoads)
     animation->Evaluate(1.0f);
     ExpectNear(qmVector3{ball->m_animated(3, 0), ball->m_animated(3, 1), ball->m_animated(3, 2)},
                qmVector3{0, 0.11f, 0}, 0.02f);
+    // It turns without changing shape: the rotation part stays orthonormal all the way.
+    for (float t = 0.0f; t <= 4.0f; t += 0.125f)
+    {
+        animation->Evaluate(t);
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b)
+            {
+                const float dot = ball->m_animated(a, 0) * ball->m_animated(b, 0) +
+                                  ball->m_animated(a, 1) * ball->m_animated(b, 1) +
+                                  ball->m_animated(a, 2) * ball->m_animated(b, 2);
+                EXPECT_NEAR(dot, a == b ? 1.0f : 0.0f, 0.03f) << "t " << t << " rows " << a << b;
+            }
+    }
 
     // The source compiles to the same bytes again.
     std::ifstream source(TOLVANE_SCENE_SOURCES "/pitch.txt", std::ios::binary);
