@@ -385,6 +385,30 @@ TEST_F(MeshRenderFlagsTest, PalettesSkipBonesWithoutABoneNode)
     qRender::SelectDefaultDrawShader();
 }
 
+TEST_F(MeshRenderFlagsTest, DebugBoxesAndTexturesByName)
+{
+    qSceneBone lower, upper;
+    upper.m_local = Translation(0, 1, 0);
+    std::unique_ptr<qSceneMesh> mesh(Cylinder(&lower, &upper));
+    mesh->m_animated = Identity();
+    qSceneMeshRenderParams params;
+    params.renderFlags = MESH_RENDER_DEBUG_SKELETON | MESH_RENDER_DEBUG_BIND_POSE;
+    mesh->RenderOptions(params);
+    EXPECT_EQ(calls->Count("DrawIndexedPrimitive 2 "), 4); // a line box per bone, posed and bound
+    calls->Clear();
+    params.renderFlags |= MESH_RENDER_NO_SKINNING; // suppresses the posed boxes, not the bind pose
+    mesh->RenderOptions(params);
+    EXPECT_EQ(calls->Count("DrawIndexedPrimitive 2 "), 2);
+
+    // A base texture by name through the resource manager (a name nothing has gives its default texture).
+    calls->Clear();
+    mesh->m_surfaceList[0].m_material->layers[1].textureName = "ART\\nothing";
+    params.renderFlags = MESH_RENDER_TEXTURES | MESH_RENDER_MATERIALS;
+    mesh->RenderOptions(params);
+    EXPECT_GE(calls->Count("SetTexture 0 1"), 1);
+    qRender::SelectDefaultDrawShader();
+}
+
 TEST(MeshVertexAnimation, FramesWrapAndStayInsideTheSurface)
 {
     const struct
