@@ -22,8 +22,8 @@ void BM_MeshShaderGenerateAndCompile(benchmark::State& state)
         const bool specular = (i / 27) % 2 != 0;
         ++i;
         int32_t palette = 0;
-        const std::string vertex = MeshDrawShader::VertexShaderText(point, dir, spot, true, false, specular, false,
-                                                                    false, 4, 1, &palette);
+        const std::string vertex = MeshDrawShader::VertexShaderText(point, dir, spot, true, false, specular,
+                                                                    false, false, 4, 1, &palette);
         const std::string pixel = MeshDrawShader::PixelShaderText(point, dir, spot, false);
         std::shared_ptr<const platform::render::ShaderProgram> vs, ps;
         std::string errors;

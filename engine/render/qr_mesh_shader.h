@@ -77,10 +77,11 @@ public:
     bool Select(qrTransformState* transforms) override;
     bool SetConstants(qrTransformState* transforms) override;
 
-    void AddLight(int32_t kind, const qmVector3& position, const qmVector3& direction, const qmVector4& ambient,
-                  const qmVector4& diffuse, const qmVector4& specular, const qmVector4& attenuation,
-                  const qmVector3& spot);
-    void SetMaterial(const qmVector4& ambient, const qmVector4& diffuse, const qmVector4& specular, float power);
+    void AddLight(int32_t kind, const qmVector3& position, const qmVector3& direction,
+                  const qmVector4& ambient, const qmVector4& diffuse, const qmVector4& specular,
+                  const qmVector4& attenuation, const qmVector3& spot);
+    void SetMaterial(const qmVector4& ambient, const qmVector4& diffuse, const qmVector4& specular,
+                     float power);
     void SetShadowId(uint32_t id);
     // Uploads at most the palette's 40 entries.
     void SetBonePalette(const qmMatrix44* matrices, int32_t count);
@@ -90,8 +91,8 @@ public:
                                                           bool shadow, bool specular, bool vertexColours,
                                                           bool perPixel, int32_t bones, int32_t fog,
                                                           int32_t* firstLightRegister, int32_t* boneRegister);
-    static qrHLSLPixelShaderInline* FindPixelShaderHLSL(int32_t point, int32_t dir, int32_t spot, bool specular,
-                                                        int32_t* firstLightRegister);
+    static qrHLSLPixelShaderInline* FindPixelShaderHLSL(int32_t point, int32_t dir, int32_t spot,
+                                                        bool specular, int32_t* firstLightRegister);
     static vshaderHLSL BuildVertexShaderHLSL(int32_t point, int32_t dir, int32_t spot, bool sh, bool shadow,
                                              bool specular, bool vertexColours, bool perPixel, int32_t bones,
                                              int32_t fog);

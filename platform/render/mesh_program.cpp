@@ -125,7 +125,8 @@ float Pow(float base, float exponent)
 }
 
 // The light functions of the generated text.
-ColourPair Light(const MeshProgram::Light& l, const Registers& c, float power, bool specular, V3 P, V3 N, V3 V)
+ColourPair Light(const MeshProgram::Light& l, const Registers& c, float power, bool specular, V3 P, V3 N,
+                 V3 V)
 {
     ColourPair out;
     out.colour = c.Colour(l.ambient);
@@ -214,11 +215,12 @@ Result CompileMeshProgram(std::string_view text, std::string_view entry, std::st
     const std::string first(text.substr(0, text.find('\n')));
     int sh = 0, shadow = 0, specular = 0, colours = 0, perPixel = 0;
     char tail = 0;
-    if (std::sscanf(first.c_str(),
-                    "// mesh vs point %d dir %d spot %d sh %d shadow %d fog %d specular %d bones %d colours %d "
-                    "perpixel %d%c",
-                    &m.point, &m.dir, &m.spot, &sh, &shadow, &m.fog, &specular, &m.bones, &colours, &perPixel,
-                    &tail) == 10)
+    if (std::sscanf(
+            first.c_str(),
+            "// mesh vs point %d dir %d spot %d sh %d shadow %d fog %d specular %d bones %d colours %d "
+            "perpixel %d%c",
+            &m.point, &m.dir, &m.spot, &sh, &shadow, &m.fog, &specular, &m.bones, &colours, &perPixel,
+            &tail) == 10)
     {
         m.pixel = false;
     }
@@ -240,7 +242,8 @@ Result CompileMeshProgram(std::string_view text, std::string_view entry, std::st
     m.perPixel = perPixel != 0;
     if (entry != "main" || profile != (m.pixel ? "ps_2_0" : "vs_2_0"))
     {
-        errors = "error: a mesh program compiles as main with profile " + std::string(m.pixel ? "ps_2_0" : "vs_2_0");
+        errors = "error: a mesh program compiles as main with profile " +
+                 std::string(m.pixel ? "ps_2_0" : "vs_2_0");
         return kErrInvalidCall;
     }
     if (m.point < 0 || m.dir < 0 || m.spot < 0)
@@ -268,9 +271,10 @@ Result CompileMeshProgram(std::string_view text, std::string_view entry, std::st
             l.specular = DeclaredRegister(text, base + "specular");
             l.attenRange = DeclaredRegister(text, base + "attenrange");
             l.spot = DeclaredRegister(text, base + "spot");
-            const bool whole = l.ambient >= 0 && l.diffuse >= 0 && (!m.specular || l.specular >= 0) &&
-                               (kind == MeshProgram::kDirectional ? l.dir >= 0 : l.pos >= 0 && l.attenRange >= 0) &&
-                               (kind != MeshProgram::kSpot || (l.dir >= 0 && l.spot >= 0));
+            const bool whole =
+                l.ambient >= 0 && l.diffuse >= 0 && (!m.specular || l.specular >= 0) &&
+                (kind == MeshProgram::kDirectional ? l.dir >= 0 : l.pos >= 0 && l.attenRange >= 0) &&
+                (kind != MeshProgram::kSpot || (l.dir >= 0 && l.spot >= 0));
             if (!whole)
             {
                 errors = "error: light " + std::to_string(number) + " is not declared whole";
@@ -308,8 +312,8 @@ Result CompileMeshProgram(std::string_view text, std::string_view entry, std::st
     }
     else
     {
-        program->inputs = {{0, 0, kMeshInputPosition},  {3, 0, kMeshInputNormal},  {10, 0, kMeshInputColour},
-                           {1, 0, kMeshInputWeights},   {2, 0, kMeshInputIndices}, {5, 0, kMeshInputTex}};
+        program->inputs = {{0, 0, kMeshInputPosition}, {3, 0, kMeshInputNormal},  {10, 0, kMeshInputColour},
+                           {1, 0, kMeshInputWeights},  {2, 0, kMeshInputIndices}, {5, 0, kMeshInputTex}};
         program->writesColour[0] = program->writesColour[1] = true;
         for (bool& t : program->writesTexCoord)
             t = true;
@@ -373,7 +377,8 @@ void RunMeshVertexProgram(const MeshProgram& p, const float (*inputs)[4], const 
         out.texCoord[3][0] = Column(c, 17, position);
         out.texCoord[3][1] = Column(c, 18, position);
     }
-    auto finish = [&]() {
+    auto finish = [&]()
+    {
         std::copy(diffuse.v, diffuse.v + 4, out.colour[0]);
         std::copy(specular.v, specular.v + 4, out.colour[1]);
     };
@@ -470,7 +475,8 @@ void RunMeshPixelProgram(const MeshProgram& p, const PixelState& state, int32_t*
     for (int i = 0; i < 4; ++i)
     {
         const float v = result.v[i];
-        out[i] = std::isnan(v) ? 0 : static_cast<int32_t>(std::floor(std::clamp(v, -1.0f, 1.0f) * 256.0f + 0.5f));
+        out[i] =
+            std::isnan(v) ? 0 : static_cast<int32_t>(std::floor(std::clamp(v, -1.0f, 1.0f) * 256.0f + 0.5f));
     }
 }
 

@@ -273,8 +273,9 @@ void qAnimNode::Serialize(qSerialStream& stream)
     }
     else if (type == kqAnimationSimple || type == kqAnimationSpline)
     {
-        qAnimation* animation = type == kqAnimationSimple ? static_cast<qAnimation*>(new (std::nothrow) qSimpleAnimation)
-                                                          : new (std::nothrow) qSplineAnimation;
+        qAnimation* animation = type == kqAnimationSimple
+                                    ? static_cast<qAnimation*>(new (std::nothrow) qSimpleAnimation)
+                                    : new (std::nothrow) qSplineAnimation;
         if (animation == nullptr) throw qSceneStreamException("no memory for an animation");
         SetAnimation(animation);
         if (!animation->Serialize(stream)) throw qSceneStreamException("animation data refused");

@@ -1,3 +1,4 @@
+#include "engine/scene/q_scene_mesh_render.h"
 #include "engine/core/q_assert.h"
 #include "engine/render/q_render.h"
 #include "engine/render/q_resource_manager.h"
@@ -6,7 +7,6 @@
 #include "engine/render/qr_streams.h"
 #include "engine/scene/q_scene_kinds.h"
 #include "engine/scene/q_scene_mesh.h"
-#include "engine/scene/q_scene_mesh_render.h"
 
 #include <cmath>
 #include <vector>
@@ -110,9 +110,9 @@ qSceneMeshRenderParams::qSceneMeshRenderParams()
 qmVector4 MeshDebugColour(int32_t index)
 {
     static const float kPalette[20][3] = {
-        {1, 0, 0},     {0, 1, 0},       {0, 0, 1},       {1, 1, 0},       {0, 1, 1},
-        {1, 0, 1},     {0.5f, 0.5f, 1}, {1, 0.5f, 0.5f}, {1, 0, 0.5f},    {0.5f, 0, 1},
-        {0, 0.5f, 1},  {1, 0.5f, 0},    {1, 1, 1},       {0.2f, 0.4f, 0.7f}, {0.7f, 0.7f, 0.2f},
+        {1, 0, 0},          {0, 1, 0},          {0, 0, 1},          {1, 1, 0},          {0, 1, 1},
+        {1, 0, 1},          {0.5f, 0.5f, 1},    {1, 0.5f, 0.5f},    {1, 0, 0.5f},       {0.5f, 0, 1},
+        {0, 0.5f, 1},       {1, 0.5f, 0},       {1, 1, 1},          {0.2f, 0.4f, 0.7f}, {0.7f, 0.7f, 0.2f},
         {0.3f, 0.5f, 0.1f}, {0.5f, 0.3f, 0.5f}, {0.2f, 0.2f, 0.8f}, {0.8f, 0.5f, 0.2f}, {0.8f, 0.1f, 0.8f},
     };
     const int32_t i = ((index % 20) + 20) % 20;
@@ -163,10 +163,10 @@ void qSceneMesh::RenderOptions(const qSceneMeshRenderParams& params)
             const qmVector3 direction = light.GetDirection(world);
             if (has(MESH_RENDER_LIGHTS_TO_SH))
             {
-                const qmVector3 centre = Transformed({(m_boundsMin.x + m_boundsMax.x) / 2,
-                                                      (m_boundsMin.y + m_boundsMax.y) / 2,
-                                                      (m_boundsMin.z + m_boundsMax.z) / 2},
-                                                     m_animated);
+                const qmVector3 centre =
+                    Transformed({(m_boundsMin.x + m_boundsMax.x) / 2, (m_boundsMin.y + m_boundsMax.y) / 2,
+                                 (m_boundsMin.z + m_boundsMax.z) / 2},
+                                m_animated);
                 qmVector3 d = direction;
                 if (light.m_type == qSceneLight::kPoint)
                 {
@@ -187,7 +187,8 @@ void qSceneMesh::RenderOptions(const qSceneMeshRenderParams& params)
             else if (light.m_type == qSceneLight::kPoint)
                 shader.AddLight(MeshDrawShader::kPoint, p, {}, none, light.m_colour, white, range, {});
             else
-                shader.AddLight(MeshDrawShader::kDirectional, {}, direction, none, light.m_colour, white, none, {});
+                shader.AddLight(MeshDrawShader::kDirectional, {}, direction, none, light.m_colour, white,
+                                none, {});
         }
     }
     shader.m_specular = has(MESH_RENDER_SPECULAR) ? 1 : 0;
@@ -287,7 +288,8 @@ void qSceneMesh::RenderOptions(const qSceneMeshRenderParams& params)
             qSceneMeshMaterial& material = *surface.m_material;
             if (has(MESH_RENDER_MATERIALS))
             {
-                shader.SetMaterial(has(MESH_RENDER_MATERIAL_AMBIENT) ? material.ambient : qmVector4{0, 0, 0, 0},
+                shader.SetMaterial(has(MESH_RENDER_MATERIAL_AMBIENT) ? material.ambient
+                                                                     : qmVector4{0, 0, 0, 0},
                                    material.diffuse, material.specular, material.power);
                 shader.m_fillMode = material.wireframe ? 2 : 3;
                 shader.m_alphaBlend = material.alphaBlend != 0 ? 1 : 0;

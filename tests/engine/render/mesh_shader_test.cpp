@@ -41,7 +41,8 @@ TEST(MeshShaderText, RegistersFollowTheLights)
     EXPECT_EQ(unlit.find("  COLOR_PAIR ColOut;\n"), std::string::npos);
 
     // One point light with specular: c26..c30, palette c31.
-    const std::string one = MeshDrawShader::VertexShaderText(1, 0, 0, false, false, true, false, false, 0, 0, &bones);
+    const std::string one =
+        MeshDrawShader::VertexShaderText(1, 0, 0, false, false, true, false, false, 0, 0, &bones);
     EXPECT_TRUE(Declares(one, "light0_pos", 26));
     EXPECT_TRUE(Declares(one, "light0_specular", 29));
     EXPECT_TRUE(Declares(one, "light0_attenrange", 30));
@@ -62,8 +63,8 @@ TEST(MeshShaderText, RegistersFollowTheLights)
     // Per-pixel with SH: the SH term twice and the diffuse halved.
     const std::string perPixel =
         MeshDrawShader::VertexShaderText(0, 0, 0, true, false, true, false, true, 4, 2, &bones);
-    EXPECT_EQ(Occurrences(perPixel, "  Out.vDiffuse += float4( SphericalHarmonicsEvaluate( N, c_shc ), 1 );\n"),
-              2);
+    EXPECT_EQ(
+        Occurrences(perPixel, "  Out.vDiffuse += float4( SphericalHarmonicsEvaluate( N, c_shc ), 1 );\n"), 2);
     EXPECT_NE(perPixel.find("  Out.vDiffuse *= 0.5f;\n  return Out;\n}\n"), std::string::npos);
     EXPECT_NE(perPixel.find("  Out.vFog = 1.f/exp(d * fogparam.w);\n"), std::string::npos);
     EXPECT_NE(perPixel.find("mul( v.vPosition, mWorld[index] )"), std::string::npos);
@@ -93,16 +94,16 @@ TEST(MeshShaderText, EachCombinationIsGeneratedAndLoggedOnce)
     int32_t first = 0, bones = 0;
     qrHLSLVertexShaderInline* a =
         MeshDrawShader::FindVertexShaderHLSL(0, 0, 2, false, false, true, false, false, 4, 3, &first, &bones);
-    qrHLSLVertexShaderInline* b =
-        MeshDrawShader::FindVertexShaderHLSL(0, 0, 2, false, false, true, false, false, 4, 3, nullptr, nullptr);
+    qrHLSLVertexShaderInline* b = MeshDrawShader::FindVertexShaderHLSL(0, 0, 2, false, false, true, false,
+                                                                       false, 4, 3, nullptr, nullptr);
     EXPECT_EQ(a, b);
     EXPECT_EQ(first, 26);
     EXPECT_EQ(bones, 26 + 2 * 7);
     EXPECT_EQ(log.Count("Generating shader (vs_2_0) with 0 point lights, 0 dir lights, 2 spot lights, SH0, "
                         "Specular1, VertexCols0, boneCount 4\n"),
               1);
-    qrHLSLVertexShaderInline* shadowed =
-        MeshDrawShader::FindVertexShaderHLSL(0, 0, 2, false, true, true, false, false, 4, 3, nullptr, nullptr);
+    qrHLSLVertexShaderInline* shadowed = MeshDrawShader::FindVertexShaderHLSL(
+        0, 0, 2, false, true, true, false, false, 4, 3, nullptr, nullptr);
     EXPECT_NE(shadowed, a);
     EXPECT_EQ(MeshDrawShader::VertexCacheCount(), before + 2);
     EXPECT_EQ(a->m_profile, "vs_2_0");
@@ -161,8 +162,8 @@ TEST_F(MeshDrawShaderTest, AlphaPassesAndCulling)
         shader.m_opaquePass = 1;
         shader.m_cull = 7;
         qRender::SetDrawShader(&shader);
-        // No alpha test whatever the pass flags say; cull mode 7 queues nothing (the forced block only returns
-        // what earlier blocks changed to its default).
+        // No alpha test whatever the pass flags say; cull mode 7 queues nothing (the forced block only
+        // returns what earlier blocks changed to its default).
         EXPECT_EQ(calls->Count("SetRenderState 15 1"), 0);
         EXPECT_EQ(calls->Count("SetRenderState 24 "), 0);
         EXPECT_EQ(qRender::GetCachedRenderState(15), 0u);
@@ -268,7 +269,8 @@ TEST(MeshProgramCompile, EveryGeneratedCombinationCompiles)
                             point, dir, spot, sh, shadow, specular, colours, perPixel, bones, fog, &palette);
                         std::shared_ptr<const pr::ShaderProgram> program;
                         std::string errors;
-                        ASSERT_EQ(pr::CompileShader(text, "main", "vs_2_0", program, errors), pr::kOk) << errors;
+                        ASSERT_EQ(pr::CompileShader(text, "main", "vs_2_0", program, errors), pr::kOk)
+                            << errors;
                         ASSERT_EQ(program->native, pr::NativeProgram::MeshVertex);
                         ASSERT_EQ(program->mesh.paletteRegister, palette);
                         ASSERT_EQ(program->mesh.lights.size(), colours ? 0u : size_t(point + dir + spot));
@@ -281,13 +283,15 @@ TEST(MeshProgramCompile, EveryGeneratedCombinationCompiles)
                 for (bool specular : {false, true})
                 {
                     // Pixel programs have 32 registers: the light blocks from c3 must end by c31.
-                    const int end = 3 + point * (specular ? 5 : 4) + dir * (specular ? 4 : 3) +
-                                    spot * (specular ? 7 : 6);
+                    const int end =
+                        3 + point * (specular ? 5 : 4) + dir * (specular ? 4 : 3) + spot * (specular ? 7 : 6);
                     std::shared_ptr<const pr::ShaderProgram> program;
                     std::string errors;
-                    const pr::Result result = pr::CompileShader(
-                        MeshDrawShader::PixelShaderText(point, dir, spot, specular), "main", "ps_2_0", program, errors);
-                    ASSERT_EQ(result, end <= 32 ? pr::kOk : pr::kErrInvalidCall) << point << dir << spot << specular;
+                    const pr::Result result =
+                        pr::CompileShader(MeshDrawShader::PixelShaderText(point, dir, spot, specular), "main",
+                                          "ps_2_0", program, errors);
+                    ASSERT_EQ(result, end <= 32 ? pr::kOk : pr::kErrInvalidCall)
+                        << point << dir << spot << specular;
                     if (end <= 32)
                     {
                         EXPECT_EQ(program->native, pr::NativeProgram::MeshPixel);
@@ -305,7 +309,8 @@ TEST(MeshProgramCompile, ForeignTextsAndRegisterOverflowAreErrors)
     EXPECT_NE(errors.find("not a generated mesh program"), std::string::npos);
 
     // The right text under the wrong profile or entry point.
-    const std::string one = MeshDrawShader::VertexShaderText(1, 0, 0, false, false, false, false, false, 0, 0, nullptr);
+    const std::string one =
+        MeshDrawShader::VertexShaderText(1, 0, 0, false, false, false, false, false, 0, 0, nullptr);
     EXPECT_EQ(pr::CompileShader(one, "main", "ps_2_0", program, errors), pr::kErrInvalidCall);
     EXPECT_EQ(pr::CompileShader(one, "start", "vs_2_0", program, errors), pr::kErrInvalidCall);
     // A declaration taken out.
@@ -314,17 +319,18 @@ TEST(MeshProgramCompile, ForeignTextsAndRegisterOverflowAreErrors)
     EXPECT_EQ(pr::CompileShader(cut, "main", "vs_2_0", program, errors), pr::kErrInvalidCall);
 
     // 26 + 4 x 27 + 120 = 254 registers fit; one more light does not. Pixel programs have 32.
-    EXPECT_EQ(pr::CompileShader(MeshDrawShader::VertexShaderText(27, 0, 0, false, false, false, false, false, 0, 0,
-                                                                 nullptr),
+    EXPECT_EQ(pr::CompileShader(MeshDrawShader::VertexShaderText(27, 0, 0, false, false, false, false, false,
+                                                                 0, 0, nullptr),
                                 "main", "vs_2_0", program, errors),
               pr::kOk);
-    EXPECT_EQ(pr::CompileShader(MeshDrawShader::VertexShaderText(28, 0, 0, false, false, false, false, false, 0, 0,
-                                                                 nullptr),
+    EXPECT_EQ(pr::CompileShader(MeshDrawShader::VertexShaderText(28, 0, 0, false, false, false, false, false,
+                                                                 0, 0, nullptr),
                                 "main", "vs_2_0", program, errors),
               pr::kErrInvalidCall);
     EXPECT_NE(errors.find("vs_2_0 has 256"), std::string::npos);
-    EXPECT_EQ(pr::CompileShader(MeshDrawShader::PixelShaderText(0, 0, 5, true), "main", "ps_2_0", program, errors),
-              pr::kErrInvalidCall);
+    EXPECT_EQ(
+        pr::CompileShader(MeshDrawShader::PixelShaderText(0, 0, 5, true), "main", "ps_2_0", program, errors),
+        pr::kErrInvalidCall);
 }
 
 // The Part's formulas written out once more, for one vertex: the reference the native program must meet.
@@ -340,7 +346,8 @@ struct Reference
 TEST(MeshProgramCompile, VertexLightingMatchesTheFormulas)
 {
     // One light of each kind with specular; world = identity, wvp = identity, eye at (0, 0, -5).
-    const std::string text = MeshDrawShader::VertexShaderText(1, 1, 1, false, false, true, false, false, 0, 0, nullptr);
+    const std::string text =
+        MeshDrawShader::VertexShaderText(1, 1, 1, false, false, true, false, false, 0, 0, nullptr);
     std::shared_ptr<const pr::ShaderProgram> program;
     std::string errors;
     ASSERT_EQ(pr::CompileShader(text, "main", "vs_2_0", program, errors), pr::kOk);
@@ -379,8 +386,10 @@ TEST(MeshProgramCompile, VertexLightingMatchesTheFormulas)
     {
         float p[3], n[3];
     };
-    const Sample samples[] = {{{0, 0, -1}, {0, 0, -1}}, {{0.6f, 0.8f, 0}, {0.6f, 0.8f, 0}},
-                              {{0, -1, 0}, {0, -1, 0}}, {{0.3f, 0.3f, -0.9f}, {0.3f, 0.3f, -0.9f}}};
+    const Sample samples[] = {{{0, 0, -1}, {0, 0, -1}},
+                              {{0.6f, 0.8f, 0}, {0.6f, 0.8f, 0}},
+                              {{0, -1, 0}, {0, -1, 0}},
+                              {{0.3f, 0.3f, -0.9f}, {0.3f, 0.3f, -0.9f}}};
     for (const Sample& s : samples)
     {
         float inputs[16][4] = {};
@@ -395,7 +404,8 @@ TEST(MeshProgramCompile, VertexLightingMatchesTheFormulas)
 
         // Reference.
         auto dot = [](const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
-        auto norm = [&](float* v) {
+        auto norm = [&](float* v)
+        {
             const float l = std::sqrt(dot(v, v));
             for (int i = 0; i < 3; ++i)
                 v[i] /= l;
@@ -408,7 +418,8 @@ TEST(MeshProgramCompile, VertexLightingMatchesTheFormulas)
         for (int i = 0; i < 4; ++i)
             diffuse[i] = k.c[4][i];
         const float power = k.c[7][0];
-        auto pointLike = [&](int pos, int amb, int dif, int spe, int att, int dirReg, int spotReg) {
+        auto pointLike = [&](int pos, int amb, int dif, int spe, int att, int dirReg, int spotReg)
+        {
             float L[3] = {k.c[pos][0] - s.p[0], k.c[pos][1] - s.p[1], k.c[pos][2] - s.p[2]};
             const float d = std::sqrt(dot(L, L));
             norm(L);

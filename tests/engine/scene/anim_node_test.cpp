@@ -176,7 +176,8 @@ protected:
         qAnimNode* ball = new qAnimNode;
         ball->SetName("ball");
         auto* spline = new qSplineAnimation;
-        qSimpleAnimation* source = Keys({{0.0f, Identity()}, {2.0f, Product(QuarterTurnZ(), Translation(0, 3, 0))}});
+        qSimpleAnimation* source =
+            Keys({{0.0f, Identity()}, {2.0f, Product(QuarterTurnZ(), Translation(0, 3, 0))}});
         EXPECT_TRUE(spline->Compress(*source, kqAnimationSampleRate, kqAnimationTolerance));
         delete source;
         ball->SetAnimation(spline);
@@ -255,7 +256,8 @@ TEST_F(AnimNodeStreamTest, UnknownTypesAreSkippedAndDamagedAnimationsRefused)
     const auto [rootAt, rootSize] = ObjectChunk(bytes, 0);
     const size_t typeAt = rootAt + 8 + 16 + 8 + 4 + 4 + 4 + 8 + 64;
     ASSERT_EQ(bytes[typeAt], kqAnimationSimple);
-    auto withType = [&](int32_t type) {
+    auto withType = [&](int32_t type)
+    {
         std::vector<uint8_t> b = bytes;
         for (int i = 0; i < 4; ++i)
             b[typeAt + i] = static_cast<uint8_t>(static_cast<uint32_t>(type) >> (8 * i));

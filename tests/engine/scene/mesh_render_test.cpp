@@ -38,7 +38,8 @@ qSceneMesh* Sphere(float radius, int rings, int segments, const qmVector4& diffu
         for (int j = 0; j <= segments; ++j)
         {
             const float theta = kPi * float(i) / float(rings), phi = 2 * kPi * float(j) / float(segments);
-            const qSceneFloat3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+            const qSceneFloat3 n{std::sin(theta) * std::cos(phi), std::cos(theta),
+                                 std::sin(theta) * std::sin(phi)};
             qSceneMeshVertex v;
             v.position = {n.x * radius, n.y * radius, n.z * radius};
             v.normal = n;
@@ -359,7 +360,7 @@ TEST_F(MeshRenderFlagsTest, PassesDebugColoursAndWireframe)
     params.renderFlags = MESH_RENDER_DEBUG_SURFACES | MESH_RENDER_WIREFRAME;
     mesh->RenderOptions(params);
     EXPECT_EQ(calls->Count("DrawIndexedPrimitive"), 3);
-    EXPECT_EQ(Constant(4)[2], 1.0f); // the last surface (2) in palette entry 2: blue
+    EXPECT_EQ(Constant(4)[2], 1.0f);                  // the last surface (2) in palette entry 2: blue
     EXPECT_EQ(calls->Count("SetRenderState 8 2"), 1); // every surface in wireframe (sent once)
     const qmVector4 green = MeshDebugColour(21);
     EXPECT_TRUE(green.x == 0 && green.y == 1 && green.z == 0 && green.w == 1);
@@ -418,11 +419,12 @@ TEST(MeshVertexAnimation, FramesWrapAndStayInsideTheSurface)
         int32_t frames;
         int32_t expected;
     } cases[] = {
-        {30, 1.5f, 40, 5}, {30, 0.0f, 40, 0}, {30, -0.1f, 40, 37}, {10, 100.0f, 3, 1}, {30, 1.0f, 0, -1},
-        {0, 5.0f, 4, 0},
+        {30, 1.5f, 40, 5},  {30, 0.0f, 40, 0}, {30, -0.1f, 40, 37},
+        {10, 100.0f, 3, 1}, {30, 1.0f, 0, -1}, {0, 5.0f, 4, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(qSceneMesh_VertexAnimFrame(c.rate, c.time, c.frames), c.expected) << c.rate << " " << c.time;
+        EXPECT_EQ(qSceneMesh_VertexAnimFrame(c.rate, c.time, c.frames), c.expected)
+            << c.rate << " " << c.time;
     for (float time : {-1e30f, 1e30f, -INFINITY, NAN})
     {
         const int32_t frame = qSceneMesh_VertexAnimFrame(30, time, 7);
@@ -444,7 +446,8 @@ TEST(MeshVertexAnimation, FramesWrapAndStayInsideTheSurface)
     params.time = -3.5f;
     mesh->RenderOptions(params); // no device: only the vertices change
     EXPECT_EQ(surface.m_vertices[0].position.x, 9.0f);
-    EXPECT_EQ(surface.m_vertices[surface.m_vertices.Count() - 1].position.z, float(surface.m_vertices.Count() - 1));
+    EXPECT_EQ(surface.m_vertices[surface.m_vertices.Count() - 1].position.z,
+              float(surface.m_vertices.Count() - 1));
     EXPECT_EQ(surface.m_vertices[0].u, 0.25f);
     EXPECT_NE(surface.m_vertices[1].u, 0.25f);
 }

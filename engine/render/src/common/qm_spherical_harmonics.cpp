@@ -83,8 +83,8 @@ qmVector3 qmSphericalHarmonics_Evaluate(const qmVector4* c, const qmVector3& n)
         const qmVector4& a = c[ch];
         const qmVector4& b = c[3 + ch];
         const float cc = ch == 0 ? c[6].x : ch == 1 ? c[6].y : c[6].z;
-        rgb[ch] = (n.x * a.x + n.y * a.y + n.z * a.z + a.w) + (q[0] * b.x + q[1] * b.y + q[2] * b.z + q[3] * b.w) +
-                  cc * m;
+        rgb[ch] = (n.x * a.x + n.y * a.y + n.z * a.z + a.w) +
+                  (q[0] * b.x + q[1] * b.y + q[2] * b.z + q[3] * b.w) + cc * m;
     }
     return {rgb[0], rgb[1], rgb[2]};
 }

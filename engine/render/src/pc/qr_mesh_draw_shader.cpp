@@ -17,9 +17,10 @@ struct FixedPrograms
     qrPixelShaderInline texture{"ps.1.1\ntex t0\nmul r0, t0, v0\n"};
     qrPixelShaderInline textureSpecular{"ps.1.1\ntex t0\nmul r0, t0, v0\nadd r0, r0, v1\n"};
     qrPixelShaderInline shadowId{"ps.1.1\nmov r0, c2\n"};
-    qrPixelShaderInline shadowReceive{"ps.1.1\n\ndef c0, 0, 0, 0, 1\ndef c1, 0.5, 0.5, 0.5, 1\ntex t0\ntex t3\n"
-                                      "mul r1, t0, v0\nmul t0, r1, c1\nsub_x4 r0, c2, t3\nadd_x4 r0, r0, r0\n"
-                                      "dp3_x4_sat r0, r0, r0\ncnd r0, r0.a, t0, r1 \n"};
+    qrPixelShaderInline shadowReceive{
+        "ps.1.1\n\ndef c0, 0, 0, 0, 1\ndef c1, 0.5, 0.5, 0.5, 1\ntex t0\ntex t3\n"
+        "mul r1, t0, v0\nmul t0, r1, c1\nsub_x4 r0, c2, t3\nadd_x4 r0, r0, r0\n"
+        "dp3_x4_sat r0, r0, r0\ncnd r0, r0.a, t0, r1 \n"};
 };
 
 FixedPrograms& Fixed()
@@ -68,8 +69,8 @@ void MeshDrawShader::AddLight(int32_t kind, const qmVector3& position, const qmV
     m_lights[kind].Add(light);
 }
 
-void MeshDrawShader::SetMaterial(const qmVector4& ambient, const qmVector4& diffuse, const qmVector4& specular,
-                                 float power)
+void MeshDrawShader::SetMaterial(const qmVector4& ambient, const qmVector4& diffuse,
+                                 const qmVector4& specular, float power)
 {
     const qmVector4 powerRow{power, 0, 0, 0};
     qRender::SetVertexShaderConstants(4, &ambient.x, 1);
@@ -87,7 +88,8 @@ void MeshDrawShader::SetMaterial(const qmVector4& ambient, const qmVector4& diff
 void MeshDrawShader::SetShadowId(uint32_t id)
 {
     m_shadowCreate = 1;
-    const qmVector4 colour{static_cast<float>(id & 0xFF) / 255.0f, static_cast<float>((id >> 8) & 0xFF) / 255.0f,
+    const qmVector4 colour{static_cast<float>(id & 0xFF) / 255.0f,
+                           static_cast<float>((id >> 8) & 0xFF) / 255.0f,
                            static_cast<float>((id >> 16) & 0xFF) / 255.0f, 1.0f};
     qRender::SetPixelShaderConstants(2, &colour.x, 1);
 }
@@ -108,7 +110,8 @@ void MeshDrawShader::UploadLights(int32_t first, bool pixel) const
 {
     const bool s = Specular();
     int32_t r = first;
-    auto send = [&](const qmVector4& v) {
+    auto send = [&](const qmVector4& v)
+    {
         if (pixel)
             qRender::SetPixelShaderConstants(r, &v.x, 1);
         else
@@ -166,7 +169,8 @@ bool MeshDrawShader::Select(qrTransformState*)
     block.SetSamplerState(0, kSsAddressU, static_cast<uint32_t>(m_addressU));
     block.SetSamplerState(0, kSsAddressV, static_cast<uint32_t>(m_addressV));
     block.SetSamplerState(0, kSsAddressW, static_cast<uint32_t>(m_addressW));
-    auto alphaTest = [&](uint32_t reference, uint32_t function) {
+    auto alphaTest = [&](uint32_t reference, uint32_t function)
+    {
         block.SetRenderState(kRsAlphaTestEnable, 1);
         block.SetRenderState(kRsAlphaRef, reference);
         block.SetRenderState(kRsAlphaFunc, function);
@@ -208,28 +212,29 @@ bool MeshDrawShader::Select(qrTransformState*)
     qrHLSLPixelShaderInline* pixel = nullptr;
     if (m_shadowCreate != 0)
     {
-        vertex = FindVertexShaderHLSL(0, 0, 0, false, false, false, colours, m_perPixel != 0, bones, 0, nullptr,
-                                      &m_boneRegister);
+        vertex = FindVertexShaderHLSL(0, 0, 0, false, false, false, colours, m_perPixel != 0, bones, 0,
+                                      nullptr, &m_boneRegister);
     }
     else if (m_lighting == 0 && m_shEnabled == 0)
     {
-        vertex = FindVertexShaderHLSL(0, 0, 0, false, m_shadowReceive != 0, false, colours, m_perPixel != 0, bones,
-                                      m_fogMode, nullptr, &m_boneRegister);
+        vertex = FindVertexShaderHLSL(0, 0, 0, false, m_shadowReceive != 0, false, colours, m_perPixel != 0,
+                                      bones, m_fogMode, nullptr, &m_boneRegister);
     }
     else if (m_perPixel != 0)
     {
-        vertex = FindVertexShaderHLSL(0, 0, 0, m_shEnabled != 0, m_shadowReceive != 0, s, colours, true, bones,
-                                      m_fogMode, nullptr, &m_boneRegister);
+        vertex = FindVertexShaderHLSL(0, 0, 0, m_shEnabled != 0, m_shadowReceive != 0, s, colours, true,
+                                      bones, m_fogMode, nullptr, &m_boneRegister);
         const bool lit = m_lighting != 0;
-        pixel = FindPixelShaderHLSL(lit ? m_lights[kPoint].Count() : 0, lit ? m_lights[kDirectional].Count() : 0,
-                                    lit ? m_lights[kSpot].Count() : 0, lit && s, &firstLight);
+        pixel =
+            FindPixelShaderHLSL(lit ? m_lights[kPoint].Count() : 0, lit ? m_lights[kDirectional].Count() : 0,
+                                lit ? m_lights[kSpot].Count() : 0, lit && s, &firstLight);
         UploadLights(firstLight, true);
     }
     else
     {
         vertex = FindVertexShaderHLSL(m_lights[kPoint].Count(), m_lights[kDirectional].Count(),
-                                      m_lights[kSpot].Count(), m_shEnabled != 0, m_shadowReceive != 0, s, colours,
-                                      false, bones, m_fogMode, &firstLight, &m_boneRegister);
+                                      m_lights[kSpot].Count(), m_shEnabled != 0, m_shadowReceive != 0, s,
+                                      colours, false, bones, m_fogMode, &firstLight, &m_boneRegister);
         UploadLights(firstLight, false);
     }
 

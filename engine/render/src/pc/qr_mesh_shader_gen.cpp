@@ -14,56 +14,54 @@ namespace Quarry_lib
 namespace
 {
 
-const char kVertexDeclarations[] =
-    "struct VS_INPUT\n{\n"
-    "  float4 vPosition     : POSITION;\n"
-    "  float3 vNormal       : NORMAL;\n"
-    "  float4 vColour       : COLOR0;\n"
-    "  float4 vBlendWeights : BLENDWEIGHT;\n"
-    "  float4 vBlendIndices : BLENDINDICES;\n"
-    "  float2 vTex0         : TEXCOORD0;\n"
-    "};\n\n"
-    "struct VS_OUTPUT\n{\n"
-    "  float4 vPosition : POSITION;\n"
-    "  float4 vDiffuse  : COLOR0;\n"
-    "  float4 vSpecular : COLOR1;\n"
-    "  float2 vTex0     : TEXCOORD0;\n"
-    "  float3 vNormal   : TEXCOORD1;\n"
-    "  float3 vWorldPos : TEXCOORD2;\n"
-    "  float2 vTex3     : TEXCOORD3;\n"
-    "  float  vFog      : FOG;\n"
-    "};\n\n"
-    "struct COLOR_PAIR\n{\n"
-    "  float4 Color     : COLOR0;\n"
-    "  float4 ColorSpec : COLOR1;\n"
-    "};\n\n"
-    "float4x4 wvp_matrix:                      register(c0);\n"
-    "float4   mat_ambient_col:                 register(c4);\n"
-    "float4   mat_diffuse_col:                 register(c5);\n"
-    "float4   mat_specular_col:                register(c6);\n"
-    "float4   mat_power:                       register(c7);\n"
-    "float3   view_pos:                        register(c8);\n"
-    "float4   c_shc[7]:                        register(c9);\n"
-    "float4x4 shadow_wvp_matrix:               register(c17);\n"
-    "float4x4 w_matrix:                        register(c21);\n"
-    "float4   fogparam:                        register(c25);\n\n";
+const char kVertexDeclarations[] = "struct VS_INPUT\n{\n"
+                                   "  float4 vPosition     : POSITION;\n"
+                                   "  float3 vNormal       : NORMAL;\n"
+                                   "  float4 vColour       : COLOR0;\n"
+                                   "  float4 vBlendWeights : BLENDWEIGHT;\n"
+                                   "  float4 vBlendIndices : BLENDINDICES;\n"
+                                   "  float2 vTex0         : TEXCOORD0;\n"
+                                   "};\n\n"
+                                   "struct VS_OUTPUT\n{\n"
+                                   "  float4 vPosition : POSITION;\n"
+                                   "  float4 vDiffuse  : COLOR0;\n"
+                                   "  float4 vSpecular : COLOR1;\n"
+                                   "  float2 vTex0     : TEXCOORD0;\n"
+                                   "  float3 vNormal   : TEXCOORD1;\n"
+                                   "  float3 vWorldPos : TEXCOORD2;\n"
+                                   "  float2 vTex3     : TEXCOORD3;\n"
+                                   "  float  vFog      : FOG;\n"
+                                   "};\n\n"
+                                   "struct COLOR_PAIR\n{\n"
+                                   "  float4 Color     : COLOR0;\n"
+                                   "  float4 ColorSpec : COLOR1;\n"
+                                   "};\n\n"
+                                   "float4x4 wvp_matrix:                      register(c0);\n"
+                                   "float4   mat_ambient_col:                 register(c4);\n"
+                                   "float4   mat_diffuse_col:                 register(c5);\n"
+                                   "float4   mat_specular_col:                register(c6);\n"
+                                   "float4   mat_power:                       register(c7);\n"
+                                   "float3   view_pos:                        register(c8);\n"
+                                   "float4   c_shc[7]:                        register(c9);\n"
+                                   "float4x4 shadow_wvp_matrix:               register(c17);\n"
+                                   "float4x4 w_matrix:                        register(c21);\n"
+                                   "float4   fogparam:                        register(c25);\n\n";
 
-const char kPixelDeclarations[] =
-    "struct PS_INPUT\n{\n"
-    "  float4 colour   : COLOR0;\n"
-    "  float4 specular : COLOR1;\n"
-    "  float2 texcoord : TEXCOORD0;\n"
-    "  float3 normal   : TEXCOORD1;\n"
-    "  float3 worldPos : TEXCOORD2;\n"
-    "};\n\n"
-    "sampler base_map : register(s0);\n\n"
-    "struct COLOR_PAIR\n{\n"
-    "  float4 Color     : COLOR0;\n"
-    "  float4 ColorSpec : COLOR1;\n"
-    "};\n\n"
-    "float4   mat_power:                       register(c0);\n"
-    "float3   view_pos:                        register(c1);\n"
-    "float4   mat_diffuse_col:                 register(c2);\n\n";
+const char kPixelDeclarations[] = "struct PS_INPUT\n{\n"
+                                  "  float4 colour   : COLOR0;\n"
+                                  "  float4 specular : COLOR1;\n"
+                                  "  float2 texcoord : TEXCOORD0;\n"
+                                  "  float3 normal   : TEXCOORD1;\n"
+                                  "  float3 worldPos : TEXCOORD2;\n"
+                                  "};\n\n"
+                                  "sampler base_map : register(s0);\n\n"
+                                  "struct COLOR_PAIR\n{\n"
+                                  "  float4 Color     : COLOR0;\n"
+                                  "  float4 ColorSpec : COLOR1;\n"
+                                  "};\n\n"
+                                  "float4   mat_power:                       register(c0);\n"
+                                  "float3   view_pos:                        register(c1);\n"
+                                  "float4   mat_diffuse_col:                 register(c2);\n\n";
 
 const char kFunctions[] =
     "float3 SphericalHarmonicsEvaluate( float3 normal, float4 shc[7] )\n{\n"
@@ -81,7 +79,8 @@ const char kFunctions[] =
     "    float3 H = normalize( Lv + V );\n"
     "    Out.ColorSpec = pow( max( 0, dot( H, N ) ), matPower ) * lightSpecular;\n  }\n"
     "  return Out;\n}\n\n"
-    "COLOR_PAIR DoDirLightNoSpec( float matPower, float3 lightDir, float4 lightAmbient, float4 lightDiffuse,\n"
+    "COLOR_PAIR DoDirLightNoSpec( float matPower, float3 lightDir, float4 lightAmbient, float4 "
+    "lightDiffuse,\n"
     "                             float3 N, float3 V )\n{\n"
     "  COLOR_PAIR Out;\n  float3 Lv = -lightDir;\n  float NdotL = dot( N, Lv );\n"
     "  Out.Color = lightAmbient;\n  Out.ColorSpec = 0;\n"
@@ -149,7 +148,8 @@ const LightText kLightTexts[3][2] = {
       "float4   light%d_ambient:                   register(c%d);\n"
       "float4   light%d_diffuse:                   register(c%d);\n"
       "float4   light%d_attenrange:                register(c%d);\n",
-      "  ColOut = DoPointLightNoSpec( mat_power.x, light%d_pos, light%d_attenrange.w, light%d_attenrange.xyz, "
+      "  ColOut = DoPointLightNoSpec( mat_power.x, light%d_pos, light%d_attenrange.w, "
+      "light%d_attenrange.xyz, "
       "light%d_ambient, light%d_diffuse, P, N, V );\n",
       4},
      {"float3   light%d_pos:                       register(c%d);\n"
@@ -163,12 +163,14 @@ const LightText kLightTexts[3][2] = {
     {{"float3   light%d_dir:                       register(c%d);\n"
       "float4   light%d_ambient:                   register(c%d);\n"
       "float4   light%d_diffuse:                   register(c%d);\n",
-      "  ColOut = DoDirLightNoSpec( mat_power.x, light%d_dir, light%d_ambient, light%d_diffuse, N, V );\n", 3},
+      "  ColOut = DoDirLightNoSpec( mat_power.x, light%d_dir, light%d_ambient, light%d_diffuse, N, V );\n",
+      3},
      {"float3   light%d_dir:                       register(c%d);\n"
       "float4   light%d_ambient:                   register(c%d);\n"
       "float4   light%d_diffuse:                   register(c%d);\n"
       "float4   light%d_specular:                  register(c%d);\n",
-      "  ColOut = DoDirLight( mat_power.x, light%d_dir, light%d_ambient, light%d_diffuse, light%d_specular, N, "
+      "  ColOut = DoDirLight( mat_power.x, light%d_dir, light%d_ambient, light%d_diffuse, light%d_specular, "
+      "N, "
       "V );\n",
       4}},
     {{"float3   light%d_pos:                       register(c%d);\n"
@@ -188,7 +190,8 @@ const LightText kLightTexts[3][2] = {
       "float4   light%d_attenrange:                register(c%d);\n"
       "float3   light%d_spot:                      register(c%d);\n",
       "  ColOut = DoSpotLight( mat_power.x, light%d_pos, light%d_dir, light%d_attenrange.w, "
-      "light%d_attenrange.xyz, light%d_spot, light%d_ambient, light%d_diffuse, light%d_specular, P, N, V );\n",
+      "light%d_attenrange.xyz, light%d_spot, light%d_ambient, light%d_diffuse, light%d_specular, P, N, V "
+      ");\n",
       7}},
 };
 
@@ -273,8 +276,8 @@ std::string MeshDrawShader::VertexShaderText(int32_t point, int32_t dir, int32_t
     std::snprintf(key, sizeof key,
                   "// mesh vs point %d dir %d spot %d sh %d shadow %d fog %d specular %d bones %d colours %d "
                   "perpixel %d\n",
-                  point, dir, spot, sh ? 1 : 0, shadow ? 1 : 0, fog, specular ? 1 : 0, bones, vertexColours ? 1 : 0,
-                  perPixel ? 1 : 0);
+                  point, dir, spot, sh ? 1 : 0, shadow ? 1 : 0, fog, specular ? 1 : 0, bones,
+                  vertexColours ? 1 : 0, perPixel ? 1 : 0);
     std::string d = key;
     std::string b = std::string(kVertexDeclarations) + kFunctions +
                     "VS_OUTPUT main( const VS_INPUT v )\n{\n  VS_OUTPUT Out = (VS_OUTPUT) 0;\n";
@@ -293,8 +296,9 @@ std::string MeshDrawShader::VertexShaderText(int32_t point, int32_t dir, int32_t
     else
         b += "  Out.vPosition = mul( v.vPosition, wvp_matrix );\n  float3 P = mul( v.vPosition, w_matrix );\n"
              "  float3 N = normalize( mul( v.vNormal, (float3x3)w_matrix ) );\n";
-    b += "  Out.vTex0 = v.vTex0;\n  float3 V = normalize( view_pos - P );\n  Out.vDiffuse = mat_ambient_col;\n"
-         "  Out.vSpecular = 0;\n";
+    b +=
+        "  Out.vTex0 = v.vTex0;\n  float3 V = normalize( view_pos - P );\n  Out.vDiffuse = mat_ambient_col;\n"
+        "  Out.vSpecular = 0;\n";
     if (fog != 0)
     {
         b += "  float d = length(view_pos - P);\n";
@@ -322,7 +326,8 @@ std::string MeshDrawShader::VertexShaderText(int32_t point, int32_t dir, int32_t
         b += "  COLOR_PAIR ColOut;\n";
         if (sh) b += shLine;
         const int32_t counts[3] = {point, dir, spot};
-        r = AppendLights(d, b, counts, specular, r, "  Out.vDiffuse  += ColOut.Color;\n  Out.vSpecular += ColOut.ColorSpec;\n");
+        r = AppendLights(d, b, counts, specular, r,
+                         "  Out.vDiffuse  += ColOut.Color;\n  Out.vSpecular += ColOut.ColorSpec;\n");
         b += "  Out.vDiffuse  *= mat_diffuse_col;\n";
         if (specular) b += "  Out.vSpecular *= mat_specular_col;\n";
         if (perPixel)
@@ -342,7 +347,8 @@ std::string MeshDrawShader::VertexShaderText(int32_t point, int32_t dir, int32_t
         }
     }
     const int32_t palette[2] = {kqrMeshPaletteSize, r};
-    d += Fill("static const int MAX_MATRIX = %d;\nfloat4x3 mWorld[MAX_MATRIX]:     register(c%d);\n", palette, 2);
+    d += Fill("static const int MAX_MATRIX = %d;\nfloat4x3 mWorld[MAX_MATRIX]:     register(c%d);\n", palette,
+              2);
     if (boneRegister != nullptr) *boneRegister = r;
     return d + b;
 }
@@ -387,9 +393,10 @@ MeshDrawShader::vshaderHLSL MeshDrawShader::BuildVertexShaderHLSL(int32_t point,
     const std::string text = VertexShaderText(point, dir, spot, sh, shadow, specular, vertexColours, perPixel,
                                               bones, fog, &entry.boneRegister);
     entry.shader = new (std::nothrow) qrHLSLVertexShaderInline(text.c_str(), "vs_2_0", "main");
-    qLog_Printf("Generating shader (%s) with %d point lights, %d dir lights, %d spot lights, SH%d, Specular%d, "
-                "VertexCols%d, boneCount %d\n",
-                "vs_2_0", point, dir, spot, sh ? 1 : 0, specular ? 1 : 0, vertexColours ? 1 : 0, bones);
+    qLog_Printf(
+        "Generating shader (%s) with %d point lights, %d dir lights, %d spot lights, SH%d, Specular%d, "
+        "VertexCols%d, boneCount %d\n",
+        "vs_2_0", point, dir, spot, sh ? 1 : 0, specular ? 1 : 0, vertexColours ? 1 : 0, bones);
     entry.point = point;
     entry.dir = dir;
     entry.spot = spot;
@@ -411,8 +418,9 @@ MeshDrawShader::pshaderHLSL MeshDrawShader::BuildPixelShaderHLSL(int32_t point, 
     pshaderHLSL entry{};
     const std::string text = PixelShaderText(point, dir, spot, specular);
     entry.shader = new (std::nothrow) qrHLSLPixelShaderInline(text.c_str(), "ps_2_0", "main");
-    qLog_Printf("Generating pixel shader (%s) with %d point lights, %d dir lights, %d spot lights, Specular%d\n",
-                "ps_2_0", point, dir, spot, specular ? 1 : 0);
+    qLog_Printf(
+        "Generating pixel shader (%s) with %d point lights, %d dir lights, %d spot lights, Specular%d\n",
+        "ps_2_0", point, dir, spot, specular ? 1 : 0);
     entry.point = point;
     entry.dir = dir;
     entry.spot = spot;
@@ -422,10 +430,10 @@ MeshDrawShader::pshaderHLSL MeshDrawShader::BuildPixelShaderHLSL(int32_t point, 
     return entry;
 }
 
-qrHLSLVertexShaderInline* MeshDrawShader::FindVertexShaderHLSL(int32_t point, int32_t dir, int32_t spot, bool sh,
-                                                               bool shadow, bool specular, bool vertexColours,
-                                                               bool perPixel, int32_t bones, int32_t fog,
-                                                               int32_t* firstLightRegister, int32_t* boneRegister)
+qrHLSLVertexShaderInline*
+MeshDrawShader::FindVertexShaderHLSL(int32_t point, int32_t dir, int32_t spot, bool sh, bool shadow,
+                                     bool specular, bool vertexColours, bool perPixel, int32_t bones,
+                                     int32_t fog, int32_t* firstLightRegister, int32_t* boneRegister)
 {
     const qArray<vshaderHLSL, 17>& cache = TheCaches().vertex;
     const vshaderHLSL* found = nullptr;
@@ -440,7 +448,8 @@ qrHLSLVertexShaderInline* MeshDrawShader::FindVertexShaderHLSL(int32_t point, in
     vshaderHLSL made;
     if (found == nullptr)
     {
-        made = BuildVertexShaderHLSL(point, dir, spot, sh, shadow, specular, vertexColours, perPixel, bones, fog);
+        made = BuildVertexShaderHLSL(point, dir, spot, sh, shadow, specular, vertexColours, perPixel, bones,
+                                     fog);
         found = &made;
     }
     if (firstLightRegister != nullptr) *firstLightRegister = found->firstLightRegister;
