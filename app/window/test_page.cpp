@@ -5,6 +5,12 @@
 #include "engine/render/q_resource_manager.h"
 #include "engine/render/qr_draw_batch.h"
 #include "engine/render/qr_prim_draw.h"
+#include "engine/scene/q_anim_node.h"
+#include "engine/scene/q_scene_classes.h"
+#include "engine/scene/q_scene_kinds.h"
+#include "engine/scene/q_scene_mesh.h"
+#include "engine/scene/q_scene_mesh_render.h"
+#include "engine/scene/q_scene_stream.h"
 #include "quarry/io/q_file_io_stream.h"
 
 #include <cctype>
@@ -121,6 +127,121 @@ void DrawCorner(float frameTime)
 
 } // namespace
 
+struct TestPage::Scene
+{
+    ~Scene()
+    {
+        lights.clear();
+        for (qObject* root : roots)
+            qSceneSerialStream::DeleteObject(root);
+    }
+
+    qSceneArray<qObject*, kqSceneAllocTag> roots;
+    std::vector<qSceneMesh*> meshes;
+    std::vector<qAnimNode*> animations;
+    std::vector<std::unique_ptr<qAnimNode>> lights;
+};
+
+namespace
+{
+
+bool LoadScene(const char* path, TestPage::Scene& scene)
+{
+    std::string bytes;
+    if (!ReadFile(path, bytes)) return false;
+    qScene_RegisterClasses();
+    qSceneMemoryStream in(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    if (!qSceneSerialStream::Read(in, scene.roots)) return false;
+    for (qObject* root : scene.roots)
+    {
+        if (root->IsKindOf(qAnimNode::ClassRecord()))
+        {
+            auto* animation = static_cast<qAnimNode*>(root);
+            qAnimNode_BindTargets(animation, scene.roots.Data(), scene.roots.Count());
+            scene.animations.push_back(animation);
+            continue;
+        }
+        if (!root->IsKindOf(qSceneNode::ClassRecord())) continue;
+        for (qSceneNode::Iterator it(static_cast<qSceneNode*>(root)); it.Current() != nullptr; it.Next())
+        {
+            qSceneNode* node = it.Current();
+            qmMatrix44 world;
+            node->GetWorldMatrix(world, nullptr);
+            node->m_animated = world;
+            if (node->IsKindOf(qSceneMesh::ClassRecord())) scene.meshes.push_back(static_cast<qSceneMesh*>(node));
+            if (node->IsKindOf(qSceneLight::ClassRecord()))
+            {
+                auto light = std::make_unique<qAnimNode>();
+                light->m_local = world;
+                light->m_target = node;
+                scene.lights.push_back(std::move(light));
+            }
+        }
+    }
+    return !scene.meshes.empty();
+}
+
+// The sample scene in a strip along the bottom left: a camera low behind the centre spot, the ball rolling
+// under the scene's lights (one of each kind).
+void DrawScene(const TestPage::Scene& scene, float frameTime)
+{
+    DrawBatchFlush();
+    const float t = std::fmod(frameTime + 1.0f, 4.0f);
+    for (qAnimNode* animation : scene.animations)
+        animation->Evaluate(t);
+    qrViewProjection camera;
+    camera.SetPerspective(35.0f, 3.2f, 0.1f, 200.0f);
+    const qmVector3 eye{0.0f, 0.45f, -1.3f};
+    qmVector3 forward{0.0f, -0.3f, 1.3f};
+    qmVector3_Normalise(forward);
+    const qmVector3 right{1.0f, 0.0f, 0.0f};
+    const qmVector3 up{forward.y * right.z - forward.z * right.y, forward.z * right.x - forward.x * right.z,
+                       forward.x * right.y - forward.y * right.x};
+    const qmVector3 axes[3] = {right, up, forward};
+    qmMatrix44 view;
+    for (int c = 0; c < 3; ++c)
+    {
+        view(0, c) = axes[c].x;
+        view(1, c) = axes[c].y;
+        view(2, c) = axes[c].z;
+        view(3, c) = -(eye.x * axes[c].x + eye.y * axes[c].y + eye.z * axes[c].z);
+    }
+    view(3, 3) = 1.0f;
+    qmMatrix44 strip, projection;
+    qmMatrix44_Identity(strip);
+    strip(0, 0) = 0.45f;
+    strip(1, 1) = 0.175f;
+    strip(3, 0) = -0.5f;
+    strip(3, 1) = -0.775f;
+    qmMatrix44_Multiply(projection, camera.projection, strip);
+    qRender::SetTransform(qRender::kTransformView, view);
+    qRender::SetTransform(qRender::kTransformProjection, projection);
+
+    // Clip space does not end at the strip: the scissor does.
+    qRender::SetScissor(true, 0.025f, 0.8f, 0.45f, 0.175f);
+    qSceneMeshRenderParams params;
+    params.renderFlags = MESH_RENDER_LIGHTS | MESH_RENDER_SPECULAR | MESH_RENDER_TEXTURES | MESH_RENDER_MATERIALS;
+    for (const std::unique_ptr<qAnimNode>& light : scene.lights)
+        params.lightNodes.Add(light.get());
+    for (qSceneMesh* mesh : scene.meshes)
+    {
+        qRender::SetTransform(qRender::kTransformWorld, mesh->m_animated);
+        mesh->RenderOptions(params);
+    }
+    qRender::SetScissor(false, 0, 0, 1, 1);
+    qmMatrix44 identity;
+    qmMatrix44_Identity(identity);
+    qRender::SetTransform(qRender::kTransformWorld, identity);
+    qRender::SetTransform(qRender::kTransformView, identity);
+    qRender::SetTransform(qRender::kTransformProjection, identity);
+    qRender::SelectDefaultDrawShader();
+}
+
+} // namespace
+
+TestPage::TestPage() = default;
+TestPage::~TestPage() = default;
+
 bool LoadPageFont(const char* name, PageFont& out)
 {
     const std::string base = std::string("ASSETS\\FONTS\\") + name;
@@ -203,6 +324,13 @@ bool TestPage::Load(std::string& error)
             error = std::string("ASSETS\\FONTS\\") + names[i];
             return false;
         }
+    m_scene = std::make_unique<Scene>();
+    if (!LoadScene("ASSETS\\SCENES\\PITCH.QSC", *m_scene))
+    {
+        m_scene.reset();
+        error = "ASSETS\\SCENES\\PITCH.QSC";
+        return false;
+    }
     return true;
 }
 
@@ -260,6 +388,7 @@ void TestPage::Draw(float frameTime) const
     }
     DrawBatchFlush();
     DrawCorner(frameTime);
+    if (m_scene != nullptr) DrawScene(*m_scene, frameTime);
 }
 
 } // namespace window_page

@@ -6,8 +6,16 @@
 #include "engine/render/qr_texture_resource.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace Quarry_lib
+{
+class qObject;
+class qAnimNode;
+class qSceneMesh;
+} // namespace Quarry_lib
 
 namespace window_page
 {
@@ -29,8 +37,17 @@ struct PageFont
 class TestPage
 {
 public:
-    // Reads the pictures and fonts under the current path root (ASSETS\ART, ASSETS\FONTS); false, with the
-    // missing file in error, when any is missing or unreadable.
+    TestPage();
+    ~TestPage();
+    TestPage(const TestPage&) = delete;
+    TestPage& operator=(const TestPage&) = delete;
+
+    // The sample scene: its roots as read, its meshes, the animation tree that drives the ball, and one
+    // animation node per light placing it where the scene has it.
+    struct Scene;
+
+    // Reads the pictures, fonts and the sample scene under the current path root (ASSETS\ART, ASSETS\FONTS,
+    // ASSETS\SCENES\PITCH.QSC); false, with the missing file in error, when any is missing or unreadable.
     bool Load(std::string& error);
     // Queues and draws the page on the current surface; the frame time moves what moves, so the same time
     // gives the same picture. Flushes the quad batch before returning.
@@ -42,6 +59,7 @@ private:
     Quarry_lib::qrTextureRef m_checker;
     Quarry_lib::qrTextureRef m_ball;
     std::vector<PageFont> m_fonts; // EURO_SM, EURO_BIG, VERDAN12, EURO_MIN, RUSS_SM
+    std::unique_ptr<Scene> m_scene;
 };
 
 // Reads a font's NAME.MET and NAME.PNG under ASSETS\FONTS; false when either cannot be read.

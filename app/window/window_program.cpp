@@ -10,6 +10,7 @@
 #include "engine/render/qr_draw_batch.h"
 #include "engine/render/qr_static_init.h"
 #include "engine/scene/q_scene_classes.h"
+#include "engine/scene/spline.h"
 #include "platform/path_resolver.h"
 #include "platform/sdl/headless_window_system.h"
 #include "platform/sdl/window_system.h"
@@ -156,7 +157,8 @@ int Run(const Options& options, platform::WindowSystem* windows)
         windows = own.get();
     }
 
-    static constexpr StaticInitHook kStartUpHooks[] = {kqSceneStaticInitHook, kqImageFormatStaticInit};
+    static constexpr StaticInitHook kStartUpHooks[] = {kqSceneStaticInitHook, kqSplineBasisStaticInit,
+                                                       kqImageFormatStaticInit};
     RunStaticInitialisers(kStartUpHooks);
     for (const StaticInitHook& hook : kqRenderStaticInitHooks)
         hook.build();

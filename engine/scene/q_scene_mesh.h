@@ -159,7 +159,9 @@ public:
     void GetBounds(qmAABox& out) override;
     // Two-sided against every triangle; the nearest hit wins, the first one met on equal distances.
     bool Pick(const qmVector3& origin, const qmVector3& direction, qScenePickHit& hit) override;
-    void DebugDraw() override {}
+    // Draws the mesh with the default render parameters.
+    void DebugDraw() override;
+    void RenderOptions(const struct qSceneMeshRenderParams& params);
     int32_t ClassFlag() const override { return 0; }
     // Also rewrites the vertices, morph offsets and bone matrices into the new basis.
     void Transform(const qmMatrix44& post, const qmMatrix44& pre) override;

@@ -1281,6 +1281,8 @@ void Rasteriser::Pixel(int x, int y, float z, const float* attr, const float* lo
         for (int s = 0; s < 4; ++s)
             state.texCoord[s] = attr + kAttrTex + 4 * s;
         state.constants = m_pixelConstants;
+        state.floatConstants = d.m_pixelConstants;
+        state.floatConstantCount = 32;
         ProgramSampling sampling{m_samplers, lod};
         state.sample = SampleForProgram;
         state.context = &sampling;

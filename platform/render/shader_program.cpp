@@ -527,19 +527,22 @@ Result AssembleShader(std::string_view text, std::shared_ptr<const ShaderProgram
     return kOk;
 }
 
-Result CompileShader(std::string_view, std::string_view entry, std::string_view profile,
+Result CompileShader(std::string_view text, std::string_view entry, std::string_view profile,
                      std::shared_ptr<const ShaderProgram>& out, std::string& errors)
 {
-    out.reset();
-    errors = "error: no native program for this " + std::string(profile) + " text (entry point '" +
-             std::string(entry) + "')";
-    return kErrInvalidCall;
+    return CompileMeshProgram(text, entry, profile, out, errors);
 }
 
 void RunVertexProgram(const ShaderProgram& program, const float (*inputs)[4], const float* constants,
                       uint32_t constantCount, VertexOutput& out, bool allowNative)
 {
     InitOutput(out);
+    if (program.native == NativeProgram::MeshVertex)
+    {
+        RunMeshVertexProgram(program.mesh, inputs, constants, constantCount, out);
+        FinishOutput(out);
+        return;
+    }
     auto constant = [&](uint32_t i) { return i < constantCount ? constants + 4 * i : kZero4; };
     switch (allowNative ? program.native : NativeProgram::None)
     {
@@ -679,6 +682,11 @@ void RunVertexProgram(const ShaderProgram& program, const float (*inputs)[4], co
 
 void RunPixelProgram(const ShaderProgram& program, const PixelState& state, int32_t* out)
 {
+    if (program.native == NativeProgram::MeshPixel)
+    {
+        RunMeshPixelProgram(program.mesh, state, out);
+        return;
+    }
     int32_t temps[2][4] = {};
     int32_t textures[4][4];
     for (int s = 0; s < 4; ++s)

@@ -79,6 +79,33 @@ enum class NativeProgram : uint8_t
     VsTransformConstColour, // m4x4 oPos, vP, c0 / mov oD0, cN
     VsTwoTransforms,        // m4x4 r0, vP, c0 / m4x4 oPos, r0, c4 / mov oD0, vC or cN / mov oT0, vT
     PsTextureDiffuse,       // tex t0 / mul r0, t0, v0
+    MeshVertex,             // a generated mesh vertex program (see MeshProgram)
+    MeshPixel,              // a generated mesh pixel program
+};
+
+// What the compile step reads from a generated mesh program: its combination of inputs and the constant
+// registers its text declares for each light and for the bone palette. -1 for a register not declared.
+struct MeshProgram
+{
+    enum Kind : uint8_t
+    {
+        kPoint,
+        kDirectional,
+        kSpot,
+    };
+    struct Light
+    {
+        Kind kind;
+        int32_t pos = -1, dir = -1, ambient = -1, diffuse = -1, specular = -1, attenRange = -1, spot = -1;
+    };
+
+    bool pixel = false;
+    int32_t point = 0, dir = 0, spot = 0;
+    bool sh = false, shadow = false, specular = false, vertexColours = false, perPixel = false;
+    int32_t bones = 0;
+    int32_t fog = 0;
+    int32_t paletteRegister = -1;
+    std::vector<Light> lights;
 };
 
 struct ShaderProgram
@@ -105,6 +132,7 @@ struct ShaderProgram
     bool writesTexCoord[4] = {false, false, false, false};
     bool writesFog = false;
     NativeProgram native = NativeProgram::None;
+    MeshProgram mesh; // for the generated mesh programs
 };
 
 // The registers a vertex program fills.
@@ -127,10 +155,22 @@ struct PixelState
     int32_t colour[2][4];
     const float* texCoord[4]; // the interpolated coordinates of each stage (at least u, v)
     const int32_t (*constants)[4];
+    const float (*floatConstants)[4] = nullptr; // the device's own values (2.0 programs read floats)
+    int32_t floatConstantCount = 0;
     // Samples stage n at (u, v); the result in fixed point.
     void (*sample)(void* context, int stage, const float* uv, int32_t* out);
     void* context;
 };
+
+// The mesh programs: compiled from the generated text's combination line and declarations, run natively.
+Result CompileMeshProgram(std::string_view text, std::string_view entry, std::string_view profile,
+                          std::shared_ptr<const ShaderProgram>& out, std::string& errors);
+void RunMeshVertexProgram(const MeshProgram& program, const float (*inputs)[4], const float* constants,
+                          uint32_t constantCount, VertexOutput& out);
+void RunMeshPixelProgram(const MeshProgram& program, const PixelState& state, int32_t* out);
+// The vertex inputs of a mesh program: position, normal, colour, blend weights, blend indices, coordinates.
+inline constexpr int kMeshInputPosition = 0, kMeshInputNormal = 1, kMeshInputColour = 2, kMeshInputWeights = 3,
+                     kMeshInputIndices = 4, kMeshInputTex = 5;
 
 // allowNative false: interpret even a recognised program (tests compare the two).
 void RunVertexProgram(const ShaderProgram& program, const float (*inputs)[4], const float* constants,

@@ -196,6 +196,11 @@ public:
     // Test hook: false runs every program through the interpreter and every span through the general
     // pixel path, so tests can compare them with the native routines.
     void SetNativeRoutines(bool enable) { m_native = enable; }
+    // Test hook: the vertex shader constant registers as the device holds them, four floats each.
+    const float* VertexConstant(uint32_t reg) const
+    {
+        return reg * 4 < m_vertexConstants.size() ? m_vertexConstants.data() + reg * 4 : nullptr;
+    }
     bool NativeRoutines() const { return m_native; }
 
     enum class State

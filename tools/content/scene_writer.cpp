@@ -1,5 +1,6 @@
 #include "tools/content/scene_writer.h"
 
+#include "engine/scene/q_anim_node.h"
 #include "engine/scene/q_scene_classes.h"
 #include "engine/scene/q_scene_kinds.h"
 #include "engine/scene/q_scene_mesh.h"
@@ -28,11 +29,15 @@ struct SceneBuild
 {
     ~SceneBuild()
     {
+        for (qAnimNode* root : animationRoots)
+            delete root;
         for (qSceneNode* root : roots)
             delete root;
     }
 
     std::vector<qSceneNode*> roots;
+    std::vector<qAnimNode*> animationRoots;
+    std::map<std::string, qAnimNode*> animations;
     std::map<std::string, qSceneNode*> nodes;
     std::map<std::string, std::unique_ptr<qSceneMeshMaterial>> materials;
     std::string outputName;
@@ -59,6 +64,10 @@ public:
                 if (words.size() != 2 || build.materials.count(words[1]) != 0)
                     Fail("material needs a new name");
                 build.materials[words[1]] = ParseMaterial(words[1]);
+            }
+            else if (kind == "animation")
+            {
+                ParseAnimation(build, words);
             }
             else
             {
@@ -155,6 +164,101 @@ private:
             if (at + 1 != words.size() && key != "texture") Fail("extra words after " + key);
         }
         Fail("material " + name + " has no end");
+    }
+
+    // An animation node and its keys up to "end". Its name binds it to the scene node of that name when the
+    // scene is loaded; a name no scene node has drives nothing.
+    void ParseAnimation(SceneBuild& build, const std::vector<std::string>& words)
+    {
+        if (words.size() < 2) Fail("an animation needs a name");
+        const std::string& name = words[1];
+        if (build.animations.count(name) != 0) Fail("a second animation named " + name);
+        qAnimNode* parent = nullptr;
+        bool compress = false;
+        for (size_t at = 2; at < words.size(); ++at)
+        {
+            if (words[at] == "parent")
+            {
+                if (at + 1 >= words.size() || build.animations.count(words[at + 1]) == 0)
+                    Fail("parent must name an earlier animation");
+                parent = build.animations[words[++at]];
+            }
+            else if (words[at] == "compress")
+                compress = true;
+            else
+                Fail("unknown option '" + words[at] + "' of an animation");
+        }
+        std::unique_ptr<qAnimNode> node(new qAnimNode);
+        node->SetName(name.c_str());
+        auto keys = std::make_unique<qSimpleAnimation>();
+        std::vector<std::string> line;
+        bool ended = false;
+        while (!ended && NextLine(line))
+        {
+            if (line[0] == "end")
+            {
+                ended = true;
+                break;
+            }
+            if (line[0] != "key" || line.size() < 2) Fail("an animation takes key lines and end");
+            const float time = Number(line[1]);
+            if (!(keys->m_keys.Count() == 0) && !(time > keys->m_keys[keys->m_keys.Count() - 1].time))
+                Fail("key times must rise");
+            qmMatrix44 transform;
+            qmMatrix44_Identity(transform);
+            for (size_t at = 2; at < line.size(); ++at)
+            {
+                float v[3];
+                qmMatrix44 m;
+                qmMatrix44_Identity(m);
+                if (line[at] == "translate")
+                {
+                    Numbers(line, at, v, 3);
+                    m(3, 0) = v[0], m(3, 1) = v[1], m(3, 2) = v[2];
+                }
+                else if (line[at] == "scale")
+                {
+                    Numbers(line, at, v, 3);
+                    m(0, 0) = v[0], m(1, 1) = v[1], m(2, 2) = v[2];
+                }
+                else if (line[at] == "rotate")
+                {
+                    if (at + 2 >= line.size()) Fail("rotate takes an axis and degrees");
+                    const std::string axis = line[++at];
+                    Numbers(line, at, v, 1);
+                    m = Rotation(axis, v[0]);
+                }
+                else
+                {
+                    Fail("unknown key option '" + line[at] + "'");
+                }
+                qmMatrix44 product;
+                qmMatrix44_Multiply(product, transform, m);
+                transform = product;
+            }
+            qSimpleAnimation::Key* key = keys->InsertKey(time);
+            if (key == nullptr) Fail("no memory for a key");
+            key->transform = transform;
+        }
+        if (!ended) Fail("animation " + name + " has no end");
+        if ((keys->m_keys.Count() == 0)) Fail("animation " + name + " has no keys");
+        if (compress)
+        {
+            auto spline = std::make_unique<qSplineAnimation>();
+            if (!spline->Compress(*keys, kqAnimationSampleRate, kqAnimationTolerance))
+                Fail("animation " + name + " could not be compressed");
+            node->SetAnimation(spline.release());
+        }
+        else
+        {
+            node->SetAnimation(keys.release());
+        }
+        qAnimNode* made = node.release();
+        if (parent != nullptr)
+            parent->BranchAttach(made);
+        else
+            build.animationRoots.push_back(made);
+        build.animations[name] = made;
     }
 
     static qSceneNode* MakeNode(const std::string& kind)
@@ -539,6 +643,7 @@ CompiledScene CompileSceneText(const std::string& text, const std::string& sourc
     SceneBuild build;
     SceneParser(text, sourceName).Parse(build);
     std::vector<qObject*> roots(build.roots.begin(), build.roots.end());
+    roots.insert(roots.end(), build.animationRoots.begin(), build.animationRoots.end());
     qSceneMemoryStream out;
     if (!qSceneSerialStream::Write(out, roots.data(), static_cast<int32_t>(roots.size())))
         throw std::runtime_error(sourceName + ": the scene could not be written");

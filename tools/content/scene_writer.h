@@ -11,6 +11,12 @@
 //       blend | wireframe
 //   end
 //   <kind> <name> [options...]           a node; kinds: null group dummy bone shape camera light mesh
+//   animation <name> [parent <animation>] [compress]
+//       key <time> [translate <x> <y> <z>] [rotate x|y|z <degrees>] [scale <x> <y> <z>]
+//   end                                  an animation node and its key frames (times rising), the key's
+//                                        transform built in the order written. The node drives the scene
+//                                        node of the same name (bound by name when the scene is loaded, see
+//                                        qAnimNode_BindTargets); compress fits the keys into splines.
 //
 // Options of every node: parent <name> (an earlier node; without it the node is a root of the file),
 // scale <x> <y> <z>, rotate x|y|z <degrees>, translate <x> <y> <z> (applied in the order written),

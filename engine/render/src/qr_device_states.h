@@ -18,10 +18,16 @@ enum : int32_t
     kRsDestBlend = 20,
     kRsCullMode = 22,
     kRsZFunc = 23,
+    kRsAlphaRef = 24,
+    kRsAlphaFunc = 25,
     kRsAlphaBlendEnable = 27,
+    kRsFogEnable = 28,
+    kRsSpecularEnable = 29,
+    kRsFogColour = 34,
     // Sampler states
     kSsAddressU = 1,
     kSsAddressV = 2,
+    kSsAddressW = 3,
     kSsMagFilter = 5,
     kSsMinFilter = 6,
     kSsMipFilter = 7,
@@ -33,7 +39,9 @@ enum : int32_t
     kTssAlphaArg1 = 5,
     kTssAlphaArg2 = 6,
     // Compare functions
+    kCmpLess = 2,
     kCmpLessEqual = 4,
+    kCmpGreaterEqual = 7,
     // Blend factors
     kBlendSrcAlpha = 5,
     kBlendInvSrcAlpha = 6,

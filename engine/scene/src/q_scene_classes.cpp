@@ -133,16 +133,6 @@ QSCENE_CLASS_RECORD(qAnimNode)
 QSCENE_CLASS_RECORD(qSceneMesh)
 #undef QSCENE_CLASS_RECORD
 
-void* qAnimNode::operator new(std::size_t size) noexcept
-{
-    return qPlatform_MemAlloc(kqSceneAllocTag, size);
-}
-
-void qAnimNode::operator delete(void* storage) noexcept
-{
-    if (storage != nullptr) qPlatform_MemFree(storage);
-}
-
 void qScene_RegisterClasses()
 {
     for (const SceneClass& c : kClasses)

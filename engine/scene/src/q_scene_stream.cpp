@@ -224,6 +224,9 @@ bool qSceneSerialStream::Read(qIOStream& in, qSceneArray<qObject*, kqSceneAllocT
         if (object->IsKindOf(qSceneNode::ClassRecord()) &&
             static_cast<const qSceneNode*>(object)->m_parent != nullptr)
             continue;
+        if (object->IsKindOf(qAnimNode::ClassRecord()) &&
+            static_cast<const qAnimNode*>(object)->m_parent != nullptr)
+            continue;
         if (!roots.Add(chunk.object))
         {
             stream.DestroyAll();
@@ -307,25 +310,35 @@ bool qSceneSerialStream::ReadFile(qIOStream& in)
     return ResolveTree();
 }
 
+namespace
+{
+
 // Every child names its parent and every parent lists its child exactly once; the loops of the parent chain
 // were refused while the nodes were read.
-bool qSceneSerialStream::ResolveTree() const
+template <class Node, class Chunks> bool IsSoundTree(const Chunks& objects)
 {
-    std::set<const qSceneNode*> listed;
-    for (const ObjectChunk& chunk : m_objects)
+    std::set<const Node*> listed;
+    for (const auto& chunk : objects)
     {
-        if (!chunk.object->IsKindOf(qSceneNode::ClassRecord())) continue;
-        const qSceneNode* node = static_cast<const qSceneNode*>(chunk.object);
-        for (const qSceneNode* child : node->m_children)
+        if (!chunk.object->IsKindOf(Node::ClassRecord())) continue;
+        const Node* node = static_cast<const Node*>(chunk.object);
+        for (const Node* child : node->m_children)
             if (child->m_parent != node || !listed.insert(child).second) return false;
     }
-    for (const ObjectChunk& chunk : m_objects)
+    for (const auto& chunk : objects)
     {
-        if (!chunk.object->IsKindOf(qSceneNode::ClassRecord())) continue;
-        const qSceneNode* node = static_cast<const qSceneNode*>(chunk.object);
+        if (!chunk.object->IsKindOf(Node::ClassRecord())) continue;
+        const Node* node = static_cast<const Node*>(chunk.object);
         if (node->m_parent != nullptr && listed.count(node) == 0) return false;
     }
     return true;
+}
+
+} // namespace
+
+bool qSceneSerialStream::ResolveTree() const
+{
+    return IsSoundTree<qSceneNode>(m_objects) && IsSoundTree<qAnimNode>(m_objects);
 }
 
 void qSceneSerialStream::DestroyAll()
@@ -334,6 +347,8 @@ void qSceneSerialStream::DestroyAll()
     for (const ObjectChunk& chunk : m_objects)
         if (chunk.object->IsKindOf(qSceneNode::ClassRecord()))
             static_cast<qSceneNode*>(chunk.object)->ForgetLinks();
+        else if (chunk.object->IsKindOf(qAnimNode::ClassRecord()))
+            static_cast<qAnimNode*>(chunk.object)->ForgetLinks();
     for (const ObjectChunk& chunk : m_objects)
         DeleteObject(chunk.object);
     m_objects.clear();

@@ -1,6 +1,8 @@
 // Readable scene sources compiled into scene files, and the sample scene the build compiles.
 #include "scene_test_util.h"
 
+#include "engine/scene/q_anim_node.h"
+
 #include "tools/content/scene_writer.h"
 
 #include <fstream>
@@ -107,6 +109,47 @@ null loose
     EXPECT_EQ(Find<qSceneBone>(root, "joint")->Parent(), Find<qSceneDummy>(root, "mark"));
 }
 
+TEST_F(SceneSourceTest, CompilesKeyFrameAnimationsBoundByName)
+{
+    const content::CompiledScene scene = content::CompileSceneText(R"(
+output ANIM.QSC
+group arm
+null hand parent arm
+animation arm
+    key 0
+    key 2 rotate z 90 translate 1 0 0
+end
+animation hand parent arm compress
+    key 0 translate 0 1 0
+    key 1 translate 0 2 0 scale 2 2 2
+end
+animation nobody
+    key 0
+end
+)",
+                                                                   "anim.txt");
+    ReadScene read(scene.bytes);
+    ASSERT_TRUE(read.ok);
+    ASSERT_EQ(read.roots.Count(), 3); // the scene tree and two animation trees
+    auto* arm = read.Root<qSceneGroup>(0);
+    auto* armAnimation = read.Root<qAnimNode>(1);
+    ASSERT_NE(armAnimation, nullptr);
+    ASSERT_EQ(armAnimation->ChildCount(), 1);
+    const qAnimNode* handAnimation = armAnimation->Child(0);
+    EXPECT_EQ(armAnimation->m_animation->GetType(), kqAnimationSimple);
+    EXPECT_EQ(handAnimation->m_animation->GetType(), kqAnimationSpline);
+    EXPECT_EQ(qAnimNode_BindTargets(read.Root<qAnimNode>(2), read.roots.Data(), read.roots.Count()), 0);
+    EXPECT_EQ(qAnimNode_BindTargets(armAnimation, read.roots.Data(), read.roots.Count()), 2);
+
+    // At the end the arm is turned a quarter and moved 1 along x; the hand, raised 2 and then scaled by 2 in the
+    // order written, stands 4 up the arm.
+    armAnimation->Evaluate(2.0f);
+    ExpectNear(arm->m_animated, Product(QuarterTurnZ(), Translation(1, 0, 0)));
+    const qmMatrix44 hand = Product(Product(Translation(0, 2, 0), Scaling(2, 2, 2)),
+                                    Product(QuarterTurnZ(), Translation(1, 0, 0)));
+    ExpectNear(arm->Child(0)->m_animated, hand, 0.02f);
+}
+
 TEST_F(SceneSourceTest, FaultsNameTheLine)
 {
     const struct
@@ -131,6 +174,13 @@ TEST_F(SceneSourceTest, FaultsNameTheLine)
         {"output A\ncamera c box 0 0 0 1 1 1\n", "test.txt:2: unknown option 'box' of a camera"},
         {"output A\nmaterial m\nshine\nend\n", "test.txt:3: unknown material line 'shine'"},
         {"output A\ngroup g rotate w 10\n", "test.txt:2: rotate takes x, y or z"},
+        {"output A\nanimation a\nkey 1\nkey 1\nend\n", "test.txt:4: key times must rise"},
+        {"output A\nanimation a\nkey 0 spin 1\nend\n", "test.txt:3: unknown key option 'spin'"},
+        {"output A\nanimation a\nend\n", "test.txt:3: animation a has no keys"},
+        {"output A\nanimation a\nkey 0\n", "test.txt:3: animation a has no end"},
+        {"output A\nanimation a parent b\n", "test.txt:2: parent must name an earlier animation"},
+        {"output A\nanimation a\nkey 0\nend\nanimation a\n", "test.txt:5: a second animation named a"},
+        {"output A\nanimation a\nframe 0\nend\n", "test.txt:3: an animation takes key lines and end"},
     };
     for (const auto& c : cases)
     {
@@ -153,10 +203,12 @@ TEST_F(SceneSourceTest, TheSampleSceneLoads)
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ReadScene scene(bytes);
     ASSERT_TRUE(scene.ok);
-    ASSERT_EQ(scene.roots.Count(), 1);
+    ASSERT_EQ(scene.roots.Count(), 2);
     auto* stadium = scene.Root<qSceneGroup>();
+    auto* animation = scene.Root<qAnimNode>(1);
     ASSERT_NE(stadium, nullptr);
-    EXPECT_EQ(Write({stadium}), bytes);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(Write({stadium, animation}), bytes);
     ExpectEveryCutRefused(bytes);
 
     int lights[4] = {};
@@ -172,8 +224,28 @@ TEST_F(SceneSourceTest, TheSampleSceneLoads)
     EXPECT_GE(meshes, 4);
     auto* ball = Find<qSceneMesh>(stadium, "ball");
     ASSERT_NE(ball, nullptr);
-    EXPECT_STREQ(ball->m_surfaceList[0].m_material->layers[1].textureName.c_str(), "ART\\ball");
+    EXPECT_STREQ(ball->m_surfaceList[0].m_material->layers[1].textureName.c_str(), "ASSETS\\ART\\checker");
     EXPECT_NE(Find<qSceneCamera>(stadium, "main"), nullptr);
+    // The ball rolls: halfway through it is at the centre spot.
+    EXPECT_EQ(qAnimNode_BindTargets(animation, scene.roots.Data(), scene.roots.Count()), 1);
+    EXPECT_EQ(animation->m_target, ball);
+    EXPECT_NEAR(animation->GetDuration(), 4.0f, 1e-5f);
+    animation->Evaluate(1.0f);
+    ExpectNear(qmVector3{ball->m_animated(3, 0), ball->m_animated(3, 1), ball->m_animated(3, 2)},
+               qmVector3{0, 0.11f, 0}, 0.02f);
+    // It turns without changing shape: the rotation part stays orthonormal all the way.
+    for (float t = 0.0f; t <= 4.0f; t += 0.125f)
+    {
+        animation->Evaluate(t);
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b)
+            {
+                const float dot = ball->m_animated(a, 0) * ball->m_animated(b, 0) +
+                                  ball->m_animated(a, 1) * ball->m_animated(b, 1) +
+                                  ball->m_animated(a, 2) * ball->m_animated(b, 2);
+                EXPECT_NEAR(dot, a == b ? 1.0f : 0.0f, 0.03f) << "t " << t << " rows " << a << b;
+            }
+    }
 
     // The source compiles to the same bytes again.
     std::ifstream source(TOLVANE_SCENE_SOURCES "/pitch.txt", std::ios::binary);

@@ -2,6 +2,7 @@
 #include "engine/core/q_log.h"
 #include "engine/render/q_debug_break.h"
 #include "engine/render/qr_state_block.h"
+#include "engine/render/qr_mesh_shader.h"
 #include "engine/render/qr_static_init.h"
 #include "engine/render/src/pc/qr_module.h"
 #include "platform/render/software_device.h"
@@ -24,6 +25,7 @@ qrModuleState& qrModule()
 void qRender_BuildShaderCaches()
 {
     qrModule();
+    qrMeshShader_BuildCaches();
 }
 
 void qRender_BuildLists()
