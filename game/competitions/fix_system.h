@@ -42,6 +42,12 @@ private:
     std::vector<std::unique_ptr<cFixture>> m_fixtures;
 };
 
+// Not built yet (with the fixture queries): sorts fixture references by kick-off; every pair compares equal.
+inline int CompareFixtureRefsByDate(const void* /*a*/, const void* /*b*/)
+{
+    return 0;
+}
+
 class cFixSystem
 {
 public:
@@ -133,6 +139,21 @@ public:
     int32_t ListRecentLeagueFixtures(const RecordRef& /*club*/, int32_t /*n*/, RecordRefList& /*out*/) const
     {
         return 0;
+    }
+    // The fixtures that pass every filter, as {number, 14} in number order (the list emptied first): their
+    // number.
+    int32_t QueryFixtures(RecordRefList* /*list*/, const RecordRef& /*club*/, const RecordRef& /*competition*/,
+                          uint32_t /*from*/, uint32_t /*to*/, int32_t /*european*/, int32_t /*homeAway*/,
+                          int32_t /*leg*/, int32_t /*friendly*/, uint32_t /*roundType*/, bool /*playedOnly*/,
+                          bool /*unplayedOnly*/) const
+    {
+        return 0;
+    }
+    int32_t CountClubCompFixtures(const RecordRef& /*club*/, const RecordRef& /*competition*/) const { return 0; }
+    // Tomorrow's first fixture of the club in a stage of the definition, played or not; null without one.
+    cFixture* FindClubFixtureTomorrow(const RecordRef& /*club*/, const RecordRef& /*definition*/) const
+    {
+        return nullptr;
     }
 
 private:
