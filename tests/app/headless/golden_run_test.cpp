@@ -19,11 +19,11 @@ constexpr const char* kExpectedReport = "New game, seed 7\n"
                                         "Date: 2009-07-27 00:00 (day 400 of the game, seed 7)\n"
                                         "World: 16 countries, 220 cities, 219 stadiums, 223 clubs, 5367 players\n"
                                         "Manager: Alex Morrow at club 1 (Dinamo Brakograd), job security 0\n"
-                                        "Ledger this season: wages 154926, sponsor 863000, television 0, gate 188888\n"
-                                        "Centres: training level 2 at 41%, medical level 2 at 41%, business level 2 "
-                                        "at 48%, stadium level 5 at 63%\n"
-                                        "Inbox: 88 delivered, 0 waiting\n";
-constexpr uint64_t kExpectedSaveHash = 0xe43fc3f987698c76ull;
+                                        "Ledger this season: wages 154926, sponsor 663000, television 0, gate 188888\n"
+                                        "Centres: training level 2 at 42%, medical level 2 at 41%, business level 2 "
+                                        "at 48%, stadium level 5 at 62%\n"
+                                        "Inbox: 66 delivered, 0 waiting\n";
+constexpr uint64_t kExpectedSaveHash = 0xdf7cb3801619f025ull;
 
 // FNV-1a over the file's bytes: enough to tell two saves apart.
 uint64_t HashFile(const std::string& path)

@@ -9,7 +9,10 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/club_events.h"
+#include "game/competitions/comp_calendar.h"
 #include "game/competitions/comp_stage.h"
+#include "game/competitions/fix_system.h"
+#include "game/competitions/fixture.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/competitions/pnp_comp_system.h"
 #include "game/inbox/message_types.h"
@@ -248,6 +251,123 @@ TEST_F(ClubSeasonTest, LeagueOutlookByModeTierAndPlace)
     EXPECT_EQ(last.GetLeagueOutlook(), before);
 }
 
+// The club's fixtures in the season the game plays, sorted by kick-off.
+std::vector<const cFixture*> FixturesOf(const cGameCore& core, const cClub& club)
+{
+    std::vector<const cFixture*> fixtures;
+    const cFixSystem& system = core.compSystem.GetFixSystem();
+    for (uint16_t n = 1; n < cFixSystem::kTableSize; ++n)
+        if (const cFixture* fixture = system.GetFixture(RecordRef(n, kKindFixture));
+            fixture && fixture->HasClub(club.GetIndex()))
+            fixtures.push_back(fixture);
+    std::stable_sort(fixtures.begin(), fixtures.end(), [](const cFixture* a, const cFixture* b)
+                     { return a->GetKickOffMinutes() < b->GetKickOffMinutes(); });
+    return fixtures;
+}
+
+TEST(ClubFixtureEventsTest, LastResultAndNextFixture)
+{
+    TestGame game(2);
+    ASSERT_EQ(game.AdvanceDays(100), 100);
+    cGameCore& core = game.Core();
+    cClub* club = nullptr;
+    std::vector<const cFixture*> fixtures;
+    for (cClub& c : core.clubs)
+    {
+        fixtures = FixturesOf(core, c);
+        const auto played = std::count_if(fixtures.begin(), fixtures.end(), [](auto* f) { return f->IsPlayed(); });
+        if (played >= 2 && played < static_cast<long>(fixtures.size()))
+        {
+            club = &c;
+            break;
+        }
+    }
+    ASSERT_NE(club, nullptr) << "a club with played and unplayed fixtures";
+    RecordRefList list(static_cast<int32_t>(fixtures.size()));
+    for (const cFixture* fixture : fixtures)
+        list.Append(fixture->GetRef());
+    const cFixture* lastPlayed = nullptr;
+    const cFixture* next = nullptr;
+    for (const cFixture* fixture : fixtures)
+        if (fixture->IsPlayed())
+            lastPlayed = fixture;
+        else if (!next)
+            next = fixture;
+    ASSERT_TRUE(lastPlayed && next);
+    const uint32_t now = core.clock.GetTime();
+    ASSERT_LT(now, next->GetKickOffTime().GetDateMinutes());
+
+    core.progressor.ClearEventLog();
+    club->RecordFixtureEvents(list, now);
+    std::vector<ProgressorEvent> events = core.progressor.GetEventLog();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].type, kEventLastResult);
+    EXPECT_EQ(events[0].extra, lastPlayed->GetRef());
+    EXPECT_EQ(events[0].owner, lastPlayed->GetHomeClubRef());
+    EXPECT_EQ(events[0].subject, lastPlayed->GetAwayClubRef());
+    EXPECT_EQ(events[0].amount, static_cast<int32_t>(lastPlayed->GetKickOffMinutes()));
+    EXPECT_EQ(events[1].type, kEventNextFixtureCountdown);
+    EXPECT_EQ(events[1].amount, static_cast<int32_t>(next->GetKickOffMinutes() - now));
+    EXPECT_EQ(events[2].type, kEventNextFixture);
+    EXPECT_EQ(events[2].extra, next->GetRef());
+
+    // Nothing later than tomorrow: only the first listed fixture is looked at for the last result.
+    RecordRefList played(static_cast<int32_t>(fixtures.size()));
+    for (const cFixture* fixture : fixtures)
+        if (fixture->IsPlayed()) played.Append(fixture->GetRef());
+    ASSERT_GE(played.GetLength(), 2);
+    core.progressor.ClearEventLog();
+    club->RecordFixtureEvents(played, lastPlayed->GetKickOffMinutes() + 2 * 1440);
+    events = core.progressor.GetEventLog();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, kEventLastResult);
+    EXPECT_EQ(events[0].extra, played.Get(0));
+
+    // After a league match the other side is the last opponent, whichever side the club was.
+    int32_t leagueMatches = 0;
+    for (const cFixture* fixture : fixtures)
+        if (fixture->IsPlayed() && !fixture->IsFriendly() && fixture->GetPnPComp() &&
+            fixture->GetPnPComp()->HasLeagueFlag())
+        {
+            ++leagueMatches;
+            club->SetLastOpponent(RecordRef());
+            EXPECT_EQ(club->AfterMatch(*fixture), 0);
+            EXPECT_EQ(club->GetLastOpponent(), fixture->GetOpponentRef(club->GetRef()));
+            EXPECT_NE(club->GetLastOpponent(), club->GetRef());
+        }
+    EXPECT_GT(leagueMatches, 0);
+}
+
+TEST(ClubFixtureEventsTest, AFriendlyOnACalendarDayOfTheLeagueStage)
+{
+    TestGame game(2);
+    ASSERT_EQ(game.AdvanceDays(30), 30);
+    cGameCore& core = game.Core();
+    cClub* playing = nullptr;
+    cClub* other = nullptr;
+    for (cClub& c : core.clubs)
+        (!playing && core.compSystem.GetStageOfComp(c.GetLeagueRef().index) ? playing : other) = &c;
+    ASSERT_TRUE(playing && other);
+    cClub& club = *playing;
+    const cCompStage* stage = core.compSystem.GetStageOfComp(club.GetLeagueRef().index);
+    const cCompDay* day = core.compSystem.GetCalendar().FindNextDay(*stage, nullptr, cCompDay::kMatch);
+    ASSERT_NE(day, nullptr);
+
+    const auto friendlies = [&](const cClub& home)
+    {
+        int32_t n = 0;
+        for (const cFixture* fixture : FixturesOf(core, club))
+            n += fixture->IsFriendly() && fixture->GetHomeIndex() == home.GetIndex();
+        return n;
+    };
+    ASSERT_TRUE(club.ArrangeFriendly(day, other->GetRef(), 0));
+    EXPECT_EQ(friendlies(*other), 1);
+    EXPECT_EQ(friendlies(club), 0);
+    EXPECT_FALSE(club.ArrangeFriendly(static_cast<const cCompDay*>(nullptr), other->GetRef(), 1));
+    club.SetLeagueRef(RecordRef());
+    EXPECT_FALSE(club.ArrangeFriendly(day, other->GetRef(), 1)) << "no league";
+}
+
 TEST(ResultStreaksTest, RunsAndTheirLastFixtures)
 {
     using R = ResultStreaks;
@@ -387,14 +507,6 @@ TEST_F(ClubSeasonTest, RelegationOfTheHumanClubAndOfAClubHeAppliedTo)
     // Down into nothing: the club's league is not playable.
     EXPECT_EQ(other.OnRelegation(nullptr, RecordRef()), 1);
     EXPECT_TRUE(other.IsInUnplayableLeague());
-}
-
-TEST_F(ClubSeasonTest, AFriendlyNeedsADayAndARunningLeagueStage)
-{
-    cClub& club = *clubs[0];
-    club.SetLeagueRef(RecordRef());
-    EXPECT_FALSE(club.ArrangeFriendly(static_cast<const cCompDay*>(nullptr), clubs[1]->GetRef(), 1));
-    EXPECT_FALSE(club.ArrangeFriendly(1u, clubs[1]->GetRef(), 1));
 }
 
 TEST_F(ClubSeasonTest, ClubTierAndAverageClubValue)

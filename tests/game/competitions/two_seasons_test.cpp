@@ -42,7 +42,9 @@ TEST(TwoSeasons, PlayersAgeDevelopAndRetire)
         }
         if (renewed) continue;
         ++kept;
-        EXPECT_EQ(w.player->GetAge(), w.age + 2) << w.player->GetRef().index;
+        // Two years and ten days: a birthday in those ten days counts three times.
+        EXPECT_GE(w.player->GetAge(), w.age + 2) << w.player->GetRef().index;
+        EXPECT_LE(w.player->GetAge(), w.age + 3) << w.player->GetRef().index;
         if (w.age <= 21 && w.player->GetDevelopmentFactor() != w.factor) ++developed;
     }
     EXPECT_GT(kept, 0);
