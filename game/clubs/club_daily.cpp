@@ -196,12 +196,8 @@ void cClub::UpdateLeagueOutlook(int32_t mode)
 
 void cClub::CheckLeagueMilestones()
 {
-    // The milestones read the league's type-14 statistics ranking, which the statistics gatherer never
-    // fills, so no milestone message can come of the eve of a league match; only the eve is looked for.
-    if (!m_League.IsOfKind(kKindLeague)) return;
-    const cPnPComp* league = m_League.GetLeague();
-    if (!league || !league->IsInPlay()) return;
-    (void)Game().compSystem.GetFixSystem().FindClubFixtureTomorrow(m_Ref, m_League);
+    // The milestones on the eve of a league match come from the league's type-14 statistics ranking, which
+    // the statistics gatherer never fills: no milestone message can come of it, so nothing is looked up.
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -150,11 +150,6 @@ public:
         return 0;
     }
     int32_t CountClubCompFixtures(const RecordRef& /*club*/, const RecordRef& /*competition*/) const { return 0; }
-    // Tomorrow's first fixture of the club in a stage of the definition, played or not; null without one.
-    cFixture* FindClubFixtureTomorrow(const RecordRef& /*club*/, const RecordRef& /*definition*/) const
-    {
-        return nullptr;
-    }
 
 private:
     uint32_t FirstFreeNumber() const;
