@@ -413,18 +413,6 @@ uint32_t cClub::GetChecksum() const
     return sum;
 }
 
-int32_t cClub::DailyUpdate(const cGameDay& today, bool newDay, int32_t mode)
-{
-    if (mode == 1 && !GetDailyUpdateFlag()) return 0;
-    if (newDay)
-    {
-        if (const int32_t result = m_Personnel.RunStaffJobs(today, mode)) return result;
-        ReviewManagerPost(today.time);
-    }
-    m_LastOpponent = {};
-    return 0;
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Identity and links
 

@@ -7,6 +7,7 @@
 #include "game/clubs/club_personnel.h"
 #include "game/world/record_ref.h"
 
+struct cCompDay;
 class cCompStage;
 class cFixture;
 class cLineup;
@@ -62,9 +63,8 @@ public:
     int32_t ReadSaveRecord(const uint8_t* record, size_t size);
     uint32_t GetChecksum() const;
 
-    // The club's daily step, run by the clubs table on every game step. Its staff work here on a new day;
-    // the league bookkeeping, the computer squad review and the new-day and new-week work come with the
-    // club's daily update.
+    // The club's daily step, run by the clubs table on every game step: 0, or the first staff job's error
+    // (the rest of the step is then skipped and the last opponent stays set).
     int32_t DailyUpdate(const cGameDay& today, bool newDay, int32_t mode);
 
     // Identity.
@@ -253,9 +253,6 @@ public:
     // The tactic slot of the club's tactic reference, or none.
     class cTactic* GetTacticSlot() const;
 
-    // A friendly on a calendar day against the opponent, at home when home is 1; true when it is scheduled.
-    // Fixtures come with the competitions, so none is scheduled yet.
-    bool ArrangeFriendly(uint32_t /*day*/, const RecordRef& /*opponent*/, int32_t /*home*/) { return false; }
 
     RecordRef GetRecentRef(int32_t i) const { return m_RecentRefs[i]; }
     // Finds the person among the eight associated persons or puts him in the first empty entry: the entry
@@ -283,11 +280,43 @@ public:
 
     // The league tier, with the season-ticket holders and the ticket prices it sets.
     void SetTier(uint32_t tier);
+    int32_t NewLeagueSeason();
+
+    // --- The daily step's parts and the season events (club_daily.cpp, club_season_events.cpp)
+    // The part of the daily step that runs once a day: the manager post, illness, the coach reminder and the
+    // human club's fixture events.
+    void NewDayWork(const cGameDay& today);
+    // One league match's entry in the season's history (48 at most: later matches are not kept) and, for
+    // the human manager's club, its league position events.
+    void RecordLeaguePosition(int32_t position, const RecordRef& opponent);
+    // The history for the league-position chart: per match (opponent index << 16) | (clubs - position + 1),
+    // as many as the club has league fixtures; the list's length (0 without a running league).
+    int32_t GetLeagueHistory(RecordRefList* list) const;
+    // Mode 1 (each 25 December) or 2 (the league season has ended): the outlook 1..5 from the club's place.
+    void UpdateLeagueOutlook(int32_t mode);
+    // A chance that an illness in the squad spreads to one or two more players.
+    void SpreadIllness();
+    // The league's statistics milestones on the eve of a league match.
+    void CheckLeagueMilestones();
+    // The winning-run and unbeaten-run news from the club's league results.
+    void CheckResultStreaks();
+    void PostResultStreakNews(const struct ResultStreaks& streaks);
+    // The human club's last result and next fixture for the progress screen, from its fixtures sorted by
+    // kick-off.
+    void RecordFixtureEvents(const RecordRefList& fixtures, uint32_t now);
     // A league season ends with the club in a promotion place of the stage (up: the competition that takes
     // it) or in a relegation place (down). 0 when a stage's division 5 hands nobody up, else 1.
     int32_t OnPromotion(const cCompStage* stage, const RecordRef& up);
     int32_t OnRelegation(const cCompStage* stage, const RecordRef& down);
-    int32_t NewLeagueSeason();
+    // A friendly on a calendar day of the club's league stage against the other club, at home when home is
+    // not 0; true when it is scheduled. The day as a value names the day record of that stage in the
+    // calendar bucket of that number.
+    bool ArrangeFriendly(const cCompDay* day, const RecordRef& other, int32_t home);
+    // The club's fixtures in the competition (any for the empty reference) sorted by kick-off: the count.
+    int32_t ListFixtures(RecordRefList* list, const RecordRef& competition) const;
+    // The weekly squad depth marks: 0 for a first choice of his position group, up to 3 deeper (3 also for
+    // a player in no group's list).
+    void UpdateSquadDepthFlags(bool includeInjured);
     // One facility type of each category at the club's grade + 1.
     int32_t UpdateFacilityLevels();
 
@@ -483,6 +512,29 @@ private:
 
 // The current human manager's club, or none.
 cClub* GetUserClub();
+
+// How a club's league results run, fixture by fixture in number order: the winning run (W) and the unbeaten
+// run (U) that the last result continued or ended, and the last fixture of each outcome.
+struct ResultStreaks
+{
+    enum eResult
+    {
+        kWin,
+        kDraw,
+        kLoss
+    };
+    int32_t wins = 0;     // current winning run
+    int32_t unbeaten = 0; // current unbeaten run
+    int32_t winRun = 0;
+    int32_t unbeatenRun = 0;
+    bool notWin = false;
+    bool lost = false;
+    RecordRef lastWon;
+    RecordRef lastDrawn;
+    RecordRef lastLost;
+
+    void Add(eResult result, const RecordRef& fixture);
+};
 
 // qsort-style comparisons of 4-byte entries whose low half is a club index.
 int CompareClubsByNameIndex(const void* a, const void* b);

@@ -340,7 +340,12 @@ uint32_t cClub::ComputeMatchAttendance(const RecordRef& opponentRef, uint32_t im
 
 int32_t cClub::AfterMatch(const cFixture& fixture)
 {
-    // Not built yet: the last opponent and the result streaks of a league match.
+    const cPnPComp* definition = fixture.GetPnPComp();
+    if (definition && definition->HasLeagueFlag() && !fixture.IsFriendly())
+    {
+        m_LastOpponent = fixture.GetOpponentRef(m_Ref);
+        CheckResultStreaks();
+    }
     int32_t kind = kCrowdLeague;
     if (fixture.IsFriendly())
         kind = kCrowdFriendly;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/clubs/club.h"
 #include "game/competitions/player_season_stats.h"
 #include "game/world/game_core.h"
 #include "game/world/game_options.h"
@@ -298,4 +299,14 @@ uint32_t cPnPComp::GetChecksum() const
                    static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(e.secondDetail))) +
                    e.value;
     return sum;
+}
+
+float cPnPComp::GetAverageClubValue(int32_t category) const
+{
+    RecordRefList clubs;
+    const int32_t n = GetAllClubs(clubs);
+    float sum = 0.0f;
+    for (int32_t i = 0; i < n; ++i)
+        if (const cClub* club = clubs.Get(i).GetClub()) sum += club->Personnel().GetAverageValuePercent(category);
+    return n > 0 ? sum / static_cast<float>(n) : 0.0f;
 }

@@ -172,6 +172,9 @@ public:
     bool IsClubInComp(const RecordRef& club, bool lastYear) const;
     // The clubs of every stage's display table, in position order, each once; the list's length.
     int32_t GetAllClubs(RecordRefList& list) const;
+    // The mean over the definition's clubs of their average value percentage of the player category (5 any);
+    // 0 without clubs.
+    float GetAverageClubValue(int32_t category) const;
     int32_t GetClubsInRoundType(uint32_t roundType, RecordRefList& list) const;
     int32_t ListStagesOfRoundType(uint32_t roundType, RecordRefList& list) const;
     // One stage per round type 1..16 (the last of a round type wins); pools left out.

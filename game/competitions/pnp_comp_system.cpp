@@ -218,6 +218,18 @@ int32_t cPnPCompSystem::GetEuropeanComps(RecordRefList& list) const
     return list.GetLength();
 }
 
+int32_t cPnPCompSystem::GetClubTier(const RecordRef& club)
+{
+    static constexpr uint16_t kGreatClubs[] = {1,   3,   9,   10,  99,  106, 139, 142, 150, 185,
+                                               188, 192, 235, 236, 239, 244, 283, 285, 294, 297};
+    static constexpr uint16_t kKnownClubs[] = {2,   11,  12,  56,  103, 152, 158, 170, 180,
+                                               202, 214, 237, 240, 246, 281, 296, 299, 943};
+    if (!club.IsOfKind(kKindClub)) return 0;
+    if (std::find(std::begin(kGreatClubs), std::end(kGreatClubs), club.index) != std::end(kGreatClubs)) return 2;
+    if (std::find(std::begin(kKnownClubs), std::end(kKnownClubs), club.index) != std::end(kKnownClubs)) return 1;
+    return 0;
+}
+
 int32_t cPnPCompSystem::IsClubInEurope(const RecordRef& club) const
 {
     return g_GameCore && g_GameCore->compSystem.IsClubInEurope(club) ? 1 : 0;

@@ -68,6 +68,9 @@ public:
     int32_t GetEuropeanComps(RecordRefList& list) const;
     // 1 when the club stands in this year's table of a European definition's stage, else 0.
     int32_t IsClubInEurope(const RecordRef& club) const;
+    // The conversation scripts' standing of a club: 2 for the great clubs, 1 for the well-known ones, 0 for
+    // any other club and for a reference that is not a club.
+    static int32_t GetClubTier(const RecordRef& club);
     // 0 while some running league stage has no rows in its table, else 1.
     int32_t AllLeagueTablesFilled() const;
 

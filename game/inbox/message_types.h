@@ -29,6 +29,19 @@ enum eMessageType : int32_t
     kMsgBoardRefusesApplication = 31,
     kMsgBoardJobOfferToManager = 34,
     kMsgBoardNewChairman = 1104,
+    // A club's season: its league results, promotion and relegation, the human club's coach reminder.
+    kMsgNoCoachReminder = 678,
+    kMsgWinningRunEnded = 1760,
+    kMsgUnbeatenRunEnded = 1756,
+    kMsgWinningRun = 1758,
+    kMsgUnbeatenRun = 1754,
+    kMsgBoardPromotion = 613,
+    kMsgBoardPromotionBonus = 762,
+    kMsgPlayerPromotion = 1739,
+    kMsgClubPromoted = 72,
+    kMsgClubChampionsTopTier = 66,
+    kMsgClubChampions = 73,
+    kMsgClubRelegated = 69,
 
     // --- Competitions: stages and their definitions
     kMsgTitleDecided = 64,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
@@ -339,7 +340,7 @@ int32_t cCoach::ArrangeFriendlies(int32_t count)
     if (!club || !club->IsHumanManaged()) return 0;
 
     cGameCore& game = Game();
-    RecordRefList days(kMaxFriendlies * 40);
+    std::vector<const cCompDay*> days;
     const int32_t dayCount =
         game.compSystem.GetFixSystem().FindFreeDaysForPair(club->GetLeagueRef(), days, club->GetRef(), {});
     count = std::min(count, dayCount);
@@ -366,7 +367,7 @@ int32_t cCoach::ArrangeFriendlies(int32_t count)
             }
             if (!found) continue;
             const int32_t home = static_cast<int32_t>(NextRandom() % 2);
-            arranged = club->ArrangeFriendly(days.GetRaw(day), opponent, home);
+            arranged = club->ArrangeFriendly(days[static_cast<size_t>(day)], opponent, home);
         }
         if (arranged) --count;
     }

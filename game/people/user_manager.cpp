@@ -10,6 +10,8 @@
 #include "game/clubs/club.h"
 #include "game/clubs/lineup.h"
 #include "game/clubs/tv_contract.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/pnp_comp.h"
 #include "game/people/users.h"
 #include "game/world/game_core.h"
 #include "game/world/record_transfer.h"
@@ -271,6 +273,14 @@ void cUserManager::OnLeaveClub(const RecordRef& old)
     m_RecordPurchase.Clear();
     m_RecordSale.Clear();
     m_Centres.Release();
+}
+
+void cUserManager::OnSeasonStart()
+{
+    cClub* club = GetClubRef().GetClub();
+    const cPnPComp* league = club ? club->GetLeagueRef().GetLeague() : nullptr;
+    if (!league || !league->IsRunningLeague() || league->GetRoundType() != cCompStage::kRoundLeague) return;
+    club->SetBoardTarget(0);
 }
 
 void cUserManager::OnJoinClub(const RecordRef& ref)

@@ -281,8 +281,9 @@ public:
     int32_t GetPressState() const { return static_cast<int32_t>((m_FlagsB & kPressState) >> 3); }
     // The coach arranges pre-season friendlies himself, or asks once whether he should.
     void OfferCoachFriendlies();
-    // Not built yet: the human manager's start of a league season; nothing happens.
-    void OnSeasonStart() {}
+    // A running league reached a new round: when it is his club's league, his board sets its target for the
+    // season afresh (from last season's table, on the club's next daily step).
+    void OnSeasonStart();
     void RequestChairmanTalk();
     void RequestChairmanMeeting919();
     void RequestChairmanMeeting922();

@@ -9,7 +9,9 @@
 #include "engine/core/random.h"
 #include "engine/core/string_table.h"
 #include "engine/core/system.h"
+#include "game/clubs/board.h"
 #include "game/clubs/club_centres.h"
+#include "game/clubs/contracts.h"
 #include "game/competitions/player_match_stats.h"
 #include "game/match/ham.h"
 #include "game/people/person.h"
@@ -29,6 +31,55 @@ void DiscardCoreLog(const char* /*text*/) {}
 CoreLogSink g_CoreLogSink = DiscardCoreLog;
 
 std::atomic<int32_t> g_WorldUpdated{0};
+
+bool g_UserTransferOffers = false;
+bool g_BackgroundTransfers = false;
+bool g_PlayersAlwaysAcceptOffers = false;
+
+namespace
+{
+struct DeveloperSwitch
+{
+    const char* word;
+    bool* flag;         // on while true
+    int32_t* offWord;   // or on while the word is 0 (the dialog's ticked boxes)
+};
+const DeveloperSwitch kDeveloperSwitches[] = {
+    {"User Transfer Offers", &g_UserTransferOffers, nullptr},
+    {"Background Transfers", &g_BackgroundTransfers, nullptr},
+    {"Players Always Accept Offers", &g_PlayersAlwaysAcceptOffers, nullptr},
+    {"Account Reports", nullptr, &g_AccountReportsOff},
+    {"Appointments", nullptr, &g_AppointmentsOff},
+    {"Club Always Accept Manager", &g_ClubAlwaysAcceptManager, nullptr},
+};
+
+const DeveloperSwitch* FindDeveloperSwitch(const char* word)
+{
+    if (!word) return nullptr;
+    for (const DeveloperSwitch& entry : kDeveloperSwitches)
+        if (std::strcmp(entry.word, word) == 0) return &entry;
+    return nullptr;
+}
+} // namespace
+
+bool GetDeveloperSwitch(const char* word, bool& on)
+{
+    const DeveloperSwitch* entry = FindDeveloperSwitch(word);
+    if (!entry) return false;
+    on = entry->flag ? *entry->flag : *entry->offWord == 0;
+    return true;
+}
+
+bool SetDeveloperSwitch(const char* word, bool on)
+{
+    const DeveloperSwitch* entry = FindDeveloperSwitch(word);
+    if (!entry) return false;
+    if (entry->flag)
+        *entry->flag = on;
+    else
+        *entry->offWord = on ? 0 : 1;
+    return true;
+}
 
 namespace
 {

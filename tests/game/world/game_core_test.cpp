@@ -7,6 +7,7 @@
 #include "engine/core/crt_random.h"
 #include "engine/core/random.h"
 #include "engine/core/string_table.h"
+#include "game/clubs/contracts.h"
 #include "game/world/currency.h"
 #include "scratch_root.h"
 #include "tools/content/disclosers_writer.h"
@@ -362,3 +363,32 @@ TEST_F(CoreOnFixture, AWholeWorldWithoutClubsStartsAGame)
 namespace
 {
 } // namespace
+
+TEST(DeveloperSwitches, DefaultsAndWordsOfTheDialog)
+{
+    struct Case
+    {
+        const char* word;
+        bool byDefault;
+    };
+    for (const Case c : {Case{"User Transfer Offers", false}, Case{"Background Transfers", false},
+                         Case{"Players Always Accept Offers", false}, Case{"Account Reports", true},
+                         Case{"Appointments", true}, Case{"Club Always Accept Manager", false}})
+    {
+        bool on = !c.byDefault;
+        ASSERT_TRUE(GetDeveloperSwitch(c.word, on)) << c.word;
+        EXPECT_EQ(on, c.byDefault) << c.word;
+        ASSERT_TRUE(SetDeveloperSwitch(c.word, !c.byDefault));
+        ASSERT_TRUE(GetDeveloperSwitch(c.word, on));
+        EXPECT_EQ(on, !c.byDefault) << c.word;
+        SetDeveloperSwitch(c.word, c.byDefault);
+    }
+    // The ticked boxes are words that are 0 while ticked.
+    SetDeveloperSwitch("Appointments", false);
+    EXPECT_NE(g_AppointmentsOff, 0);
+    SetDeveloperSwitch("Appointments", true);
+    EXPECT_EQ(g_AppointmentsOff, 0);
+    bool on = false;
+    EXPECT_FALSE(GetDeveloperSwitch("Filters", on));
+    EXPECT_FALSE(SetDeveloperSwitch(nullptr, true));
+}
