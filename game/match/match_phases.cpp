@@ -658,7 +658,7 @@ int32_t Shield(cMatchPlayer& player)
 
 int32_t Shot(cMatchPlayer& player)
 {
-    return ShootAt(player, 35);
+    return ShootAt(player, 15);
 }
 
 int32_t Steer(cMatchPlayer& player)
