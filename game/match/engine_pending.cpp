@@ -37,24 +37,11 @@ void cMatchEngine::FillLookAhead()
 // shown record, and each finished record runs one simulation step.
 void cMatchEngine::Advance(float ticks)
 {
-    const auto pushAll = [this]
-    {
-        for (int32_t i = kHistorySize - 1; i > 0; --i)
-            m_History[i] = m_History[i - 1];
-        for (int32_t i = m_HistoryCapacity; i < kHistorySize; ++i)
-            m_History[i] = MatchStateRecord{};
-        m_History[0] = m_Live;
-        m_HistoryCount = std::min(std::min(m_HistoryCount + 1, kHistorySize), m_HistoryCapacity);
-        for (cMatchTeam& team : m_Teams)
-            for (int32_t slot = 0; slot < cMatchTeam::kPitchPlayers; ++slot)
-                team.Player(slot).PushHistory();
-        m_Ball.PushHistory();
-    };
     if (ShownStep().periodState == 13)
     {
         SetFlags(kFlagFinalShown, true);
         m_Live = m_History[0];
-        pushAll();
+        PushHistories();
         return;
     }
     if (m_RunState == kRunPauseRequested && IsDeadBall())
@@ -76,12 +63,7 @@ void cMatchEngine::Advance(float ticks)
     }
     if (m_Clock > end)
     {
-        const bool filling = m_Advancing;
-        m_Advancing = true;
-        StepSimulation();
-        UpdatePeriod();
-        pushAll();
-        m_Advancing = filling;
+        RunSimulationStep();
         m_Clock = ShownStep().phaseStart;
     }
 }

@@ -355,10 +355,27 @@ void cMatchEngine::SetCommentary(int32_t type, const RecordRef& first, const Rec
 
 void cMatchEngine::RunSimulationStep()
 {
+    const bool advancing = m_Advancing;
     m_Advancing = true;
     StepSimulation();
     UpdatePeriod();
-    m_Advancing = false;
+    PushHistories();
+    m_Advancing = advancing;
+}
+
+void cMatchEngine::PushHistories()
+{
+    // The oldest of 26 is lost; records from the capacity on are cleared.
+    for (int32_t i = kHistorySize - 1; i > 0; --i)
+        m_History[i] = m_History[i - 1];
+    for (int32_t i = m_HistoryCapacity; i < kHistorySize; ++i)
+        m_History[i] = MatchStateRecord{};
+    m_History[0] = m_Live;
+    m_HistoryCount = std::min(std::min(m_HistoryCount + 1, kHistorySize), m_HistoryCapacity);
+    for (cMatchTeam& team : m_Teams)
+        for (int32_t slot = 0; slot < cMatchTeam::kPitchPlayers; ++slot)
+            team.Player(slot).PushHistory();
+    m_Ball.PushHistory();
 }
 
 void cMatchEngine::StepSimulation()
@@ -466,12 +483,12 @@ void cMatchEngine::StepSimulation()
 
 bool cMatchEngine::IsShootOutDecided() const
 {
-    const uint32_t a = m_Teams[0].GetStateWord(), b = m_Teams[1].GetStateWord();
-    const int32_t takenA = (a >> 24) & 7, takenB = (b >> 24) & 7;
-    const int32_t scoredA = __builtin_popcount((a >> 27) & 0x1F), scoredB = __builtin_popcount((b >> 27) & 0x1F);
-    if (takenA > 4 && takenB > 4) return scoredA != scoredB;
-    if (takenA <= 4 && takenB <= 4)
-        return scoredA - scoredB > 5 - takenB || scoredB - scoredA > 5 - takenA;
+    // The state words hold the first five kicks; the counts go on through sudden death, where a round is
+    // decided once both sides have kicked.
+    const int32_t takenA = shootOutKicks[0], takenB = shootOutKicks[1];
+    const int32_t scoredA = shootOutScored[0], scoredB = shootOutScored[1];
+    if (takenA > 4 && takenB > 4) return takenA == takenB && scoredA != scoredB;
+    if (takenA <= 4 && takenB <= 4) return scoredA - scoredB > 5 - takenB || scoredB - scoredA > 5 - takenA;
     return false;
 }
 

@@ -91,8 +91,10 @@ public:
     cFixture* GetFixture() const { return m_Fixture; }
 
     // --- The simulation.
-    // One step of the look-ahead: StepSimulation and UpdatePeriod with the simulating flag set.
+    // One step of the look-ahead: StepSimulation and UpdatePeriod with the simulating flag set, then the live
+    // records of the engine, the players and the ball join their histories.
     void RunSimulationStep();
+    void PushHistories();
     void StepSimulation();
     int32_t NextPeriod();
     void UpdatePeriod();
