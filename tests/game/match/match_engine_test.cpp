@@ -105,4 +105,53 @@ TEST(MatchEngine, ALeagueFixturePlaysThroughEveryNormalPeriodToFullTimeTheSameWa
     EXPECT_EQ(b.bookings, a.bookings);
     EXPECT_EQ(b.seedAfter, a.seedAfter);
 }
+
+// Level after normal time in a one-leg cup tie: extra time, and penalties when the stage has them.
+TEST(MatchEngine, ALevelCupTieGoesToExtraTimeOrStraightToPenalties)
+{
+    struct Case
+    {
+        uint32_t matchRules; // bit 2 extra time, bits 7-8 penalties; one leg
+        int32_t from;
+        std::vector<int32_t> periods;
+    };
+    const Case cases[] = {
+        {1u << 2 | 1u << 4, 11, {11, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 12, 13}},
+        {1u << 4 | 1u << 7, 11, {11, 27, 13}},
+        {1u << 2 | 1u << 4 | 1u << 7, 25, {25, 27, 13}},
+    };
+    TestGame game(5);
+    cFixture* fixture = UserFixture(game);
+    ASSERT_NE(fixture, nullptr);
+    cCompStage* league = fixture->GetStage();
+    cMatchEngine& engine = game.Core().matchEngine;
+    for (const Case& c : cases)
+    {
+        cCompStage cup;
+        ASSERT_TRUE(cup.SetRules(0, c.matchRules));
+        ASSERT_TRUE(engine.StartMatch(fixture));
+        fixture->SetStage(&cup);
+        // Normal time (or extra time) has just run out, goalless.
+        MatchStateRecord& live = engine.LiveStep();
+        live.periodState = c.from;
+        live.periodTarget = c.from == 11 ? 135000.0f : 180000.0f;
+        live.phaseStart = live.periodTarget + 100.0f;
+        std::vector<int32_t> periods = {c.from};
+        for (int32_t step = 0; step < 20000 && live.periodState != 13; ++step)
+        {
+            engine.RunSimulationStep();
+            if (live.periodState != periods.back()) periods.push_back(live.periodState);
+        }
+        EXPECT_EQ(periods, c.periods) << c.matchRules;
+        if (c.periods[c.periods.size() - 2] == 27)
+        {
+            EXPECT_TRUE(engine.GetFlags() & cMatchEngine::kFlagPenalties);
+            EXPECT_TRUE(engine.IsShootOutDecided());
+            EXPECT_GE(engine.shootOutKicks[0], 3);
+            EXPECT_EQ(live.phase, 4);
+        }
+        fixture->SetStage(league);
+        engine.Reset();
+    }
+}
 } // namespace
