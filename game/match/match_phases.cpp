@@ -142,7 +142,11 @@ int32_t Pass(cMatchPlayer& player, int32_t kind, bool lofted)
     player.AddPassTried();
     KickTo(*e, player, *receiver, 0.0f, lofted);
     if (NextRandom() % 5 == 0)
+    {
+        // Astray, but on the pitch: only shots and clearances cross a line.
         e->GetBall().Scatter(1.0f);
+        e->GetPitch().Clamp(Ball(*e).target, 0, false);
+    }
     else
         player.AddPassCompleted();
     return 0;
