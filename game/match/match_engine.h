@@ -266,6 +266,7 @@ private:
     void UpdateTeamPlayers(cMatchTeam& team);
     bool ClaimCore();
     void ReleaseCore();
+    // Not built yet: the team set-up's line-up, called by StartMatch for a team set up without players.
     void PendingLineUp(cMatchTeam& team);
 
     cFixture* m_Fixture = nullptr;
