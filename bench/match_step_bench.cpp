@@ -53,7 +53,8 @@ void BM_MatchStep(benchmark::State& state)
     for (auto _ : state)
     {
         clock += 25.0f;
-        engine.LiveStep() = {10, clock, 25.0f, clock, 4};
+        engine.LiveStep() = MatchStateRecord{4, 10, 10, clock, 25.0f, 0.0f};
+        engine.SetClock(clock);
         for (int32_t t = 0; t < 2; ++t)
             for (int32_t slot = 0; slot < 11; ++slot)
             {

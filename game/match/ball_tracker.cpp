@@ -8,7 +8,7 @@
 
 void cBallState::Init()
 {
-    holder = receiver = link3 = link4 = link5 = nullptr;
+    holder = receiver = link3 = link4 = link5 = fouled = nullptr;
     value = 0;
     side = kNoSide;
     start = target = spot = Vector3f{};
@@ -25,6 +25,7 @@ void cBallState::CopyFrom(const cBallState& o)
     link4 = o.link4;
     value = o.value;
     link5 = o.link5;
+    fouled = o.fouled;
     side = o.side;
     start = o.start;
     target = o.target;

@@ -22,6 +22,8 @@ struct cBallState
     cMatchPlayer* link4 = nullptr;
     int32_t value = 0; // the phase handlers'
     cMatchPlayer* link5 = nullptr;
+    // The fouled player of the engine's foul restart.
+    cMatchPlayer* fouled = nullptr;
     int32_t side = kNoSide;
     Vector3f start;
     Vector3f target;

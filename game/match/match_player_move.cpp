@@ -304,7 +304,7 @@ void cMatchPlayer::FrameUpdate()
     if (!engine) return;
     const MatchPlayerStep& shown = m_History[m_HistoryCount > 0 ? m_HistoryCount - 1 : 0];
     const Vector3f p0 = shown.runStart, p1 = shown.runEnd;
-    const MatchEngineStep& state = engine->ShownStep();
+    const MatchStateRecord& state = engine->ShownStep();
     const float S = state.phaseStart, D = state.phaseDuration, C = engine->GetClock();
     const float v = GetRunSpeed();
     if (engine->lastTickStep > 0.0f) m_PreviousDisplayed = m_Displayed;

@@ -169,6 +169,20 @@ public:
     void ReassignRole(int32_t slot) { (void)slot; }
     void SubstituteInjured(cMatchPlayer* player) { (void)player; }
 
+    // The shoot-out in the state word: kicks taken (bits 24-26, wrapping) and one scored bit per kick of the
+    // first five (bits 27-31).
+    void CountShootOutKick();
+    void SetShootOutGoal(int32_t kick, uint32_t value);
+
+    // Not built yet: declared for the engine, with stand-ins in engine_pending.cpp until the team's set-up and
+    // decisions land (a line-up check, set-piece roles, the restart after a break, the step of every player
+    // and spreading them apart).
+    int32_t CheckEligibility();
+    void AssignRoles();
+    void PrepareRestart();
+    void Update();
+    void SpreadPlayers();
+
 private:
     int32_t Sum(int32_t (cMatchPlayer::*counter)() const) const;
     int32_t StatValue(int32_t stat) const;

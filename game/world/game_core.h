@@ -110,6 +110,7 @@ public:
         kStateSaving = 5,
         kStateLoading = 6,
         kStateSecondPass = 7,
+        kStateMatch = 8, // the real-time match runs
     };
     enum eRequest : int32_t
     {
@@ -187,6 +188,12 @@ public:
 
     int32_t GetState() const { return m_state.load(std::memory_order_acquire); }
     int32_t GetRequest() const { return m_request.load(std::memory_order_acquire); }
+    // The real-time match takes the idle core for as long as it runs, so that no step overlaps it.
+    bool ClaimForMatch() { return Claim(kStateIdle, kStateMatch); }
+    void ReleaseMatch()
+    {
+        if (m_state.load(std::memory_order_acquire) == kStateMatch) Release();
+    }
     // A step that failed with a halting answer leaves the core halted for good: it refuses every step and
     // job.
     bool IsHalted() const { return m_halted.load(std::memory_order_acquire); }

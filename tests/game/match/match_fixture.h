@@ -70,7 +70,8 @@ struct MatchTest : TestGameTest
     }
     void SetStep(int32_t phase, float start, float duration, float clock, int32_t period = 4)
     {
-        engine.LiveStep() = {phase, start, duration, clock, period};
+        engine.LiveStep() = MatchStateRecord{period, phase, 0, start, duration, 0.0f};
         engine.ShownStep() = engine.LiveStep();
+        engine.SetClock(clock);
     }
 };

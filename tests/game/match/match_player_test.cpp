@@ -169,19 +169,20 @@ TEST_F(MatchPlayerTest, TheFiguresMovePlansAndEasesWithoutTheGameGenerator)
     const float M = 1000.0f / v; // the move is shorter than the phase
     const float a = std::trunc(M / 4 + 0.5f);
     SetRandomSeed(99);
-    engine.ShownStep() = {10, 100, 1000, 101, 4};
+    engine.ShownStep() = MatchStateRecord{4, 10, 0, 100, 1000, 0.0f};
+    engine.SetClock(101);
     p.FrameUpdate(); // plans at the first tick
     EXPECT_EQ(GetRandomSeed(), 99u);
     EXPECT_LT(p.GetDisplayedPosition().z, 1000.0f + v);
 
     const float W = M - (a + (M - std::trunc(3 * M / 4 + 0.5f))) / 2;
-    engine.ShownStep().clock = 100 + a;
+    engine.SetClock(100 + a);
     p.FrameUpdate();
     EXPECT_NEAR(p.GetDisplayedPosition().z, 1000.0f + 1000.0f / W * a / 2, 0.01f);
     // Past the move's end: he sways about his end point, his sway held to his run speed.
     for (float c = 100 + a + 1; c < 100 + M + 20; c += 1)
     {
-        engine.ShownStep().clock = c;
+        engine.SetClock(c);
         p.FrameUpdate();
         const Vector3f sway = p.GetSway();
         EXPECT_LE(std::sqrt(sway.x * sway.x + sway.y * sway.y + sway.z * sway.z), v + 1e-3f);

@@ -1,0 +1,157 @@
+// The real-time engine on a small real game: the human manager's next league fixture set up, kicked off and
+// played step by step to full time.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_system.h"
+#include "game/competitions/fix_system.h"
+#include "game/competitions/fixture.h"
+#include "game/match/match_engine.h"
+#include "game/match/match_phases.h"
+#include "game/world/game_core.h"
+#include "support/test_game.h"
+
+namespace
+{
+// The first fixture not played yet (of the club, when one is given).
+cFixture* NextFixture(cGameCore& core, uint32_t club = 0)
+{
+    for (const auto& day : core.compSystem.GetFixSystem().GetDays())
+        for (const auto& fixture : day->GetFixtures())
+            if ((club == 0 || fixture->HasClub(club)) && !fixture->IsPlayed() && fixture->GetStage())
+                return fixture.get();
+    return nullptr;
+}
+
+// Days pass until fixtures exist; the human manager then takes over the home club of the first one.
+cFixture* UserFixture(TestGame& game)
+{
+    for (int32_t day = 0; day < 120 && !NextFixture(game.Core()); ++day)
+        if (game.AdvanceDays(1) != 1) return nullptr;
+    const cFixture* first = NextFixture(game.Core());
+    if (!first || game.JoinAsManager(static_cast<int32_t>(first->GetHomeIndex())) != 0) return nullptr;
+    return NextFixture(game.Core(), first->GetHomeIndex());
+}
+
+struct Played
+{
+    std::vector<int32_t> periods;
+    int32_t steps = 0;
+    int32_t goals[2] = {};
+    int32_t shots[2] = {};
+    int32_t bookings = 0;
+    uint32_t seedAfter = 0;
+    float end = 0.0f;
+};
+
+// Simulation steps from the first-half kick-off until the match is over; every period state entered.
+Played Simulate(cMatchEngine& engine, cFixture* fixture)
+{
+    Played out;
+    EXPECT_TRUE(engine.StartMatch(fixture));
+    out.periods.push_back(engine.LiveStep().periodState);
+    engine.NextPeriod();
+    out.periods.push_back(engine.LiveStep().periodState);
+    for (int32_t step = 0; step < 100000 && engine.LiveStep().periodState != 13; ++step)
+    {
+        engine.RunSimulationStep();
+        if (engine.LiveStep().periodState != out.periods.back())
+            out.periods.push_back(engine.LiveStep().periodState);
+        ++out.steps;
+    }
+    for (int32_t t = 0; t < 2; ++t)
+    {
+        out.goals[t] = engine.GetTeam(t).CountGoals();
+        out.shots[t] = engine.GetTeam(t).SumShots();
+        out.bookings += engine.GetTeam(t).CountBookings(2);
+    }
+    out.seedAfter = GetRandomSeed();
+    out.end = engine.LiveStep().phaseStart;
+    return out;
+}
+
+TEST(MatchEngine, ALeagueFixturePlaysThroughEveryNormalPeriodToFullTimeTheSameWayFromTheSameSeed)
+{
+    Played a;
+    {
+        TestGame game(3);
+        cFixture* fixture = UserFixture(game);
+        ASSERT_NE(fixture, nullptr);
+        cMatchEngine& engine = game.Core().matchEngine;
+        a = Simulate(engine, fixture);
+        EXPECT_EQ(game.Core().GetState(), cGameCore::kStateMatch);
+        EXPECT_EQ(game.Core().Step(1440, 0), 0) << "no game step while the match runs";
+        engine.Reset();
+        EXPECT_EQ(game.Core().GetState(), cGameCore::kStateIdle);
+    }
+    EXPECT_EQ(a.periods, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+    // Both halves and at most four minutes of stoppage in each.
+    EXPECT_GT(a.end, 135000.0f);
+    EXPECT_LT(a.end, 135000.0f + 6000.0f + 3000.0f);
+    EXPECT_GT(a.shots[0] + a.shots[1], 0);
+
+    TestGame again(3);
+    cFixture* fixture = UserFixture(again);
+    ASSERT_NE(fixture, nullptr);
+    const Played b = Simulate(again.Core().matchEngine, fixture);
+    again.Core().matchEngine.Reset();
+    EXPECT_EQ(b.steps, a.steps);
+    EXPECT_EQ(b.goals[0], a.goals[0]);
+    EXPECT_EQ(b.goals[1], a.goals[1]);
+    EXPECT_EQ(b.bookings, a.bookings);
+    EXPECT_EQ(b.seedAfter, a.seedAfter);
+}
+
+// Level after normal time in a one-leg cup tie: extra time, and penalties when the stage has them.
+TEST(MatchEngine, ALevelCupTieGoesToExtraTimeOrStraightToPenalties)
+{
+    struct Case
+    {
+        uint32_t matchRules; // bit 2 extra time, bits 7-8 penalties; one leg
+        int32_t from;
+        std::vector<int32_t> periods;
+    };
+    const Case cases[] = {
+        {1u << 2 | 1u << 4, 11, {11, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 12, 13}},
+        {1u << 4 | 1u << 7, 11, {11, 27, 13}},
+        {1u << 2 | 1u << 4 | 1u << 7, 25, {25, 27, 13}},
+    };
+    TestGame game(5);
+    cFixture* fixture = UserFixture(game);
+    ASSERT_NE(fixture, nullptr);
+    cCompStage* league = fixture->GetStage();
+    cMatchEngine& engine = game.Core().matchEngine;
+    for (const Case& c : cases)
+    {
+        cCompStage cup;
+        ASSERT_TRUE(cup.SetRules(0, c.matchRules));
+        ASSERT_TRUE(engine.StartMatch(fixture));
+        fixture->SetStage(&cup);
+        // Normal time (or extra time) has just run out, goalless.
+        MatchStateRecord& live = engine.LiveStep();
+        live.periodState = c.from;
+        live.periodTarget = c.from == 11 ? 135000.0f : 180000.0f;
+        live.phaseStart = live.periodTarget + 100.0f;
+        std::vector<int32_t> periods = {c.from};
+        for (int32_t step = 0; step < 20000 && live.periodState != 13; ++step)
+        {
+            engine.RunSimulationStep();
+            if (live.periodState != periods.back()) periods.push_back(live.periodState);
+        }
+        EXPECT_EQ(periods, c.periods) << c.matchRules;
+        if (c.periods[c.periods.size() - 2] == 27)
+        {
+            EXPECT_TRUE(engine.GetFlags() & cMatchEngine::kFlagPenalties);
+            EXPECT_TRUE(engine.IsShootOutDecided());
+            EXPECT_GE(engine.shootOutKicks[0], 3);
+            EXPECT_EQ(live.phase, 4);
+        }
+        fixture->SetStage(league);
+        engine.Reset();
+    }
+}
+} // namespace
