@@ -108,6 +108,13 @@ public:
 
     static constexpr size_t kSaveSize = 40;
 
+protected:
+    // An empty slot of a table: no style drawn, so that filling a table leaves the game's sequence alone.
+    struct NoStyleTag
+    {
+    };
+    explicit cContractOffer(NoStyleTag) {}
+
 private:
     void SetFlag(uint8_t flag, bool on) { m_Flags = on ? (m_Flags | flag) : (m_Flags & ~flag); }
     // The worth his wage and bonuses are weighed against; 0 without a player.

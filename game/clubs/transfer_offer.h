@@ -163,7 +163,7 @@ private:
     struct EmptyTag
     {
     };
-    explicit cTransferOffer(EmptyTag) {}
+    explicit cTransferOffer(EmptyTag) : cContractOffer(NoStyleTag{}) {}
 
     int32_t GoalStepsRefused() const;
     int32_t NonUpfrontPart() const { return 100 - m_UpFront; }

@@ -12,6 +12,8 @@
 #include "game/clubs/board.h"
 #include "game/clubs/club_centres.h"
 #include "game/clubs/contracts.h"
+#include "game/clubs/player_valuation.h"
+#include "game/clubs/transfer_offer.h"
 #include "game/competitions/player_match_stats.h"
 #include "game/match/ham.h"
 #include "game/people/person.h"
@@ -31,10 +33,6 @@ void DiscardCoreLog(const char* /*text*/) {}
 CoreLogSink g_CoreLogSink = DiscardCoreLog;
 
 std::atomic<int32_t> g_WorldUpdated{0};
-
-bool g_UserTransferOffers = false;
-bool g_BackgroundTransfers = false;
-bool g_PlayersAlwaysAcceptOffers = false;
 
 namespace
 {

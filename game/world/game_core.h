@@ -52,12 +52,9 @@ using CoreLogSink = void (*)(const char* text);
 void DiscardCoreLog(const char* text);
 extern CoreLogSink g_CoreLogSink;
 
-// The developer switches of the developer dialog, program-wide and unsaved. "User Transfer Offers",
-// "Background Transfers" and "Players Always Accept Offers" are off by default; the developer fast-forward
-// turns the first two on for the length of its run.
-extern bool g_UserTransferOffers;
-extern bool g_BackgroundTransfers;
-extern bool g_PlayersAlwaysAcceptOffers;
+// The developer switches of the developer dialog, program-wide and unsaved; each lives with its owner.
+// "User Transfer Offers", "Background Transfers" and "Players Always Accept Offers" are off by default; the
+// developer fast-forward turns the first two on for the length of its run.
 // The switch by the word of its box ("Account Reports", "Appointments" and "Club Always Accept Manager" as
 // well as the three above); on means ticked. False for a word that names no switch.
 bool GetDeveloperSwitch(const char* word, bool& on);

@@ -184,7 +184,10 @@ TEST_F(TransferTermsTest, AskingTermsAreRepeatableAndFreeForAPreContract)
     player->Fields().valuation = -1;
     cTransferOffer first(player->GetRef(), buyer->GetRef());
     cTransferOffer second(player->GetRef(), buyer->GetRef());
+    // A computer club's price draws once from the game's sequence: the same state, the same terms.
+    const uint32_t seed = GetRandomSeed();
     first.SetAskingTerms(100, 1);
+    SetRandomSeed(seed);
     second.SetAskingTerms(100, 1);
     EXPECT_GT(first.GetFee(), 0u);
     EXPECT_EQ(first.GetFee(), second.GetFee());

@@ -218,7 +218,9 @@ TEST_F(PlayerStatus, SyncClubStateAndInboxActions)
     EXPECT_NE(player->GetPlayerFlags() & cPlayer::kFlagAboveClub, 0u);
     player->Fields().loanClub = 0;
 
-    // Listed without bids: the board tells the user (each time, while the inbox keeps no message to find).
+    // Listed without bids (a player too weak for any club): the board tells the user (each time, while the
+    // inbox keeps no message to find).
+    player->Fields().attributes = 1u << 14;
     player->Fields().squadStatus = 16;
     player->ListForTransfer();
     ASSERT_EQ(life.Count(272), 1);
