@@ -195,7 +195,7 @@ TEST_F(MeshRenderTest, SpheresUnderEachLightAndMode)
         {"mesh_point", &point, lit},
         {"mesh_directional", &sun, lit},
         {"mesh_spot", &spot, lit},
-        {"mesh_specular", &point, lit | MESH_RENDER_SPECULAR},
+        {"mesh_shine", &point, lit | MESH_RENDER_SPECULAR},
         {"mesh_fog", &sun, lit | MESH_RENDER_FOG},
         {"mesh_per_pixel", &point, lit | MESH_RENDER_SPECULAR | MESH_RENDER_PER_PIXEL},
         {"mesh_wireframe", &sun, lit | MESH_RENDER_WIREFRAME},
