@@ -25,8 +25,7 @@ void cMatchEngine::Reset()
     historySwitch = true;
     noSnapPlayer = nullptr;
     lastTickStep = 256.0f;
-    m_EventCount = m_LastEvent = 0;
-    m_LastEventRef = RecordRef();
+    ResetRecordKeeping();
     m_CommentaryType = 0;
     m_CommentaryFirst = m_CommentarySecond = RecordRef();
 }

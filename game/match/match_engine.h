@@ -3,6 +3,7 @@
 // the shown one otherwise.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/match/ball_tracker.h"
@@ -87,17 +88,6 @@ public:
         return 1;
     }
 
-    // Not built yet: the match's event log; only the count and the last event are kept.
-    void LogEvent(int32_t event, const RecordRef& ref)
-    {
-        ++m_EventCount;
-        m_LastEvent = event;
-        m_LastEventRef = ref;
-    }
-    int32_t GetEventCount() const { return m_EventCount; }
-    int32_t GetLastEvent() const { return m_LastEvent; }
-    RecordRef GetLastEventRef() const { return m_LastEventRef; }
-
     // The commentary line waiting to be shown: the message type, who speaks and about whom.
     void SetCommentary(int32_t type, const RecordRef& first, const RecordRef& second);
     bool HasCommentary() const { return m_CommentaryType != 0; }
@@ -115,10 +105,131 @@ private:
     bool m_Advancing = false;
     MatchEngineStep m_Live;
     MatchEngineStep m_Shown;
-    int32_t m_EventCount = 0;
-    int32_t m_LastEvent = 0;
-    RecordRef m_LastEventRef;
     int32_t m_CommentaryType = 0;
     RecordRef m_CommentaryFirst;
     RecordRef m_CommentarySecond;
+    // ===== Teams' bookkeeping, presentation and the results ticker (match_bookkeeping.cpp,
+    // match_presentation.cpp, match_ticker.cpp).
+public:
+    static constexpr int32_t kEventLogSize = 100;
+    static constexpr int32_t kTickerLines = 11;
+    static constexpr int32_t kStateHistorySize = 26;
+    static constexpr int32_t kStateHistoryCapacity = 25;
+    // Engine flags.
+    static constexpr uint16_t kFlagStatsChanged = 0x1;
+    static constexpr uint16_t kFlagExtraTime = 0x2;
+    static constexpr uint16_t kFlagPenalties = 0x4;
+    static constexpr uint16_t kFlagFinalShown = 0x40;
+    static constexpr uint16_t kFlagHighlight = 0x100;
+    // Presentation modes.
+    static constexpr int32_t kModeStatistics = 1;
+    static constexpr int32_t kModeHighlights = 2;
+    static constexpr int32_t kModeExtended = 3;
+    static constexpr int32_t kModeFull = 4;
+
+    // A notable event of the match: two person indexes, the display minute (bits 0-6), the event code (bits
+    // 7-13) and bit 14 when the first person plays for the second team's club.
+    struct MatchEventLogEntry
+    {
+        uint16_t first = 0;
+        uint16_t second = 0;
+        uint32_t word = 0;
+        int32_t Minute() const { return static_cast<int32_t>(word & 0x7F); }
+        int32_t Code() const { return static_cast<int32_t>((word >> 7) & 0x7F); }
+        bool IsSecondTeam() const { return (word & (1u << 14)) != 0; }
+    };
+    // One caller line of the other-results ticker: home name and goals, away name and goals.
+    struct TickerLine
+    {
+        MatchText homeName, homeGoals, awayName, awayGoals;
+    };
+
+    // Empties the event log and the record-written mark and resets the look-ahead (from Reset).
+    void ResetRecordKeeping();
+
+    // --- Bookkeeping.
+    static bool IsLoggedEvent(int32_t code);
+    // Logs the event while the log has room; every logged-kind event is counted regardless.
+    void LogEvent(int32_t code, const RecordRef& first, const RecordRef& second = RecordRef());
+    void ClearEventLog();
+    int32_t GetEventLogCount() const { return m_EventLogCount; }
+    const MatchEventLogEntry& GetEventLogEntry(int32_t i) const { return m_EventLog[i]; }
+    // Every logged-kind event of the match, also those past the log's room.
+    int32_t GetEventCount() const { return m_EventTotal; }
+    int32_t GetLastEvent() const { return m_LastEvent; }
+    RecordRef GetLastEventRef() const { return m_LastEventRef; }
+    void TallyEvent();
+    void TallyShotEvent();
+    // 1 written, 0 before full time, without a fixture, or when it was written already.
+    int32_t WriteMatchRecord();
+    bool IsMatchRecordWritten() const { return m_RecordWritten; }
+
+    // --- Presentation and look-ahead.
+    void Advance(float ticks);
+    void SetPresentationMode(int32_t mode);
+    int32_t GetPresentationMode() const { return m_PresentationMode; }
+    bool IsHighlightPhase(int32_t phase) const;
+    void FillLookAhead();
+    // Style 1 and 4 "m", 2 "m:ss", 3 "m:ss.hh"; cut to the buffer.
+    void FormatClock(char* buffer, size_t size, int32_t style) const;
+    void RefreshTexts();
+    void ResetLookAhead();
+    // Puts a record in front of the state history (newest first).
+    void PushStateHistory(const MatchEngineStep& record);
+    int32_t GetStateHistoryCount() const { return m_StateCount; }
+    const MatchEngineStep& StateHistory(int32_t i) const { return m_StateHistory[i]; }
+    float GetHighlightEnd() const { return m_HighlightEnd; }
+    float GetSavedSpeed() const { return m_SavedSpeed; }
+    void BindClockText(const MatchText& text) { m_ClockText = text; }
+    void BindGateText(const MatchText& text) { m_GateText = text; }
+    void BindTickerLine(int32_t line, const TickerLine& texts);
+
+    // --- The other-results ticker.
+    // The day's other results of the user's league, goals up to the watched match's minute.
+    void ShowOtherResults(int32_t line, const MatchText& homeName, const MatchText& homeGoals,
+                          const MatchText& awayName, const MatchText& awayGoals) const;
+
+    // Not built yet: the engine core's parts the bookkeeping and presentation use; team_pending.cpp holds
+    // small forms (a step of play that only passes time, the period states of normal time).
+    int32_t runState = 1;
+    uint16_t engineFlags = kFlagStatsChanged;
+    float stoppage[4] = {};
+    float liveTarget = 0.0f;
+    void StepSimulation();
+    void UpdatePeriod();
+    int32_t NextPeriod();
+    bool IsDeadBall() const;
+    void MarkTeamsChanged() { engineFlags |= kFlagStatsChanged; }
+    bool IsCommentaryWaiting() const { return HasCommentary(); }
+    cMatchPlayer* GetSetPieceTaker() const;
+    cMatchPlayer* GetShooter() const;
+    cMatchPlayer* GetFouledPlayer() const;
+    cMatchPlayer* GetOffender() const;
+    void SetShooter(cMatchPlayer* player);
+    void SetFouledPlayer(cMatchPlayer* player);
+    void SetOffender(cMatchPlayer* player);
+    void SetSetPieceTaker(cMatchPlayer* player);
+    // The shown state history record becomes the shown step (the clock stays the presentation's).
+    void ShowHistoryRecord();
+    // The one engine clock, whichever step a reader takes it from.
+    void SetClock(float clock);
+
+private:
+    MatchEventLogEntry m_EventLog[kEventLogSize];
+    int32_t m_EventLogCount = 0;
+    int32_t m_EventTotal = 0;
+    int32_t m_LastEvent = 0;
+    RecordRef m_LastEventRef;
+    bool m_RecordWritten = false;
+    MatchEngineStep m_StateHistory[kStateHistorySize];
+    int32_t m_StateCount = 0;
+    int32_t m_StateCapacity = kStateHistoryCapacity;
+    int32_t m_PresentationMode = kModeFull;
+    float m_SavedSpeed = -1.0f;
+    float m_HighlightEnd = 0.0f;
+    MatchText m_ClockText;
+    MatchText m_GateText;
+    TickerLine m_Ticker[kTickerLines];
+    cMatchPlayer* m_PendingOffender = nullptr; // Not built yet: the tracker keeps no offender.
+    // ===== End of the teams' bookkeeping, presentation and ticker.
 };
