@@ -73,9 +73,14 @@ void cMatchEngine::ResetRecordKeeping()
     m_ClockText = m_GateText = MatchText{};
     for (TickerLine& line : m_Ticker)
         line = TickerLine{};
-    m_PresentationMode = kModeFull;
-    m_SavedSpeed = -1.0f;
+    presentationMode = kModeFull;
+    savedSpeed = -1.0f;
+    // Not built yet: the core resets its own.
     m_PendingOffender = nullptr;
+    m_RunState = kRunBeforeKickOff;
+    m_Flags = kFlagStatsChanged;
+    m_Stoppage[0] = m_Stoppage[1] = m_Stoppage[2] = m_Stoppage[3] = 0.0f;
+    highlightEnd = 0.0f;
     ResetLookAhead();
 }
 
@@ -189,7 +194,7 @@ void cMatchEngine::TallyEvent()
         break;
     case kEventInjury:
     {
-        cMatchPlayer* fouled = GetFouledPlayer();
+        cMatchPlayer* fouled = GetFouled();
         cMatchPlayer* offender = GetOffender();
         cPlayer* victim = fouled ? fouled->GetPlayer() : nullptr;
         if (!victim || !offender || !fouled->GetTeam()) break;
@@ -223,13 +228,13 @@ void cMatchEngine::TallyEvent()
 
     cMatchPlayer* owner = holder;
     if (!owner) owner = GetShooter();
-    if (!owner) owner = GetFouledPlayer();
+    if (!owner) owner = GetFouled();
     if (!owner) owner = GetSetPieceTaker();
     if (owner && owner->GetTeam())
         owner->GetTeam()->AddPossessionTime(ball.target, GetPhaseDuration());
     else if (!counted)
         return;
-    engineFlags |= kFlagStatsChanged;
+    SetFlags(kFlagStatsChanged, true);
 }
 
 void cMatchEngine::TallyShotEvent()
@@ -278,7 +283,7 @@ void cMatchEngine::TallyShotEvent()
     default:
         return;
     }
-    engineFlags |= kFlagStatsChanged;
+    SetFlags(kFlagStatsChanged, true);
 }
 
 int32_t cMatchEngine::WriteMatchRecord()
@@ -365,8 +370,8 @@ int32_t cMatchEngine::WriteMatchRecord()
                                             RecordRef(injury.player, kKindPlayer), fixture.GetRef());
         }
     }
-    record.SetExtraTime((engineFlags & kFlagExtraTime) != 0);
-    record.SetShootout((engineFlags & kFlagPenalties) != 0);
+    record.SetExtraTime((GetFlags() & kFlagExtraTime) != 0);
+    record.SetShootout((GetFlags() & kFlagPenalties) != 0);
     // The attendance marks the fixture as played; the gate was settled at half-time.
     if (record.GetAttendance() == 0) record.SetAttendance(1);
 

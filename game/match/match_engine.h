@@ -25,6 +25,9 @@ struct MatchEngineStep
     int32_t periodState = 0;
 };
 
+// Not built yet: the core's state record; the step form stands in for it.
+using MatchStateRecord = MatchEngineStep;
+
 class cMatchEngine
 {
 public:
@@ -113,14 +116,6 @@ private:
 public:
     static constexpr int32_t kEventLogSize = 100;
     static constexpr int32_t kTickerLines = 11;
-    static constexpr int32_t kStateHistorySize = 26;
-    static constexpr int32_t kStateHistoryCapacity = 25;
-    // Engine flags.
-    static constexpr uint16_t kFlagStatsChanged = 0x1;
-    static constexpr uint16_t kFlagExtraTime = 0x2;
-    static constexpr uint16_t kFlagPenalties = 0x4;
-    static constexpr uint16_t kFlagFinalShown = 0x40;
-    static constexpr uint16_t kFlagHighlight = 0x100;
     // Presentation modes.
     static constexpr int32_t kModeStatistics = 1;
     static constexpr int32_t kModeHighlights = 2;
@@ -144,7 +139,7 @@ public:
         MatchText homeName, homeGoals, awayName, awayGoals;
     };
 
-    // Empties the event log and the record-written mark and resets the look-ahead (from Reset).
+    // Empties the event log, the record-written mark, the screens' texts and the look-ahead (from Reset).
     void ResetRecordKeeping();
 
     // --- Bookkeeping.
@@ -167,7 +162,7 @@ public:
     // --- Presentation and look-ahead.
     void Advance(float ticks);
     void SetPresentationMode(int32_t mode);
-    int32_t GetPresentationMode() const { return m_PresentationMode; }
+    int32_t GetPresentationMode() const { return presentationMode; }
     bool IsHighlightPhase(int32_t phase) const;
     void FillLookAhead();
     // Style 1 and 4 "m", 2 "m:ss", 3 "m:ss.hh"; cut to the buffer.
@@ -175,11 +170,7 @@ public:
     void RefreshTexts();
     void ResetLookAhead();
     // Puts a record in front of the state history (newest first).
-    void PushStateHistory(const MatchEngineStep& record);
-    int32_t GetStateHistoryCount() const { return m_StateCount; }
-    const MatchEngineStep& StateHistory(int32_t i) const { return m_StateHistory[i]; }
-    float GetHighlightEnd() const { return m_HighlightEnd; }
-    float GetSavedSpeed() const { return m_SavedSpeed; }
+    void PushStateHistory(const MatchStateRecord& record);
     void BindClockText(const MatchText& text) { m_ClockText = text; }
     void BindGateText(const MatchText& text) { m_GateText = text; }
     void BindTickerLine(int32_t line, const TickerLine& texts);
@@ -189,30 +180,54 @@ public:
     void ShowOtherResults(int32_t line, const MatchText& homeName, const MatchText& homeGoals,
                           const MatchText& awayName, const MatchText& awayGoals) const;
 
-    // Not built yet: the engine core's parts the bookkeeping and presentation use; team_pending.cpp holds
-    // small forms (a step of play that only passes time, the period states of normal time).
-    int32_t runState = 1;
-    uint16_t engineFlags = kFlagStatsChanged;
-    float stoppage[4] = {};
-    float liveTarget = 0.0f;
+    // Not built yet: the engine core's members and operations that the bookkeeping and the presentation use,
+    // under the core's names; team_pending.cpp holds small forms (a step of play that only passes time, the
+    // period states of normal time, one history record mirrored into the shown step).
+    enum eRunState : int32_t
+    {
+        kRunBeforeKickOff = 1,
+        kRunPlaying = 8,
+        kRunPauseRequested = 9,
+        kRunPaused = 10,
+    };
+    enum eFlag : uint16_t
+    {
+        kFlagStatsChanged = 0x1,
+        kFlagExtraTime = 0x2,
+        kFlagPenalties = 0x4,
+        kFlagFinalShown = 0x40,
+        kFlagHighlight = 0x100,
+    };
+    static constexpr int32_t kHistorySize = 26;
+    static constexpr int32_t kHistoryCapacity = 25;
+    float savedSpeed = -1.0f;
+    int32_t presentationMode = kModeFull;
+    float highlightEnd = 0.0f;
+    void SetRunState(int32_t state) { m_RunState = state; }
+    int32_t GetRunState() const { return m_RunState; }
+    uint16_t GetFlags() const { return m_Flags; }
+    void SetFlags(uint16_t bits, bool on) { m_Flags = on ? uint16_t(m_Flags | bits) : uint16_t(m_Flags & ~bits); }
+    float GetStoppage(int32_t i) const { return m_Stoppage[i & 3]; }
+    void SetStoppage(int32_t i, float ticks) { m_Stoppage[i & 3] = ticks; }
+    MatchStateRecord& HistoryRecord(int32_t i) { return m_History[i]; }
+    int32_t GetHistoryCount() const { return m_HistoryCount; }
+    void SetClock(float clock);
     void StepSimulation();
     void UpdatePeriod();
     int32_t NextPeriod();
     bool IsDeadBall() const;
-    void MarkTeamsChanged() { engineFlags |= kFlagStatsChanged; }
+    void MarkTeamsChanged() { SetFlags(kFlagStatsChanged, true); }
     bool IsCommentaryWaiting() const { return HasCommentary(); }
     cMatchPlayer* GetSetPieceTaker() const;
     cMatchPlayer* GetShooter() const;
-    cMatchPlayer* GetFouledPlayer() const;
+    cMatchPlayer* GetFouled() const;
     cMatchPlayer* GetOffender() const;
-    void SetShooter(cMatchPlayer* player);
-    void SetFouledPlayer(cMatchPlayer* player);
-    void SetOffender(cMatchPlayer* player);
     void SetSetPieceTaker(cMatchPlayer* player);
-    // The shown state history record becomes the shown step (the clock stays the presentation's).
+    void SetShooter(cMatchPlayer* player);
+    void SetFouled(cMatchPlayer* player);
+    void SetOffender(cMatchPlayer* player);
+    // The shown history record into the shown step (the core reads the record itself).
     void ShowHistoryRecord();
-    // The one engine clock, whichever step a reader takes it from.
-    void SetClock(float clock);
 
 private:
     MatchEventLogEntry m_EventLog[kEventLogSize];
@@ -221,15 +236,17 @@ private:
     int32_t m_LastEvent = 0;
     RecordRef m_LastEventRef;
     bool m_RecordWritten = false;
-    MatchEngineStep m_StateHistory[kStateHistorySize];
-    int32_t m_StateCount = 0;
-    int32_t m_StateCapacity = kStateHistoryCapacity;
-    int32_t m_PresentationMode = kModeFull;
-    float m_SavedSpeed = -1.0f;
-    float m_HighlightEnd = 0.0f;
     MatchText m_ClockText;
     MatchText m_GateText;
     TickerLine m_Ticker[kTickerLines];
-    cMatchPlayer* m_PendingOffender = nullptr; // Not built yet: the tracker keeps no offender.
+    // Not built yet: the core's storage.
+    int32_t m_RunState = kRunBeforeKickOff;
+    uint16_t m_Flags = kFlagStatsChanged;
+    float m_Stoppage[4] = {};
+    float m_LiveTarget = 0.0f;
+    MatchStateRecord m_History[kHistorySize];
+    int32_t m_HistoryCount = 0;
+    int32_t m_HistoryCapacity = kHistoryCapacity;
+    cMatchPlayer* m_PendingOffender = nullptr;
     // ===== End of the teams' bookkeeping, presentation and ticker.
 };

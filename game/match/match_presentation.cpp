@@ -19,7 +19,7 @@ constexpr float kLookAheadTicks = 500.0f;
 // Real time lasts this long past a highlight's end.
 constexpr float kHighlightTail = 75.0f;
 
-float EndOf(const MatchEngineStep& record)
+float EndOf(const MatchStateRecord& record)
 {
     return record.phaseStart + record.phaseDuration;
 }
@@ -30,24 +30,24 @@ void WriteText(const MatchText& target, const char* text)
 }
 } // namespace
 
-void cMatchEngine::PushStateHistory(const MatchEngineStep& record)
+void cMatchEngine::PushStateHistory(const MatchStateRecord& record)
 {
-    for (int32_t i = kStateHistorySize - 1; i > 0; --i)
-        m_StateHistory[i] = m_StateHistory[i - 1];
-    for (int32_t i = m_StateCapacity; i < kStateHistorySize; ++i)
-        m_StateHistory[i] = MatchEngineStep{};
-    m_StateHistory[0] = record;
-    m_StateCount = std::min({m_StateCount + 1, kStateHistorySize, m_StateCapacity});
+    for (int32_t i = kHistorySize - 1; i > 0; --i)
+        m_History[i] = m_History[i - 1];
+    for (int32_t i = m_HistoryCapacity; i < kHistorySize; ++i)
+        m_History[i] = MatchStateRecord{};
+    m_History[0] = record;
+    m_HistoryCount = std::min({m_HistoryCount + 1, kHistorySize, m_HistoryCapacity});
 }
 
 void cMatchEngine::ResetLookAhead()
 {
-    for (MatchEngineStep& record : m_StateHistory)
-        record = MatchEngineStep{};
-    m_StateCount = 0;
-    m_StateCapacity = kStateHistoryCapacity;
-    m_Live = MatchEngineStep{};
-    m_HighlightEnd = 0.0f;
+    for (MatchStateRecord& record : m_History)
+        record = MatchStateRecord{};
+    m_HistoryCount = 0;
+    m_HistoryCapacity = kHistoryCapacity;
+    m_Live = MatchStateRecord{};
+    highlightEnd = 0.0f;
     for (cMatchTeam& team : m_Teams)
         for (int32_t i = 0; i < cMatchTeam::kPitchPlayers; ++i)
         {
@@ -60,12 +60,12 @@ void cMatchEngine::ResetLookAhead()
 
 void cMatchEngine::SetPresentationMode(int32_t mode)
 {
-    if (mode == m_PresentationMode) return;
-    m_PresentationMode = mode;
+    if (mode == presentationMode) return;
+    presentationMode = mode;
     if (mode != kModeFull)
     {
-        engineFlags &= static_cast<uint16_t>(~kFlagHighlight);
-        m_HighlightEnd = 0.0f;
+        SetFlags(kFlagHighlight, false);
+        highlightEnd = 0.0f;
     }
 }
 
@@ -74,7 +74,7 @@ bool cMatchEngine::IsHighlightPhase(int32_t phase) const
     const int32_t current = GetPhase();
     const bool penaltyOrShootOut = (current >= 39 && current <= 43) || (current >= 69 && current <= 75);
     const bool chance = phase >= 56 && phase <= 58;
-    switch (m_PresentationMode)
+    switch (presentationMode)
     {
     case kModeFull:
         return true;
@@ -93,12 +93,12 @@ bool cMatchEngine::IsHighlightPhase(int32_t phase) const
 
 void cMatchEngine::Advance(float ticks)
 {
-    const MatchEngineStep& shown = m_StateHistory[m_StateCount > 0 ? m_StateCount - 1 : 0];
+    const MatchStateRecord& shown = m_History[m_HistoryCount > 0 ? m_HistoryCount - 1 : 0];
     if (shown.periodState == 13)
     {
         // Each frame repeats the final state until all the shown records hold it.
-        engineFlags |= kFlagFinalShown;
-        m_Live = m_StateHistory[0];
+        SetFlags(kFlagFinalShown, true);
+        m_Live = m_History[0];
         PushStateHistory(m_Live);
         for (cMatchTeam& team : m_Teams)
             team.PushPlayerHistories();
@@ -106,48 +106,48 @@ void cMatchEngine::Advance(float ticks)
         ShowHistoryRecord();
         return;
     }
-    if (runState == 9 && IsDeadBall())
+    if (GetRunState() == kRunPauseRequested && IsDeadBall())
     {
-        runState = 10;
+        SetRunState(kRunPaused);
         return;
     }
-    if (runState == 10 || !(ticks > 0.0f)) return;
-    const bool filling = m_StateCount < m_StateCapacity;
+    if (GetRunState() == kRunPaused || !(ticks > 0.0f)) return;
+    const bool filling = m_HistoryCount < m_HistoryCapacity;
 
     if (!filling)
     {
         bool found = false;
         float foundEnd = 0.0f;
-        for (int32_t i = m_StateCount - 1; i >= 0; --i)
+        for (int32_t i = m_HistoryCount - 1; i >= 0; --i)
         {
-            const float end = EndOf(m_StateHistory[i]);
+            const float end = EndOf(m_History[i]);
             if (end > GetClock() + kLookAheadTicks) break;
-            if (IsHighlightPhase(m_StateHistory[i].phase))
+            if (IsHighlightPhase(m_History[i].phase))
             {
                 found = true;
                 foundEnd = end;
                 break;
             }
         }
-        if (found && !(engineFlags & kFlagHighlight))
+        if (found && !(GetFlags() & kFlagHighlight))
         {
-            if (!(m_SavedSpeed > 0.0f)) m_SavedSpeed = ticks;
-            m_HighlightEnd = foundEnd + kHighlightTail;
-            engineFlags |= kFlagHighlight;
+            if (!(savedSpeed > 0.0f)) savedSpeed = ticks;
+            highlightEnd = foundEnd + kHighlightTail;
+            SetFlags(kFlagHighlight, true);
             ticks = 1.0f;
         }
-        else if (m_PresentationMode == kModeFull)
-            engineFlags &= static_cast<uint16_t>(~kFlagHighlight);
-        else if (GetClock() < m_HighlightEnd)
+        else if (presentationMode == kModeFull)
+            SetFlags(kFlagHighlight, false);
+        else if (GetClock() < highlightEnd)
         {
-            if (!(m_SavedSpeed > 0.0f)) m_SavedSpeed = ticks;
+            if (!(savedSpeed > 0.0f)) savedSpeed = ticks;
             ticks = 1.0f;
         }
         else
         {
-            if (m_SavedSpeed > 0.0f) ticks = m_SavedSpeed;
-            m_SavedSpeed = -1.0f;
-            engineFlags &= static_cast<uint16_t>(~kFlagHighlight);
+            if (savedSpeed > 0.0f) ticks = savedSpeed;
+            savedSpeed = -1.0f;
+            SetFlags(kFlagHighlight, false);
         }
     }
 
@@ -158,11 +158,11 @@ void cMatchEngine::Advance(float ticks)
     if (clock > shownEnd) clock = shownEnd + 1.0f;
     SetClock(clock);
     RefreshTexts();
-    if (engineFlags & kFlagStatsChanged)
+    if (GetFlags() & kFlagStatsChanged)
     {
         for (cMatchTeam& team : m_Teams)
             team.PublishStats();
-        engineFlags &= static_cast<uint16_t>(~kFlagStatsChanged);
+        SetFlags(kFlagStatsChanged, false);
     }
     if (!filling)
     {
@@ -180,7 +180,7 @@ void cMatchEngine::Advance(float ticks)
     m_Ball.State().flags &= static_cast<uint8_t>(~cBallState::kLofted);
     if (!filling)
     {
-        m_StateCount = std::max(m_StateCount - 1, 0);
+        m_HistoryCount = std::max(m_HistoryCount - 1, 0);
         cBallState dropped;
         m_Ball.PopHistory(dropped);
         // The players' histories are full: the push below drops their oldest record the same way.
@@ -193,7 +193,7 @@ void cMatchEngine::Advance(float ticks)
     m_Ball.PushHistory();
     SetAdvancing(false);
     ShowHistoryRecord();
-    SetClock(m_StateHistory[m_StateCount > 0 ? m_StateCount - 1 : 0].phaseStart);
+    SetClock(m_History[m_HistoryCount > 0 ? m_HistoryCount - 1 : 0].phaseStart);
     TallyShotEvent();
 }
 
@@ -201,10 +201,10 @@ void cMatchEngine::FillLookAhead()
 {
     SetAdvancing(true);
     NextPeriod();
-    while (m_StateCount < m_StateCapacity)
+    while (m_HistoryCount < m_HistoryCapacity)
     {
         Advance(1.0f);
-        SetClock(EndOf(m_StateHistory[m_StateCount > 0 ? m_StateCount - 1 : 0]));
+        SetClock(EndOf(m_History[m_HistoryCount > 0 ? m_HistoryCount - 1 : 0]));
     }
     SetAdvancing(false);
     SetClock(0.0f);
@@ -219,11 +219,11 @@ void cMatchEngine::FormatClock(char* buffer, size_t size, int32_t style) const
     if (GetPhase() < 3 && period <= 3)
         ticks = 0.0f;
     else if (period == 6 || period == 7)
-        ticks = 67500.0f + stoppage[0];
+        ticks = 67500.0f + GetStoppage(0);
     else if (period == 20 || period == 21)
-        ticks = 157500.0f + stoppage[2];
+        ticks = 157500.0f + GetStoppage(2);
     else if (period == 12 || period == 13 || period > 25)
-        ticks = (engineFlags & kFlagExtraTime) ? 180000.0f + stoppage[3] : 135000.0f + stoppage[1];
+        ticks = (GetFlags() & kFlagExtraTime) ? 180000.0f + GetStoppage(3) : 135000.0f + GetStoppage(1);
     int32_t seconds = static_cast<int32_t>(ticks / 25.0f);
     int32_t minutes = seconds / 60;
     if (minutes > 120)

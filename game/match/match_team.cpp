@@ -93,10 +93,9 @@ int32_t cMatchTeam::SetUp(cMatchEngine* engine)
     }
     cLineup& lineup = *club->GetLineup();
     const RecordRef competition = GetCompetitionRef();
-    if (IsHumanClub())
+    if (const cUserManager* user = IsHumanClub() ? GetUser() : nullptr)
     {
         if (cTactic* tactic = GetHumanTactic()) lineup.SetFromTactic(tactic);
-        const cUserManager* user = static_cast<const cUserManager*>(GetManager());
         const cUserManager::SavedValues values = user->GetSavedValues();
         m_Instructions.style = values.matchOption1;
         m_Instructions.markingMode = values.matchOption2;
@@ -147,11 +146,16 @@ RecordRef cMatchTeam::GetCompetitionRef() const
     return comp ? comp->GetRef() : RecordRef();
 }
 
-cTactic* cMatchTeam::GetHumanTactic() const
+cUserManager* cMatchTeam::GetUser() const
 {
     cManager* manager = GetManager();
-    if (!manager || !manager->IsHumanManager()) return nullptr;
-    return static_cast<cUserManager*>(manager)->GetTacticSlot(manager->GetTacticRef().index);
+    return manager && manager->IsHumanManager() ? static_cast<cUserManager*>(manager) : nullptr;
+}
+
+cTactic* cMatchTeam::GetHumanTactic() const
+{
+    cUserManager* user = GetUser();
+    return user ? user->GetTacticSlot(user->GetTacticRef().index) : nullptr;
 }
 
 // --- Set-piece roles
@@ -262,9 +266,8 @@ void cMatchTeam::AssignRoles()
         for (int32_t role : kClubRoles)
             if (takers[role] == person) *RoleSlot(role) = static_cast<uint8_t>(slot);
     }
-    if (IsHumanClub())
+    if (const cUserManager* user = IsHumanClub() ? GetUser() : nullptr)
     {
-        const cUserManager* user = static_cast<const cUserManager*>(GetManager());
         for (int32_t i = 0; i < cUserManager::kSetPieceOrderSize && m_PenaltyTaker == kNoSlot; ++i)
         {
             const RecordRef entry = user->GetSetPieceEntry(i);
@@ -330,9 +333,8 @@ void cMatchTeam::BuildPlayerOrder(int32_t kind)
             insert(slot, skill + (p.IsForwardSlot() ? 50 : 0));
         }
     }
-    else if (kind == kOrderShootOut && IsHumanClub())
+    else if (const cUserManager* user = kind == kOrderShootOut && IsHumanClub() ? GetUser() : nullptr)
     {
-        const cUserManager* user = static_cast<const cUserManager*>(GetManager());
         bool listed[kPitchPlayers] = {};
         for (int32_t i = 0; i < cUserManager::kSetPieceOrderSize; ++i)
         {

@@ -15,6 +15,7 @@ class cInjury;
 class cManager;
 class cMatchEngine;
 class cTactic;
+class cUserManager;
 
 struct MatchGoal
 {
@@ -161,6 +162,8 @@ public:
     void PublishScorers();
 
     uint32_t GetStateWord() const { return m_StateWord; }
+    // The shoot-out handlers keep their kick count and scored bits in it.
+    void SetStateWord(uint32_t word) { m_StateWord = word; }
     int32_t GetSettingC() const { return m_SettingC; }
     uint8_t GetCaptainSlot() const { return m_Captain; }
 
@@ -207,6 +210,7 @@ private:
     bool RoleSlotQualifies(int32_t type, int32_t slot) const;
     void CommentOnSubstitution(const cMatchPlayer& off);
     cTactic* GetHumanTactic() const;
+    cUserManager* GetUser() const;
     RecordRef GetCompetitionRef() const;
 
     int32_t Sum(int32_t (cMatchPlayer::*counter)() const) const;

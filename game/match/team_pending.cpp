@@ -11,7 +11,7 @@ constexpr float kPendingStepTicks = 250.0f;
 // Not built yet: the state history lives in the core; the shown step mirrors its record count - 1.
 void cMatchEngine::ShowHistoryRecord()
 {
-    const MatchEngineStep& record = m_StateHistory[m_StateCount > 0 ? m_StateCount - 1 : 0];
+    const MatchStateRecord& record = m_History[m_HistoryCount > 0 ? m_HistoryCount - 1 : 0];
     const float clock = m_Shown.clock;
     m_Shown = record;
     m_Shown.clock = clock;
@@ -23,7 +23,8 @@ void cMatchEngine::SetClock(float clock)
     m_Live.clock = m_Shown.clock = clock;
 }
 
-// Not built yet: the step of play only passes 10 seconds in open play (phase 45) or at a kick-off (1).
+// Not built yet: the step of play only passes 10 seconds in open play (phase 45) or at a kick-off (1);
+// the players take their steps.
 void cMatchEngine::StepSimulation()
 {
     m_Live.phaseStart += m_Live.phaseDuration;
@@ -36,6 +37,12 @@ void cMatchEngine::StepSimulation()
     else if (period >= 3 && period <= 11)
         m_Live.phase = 45;
     m_Live.phaseDuration = kPendingStepTicks;
+    for (cMatchTeam& team : m_Teams)
+    {
+        for (int32_t i = 0; i < cMatchTeam::kPitchPlayers; ++i)
+            team.Player(i).SetStatsWord2Flag(cMatchPlayer::kUpdated, false);
+        team.Update();
+    }
 }
 
 // Not built yet: the period states of normal time only, without the breaks' run states.
@@ -49,28 +56,28 @@ int32_t cMatchEngine::NextPeriod()
     case 6:
     case 8:
     case 12:
-        liveTarget = m_Live.clock;
+        m_LiveTarget = m_Live.clock;
         break;
     case 3:
-        liveTarget = 50.0f;
+        m_LiveTarget = 50.0f;
         break;
     case 4:
     case 7:
-        liveTarget = 67500.0f;
+        m_LiveTarget = 67500.0f;
         break;
     case 5:
-        if (stoppage[0] == 0.0f) stoppage[0] = 1500.0f + static_cast<float>(NextRandom() % 4500);
-        liveTarget = 67500.0f + stoppage[0];
+        if (m_Stoppage[0] == 0.0f) m_Stoppage[0] = 1500.0f + static_cast<float>(NextRandom() % 4500);
+        m_LiveTarget = 67500.0f + m_Stoppage[0];
         break;
     case 9:
-        liveTarget = 67550.0f;
+        m_LiveTarget = 67550.0f;
         break;
     case 10:
-        liveTarget = 135000.0f;
+        m_LiveTarget = 135000.0f;
         break;
     case 11:
-        if (stoppage[1] == 0.0f) stoppage[1] = 1500.0f + static_cast<float>(NextRandom() % 4500);
-        liveTarget = 135000.0f + stoppage[1];
+        if (m_Stoppage[1] == 0.0f) m_Stoppage[1] = 1500.0f + static_cast<float>(NextRandom() % 4500);
+        m_LiveTarget = 135000.0f + m_Stoppage[1];
         break;
     default:
         break;
@@ -93,7 +100,7 @@ void cMatchEngine::UpdatePeriod()
         NextPeriod();
         return;
     }
-    if (liveTarget <= m_Live.clock) NextPeriod();
+    if (m_LiveTarget <= m_Live.clock) NextPeriod();
 }
 
 // Not built yet: the core's dead-ball test, as the restart families and the breaks give it.
@@ -130,7 +137,7 @@ cMatchPlayer* cMatchEngine::GetShooter() const
 {
     return m_Ball.State().link4;
 }
-cMatchPlayer* cMatchEngine::GetFouledPlayer() const
+cMatchPlayer* cMatchEngine::GetFouled() const
 {
     return m_Ball.State().link5;
 }
@@ -146,7 +153,7 @@ void cMatchEngine::SetShooter(cMatchPlayer* player)
 {
     m_Ball.Current().link4 = player;
 }
-void cMatchEngine::SetFouledPlayer(cMatchPlayer* player)
+void cMatchEngine::SetFouled(cMatchPlayer* player)
 {
     m_Ball.Current().link5 = player;
 }
