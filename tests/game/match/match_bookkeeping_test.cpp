@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "game/clubs/club.h"
+#include "game/clubs/lineup.h"
 #include "game/competitions/match_record.h"
 #include "game/match/match_engine.h"
+#include "game/people/user_manager.h"
 #include "live_match_fixture.h"
 #include "match_fixture.h"
 
@@ -152,5 +155,52 @@ TEST_F(MatchRecordTest, WrittenOnceAtFullTimeAgreeingWithTheTeams)
             EXPECT_EQ(record.GetLineupEntry(0, 11 + j).minutes, 0u) << j;
         }
     }
+}
+} // namespace
+
+namespace
+{
+using TeamSetUpTest = LiveMatchTest;
+
+TEST_F(TeamSetUpTest, TeamsComeFromTheClubsLineUpsWithTheirRoles)
+{
+    for (int32_t side = 0; side < 2; ++side)
+    {
+        cMatchTeam& team = engine.GetTeam(side);
+        const cLineup& lineup = *team.GetClub()->GetLineup();
+        for (int32_t slot = 0; slot < 11; ++slot)
+        {
+            EXPECT_EQ(team.Player(slot).GetPerson(), lineup.GetStarter(slot).player) << slot;
+            EXPECT_TRUE(team.Player(slot).IsPlaying()) << slot;
+        }
+        EXPECT_EQ(team.BenchPlayer(0).GetPerson(), lineup.GetBench(0).player);
+        for (int32_t role = 0; role < cMatchTeam::kRoleCount; ++role)
+            EXPECT_LE(team.GetRoleHolder(role), 10) << role;
+        EXPECT_EQ(team.Instructions().style, 1);
+    }
+
+    // A fixture without a competition, or no fixture at all, sets nothing up.
+    cFixture bare;
+    bare.SetClubs(3, 4);
+    engine.BindFixture(&bare);
+    EXPECT_EQ(engine.GetTeam(0).SetUp(&engine), 0);
+    EXPECT_EQ(engine.GetTeam(0).GetEngine(), nullptr);
+    engine.BindFixture(nullptr);
+    EXPECT_EQ(engine.GetTeam(1).SetUp(&engine), 0);
+}
+
+TEST_F(TeamSetUpTest, TheHumanManagersTeamTakesHisInstructions)
+{
+    ASSERT_EQ(game.JoinAsManager(3), 0);
+    cUserManager* user = Core().users.GetCurrentUser();
+    ASSERT_NE(user, nullptr);
+    cUserManager::SavedValues values = user->GetSavedValues();
+    values.matchOption1 = 3;
+    values.fractions[1] = 0.8f;
+    user->SetSavedValues(values);
+    ASSERT_EQ(engine.GetTeam(0).SetUp(&engine), 1);
+    EXPECT_EQ(engine.GetTeam(0).Instructions().style, 3);
+    EXPECT_EQ(engine.GetTeam(0).Instructions().Depth(), 0.8f);
+    EXPECT_EQ(engine.GetTeam(0).CheckEligibility(), 1); // the squad was completed where it had to be
 }
 } // namespace
