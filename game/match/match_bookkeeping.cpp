@@ -404,9 +404,9 @@ int32_t cMatchEngine::WriteMatchRecord()
                 const cMatchPlayer& p = Recorded(team, j);
                 cPlayer* player = p.GetPlayer();
                 if (!player || p.GetTimeOnPitch() <= 0.0f) continue;
-                const float rating = g_GameCore ? record.GetPlayerRating(Game().matchStats, p.GetPerson(),
-                                                                         p.GetPositionByte())
-                                                : 0.0f;
+                const float rating =
+                    g_GameCore ? record.GetPlayerRating(Game().matchStats, p.GetPerson(), p.GetPositionByte())
+                               : 0.0f;
                 const uint32_t r = static_cast<uint32_t>(rating * 100.0f);
                 player->SeasonStats().AddMatch(&fixture, player);
                 PlayerFields& f = player->Fields();
@@ -433,7 +433,8 @@ int32_t cMatchEngine::WriteMatchRecord()
             {
                 const RecordRefList& squad = club->Personnel().GetSquad();
                 for (int32_t i = 0; i < squad.GetLength(); ++i)
-                    if (cPlayer* p = squad.Get(i).GetPlayer()) p->Discipline().ServeMatch(competition, squad.Get(i));
+                    if (cPlayer* p = squad.Get(i).GetPlayer())
+                        p->Discipline().ServeMatch(competition, squad.Get(i));
             }
         for (cMatchTeam& team : m_Teams)
             for (int32_t j = 0; j < kRecordedPlayers; ++j)

@@ -206,7 +206,10 @@ public:
     void SetRunState(int32_t state) { m_RunState = state; }
     int32_t GetRunState() const { return m_RunState; }
     uint16_t GetFlags() const { return m_Flags; }
-    void SetFlags(uint16_t bits, bool on) { m_Flags = on ? uint16_t(m_Flags | bits) : uint16_t(m_Flags & ~bits); }
+    void SetFlags(uint16_t bits, bool on)
+    {
+        m_Flags = on ? uint16_t(m_Flags | bits) : uint16_t(m_Flags & ~bits);
+    }
     float GetStoppage(int32_t i) const { return m_Stoppage[i & 3]; }
     void SetStoppage(int32_t i, float ticks) { m_Stoppage[i & 3] = ticks; }
     MatchStateRecord& HistoryRecord(int32_t i) { return m_History[i]; }

@@ -79,7 +79,8 @@ bool cMatchEngine::IsHighlightPhase(int32_t phase) const
     case kModeFull:
         return true;
     case kModeExtended:
-        if (phase == 23 || phase == 61 || phase == 64 || phase == 65 || phase == 66 || phase == 68) return true;
+        if (phase == 23 || phase == 61 || phase == 64 || phase == 65 || phase == 66 || phase == 68)
+            return true;
         if (penaltyOrShootOut) return true;
         return chance && NextRandom() % 4 != 0;
     case kModeHighlights:

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
@@ -258,7 +258,8 @@ void cMatchTeam::AssignRoles()
     for (int32_t role : kClubRoles)
         takers[role] = club->GetSetPieceTaker(role);
     // The corner holders keep their pitch slots: a substitute takes over his predecessor's corners.
-    m_FreeKickLeft = m_FreeKickRight = m_FreeKickCentre = m_DeepFreeKick = m_PenaltyTaker = m_Captain = kNoSlot;
+    m_FreeKickLeft = m_FreeKickRight = m_FreeKickCentre = m_DeepFreeKick = m_PenaltyTaker = m_Captain =
+        kNoSlot;
     for (int32_t slot = 0; slot < kPitchPlayers; ++slot)
     {
         const RecordRef person = m_Pitch[slot].GetPerson();
@@ -329,7 +330,8 @@ void cMatchTeam::BuildPlayerOrder(int32_t kind)
             const cMatchPlayer& p = m_Pitch[slot];
             if (!p.IsPlaying()) continue;
             const cPlayer* player = p.GetPlayer();
-            const int32_t skill = player->ScaleSkill(player->GetStoredSkill(10), player->GetTrainingBonus(12));
+            const int32_t skill =
+                player->ScaleSkill(player->GetStoredSkill(10), player->GetTrainingBonus(12));
             insert(slot, skill + (p.IsForwardSlot() ? 50 : 0));
         }
     }
@@ -349,7 +351,8 @@ void cMatchTeam::BuildPlayerOrder(int32_t kind)
                 }
         }
         for (int32_t slot = kPitchPlayers - 1; slot >= 0; --slot)
-            if (!listed[slot] && m_Pitch[slot].IsPlaying()) m_PlayerOrder[count++] = static_cast<uint8_t>(slot);
+            if (!listed[slot] && m_Pitch[slot].IsPlaying())
+                m_PlayerOrder[count++] = static_cast<uint8_t>(slot);
     }
     else if (kind == kOrderShootOut)
     {
@@ -386,12 +389,14 @@ void cMatchTeam::CommentOnSubstitution(const cMatchPlayer& off)
         type = off.FindInjury(nullptr, nullptr) ? 0 : kCommentPoorFirstHalf;
     else if (opponent && opponent->CountGoals() >= CountGoals())
         type = kCommentGoodButLosing;
-    if (type) m_Engine->SetCommentary(type, GetManager() ? GetManager()->GetRef() : RecordRef(), off.GetPerson());
+    if (type)
+        m_Engine->SetCommentary(type, GetManager() ? GetManager()->GetRef() : RecordRef(), off.GetPerson());
 }
 
 int32_t cMatchTeam::MakeSubstitution(int32_t pitchSlot, int32_t benchSlot, bool notify)
 {
-    if (!m_Engine || pitchSlot < 0 || pitchSlot >= kPitchPlayers || benchSlot < 0 || benchSlot >= kBenchPlayers)
+    if (!m_Engine || pitchSlot < 0 || pitchSlot >= kPitchPlayers || benchSlot < 0 ||
+        benchSlot >= kBenchPlayers)
         return 0;
     cMatchPlayer& off = m_Pitch[pitchSlot];
     cMatchPlayer& on = m_Bench[benchSlot];
@@ -469,7 +474,8 @@ void cMatchTeam::GiveAdvice()
 {
     constexpr uint32_t kAdviceGiven = 1u << 22;
     constexpr int32_t kAdviceKeepItUp = 1270, kAdviceChase = 1264, kAdviceHoldOn = 1267, kAdvicePush = 1273;
-    if (!m_Engine || !IsHumanClub() || (m_StateWord & kAdviceGiven) || m_Engine->IsCommentaryWaiting()) return;
+    if (!m_Engine || !IsHumanClub() || (m_StateWord & kAdviceGiven) || m_Engine->IsCommentaryWaiting())
+        return;
     const cClub* club = GetClub();
     const cMatchTeam* opponent = GetOpponent();
     const RecordRef coach = club->Personnel().GetCoachRef();

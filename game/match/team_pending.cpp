@@ -110,7 +110,8 @@ bool cMatchEngine::IsDeadBall() const
     if (period == 1 || period == 7) return true;
     if (period == 2 || period == 3) return false;
     const int32_t phase = GetPhase();
-    if ((phase >= 1 && phase <= 3) || (phase >= 6 && phase <= 18) || (phase >= 39 && phase <= 43)) return true;
+    if ((phase >= 1 && phase <= 3) || (phase >= 6 && phase <= 18) || (phase >= 39 && phase <= 43))
+        return true;
     switch (phase)
     {
     case 19:

@@ -131,7 +131,7 @@ TEST_F(PresentationTest, ClockTexts)
     EXPECT_EQ(format(45, 4, 1500.0f * 12 + 25 * 7 + 3, 2), "12:07"); // in play
     EXPECT_EQ(format(45, 4, 1500.0f * 12 + 25 * 7 + 3, 3), "12:07.12");
     EXPECT_EQ(format(45, 4, 1500.0f * 12 + 25 * 7 + 3, 9), "12"); // an unknown style counts as 1
-    EXPECT_EQ(format(68, 7, 100.0f, 2), "47:00");                  // half-time: 45 plus the stoppage
+    EXPECT_EQ(format(68, 7, 100.0f, 2), "47:00");                 // half-time: 45 plus the stoppage
     EXPECT_EQ(format(4, 13, 100.0f, 4), "93");
     engine.SetFlags(cMatchEngine::kFlagExtraTime, true);
     EXPECT_EQ(format(45, 24, 1500.0f * 130, 2), "120:00");
@@ -193,7 +193,8 @@ TEST_F(TickerTest, TheDaysOtherLeagueResultsUpToTheWatchedMinute)
     for (int32_t line = 0; line < 4; ++line)
         ShowLine(line);
     // The user's own fixture (club 3) is never shown; the other two fill the first lines.
-    const auto name = [](uint32_t club) { return std::string(RecordRef(club, kKindClub).GetClub()->GetName()).substr(0, kLen - 1); };
+    const auto name = [](uint32_t club)
+    { return std::string(RecordRef(club, kKindClub).GetClub()->GetName()).substr(0, kLen - 1); };
     const int32_t first = Line(0, 0) == name(5) ? 0 : 1;
     ASSERT_EQ(Line(first, 0), name(5));
     EXPECT_EQ(Line(first, 2), name(6));
