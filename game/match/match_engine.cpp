@@ -73,6 +73,7 @@ int32_t cMatchEngine::Reset()
     m_UserTactic.Reset();
     historySwitch = true;
     noSnapPlayer = nullptr;
+    ResetRecordKeeping();
     m_CommentaryType = 0;
     m_CommentaryFirst = m_CommentarySecond = RecordRef();
     m_Live = MatchStateRecord{};
@@ -125,8 +126,6 @@ bool cMatchEngine::StartMatch(cFixture* fixture)
             Reset();
             return false;
         }
-        else if (!team.Player(0).GetPerson().index)
-            PendingLineUp(team);
     m_Ball.Attach(this);
     m_Clock = 0.0f;
     m_Live.phaseStart = m_Live.phaseDuration = 0.0f;
@@ -145,7 +144,7 @@ int32_t cMatchEngine::KickOff(float step)
         if (answer != 1) return answer;
     }
     LoadUserTactic();
-    m_PendingEventCount = 0;
+    ClearEventLog();
     m_RunState = kRunPlaying;
     FillLookAhead();
     for (cMatchTeam& team : m_Teams)

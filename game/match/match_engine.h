@@ -3,6 +3,7 @@
 // the shown one otherwise.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/clubs/tactics.h"
@@ -237,17 +238,6 @@ public:
     bool shootOutLastScored[2] = {};
     void RecordShootOutKick(int32_t side, bool scored);
 
-    // Not built yet: the look-ahead, presentation, bookkeeping and team decisions of the match are declared
-    // here with stand-ins in engine_pending.cpp until their own code lands.
-    void ResetLookAhead();
-    void FillLookAhead();
-    void Advance(float ticks);
-    void RefreshTexts();
-    void LogEvent(int32_t event, const RecordRef& ref);
-    int32_t GetEventCount() const { return m_PendingEventCount; }
-    int32_t GetLastEvent() const { return m_PendingLastEvent; }
-    RecordRef GetLastEventRef() const { return m_PendingLastEventRef; }
-    int32_t WriteMatchRecord();
 
 private:
     static bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
@@ -266,8 +256,6 @@ private:
     void UpdateTeamPlayers(cMatchTeam& team);
     bool ClaimCore();
     void ReleaseCore();
-    // Not built yet: the team set-up's line-up, called by StartMatch for a team set up without players.
-    void PendingLineUp(cMatchTeam& team);
 
     cFixture* m_Fixture = nullptr;
     cMatchTeam m_Teams[2];
@@ -293,8 +281,88 @@ private:
     int32_t m_CommentaryType = 0;
     RecordRef m_CommentaryFirst;
     RecordRef m_CommentarySecond;
-    // Not built yet: the event log's stand-in keeps the count and the last event only.
-    int32_t m_PendingEventCount = 0;
-    int32_t m_PendingLastEvent = 0;
-    RecordRef m_PendingLastEventRef;
+    // ===== Teams' bookkeeping, presentation and the results ticker (match_bookkeeping.cpp,
+    // match_presentation.cpp, match_ticker.cpp).
+public:
+    static constexpr int32_t kEventLogSize = 100;
+    static constexpr int32_t kTickerLines = 11;
+    // Presentation modes.
+    static constexpr int32_t kModeStatistics = 1;
+    static constexpr int32_t kModeHighlights = 2;
+    static constexpr int32_t kModeExtended = 3;
+    static constexpr int32_t kModeFull = 4;
+
+    // A notable event of the match: two person indexes, the display minute (bits 0-6), the event code (bits
+    // 7-13) and bit 14 when the first person plays for the second team's club.
+    struct MatchEventLogEntry
+    {
+        uint16_t first = 0;
+        uint16_t second = 0;
+        uint32_t word = 0;
+        int32_t Minute() const { return static_cast<int32_t>(word & 0x7F); }
+        int32_t Code() const { return static_cast<int32_t>((word >> 7) & 0x7F); }
+        bool IsSecondTeam() const { return (word & (1u << 14)) != 0; }
+    };
+    // One caller line of the other-results ticker: home name and goals, away name and goals.
+    struct TickerLine
+    {
+        MatchText homeName, homeGoals, awayName, awayGoals;
+    };
+
+    // Empties the event log, the record-written mark, the screens' texts and the look-ahead (from Reset).
+    void ResetRecordKeeping();
+
+    // --- Bookkeeping.
+    static bool IsLoggedEvent(int32_t code);
+    // Logs the event while the log has room; every logged-kind event is counted regardless.
+    void LogEvent(int32_t code, const RecordRef& first, const RecordRef& second = RecordRef());
+    void ClearEventLog();
+    int32_t GetEventLogCount() const { return m_EventLogCount; }
+    const MatchEventLogEntry& GetEventLogEntry(int32_t i) const { return m_EventLog[i]; }
+    // Every logged-kind event of the match, also those past the log's room.
+    int32_t GetEventCount() const { return m_EventTotal; }
+    int32_t GetLastEvent() const { return m_LastEvent; }
+    RecordRef GetLastEventRef() const { return m_LastEventRef; }
+    void TallyEvent();
+    void TallyShotEvent();
+    // 1 written, 0 before full time, without a fixture, or when it was written already.
+    int32_t WriteMatchRecord();
+    bool IsMatchRecordWritten() const { return m_RecordWritten; }
+
+    // --- Presentation and look-ahead.
+    void Advance(float ticks);
+    void SetPresentationMode(int32_t mode);
+    int32_t GetPresentationMode() const { return presentationMode; }
+    bool IsHighlightPhase(int32_t phase) const;
+    void FillLookAhead();
+    // Style 1 and 4 "m", 2 "m:ss", 3 "m:ss.hh"; cut to the buffer.
+    void FormatClock(char* buffer, size_t size, int32_t style) const;
+    void RefreshTexts();
+    void ResetLookAhead();
+    // Puts a record in front of the state history (newest first).
+    void PushStateHistory(const MatchStateRecord& record);
+    void BindClockText(const MatchText& text) { m_ClockText = text; }
+    void BindGateText(const MatchText& text) { m_GateText = text; }
+    void BindTickerLine(int32_t line, const TickerLine& texts);
+
+    // --- The other-results ticker.
+    // The day's other results of the user's league, goals up to the watched match's minute.
+    void ShowOtherResults(int32_t line, const MatchText& homeName, const MatchText& homeGoals,
+                          const MatchText& awayName, const MatchText& awayGoals) const;
+
+    void SetStoppage(int32_t i, float ticks) { m_Stoppage[i & 3] = ticks; }
+    void MarkTeamsChanged() { SetFlags(kFlagStatsChanged, true); }
+    bool IsCommentaryWaiting() const { return HasCommentary(); }
+
+private:
+    MatchEventLogEntry m_EventLog[kEventLogSize];
+    int32_t m_EventLogCount = 0;
+    int32_t m_EventTotal = 0;
+    int32_t m_LastEvent = 0;
+    RecordRef m_LastEventRef;
+    bool m_RecordWritten = false;
+    MatchText m_ClockText;
+    MatchText m_GateText;
+    TickerLine m_Ticker[kTickerLines];
+    // ===== End of the teams' bookkeeping, presentation and ticker.
 };

@@ -58,6 +58,9 @@ public:
     virtual cMatchPlayer* Clone() const;
     // A full reset, then the other's values unless it is himself.
     virtual void CopyFrom(const cMatchPlayer& other);
+    // A substitution: the two exchange persons and match counters; each keeps his slot, position byte,
+    // movement and history.
+    void ExchangePlaces(cMatchPlayer& other);
 
     void Reset();
     void ResetHistory();

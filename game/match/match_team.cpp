@@ -4,15 +4,21 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
+#include "engine/core/random.h"
 #include "game/clubs/club.h"
+#include "game/clubs/lineup.h"
 #include "game/clubs/tactics.h"
 #include "game/competitions/fixture.h"
+#include "game/competitions/pnp_comp.h"
 #include "game/inbox/informer.h"
 #include "game/match/match_engine.h"
 #include "game/people/injury.h"
 #include "game/people/manager.h"
 #include "game/people/player.h"
+#include "game/people/positions.h"
+#include "game/people/user_manager.h"
 #include "game/world/game_core.h"
 #include "game/world/game_texts.h"
 
@@ -76,15 +82,519 @@ void cMatchTeam::Reset()
 
 int32_t cMatchTeam::SetUp(cMatchEngine* engine)
 {
-    if (!engine || !engine->GetFixture() || !engine->GetFixture()->GetStage()) return 0;
+    Reset();
     m_Engine = engine;
-    if (!GetClub())
+    cFixture* fixture = engine ? engine->GetFixture() : nullptr;
+    cClub* club = fixture && fixture->GetPnPComp() ? GetClub() : nullptr;
+    if (!club || !club->GetLineup())
     {
         m_Engine = nullptr;
         return 0;
     }
-    // Not built yet: the line-up and the set-piece roles of the team's set-up.
+    cLineup& lineup = *club->GetLineup();
+    const RecordRef competition = GetCompetitionRef();
+    if (const cUserManager* user = IsHumanClub() ? GetUser() : nullptr)
+    {
+        if (cTactic* tactic = GetHumanTactic()) lineup.SetFromTactic(tactic);
+        const cUserManager::SavedValues values = user->GetSavedValues();
+        m_Instructions.style = values.matchOption1;
+        m_Instructions.markingMode = values.matchOption2;
+        for (int32_t i = 0; i < 4; ++i)
+            m_Instructions.weights[i] = values.fractions[i];
+    }
+    else
+    {
+        lineup.AutoPick(g_GameCore ? g_GameCore->tactics.GetSlot(GetTacticRef().index) : nullptr, 22, 5,
+                        competition);
+        m_Instructions = MatchInstructions{};
+    }
+    for (int32_t i = 0; i < kPitchPlayers; ++i)
+    {
+        const cLineup::Entry& e = lineup.GetStarter(i);
+        if (e.player.IsOfKind(kKindPlayer)) m_Pitch[i].Setup(this, e.player, e.code, i);
+    }
+    for (int32_t i = 0; i < kBenchPlayers; ++i)
+    {
+        const cLineup::Entry& e = lineup.GetBench(i);
+        if (e.player.IsOfKind(kKindPlayer)) m_Bench[i].Setup(this, e.player, e.code, kPitchPlayers + i);
+    }
+    AssignRoles();
+    if (IsHumanClub() && CheckEligibility() != 1)
+    {
+        // The squad is topped up once for every selected player who cannot play.
+        const auto missing = [&competition](const cMatchPlayer& p)
+        {
+            if (!p.GetPerson().IsOfKind(kKindPlayer)) return false;
+            const cPlayer* player = p.GetPlayer();
+            return !player || player->Injury().IsActive() || player->Discipline().IsSuspended(competition);
+        };
+        int32_t count = 0;
+        for (const cMatchPlayer& p : m_Pitch)
+            count += missing(p);
+        for (int32_t i = 0; i < 5; ++i)
+            count += missing(m_Bench[i]);
+        for (int32_t i = 0; i < count; ++i)
+            club->FillSquadTo16(competition);
+    }
     return 1;
+}
+
+RecordRef cMatchTeam::GetCompetitionRef() const
+{
+    const cFixture* fixture = m_Engine ? m_Engine->GetFixture() : nullptr;
+    const cPnPComp* comp = fixture ? fixture->GetPnPComp() : nullptr;
+    return comp ? comp->GetRef() : RecordRef();
+}
+
+cUserManager* cMatchTeam::GetUser() const
+{
+    cManager* manager = GetManager();
+    return manager && manager->IsHumanManager() ? static_cast<cUserManager*>(manager) : nullptr;
+}
+
+cTactic* cMatchTeam::GetHumanTactic() const
+{
+    cUserManager* user = GetUser();
+    return user ? user->GetTacticSlot(user->GetTacticRef().index) : nullptr;
+}
+
+// --- Set-piece roles
+
+uint8_t* cMatchTeam::RoleSlot(int32_t role)
+{
+    switch (role)
+    {
+    case 0:
+        return &m_Captain;
+    case 1:
+        return &m_CornerLeft;
+    case 2:
+        return &m_CornerRight;
+    case 3:
+        return &m_FreeKickLeft;
+    case 4:
+        return &m_FreeKickCentre;
+    case 5:
+        return &m_FreeKickRight;
+    case 6:
+        return &m_DeepFreeKick;
+    case 7:
+        return &m_PenaltyTaker;
+    default:
+        return nullptr;
+    }
+}
+
+uint8_t cMatchTeam::GetRoleHolder(int32_t role) const
+{
+    uint8_t* slot = const_cast<cMatchTeam*>(this)->RoleSlot(role);
+    return slot ? *slot : kNoSlot;
+}
+
+bool cMatchTeam::RoleSlotQualifies(int32_t type, int32_t slot) const
+{
+    switch (type)
+    {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        return slot >= 1;
+    case 6:
+        return m_Pitch[slot].IsDefenderSlot();
+    default:
+        return true;
+    }
+}
+
+int32_t cMatchTeam::RoleValue(int32_t type, const cMatchPlayer& p) const
+{
+    const cPlayer* player = p.GetPlayer();
+    if (!player) return 0;
+    const auto eff = [player](int32_t skill, int32_t bonus)
+    { return player->ScaleSkill(player->GetStoredSkill(skill), player->GetTrainingBonus(bonus)); };
+    switch (type)
+    {
+    case 1:
+    case 2:
+        return player->GetStoredSkill(6) + eff(12, 11);
+    case 3:
+    case 4:
+    case 5:
+        return eff(15, 16) + eff(12, 11);
+    case 6:
+        return eff(12, 11);
+    default:
+        return eff(15, 16) + eff(8, 17);
+    }
+}
+
+void cMatchTeam::ChooseRoleHolder(int32_t type)
+{
+    uint8_t* holder = RoleSlot(type);
+    if (!holder) return;
+    int32_t best = -1, bestValue = 0;
+    for (int32_t slot = 0; slot < kPitchPlayers; ++slot)
+    {
+        const cMatchPlayer& p = m_Pitch[slot];
+        if (!RoleSlotQualifies(type, slot) || !p.IsPlaying()) continue;
+        const int32_t value = RoleValue(type, p);
+        if (best < 0 || value > bestValue)
+        {
+            best = slot;
+            bestValue = value;
+        }
+    }
+    if (best >= 0) *holder = static_cast<uint8_t>(best);
+}
+
+void cMatchTeam::AssignRoles()
+{
+    const cClub* club = GetClub();
+    if (!club) return;
+    static constexpr int32_t kClubRoles[] = {1, 2, 6, 3, 5, 4, 0};
+    RecordRef takers[kRoleCount];
+    for (int32_t role : kClubRoles)
+        takers[role] = club->GetSetPieceTaker(role);
+    // The corner holders keep their pitch slots: a substitute takes over his predecessor's corners.
+    m_FreeKickLeft = m_FreeKickRight = m_FreeKickCentre = m_DeepFreeKick = m_PenaltyTaker = m_Captain =
+        kNoSlot;
+    for (int32_t slot = 0; slot < kPitchPlayers; ++slot)
+    {
+        const RecordRef person = m_Pitch[slot].GetPerson();
+        if (!person.IsOfKind(kKindPlayer)) continue;
+        for (int32_t role : kClubRoles)
+            if (takers[role] == person) *RoleSlot(role) = static_cast<uint8_t>(slot);
+    }
+    if (const cUserManager* user = IsHumanClub() ? GetUser() : nullptr)
+    {
+        for (int32_t i = 0; i < cUserManager::kSetPieceOrderSize && m_PenaltyTaker == kNoSlot; ++i)
+        {
+            const RecordRef entry = user->GetSetPieceEntry(i);
+            if (!entry.IsOfKind(kKindPlayer)) continue;
+            for (int32_t slot = 0; slot < kPitchPlayers; ++slot)
+                if (m_Pitch[slot].GetPerson() == entry && m_Pitch[slot].IsPlaying())
+                {
+                    m_PenaltyTaker = static_cast<uint8_t>(slot);
+                    break;
+                }
+        }
+    }
+    if (m_PenaltyTaker == kNoSlot) ChooseRoleHolder(7);
+    for (int32_t role : kClubRoles)
+        if (*RoleSlot(role) == kNoSlot) ChooseRoleHolder(role);
+}
+
+void cMatchTeam::ReassignRole(int32_t slot)
+{
+    static constexpr int32_t kRoles[] = {1, 2, 3, 5, 4, 6, 7};
+    for (int32_t role : kRoles)
+        if (*RoleSlot(role) == slot) ChooseRoleHolder(role);
+}
+
+// --- Player orders
+
+const uint8_t* cMatchTeam::GetPlayerOrder(int32_t kind)
+{
+    if (kind != m_PlayerOrderKind) BuildPlayerOrder(kind);
+    return m_PlayerOrder;
+}
+
+void cMatchTeam::BuildPlayerOrder(int32_t kind)
+{
+    for (uint8_t& slot : m_PlayerOrder)
+        slot = kNoSlot;
+    m_PlayerOrderKind = kind;
+    int32_t values[kPitchPlayers] = {};
+    int32_t count = 0;
+    // Before the first entry of lower value, so equal values keep slot order.
+    const auto insert = [&](int32_t slot, int32_t value)
+    {
+        int32_t at = 0;
+        while (at < count && values[at] >= value)
+            ++at;
+        for (int32_t i = count; i > at; --i)
+        {
+            values[i] = values[i - 1];
+            m_PlayerOrder[i] = m_PlayerOrder[i - 1];
+        }
+        values[at] = value;
+        m_PlayerOrder[at] = static_cast<uint8_t>(slot);
+        ++count;
+    };
+    if (kind == kOrderSetPieces)
+    {
+        for (int32_t slot = 0; slot < kPitchPlayers; ++slot)
+        {
+            const cMatchPlayer& p = m_Pitch[slot];
+            if (!p.IsPlaying()) continue;
+            const cPlayer* player = p.GetPlayer();
+            const int32_t skill =
+                player->ScaleSkill(player->GetStoredSkill(10), player->GetTrainingBonus(12));
+            insert(slot, skill + (p.IsForwardSlot() ? 50 : 0));
+        }
+    }
+    else if (const cUserManager* user = kind == kOrderShootOut && IsHumanClub() ? GetUser() : nullptr)
+    {
+        bool listed[kPitchPlayers] = {};
+        for (int32_t i = 0; i < cUserManager::kSetPieceOrderSize; ++i)
+        {
+            const RecordRef entry = user->GetSetPieceEntry(i);
+            if (!entry.IsOfKind(kKindPlayer)) continue;
+            for (int32_t slot = 0; slot < kPitchPlayers; ++slot)
+                if (!listed[slot] && m_Pitch[slot].GetPerson() == entry && m_Pitch[slot].IsPlaying())
+                {
+                    listed[slot] = true;
+                    m_PlayerOrder[count++] = static_cast<uint8_t>(slot);
+                    break;
+                }
+        }
+        for (int32_t slot = kPitchPlayers - 1; slot >= 0; --slot)
+            if (!listed[slot] && m_Pitch[slot].IsPlaying())
+                m_PlayerOrder[count++] = static_cast<uint8_t>(slot);
+    }
+    else if (kind == kOrderShootOut)
+    {
+        for (int32_t slot = 1; slot < kPitchPlayers; ++slot)
+            if (m_Pitch[slot].IsPlaying()) insert(slot, m_Pitch[slot].GetMatchSkill(2));
+        m_PlayerOrder[kPitchPlayers - 1] = 0;
+    }
+}
+
+// --- Substitutions
+
+void cMatchPlayer::ExchangePlaces(cMatchPlayer& other)
+{
+    std::swap(m_Person, other.m_Person);
+    std::swap(m_Stats1, other.m_Stats1);
+    std::swap(m_Stats2, other.m_Stats2);
+    std::swap(m_TimeOnPitch, other.m_TimeOnPitch);
+    // The speeds belong to the person: worked out again for each.
+    m_RunSpeed = m_KickSpeed = other.m_RunSpeed = other.m_KickSpeed = 0.0f;
+}
+
+void cMatchTeam::CommentOnSubstitution(const cMatchPlayer& off)
+{
+    constexpr int32_t kCommentTwoGoals = 1282, kCommentPoorSecondHalf = 1288, kCommentPoorFirstHalf = 1285,
+                      kCommentGoodButLosing = 1279;
+    const int32_t rating = off.GetLiveRating();
+    const cMatchTeam* opponent = GetOpponent();
+    int32_t type = 0;
+    if (rating < 95 && off.CountGoals() == 2)
+        type = kCommentTwoGoals;
+    else if (rating < 95 && m_Engine->GetPeriodState() > 6)
+        type = rating <= 55 ? kCommentPoorSecondHalf : 0;
+    else if (rating < 95)
+        type = off.FindInjury(nullptr, nullptr) ? 0 : kCommentPoorFirstHalf;
+    else if (opponent && opponent->CountGoals() >= CountGoals())
+        type = kCommentGoodButLosing;
+    if (type)
+        m_Engine->SetCommentary(type, GetManager() ? GetManager()->GetRef() : RecordRef(), off.GetPerson());
+}
+
+int32_t cMatchTeam::MakeSubstitution(int32_t pitchSlot, int32_t benchSlot, bool notify)
+{
+    if (!m_Engine || pitchSlot < 0 || pitchSlot >= kPitchPlayers || benchSlot < 0 ||
+        benchSlot >= kBenchPlayers)
+        return 0;
+    cMatchPlayer& off = m_Pitch[pitchSlot];
+    cMatchPlayer& on = m_Bench[benchSlot];
+    if (!on.GetPerson().IsOfKind(kKindPlayer) || on.FindSubstitution(nullptr, nullptr)) return 0;
+    const int32_t used = GetSubstitutionCount();
+    if (used == kSubstitutionSlots) return 0;
+    MatchSubstitution& entry = m_Substitutions[used];
+    entry.minute = static_cast<uint8_t>(m_Engine->GetMatchMinute());
+    entry.off = off.GetPerson().index;
+    entry.on = on.GetPerson().index;
+    if (IsHumanClub()) CommentOnSubstitution(off);
+    off.ExchangePlaces(on);
+    AssignRoles();
+    m_Engine->MarkTeamsChanged();
+    if (notify) m_Notified = true;
+    return 1;
+}
+
+int32_t cMatchTeam::SubstituteInjured(cMatchPlayer* player)
+{
+    if (!player || !player->GetPlayer()) return 0;
+    const int32_t injuredPosition = player->GetPlayer()->GetPosition();
+    int32_t best = -1;
+    float bestFit = 0.0f;
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        const cMatchPlayer& b = m_Bench[i];
+        const cPlayer* bench = b.GetPlayer();
+        if (!bench || b.FindSubstitution(nullptr, nullptr)) continue;
+        const float fit = GetPositionCompatibility(injuredPosition, bench->GetPosition());
+        if (best < 0 || fit > bestFit)
+        {
+            best = i;
+            bestFit = fit;
+        }
+    }
+    if (best < 0) return 0;
+    return MakeSubstitution(player->GetSlot(), best, false);
+}
+
+void cMatchTeam::ConsiderSubstitution()
+{
+    if (!m_Engine || IsHumanClub() || !m_Engine->IsDeadBall() || GetSubstitutionCount() > 2) return;
+    const int32_t minute = m_Engine->GetMatchMinute();
+    if (minute < 50) return;
+    const float a = static_cast<float>(minute) / 88.0f;
+    if (a > 1.0f) return;
+    const float r1 = GameRandom::ToUnitFloat(NextRandom());
+    const float r2 = GameRandom::ToUnitFloat(NextRandom());
+    if (r1 * 100.0f < 100.0f - 2.0f * a) return;
+    for (cMatchPlayer& p : m_Pitch)
+    {
+        const cPlayer* player = p.GetPlayer();
+        if (!p.IsPlaying() || !player) continue;
+        if (static_cast<float>(player->GetCondition()) <= 95.0f - 10.0f * r2)
+        {
+            SubstituteInjured(&p);
+            return;
+        }
+    }
+}
+
+// --- Advice
+
+int32_t cMatchTeam::GetAdviceMinute() const
+{
+    uint32_t seed = 15u * (1u << 24) + GetClubRef().index;
+    if (g_GameCore) seed += g_GameCore->clock.GetTime() + static_cast<uint32_t>(g_GameCore->GetGameSeed());
+    seed &= 0x7FFFFFFFu;
+    if (seed == 0 || seed == 0x7FFFFFFFu) seed = 1;
+    return 55 + static_cast<int32_t>(ParkMillerStep(seed) % 35);
+}
+
+void cMatchTeam::GiveAdvice()
+{
+    constexpr uint32_t kAdviceGiven = 1u << 22;
+    constexpr int32_t kAdviceKeepItUp = 1270, kAdviceChase = 1264, kAdviceHoldOn = 1267, kAdvicePush = 1273;
+    if (!m_Engine || !IsHumanClub() || (m_StateWord & kAdviceGiven) || m_Engine->IsCommentaryWaiting())
+        return;
+    const cClub* club = GetClub();
+    const cMatchTeam* opponent = GetOpponent();
+    const RecordRef coach = club->Personnel().GetCoachRef();
+    if (!coach.index || !opponent || m_Engine->GetMatchMinute() < GetAdviceMinute()) return;
+    const int32_t mine = CountGoals(), theirs = opponent->CountGoals();
+    const cClub* other = opponent->GetClub();
+    const bool weaker = other && other->GetRatingByte() < club->GetRatingByte();
+    int32_t text = 0;
+    if (mine > theirs)
+        text = weaker ? 0 : kAdviceKeepItUp;
+    else if (mine < theirs)
+    {
+        const cTactic* tactic = GetHumanTactic();
+        text = tactic && tactic->valueD == 2 ? 0 : kAdviceChase;
+    }
+    else
+        text = weaker ? kAdviceHoldOn : kAdvicePush;
+    if (text) m_Engine->SetCommentary(text, coach, RecordRef());
+    m_StateWord |= kAdviceGiven;
+}
+
+// --- Eligibility and the per-tick work
+
+int32_t cMatchTeam::CheckEligibility() const
+{
+    const RecordRef competition = GetCompetitionRef();
+    const auto unfit = [&competition](const cMatchPlayer& p)
+    {
+        if (!p.GetPerson().IsOfKind(kKindPlayer)) return false;
+        const cPlayer* player = p.GetPlayer();
+        return !player || player->Injury().IsActive() || player->Discipline().IsSuspended(competition);
+    };
+    for (const cMatchPlayer& p : m_Pitch)
+        if (unfit(p)) return 0;
+    for (int32_t i = 0; i < 5; ++i)
+        if (unfit(m_Bench[i])) return -1;
+    return 1;
+}
+
+void cMatchTeam::Update()
+{
+    for (cMatchPlayer& p : m_Pitch)
+        if (p.IsPlaying()) p.StepUpdate();
+    GiveAdvice();
+    ConsiderSubstitution();
+}
+
+void cMatchTeam::PrepareRestart()
+{
+    for (cMatchPlayer& p : m_Pitch)
+    {
+        p.RecoverAtHalfTime();
+        p.GetFormationCell();
+        p.SetActive(1);
+    }
+}
+
+void cMatchTeam::ResetPlayerTargets()
+{
+    for (cMatchPlayer& p : m_Pitch)
+    {
+        const Vector3f at = p.GetPosition();
+        p.SetRunStart(at);
+        p.SetRunEnd(at);
+        p.LiveStep().runTime = 1.0f;
+    }
+}
+
+void cMatchTeam::PushPlayerHistories()
+{
+    for (cMatchPlayer& p : m_Pitch)
+        p.PushHistory();
+}
+
+int32_t cMatchTeam::ListPlayersInArea(int32_t* out, const cMatchPlayer* excluded) const
+{
+    if (!out || !m_Engine) return 0;
+    int32_t count = 0;
+    for (int32_t slot = 0; slot < kPitchPlayers; ++slot)
+    {
+        const cMatchPlayer& p = m_Pitch[slot];
+        if (&p == excluded || !p.IsPlaying()) continue;
+        if (m_Engine->GetPitch().InAttackedArea(p.GetPosition(), p)) out[count++] = slot;
+    }
+    return count;
+}
+
+void cMatchTeam::SpreadPlayers()
+{
+    // Each jitter moves the point by up to 50 units; a crowd the point cannot leave in this many moves is
+    // given up on, and the point is clamped where it stands.
+    constexpr int32_t kMaxMoves = 64;
+    if (!m_Engine) return;
+    const cMatchTeam* opponent = GetOpponent();
+    const cPitch& pitch = m_Engine->GetPitch();
+    const auto crowded = [&](const Vector3f& t, const cMatchPlayer& self)
+    {
+        const auto near = [&t](const cMatchPlayer& o)
+        {
+            const Vector3f at = o.GetPosition();
+            return std::fabs(at.x - t.x) <= 10.0f && std::fabs(at.y - t.y) <= 10.0f &&
+                   std::fabs(at.z - t.z) <= 10.0f;
+        };
+        for (const cMatchPlayer& o : m_Pitch)
+            if (&o != &self && near(o)) return true;
+        if (opponent)
+            for (int32_t i = 0; i < kPitchPlayers; ++i)
+                if (near(opponent->Player(i))) return true;
+        return false;
+    };
+    for (cMatchPlayer& p : m_Pitch)
+    {
+        if (p.IsHolder()) continue;
+        Vector3f t = p.LiveStep().runEnd;
+        for (int32_t moves = 0; moves < kMaxMoves && crowded(t, p); ++moves)
+            pitch.Jitter(t, 0.1f, 50.0f);
+        pitch.Clamp(t, MatchesSideFlag() ? 1 : 0, false);
+        p.SetRunEnd(t);
+    }
 }
 
 bool cMatchTeam::IsHomeTeam() const

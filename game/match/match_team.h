@@ -15,6 +15,7 @@ class cInjury;
 class cManager;
 class cMatchEngine;
 class cTactic;
+class cUserManager;
 
 struct MatchGoal
 {
@@ -161,29 +162,63 @@ public:
     void PublishScorers();
 
     uint32_t GetStateWord() const { return m_StateWord; }
+    // The shoot-out handlers keep their kick count and scored bits in it.
+    void SetStateWord(uint32_t word) { m_StateWord = word; }
     int32_t GetSettingC() const { return m_SettingC; }
     uint8_t GetCaptainSlot() const { return m_Captain; }
 
-    // Not built yet: the team's decisions (line-up, set-piece roles, substitutions and advice). A sent-off
-    // player's roles stay where they are, and an injured computer player is not replaced.
-    void ReassignRole(int32_t slot) { (void)slot; }
-    void SubstituteInjured(cMatchPlayer* player) { (void)player; }
+    // --- Decisions: set-piece roles, orders, substitutions, advice.
+    // The set-piece roles: 0 captain, 1 corners left, 2 corners right, 3 wide free kicks left, 4 central free
+    // kicks, 5 wide free kicks right, 6 deep free kicks, 7 penalties.
+    static constexpr int32_t kRoleCount = 8;
+    static constexpr int32_t kOrderSetPieces = 1;
+    static constexpr int32_t kOrderShootOut = 2;
+
+    void AssignRoles();
+    void ChooseRoleHolder(int32_t type);
+    // A sent-off player's roles go to others; the captaincy stays.
+    void ReassignRole(int32_t slot);
+    // The pitch slot holding the role, kNoSlot when none.
+    uint8_t GetRoleHolder(int32_t role) const;
+    // Pitch slots, 255 past the last; rebuilt only when another kind is asked for.
+    const uint8_t* GetPlayerOrder(int32_t kind);
+    void BuildPlayerOrder(int32_t kind);
+    // 1 done, 0 refused (a slot outside 0..10, a bench player substituted off earlier, all five used).
+    int32_t MakeSubstitution(int32_t pitchSlot, int32_t benchSlot, bool notify);
+    // 1 done, 0 when no bench player is available.
+    int32_t SubstituteInjured(cMatchPlayer* player);
+    void ConsiderSubstitution();
+    int32_t GetAdviceMinute() const;
+    void GiveAdvice();
+    // 1 all can play, 0 a pitch player cannot, -1 one of the first five bench players cannot.
+    int32_t CheckEligibility() const;
+    // Per engine tick: the players' steps, the advice, a computer side's own substitution.
+    void Update();
+    void PrepareRestart();
+    void ResetPlayerTargets();
+    void PushPlayerHistories();
+    // Slots of the playing pitch players, other than the excluded one, inside the area they attack.
+    int32_t ListPlayersInArea(int32_t* out, const cMatchPlayer* excluded) const;
+    void SpreadPlayers();
+    // Set by the engine when a substitution changed a team; the screens read it.
+    bool WasNotified() const { return m_Notified; }
+    void ClearNotified() { m_Notified = false; }
 
     // The shoot-out in the state word: kicks taken (bits 24-26, wrapping) and one scored bit per kick of the
     // first five (bits 27-31).
     void CountShootOutKick();
     void SetShootOutGoal(int32_t kick, uint32_t value);
 
-    // Not built yet: declared for the engine, with stand-ins in engine_pending.cpp until the team's set-up and
-    // decisions land (a line-up check, set-piece roles, the restart after a break, the step of every player
-    // and spreading them apart).
-    int32_t CheckEligibility();
-    void AssignRoles();
-    void PrepareRestart();
-    void Update();
-    void SpreadPlayers();
 
 private:
+    uint8_t* RoleSlot(int32_t role);
+    int32_t RoleValue(int32_t type, const cMatchPlayer& p) const;
+    bool RoleSlotQualifies(int32_t type, int32_t slot) const;
+    void CommentOnSubstitution(const cMatchPlayer& off);
+    cTactic* GetHumanTactic() const;
+    cUserManager* GetUser() const;
+    RecordRef GetCompetitionRef() const;
+
     int32_t Sum(int32_t (cMatchPlayer::*counter)() const) const;
     int32_t StatValue(int32_t stat) const;
     void WriteLine(const MatchText& target, const char* text) const;
@@ -215,4 +250,5 @@ private:
     MatchText m_ScorerTexts[kScorerLines];
     MatchText m_StatTexts[kStatCount];
     float* m_StatRatios[kStatCount] = {};
+    bool m_Notified = false;
 };
