@@ -293,8 +293,9 @@ int32_t cMatchEngine::WriteMatchRecord()
     for (int32_t side = 0; side < 2; ++side)
     {
         cMatchTeam& team = m_Teams[side];
-        // The starting eleven back into the first eleven places.
-        for (int32_t s = 0; s < 3; ++s)
+        // The starting eleven back into the first eleven places: the changes undone latest first, so that a
+        // substitute later taken off again goes back before the man he replaced.
+        for (int32_t s = 2; s >= 0; --s)
         {
             const MatchSubstitution& sub = team.Substitution(s);
             if (sub.off == 0) continue;
