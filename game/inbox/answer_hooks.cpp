@@ -5,7 +5,10 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_centres.h"
 #include "game/clubs/club_finance.h"
+#include "game/clubs/contract_offer.h"
 #include "game/clubs/facility_types.h"
+#include "game/clubs/player_valuation.h"
+#include "game/clubs/transfers.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
 #include "game/people/player.h"
@@ -228,6 +231,21 @@ template <int32_t Type> int32_t GiveUpUpgrade(cMessage* message)
     return 0;
 }
 
+// Accepting the board's word that nobody bid for a listed player: he is priced at nine tenths of his market
+// value (whole hundreds on the fee steps; nothing under 1,000) and offered round the clubs again.
+int32_t ReducePriceAndOfferAgain(cMessage* message)
+{
+    if (!message) return 1;
+    cPlayer* player = message->subject.IsPlayer() ? message->subject.GetPlayer() : nullptr;
+    if (!player) return 1;
+    const uint64_t value = ValuePlayer(player, RecordRef(), false, true);
+    const uint32_t price = static_cast<uint32_t>(value * 90 / 100 / 100 * 100);
+    player->Fields().valuation =
+        price < 1000 ? 0 : static_cast<int32_t>(RoundMoney(price, cContractOffer::kFeeTable));
+    g_GameCore->transfers.AskClubsToBid(player->GetRef());
+    return 0;
+}
+
 // Dismissing the scout's report of new players: they count as seen.
 int32_t MarkScoutReportSeen(cMessage* message)
 {
@@ -265,6 +283,7 @@ const FixedHook kFixedHooks[] = {
     {977, ShowCoachedPlayer, CheckCoachedPlayer},
     {972, ShowPlayerScreen, nullptr},
     {1923, OpenScreen<10>, MarkScoutReportSeen},
+    {272, ReducePriceAndOfferAgain, nullptr},
     {1903, OpenScreen<11>, nullptr},
     {854, PayForUpgrade<854>, GiveUpUpgrade<854>},
     {860, PayForUpgrade<860>, GiveUpUpgrade<860>},

@@ -7,7 +7,9 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_centres.h"
 #include "game/clubs/club_finance.h"
+#include "game/clubs/contract_offer.h"
 #include "game/clubs/facility_types.h"
+#include "game/clubs/player_valuation.h"
 #include "game/inbox/answer_hooks.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/message_generators.h"
@@ -582,6 +584,22 @@ TEST_F(AnswerHookTest, DismissingTheScoutsReportMarksItsPlayersSeen)
     EXPECT_EQ(AnswerMessage(Core(), Post(1923, RecordRef(1, kKindClub)), false), 0);
     EXPECT_FALSE(IsScoutedUnreported(player));
     EXPECT_TRUE(IsScoutedAndReported(player));
+}
+
+// 272: nobody bid for the listed player; accepting prices him at nine tenths of his value, again each time.
+TEST_F(AnswerHookTest, AcceptingNoBidsLowersTheAskingPriceByATenth)
+{
+    cPlayer& player = *Core().players.Get(4);
+    player.Fields().valuation = -1;
+    const uint32_t value = ValuePlayer(&player, RecordRef(), false, true);
+    ASSERT_GE(value, 2000u);
+    EXPECT_EQ(AnswerMessage(Core(), Post(272, RecordRef(1, kKindClub), player.GetRef()), true), 0);
+    const uint32_t first = RoundMoney(value * 90 / 100 / 100 * 100, cContractOffer::kFeeTable);
+    EXPECT_EQ(player.Fields().valuation, static_cast<int32_t>(first));
+    EXPECT_EQ(AnswerMessage(Core(), Post(272, RecordRef(1, kKindClub), player.GetRef()), true), 0);
+    EXPECT_EQ(player.Fields().valuation,
+              static_cast<int32_t>(RoundMoney(first * 90 / 100 / 100 * 100, cContractOffer::kFeeTable)));
+    EXPECT_EQ(AnswerMessage(Core(), Post(272, RecordRef(1, kKindClub), RecordRef(1, kKindClub)), true), 1);
 }
 
 TEST_F(AnswerHookTest, TheBoardsWelcomePlaysToItsEnd)
