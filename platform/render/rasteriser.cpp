@@ -1069,6 +1069,16 @@ void Rasteriser::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, flo
         }
     };
     const int u = kAttrTex, v = kAttrTex + 1;
+    // Interface quads mostly carry one diffuse colour, often white: then the colour is worked out once per
+    // span, and a white one leaves the texel as it is.
+    bool flatDiffuse = true;
+    int32_t flat[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        flatDiffuse = flatDiffuse && ax[kAttrColour0 + i] == 0.0f;
+        flat[i] = FixedFromUnit(base[kAttrColour0 + i] + rowTerms[kAttrColour0 + i]);
+    }
+    const bool white = flatDiffuse && flat[0] == 256 && flat[1] == 256 && flat[2] == 256 && flat[3] == 256;
     uint8_t* row = m_target->Row(static_cast<uint32_t>(y));
     for (int64_t px = lo; px <= hi; ++px)
     {
@@ -1085,12 +1095,23 @@ void Rasteriser::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, flo
             const int tx = static_cast<int>(flu), ty = static_cast<int>(flv);
             const uint32_t fu = static_cast<uint32_t>((bu - flu) * 256.0f);
             const uint32_t fv = static_cast<uint32_t>((bv - flv) * 256.0f);
-            const int xa = address(tx, w), xb = address(tx + 1, w);
+            const int xa = address(tx, w);
             const uint32_t* ra = texels + static_cast<size_t>(address(ty, h)) * w;
-            const uint32_t* rb = texels + static_cast<size_t>(address(ty + 1, h)) * w;
-            const uint32_t t00 = ra[xa], t10 = ra[xb], t01 = rb[xa], t11 = rb[xb];
-            Bilinear(t00, t10, t01, t11, (256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv,
-                     bgra);
+            if ((fu | fv) == 0)
+            {
+                // On a texel centre the weights are 65536, 0, 0, 0: the texel itself.
+                const uint32_t t = ra[xa];
+                for (int c = 0; c < 4; ++c)
+                    bgra[c] = (t >> (8 * c)) & 0xFF;
+            }
+            else
+            {
+                const int xb = address(tx + 1, w);
+                const uint32_t* rb = texels + static_cast<size_t>(address(ty + 1, h)) * w;
+                const uint32_t t00 = ra[xa], t10 = ra[xb], t01 = rb[xa], t11 = rb[xb];
+                Bilinear(t00, t10, t01, t11, (256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv,
+                         fu * fv, bgra);
+            }
         }
         else
         {
@@ -1099,23 +1120,48 @@ void Rasteriser::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, flo
             for (int c = 0; c < 4; ++c)
                 bgra[c] = (t >> (8 * c)) & 0xFF;
         }
+        uint8_t* pixel = row + px * 4;
+        // Byte to fixed and back is exact, so a white, opaque texel (or one with no alpha, blending) is
+        // written as it stands (or skipped).
+        if (white && (bgra[3] == 255 || !kBlend))
+        {
+            pixel[0] = static_cast<uint8_t>(bgra[0]);
+            pixel[1] = static_cast<uint8_t>(bgra[1]);
+            pixel[2] = static_cast<uint8_t>(bgra[2]);
+            pixel[3] = m_opaqueTarget ? 0xFF : static_cast<uint8_t>(bgra[3]);
+            continue;
+        }
+        if (kBlend && white && bgra[3] == 0)
+        {
+            if (m_opaqueTarget) pixel[3] = 0xFF;
+            continue;
+        }
         const int32_t texel[4] = {FixedFromByte(bgra[2]), FixedFromByte(bgra[1]), FixedFromByte(bgra[0]),
                                   FixedFromByte(bgra[3])};
         int32_t colour[4];
         for (int i = 0; i < 4; ++i)
         {
-            const float diffuse =
-                base[kAttrColour0 + i] + ax[kAttrColour0 + i] * fx + rowTerms[kAttrColour0 + i];
-            colour[i] = std::clamp(FixedMul(texel[i], FixedFromUnit(diffuse)), 0, 256);
+            const int32_t diffuse = flatDiffuse ? flat[i]
+                                                : FixedFromUnit(base[kAttrColour0 + i] +
+                                                                ax[kAttrColour0 + i] * fx +
+                                                                rowTerms[kAttrColour0 + i]);
+            colour[i] = std::clamp(FixedMul(texel[i], diffuse), 0, 256);
         }
-        uint8_t* pixel = row + px * 4;
         if constexpr (kBlend)
         {
             const int32_t sa = colour[3], ia = 256 - sa;
-            const int32_t dst[4] = {FixedFromByte(pixel[2]), FixedFromByte(pixel[1]), FixedFromByte(pixel[0]),
-                                    m_opaqueTarget ? 256 : FixedFromByte(pixel[3])};
-            for (int i = 0; i < 4; ++i)
-                colour[i] = std::clamp((colour[i] * sa + dst[i] * ia + 128) >> 8, 0, 256);
+            if (sa == 0)
+            {
+                if (m_opaqueTarget) pixel[3] = 0xFF;
+                continue;
+            }
+            if (sa != 256) // an opaque source leaves its colour: (c * 256 + 128) >> 8 is c
+            {
+                const int32_t dst[4] = {FixedFromByte(pixel[2]), FixedFromByte(pixel[1]),
+                                        FixedFromByte(pixel[0]), m_opaqueTarget ? 256 : FixedFromByte(pixel[3])};
+                for (int i = 0; i < 4; ++i)
+                    colour[i] = std::clamp((colour[i] * sa + dst[i] * ia + 128) >> 8, 0, 256);
+            }
         }
         pixel[0] = static_cast<uint8_t>(ByteFromFixed(colour[2]));
         pixel[1] = static_cast<uint8_t>(ByteFromFixed(colour[1]));
