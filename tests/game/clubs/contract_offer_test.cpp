@@ -13,6 +13,7 @@
 #include "game/people/positions.h"
 #include "game/world/record_transfer.h"
 #include "game/world/save_record.h"
+#include "market_support.h"
 #include "support/test_game.h"
 
 namespace
@@ -23,36 +24,19 @@ constexpr int32_t kGoalkeeper = 5;
 constexpr int32_t kMidfielder = 9;
 constexpr int32_t kAttacker = 6;
 
-class ContractOfferTest : public TestGameTest
+class ContractOfferTest : public market::PairTest
 {
 protected:
     void SetUp() override
     {
-        for (cClub& club : Core().clubs)
-            if (club.Personnel().GetSquad().GetLength() > 0)
-            {
-                if (!seller)
-                    seller = &club;
-                else if (!buyer)
-                    buyer = &club;
-            }
-        ASSERT_NE(buyer, nullptr);
+        market::PairTest::SetUp();
+        if (HasFatalFailure()) return;
         seller->SetRatingByte(70);
         buyer->SetRatingByte(50);
-        player = seller->Personnel().GetSquad().Get(0).GetPlayer();
-        ASSERT_NE(player, nullptr);
         Shape(kMidfielder, 26, 60);
     }
 
-    void Shape(int32_t position, int32_t age, int32_t ability)
-    {
-        player->SetPosition(static_cast<PlayerPosition>(position));
-        player->SetBirthDate(Core().clock.GetTime() - static_cast<uint32_t>(age) * kYear - kYear / 2);
-        player->SetDevelopmentFactor(255);
-        player->SetPeakAbility(ability);
-        player->Fields().squadStatus = cPlayer::kStatusSquad;
-        player->Fields().valuation = -1;
-    }
+    void Shape(int32_t position, int32_t age, int32_t ability) { ShapePlayer(position, age, ability); }
 
     cContractOffer Offer() const
     {
@@ -61,10 +45,6 @@ protected:
         offer.SetClub(buyer->GetRef());
         return offer;
     }
-
-    cClub* seller = nullptr;
-    cClub* buyer = nullptr;
-    cPlayer* player = nullptr;
 };
 
 TEST(MoneyStepTest, EveryStepUpMovesOnAcrossTheBands)

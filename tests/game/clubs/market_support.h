@@ -58,4 +58,39 @@ inline int32_t CountPosts(int32_t type)
     return static_cast<int32_t>(
         std::count_if(log.begin(), log.end(), [type](const InformerPost& post) { return post.type == type; }));
 }
+// The first two clubs with players, one selling and one buying, and the seller's first player, shaped by
+// position, age (half a year past the birthday) and ability with full development and an ordinary squad
+// place, so that figures can be worked out by hand.
+class PairTest : public TestGameTest
+{
+protected:
+    void SetUp() override
+    {
+        for (cClub& club : Core().clubs)
+            if (club.Personnel().GetSquad().GetLength() > 0)
+            {
+                if (!seller)
+                    seller = &club;
+                else if (!buyer)
+                    buyer = &club;
+            }
+        ASSERT_NE(buyer, nullptr);
+        player = seller->Personnel().GetSquad().Get(0).GetPlayer();
+        ASSERT_NE(player, nullptr);
+    }
+
+    void ShapePlayer(int32_t position, int32_t age, int32_t ability)
+    {
+        player->SetPosition(static_cast<PlayerPosition>(position));
+        player->SetBirthDate(Core().clock.GetTime() - static_cast<uint32_t>(age) * kYear - kYear / 2);
+        player->SetDevelopmentFactor(255);
+        player->SetPeakAbility(ability);
+        player->Fields().squadStatus = cPlayer::kStatusSquad;
+        player->Fields().valuation = -1;
+    }
+
+    cClub* seller = nullptr;
+    cClub* buyer = nullptr;
+    cPlayer* player = nullptr;
+};
 } // namespace market

@@ -10,6 +10,7 @@
 #include "game/clubs/player_valuation.h"
 #include "game/people/player.h"
 #include "game/people/positions.h"
+#include "market_support.h"
 #include "support/test_game.h"
 
 namespace
@@ -19,26 +20,17 @@ constexpr uint32_t kDay = 1440;
 constexpr int32_t kMidfielder = 9;
 constexpr int32_t kGoalkeeper = 5;
 
-class PlayerValuationTest : public TestGameTest
+class PlayerValuationTest : public market::PairTest
 {
 protected:
     void SetUp() override
     {
-        for (cClub& club : Core().clubs)
-            if (club.Personnel().GetSquad().GetLength() > 0)
-            {
-                if (!seller)
-                    seller = &club;
-                else if (!buyer)
-                    buyer = &club;
-            }
-        ASSERT_NE(buyer, nullptr);
+        market::PairTest::SetUp();
+        if (HasFatalFailure()) return;
         seller->SetTier(1);
         buyer->SetTier(1);
         seller->SetSeasonLeagueState(0);
         buyer->SetSeasonLeagueState(0);
-        player = seller->Personnel().GetSquad().Get(0).GetPlayer();
-        ASSERT_NE(player, nullptr);
         Shape(kMidfielder, 26, 80);
     }
 
@@ -48,15 +40,10 @@ protected:
     // price, an ordinary squad place, attitude 0 and two years of contract.
     void Shape(int32_t position, int32_t age, int32_t ability)
     {
-        player->SetPosition(static_cast<PlayerPosition>(position));
-        player->SetBirthDate(Now() - static_cast<uint32_t>(age) * kYear - kYear / 2);
-        player->SetDevelopmentFactor(255);
-        player->SetPeakAbility(ability);
+        ShapePlayer(position, age, ability);
         PlayerFields& f = player->Fields();
         f.recentCount = 0;
         f.counters = 0;
-        f.valuation = -1;
-        f.squadStatus = cPlayer::kStatusSquad;
         f.loanClub = 0;
         f.flags &= ~cPlayer::kFlagAboveClub;
         SetAttitude(0);
@@ -70,10 +57,6 @@ protected:
 
     uint32_t Value() const { return ValuePlayer(player, buyer->GetRef(), false, false); }
     uint32_t Asking() const { return AskingPrice(player, buyer->GetRef(), false); }
-
-    cClub* seller = nullptr;
-    cClub* buyer = nullptr;
-    cPlayer* player = nullptr;
 };
 
 TEST_F(PlayerValuationTest, TheValueFollowsQualityPositionAgeAndTier)
