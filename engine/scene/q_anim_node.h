@@ -5,6 +5,7 @@
 
 #include "engine/scene/animation.h"
 #include "engine/scene/q_scene_node.h"
+#include "engine/scene/q_scene_tree.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,28 +16,7 @@ namespace Quarry_lib
 class qAnimNode : public qObject
 {
 public:
-    // Depth-first, pre-order, children in array order; the same walk as the scene node's.
-    class Iterator
-    {
-    public:
-        explicit Iterator(qAnimNode* start) : m_current(start) {}
-        qAnimNode* Current() const { return m_current; }
-        void Next();
-        void SkipChildren() { m_skipChildren = 1; }
-        void DeleteCurrent() { m_deleteCurrent = 1; }
-
-        struct Tree
-        {
-            qAnimNode* node;
-            uint32_t next;
-        };
-
-    private:
-        qSceneArray<Tree, kqSceneAllocTag> m_stack;
-        qAnimNode* m_current;
-        uint8_t m_skipChildren = 0;
-        uint8_t m_deleteCurrent = 0;
-    };
+    using Iterator = qSceneTreeIterator<qAnimNode>;
 
     enum : uint32_t
     {

@@ -13,6 +13,9 @@
 namespace Quarry_lib
 {
 
+// The allocation tag of the scene's storage.
+inline constexpr int kqSceneAllocTag = 17;
+
 template <typename T, int Tag> class qSceneArray
 {
 public:

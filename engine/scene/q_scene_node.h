@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/scene/q_scene_array.h"
+#include "engine/scene/q_scene_tree.h"
 #include "quarry/containers/q_string.h"
 #include "quarry/io/q_exception.h"
 #include "quarry/math/q_matrix.h"
@@ -16,7 +17,6 @@
 namespace Quarry_lib
 {
 
-inline constexpr int kqSceneAllocTag = 17;
 inline constexpr float kqSceneFloatMax = 3.4028235e38f;
 
 struct qmAABox
@@ -79,30 +79,7 @@ public:
         qString value;
     };
 
-    // Depth-first, pre-order, children in array order.
-    class Iterator
-    {
-    public:
-        explicit Iterator(qSceneNode* start) : m_current(start) {}
-        qSceneNode* Current() const { return m_current; }
-        void Next();
-        // The children of the current node are not visited.
-        void SkipChildren() { m_skipChildren = 1; }
-        // The current node is detached and destroyed on the next step.
-        void DeleteCurrent() { m_deleteCurrent = 1; }
-
-        struct Tree
-        {
-            qSceneNode* node;
-            uint32_t next;
-        };
-
-    private:
-        qSceneArray<Tree, kqSceneAllocTag> m_stack;
-        qSceneNode* m_current;
-        uint8_t m_skipChildren = 0;
-        uint8_t m_deleteCurrent = 0;
-    };
+    using Iterator = qSceneTreeIterator<qSceneNode>;
 
     enum : uint32_t
     {

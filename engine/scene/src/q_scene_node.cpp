@@ -261,38 +261,6 @@ bool qSceneNode::BranchAttach(qSceneNode* child)
     return true;
 }
 
-void qSceneNode::Iterator::Next()
-{
-    if (m_current == nullptr) return;
-    if (m_skipChildren == 0 && m_deleteCurrent == 0 && !m_current->m_children.IsEmpty())
-        m_stack.Add(Tree{m_current, 0});
-    m_skipChildren = 0;
-    if (m_deleteCurrent != 0)
-    {
-        m_deleteCurrent = 0;
-        if (!m_stack.IsEmpty())
-        {
-            Tree& top = m_stack[m_stack.Count() - 1];
-            const int32_t at = top.node->m_children.Find(m_current);
-            if (at >= 0 && top.node->BranchDetach(m_current) && top.next >= static_cast<uint32_t>(at))
-                --top.next;
-        }
-        delete m_current;
-    }
-    while (!m_stack.IsEmpty())
-    {
-        Tree& top = m_stack[m_stack.Count() - 1];
-        if (top.next < static_cast<uint32_t>(top.node->m_children.Count()))
-        {
-            m_current = top.node->m_children[static_cast<int32_t>(top.next)];
-            ++top.next;
-            return;
-        }
-        m_stack.RemoveAt(m_stack.Count() - 1);
-    }
-    m_current = nullptr;
-}
-
 void qSceneNode::Serialize(qSerialStream& stream)
 {
     const bool reading = stream.IsReading();
