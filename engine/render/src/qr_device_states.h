@@ -63,4 +63,21 @@ enum : int32_t
     kAddressClamp = 3,
 };
 
+// The device's cull mode for a draw shader's cull setting (0 counter-clockwise, 1 clockwise, 2 none); 0 for
+// any other setting, which leaves the state as it was.
+inline uint32_t qrCullModeOf(int32_t cull)
+{
+    switch (cull)
+    {
+    case 0:
+        return kCullCounterClockwise;
+    case 1:
+        return kCullClockwise;
+    case 2:
+        return kCullNone;
+    default:
+        return 0;
+    }
+}
+
 } // namespace Quarry_lib

@@ -79,20 +79,7 @@ bool qrDefaultDrawShader::Select(qrTransformState*)
     block.SetRenderState(kRsAlphaTestEnable, m_alphaTest);
     block.SetRenderState(kRsAlphaBlendEnable, m_alphaBlend);
     block.SetRenderState(kRsFillMode, static_cast<uint32_t>(m_fillMode));
-    switch (m_cull)
-    {
-    case 2:
-        block.SetRenderState(kRsCullMode, kCullNone);
-        break;
-    case 0:
-        block.SetRenderState(kRsCullMode, kCullCounterClockwise);
-        break;
-    case 1:
-        block.SetRenderState(kRsCullMode, kCullClockwise);
-        break;
-    default:
-        break;
-    }
+    if (const uint32_t cull = qrCullModeOf(m_cull); cull != 0) block.SetRenderState(kRsCullMode, cull);
     if (qRender::GetPixelShaderVersion() < 0x100)
     {
         block.SetTextureStageState(0, kTssColourArg1, kTaTexture);

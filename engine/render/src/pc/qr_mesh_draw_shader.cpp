@@ -189,20 +189,7 @@ bool MeshDrawShader::Select(qrTransformState*)
         block.SetRenderState(kRsFogColour, m_fogColour);
     }
     block.SetRenderState(kRsAlphaBlendEnable, m_alphaBlend);
-    switch (m_cull)
-    {
-    case 2:
-        block.SetRenderState(kRsCullMode, kCullNone);
-        break;
-    case 0:
-        block.SetRenderState(kRsCullMode, kCullCounterClockwise);
-        break;
-    case 1:
-        block.SetRenderState(kRsCullMode, kCullClockwise);
-        break;
-    default:
-        break;
-    }
+    if (const uint32_t cull = qrCullModeOf(m_cull); cull != 0) block.SetRenderState(kRsCullMode, cull);
     block.SetRenderState(kRsFillMode, static_cast<uint32_t>(m_fillMode));
 
     const int32_t bones = m_boneCount != 0 ? 4 : 0;
