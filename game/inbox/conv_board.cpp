@@ -63,6 +63,12 @@ ManagerContractForm ManagerContractForm::Read(const std::vector<uint8_t>& form)
     return f;
 }
 
+int32_t LowerOwnContractWage(int32_t wage, const RecordRef& board)
+{
+    const uint32_t m = wage <= 49999 ? 10 : wage < 100000 ? 20 : 50;
+    return wage - static_cast<int32_t>(conv::GameSeededDraw(board) % m) * 1000 - 1000;
+}
+
 bool SetManagerContractFormField(std::vector<uint8_t>& form, const std::string& field, int32_t value)
 {
     static const char* const kNames[5] = {"wage", "years", "clause1", "clause2", "clause3"};
@@ -328,8 +334,7 @@ void ConvOwnContractForm(cConversation* c)
     cUserContract offer;
     club->MakeContractOffer(offer, user->GetRef());
     ManagerContractForm form = ManagerContractForm::From(c->GetSubject(), offer, Now());
-    const uint32_t m = form.wage <= 49999 ? 10 : form.wage < 100000 ? 20 : 50;
-    form.wage -= static_cast<int32_t>(StartJobDraw(*c) % m) * 1000 + 1000;
+    form.wage = LowerOwnContractWage(form.wage, c->GetSubject());
     form.Write(c->WorkBuffer());
 }
 

@@ -39,6 +39,10 @@ struct ManagerContractForm
 // for another field or no form.
 bool SetManagerContractFormField(std::vector<uint8_t>& form, const std::string& field, int32_t value);
 
+// The manager's own proposal against his club's offer: the wage lowered by a step of 1,000 to 10, 20 or 50
+// thousand (by the offer's size), the same step every time for the same board.
+int32_t LowerOwnContractWage(int32_t wage, const RecordRef& board);
+
 // The new game's first contract, run by the new-game flow on a conversation whose subject is the chosen
 // club's board {club index, 13}: the form of the manager's proposed contract, then the board's judgement of
 // it. ConvStartJob answers 1 when the manager is made and joins the club (the conversation's owner then), or

@@ -62,6 +62,12 @@ int32_t LeaguePercentileAnswer(int32_t p, int32_t n)
     return 6;
 }
 
+int32_t PlayerReactionType(bool lowRating, float score, int32_t lowType, int32_t highType)
+{
+    if (lowRating && score < 50) return lowType;
+    return score > 55 ? highType : 0;
+}
+
 int32_t LeagueThirdAnswer(int32_t p, int32_t n)
 {
     if (p < n * 33 / 100) return 1;
@@ -118,13 +124,8 @@ void PlayerAnswers(const RecordRef& second, int32_t number, bool (*low)(float ra
     if (!player) return;
     const float s = Game().standings.GetQuestionScore(second, 9);
     const float r = static_cast<float>(player->GetAverageRating()) / 100.0f;
-    int32_t type = 0;
-    if (low(r) && s < 50)
-        type = lowType;
-    else if (s > 55)
-        type = highType;
-    else
-        return;
+    const int32_t type = PlayerReactionType(low(r), s, lowType, highType);
+    if (type == 0) return;
     cMessage* message = Game().informer.PostMessage(type, second, number);
     if (message) message->delayDays = static_cast<uint8_t>(3 + NextRandom() % 2);
 }

@@ -26,5 +26,10 @@ struct FriendlyForm
 int32_t LeaguePercentileAnswer(int32_t position, int32_t clubs);
 int32_t LeagueThirdAnswer(int32_t position, int32_t leagueSize);
 
+// The player's own message after a conversation about him, by his average match rating and his standing
+// score: the low type when the rating passes the low test and the score is below 50, else the high type when
+// the score is above 55, else none (0).
+int32_t PlayerReactionType(bool lowRating, float score, int32_t lowType, int32_t highType);
+
 // Ids 1-4, 52, 69-78, 81, 85 and 109 of the conversation function table.
 void RegisterLeagueConversationFunctions();
