@@ -90,7 +90,8 @@ bool FollowUpParties(const cConversation& c, RecordRef& club, RecordRef& second)
 
 void Post(int32_t type, const RecordRef& from, const MessageArgs& args, uint8_t delayDays)
 {
-    if (cMessage* message = Game().informer.PostMessage(from, type, args)) message->delayDays = delayDays;
+    if (cMessage* message = Game().informer.Post(InformerPost{type, from, args, {}, -1}))
+        message->delayDays = delayDays;
 }
 
 template <int32_t Number> int32_t ConvPostSubjectMessage(cConversation* c)
