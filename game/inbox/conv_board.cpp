@@ -276,7 +276,7 @@ int32_t ConvBudgetCut(cConversation* c)
 {
     cUserManager* user = conv::User(*c);
     const cClub* club = conv::UserClub(*c);
-    if (!user || !club) return 1;
+    if (!user || !club) return 0;
     const int32_t b = club->GetTransferBudget();
     int64_t amount = 0;
     switch (c->GetScriptNumber())
