@@ -17,6 +17,8 @@
 #include "game/clubs/club.h"
 #include "game/competitions/fix_system.h"
 #include "game/inbox/answer_hooks.h"
+#include "game/inbox/conv_board.h"
+#include "game/inbox/conv_staff.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/standing_report.h"
 #include "game/people/user_manager.h"
@@ -80,6 +82,20 @@ std::vector<std::string> SplitList(const std::string& text)
         parts.push_back(text.substr(start, comma - start));
     parts.push_back(text.substr(start));
     return parts;
+}
+
+// The editor of a pending form: the staff editor and the manager contract editor.
+bool SetFormValue(cConversation& conversation, int32_t pending, const std::string& field, int32_t value)
+{
+    switch (pending)
+    {
+    case 46: case 48: case 53: case 55: case 86: case 89: case 91: case 140:
+        return SetStaffFormField(conversation.WorkBuffer(), field, value);
+    case 117: case 124:
+        return SetManagerContractFormField(conversation.WorkBuffer(), field, value);
+    default:
+        return false;
+    }
 }
 
 // The clubs that have offered the manager their job and wait for his answer.
@@ -147,6 +163,7 @@ int32_t cHeadlessGame::NewGame(const std::string& contentFolder, int32_t seed,
 
 int32_t cHeadlessGame::JoinAsManager(int32_t clubIndex, const char* fullName)
 {
+    m_joinWage = m_joinYears = 0;
     if (!m_core || clubIndex <= 0 || clubIndex > 0xFFFF) return 4;
     const RecordRef clubRef(static_cast<uint16_t>(clubIndex), kKindClub);
     const cClub* club = m_core->clubs.Get(clubIndex);
@@ -155,18 +172,19 @@ int32_t cHeadlessGame::JoinAsManager(int32_t clubIndex, const char* fullName)
     g_LogUser.SetFullName(fullName);
     g_LogUser.SetNationality(*club->GetCountryRef());
     g_LogUser.SetClubRef(clubRef);
-    if (!g_LogUser.CreateUser()) return 4;
 
-    // The new-game hook's default contract: three years at 100,000 a year; the contract list keeps a copy.
-    const uint32_t now = m_core->clock.GetTime();
-    cUserContract contract;
-    contract.Init(100000, now + 1576800, g_LogUser.GetUserRef(), clubRef);
-    contract.clauses[0] = 5000;
-    contract.clauses[1] = 5000;
-    contract.clauses[2] = 1000;
-    contract.start = now;
-    g_LogUser.JoinClub(clubRef, &contract);
-    return m_core->users.GetCurrentClubRef() == clubRef ? 0 : 4;
+    // As the new-game flow does it: a talk with the chosen club's board about the first contract, taking the
+    // terms it proposes.
+    cConversation talk;
+    talk.SetSubject(RecordRef(clubRef.index, kKindClubBoard));
+    ConvStartJobForm(&talk);
+    const ManagerContractForm terms = ManagerContractForm::Read(talk.WorkBuffer());
+    const int32_t answer = ConvStartJob(&talk);
+    talk.WorkBuffer().clear();
+    if (answer != 1 || m_core->users.GetCurrentClubRef() != clubRef) return 4;
+    m_joinWage = terms.wage;
+    m_joinYears = terms.years;
+    return 0;
 }
 
 int32_t cHeadlessGame::LoadGame(const std::string& contentFolder, const std::string& slotFile)
@@ -429,10 +447,15 @@ void cHeadlessGame::AnswerDelivered(std::vector<HeadlessAnswer>& plans, std::FIL
             if (choices.pendingFunction != 0)
             {
                 std::fprintf(out, "  Form %d", choices.pendingFunction);
-                // The forms' editors come with their functions; until then the values are named only.
+                // The form's own editor takes the values; an editor not built yet only names them.
+                const size_t first = value;
                 for (; value < plan.formValues.size(); ++value)
-                    std::fprintf(out, " %s=%d", plan.formValues[value].first.c_str(), plan.formValues[value].second);
-                std::fprintf(out, "%s\n", value == 0 ? " (default)" : "");
+                {
+                    const auto& [field, number] = plan.formValues[value];
+                    SetFormValue(conv, choices.pendingFunction, field, number);
+                    std::fprintf(out, " %s=%d", field.c_str(), number);
+                }
+                std::fprintf(out, "%s\n", value == first ? " (default)" : "");
                 choices.speech[0] = 0;
                 conv.Resume(choices);
                 continue;
@@ -807,6 +830,10 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
                 std::fprintf(out, "No manager could join club %d\n", options.userClub);
                 exitCode = kHeadlessNoWorld;
             }
+            else if (options.userClub != 0)
+                std::fprintf(out, "The board of club %d agreed a wage of %d a year for %d year%s\n",
+                             options.userClub, game.GetJoinWage(), game.GetJoinYears(),
+                             game.GetJoinYears() == 1 ? "" : "s");
         }
     }
 

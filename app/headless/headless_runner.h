@@ -49,9 +49,12 @@ public:
     int32_t NewGame(const std::string& contentFolder, int32_t seed,
                     const std::vector<int32_t>& countries = PlayableCountries());
     // The human manager made through the player's profile, as the new-game screens make him, joins the club
-    // with the given index under a three-year contract. 0; 4 without a game, a club of that index or a
-    // manager.
+    // with the given index under the first contract its board agrees with him. 0; 4 without a game, a club of
+    // that index or a manager, or when the board refuses.
     int32_t JoinAsManager(int32_t clubIndex, const char* fullName = "Alex Morrow");
+    // The yearly wage and years the board agreed at the last join (0 without one).
+    int32_t GetJoinWage() const { return m_joinWage; }
+    int32_t GetJoinYears() const { return m_joinYears; }
     // A new core on the content folder with the game of a slot file loaded into it, which then replaces the
     // game in hand: 0 or the load's answer. A failed load leaves the game in hand as it was.
     int32_t LoadGame(const std::string& contentFolder, const std::string& slotFile);
@@ -104,6 +107,8 @@ private:
     double m_lastJobSeconds = 0;
     int32_t m_language = 0;
     bool m_inboxFilters = true;
+    int32_t m_joinWage = 0;
+    int32_t m_joinYears = 0;
     // The delivered messages already traced.
     std::vector<const cMessage*> m_traced;
 };

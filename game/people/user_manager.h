@@ -250,12 +250,11 @@ public:
     // --- End of lists, honours and tactics
 
     // --- Requests and replies (user_manager_requests.cpp)
-    // The scout contract talk's record; the conversation will hold it once conversations play scripts, until
-    // then the caller keeps it.
+    // The scout contract talk's record: the conversation keeps it in its work buffer as the staff form.
     struct StaffTalkRecord
     {
         RecordRef staff;
-        int32_t wageStep = 0;
+        int32_t wageMinimum = 0; // the staff form's wage minimum
         int32_t wageCeiling = 0;
         int32_t offeredWage = 0;
         int32_t values[3] = {};

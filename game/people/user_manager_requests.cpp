@@ -140,7 +140,7 @@ void cUserManager::PrepareScoutContractTalk(const RecordRef& scout, StaffTalkRec
 {
     talk = StaffTalkRecord();
     talk.staff = scout;
-    talk.wageStep = 10000;
+    talk.wageMinimum = 10000;
     talk.wageCeiling = 500000;
     const RecordRef club = GetClubRef();
     if (cPerson* person = scout.GetPerson()) talk.offeredWage = person->GetWageDemand(club, 0);

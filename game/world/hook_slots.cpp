@@ -1,5 +1,7 @@
 #include "game/world/hook_slots.h"
 
+#include "game/inbox/conv_staff.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -80,6 +82,7 @@ void RegisterGameHooks()
         if (hook.waitStart != nullptr) slots.waitStart = hook.waitStart;
         if (hook.waitResult != nullptr) slots.waitResult = hook.waitResult;
     }
+    RegisterStaffConversationFunctions();
 }
 
 uint8_t GameHookSlotPlan(int id)

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/headless/headless_runner.h"
 #include "game/clubs/club.h"
+#include "game/clubs/contracts.h"
+#include "game/inbox/informer.h"
 #include "game/people/users.h"
 #include "game/world/game_core.h"
 
@@ -19,6 +25,22 @@ bool AdvanceTo(cHeadlessGame& game, int year, int month, int day)
         if (game.AdvanceDays(1) != 1) return false;
     }
     return false;
+}
+
+// Answers the delivered messages as an answer file says and returns the transcript.
+std::string Answer(cHeadlessGame& game, const std::string& file)
+{
+    std::vector<HeadlessAnswer> plans;
+    std::string error;
+    EXPECT_TRUE(ParseAnswerFile(file, plans, error)) << error;
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    game.AnswerDelivered(plans, out);
+    std::fclose(out);
+    std::string transcript(text, size);
+    std::free(text);
+    return transcript;
 }
 } // namespace
 
@@ -44,11 +66,16 @@ TEST(UserSeason, SackedInTheAutumnTheManagerIsOfferedJobs)
     EXPECT_EQ(user.GetClubQuality(), static_cast<uint32_t>(std::clamp(club.GetRating(), 1, 100)));
     EXPECT_FALSE(user.GetFlagsA() & cUserManager::kA10);
 
-    // Sacked the way the board's conversation does it.
+    // The board writes about the falling money, and the manager who tells it to make its change is sacked in
+    // the conversation that follows.
     ASSERT_TRUE(AdvanceTo(game, 2008, 10, 15));
     ASSERT_EQ(user.GetClubRef(), club.GetRef());
     EXPECT_TRUE(user.GetApplications().GetLength() == 0);
-    g_LogUser.TakePendingJob();
+    ASSERT_NE(core.informer.PostMessage(1040, club.GetRef()), nullptr);
+    const std::string transcript = Answer(game, "accept 1040\nsay 1\nsay 2\ndone\n");
+    for (const char* line : {"Accept [1040]", "  Conversation 2\n", "  Reply: 2\n",
+                             "  Says: Then we part company today. Thank you for your work.\n", "  Result: 2\n"})
+        EXPECT_NE(transcript.find(line), std::string::npos) << line << "\n" << transcript;
     EXPECT_EQ(user.GetClubRef(), RecordRef());
     EXPECT_EQ(core.users.GetCurrentClub(), nullptr);
     EXPECT_EQ(user.GetJobSecurity(), cManager::kMaxJobSecurity - 7);
@@ -89,4 +116,42 @@ TEST(UserSeason, SackedInTheAutumnTheManagerIsOfferedJobs)
     // The picks fall among the last four of each league, so a club that has offered already is picked again
     // now and then.
     EXPECT_GE(applications.GetLength(), 4);
+}
+
+// The new game's manager joins through his first-contract talk with the board, and a member of staff renews
+// his contract on the terms an answer file sets in the staff form.
+TEST(UserSeason, FirstContractFromTheBoardAndAStaffRenewalOnSetTerms)
+{
+    cHeadlessGame game;
+    ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 5), 0);
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    EXPECT_GE(game.GetJoinWage(), 40000);
+    EXPECT_LE(game.GetJoinWage(), 49000);
+    EXPECT_EQ(game.GetJoinYears(), 1);
+    cGameCore& core = *game.GetCore();
+    const cUserManager& user = *core.users.GetCurrentUser();
+    const cClub& club = *core.clubs.Get(1);
+    const auto* contract =
+        dynamic_cast<const cUserContract*>(core.contracts.FindPersonContract(club.GetRef(), user.GetRef()));
+    ASSERT_NE(contract, nullptr);
+    EXPECT_EQ(contract->wage, game.GetJoinWage());
+    EXPECT_GE(core.informer.FindMessageOfType(1082), 1);
+
+    // The physio asks about his contract.
+    const RecordRef physio = club.Personnel().GetPhysioRef();
+    ASSERT_TRUE(physio.IsSet());
+    core.informer.PurgeAll();
+    cMessage* message = core.informer.PostMessage(1, RecordRef(0, kKindGameNotice));
+    ASSERT_NE(message, nullptr);
+    message->type = 365;
+    message->about = physio;
+    message->delayDays = 0;
+    const std::string transcript = Answer(game, "accept 365\nsay 1\nset wage 400000\nset years 3\ndone\n");
+    for (const char* line : {"  Conversation 36\n", "  Form 86 wage=400000 years=3\n",
+                             "  Says: Agreed. I am glad to stay.\n", "  Result: 1\n"})
+        EXPECT_NE(transcript.find(line), std::string::npos) << line << "\n" << transcript;
+    const auto* renewed = dynamic_cast<const cStaffContract*>(core.contracts.FindPersonContract(club.GetRef(), physio));
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_EQ(renewed->wage, 400000);
+    EXPECT_EQ(renewed->GetYearsLeftRounded(core.clock.GetTime()), 3);
 }

@@ -84,7 +84,7 @@ TEST_F(UserRequestsTest, ScoutTalkOpensOnHisWageDemandForTwoOrThreeYears)
     cUserManager::StaffTalkRecord talk;
     user->PrepareScoutContractTalk(scout, talk);
     EXPECT_EQ(talk.staff, scout);
-    EXPECT_EQ(talk.wageStep, 10000);
+    EXPECT_EQ(talk.wageMinimum, 10000);
     EXPECT_EQ(talk.wageCeiling, 500000);
     EXPECT_EQ(talk.offeredWage, scout.GetPerson()->GetWageDemand(club->GetRef(), 0));
     EXPECT_GE(talk.years, 2);
