@@ -435,8 +435,10 @@ void ExpandMessageText(const cGameOptions& options, const MessageParams& p, char
             break;
         case kTokSpeakerFirst:
         case kTokSpeakerSurname:
-            // Not built yet: a club's contact person has no name; a club speaker writes nothing.
-            if (const cPerson* person = PersonOf(p.speaker))
+            // A club speaks through its contact, the chairman the name generator gives it.
+            if (const cClub* club = p.speaker.IsOfKind(kKindClub) ? p.speaker.GetClub() : nullptr)
+                o.Put(kind == kTokSpeakerFirst ? club->GetChairmanFirstName() : club->GetChairmanSurname());
+            else if (const cPerson* person = PersonOf(p.speaker))
                 o.Put(kind == kTokSpeakerFirst ? person->GetFirstName() : person->GetSurname());
             break;
         default:
