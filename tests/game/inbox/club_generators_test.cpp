@@ -245,15 +245,22 @@ TEST_F(SeasonGeneratorTest, ManagerOfTheMonthPostsTheBoardsWordFirstAndKeepsHisO
     inbox.SetFilters(false);
     inbox.PurgeAll();
     const RecordRef user = Core().users.GetCurrentUserRef(), club = UserClub().GetRef();
-    const cFixture* next = Core().compSystem.GetFixSystem().FindNextFixture(club, stage->GetCompRef());
-    cMessage* award = inbox.PostMessage(89, RecordRef(1, kKindGameNotice), user);
-    if (!next)
+    // Next week's league match against the club above or below in the table.
+    const cCompTable& table = stage->GetDisplayTable();
+    const RecordRef opponent = table.GetClubRefAt(table.FindClubPosition(club) == 1 ? 2 : 1);
+    cFixSystem& fixtures = Core().compSystem.GetFixSystem();
+    const uint32_t today = Core().clock.GetDate().GetDateMinutes();
+    if (!fixtures.FindNextFixture(club, stage->GetCompRef()))
     {
-        EXPECT_EQ(award, nullptr); // no next match: refused, after the board's word
+        // No next match: refused, after the board's word.
+        EXPECT_EQ(inbox.PostMessage(89, RecordRef(1, kKindGameNotice), user), nullptr);
         EXPECT_GE(inbox.FindMessageOfType(637), 1);
-        return;
+        inbox.PurgeAll();
+        ASSERT_NE(fixtures.AddFixture(0, today + 7 * 1440 + 900, stage, opponent.index, club.index, 0), nullptr);
     }
-    ASSERT_NE(award, nullptr);
+    const cFixture* next = fixtures.FindNextFixture(club, stage->GetCompRef());
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(inbox.PostMessage(89, RecordRef(1, kKindGameNotice), user), nullptr);
     EXPECT_GE(inbox.FindMessageOfType(637), 1);
     const MessageParams& p = inbox.GetParams();
     EXPECT_EQ(p.manager, user);
