@@ -125,7 +125,8 @@ const cSponsorContract* UserSponsorDeal()
 {
     const RecordRef club = Game().users.GetCurrentClubRef();
     if (!club.IsOfKind(kKindClub)) return nullptr;
-    return dynamic_cast<const cSponsorContract*>(Game().contracts.FindByRef(RecordRef(club.index, kKindSponsorRef)));
+    return dynamic_cast<const cSponsorContract*>(
+        Game().contracts.FindByRef(RecordRef(club.index, kKindSponsorRef)));
 }
 
 // A sponsor's bonus for a success: a share of one instalment, and for some a bonus of the manager's contract.
@@ -138,8 +139,9 @@ struct SponsorBonus
     int32_t argRefusal;
 };
 constexpr SponsorBonus kSponsorBonuses[] = {
-    {741, 20, 1, kKindLeague, 9}, {744, 15, 2, kKindCup, 7}, {747, 10, 2, kKindCup, 7}, {750, 10, 0, 0, 0},
-    {753, 5, 0, 0, 0},            {756, 50, 3, 0, 0},        {759, 20, 3, 0, 0},        {762, 10, 0, 0, 0},
+    {741, 20, 1, kKindLeague, 9}, {744, 15, 2, kKindCup, 7}, {747, 10, 2, kKindCup, 7},
+    {750, 10, 0, 0, 0},           {753, 5, 0, 0, 0},         {756, 50, 3, 0, 0},
+    {759, 20, 3, 0, 0},           {762, 10, 0, 0, 0},
 };
 
 // 741..762 book the sponsor's share (and the manager's bonus) before the message is decided: a wrong
@@ -153,11 +155,13 @@ int32_t RunSponsorBonus(GeneratorCall& call)
     const cSponsorContract* deal = UserSponsorDeal();
     if (!bonus || !user || !deal || deal->years == 0) return 1;
     const uint32_t share = static_cast<uint32_t>(deal->amount) / deal->years * bonus->percent / 100;
-    ClubTransaction(deal->GetClubRef(), deal->GetSponsorParty(), static_cast<int32_t>(share), kSponsorBonusCategory);
+    ClubTransaction(deal->GetClubRef(), deal->GetSponsorParty(), static_cast<int32_t>(share),
+                    kSponsorBonusCategory);
     if (bonus->managerBonus != 0)
     {
         const RecordRef userRef = user->GetRef(), club = user->GetClubRef();
-        if (const auto* contract = dynamic_cast<const cUserContract*>(Game().contracts.FindPersonContract(club, userRef)))
+        if (const auto* contract =
+                dynamic_cast<const cUserContract*>(Game().contracts.FindPersonContract(club, userRef)))
         {
             const int32_t amount = contract->clauses[bonus->managerBonus - 1];
             ClubTransaction(userRef, club, amount, kManagerBonusCategory);
@@ -201,8 +205,10 @@ int32_t RunStadiumProject(GeneratorCall& call)
 int32_t RunClubStaff(GeneratorCall& call)
 {
     const int32_t t = call.type;
-    const uint16_t kind = t == 513 ? kKindPhysio : t == 1336 ? kKindScout : t == 511 ? kKindCoach
-                                                                                      : kKindCommercialManager;
+    const uint16_t kind = t == 513    ? kKindPhysio
+                          : t == 1336 ? kKindScout
+                          : t == 511  ? kKindCoach
+                                      : kKindCommercialManager;
     RecordRef speaker;
     if (!TakeRef(call, 0, kind, speaker)) return t == 511 ? 10 : 1;
     call.params.speaker = speaker;
@@ -383,7 +389,8 @@ int32_t Run66(GeneratorCall& call)
     if (!manager) return 1;
     MessageParams& p = call.params;
     p.manager = manager->GetRef();
-    const cFixture* last = Game().compSystem.GetFixSystem().FindPreviousFixture(club, season.stage->GetCompRef());
+    const cFixture* last =
+        Game().compSystem.GetFixSystem().FindPreviousFixture(club, season.stage->GetCompRef());
     if (!last) return 2;
     p.club2 = last->GetOpponentRef(club);
     if (!p.club2.IsOfKind(kKindClub)) return 2;

@@ -361,9 +361,9 @@ void ExpandMessageText(const cGameOptions& options, const MessageParams& p, char
         case kTokLeague2:
         case kTokCompetition3:
         {
-            const RecordRef& ref = kind == kTokLeague2       ? p.competition2
+            const RecordRef& ref = kind == kTokLeague2        ? p.competition2
                                    : kind == kTokCompetition3 ? p.competition3
-                                                               : p.competition1;
+                                                              : p.competition1;
             if (const cPnPComp* comp = ref.GetCompetition())
                 if (const char* name = comp->GetName()) o.Put(name);
             break;

@@ -188,7 +188,8 @@ int32_t Run667(GeneratorCall& call)
     call.params.person1 = playerRef;
     call.params.club1 = playerRef.ClubRefOf();
     const uint32_t draw = Draw();
-    return call.params.club1.IsOfKind(kKindClub) ? Choose(call, Run(667, 3), draw) : Choose(call, {669}, draw);
+    return call.params.club1.IsOfKind(kKindClub) ? Choose(call, Run(667, 3), draw)
+                                                 : Choose(call, {669}, draw);
 }
 
 // Types 53 and 327: news of a player, worded by whether he plays for the user's club, whichever type it is.
@@ -425,7 +426,8 @@ int32_t Run670(GeneratorCall& call)
     const cClub* club1 = ClubOf(p.club1);
     if (!club1) return 9;
     const cClub* club2 = ClubOf(p.club2);
-    p.competition1 = club1->GetTransferWindowStatus(0) != 1 && club2 ? club2->GetLeagueRef() : club1->GetLeagueRef();
+    p.competition1 =
+        club1->GetTransferWindowStatus(0) != 1 && club2 ? club2->GetLeagueRef() : club1->GetLeagueRef();
     return Choose(call, Run(670, 5), Draw());
 }
 
@@ -448,7 +450,8 @@ int32_t Run461(GeneratorCall& call)
         int32_t first;
         uint8_t swaps; // bit k: entry k swaps
     };
-    static constexpr Case kCases[] = {{0x10, 540, 0x09}, {0x20, 530, 0x02}, {0x40, 535, 0x08}, {0, 461, 0x04}};
+    static constexpr Case kCases[] = {
+        {0x10, 540, 0x09}, {0x20, 530, 0x02}, {0x40, 535, 0x08}, {0, 461, 0x04}};
     const uint16_t status = StatusOf(o.player);
     const Case* c = &kCases[3];
     for (const Case& each : kCases)
@@ -503,7 +506,8 @@ int32_t Run466(GeneratorCall& call)
     const cTransferOffer* offer = OfferArg(call, 1);
     if (!offer) return 1;
     if (!p.club1.IsOfKind(kKindClub)) return Choose(call, {1874, 1875}, Draw());
-    if (offer->GetTransferFlags() & cTransferOffer::kFlagPreContract) return Choose(call, {1834, 1835}, Draw());
+    if (offer->GetTransferFlags() & cTransferOffer::kFlagPreContract)
+        return Choose(call, {1834, 1835}, Draw());
     return Choose(call, Run(466, 5), Draw());
 }
 
@@ -542,7 +546,9 @@ int32_t RunFailedMove(GeneratorCall& call)
         p.club1 = o.buyer;
         p.club2 = o.playerClub;
         const cClub* seller = ClubOf(o.playerClub);
-        p.manager = seller && seller->IsHumanManaged() ? user : seller ? seller->Personnel().GetManagerRef() : RecordRef();
+        p.manager = seller && seller->IsHumanManaged() ? user
+                    : seller                           ? seller->Personnel().GetManagerRef()
+                                                       : RecordRef();
         if (!p.manager.IsManager()) return 1;
         const bool odd = Draw() % 2 == 1;
         p.manager = !odd && buyer && buyer->IsHumanManaged() ? user : buyerManager;
@@ -573,7 +579,8 @@ int32_t Run545(GeneratorCall& call)
     p.club2 = o.playerClub;
     const uint32_t draw = Draw();
     if (!p.club2.IsOfKind(kKindClub)) return Choose(call, {1878}, draw);
-    static const std::vector<StatusCase> kCases = {{0x10, Run(554, 3)}, {0x20, Run(548, 3)}, {0x40, Run(551, 3)}};
+    static const std::vector<StatusCase> kCases = {
+        {0x10, Run(554, 3)}, {0x20, Run(548, 3)}, {0x40, Run(551, 3)}};
     static const Ids kOtherwise = Run(545, 3);
     return Choose(call, ByStatus(StatusOf(o.player), kCases, kOtherwise), draw);
 }
@@ -677,8 +684,8 @@ void AddTransferGenerators(std::vector<OwnGenerator>& out)
 
     for (int32_t t : {137, 140, 143})
         out.push_back({t, &RunTransferNews, Run(t, 3)});
-    for (int32_t t : {236, 238, 149, 151, 153, 155, 157, 159, 161, 163, 165, 167, 169, 171, 173, 175, 177, 179, 181,
-                      183})
+    for (int32_t t :
+         {236, 238, 149, 151, 153, 155, 157, 159, 161, 163, 165, 167, 169, 171, 173, 175, 177, 179, 181, 183})
         out.push_back({t, &RunTransferNews, Run(t, 2)});
     out.push_back({135, &Run135, {135, 136, 1695, 1696}});
     out.push_back({196, &Run196, {196, 144, 145}});

@@ -3,13 +3,13 @@
 #include <set>
 
 #include "game/clubs/club_finance.h"
+#include "game/clubs/sponsor_contract.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/comp_system.h"
 #include "game/competitions/comp_table.h"
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
 #include "game/competitions/pnp_comp.h"
-#include "game/clubs/sponsor_contract.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "generator_fixture.h"
@@ -90,8 +90,8 @@ TEST_F(SponsorBonusTest, AWrongCompetitionRefusesAfterTheMoneyIsBooked)
     const RecordRef cup(1, kKindCup), league(1, kKindLeague);
     const int32_t before = SponsorLine(), earnings = User().GetPersonalEarnings();
     EXPECT_EQ(Run(741, {cup}).result, 9);
-    EXPECT_EQ(SponsorLine() - before, 50000);                     // 20 % of 250,000
-    EXPECT_EQ(User().GetPersonalEarnings() - earnings, 5000);     // the first bonus
+    EXPECT_EQ(SponsorLine() - before, 50000);                 // 20 % of 250,000
+    EXPECT_EQ(User().GetPersonalEarnings() - earnings, 5000); // the first bonus
     EXPECT_EQ(Run(744, {league}).result, 7);
     EXPECT_EQ(SponsorLine() - before, 50000 + 37500);
     ASSERT_EQ(Run(741, {league}).result, 0);
@@ -190,7 +190,8 @@ protected:
 TEST_F(SeasonGeneratorTest, SeasonFiguresChooseByPointsWinsAndLosses)
 {
     // A club of a running league with a league above (72) or below it (69), and its table row.
-    const auto find = [&](bool up, RecordRef& club, cCompTableRow*& clubRow, const cCompStage*& clubStage) {
+    const auto find = [&](bool up, RecordRef& club, cCompTableRow*& clubRow, const cCompStage*& clubStage)
+    {
         for (const cClub& c : Core().clubs)
         {
             const cPnPComp* d = Core().compDefinitions.Find(c.GetLeagueRef().index);
@@ -218,7 +219,8 @@ TEST_F(SeasonGeneratorTest, SeasonFiguresChooseByPointsWinsAndLosses)
     EXPECT_EQ(Params().number1, position);
     EXPECT_EQ(Params().ordinal, position);
     EXPECT_EQ(Params().number2, 61);
-    EXPECT_EQ(Params().competition1, Core().compDefinitions.Find(club.GetClub()->GetLeagueRef().index)->GetUpRef());
+    EXPECT_EQ(Params().competition1,
+              Core().compDefinitions.Find(club.GetClub()->GetLeagueRef().index)->GetUpRef());
     ASSERT_EQ(Run(73, {club}).templateId, 73);
     EXPECT_EQ(Params().number1, 61);
 
@@ -256,7 +258,8 @@ TEST_F(SeasonGeneratorTest, ManagerOfTheMonthPostsTheBoardsWordFirstAndKeepsHisO
         EXPECT_EQ(inbox.PostMessage(89, RecordRef(1, kKindGameNotice), user), nullptr);
         EXPECT_GE(inbox.FindMessageOfType(637), 1);
         inbox.PurgeAll();
-        ASSERT_NE(fixtures.AddFixture(0, today + 7 * 1440 + 900, stage, opponent.index, club.index, 0), nullptr);
+        ASSERT_NE(fixtures.AddFixture(0, today + 7 * 1440 + 900, stage, opponent.index, club.index, 0),
+                  nullptr);
     }
     const cFixture* next = fixtures.FindNextFixture(club, stage->GetCompRef());
     ASSERT_NE(next, nullptr);

@@ -62,16 +62,16 @@ TEST_F(TransferGeneratorTest, SquadStatusChoosesTheWordingFirstBitFirst)
         std::set<int32_t> ids;
     };
     const Case cases[] = {
-        {423, 0x1, Ids(423, 3)},     {423, 0x30, {1845, 1846}},     {423, 0x60, {1849, 1850}},
-        {416, 0x200, Ids(1078, 4)},  {416, 0x40, Ids(1070, 4)},     {480, 0x10, Ids(480, 3)},
-        {878, 0x100, {884, 885}},    {888, 0x20, {892, 893}},       {704, 0x10, Ids(709, 5)},
-        {321, 0x24, {1345, 1346}},   {321, 0x802, {1349, 1350}},    {321, 0x800, {1351, 1352}},
-        {684, 0x14, Ids(699, 5)},    {684, 0x110, Ids(689, 5)},     {684, 0x100, Ids(684, 5)},
+        {423, 0x1, Ids(423, 3)},    {423, 0x30, {1845, 1846}},  {423, 0x60, {1849, 1850}},
+        {416, 0x200, Ids(1078, 4)}, {416, 0x40, Ids(1070, 4)},  {480, 0x10, Ids(480, 3)},
+        {878, 0x100, {884, 885}},   {888, 0x20, {892, 893}},    {704, 0x10, Ids(709, 5)},
+        {321, 0x24, {1345, 1346}},  {321, 0x802, {1349, 1350}}, {321, 0x800, {1351, 1352}},
+        {684, 0x14, Ids(699, 5)},   {684, 0x110, Ids(689, 5)},  {684, 0x100, Ids(684, 5)},
     };
     for (const Case& c : cases)
     {
         player.Fields().squadStatus = c.status;
-        const MessageArgs args = c.type == 684   ? MessageArgs{club, player.GetRef()}
+        const MessageArgs args = c.type == 684                    ? MessageArgs{club, player.GetRef()}
                                  : c.type == 321 || c.type == 423 ? MessageArgs{player.GetRef()}
                                                                   : MessageArgs{player.GetRef(), club};
         EXPECT_EQ(Chosen(c.type, args), c.ids) << "type " << c.type << " status " << c.status;
@@ -168,7 +168,8 @@ protected:
     RecordRef OtherComputerClub() const
     {
         for (const cClub& club : Core().clubs)
-            if (!club.IsHumanManaged() && club.GetRef() != seller && club.Personnel().GetManagerRef().IsManager())
+            if (!club.IsHumanManaged() && club.GetRef() != seller &&
+                club.Personnel().GetManagerRef().IsManager())
                 return club.GetRef();
         return {};
     }
@@ -186,8 +187,11 @@ TEST_F(OfferGeneratorTest, AnAgreedBidIsWordedByStatusAndSomeWordingsSwapTheClub
         int32_t first;
         std::set<int32_t> swapped;
     };
-    const Case cases[] = {{0x10, 540, {540, 543}}, {0x30, 540, {540, 543}}, {0x20, 530, {531}},
-                          {0x40, 535, {538}},      {0x01, 461, {463}}};
+    const Case cases[] = {{0x10, 540, {540, 543}},
+                          {0x30, 540, {540, 543}},
+                          {0x20, 530, {531}},
+                          {0x40, 535, {538}},
+                          {0x01, 461, {463}}};
     for (const Case& c : cases)
     {
         player->Fields().squadStatus = c.status;
@@ -263,7 +267,8 @@ TEST_F(OfferGeneratorTest, RumoursOfAFreePlayerUseTheirOwnWordings)
 
     Core().transfers.Clear();
     const int32_t key = Add(OtherComputerClub()).GetKeyWord();
-    const std::set<int32_t> withClub = {56, 57, 58, 59, 115, 116, 117, 118, 119, 120, 121, 122, 123, 244, 245, 246, 247};
+    const std::set<int32_t> withClub = {56,  57,  58,  59,  115, 116, 117, 118, 119,
+                                        120, 121, 122, 123, 244, 245, 246, 247};
     for (int32_t id : Chosen(56, {key}))
         EXPECT_EQ(withClub.count(id), 1u) << id;
     EXPECT_EQ(Params().club2, seller);
