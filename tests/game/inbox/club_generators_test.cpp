@@ -10,6 +10,7 @@
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
 #include "game/competitions/pnp_comp.h"
+#include "game/people/scout.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "generator_fixture.h"
@@ -272,5 +273,17 @@ TEST_F(SeasonGeneratorTest, ManagerOfTheMonthPostsTheBoardsWordFirstAndKeepsHisO
     EXPECT_EQ(p.ordinal, stage->GetDisplayTable().FindClubPosition(club));
     const int32_t month = Core().clock.GetDate().GetMonth();
     EXPECT_EQ(p.month, month == 1 ? 12 : month - 1);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ClubGeneratorTest, ScoutReportsWithAnEmptyCompetitionNameOnlyTheCountry)
+{
+    if (!GetUserScout()) GTEST_SKIP() << "the user's club has no scout";
+    const RecordRef country = *UserClub().GetCountryRef();
+    EXPECT_EQ(Chosen(1932, {RecordRef(31268, kKindLeague), country}), Ids(1929, 3));
+    EXPECT_EQ(Chosen(1932, {UserClub().GetLeagueRef(), country}), Ids(1932, 3));
+    EXPECT_EQ(Chosen(1999, {RecordRef(31268, kKindLeague), country}), (std::set<int32_t>{1998}));
 }
 } // namespace
