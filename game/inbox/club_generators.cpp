@@ -193,9 +193,9 @@ int32_t RunSponsorRenewed(GeneratorCall& call)
 // 866, 869, 1973, 1976, 1979, 1982: the human manager's stadium project, named by its stadium.
 int32_t RunStadiumProject(GeneratorCall& call)
 {
-    const cStadiumCentre* project = GetUserStadiumCentre();
-    if (!project || !project->GetSecondRef().IsOfKind(kKindStadium)) return 1;
-    call.params.stadium = project->GetSecondRef();
+    // Without a project the advice is still given, naming no ground.
+    if (const cStadiumCentre* project = GetUserStadiumCentre())
+        if (project->GetSecondRef().IsOfKind(kKindStadium)) call.params.stadium = project->GetSecondRef();
     return Choose(call, {call.type, call.type + 1}, Draw());
 }
 

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "game/clubs/club_centres.h"
 #include "game/clubs/club_finance.h"
 #include "game/clubs/sponsor_contract.h"
 #include "game/competitions/comp_stage.h"
@@ -285,5 +286,26 @@ TEST_F(ClubGeneratorTest, ScoutReportsWithAnEmptyCompetitionNameOnlyTheCountry)
     EXPECT_EQ(Chosen(1932, {RecordRef(31268, kKindLeague), country}), Ids(1929, 3));
     EXPECT_EQ(Chosen(1932, {UserClub().GetLeagueRef(), country}), Ids(1932, 3));
     EXPECT_EQ(Chosen(1999, {RecordRef(31268, kKindLeague), country}), (std::set<int32_t>{1998}));
+}
+} // namespace
+
+namespace
+{
+TEST_F(ClubGeneratorTest, StadiumProjectAdviceNamesTheProjectsGround)
+{
+    for (int32_t type : {866, 869, 1973, 1976, 1979, 1982})
+        EXPECT_EQ(Chosen(type, {}), Ids(type, 2)) << type;
+    const cStadiumCentre* project = GetUserStadiumCentre();
+    ASSERT_NE(project, nullptr);
+    ASSERT_EQ(Run(1979, {}).result, 0);
+    EXPECT_EQ(Params().stadium, project->GetSecondRef());
+
+    TestGame fresh; // no human manager: the advice names no ground
+    MessageParams params;
+    const MessageArgs none;
+    GeneratorCall call{866, fresh.Core().informer, none, params};
+    EXPECT_EQ(GetMessageGenerator(866)(call), 0);
+    ASSERT_NE(call.chosen, nullptr);
+    EXPECT_FALSE(params.stadium.IsSet());
 }
 } // namespace
