@@ -334,3 +334,25 @@ TEST_F(OfferGeneratorTest, OffersForTheUsersPlayerReachHisInboxWithThePlayerName
     EXPECT_EQ(Run(785, {12345, bidder}).result, 1); // no such offer
 }
 } // namespace
+
+namespace
+{
+// Through the daily pass: bids for the user's player wait three days for rivals, then reach his inbox.
+TEST_F(OfferGeneratorTest, BidsForTheUsersPlayerArriveThroughTheDailyPass)
+{
+    player = &PlayerAt(true);
+    player->Fields().squadStatus = 0;
+    const RecordRef bidder = OtherComputerClub();
+    const RecordRef key = Add(bidder).GetKey();
+    cInformer& inbox = Core().informer;
+    inbox.PurgeAll();
+    ASSERT_EQ(game.AdvanceDays(5), 5);
+    const int32_t slot = inbox.FindMessageOfTypeAbout(416, key);
+    ASSERT_GE(slot, 1) << "no offer message";
+    const cMessage& message = *inbox.GetMessage(slot);
+    EXPECT_GE(message.messageTemplate->id, 416);
+    EXPECT_LE(message.messageTemplate->id, 419);
+    EXPECT_NE(message.body.find(player->GetSurname()), std::string::npos) << message.body;
+    EXPECT_NE(message.body.find(bidder.GetClub()->GetName()), std::string::npos) << message.body;
+}
+} // namespace
