@@ -3,13 +3,23 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/club_centres.h"
+#include "game/clubs/club_finance.h"
+#include "game/clubs/contracts.h"
 #include "game/clubs/sponsor_contract.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_system.h"
+#include "game/competitions/comp_table.h"
+#include "game/competitions/fix_system.h"
+#include "game/competitions/fixture.h"
+#include "game/competitions/pnp_comp.h"
 #include "game/inbox/message_generator_rows.h"
 #include "game/people/manager.h"
 #include "game/people/person.h"
 #include "game/people/physio.h"
 #include "game/people/scout.h"
 #include "game/people/staff_work.h"
+#include "game/people/user_manager.h"
+#include "game/people/users.h"
 #include "game/world/game_core.h"
 
 using namespace generators;
@@ -20,6 +30,9 @@ using Ids = std::vector<int32_t>;
 
 // Reference kind of a sponsor.
 constexpr uint16_t kKindSponsorRef = 28;
+// Ledger categories of a sponsor's bonus to the club and of the manager's own bonus.
+constexpr int32_t kSponsorBonusCategory = 31;
+constexpr int32_t kManagerBonusCategory = 28;
 // The marker of an empty competition value.
 constexpr uint16_t kEmptyIndex = 31268;
 
@@ -107,11 +120,67 @@ int32_t RunClubArg(GeneratorCall& call)
     }
 }
 
-// 738: the sponsor's renewed deal, told in its yearly instalments. The other sponsor payments book the
-// sponsor's share before the message is decided; no sponsor offers them yet, so they refuse.
-int32_t RunSponsor(GeneratorCall& call)
+// The user's club's sponsor deal: its own reference is the sponsor {club index, 28}.
+const cSponsorContract* UserSponsorDeal()
 {
-    if (call.type != 738) return 1;
+    const RecordRef club = Game().users.GetCurrentClubRef();
+    if (!club.IsOfKind(kKindClub)) return nullptr;
+    return dynamic_cast<const cSponsorContract*>(
+        Game().contracts.FindByRef(RecordRef(club.index, kKindSponsorRef)));
+}
+
+// A sponsor's bonus for a success: a share of one instalment, and for some a bonus of the manager's contract.
+struct SponsorBonus
+{
+    int32_t type;
+    uint32_t percent;
+    int32_t managerBonus; // 0 none, else the contract's first, second or third bonus
+    uint16_t argKind;     // 0 without an argument
+    int32_t argRefusal;
+};
+constexpr SponsorBonus kSponsorBonuses[] = {
+    {741, 20, 1, kKindLeague, 9}, {744, 15, 2, kKindCup, 7}, {747, 10, 2, kKindCup, 7},
+    {750, 10, 0, 0, 0},           {753, 5, 0, 0, 0},         {756, 50, 3, 0, 0},
+    {759, 20, 3, 0, 0},           {762, 10, 0, 0, 0},
+};
+
+// 741..762 book the sponsor's share (and the manager's bonus) before the message is decided: a wrong
+// argument afterwards still leaves the money booked.
+int32_t RunSponsorBonus(GeneratorCall& call)
+{
+    const SponsorBonus* bonus = nullptr;
+    for (const SponsorBonus& b : kSponsorBonuses)
+        if (b.type == call.type) bonus = &b;
+    cUserManager* user = Game().users.GetCurrentUser();
+    const cSponsorContract* deal = UserSponsorDeal();
+    if (!bonus || !user || !deal || deal->years == 0) return 1;
+    const uint32_t share = static_cast<uint32_t>(deal->amount) / deal->years * bonus->percent / 100;
+    ClubTransaction(deal->GetClubRef(), deal->GetSponsorParty(), static_cast<int32_t>(share),
+                    kSponsorBonusCategory);
+    if (bonus->managerBonus != 0)
+    {
+        const RecordRef userRef = user->GetRef(), club = user->GetClubRef();
+        if (const auto* contract =
+                dynamic_cast<const cUserContract*>(Game().contracts.FindPersonContract(club, userRef)))
+        {
+            const int32_t amount = contract->clauses[bonus->managerBonus - 1];
+            ClubTransaction(userRef, club, amount, kManagerBonusCategory);
+            user->AddPersonalEarnings(amount);
+        }
+    }
+    call.params.money = static_cast<int32_t>(share);
+    if (bonus->argKind != 0)
+    {
+        RecordRef competition;
+        if (!TakeRef(call, 0, bonus->argKind, competition)) return bonus->argRefusal;
+        (bonus->argKind == kKindLeague ? call.params.competition1 : call.params.competition3) = competition;
+    }
+    return Choose(call, Run(call.type, 3), Draw());
+}
+
+// 738: the sponsor's renewed deal, told in its yearly instalments. Nothing is booked.
+int32_t RunSponsorRenewed(GeneratorCall& call)
+{
     RecordRef sponsor;
     if (!TakeRef(call, 0, kKindSponsorRef, sponsor)) return 1;
     const auto* deal = dynamic_cast<const cSponsorContract*>(Game().contracts.FindByRef(sponsor));
@@ -124,9 +193,9 @@ int32_t RunSponsor(GeneratorCall& call)
 // 866, 869, 1973, 1976, 1979, 1982: the human manager's stadium project, named by its stadium.
 int32_t RunStadiumProject(GeneratorCall& call)
 {
-    const cStadiumCentre* project = GetUserStadiumCentre();
-    if (!project || !project->GetSecondRef().IsOfKind(kKindStadium)) return 1;
-    call.params.stadium = project->GetSecondRef();
+    // Without a project the advice is still given, naming no ground.
+    if (const cStadiumCentre* project = GetUserStadiumCentre())
+        if (project->GetSecondRef().IsOfKind(kKindStadium)) call.params.stadium = project->GetSecondRef();
     return Choose(call, {call.type, call.type + 1}, Draw());
 }
 
@@ -136,8 +205,10 @@ int32_t RunStadiumProject(GeneratorCall& call)
 int32_t RunClubStaff(GeneratorCall& call)
 {
     const int32_t t = call.type;
-    const uint16_t kind = t == 513 ? kKindPhysio : t == 1336 ? kKindScout : t == 511 ? kKindCoach
-                                                                                      : kKindCommercialManager;
+    const uint16_t kind = t == 513    ? kKindPhysio
+                          : t == 1336 ? kKindScout
+                          : t == 511  ? kKindCoach
+                                      : kKindCommercialManager;
     RecordRef speaker;
     if (!TakeRef(call, 0, kind, speaker)) return t == 511 ? 10 : 1;
     call.params.speaker = speaker;
@@ -221,16 +292,163 @@ int32_t Run61(GeneratorCall& call)
     return Choose(call, Run(61, 3), Draw());
 }
 
-// The season figures, the next and last match and the table all need a running stage or a fixture; none
-// exists yet, so each refuses once its own arguments have passed.
-int32_t RunSeasonFigures(GeneratorCall& call)
+// A club's league season: the definition its league names, the definition's running stage and the table
+// shown for it.
+struct LeagueSeason
+{
+    const cClub* club = nullptr;
+    RecordRef league;
+    const cPnPComp* definition = nullptr;
+    const cCompStage* stage = nullptr;
+    const cCompTable* table = nullptr;
+};
+bool FindLeagueSeason(const RecordRef& clubRef, LeagueSeason& out)
+{
+    out.club = ClubOf(clubRef);
+    if (!out.club) return false;
+    out.league = out.club->GetLeagueRef();
+    out.definition = out.league.index != 0 ? Game().compDefinitions.Find(out.league.index) : nullptr;
+    if (!out.definition) return false;
+    out.stage = Game().compSystem.GetStageOfComp(out.league.index);
+    if (!out.stage) return false;
+    out.table = &out.stage->GetDisplayTable();
+    return true;
+}
+
+// The manager of a club, as an object.
+const cManager* ManagerObjectOf(const cClub& club)
+{
+    return club.Personnel().GetManagerRef().GetManager();
+}
+
+bool IsCompetitionRef(const RecordRef& ref)
+{
+    return ref.IsOfKind(kKindLeague) || ref.IsOfKind(kKindCup);
+}
+
+// 73, 72 and 69: a club's league season at its end, with the competition it goes up (73, 72) or down to (69).
+int32_t RunSeasonEnd(GeneratorCall& call)
+{
+    const int32_t t = call.type;
+    RecordRef club;
+    if (!call.args.Ref(0, club) || !club.IsOfKind(kKindClub)) return 4;
+    LeagueSeason season;
+    if (!FindLeagueSeason(club, season)) return 1;
+    const RecordRef linked = t == 69 ? season.definition->GetDownRef() : season.definition->GetUpRef();
+    if (!IsCompetitionRef(linked)) return 1;
+    const cManager* manager = ManagerObjectOf(*season.club);
+    if (!manager) return 1;
+    MessageParams& p = call.params;
+    p.manager = manager->GetRef();
+    p.club1 = club;
+    p.competition1 = t == 72 ? linked : season.league;
+    const cCompTableRow* row = season.table->FindClubRow(club);
+    if (t == 73)
+    {
+        p.competition2 = linked;
+        if (!row) return 1;
+        p.number1 = row->points;
+        return Choose(call, {73}, 0);
+    }
+    if (t == 72)
+    {
+        const int32_t position = season.table->FindClubPosition(club);
+        p.number1 = p.ordinal = position;
+        if (!row) return 1;
+        p.number2 = row->points;
+        return Choose(call, position > 0 && row->points != 0 ? Ids{72} : Ids{}, 0);
+    }
+    if (!row) return 1;
+    if (row->wins == 0) return Choose(call, {124}, 0);
+    switch (Draw() % 3)
+    {
+    case 0:
+        p.number1 = row->points;
+        return Choose(call, {69}, 0);
+    case 1:
+        p.number1 = row->wins;
+        return Choose(call, {70}, 0);
+    default:
+        p.competition1 = linked;
+        p.number1 = row->losses;
+        p.number2 = row->GamesPlayed();
+        return Choose(call, {71}, 0);
+    }
+}
+
+// 66: the champions of a top league, with their last match.
+int32_t Run66(GeneratorCall& call)
 {
     RecordRef club;
+    if (!call.args.Ref(0, club) || !club.IsOfKind(kKindClub)) return 4;
+    LeagueSeason season;
+    if (!FindLeagueSeason(club, season)) return 9;
+    const cCompTableRow* row = season.table->FindClubRow(club);
+    if (!row) return 1;
+    const cManager* manager = ManagerObjectOf(*season.club);
+    if (!manager) return 1;
+    MessageParams& p = call.params;
+    p.manager = manager->GetRef();
+    const cFixture* last =
+        Game().compSystem.GetFixSystem().FindPreviousFixture(club, season.stage->GetCompRef());
+    if (!last) return 2;
+    p.club2 = last->GetOpponentRef(club);
+    if (!p.club2.IsOfKind(kKindClub)) return 2;
+    p.club1 = club;
+    p.competition1 = season.league;
+    if (row->losses == 0) return Choose(call, {125}, 0);
+    switch (Draw() % 3)
+    {
+    case 0:
+        p.number1 = row->losses;
+        return Choose(call, {66}, 0);
+    case 1:
+        p.number1 = row->points;
+        return Choose(call, {67}, 0);
+    default:
+        return Choose(call, {68}, 0);
+    }
+}
+
+// 95, 97, 99 and 101: a club before its next league match.
+int32_t RunNextMatch(GeneratorCall& call)
+{
     const int32_t t = call.type;
-    const bool clubFour = t == 73 || t == 72 || t == 69 || t == 66;
-    if (!call.args.Ref(0, club) || !club.IsOfKind(kKindClub)) return clubFour ? 4 : 1;
-    if (t == 66) return 9; // the stage of its league
-    return 1;
+    MessageParams& p = call.params;
+    if (!TakeRef(call, 0, kKindClub, p.club1)) return 1;
+    if (!call.args.Number(1, p.number1)) return 1;
+    const cClub* club = ClubOf(p.club1);
+    const cManager* manager = club ? ManagerObjectOf(*club) : nullptr;
+    if (!manager) return 1;
+    p.manager = manager->GetRef();
+    const cFixture* next = Game().compSystem.GetFixSystem().FindNextFixture(p.club1, club->GetLeagueRef());
+    if (!next) return 1;
+    p.club2 = next->GetOpponentRef(p.club1);
+    if (!p.club2.IsOfKind(kKindClub)) return 1;
+    if (t == 97 || t == 101) p.date = static_cast<int32_t>(next->GetKickOffMinutes());
+    if (t == 97) return Choose(call, {98}, 0);
+    p.stadium = club->GetStadiumRef();
+    p.competition1 = club->GetLeagueRef();
+    if (t == 99) Draw(); // discarded
+    return Choose(call, {t, t + 1}, Draw());
+}
+
+// 64: the title is decided; with one match day left the champions' next opponent is named.
+int32_t Run64(GeneratorCall& call)
+{
+    MessageParams& p = call.params;
+    if (!TakeRef(call, 0, kKindClub, p.club1)) return 4;
+    if (!TakeRef(call, 1, kKindClub, p.club2)) return 4;
+    int32_t days = 0;
+    if (!call.args.Number(2, days) || !call.args.Number(3, p.number2)) return 1;
+    p.number1 = days;
+    if (!TakeRef(call, 4, kKindLeague, p.competition1)) return 9;
+    const cClub* club = ClubOf(p.club1);
+    if (!club || !club->Personnel().GetManagerRef().IsManager()) return 1;
+    p.manager = club->IsHumanManaged() ? Game().users.GetCurrentUserRef() : club->Personnel().GetManagerRef();
+    if (days != 1) return Choose(call, {64}, 0);
+    if (!TakeRef(call, 5, kKindClub, p.club2)) return 4;
+    return Choose(call, {65}, 0);
 }
 
 int32_t Run74(GeneratorCall& call)
@@ -382,18 +600,39 @@ int32_t Run205(GeneratorCall& call)
     return Choose(call, Run(205, 3), Draw());
 }
 
-// 50 and 89 need the stage of the manager's league (89 also the next fixture): none runs yet.
-int32_t RunManagerTable(GeneratorCall& call)
+// 50: a manager has gone, with the place his club stands in.
+int32_t Run50(GeneratorCall& call)
 {
-    RecordRef manager;
-    if (!call.args.Ref(0, manager) || !manager.IsManager()) return 5;
-    if (call.type == 50)
-    {
-        RecordRef club;
-        if (!TakeRef(call, 1, kKindClub, club)) return 4;
-        return 11;
-    }
-    return 1;
+    MessageParams& p = call.params;
+    if (!call.args.Ref(0, p.manager) || !p.manager.IsManager()) return 5;
+    if (!TakeRef(call, 1, kKindClub, p.club1)) return 4;
+    LeagueSeason season;
+    if (!FindLeagueSeason(p.club1, season) || !season.definition->IsInPlay()) return 11;
+    p.number1 = p.ordinal = season.table->FindClubPosition(p.club1);
+    p.competition1 = season.stage->GetCompRef();
+    return Choose(call, Run(50, 3), Draw());
+}
+
+// 89: the manager of the month and his club's next match. For the user's club the board's word (637) comes
+// first.
+int32_t Run89(GeneratorCall& call)
+{
+    MessageParams& p = call.params;
+    if (!call.args.Ref(0, p.manager) || !p.manager.IsManager()) return 5;
+    const RecordRef club = p.manager.ClubRefOf();
+    if (!club.IsOfKind(kKindClub)) return 1;
+    if (club == Game().users.GetCurrentClubRef()) PostNested(call, 637, ClubBoardOf(club), RecordRef(club));
+    p.club1 = club;
+    LeagueSeason season;
+    if (!FindLeagueSeason(club, season)) return 1;
+    p.competition1 = season.league;
+    p.number1 = p.ordinal = season.table->FindClubPosition(club);
+    const cFixture* next = Game().compSystem.GetFixSystem().FindNextFixture(club, season.stage->GetCompRef());
+    if (!next) return 1;
+    p.club2 = next->GetOpponentRef(club);
+    const int32_t month = Game().clock.GetDate().GetMonth();
+    p.month = month == 1 ? 12 : month - 1;
+    return Choose(call, {89, 90}, Draw());
 }
 } // namespace
 
@@ -407,8 +646,9 @@ void AddClubGenerators(std::vector<OwnGenerator>& out)
     out.push_back({1082, &RunClubArg, Run(1082, 7)});
     for (int32_t t : {1325, 1765, 821, 389})
         out.push_back({t, &RunClubArg, Run(t, 3)});
-    for (int32_t t : {741, 744, 747, 750, 753, 756, 759, 762, 738})
-        out.push_back({t, &RunSponsor, Run(t, 3)});
+    for (const SponsorBonus& b : kSponsorBonuses)
+        out.push_back({b.type, &RunSponsorBonus, Run(b.type, 3)});
+    out.push_back({738, &RunSponsorRenewed, Run(738, 3)});
     for (int32_t t : {866, 869, 1973, 1976, 1979, 1982})
         out.push_back({t, &RunStadiumProject, {t, t + 1}});
 
@@ -426,15 +666,15 @@ void AddClubGenerators(std::vector<OwnGenerator>& out)
         out.push_back({t, &RunUserClubPhysio, {t, t + 1}});
 
     out.push_back({61, &Run61, Run(61, 3)});
-    out.push_back({73, &RunSeasonFigures, {73}});
-    out.push_back({72, &RunSeasonFigures, {72}});
-    out.push_back({69, &RunSeasonFigures, {69, 70, 71, 124}});
-    out.push_back({66, &RunSeasonFigures, {66, 67, 68, 125}});
-    out.push_back({95, &RunSeasonFigures, {95, 96}});
-    out.push_back({97, &RunSeasonFigures, {98}});
-    out.push_back({99, &RunSeasonFigures, {99, 100}});
-    out.push_back({101, &RunSeasonFigures, {101, 102}});
-    out.push_back({64, &RunSeasonFigures, {64, 65}});
+    out.push_back({73, &RunSeasonEnd, {73}});
+    out.push_back({72, &RunSeasonEnd, {72}});
+    out.push_back({69, &RunSeasonEnd, {69, 70, 71, 124}});
+    out.push_back({66, &Run66, {66, 67, 68, 125}});
+    out.push_back({95, &RunNextMatch, {95, 96}});
+    out.push_back({97, &RunNextMatch, {98}});
+    out.push_back({99, &RunNextMatch, {99, 100}});
+    out.push_back({101, &RunNextMatch, {101, 102}});
+    out.push_back({64, &Run64, {64, 65}});
     out.push_back({74, &Run74, {74}});
     out.push_back({75, &Run75, {75, 76}});
     out.push_back({662, &Run662, Run(662, 3)});
@@ -452,6 +692,6 @@ void AddClubGenerators(std::vector<OwnGenerator>& out)
         out.push_back({t, &RunManagerClub, {t, t + 1}});
     out.push_back({226, &Run226, Run(226, 4)});
     out.push_back({205, &Run205, Run(205, 3)});
-    out.push_back({50, &RunManagerTable, Run(50, 3)});
-    out.push_back({89, &RunManagerTable, {89, 90}});
+    out.push_back({50, &Run50, Run(50, 3)});
+    out.push_back({89, &Run89, {89, 90}});
 }

@@ -38,4 +38,7 @@ std::vector<int32_t> Run(int32_t first, int32_t count);
 // The club a reference names, when it is a club reference whose record exists.
 cClub* ClubOf(const RecordRef& ref);
 cPlayer* PlayerOf(const RecordRef& ref);
+// A player argument: a reference, or a transfer offer's key standing for the offer's player (posters hand
+// an offer over whole where the generator reads only its player). False when it is neither.
+bool PlayerArg(const GeneratorCall& call, int32_t i, RecordRef& out);
 } // namespace generators

@@ -267,10 +267,13 @@ int32_t TakeArgs(const GeneratorRow& row, GeneratorCall& call)
         }
         // An argument that is no reference at all is refused outright; a reference of the wrong kind with the
         // row's code.
-        if (arg.kind != MessageArg::kRef) return 1;
-        if (!KindFits(rule.kind, arg.ref)) return rule.refusal;
-        call.params.*rule.ref = arg.ref;
-        if (rule.ref2) call.params.*rule.ref2 = arg.ref;
+        RecordRef ref = arg.ref;
+        if (rule.kind == kPlayerArg ? !generators::PlayerArg(call, static_cast<int32_t>(i), ref)
+                                    : arg.kind != MessageArg::kRef)
+            return 1;
+        if (!KindFits(rule.kind, ref)) return rule.refusal;
+        call.params.*rule.ref = ref;
+        if (rule.ref2) call.params.*rule.ref2 = ref;
     }
     return 0;
 }

@@ -361,9 +361,9 @@ void ExpandMessageText(const cGameOptions& options, const MessageParams& p, char
         case kTokLeague2:
         case kTokCompetition3:
         {
-            const RecordRef& ref = kind == kTokLeague2       ? p.competition2
+            const RecordRef& ref = kind == kTokLeague2        ? p.competition2
                                    : kind == kTokCompetition3 ? p.competition3
-                                                               : p.competition1;
+                                                              : p.competition1;
             if (const cPnPComp* comp = ref.GetCompetition())
                 if (const char* name = comp->GetName()) o.Put(name);
             break;
@@ -435,8 +435,10 @@ void ExpandMessageText(const cGameOptions& options, const MessageParams& p, char
             break;
         case kTokSpeakerFirst:
         case kTokSpeakerSurname:
-            // Not built yet: a club's contact person has no name; a club speaker writes nothing.
-            if (const cPerson* person = PersonOf(p.speaker))
+            // A club speaks through its contact, the chairman the name generator gives it.
+            if (const cClub* club = p.speaker.IsOfKind(kKindClub) ? p.speaker.GetClub() : nullptr)
+                o.Put(kind == kTokSpeakerFirst ? club->GetChairmanFirstName() : club->GetChairmanSurname());
+            else if (const cPerson* person = PersonOf(p.speaker))
                 o.Put(kind == kTokSpeakerFirst ? person->GetFirstName() : person->GetSurname());
             break;
         default:

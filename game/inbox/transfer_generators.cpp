@@ -4,6 +4,11 @@
 #include <utility>
 
 #include "game/clubs/club.h"
+#include "game/clubs/loans.h"
+#include "game/clubs/transfers.h"
+#include "game/competitions/comp_system.h"
+#include "game/competitions/fix_system.h"
+#include "game/competitions/fixture.h"
 #include "game/inbox/message_generator_rows.h"
 #include "game/people/player.h"
 #include "game/world/game_core.h"
@@ -20,13 +25,13 @@ bool RefArg(const GeneratorCall& call, int32_t i, uint16_t kind, RecordRef& out)
     return call.args.Ref(i, out) && out.IsOfKind(kind);
 }
 
-// A deal the markets do not hold yet refuses with 1; once they hold it, reading it comes with them.
+// A deal the loan market does not hold yet refuses with 1.
 int32_t NotHeldYet(const void* /*found*/)
 {
     return 1;
 }
 
-// The offer whose key the argument holds; the market lists none until it is built, so these refuse with 1.
+// The offer whose key the argument holds.
 cTransferOffer* OfferArg(const GeneratorCall& call, int32_t i)
 {
     int32_t key = 0;
@@ -90,7 +95,7 @@ int32_t RunStatusRow(GeneratorCall& call)
     const StatusRow* row = FindStatusRow(call.type);
     if (!row) return 1;
     RecordRef playerRef, clubRef;
-    if (!RefArg(call, 0, kKindPlayer, playerRef)) return 1;
+    if (!PlayerArg(call, 0, playerRef) || !playerRef.IsPlayer()) return 1;
     const cPlayer* player = PlayerOf(playerRef);
     if (!player) return 1;
     call.params.person1 = playerRef;
@@ -120,7 +125,7 @@ int32_t RunStatusRow(GeneratorCall& call)
 int32_t Run321(GeneratorCall& call)
 {
     RecordRef playerRef;
-    if (!call.args.Ref(0, playerRef)) return 1;
+    if (!PlayerArg(call, 0, playerRef)) return 1;
     if (!playerRef.IsPlayer()) return 3;
     const cPlayer* player = PlayerOf(playerRef);
     if (!player) return 1;
@@ -144,7 +149,7 @@ int32_t Run684(GeneratorCall& call)
     RecordRef clubRef, playerRef;
     if (!call.args.Ref(0, clubRef)) return 1;
     if (!clubRef.IsOfKind(kKindClub)) return 4;
-    if (!call.args.Ref(1, playerRef)) return 1;
+    if (!PlayerArg(call, 1, playerRef)) return 1;
     if (!playerRef.IsPlayer()) return 3;
     const cPlayer* player = PlayerOf(playerRef);
     if (!player) return 1;
@@ -162,7 +167,7 @@ int32_t Run684(GeneratorCall& call)
 int32_t Run785(GeneratorCall& call)
 {
     RecordRef playerRef, clubRef;
-    if (!RefArg(call, 0, kKindPlayer, playerRef)) return 1;
+    if (!PlayerArg(call, 0, playerRef) || !playerRef.IsPlayer()) return 1;
     call.params.person1 = playerRef;
     if (!RefArg(call, 1, kKindClub, clubRef)) return 1;
     call.params.club1 = clubRef;
@@ -179,18 +184,19 @@ int32_t Run785(GeneratorCall& call)
 int32_t Run667(GeneratorCall& call)
 {
     RecordRef playerRef;
-    if (!RefArg(call, 0, kKindPlayer, playerRef)) return 1;
+    if (!PlayerArg(call, 0, playerRef) || !playerRef.IsPlayer()) return 1;
     call.params.person1 = playerRef;
     call.params.club1 = playerRef.ClubRefOf();
     const uint32_t draw = Draw();
-    return call.params.club1.IsOfKind(kKindClub) ? Choose(call, Run(667, 3), draw) : Choose(call, {669}, draw);
+    return call.params.club1.IsOfKind(kKindClub) ? Choose(call, Run(667, 3), draw)
+                                                 : Choose(call, {669}, draw);
 }
 
 // Types 53 and 327: news of a player, worded by whether he plays for the user's club, whichever type it is.
 int32_t Run53(GeneratorCall& call)
 {
     RecordRef playerRef;
-    if (!RefArg(call, 0, kKindPlayer, playerRef)) return 1;
+    if (!PlayerArg(call, 0, playerRef) || !playerRef.IsPlayer()) return 1;
     const cPlayer* player = PlayerOf(playerRef);
     if (!player) return 1;
     call.params.person1 = playerRef;
@@ -221,7 +227,7 @@ int32_t Run816(GeneratorCall& call)
 int32_t PlayerAtClub(GeneratorCall& call, int32_t playerRefusal, cPlayer*& player, cClub*& club)
 {
     RecordRef ref;
-    if (!call.args.Ref(0, ref)) return 1;
+    if (!PlayerArg(call, 0, ref)) return 1;
     if (!ref.IsPlayer()) return playerRefusal;
     player = PlayerOf(ref);
     if (!player) return playerRefusal;
@@ -295,40 +301,359 @@ int32_t Run202(GeneratorCall& call)
     return Choose(call, Run(202, 3), draw);
 }
 
-// Types 218, 240 and 645 report the loan or offer for the player and his own club; until the markets are
-// built there is none and they refuse.
-int32_t RunOwnClubDeal(GeneratorCall& call)
+// Type 218 reports the loan of the player from his own club; the loan market holds none yet.
+int32_t Run218(GeneratorCall& call)
 {
     cPlayer* player = nullptr;
     cClub* club = nullptr;
     if (const int32_t refused = PlayerAtClub(call, 1, player, club); refused != 0) return refused;
-    const RecordRef playerRef = call.params.person1, clubRef = player->GetClubRef();
-    if (call.type == 218) return NotHeldYet(Game().loans.FindByPlayerAndClub(playerRef, clubRef));
-    return NotHeldYet(Game().transfers.FindByPlayerAndClub(playerRef, clubRef));
+    return NotHeldYet(Game().loans.FindByPlayerAndClub(call.params.person1, player->GetClubRef()));
 }
 
-// Type 450: interest in a player; it needs the offer of club2 for him.
+// Closing an offer the way the list closes one: state 3, deadline now.
+void CloseOffer(cTransferOffer& offer)
+{
+    offer.SetState(cTransferOffer::kClosed);
+    offer.SetTimer(0);
+}
+
+// Types 240 and 645: the offer for the player and his own club falls through; it is closed (and 240
+// withdraws it) whether or not the message is then kept.
+int32_t RunOwnClubOffer(GeneratorCall& call)
+{
+    cPlayer* player = nullptr;
+    cClub* club = nullptr;
+    if (const int32_t refused = PlayerAtClub(call, 1, player, club); refused != 0) return refused;
+    cTransferOffer* offer = Game().transfers.FindByPlayerAndClub(call.params.person1, player->GetClubRef());
+    if (!offer) return 1;
+    CloseOffer(*offer);
+    RecordRef& field = call.type == 240 ? call.params.club2 : call.params.club1;
+    field = offer->GetPlayerClub();
+    if (!field.IsOfKind(kKindClub)) return 1;
+    if (call.type == 645) return Choose(call, Run(645, 5), Draw());
+    call.params.number1 = player->GetContractMonthsLeft() / 12;
+    call.params.wage = player->GetWorth();
+    Choose(call, Run(240, 4), Draw());
+    offer->Withdraw();
+    return 0;
+}
+
+// The wording of a player's squad status: the first case whose bits the status holds, else the last list.
+const Ids& ByStatus(uint16_t status, const std::vector<StatusCase>& cases, const Ids& otherwise)
+{
+    for (const StatusCase& c : cases)
+        if (status & c.mask) return c.ids;
+    return otherwise;
+}
+
+uint16_t StatusOf(const RecordRef& player)
+{
+    const cPlayer* record = PlayerOf(player);
+    return record ? record->GetSquadStatus() : 0;
+}
+
+// Type 450: a club is interested in a player; it needs that club's offer for him.
 int32_t Run450(GeneratorCall& call)
 {
     RecordRef playerRef;
-    if (!RefArg(call, 0, kKindPlayer, playerRef)) return 1;
+    if (!PlayerArg(call, 0, playerRef) || !playerRef.IsPlayer()) return 1;
     call.params.person1 = playerRef;
-    call.args.Ref(1, call.params.club1);
-    call.args.Ref(2, call.params.club2);
-    return NotHeldYet(Game().transfers.FindByPlayerAndClub(playerRef, call.params.club2));
+    MessageParams& p = call.params;
+    call.args.Ref(1, p.club1);
+    call.args.Ref(2, p.club2);
+    const cTransferOffer* offer = Game().transfers.FindByPlayerAndClub(playerRef, p.club2);
+    if (!offer) return 1;
+    if (!p.club1.IsOfKind(kKindClub))
+    {
+        if (!p.club2.IsOfKind(kKindClub)) return 4;
+        p.club1 = p.club2;
+        return Choose(call, {1872, 1873}, Draw());
+    }
+    const uint32_t draw = Draw();
+    if (offer->GetTransferFlags() & cTransferOffer::kFlagPreContract)
+    {
+        const uint32_t k = draw % 3;
+        if (k != 0) std::swap(p.club1, p.club2);
+        return Choose(call, {1830 + static_cast<int32_t>(k)}, 0);
+    }
+    const uint16_t status = StatusOf(playerRef);
+    if (status & 0x10) return Choose(call, Run(525, 5), draw);
+    if (status & 0x20)
+    {
+        if (draw % 5 <= 2) p.club1 = p.club2;
+        return Choose(call, Run(515, 5), draw);
+    }
+    if (status & 0x40) return Choose(call, Run(520, 5), draw);
+    return Choose(call, Run(450, 5), draw);
 }
 
-// The generators that report one offer or loan entry by its key: none is found until the markets are built.
-int32_t RunOfferByKey(GeneratorCall& call)
+// --- Offers named by their key
+
+// The offer of the first argument with its player, its player's club and the offering club.
+struct OfferFacts
 {
-    if (call.type == 466)
+    cTransferOffer* offer = nullptr;
+    RecordRef player, playerClub, buyer;
+};
+bool TakeOffer(const GeneratorCall& call, int32_t i, OfferFacts& out)
+{
+    out.offer = OfferArg(call, i);
+    if (!out.offer) return false;
+    out.player = out.offer->GetPlayer();
+    out.playerClub = out.offer->GetPlayerClub();
+    out.buyer = out.offer->GetClub();
+    return true;
+}
+
+// Type 670: the offer (or else the loan entry) a club of the user's is to answer, in the league whose
+// window is open.
+int32_t Run670(GeneratorCall& call)
+{
+    OfferFacts o;
+    MessageParams& p = call.params;
+    if (TakeOffer(call, 0, o))
     {
-        call.args.Ref(0, call.params.club1);
-        return NotHeldYet(OfferArg(call, 1));
+        p.person1 = o.player;
+        p.club1 = o.playerClub;
+        p.club2 = o.buyer;
     }
-    if (call.type == 500) return NotHeldYet(LoanArg(call, 0));
-    if (call.type == 670) return NotHeldYet(OfferArg(call, 0) ? static_cast<const void*>(OfferArg(call, 0)) : LoanArg(call, 0));
-    return NotHeldYet(OfferArg(call, 0));
+    else
+    {
+        // The loan entry's side is the loan market's; it holds none yet.
+        return NotHeldYet(LoanArg(call, 0));
+    }
+    if (!p.person1.IsPlayer()) return 1;
+    const cClub* club1 = ClubOf(p.club1);
+    if (!club1) return 9;
+    const cClub* club2 = ClubOf(p.club2);
+    p.competition1 =
+        club1->GetTransferWindowStatus(0) != 1 && club2 ? club2->GetLeagueRef() : club1->GetLeagueRef();
+    return Choose(call, Run(670, 5), Draw());
+}
+
+// Type 461: a bid for a player, told from the buyer's side or, in some wordings, the seller's.
+int32_t Run461(GeneratorCall& call)
+{
+    OfferFacts o;
+    if (!TakeOffer(call, 0, o)) return 1;
+    MessageParams& p = call.params;
+    if (!o.player.IsPlayer()) return 1;
+    p.person1 = o.player;
+    if (!o.buyer.IsOfKind(kKindClub)) return 1;
+    p.club1 = o.buyer;
+    p.club2 = o.playerClub;
+    if (!p.club2.IsOfKind(kKindClub)) return Choose(call, {1876, 1877}, Draw());
+    // Per list, the entries that swap the clubs.
+    struct Case
+    {
+        uint16_t mask;
+        int32_t first;
+        uint8_t swaps; // bit k: entry k swaps
+    };
+    static constexpr Case kCases[] = {
+        {0x10, 540, 0x09}, {0x20, 530, 0x02}, {0x40, 535, 0x08}, {0, 461, 0x04}};
+    const uint16_t status = StatusOf(o.player);
+    const Case* c = &kCases[3];
+    for (const Case& each : kCases)
+        if (each.mask && (status & each.mask))
+        {
+            c = &each;
+            break;
+        }
+    if (c->mask == 0x10) p.club1 = o.playerClub;
+    const uint32_t k = Draw() % 5;
+    if (c->swaps >> k & 1)
+    {
+        p.club1 = o.playerClub;
+        p.club2 = o.buyer;
+    }
+    return Choose(call, {c->first + static_cast<int32_t>(k)}, 0);
+}
+
+// Types 1842, 1884, 1887 and 1839: an agreed move, its wait for the window and its completion.
+int32_t RunAgreedMove(GeneratorCall& call)
+{
+    OfferFacts o;
+    if (!TakeOffer(call, 0, o)) return 1;
+    MessageParams& p = call.params;
+    const int32_t t = call.type;
+    const int32_t clubRefusal = t == 1884 || t == 1887 ? 4 : 1;
+    if (t == 1839)
+    {
+        if (!o.player.IsPlayer()) return 1;
+        p.person1 = o.player;
+    }
+    if (!o.buyer.IsOfKind(kKindClub)) return clubRefusal;
+    p.club1 = o.buyer;
+    if (t == 1884) return Choose(call, Run(1884, 3), Draw());
+    if (!o.playerClub.IsOfKind(kKindClub)) return clubRefusal;
+    p.club2 = o.playerClub;
+    if (t == 1887)
+    {
+        if (!o.player.IsPlayer()) return 3;
+        p.person1 = o.player;
+        p.money = static_cast<int32_t>(o.offer->GetFee());
+        return Choose(call, {1887, 1888}, Draw());
+    }
+    return Choose(call, Run(t, 3), Draw());
+}
+
+// Type 466: the player will not talk to the user's club.
+int32_t Run466(GeneratorCall& call)
+{
+    MessageParams& p = call.params;
+    call.args.Ref(0, p.club1);
+    const cTransferOffer* offer = OfferArg(call, 1);
+    if (!offer) return 1;
+    if (!p.club1.IsOfKind(kKindClub)) return Choose(call, {1874, 1875}, Draw());
+    if (offer->GetTransferFlags() & cTransferOffer::kFlagPreContract)
+        return Choose(call, {1834, 1835}, Draw());
+    return Choose(call, Run(466, 5), Draw());
+}
+
+// Types 146, 250 and 248: a move that fell through; the offer is withdrawn once the wording is chosen.
+int32_t RunFailedMove(GeneratorCall& call)
+{
+    OfferFacts o;
+    if (!TakeOffer(call, 0, o)) return 1;
+    MessageParams& p = call.params;
+    const int32_t t = call.type;
+    if (t == 248) CloseOffer(*o.offer);
+    if (!o.playerClub.IsOfKind(kKindClub)) return 1;
+    p.person1 = o.player;
+    p.money = static_cast<int32_t>(o.offer->GetFee());
+    const cClub* buyer = ClubOf(o.buyer);
+    const RecordRef buyerManager = buyer ? buyer->Personnel().GetManagerRef() : RecordRef();
+    const RecordRef user = Game().users.GetCurrentUserRef();
+    int32_t id = 0;
+    if (t == 146)
+    {
+        p.club1 = o.buyer;
+        p.club2 = o.playerClub;
+        id = Run(146, 3)[Draw() % 3];
+    }
+    else if (t == 250)
+    {
+        const bool even = Draw() % 2 == 0;
+        p.club1 = even ? o.playerClub : o.buyer;
+        p.club2 = even ? o.buyer : o.playerClub;
+        p.manager = buyerManager;
+        if (!p.manager.IsManager()) return 5;
+        id = even ? 251 : 250;
+    }
+    else
+    {
+        p.club1 = o.buyer;
+        p.club2 = o.playerClub;
+        const cClub* seller = ClubOf(o.playerClub);
+        p.manager = seller && seller->IsHumanManaged() ? user
+                    : seller                           ? seller->Personnel().GetManagerRef()
+                                                       : RecordRef();
+        if (!p.manager.IsManager()) return 1;
+        const bool odd = Draw() % 2 == 1;
+        p.manager = !odd && buyer && buyer->IsHumanManaged() ? user : buyerManager;
+        if (!p.manager.IsManager()) return 1;
+        if (!odd && !p.manager.IsOfKind(kKindUser)) return 1;
+        id = odd ? 248 : 249;
+    }
+    Choose(call, {id}, 0);
+    o.offer->Withdraw();
+    return 0;
+}
+
+// Type 545: a club makes its bid public, worded by the player's status.
+int32_t Run545(GeneratorCall& call)
+{
+    OfferFacts o;
+    if (!TakeOffer(call, 0, o)) return 1;
+    MessageParams& p = call.params;
+    if (!o.player.IsPlayer()) return 1;
+    p.person1 = o.player;
+    const cClub* buyer = ClubOf(o.buyer);
+    if (!buyer) return 1;
+    p.club1 = o.buyer;
+    p.manager = buyer->Personnel().GetManagerRef();
+    if (!p.manager.IsManager()) return 1;
+    p.stadium = buyer->GetStadiumRef();
+    if (!p.stadium.IsOfKind(kKindStadium)) return 1;
+    p.club2 = o.playerClub;
+    const uint32_t draw = Draw();
+    if (!p.club2.IsOfKind(kKindClub)) return Choose(call, {1878}, draw);
+    static const std::vector<StatusCase> kCases = {
+        {0x10, Run(554, 3)}, {0x20, Run(548, 3)}, {0x40, Run(551, 3)}};
+    static const Ids kOtherwise = Run(545, 3);
+    return Choose(call, ByStatus(StatusOf(o.player), kCases, kOtherwise), draw);
+}
+
+// Type 500: a loan entry's news; the loan market holds none yet.
+int32_t Run500(GeneratorCall& call)
+{
+    return NotHeldYet(LoanArg(call, 0));
+}
+
+// Countries whose moves among themselves count as domestic.
+bool InDomesticGroup(const RecordRef& country)
+{
+    if (country.kind != kKindCountry) return false;
+    for (uint16_t index : {29, 64, 71, 76, 94})
+        if (country.index == index) return true;
+    return false;
+}
+
+// Type 56: a rumour about an offer, worded by whether the move stays at home, the player's class and
+// whether the buyer plays soon.
+int32_t Run56(GeneratorCall& call)
+{
+    OfferFacts o;
+    if (!TakeOffer(call, 0, o)) return 1;
+    const cPlayer* player = PlayerOf(o.player);
+    if (!player) return 1;
+    const int32_t ability = player->CalcAbility();
+    const cClub* seller = ClubOf(o.playerClub);
+    const cClub* buyer = ClubOf(o.buyer);
+    if (!buyer) return 1;
+    const RecordRef buyerManager = buyer->Personnel().GetManagerRef();
+    if (!buyerManager.IsManager()) return 1;
+    const cFixture* next = Game().compSystem.GetFixSystem().FindNextFixture(o.buyer, buyer->GetLeagueRef());
+
+    MessageParams& p = call.params;
+    p.club1 = o.buyer;
+    p.person1 = o.player;
+    p.manager = buyerManager;
+    p.money = static_cast<int32_t>(o.offer->GetFee());
+    p.club2 = seller ? o.playerClub : RecordRef();
+    p.number1 = o.offer->GetYears();
+    p.wage = static_cast<int32_t>(o.offer->GetWage());
+    p.stadium = buyer->GetStadiumRef();
+    p.competition1 = buyer->GetLeagueRef();
+    p.country = *buyer->GetCountryRef();
+    const bool star = ability >= 85;
+    if (star && next) p.date = static_cast<int32_t>(next->GetKickOffMinutes());
+
+    const RecordRef buyerCountry = *buyer->GetCountryRef(), nationality = player->GetCountryRef();
+    Ids ids;
+    if (seller)
+    {
+        const RecordRef sellerCountry = *seller->GetCountryRef();
+        const bool domestic = buyerCountry == sellerCountry || buyerCountry == nationality ||
+                              (InDomesticGroup(buyerCountry) && InDomesticGroup(sellerCountry));
+        if (domestic && !star)
+            ids = next ? Ids{56, 57, 58, 59, 115, 116, 117} : Ids{56, 58, 59, 115, 116, 117};
+        else if (domestic)
+            ids = next ? Ids{118, 119} : Ids{119};
+        else
+            ids = star ? Ids{122, 123, 246, 247} : Ids{120, 121, 244, 245};
+    }
+    else
+    {
+        const bool domestic =
+            buyerCountry == nationality || (InDomesticGroup(buyerCountry) && InDomesticGroup(nationality));
+        if (domestic)
+            ids = star ? Run(1822, 2) : Run(1818, 4);
+        else
+            ids = star ? Run(1828, 2) : Run(1824, 4);
+    }
+    return Choose(call, ids, Draw());
 }
 
 Ids Join(std::initializer_list<Ids> lists)
@@ -359,31 +684,50 @@ void AddTransferGenerators(std::vector<OwnGenerator>& out)
 
     for (int32_t t : {137, 140, 143})
         out.push_back({t, &RunTransferNews, Run(t, 3)});
-    for (int32_t t : {236, 238, 149, 151, 153, 155, 157, 159, 161, 163, 165, 167, 169, 171, 173, 175, 177, 179, 181,
-                      183})
+    for (int32_t t :
+         {236, 238, 149, 151, 153, 155, 157, 159, 161, 163, 165, 167, 169, 171, 173, 175, 177, 179, 181, 183})
         out.push_back({t, &RunTransferNews, Run(t, 2)});
     out.push_back({135, &Run135, {135, 136, 1695, 1696}});
     out.push_back({196, &Run196, {196, 144, 145}});
     out.push_back({199, &Run199, Run(199, 3)});
     out.push_back({193, &Run193, Run(193, 3)});
     out.push_back({202, &Run202, Run(202, 3)});
-    out.push_back({218, &RunOwnClubDeal, Run(218, 6)});
-    out.push_back({240, &RunOwnClubDeal, Run(240, 4)});
-    out.push_back({645, &RunOwnClubDeal, Run(645, 5)});
+    out.push_back({218, &Run218, Run(218, 6)});
+    out.push_back({240, &RunOwnClubOffer, Run(240, 4)});
+    out.push_back({645, &RunOwnClubOffer, Run(645, 5)});
     out.push_back({450, &Run450, Join({{1830, 1831, 1832, 1872, 1873}, Run(450, 5), Run(515, 15)})});
 
     // Offers and loan entries by key.
-    out.push_back({670, &RunOfferByKey, Run(670, 5)});
-    out.push_back({461, &RunOfferByKey, Join({Run(461, 5), Run(530, 15), {1876, 1877}})});
-    out.push_back({1842, &RunOfferByKey, Run(1842, 3)});
-    out.push_back({466, &RunOfferByKey, Join({Run(466, 5), {1834, 1835, 1874, 1875}})});
-    out.push_back({1884, &RunOfferByKey, Run(1884, 3)});
-    out.push_back({1887, &RunOfferByKey, {1887, 1888}});
-    out.push_back({1839, &RunOfferByKey, Run(1839, 3)});
-    out.push_back({146, &RunOfferByKey, Run(146, 3)});
-    out.push_back({250, &RunOfferByKey, {250, 251}});
-    out.push_back({248, &RunOfferByKey, {248, 249}});
-    out.push_back({56, &RunOfferByKey, Join({Run(56, 4), Run(115, 9), Run(244, 4), Run(1818, 12)})});
-    out.push_back({545, &RunOfferByKey, Join({Run(545, 12), {1878}})});
-    out.push_back({500, &RunOfferByKey, Run(500, 3)});
+    out.push_back({670, &Run670, Run(670, 5)});
+    out.push_back({461, &Run461, Join({Run(461, 5), Run(530, 15), {1876, 1877}})});
+    out.push_back({1842, &RunAgreedMove, Run(1842, 3)});
+    out.push_back({466, &Run466, Join({Run(466, 5), {1834, 1835, 1874, 1875}})});
+    out.push_back({1884, &RunAgreedMove, Run(1884, 3)});
+    out.push_back({1887, &RunAgreedMove, {1887, 1888}});
+    out.push_back({1839, &RunAgreedMove, Run(1839, 3)});
+    out.push_back({146, &RunFailedMove, Run(146, 3)});
+    out.push_back({250, &RunFailedMove, {250, 251}});
+    out.push_back({248, &RunFailedMove, {248, 249}});
+    out.push_back({56, &Run56, Join({Run(56, 4), Run(115, 9), Run(244, 4), Run(1818, 12)})});
+    out.push_back({545, &Run545, Join({Run(545, 12), {1878}})});
+    out.push_back({500, &Run500, Run(500, 3)});
 }
+
+namespace generators
+{
+bool PlayerArg(const GeneratorCall& call, int32_t i, RecordRef& out)
+{
+    const MessageArg& arg = call.args[i];
+    if (arg.kind == MessageArg::kRef)
+    {
+        out = arg.ref;
+        return true;
+    }
+    // An offer handed over whole stands for its player, the first of its terms.
+    if (arg.kind != MessageArg::kNumber) return false;
+    const cTransferOffer* offer = Game().transfers.FindByKey(arg.number);
+    if (!offer) return false;
+    out = offer->GetPlayer();
+    return true;
+}
+} // namespace generators

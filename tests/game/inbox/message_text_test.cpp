@@ -91,6 +91,18 @@ TEST_F(ExpanderTest, PersonTokensResolveByKind)
     EXPECT_EQ(Expand("[%pf %ps]"), "[ ]");
 }
 
+// A club speaks through its contact: the chairman's names, the same on every expansion.
+TEST_F(ExpanderTest, AClubSpeakerIsNamedByItsChairman)
+{
+    params.speaker = Club().GetRef();
+    const std::string first = Club().GetChairmanFirstName(), surname = Club().GetChairmanSurname();
+    ASSERT_FALSE(surname.empty());
+    EXPECT_EQ(Expand("%sf %ss speaks"), first + " " + surname + " speaks");
+    EXPECT_EQ(Expand("%ss"), surname);
+    params.speaker = RecordRef(0xFFF0, kKindClub); // no such club: nothing
+    EXPECT_EQ(Expand("[%sf %ss]"), "[ ]");
+}
+
 TEST_F(ExpanderTest, CompetitionTokensNameTheirCompetitions)
 {
     std::vector<const cPnPComp*> named;
