@@ -348,7 +348,7 @@ int32_t cFixtureDay::PlayFixtures()
                                          stage ? stage->GetAttendanceFactor() : 1.0f, own->GetVenue().index,
                                          true, false);
         // The match-day message waits in the inbox's reserved last slot when that is free.
-        if (cMessage* message = Game().informer.PostMessage(kMsgMatchDay, own->GetRef()))
+        if (cMessage* message = Game().informer.PostMessage(kMsgMatchDay, own->GetRef(), own->GetRef()))
             Game().informer.MoveToLastSlot(message);
     }
     return 0;

@@ -2,6 +2,9 @@
 // the manager's talks with him and the reports around his club's fixtures.
 
 #include "game/clubs/club.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_system.h"
+#include "game/competitions/pnp_comp.h"
 #include "game/inbox/message_generator_rows.h"
 #include "game/people/player.h"
 #include "game/world/game_core.h"
@@ -43,6 +46,40 @@ bool IsValidManager(const RecordRef& ref)
     return ref.IsManager();
 }
 
+const cFixSystem& Fixtures()
+{
+    return Game().compSystem.GetFixSystem();
+}
+
+// The fixture an argument names (a kind-14 reference); null when it names none.
+const cFixture* FixtureArg(const GeneratorCall& call, int32_t i)
+{
+    RecordRef ref;
+    if (!call.args.Ref(i, ref)) return nullptr;
+    return Fixtures().GetFixture(ref);
+}
+
+// The running stage of the club's league; null without one.
+const cCompStage* LeagueStageOf(const cClub& club)
+{
+    const RecordRef league = club.GetLeagueRef();
+    return league.IsOfKind(kKindLeague) ? Game().compSystem.GetStageOfComp(league.index) : nullptr;
+}
+
+// The calendar month before the current one (January gives 12).
+int32_t PreviousMonth()
+{
+    const int32_t month = Game().clock.GetDate().GetMonth();
+    return month <= 1 ? 12 : month - 1;
+}
+
+// The league of a club the reference names; empty without the club.
+RecordRef LeagueOf(const RecordRef& clubRef)
+{
+    const cClub* club = ClubOf(clubRef);
+    return club ? club->GetLeagueRef() : RecordRef();
+}
+
 // The injury's length as a band: 0 days, 1 weeks, 2 months; with its number.
 int32_t InjuryBand(const cPlayer& player, int32_t& number)
 {
@@ -79,12 +116,33 @@ void PostNested(GeneratorCall& call, int32_t type, const RecordRef& about)
 
 // --- Injuries and discipline
 
+// An injury in a match: the wording is drawn before anything is tested.
 int32_t Run43(GeneratorCall& call)
 {
+    const uint32_t draw = Draw();
     PlayerSide side;
     if (!call.args.Ref(0, side.ref) || !side.ref.IsPlayer()) return 3;
-    // The fixture it happened in: the fixture system holds none yet.
-    return 2;
+    const cFixture* fixture = FixtureArg(call, 1);
+    if (!fixture) return 2;
+    side.clubRef = side.ref.ClubRefOf();
+    side.club = ClubOf(side.clubRef);
+    if (!side.club) return 4;
+    const cPnPComp* league = Game().compDefinitions.Get(side.club->GetLeagueRef().index);
+    if (!side.club->GetLeagueRef().IsOfKind(kKindLeague) || !league || !league->IsInPlay()) return 11;
+    const RecordRef manager = side.club->Personnel().GetManagerRef();
+    if (!IsValidManager(manager)) return 5;
+    side.player = PlayerOf(side.ref);
+    if (!side.player) return 1;
+    int32_t number = 0;
+    const int32_t band = InjuryBand(*side.player, number);
+    call.params.manager = manager;
+    call.params.number1 = number;
+    call.params.person1 = side.ref;
+    call.params.club1 = side.clubRef;
+    call.params.club2 = fixture->GetOpponentRef(side.clubRef);
+    if (band == 2) call.params.club1 = call.params.club2;
+    static const Ids kBands[3] = {{43, 44}, {103, 106}, {104, 107}};
+    return Choose(call, kBands[band], draw);
 }
 
 int32_t Run45(GeneratorCall& call)
@@ -125,14 +183,25 @@ int32_t Run208(GeneratorCall& call)
     return Choose(call, Run(208, 3), Draw());
 }
 
-// Types 77 and 78: a ban after the club's last fixture; the competition system holds no stage yet.
+// Types 77 and 78: a ban after the club's last league fixture.
 int32_t RunBanAfterFixture(GeneratorCall& call)
 {
     PlayerSide side;
     if (const int32_t r = TakePlayer(call, 0, 1, side); r != 0) return r;
-    if (!side.club) return 1;
-    if (!IsValidManager(side.club->Personnel().GetManagerRef())) return 1;
-    return 1; // the stage of its league
+    call.params.person1 = side.ref;
+    if (!side.club || side.clubRef.index == 0) return 1;
+    const RecordRef manager = side.club->Personnel().GetManagerRef();
+    if (!IsValidManager(manager)) return 1;
+    if (!LeagueStageOf(*side.club)) return 1;
+    const cFixture* last = Fixtures().FindPreviousFixture(side.clubRef, side.club->GetLeagueRef());
+    if (!last) return 1;
+    call.params.club1 = side.clubRef;
+    call.params.manager = manager;
+    call.params.competition1 = side.club->GetLeagueRef();
+    call.params.club2 = last->GetOpponentRef(side.clubRef);
+    call.params.number1 = side.player->Discipline().GetMatchesBanned();
+    call.params.number2 = side.player->Discipline().GetYellowCards();
+    return Choose(call, {call.type}, Draw());
 }
 
 int32_t Run790(GeneratorCall& call)
@@ -146,7 +215,14 @@ int32_t Run790(GeneratorCall& call)
     const RecordRef league = club->GetLeagueRef();
     if (!league.IsOfKind(kKindLeague)) return 1;
     call.params.competition1 = league;
-    // Today's fixture would name the opponent in club1; the fixture system holds none yet.
+    // Today's first fixture of the club names the opponent instead.
+    if (const cFixtureDay* today = Fixtures().GetDay(Game().clock.GetDate()))
+        for (const auto& fixture : today->GetFixtures())
+            if (const RecordRef opponent = fixture->GetOpponentRef(call.params.club1); opponent.IsSet())
+            {
+                call.params.club1 = opponent;
+                break;
+            }
     const int32_t banned = side.player->Discipline().GetMatchesBanned();
     call.params.number1 = banned;
     return Choose(call, banned == 1 ? Run(1363, 3) : Run(790, 3), Draw());
@@ -157,8 +233,14 @@ int32_t Run793(GeneratorCall& call)
     PlayerSide side;
     if (const int32_t r = TakePlayer(call, 0, 3, side); r != 0) return r;
     call.params.person1 = side.ref;
-    if (!side.club) return 4;
-    return 2; // the stage of its league and the club's last fixture
+    if (!side.club || side.clubRef.index == 0) return 4;
+    if (!LeagueStageOf(*side.club)) return 2;
+    const cFixture* last = Fixtures().FindPreviousFixture(side.clubRef, side.club->GetLeagueRef());
+    if (!last) return 2;
+    call.params.club1 = last->GetOpponentRef(side.clubRef);
+    const int32_t banned = side.player->Discipline().GetMatchesBanned();
+    call.params.number1 = banned;
+    return Choose(call, banned == 1 ? Ids{795} : Ids{793, 794}, Draw());
 }
 
 int32_t Run1360(GeneratorCall& call)
@@ -167,7 +249,16 @@ int32_t Run1360(GeneratorCall& call)
     if (const int32_t r = TakePlayer(call, 0, 3, side); r != 0) return r;
     call.params.person1 = side.ref;
     if (!side.club) return 1;
-    return 1; // the club's previous fixture
+    // A ban in a cup: the club's last fixture of any competition, which must be a cup's. (Searched in the
+    // club's league alone, it could never be one.)
+    const cFixture* last = Fixtures().FindPreviousFixture(side.clubRef, RecordRef());
+    if (!last) return 1;
+    const cPnPComp* competition = last->GetPnPComp();
+    if (!competition || !competition->IsCup()) return 1;
+    call.params.competition3 = competition->GetRef();
+    call.params.club1 = last->GetOpponentRef(side.clubRef);
+    call.params.number1 = side.player->Discipline().GetMatchesBanned();
+    return Choose(call, Run(1360, 3), Draw());
 }
 
 int32_t Run1768(GeneratorCall& call)
@@ -181,7 +272,7 @@ int32_t Run1768(GeneratorCall& call)
     return Choose(call, Run(1768, 3), Draw());
 }
 
-// Types 85 and 87: the club's next fixture; the competition system holds no stage yet.
+// Types 85 and 87 (players of the month): the player and his club's next league fixture.
 int32_t RunNextFixture(GeneratorCall& call)
 {
     PlayerSide side;
@@ -191,7 +282,26 @@ int32_t RunNextFixture(GeneratorCall& call)
     const cClub* club = ClubOf(call.params.club1);
     if (!club) return 1;
     call.params.competition1 = club->GetLeagueRef();
-    return 1; // the stage of its league
+    if (!LeagueStageOf(*club)) return 1;
+    if (call.type == 87)
+    {
+        call.params.manager = club->Personnel().GetManagerRef();
+        if (!IsValidManager(call.params.manager)) return 1;
+    }
+    const cFixture* next = Fixtures().FindNextFixture(call.params.club1, club->GetLeagueRef());
+    if (!next) return 1;
+    call.params.month = PreviousMonth();
+    const RecordRef opponent = next->GetOpponentRef(call.params.club1);
+    const uint32_t draw = Draw();
+    if (call.type == 87)
+    {
+        call.params.club2 = opponent;
+        return Choose(call, {87, 88}, draw);
+    }
+    if (draw & 1) return Choose(call, {86}, draw);
+    call.params.club2 = call.params.club1;
+    call.params.club1 = opponent;
+    return Choose(call, {85}, draw);
 }
 
 // --- Players and their clubs
@@ -498,29 +608,110 @@ int32_t Run1792(GeneratorCall& call)
     return TakeTalk(call, side, true) == 0 ? Choose(call, TalkCase(1792, n), Draw()) : 1;
 }
 
-// --- Played and coming fixtures: the fixture system holds none yet, so each refuses once its own
-// arguments have passed.
-int32_t RunFixtureReport(GeneratorCall& call)
+// --- Played and coming fixtures
+
+// The user's next match (1804).
+int32_t Run1804(GeneratorCall& call)
 {
-    switch (call.type)
+    const cFixture* fixture = FixtureArg(call, 0);
+    if (!fixture) return 1;
+    const RecordRef user = Game().users.GetCurrentClubRef();
+    if (!user.IsOfKind(kKindClub) || !fixture->HasClub(user.index)) return 1;
+    call.params.club1 = fixture->GetOpponentRef(user);
+    if (call.params.club1.index == 0) return 1;
+    call.params.stadium = fixture->GetVenue();
+    if (const cPnPComp* competition = fixture->GetPnPComp()) call.params.competition1 = competition->GetRef();
+    return Choose(call, {1804}, Draw());
+}
+
+// The club's manager, or the current user at the human manager's club; empty without the club.
+RecordRef ManagerOrUserOf(const RecordRef& clubRef)
+{
+    const cClub* club = ClubOf(clubRef);
+    return club ? ManagerOrUser(*club) : RecordRef();
+}
+
+// Runs of results (1754, 1756, 1758, 1760): a1 the fixture that made or ended the run, a2 its length and,
+// but for 1756, a3 the club.
+int32_t RunResultRun(GeneratorCall& call)
+{
+    const cFixture* fixture = FixtureArg(call, 0);
+    if (!fixture) return 1;
+    call.args.Number(1, call.params.number1);
+    if (call.type == 1756)
     {
-    case 191:
+        call.params.club1 = fixture->GetWinner();
+        call.params.club2 = fixture->GetOpponentRef(call.params.club1);
+        call.params.manager = ManagerOrUserOf(call.params.club2);
+        call.params.stadium = fixture->GetVenue();
+        return Choose(call, IsValidManager(call.params.manager) ? Ids{1756, 1757} : Ids{1757}, Draw());
+    }
+    RecordRef club;
+    if (!call.args.Ref(2, club) || !club.IsOfKind(kKindClub)) return 4;
+    call.params.club1 = club;
+    call.params.club2 = fixture->GetOpponentRef(club);
+    if (call.type == 1754 || call.type == 1758)
     {
-        RecordRef club;
-        if (!call.args.Ref(0, club) || !club.IsOfKind(kKindClub)) return 4;
-        return 2;
+        if (call.type == 1758)
+        {
+            call.params.manager = ManagerOrUserOf(club);
+            if (!IsValidManager(call.params.manager)) return 5;
+        }
+        call.params.competition1 = LeagueOf(fixture->GetHomeClubRef());
+        return Choose(call, {call.type, call.type + 1}, Draw());
     }
-    case 796:
+    // 1760: with a manager to quote, either side may lead the story.
+    const RecordRef opponent = call.params.club2;
+    call.params.manager = ManagerOrUserOf(club);
+    call.params.competition1 = LeagueOf(club);
+    if (IsValidManager(call.params.manager))
     {
-        PlayerSide side;
-        if (const int32_t r = TakePlayer(call, 0, 1, side); r != 0) return r;
-        RecordRef club;
-        if (!call.args.Ref(1, club) || !club.IsOfKind(kKindClub)) return 1;
-        return 1;
+        const uint32_t draw = Draw();
+        if (draw & 1) return Choose(call, {1761}, draw);
     }
-    default: // 1804, 1760, 1756, 1758, 1754: the fixture
-        return 1;
+    call.params.club1 = opponent;
+    call.params.club2 = club;
+    return Choose(call, {1760}, 0);
+}
+
+// A manager sent off (191): the first player of his side in the club's last league fixture who was sent
+// off too.
+int32_t Run191(GeneratorCall& call)
+{
+    RecordRef clubRef;
+    if (!call.args.Ref(0, clubRef) || !clubRef.IsOfKind(kKindClub)) return 4;
+    call.params.club1 = clubRef;
+    const cClub* club = ClubOf(clubRef);
+    const RecordRef manager = club ? ManagerOrUser(*club) : RecordRef();
+    const cFixture* last = club ? Fixtures().FindPreviousFixture(clubRef, club->GetLeagueRef()) : nullptr;
+    if (!last) return 2;
+    const cMatchRecord& record = last->GetMatchRecord();
+    const int32_t side = last->GetHomeIndex() == clubRef.index ? 0 : 1;
+    RecordRef sentOff;
+    for (int32_t i = 0; i < cMatchRecord::kLineupSize && !sentOff.IsSet(); ++i)
+    {
+        const RecordRef player = record.GetLineupPlayer(side, i);
+        if (player.IsSet() && record.GetPlayerStat(Game().matchStats, player, 18, 0) >= 1) sentOff = player;
     }
+    if (!sentOff.IsSet() || !sentOff.IsPlayer()) return 1;
+    call.params.person1 = sentOff;
+    call.params.manager = manager;
+    return Choose(call, {191, 192}, Draw());
+}
+
+// A player looks ahead to a club's next home match (796).
+int32_t Run796(GeneratorCall& call)
+{
+    PlayerSide side;
+    if (const int32_t r = TakePlayer(call, 0, 1, side); r != 0) return r;
+    call.params.person1 = side.ref;
+    RecordRef club;
+    if (!call.args.Ref(1, club) || !club.IsOfKind(kKindClub)) return 1;
+    const cFixture* next = Fixtures().FindNextFixture(club, RecordRef(), kAnyFixture, kAtHome);
+    if (!next) return 1;
+    call.params.club1 = next->GetAwayClubRef();
+    if (call.params.club1.index == 0) return 1;
+    return Choose(call, Run(796, 3), Draw());
 }
 } // namespace
 
@@ -574,11 +765,11 @@ void AddPlayerGenerators(std::vector<OwnGenerator>& out)
         out.push_back({t, &RunTalkCase, Run(t, 8)});
     out.push_back({1792, &Run1792, Run(1792, 8)});
 
-    out.push_back({1804, &RunFixtureReport, {1804}});
-    out.push_back({1760, &RunFixtureReport, {1760, 1761}});
-    out.push_back({1756, &RunFixtureReport, {1756, 1757}});
-    out.push_back({1758, &RunFixtureReport, {1758, 1759}});
-    out.push_back({1754, &RunFixtureReport, {1754, 1755}});
-    out.push_back({191, &RunFixtureReport, {191, 192}});
-    out.push_back({796, &RunFixtureReport, Run(796, 3)});
+    out.push_back({1804, &Run1804, {1804}});
+    out.push_back({1760, &RunResultRun, {1760, 1761}});
+    out.push_back({1756, &RunResultRun, {1756, 1757}});
+    out.push_back({1758, &RunResultRun, {1758, 1759}});
+    out.push_back({1754, &RunResultRun, {1754, 1755}});
+    out.push_back({191, &Run191, {191, 192}});
+    out.push_back({796, &Run796, Run(796, 3)});
 }

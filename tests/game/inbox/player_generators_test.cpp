@@ -5,6 +5,7 @@
 #include <set>
 
 #include "generator_fixture.h"
+#include "match_day_fixture.h"
 #include "support/scratch_folder.h"
 
 namespace
@@ -34,8 +35,6 @@ TEST_F(PlayerGeneratorTest, InjuriesAreToldInDaysWeeksOrMonths)
         EXPECT_EQ(Params().manager, player.GetClubRef().GetClub()->Personnel().GetManagerRef());
     }
     EXPECT_EQ(Run(45, {player.GetClubRef()}).result, 3);
-    // The fixture an injury happened in is needed by 43; the fixture system holds none.
-    EXPECT_EQ(Run(43, {player.GetRef()}).result, 2);
 }
 
 TEST_F(PlayerGeneratorTest, TheUsersClubDecidesWhoIsSpokenTo)
@@ -116,10 +115,124 @@ TEST_F(PlayerGeneratorTest, RefusalsFollowTheTestOrder)
     const Case cases[] = {
         {208, {club}, 3},   {77, {club}, 1},    {793, {player}, 2},       {1360, {player}, 1},
         {85, {player}, 1},  {1768, {club}, 3},  {230, {player, club}, 1}, {1780, {player, club}, 3},
-        {2009, {RecordRef()}, 1}, {191, {player}, 4}, {191, {club}, 2}, {1804, {RecordRef(1, 14)}, 1},
+        {2009, {RecordRef()}, 1}, {191, {player}, 4}, {1804, {RecordRef(1, 14)}, 1},
         {1792, {player, player, 1}, 4},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Run(c.type, c.args).result, c.result) << "type " << c.type;
+}
+
+using PlayerMatchDayTest = MatchDayGeneratorTest;
+
+TEST_F(PlayerMatchDayTest, AnInjuryInAMatchIsToldByItsLengthAgainstTheOpponent)
+{
+    cPlayer& player = PlayerAt(true);
+    EXPECT_EQ(Run(43, {player.GetRef(), RecordRef(77, kKindFixture)}).result, 2) << "no such fixture";
+    const cFixture* match = Add(-1, Own(), rival, true);
+    struct Case
+    {
+        int32_t days;
+        std::set<int32_t> ids;
+        int32_t number;
+        RecordRef club1;
+    };
+    const Case cases[] = {
+        {13, {43, 44}, 13, Own()},
+        {55, {103, 106}, 7, Own()},
+        {60, {104, 107}, 2, rival}, // months: the opponent leads the story
+    };
+    for (const Case& c : cases)
+    {
+        player.Injury().SetDuration(static_cast<uint32_t>(c.days) * 1440);
+        EXPECT_EQ(Chosen(43, {player.GetRef(), match->GetRef()}), c.ids) << c.days;
+        EXPECT_EQ(Params().number1, c.number) << c.days;
+        EXPECT_EQ(Params().club1, c.club1) << c.days;
+        EXPECT_EQ(Params().club2, rival);
+        EXPECT_EQ(Params().manager, Core().users.GetCurrentUserRef());
+    }
+}
+
+TEST_F(PlayerMatchDayTest, BansAndThePlayerOfTheMonthReadTheClubsFixtures)
+{
+    cPlayer& player = PlayerAt(true);
+    const RecordRef ref = player.GetRef();
+    // Nothing played or coming yet.
+    for (int32_t type : {77, 85, 87})
+        EXPECT_EQ(Run(type, {ref}).result, 1) << type;
+    EXPECT_EQ(Run(793, {ref}).result, 2);
+
+    Add(-3, Own(), rival, true);
+    Add(4, rival, Own());
+    ASSERT_EQ(Run(77, {ref}).result, 0);
+    EXPECT_EQ(Params().club1, Own());
+    EXPECT_EQ(Params().club2, rival);
+    EXPECT_EQ(Params().competition1, UserClub().GetLeagueRef());
+    EXPECT_EQ(Chosen(793, {ref}), (std::set<int32_t>{793, 794}));
+    EXPECT_EQ(Params().club1, rival);
+
+    // The player of the month: an odd draw keeps his club alone; an even one leads with the next opponent.
+    std::set<int32_t> seen;
+    for (int i = 0; i < 40; ++i)
+    {
+        const Outcome out = Run(85, {ref});
+        ASSERT_EQ(out.result, 0);
+        seen.insert(out.templateId);
+        EXPECT_EQ(Params().month, 11);
+        if (out.templateId == 86)
+        {
+            EXPECT_EQ(Params().club1, Own());
+            EXPECT_FALSE(Params().club2.IsSet());
+        }
+        else
+        {
+            EXPECT_EQ(Params().club1, rival);
+            EXPECT_EQ(Params().club2, Own());
+        }
+    }
+    EXPECT_EQ(seen, (std::set<int32_t>{85, 86}));
+    ASSERT_EQ(Run(87, {ref}).result, 0);
+    EXPECT_EQ(Params().club2, rival);
+
+    // A cup ban reads the last fixture of any competition, which must be a cup's.
+    EXPECT_EQ(Run(1360, {ref}).result, 1) << "the last fixture is a league match";
+}
+
+TEST_F(PlayerMatchDayTest, MatchDayAndResultRunsNameTheirClubs)
+{
+    cFixture* next = Add(2, rival, Own());
+    ASSERT_EQ(Run(1804, {next->GetRef()}).result, 0);
+    EXPECT_EQ(Params().club1, rival);
+    EXPECT_EQ(Params().stadium, next->GetVenue());
+    EXPECT_EQ(Params().competition1, UserClub().GetLeagueRef());
+    const RecordRef third = Stage()->ThisYear().GetClubRefAt(3) == Own() ? Stage()->ThisYear().GetClubRefAt(4)
+                                                                          : Stage()->ThisYear().GetClubRefAt(3);
+    EXPECT_EQ(Run(1804, {Add(2, rival, third)->GetRef()}).result, 1) << "not the user's match";
+
+    // A winning run: with a manager to quote either side may lead.
+    const cFixture* won = Add(-2, Own(), rival, true);
+    std::set<int32_t> seen;
+    for (int i = 0; i < 40; ++i)
+    {
+        ASSERT_EQ(Run(1760, {won->GetRef(), 6, Own()}).result, 0);
+        seen.insert(Params().club1 == Own() ? 1761 : 1760);
+        EXPECT_EQ(Params().number1, 6);
+        EXPECT_EQ(Params().club2, Params().club1 == Own() ? rival : Own());
+    }
+    EXPECT_EQ(seen, (std::set<int32_t>{1760, 1761}));
+    EXPECT_EQ(Run(1758, {won->GetRef(), 6, 7}).result, 4);
+    EXPECT_EQ(Run(1754, {RecordRef(), 6, Own()}).result, 1);
+}
+
+TEST_F(PlayerMatchDayTest, AManagerSentOffNamesThePlayerSentOffWithHim)
+{
+    cFixture* last = Add(-1, rival, Own(), true);
+    const RecordRef player = PlayerAt(true).GetRef();
+    Line(*last, player, 1, 3);
+    EXPECT_EQ(Run(191, {Own()}).result, 1) << "nobody of his side was sent off";
+    last->GetMatchRecord().AddBooking(1, player.index, 70, 1);
+    ASSERT_EQ(Run(191, {Own()}).result, 0);
+    EXPECT_EQ(Params().person1, player);
+    EXPECT_EQ(Params().manager, Core().users.GetCurrentUserRef());
+    EXPECT_EQ(Run(191, {rival}).result, 1) << "the other side's sending-off is not his";
 }
 } // namespace
