@@ -201,13 +201,13 @@ int32_t cTransferContract::DailyUpdate(const cGameClock& clock)
         SetContractStatus(player, 0);
         return kRemove;
     }
-    int32_t result = kNothing;
-    if (club != HumanClub() && (terms & (kInstalments | kGoalClause | kAppearanceClause | kSellOnPending)) == 0)
-    {
-        SetContractStatus(player, 0);
-        if (g_GameCore) Game().progressor.RecordEvent(kEventExpired, 0, person, 0, 0, club, {});
-        result = kRemove;
-    }
+    // A computer club's contract with nothing left to pay goes, but its day still runs once: the player's
+    // contract status ends after his wage and bonuses are paid.
+    const bool ending =
+        club != HumanClub() && (terms & (kInstalments | kGoalClause | kAppearanceClause | kSellOnPending)) == 0;
+    if (ending && g_GameCore) Game().progressor.RecordEvent(kEventExpired, 0, person, 0, 0, club, {});
+    const int32_t result = ending ? kRemove : kNothing;
+    if (ending && !clock.HasFlags(cGameClock::kNewDay)) SetContractStatus(player, 0);
     if (!clock.HasFlags(cGameClock::kNewDay)) return result;
 
     cProgressor& progressor = Game().progressor;
@@ -218,14 +218,14 @@ int32_t cTransferContract::DailyUpdate(const cGameClock& clock)
             const int32_t amount = goalBonus * goalsScored;
             ClubTransaction(person, club, amount, kGoalBonusCategory);
             goalsScored = 0;
-            progressor.RecordEvent(kEventGoalBonus, 0, person, amount, 0, club, {});
+            progressor.RecordEvent(kEventGoalBonus, 0, person, 0, amount, club);
         }
         if ((terms & kCleanSheetBonus) && cleanSheets > 0)
         {
             const int32_t amount = cleanSheetBonus * cleanSheets;
             ClubTransaction(person, club, amount, kCleanSheetBonusCategory);
             cleanSheets = 0;
-            progressor.RecordEvent(kEventCleanSheetBonus, 0, person, amount, 0, club, {});
+            progressor.RecordEvent(kEventCleanSheetBonus, 0, person, 0, amount, club);
         }
         if (terms & kSigningFee)
         {
@@ -257,6 +257,7 @@ int32_t cTransferContract::DailyUpdate(const cGameClock& clock)
         terms &= ~kGoalClause;
         goalsCounted = goalPercent = goalsRequired = 0;
     }
+    if (ending) SetContractStatus(player, 0);
     return result;
 }
 
