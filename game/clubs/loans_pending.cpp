@@ -7,7 +7,7 @@ void EndLoanEntriesOfPlayer(const RecordRef& /*player*/) {}
 
 bool PlayerWouldJoinOnLoan(const RecordRef& /*player*/, const RecordRef& /*club*/)
 {
-    return false;
+    return true;
 }
 
 void AddLoanRequest(const RecordRef& /*player*/, const RecordRef& /*club*/) {}
