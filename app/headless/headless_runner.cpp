@@ -319,6 +319,31 @@ void PrintClubBusiness(std::FILE* out, const cUserManager& user)
     }
     std::fprintf(out, "\n");
 }
+
+// The moves between two clubs that the market completed in the last year, and the biggest fee among them.
+void PrintTransfers(const cGameCore& core, std::FILE* out)
+{
+    const uint32_t now = core.clock.GetTime();
+    int32_t moves = 0;
+    const cCompletedTransfer* biggest = nullptr;
+    for (int32_t i = 0; i < cTransferList::kCompletedCount; ++i)
+    {
+        const cCompletedTransfer& t = core.transfers.GetCompleted(i);
+        if (!t.InUse() || !t.buyer.IsSet() || !t.seller.IsSet() || now - t.time > 525600) continue;
+        ++moves;
+        if (!biggest || t.fee > biggest->fee) biggest = &t;
+    }
+    std::fprintf(out, "Transfers in the last year: %d", moves);
+    if (biggest)
+    {
+        char player[64], from[64], to[64];
+        biggest->player.GetName(player, sizeof player);
+        biggest->seller.GetName(from, sizeof from);
+        biggest->buyer.GetName(to, sizeof to);
+        std::fprintf(out, ", biggest fee %d (%s, %s to %s)", biggest->fee, player, from, to);
+    }
+    std::fprintf(out, "\n");
+}
 } // namespace
 
 void cHeadlessGame::PrintReport(std::FILE* out) const
@@ -349,6 +374,7 @@ void cHeadlessGame::PrintReport(std::FILE* out) const
     }
     const int32_t delivered = core.informer.CountIdleMessages();
     std::fprintf(out, "Inbox: %d delivered, %d waiting\n", delivered, core.informer.CountMessages() - delivered);
+    PrintTransfers(core, out);
     PrintSeasonAwards(core, out);
     PrintLoadFailures(out);
     if (m_lastStepResult != 0 && !core.IsHalted())

@@ -5,6 +5,7 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/club_events.h"
+#include "game/clubs/squad_review.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/comp_table.h"
 #include "game/competitions/fix_system.h"
@@ -52,8 +53,8 @@ int32_t cClub::DailyUpdate(const cGameDay& today, bool newDay, int32_t mode)
             SetBoardTarget(static_cast<uint32_t>(position) & 0x1F);
         }
 
-    // Not built yet: the computer squad review (AiReviewSquad), which decides itself on every call whether
-    // the club's review is due; no club reviews its squad.
+    // It decides itself on every call whether the review is due.
+    AiReviewSquad(*this, today.time);
 
     if (newDay) NewDayWork(today);
     if (today.newWeek)

@@ -7,6 +7,7 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_finance.h"
 #include "game/clubs/sponsor_contract.h"
+#include "game/clubs/transfer_contract.h"
 #include "game/clubs/tv_contract.h"
 #include "game/people/person.h"
 #include "game/people/player.h"
@@ -396,6 +397,7 @@ std::unique_ptr<cContract> CreateContract(int32_t kind)
     case cContract::kUser: contract = std::make_unique<cUserContract>(); break;
     case cContract::kSponsor: contract = std::make_unique<cSponsorContract>(); break;
     case cContract::kTelevision: contract = std::make_unique<cTvContract>(); break;
+    case cContract::kTransfer: contract = std::make_unique<cTransferContract>(); break;
     case cContract::kStaff: contract = std::make_unique<cStaffContract>(); break;
     default: return nullptr;
     }
@@ -613,7 +615,6 @@ int32_t cContractList::LoadContractsOfKind(cSaveStream& stream, int32_t kind, co
     if (std::strncmp(header.tag, tag, SaveChunkHeader::kTagSize) != 0) return kSaveErrBadChunk;
     if (header.recordCount == 0) return 0;
     std::unique_ptr<cContract> probe = CreateContract(kind);
-    // Transfer contracts are not kept yet: a chunk that holds some cannot be taken in.
     if (!probe || header.recordSize != probe->GetRecordSize()) return kSaveErrBadChunk;
     std::vector<uint8_t> record(header.recordSize);
     for (int32_t i = 0; i < header.recordCount; ++i)
@@ -721,6 +722,8 @@ bool cContractList::FindContract(const RecordRef& person, const RecordRef& club,
         out.wage = static_cast<uint32_t>(user->wage);
     else if (const auto* staff = dynamic_cast<const cStaffContract*>(contract))
         out.wage = static_cast<uint32_t>(staff->wage);
+    else if (const auto* transfer = dynamic_cast<const cTransferContract*>(contract))
+        out.wage = static_cast<uint32_t>(transfer->weeklyWage) * 52;
     else
         out.wage = 0;
     out.yearsLeftRounded = contract->GetYearsLeftRounded(Now());
@@ -767,6 +770,13 @@ bool cContractList::FindPlayerContract(const RecordRef& player, PlayerContractIn
     out = PlayerContractInfo();
     if (const auto* user = dynamic_cast<const cUserContract*>(contract))
         out.wage = static_cast<uint32_t>(user->wage / 52);
+    else if (const auto* transfer = dynamic_cast<const cTransferContract*>(contract))
+    {
+        out.wage = static_cast<uint32_t>(transfer->weeklyWage);
+        out.goalBonus = static_cast<uint32_t>(transfer->goalBonus);
+        out.cleanSheetBonus = static_cast<uint32_t>(transfer->cleanSheetBonus);
+        out.fee = static_cast<uint32_t>(transfer->fee);
+    }
     out.yearsLeftByMonth = contract->GetYearsLeftByMonth(now, g_GameCore ? Game().clock.GetDate().GetMonth() : 1);
     out.monthsLeft = contract->GetMonthsLeft(now);
     return true;

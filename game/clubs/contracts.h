@@ -156,8 +156,7 @@ public:
     bool warned = false;
 };
 
-// A new contract of a kind 1..5, reset; none for another kind (the transfer contract comes with the
-// transfers).
+// A new contract of a kind 1..5, reset; none for another kind.
 std::unique_ptr<cContract> CreateContract(int32_t kind);
 
 // Every contract of the game, in the order they were added.

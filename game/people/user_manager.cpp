@@ -9,6 +9,7 @@
 #include "engine/core/value_types.h"
 #include "game/clubs/club.h"
 #include "game/clubs/lineup.h"
+#include "game/clubs/transfer_contract.h"
 #include "game/clubs/tv_contract.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/pnp_comp.h"
@@ -288,9 +289,9 @@ void cUserManager::OnJoinClub(const RecordRef& ref)
     if (g_GameCore && Game().saveStream.IsBusy()) return;
     cClub* club = ref.GetClub();
 
-    // The squad's default contracts come with contracts.
     if (club)
     {
+        CreateSquadContracts(ref);
         club->SetHumanManaged(true);
         club->SetDailyUpdateFlag(true);
     }

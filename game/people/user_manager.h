@@ -327,6 +327,8 @@ public:
     const HonourEntry& GetHonour(int32_t i) const { return m_Honours[i]; }
     const cCompletedTransfer& GetRecordPurchase() const { return m_RecordPurchase; }
     const cCompletedTransfer& GetRecordSale() const { return m_RecordSale; }
+    void SetRecordPurchase(const cCompletedTransfer& record) { m_RecordPurchase = record; }
+    void SetRecordSale(const cCompletedTransfer& record) { m_RecordSale = record; }
 
     // Every saved value that has no operation of its own yet, at once, for the save and the tests.
     struct SavedValues

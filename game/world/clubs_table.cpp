@@ -58,10 +58,26 @@ int32_t cClubs::DailyUpdate(const cGameClock& clock, const int32_t* arg)
     if (mode == 1 && !IsInitialised()) return 0;
     const cGameDay today = cGameDay::From(clock);
     const bool newDay = clock.HasFlags(cGameClock::kNewDay);
+    m_AvailableThisPass.assign(static_cast<size_t>(GetHighestIndex()) + 1, -1);
     for (cClub& club : *this)
-        if (club.DailyUpdate(today, newDay, mode) != 0) return kTableFailed;
+        if (club.DailyUpdate(today, newDay, mode) != 0)
+        {
+            m_AvailableThisPass.clear();
+            return kTableFailed;
+        }
+    m_AvailableThisPass.clear();
     UpdateTransferTallies();
     return 0;
+}
+
+int32_t cClubs::CountAvailablePlayers(const cClub& club)
+{
+    const size_t i = club.GetRef().index;
+    if (i >= m_AvailableThisPass.size())
+        return club.Personnel().ListAvailablePlayers(nullptr, RecordRef());
+    if (m_AvailableThisPass[i] < 0)
+        m_AvailableThisPass[i] = static_cast<int16_t>(club.Personnel().ListAvailablePlayers(nullptr, RecordRef()));
+    return m_AvailableThisPass[i];
 }
 
 void cClubs::UpdateTransferTallies()

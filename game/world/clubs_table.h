@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/clubs/club.h"
 #include "game/world/collection.h"
@@ -39,6 +40,11 @@ public:
     // The yearly squad trim of 20 June. 0.
     int32_t TrimSquads();
 
+    // The club's available players (cClubPersonnel::ListAvailablePlayers). The computer squad reviews ask it
+    // of every candidate's club, so during the daily pass each club is counted once (no squad changes while
+    // the clubs take their day).
+    int32_t CountAvailablePlayers(const cClub& club);
+
     // The clubs' term of the save's checksum record.
     uint32_t SumChecksums() const;
     // The "CLUBS" chunk: one 688-byte record per club in index order.
@@ -46,6 +52,10 @@ public:
     // The table is rebuilt as "CLUBS" from the chunk; a record whose index cannot be made is passed over. 9
     // for a chunk without records, 18 for a chunk of another shape; stream errors are passed on.
     int32_t LoadChunk(cSaveStream& stream);
+
+private:
+    // Per club index during a daily pass: -1 not counted yet. Empty outside a pass.
+    std::vector<int16_t> m_AvailableThisPass;
 };
 
 // ForEach callback, once per club of a new game: squad cut to its best 34, first squad review, the manager's

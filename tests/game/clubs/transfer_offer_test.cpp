@@ -256,12 +256,11 @@ TEST_F(TransferOfferTest, AnAgreedComputerOfferCompletesAtOnceWhileTheWindowsAre
 {
     cTransferOffer* offer = Add(buyer, cTransferOffer::kMedical);
     ASSERT_NE(offer, nullptr);
-    offer->Process(1);
-    EXPECT_EQ(offer->GetState(), S(cTransferOffer::kCompletion));
     EXPECT_EQ(offer->GetWindowWait(), 0u);
-    // The completion holds the agreed offer where it is.
-    EXPECT_EQ(Step(*offer), cTransferOffer::kGoOn);
-    EXPECT_EQ(offer->GetState(), S(cTransferOffer::kCompletion));
+    // The medical, the agreement and the move in one forced step; the pass then withdraws the offer.
+    EXPECT_EQ(offer->Process(1), cTransferOffer::kWithdraw);
+    EXPECT_EQ(offer->GetState(), S(cTransferOffer::kClosed));
+    EXPECT_EQ(player->cPerson::GetClubRef(), buyer->GetRef());
 }
 
 TEST_F(TransferOfferTest, AHumanSellerHasThreeDaysHoweverManyOffersComeIn)
