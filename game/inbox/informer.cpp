@@ -319,6 +319,25 @@ void cInformer::ExpandTexts(cMessage& message)
     message.headline = buffer;
 }
 
+std::string cInformer::ExpandGeneratedBody(int32_t type, const RecordRef& subject)
+{
+    const MessageGenerator generator = GetMessageGenerator(type);
+    if (!generator) return {};
+    m_params.Clear();
+    if (subject.IsPlayer())
+        m_params.person1 = subject;
+    else if (subject.IsOfKind(kKindClub))
+        m_params.club1 = subject;
+    const MessageArgs none;
+    GeneratorCall call{type, *this, none, m_params};
+    if (generator(call) != 0 || !call.chosen) return {};
+    cMessage message;
+    message.type = type;
+    message.messageTemplate = call.chosen;
+    ExpandTexts(message);
+    return message.body;
+}
+
 std::string cInformer::LiveText(int32_t type, const RecordRef& subject)
 {
     const cMessageTemplate* tmpl = GetTemplate(type);

@@ -117,6 +117,10 @@ public:
     // The live text of the real-time match engine (types 1221..1293): the expanded body of the template whose
     // id is the type, about the engine's player (kind 3) or club (kind 15).
     std::string LiveText(int32_t type, const RecordRef& subject);
+    // The body the type's generator would give a message, expanded as on a posted one, with nothing posted:
+    // the real-time match's commentary line. The subject fills the parameters first (a player as person 1, a
+    // club as club 1). Empty when the type has no generator or its generator refuses.
+    std::string ExpandGeneratedBody(int32_t type, const RecordRef& subject);
 
     // --- The daily pass and clearing
     int32_t Daily(const cGameClock& clock);

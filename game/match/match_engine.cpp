@@ -1,6 +1,8 @@
 #include "game/match/match_engine.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "engine/core/random.h"
 #include "game/competitions/comp_stage.h"
@@ -75,6 +77,7 @@ int32_t cMatchEngine::Reset()
     noSnapPlayer = nullptr;
     ResetRecordKeeping();
     m_CommentaryType = 0;
+    m_CommentaryText.clear();
     m_CommentaryFirst = m_CommentarySecond = RecordRef();
     m_Live = MatchStateRecord{};
     for (MatchStateRecord& r : m_History)
@@ -345,9 +348,14 @@ void cMatchEngine::StoreUserTactic()
 
 void cMatchEngine::SetCommentary(int32_t type, const RecordRef& first, const RecordRef& second)
 {
-    m_CommentaryType = type;
     m_CommentaryFirst = first;
     m_CommentarySecond = second;
+    // The line is the body the type's generator gives a message about the second person or club; a type
+    // without a generator leaves the waiting line as it was.
+    std::string text = g_GameCore ? Game().informer.ExpandGeneratedBody(type, second) : std::string();
+    if (text.empty()) return;
+    m_CommentaryType = type;
+    m_CommentaryText = std::move(text);
 }
 
 // --- The simulation.

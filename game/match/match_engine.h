@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "game/clubs/tactics.h"
 #include "game/match/ball_tracker.h"
@@ -204,8 +205,9 @@ public:
     void StoreUserTactic();
     const cTactic& GetUserTactic() const { return m_UserTactic; }
 
-    // The commentary line waiting to be shown: the message type, who speaks and about whom.
+    // The commentary line waiting to be shown: the message type, who speaks and about whom, and its text.
     void SetCommentary(int32_t type, const RecordRef& first, const RecordRef& second);
+    const std::string& GetCommentaryText() const { return m_CommentaryText; }
     bool HasCommentary() const { return m_CommentaryType != 0; }
     int32_t GetCommentaryType() const { return m_CommentaryType; }
     RecordRef GetCommentaryFirst() const { return m_CommentaryFirst; }
@@ -281,6 +283,7 @@ private:
     int32_t m_CommentaryType = 0;
     RecordRef m_CommentaryFirst;
     RecordRef m_CommentarySecond;
+    std::string m_CommentaryText;
     // ===== Teams' bookkeeping, presentation and the results ticker (match_bookkeeping.cpp,
     // match_presentation.cpp, match_ticker.cpp).
 public:

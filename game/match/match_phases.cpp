@@ -215,83 +215,6 @@ int32_t ShootAt(cMatchPlayer& player, int32_t goalShare)
     return 0;
 }
 
-// The team that defends the end the ball lies at.
-int32_t DefendingSide(cMatchEngine& e, const Vector3f& ball)
-{
-    const bool lowEnd = ball.z < e.GetPitch().halfLength;
-    // The first team's own goal is at the low end while it attacks upward.
-    const bool firstDefendsLow = e.GetTeam(0).MatchesSideFlag();
-    return lowEnd == firstDefendsLow ? 0 : 1;
-}
-
-cMatchPlayer* NearestPlaying(cMatchTeam& team, const Vector3f& point, bool keeperToo)
-{
-    cMatchPlayer* best = nullptr;
-    float nearest = 1e30f;
-    for (int32_t slot = keeperToo ? 0 : 1; slot < cMatchTeam::kPitchPlayers; ++slot)
-    {
-        cMatchPlayer& p = team.Player(slot);
-        if (!p.IsPlaying()) continue;
-        const float d = GroundDistance(p.LiveStep().runEnd, point);
-        if (d < nearest) nearest = d, best = &p;
-    }
-    return best;
-}
-
-// Not built yet: the set-ups' positions, walls and set-piece roles. The restart side's taker walks to the ball
-// and holds it; everyone else keeps his default movement.
-enum eRestart
-{
-    kRestartGoalKick,
-    kRestartThrowIn,
-    kRestartCorner,
-    kRestartFreeKick,
-};
-
-int32_t SetUpRestart(cMatchPlayer& player, eRestart kind)
-{
-    cMatchEngine* e = EngineOf(player);
-    if (!e) return -1;
-    if (!FirstCall(*e)) return 1;
-    cBallState& s = Ball(*e);
-    const Vector3f spot = s.spot;
-    e->SetOutOfPlay(0);
-    int32_t side = e->restartSide;
-    if (kind == kRestartGoalKick)
-        side = DefendingSide(*e, spot);
-    else if (kind == kRestartCorner)
-        side = 1 - DefendingSide(*e, spot);
-    else if (kind == kRestartThrowIn)
-        side = s.side == 0 || s.side == 1 ? 1 - s.side : e->restartSide;
-    else if (s.fouled)
-        side = e->SideOf(s.fouled) == 1 ? 1 : 0;
-    e->restartSide = side;
-    cMatchTeam& team = e->GetTeam(side);
-    cMatchPlayer* taker = nullptr;
-    if (kind == kRestartGoalKick && team.Player(0).IsPlaying())
-        taker = &team.Player(0);
-    else if (kind == kRestartThrowIn)
-    {
-        const int32_t slot = MatchPhase::FindThrowInTaker(team.Player(0), spot.x < e->GetPitch().halfWidth);
-        if (slot > 0) taker = &team.Player(slot);
-    }
-    if (!taker) taker = NearestPlaying(team, spot, kind != kRestartCorner);
-    if (!taker) return 1;
-    s.start = s.target = spot;
-    s.decay = 1.0f;
-    MatchPhase::SetRun(*taker, taker->LiveStep().runStart, spot);
-    taker->SetStatsWord2Flag(cMatchPlayer::kUpdated, true);
-    e->SetHolder(taker);
-    return player.IsHolder() ? 0 : 1;
-}
-
-// The holder waits with the ball; the others keep their default movement.
-int32_t HolderStays(cMatchPlayer& player)
-{
-    if (!EngineOf(player)) return -1;
-    return player.IsHolder() ? 0 : 1;
-}
-
 void ClearFoul(cMatchEngine& e)
 {
     e.SetFouled(nullptr);
@@ -347,6 +270,30 @@ bool LastShootOutKickScored(const cMatchTeam& team)
     return e->shootOutLastScored[&e->GetTeam(1) == &team ? 1 : 0];
 }
 
+namespace
+{
+// Hops of the fallback chain under way; handlers run on one thread, one step at a time.
+int32_t g_FallbackHops = 0;
+} // namespace
+
+int32_t FallBack(cMatchPlayer& player, int32_t phase)
+{
+    cMatchEngine* e = EngineOf(player);
+    if (!e) return -1;
+    if (g_FallbackHops >= kFallbackDepth || phase <= 0 || phase >= cMatchEngine::kPhaseCount)
+    {
+        cBallState& s = Ball(*e);
+        s.start = s.target;
+        s.target = s.spot;
+        return 0;
+    }
+    e->SetPhase(phase);
+    ++g_FallbackHops;
+    const int32_t result = e->RunPhaseHandler(player);
+    --g_FallbackHops;
+    return result;
+}
+
 void SetIdentity(float m[9])
 {
     for (int32_t i = 0; i < 9; ++i)
@@ -358,193 +305,6 @@ void SetRotationY(float m[9], float a)
     const float c = std::cos(a), s = std::sin(a);
     const float rows[9] = {c, 0.0f, s, 0.0f, 1.0f, 0.0f, -s, 0.0f, c};
     std::copy(rows, rows + 9, m);
-}
-
-int32_t Idle(cMatchPlayer& player)
-{
-    return EngineOf(player) ? 0 : -1;
-}
-
-// Not built yet: the kick-off line-up's own positions. Everyone walks to his formation place in his own half;
-// the restart side's most advanced player takes the ball on the centre spot.
-int32_t KickOffLineUp(cMatchPlayer& player)
-{
-    cMatchEngine* e = EngineOf(player);
-    if (!e) return -1;
-    const cPitch& pitch = e->GetPitch();
-    const Vector3f centre{pitch.halfWidth, 0.0f, pitch.halfLength};
-    if (FirstCall(*e))
-    {
-        e->ClearBallPlayers();
-        e->PlaceBall(centre);
-        e->SetOutOfPlay(0);
-        cMatchTeam& team = e->GetTeam(e->restartSide);
-        for (int32_t slot = cMatchTeam::kPitchPlayers - 1; slot >= 0; --slot)
-            if (team.Player(slot).IsPlaying())
-            {
-                cMatchPlayer& kicker = team.Player(slot);
-                SetRun(kicker, kicker.LiveStep().runStart, centre);
-                kicker.SetStatsWord2Flag(cMatchPlayer::kUpdated, true);
-                e->SetHolder(&kicker);
-                break;
-            }
-    }
-    if (player.IsHolder()) return 0;
-    Vector3f home = player.GetDisplayedPosition();
-    float x, z;
-    if (pitch.CellCentre(player.GetFormationCell(), x, z)) home = {x, 0.0f, z};
-    if (!player.AttacksUp()) home.z = pitch.length - home.z;
-    home.z = player.AttacksUp() ? std::min(home.z, pitch.halfLength - 300.0f)
-                                : std::max(home.z, pitch.halfLength + 300.0f);
-    SetRun(player, player.LiveStep().runStart, home);
-    return 0;
-}
-
-int32_t KickOffPass(cMatchPlayer& player)
-{
-    return Pass(player, 0, false);
-}
-
-int32_t WalkOff(cMatchPlayer& player)
-{
-    return EngineOf(player) ? 0 : -1;
-}
-
-int32_t GoalKickSetUp(cMatchPlayer& player)
-{
-    return SetUpRestart(player, kRestartGoalKick);
-}
-
-// Not built yet: the restart's delay of its own Part; the taker waits 5 to 10 seconds with the ball.
-int32_t RestartWait(cMatchPlayer& player)
-{
-    cMatchEngine* e = EngineOf(player);
-    if (!e) return -1;
-    if (!player.IsHolder()) return 1;
-    e->AddTime(125.0f + static_cast<float>(NextRandom() % 125));
-    return 0;
-}
-
-int32_t GoalKickWait(cMatchPlayer& player)
-{
-    return RestartWait(player);
-}
-
-int32_t GoalKickStepBack(cMatchPlayer& player)
-{
-    return HolderStays(player);
-}
-
-int32_t GoalKickRunUp(cMatchPlayer& player)
-{
-    return HolderStays(player);
-}
-
-// Not built yet: the goal kick's own delivery; the keeper plays it long to an advanced team-mate.
-int32_t GoalKickTaken(cMatchPlayer& player)
-{
-    return Pass(player, 1, true);
-}
-
-int32_t ThrowInSetUp(cMatchPlayer& player)
-{
-    return SetUpRestart(player, kRestartThrowIn);
-}
-
-int32_t ThrowInTaken(cMatchPlayer& player)
-{
-    return Pass(player, 0, false);
-}
-
-int32_t CornerSetUp(cMatchPlayer& player)
-{
-    return SetUpRestart(player, kRestartCorner);
-}
-
-int32_t CornerWait(cMatchPlayer& player)
-{
-    return RestartWait(player);
-}
-
-int32_t CornerStepBack(cMatchPlayer& player)
-{
-    return HolderStays(player);
-}
-
-int32_t CornerRunUp(cMatchPlayer& player)
-{
-    return HolderStays(player);
-}
-
-// Not built yet: the corner routines; the taker crosses to the team-mate nearest the goal.
-int32_t CornerTaken(cMatchPlayer& player)
-{
-    if (player.IsHolder()) player.AddCorner();
-    return Pass(player, 2, true);
-}
-
-int32_t DirectFreeKickSetUp(cMatchPlayer& player)
-{
-    return SetUpRestart(player, kRestartFreeKick);
-}
-
-int32_t RestartRunUpStart(cMatchPlayer& player)
-{
-    return HolderStays(player);
-}
-
-int32_t RestartRunUp(cMatchPlayer& player)
-{
-    return HolderStays(player);
-}
-
-// Not built yet: the free kicks' own deliveries and the direct free kick's shot; each is played forward.
-int32_t FreeKickKick(cMatchPlayer& player, bool lofted)
-{
-    cMatchEngine* e = EngineOf(player);
-    if (!e) return -1;
-    if (player.IsHolder()) ClearFoul(*e);
-    return Pass(player, 1, lofted);
-}
-
-int32_t DirectFreeKickTaken(cMatchPlayer& player)
-{
-    return FreeKickKick(player, false);
-}
-
-int32_t FreeKickSetUp(cMatchPlayer& player)
-{
-    return SetUpRestart(player, kRestartFreeKick);
-}
-
-int32_t FreeKickTaken(cMatchPlayer& player)
-{
-    return FreeKickKick(player, true);
-}
-
-int32_t DeepFreeKickSetUp(cMatchPlayer& player)
-{
-    return SetUpRestart(player, kRestartFreeKick);
-}
-
-int32_t DeepFreeKickTaken(cMatchPlayer& player)
-{
-    return FreeKickKick(player, true);
-}
-
-int32_t WideFreeKickSetUp(cMatchPlayer& player)
-{
-    return SetUpRestart(player, kRestartFreeKick);
-}
-
-int32_t WideFreeKickTaken(cMatchPlayer& player)
-{
-    return FreeKickKick(player, true);
-}
-
-int32_t PenaltySetUp(cMatchPlayer& player)
-{
-    return SetUpRestart(player, kRestartFreeKick);
 }
 
 int32_t PenaltyTaken(cMatchPlayer& player)
@@ -670,28 +430,6 @@ int32_t Steer(cMatchPlayer& player)
     return EngineOf(player) ? 1 : -1;
 }
 
-// Not built yet: the celebration's own moves; the goal is recorded once for the shooter's team and the side
-// that conceded kicks off.
-int32_t GoalCelebration(cMatchPlayer& player)
-{
-    cMatchEngine* e = EngineOf(player);
-    if (!e) return -1;
-    if (FirstCall(*e))
-    {
-        cMatchPlayer* shooter = e->GetShooter();
-        const int32_t scorers = e->SideOf(shooter);
-        if (scorers >= 0)
-        {
-            e->GetTeam(scorers).RecordGoal(shooter, false);
-            e->restartSide = 1 - scorers;
-        }
-        else
-            e->restartSide = Ball(*e).side == 0 ? 1 : 0;
-        Ball(*e).link4 = nullptr;
-    }
-    return 1;
-}
-
 int32_t KeeperHoldsAfterSave(cMatchPlayer& player)
 {
     return Carry(player, 0.0f);
@@ -700,51 +438,6 @@ int32_t KeeperHoldsAfterSave(cMatchPlayer& player)
 int32_t KeeperHolds(cMatchPlayer& player)
 {
     return Carry(player, 0.0f);
-}
-
-// Not built yet: the cards' own walks and the second caution's sending-off; the booking is recorded once.
-int32_t Book(cMatchPlayer& player, int32_t kind)
-{
-    cMatchEngine* e = EngineOf(player);
-    if (!e) return -1;
-    if (!FirstCall(*e)) return 1;
-    cMatchPlayer* offender = e->GetOffender();
-    if (offender && offender->GetTeam())
-    {
-        offender->GetTeam()->RecordBooking(offender, kind);
-        if (kind == MatchBooking::kSendingOff) offender->SetStatsWord2Flag(cMatchPlayer::kOffPitch, true);
-        e->SetOffender(nullptr);
-    }
-    return 1;
-}
-
-int32_t Caution(cMatchPlayer& player)
-{
-    return Book(player, MatchBooking::kCaution);
-}
-
-int32_t SendingOff(cMatchPlayer& player)
-{
-    return Book(player, MatchBooking::kSendingOff);
-}
-
-// Not built yet: the injury itself (its type, the player's record, the substitution); play stops for it only.
-int32_t Injury(cMatchPlayer& player)
-{
-    return EngineOf(player) ? 1 : -1;
-}
-
-int32_t ShortPause(cMatchPlayer& player)
-{
-    cMatchEngine* e = EngineOf(player);
-    if (!e) return -1;
-    if (e->LiveStep().phaseDuration < 5.0f) e->SetPhaseDuration(5.0f);
-    return 0;
-}
-
-int32_t BreakGathering(cMatchPlayer& player)
-{
-    return EngineOf(player) ? 0 : -1;
 }
 
 // Not built yet: the shoot-out's walks, the order of kick-takers and the kick's own odds. Kicks alternate from

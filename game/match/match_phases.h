@@ -21,6 +21,40 @@ int32_t FindThrowInTaker(const cMatchPlayer& player, bool leftSide);
 // The team's last shoot-out kick went in.
 bool LastShootOutKickScored(const cMatchTeam& team);
 
+// A handler that finds nothing to do hands its player to another phase's handler: the phase is written into
+// the engine and that handler's result answered. Chains are bounded so that none runs without a step of play:
+// past kFallbackDepth hops within one handler call the ball is left at rest where it lies (a dead ball) and
+// the answer is 0.
+constexpr int32_t kFallbackDepth = 4;
+int32_t FallBack(cMatchPlayer& player, int32_t phase);
+
+// The direct free kick's shot at goal, for its taker within 6666.67 of the goal centre (with the shots).
+int32_t DirectFreeKickShot(cMatchPlayer& taker);
+
+// The kick-off pair of a team: the first two active players in the slot order 8, 9, 10, 6, 5, 7 (null past
+// those found). The second takes the kick-off, the first stands beside him.
+void FindKickOffPair(cMatchTeam& team, cMatchPlayer* pair[2]);
+// Where a side gathers in an extra-time break: a point fixed by its club.
+Vector3f GatheringPoint(const cMatchEngine& engine, int32_t side);
+
+// Where the state word places a defender of slot 1..10, or the attacker at a position of the set-piece order,
+// at a corner: the groups are counted off in their order, and those beyond the counts go back.
+enum eCornerPlace : int32_t
+{
+    kCornerAtSpot,
+    kCornerNearPost,
+    kCornerFarPost,
+    kCornerNearSpot, // the penalty spot with a small scatter
+    kCornerEdge,
+    kCornerOnKeeper,
+    kCornerBack,
+};
+int32_t CornerDefenderPlace(uint32_t stateWord, int32_t slot);
+int32_t CornerAttackerPlace(uint32_t stateWord, int32_t position);
+// The goal kick's receiver among n listed team-mates, nearest first: one of the farther half; the only one
+// listed when n is 1; -1 (nobody) when n is 0.
+int32_t GoalKickReceiverIndex(int32_t listed);
+
 // The 3 x 3 identity and the turn about the vertical axis, stored by rows.
 void SetIdentity(float matrix[9]);
 void SetRotationY(float matrix[9], float radians);

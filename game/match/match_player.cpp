@@ -485,17 +485,19 @@ int32_t cMatchPlayer::FindNearestOpponents(int32_t* slots, float* distances, int
 
 PitchCell cMatchPlayer::GetFormationCell()
 {
-    if (!m_CellStale) return m_FormationCell;
     const cMatchEngine* engine = GetEngine();
-    if (!engine) return m_FormationCell;
-    const FormationRecord* formation = engine->GetFormations().GetFormationRecord(m_Team->GetTacticRef());
-    const PitchCell home = cPitch::FormationSlotCell(formation, m_Slot, false);
-    m_FormationCell = AttacksUp() ? home : home.Mirrored();
-    m_CellStale = 0;
-    // The goalkeeper's cell plays no outfield position: he keeps his own.
-    if (m_Slot != 0 && home.InGrid())
-        m_PositionByte = static_cast<uint8_t>(cPitch::CellPosition(home.column, home.row));
-    return m_FormationCell;
+    if (m_CellStale && engine)
+    {
+        const FormationRecord* formation = engine->GetFormations().GetFormationRecord(m_Team->GetTacticRef());
+        const PitchCell home = cPitch::FormationSlotCell(formation, m_Slot, false);
+        m_FormationCell = home;
+        m_CellStale = 0;
+        // The goalkeeper's cell plays no outfield position: he keeps his own.
+        if (m_Slot != 0 && home.InGrid())
+            m_PositionByte = static_cast<uint8_t>(cPitch::CellPosition(home.column, home.row));
+    }
+    // Kept as his team's own cell and turned for the end it attacks now: the ends change at every break.
+    return AttacksUp() ? m_FormationCell : m_FormationCell.Mirrored();
 }
 
 int32_t cMatchPlayer::GetCellPosition(bool mirror, const PitchCell* cell)

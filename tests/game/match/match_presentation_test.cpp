@@ -37,12 +37,17 @@ TEST_F(PresentationTest, TheFillMakesTwentyFiveStepsAndLeavesTheClockAtZero)
     EXPECT_FALSE(engine.IsAdvancing());
     EXPECT_EQ(engine.GetBall().GetHistoryCount(), 25);
     EXPECT_EQ(engine.GetTeam(0).Player(0).GetHistoryCount(), 25);
-    // The first step starts the match; every later one begins where the one before ended.
+    // The first step starts the match; every later one begins where the one before ended, but for the
+    // kick-off: the clock starts again at 0 once the teams have walked to their places.
     EXPECT_EQ(engine.HistoryRecord(24).phaseStart, 0.0f);
     for (int32_t i = 24; i > 0; --i)
+    {
+        const MatchStateRecord& before = engine.HistoryRecord(i);
+        const bool kickOff = before.periodState == 2 && engine.HistoryRecord(i - 1).periodState == 3;
         EXPECT_EQ(engine.HistoryRecord(i - 1).phaseStart,
-                  engine.HistoryRecord(i).phaseStart + engine.HistoryRecord(i).phaseDuration)
+                  kickOff ? 0.0f : before.phaseStart + before.phaseDuration)
             << i;
+    }
 }
 
 TEST_F(PresentationTest, AFrameNeverPassesMoreThanOneRecord)
