@@ -70,27 +70,10 @@ void KickTo(cMatchEngine& e, cMatchPlayer& kicker, cMatchPlayer& receiver, float
     FlyTo(e, kicker, receiver.LiveStep().runEnd, bonus, lofted);
 }
 
-// The holder keeps the ball at his feet: it lies where his run ends.
-void CarryBall(cMatchEngine& e, cMatchPlayer& holder)
-{
-    cBallState& s = Ball(e);
-    s.start = s.target;
-    s.target = s.spot = holder.LiveStep().runEnd;
-    s.decay = std::max(1.0f, holder.LiveStep().runTime);
-}
-
 float ForwardGain(const cMatchPlayer& from, const cMatchPlayer& to)
 {
     const float dz = to.GetRunEnd().z - from.GetRunEnd().z;
     return from.AttacksUp() ? dz : -dz;
-}
-
-cMatchPlayer* NearestOpponent(const cMatchPlayer& player)
-{
-    int32_t slot = 0;
-    float d = 0.0f;
-    if (player.FindNearestOpponents(&slot, &d, 1) < 1 || !player.GetOpponents()) return nullptr;
-    return &player.GetOpponents()->Player(slot);
 }
 
 // The team-mate the ball goes to: the nearest (0), the most advanced of the three nearest ahead (1), or the
@@ -149,69 +132,6 @@ int32_t Pass(cMatchPlayer& player, int32_t kind, bool lofted)
     }
     else
         player.AddPassCompleted();
-    return 0;
-}
-
-// Not built yet: the carries' own rules. The holder moves up to the given distance toward the goal he
-// attacks with the ball at his feet.
-int32_t Carry(cMatchPlayer& player, float distance)
-{
-    cMatchEngine* e = EngineOf(player);
-    if (!e) return -1;
-    if (!player.IsHolder()) return 1;
-    const MatchPlayerStep& step = player.LiveStep();
-    Vector3f end = step.runStart;
-    cPitch::ShiftZ(end, player.AttacksUp(), distance);
-    e->GetPitch().Clamp(end, 0, false);
-    MatchPhase::SetRun(player, step.runStart, end);
-    CarryBall(*e, player);
-    return 0;
-}
-
-// Not built yet: shot resolution. Half the shots are on target; of those a share goes in (the side held back
-// in a cup tie never scores), the keeper holds the rest; the others go wide or over.
-int32_t ShootAt(cMatchPlayer& player, int32_t goalShare)
-{
-    cMatchEngine* e = EngineOf(player);
-    if (!e) return -1;
-    if (!player.IsHolder()) return 1;
-    cMatchTeam* team = player.GetTeam();
-    cMatchTeam* opponents = player.GetOpponents();
-    const cPitch& pitch = e->GetPitch();
-    e->SetShooter(&player);
-    player.AddAttempt();
-    const Vector3f goal = pitch.GetAttackedGoalCentre(*team);
-    const float beyond = player.AttacksUp() ? 300.0f : -300.0f;
-    const int32_t side = e->SideOf(&player);
-    const cFixture* fixture = e->GetFixture();
-    const bool heldBack = fixture && fixture->GetHeldBackSide() == side + 1;
-    cMatchPlayer* keeper = opponents && opponents->Player(0).IsPlaying() ? &opponents->Player(0) : nullptr;
-    const bool onTarget = NextRandom() % 2 == 0;
-    if (onTarget)
-    {
-        player.AddOnTarget();
-        const bool goalScored = !heldBack && (!keeper || static_cast<int32_t>(NextRandom() % 100) < goalShare);
-        if (goalScored)
-        {
-            const float x = goal.x - 400.0f + static_cast<float>(NextRandom() % 800);
-            FlyTo(*e, player, {x, 0.0f, goal.z + beyond}, 0.0f, false);
-            e->SetHolder(nullptr);
-            return 0;
-        }
-        FlyTo(*e, player, keeper->LiveStep().runEnd, 0.0f, false);
-        keeper->SetStatsWord2Flag(cMatchPlayer::kUpdated, true);
-        keeper->AddSave();
-        e->SetHolder(keeper);
-        e->SetPhase(56);
-        return 0;
-    }
-    player.AddWide();
-    const bool over = NextRandom() % 2 == 0;
-    const float off = pitch.halfGoalWidth + 200.0f + static_cast<float>(NextRandom() % 1500);
-    const float x = NextRandom() % 2 == 0 ? goal.x - off : goal.x + off;
-    FlyTo(*e, player, {over ? goal.x : x, 0.0f, goal.z + beyond}, 0.0f, over);
-    e->SetHolder(nullptr);
-    e->SetPhase(over ? 58 : 57);
     return 0;
 }
 
@@ -298,14 +218,6 @@ void ClearFoul(cMatchEngine& e)
     e.SetOffender(nullptr);
 }
 
-cMatchPlayer* ShootOutKicker(cMatchTeam& team, int32_t kick)
-{
-    cMatchPlayer* order[cMatchTeam::kPitchPlayers];
-    int32_t count = 0;
-    for (int32_t slot = cMatchTeam::kPitchPlayers - 1; slot >= 0; --slot)
-        if (team.Player(slot).IsPlaying()) order[count++] = &team.Player(slot);
-    return count ? order[kick % count] : nullptr;
-}
 } // namespace
 
 namespace MatchPhase
@@ -547,129 +459,6 @@ int32_t PenaltySetUp(cMatchPlayer& player)
     return SetUpRestart(player, kRestartFreeKick);
 }
 
-int32_t PenaltyTaken(cMatchPlayer& player)
-{
-    cMatchEngine* e = EngineOf(player);
-    if (!e) return -1;
-    if (player.IsHolder()) ClearFoul(*e);
-    return ShootAt(player, 80);
-}
-
-int32_t Dribble(cMatchPlayer& player)
-{
-    return Carry(player, 1000.0f);
-}
-
-int32_t ShortPass(cMatchPlayer& player)
-{
-    return Pass(player, 0, false);
-}
-
-int32_t LongBall(cMatchPlayer& player)
-{
-    return Pass(player, 1, true);
-}
-
-int32_t ThroughBall(cMatchPlayer& player)
-{
-    return Pass(player, 1, false);
-}
-
-int32_t Cross(cMatchPlayer& player)
-{
-    return Pass(player, 2, true);
-}
-
-int32_t RunWithBall(cMatchPlayer& player)
-{
-    return Carry(player, 2000.0f);
-}
-
-// Not built yet: the tackle's own moves; the nearest opponent takes the ball where the holder stands.
-int32_t Tackle(cMatchPlayer& player)
-{
-    cMatchEngine* e = EngineOf(player);
-    if (!e) return -1;
-    if (!player.IsHolder()) return 1;
-    cMatchPlayer* winner = NearestOpponent(player);
-    if (!winner) return 0;
-    SetRun(*winner, winner->LiveStep().runStart, player.LiveStep().runEnd);
-    winner->SetStatsWord2Flag(cMatchPlayer::kUpdated, true);
-    winner->AddTackle();
-    e->SetHolder(winner);
-    CarryBall(*e, *winner);
-    return 0;
-}
-
-// Not built yet: the foul's own moves; the nearest opponent is the offender and the holder the fouled player.
-int32_t Foul(cMatchPlayer& player)
-{
-    cMatchEngine* e = EngineOf(player);
-    if (!e) return -1;
-    if (!player.IsHolder()) return 1;
-    cMatchPlayer* offender = NearestOpponent(player);
-    if (!offender) return 0;
-    offender->AddFoul();
-    e->SetOffender(offender);
-    e->SetFouled(&player);
-    Ball(*e).spot = player.LiveStep().runEnd;
-    return 0;
-}
-
-// Not built yet: the clearance's own aim; the holder hoofs it upfield and nobody holds it.
-int32_t Clearance(cMatchPlayer& player)
-{
-    cMatchEngine* e = EngineOf(player);
-    if (!e) return -1;
-    if (!player.IsHolder()) return 1;
-    Vector3f to = player.LiveStep().runEnd;
-    cPitch::ShiftZ(to, player.AttacksUp(), 5000.0f + static_cast<float>(NextRandom() % 2000));
-    to.x += static_cast<float>(NextRandom() % 6000) - 3000.0f;
-    FlyTo(*e, player, to, 0.0f, true);
-    e->SetHolder(nullptr);
-    return 0;
-}
-
-// Not built yet: the chase's own rules; the player nearest the ball runs onto it and takes it.
-int32_t LooseBall(cMatchPlayer& player)
-{
-    cMatchEngine* e = EngineOf(player);
-    if (!e) return -1;
-    if (!FirstCall(*e)) return 1;
-    cBallTracker& ball = e->GetBall();
-    cMatchPlayer* first[1] = {};
-    cMatchPlayer* second[1] = {};
-    ball.FindNearestPlayers(first, second, 1, true);
-    const Vector3f at = Ball(*e).target;
-    cMatchPlayer* chaser = first[0];
-    if (!chaser || (second[0] && GroundDistance(second[0]->LiveStep().runEnd, at) <
-                                     GroundDistance(chaser->LiveStep().runEnd, at)))
-        chaser = second[0];
-    if (!chaser || !chaser->IsPlaying()) return 1;
-    Vector3f end = at;
-    e->GetPitch().Clamp(end, 0, false);
-    Ball(*e).target = Ball(*e).spot = end;
-    SetRun(*chaser, chaser->LiveStep().runStart, end);
-    MarkPlaysBall(*chaser);
-    e->SetPassTarget(chaser);
-    return &player == chaser ? 0 : 1;
-}
-
-int32_t Shield(cMatchPlayer& player)
-{
-    return Carry(player, 0.0f);
-}
-
-int32_t Shot(cMatchPlayer& player)
-{
-    return ShootAt(player, 15);
-}
-
-int32_t Steer(cMatchPlayer& player)
-{
-    return EngineOf(player) ? 1 : -1;
-}
-
 // Not built yet: the celebration's own moves; the goal is recorded once for the shooter's team and the side
 // that conceded kicks off.
 int32_t GoalCelebration(cMatchPlayer& player)
@@ -690,16 +479,6 @@ int32_t GoalCelebration(cMatchPlayer& player)
         Ball(*e).link4 = nullptr;
     }
     return 1;
-}
-
-int32_t KeeperHoldsAfterSave(cMatchPlayer& player)
-{
-    return Carry(player, 0.0f);
-}
-
-int32_t KeeperHolds(cMatchPlayer& player)
-{
-    return Carry(player, 0.0f);
 }
 
 // Not built yet: the cards' own walks and the second caution's sending-off; the booking is recorded once.
@@ -743,74 +522,6 @@ int32_t ShortPause(cMatchPlayer& player)
 }
 
 int32_t BreakGathering(cMatchPlayer& player)
-{
-    return EngineOf(player) ? 0 : -1;
-}
-
-// Not built yet: the shoot-out's walks, the order of kick-takers and the kick's own odds. Kicks alternate from
-// the first team; each side's players take them by slot from the forwards back; three in four go in (never
-// for the side held back in a cup tie).
-int32_t ShootOutStart(cMatchPlayer& player)
-{
-    cMatchEngine* e = EngineOf(player);
-    if (!e) return -1;
-    if (FirstCall(*e))
-    {
-        e->ClearBallPlayers();
-        e->PlaceBall(e->GetPitch().GetPenaltySpot(true));
-    }
-    return 0;
-}
-
-int32_t ShootOutNextKicker(cMatchPlayer& player)
-{
-    cMatchEngine* e = EngineOf(player);
-    if (!e) return -1;
-    if (!FirstCall(*e)) return 0;
-    const int32_t side = e->shootOutKicks[0] <= e->shootOutKicks[1] ? 0 : 1;
-    cMatchPlayer* kicker = ShootOutKicker(e->GetTeam(side), e->shootOutKicks[side]);
-    e->ClearBallPlayers();
-    const Vector3f spot = e->GetPitch().GetPenaltySpot(true);
-    e->PlaceBall(spot);
-    if (!kicker) return 0;
-    SetRun(*kicker, kicker->LiveStep().runStart, spot);
-    e->SetShooter(kicker);
-    return 0;
-}
-
-int32_t ShootOutRunUpStart(cMatchPlayer& player)
-{
-    return EngineOf(player) ? 0 : -1;
-}
-
-int32_t ShootOutRunUp(cMatchPlayer& player)
-{
-    return EngineOf(player) ? 0 : -1;
-}
-
-int32_t ShootOutKick(cMatchPlayer& player)
-{
-    cMatchEngine* e = EngineOf(player);
-    if (!e) return -1;
-    if (!FirstCall(*e)) return 0;
-    cMatchPlayer* kicker = e->GetShooter();
-    int32_t side = e->SideOf(kicker);
-    if (side < 0) side = e->shootOutKicks[0] <= e->shootOutKicks[1] ? 0 : 1;
-    const cFixture* fixture = e->GetFixture();
-    const bool heldBack = fixture && fixture->GetHeldBackSide() == side + 1;
-    const bool scored = kicker && !heldBack && NextRandom() % 4 != 0;
-    if (kicker)
-        kicker->SetStatsWord2Flag(scored ? cMatchPlayer::kShootOutScored : cMatchPlayer::kShootOutMissed, true);
-    e->RecordShootOutKick(side, scored);
-    return 0;
-}
-
-int32_t ShootOutWalkBack(cMatchPlayer& player)
-{
-    return EngineOf(player) ? 0 : -1;
-}
-
-int32_t ShootOutEnd(cMatchPlayer& player)
 {
     return EngineOf(player) ? 0 : -1;
 }

@@ -21,6 +21,16 @@ int32_t FindThrowInTaker(const cMatchPlayer& player, bool leftSide);
 // The team's last shoot-out kick went in.
 bool LastShootOutKickScored(const cMatchTeam& team);
 
+// A handler that finds nothing to do hands its player to another phase's handler: the phase is written into
+// the engine and that handler's result answered. Chains are bounded so that none runs without a step of play:
+// past kFallbackDepth hops within one handler call the ball is left at rest where it lies (a dead ball) and
+// the answer is 0.
+constexpr int32_t kFallbackDepth = 4;
+int32_t FallBack(cMatchPlayer& player, int32_t phase);
+
+// The direct free kick's shot at goal, for its taker within 6666.67 of the goal centre (with the shots).
+int32_t DirectFreeKickShot(cMatchPlayer& taker);
+
 // The 3 x 3 identity and the turn about the vertical axis, stored by rows.
 void SetIdentity(float matrix[9]);
 void SetRotationY(float matrix[9], float radians);
