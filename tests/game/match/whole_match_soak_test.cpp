@@ -31,7 +31,7 @@ void Mix(uint32_t& hash, const void* data, size_t size)
         hash = (hash ^ bytes[i]) * 16777619u;
 }
 
-struct SoakTest : LiveMatchTest
+struct WholeMatchSoakTest : LiveMatchTest
 {
     // One match from the first-half kick-off to the final whistle by simulation steps alone.
     Summary PlayMatch(int32_t home, int32_t away, uint32_t seed)
@@ -68,7 +68,7 @@ struct SoakTest : LiveMatchTest
     }
 };
 
-TEST_F(SoakTest, SeededMatchesAllEndOnThePitchAndReplayAlike)
+TEST_F(WholeMatchSoakTest, SeededMatchesAllEndOnThePitchAndReplayAlike)
 {
     int32_t matches = 4;
     if (const char* n = std::getenv("TOLVANE_SOAK_MATCHES")) matches = std::max(1, std::atoi(n));
