@@ -16,6 +16,8 @@
 #include "engine/core/system.h"
 #include "game/clubs/club.h"
 #include "game/competitions/fix_system.h"
+#include "game/competitions/fixture.h"
+#include "game/match/match_engine.h"
 #include "game/inbox/answer_hooks.h"
 #include "game/inbox/conv_board.h"
 #include "game/inbox/conv_staff.h"
@@ -272,7 +274,82 @@ void cHeadlessGame::PlayUserMatchOfDay()
     const cFixtureDay* day = fixtures.GetDay(today);
     const RecordRef club = m_core->users.GetCurrentClubRef();
     if (!day || !club.IsOfKind(kKindClub)) return;
-    if (cFixture* own = day->FindClubFixture(club, RecordRef(), false)) own->PlayUserMatch();
+    cFixture* own = day->FindClubFixture(club, RecordRef(), false);
+    if (!own) return;
+    if (m_liveOut && !m_liveDone)
+    {
+        m_liveDone = true;
+        if (PlayLiveMatch(*own) == 1) return;
+        std::fputs("The live match could not start; the quick simulator plays it\n", m_liveOut);
+    }
+    own->PlayUserMatch();
+}
+
+namespace
+{
+std::string PlayerName(uint16_t index)
+{
+    char name[96] = {};
+    RecordRef(index, kKindPlayer).GetName(name, sizeof name);
+    return name;
+}
+
+// The live match as the match screens sum it up: result, scorers, cards and the teams' figures.
+void PrintLiveMatch(std::FILE* out, const cMatchEngine& engine, const cFixture& fixture)
+{
+    const cMatchTeam* teams[2] = {&engine.GetTeam(0), &engine.GetTeam(1)};
+    const cClub* clubs[2] = {teams[0]->GetClub(), teams[1]->GetClub()};
+    const auto name = [](const cClub* club) { return club ? club->GetName() : "?"; };
+    std::fprintf(out, "Live match: %s %d-%d %s", name(clubs[0]), teams[0]->CountGoals(), teams[1]->CountGoals(),
+                 name(clubs[1]));
+    if (engine.GetFlags() & cMatchEngine::kFlagExtraTime) std::fputs(" after extra time", out);
+    if (engine.GetFlags() & cMatchEngine::kFlagPenalties)
+        std::fprintf(out, ", %d-%d on penalties", engine.shootOutScored[0], engine.shootOutScored[1]);
+    std::fputc('\n', out);
+    for (int32_t side = 0; side < 2; ++side)
+    {
+        const cMatchTeam& team = *teams[side];
+        for (int32_t i = 0; i < cMatchTeam::kGoalSlots; ++i)
+            if (const MatchGoal& g = team.Goal(i); g.scorer)
+                std::fprintf(out, "  Goal %s %d' %s%s\n", name(clubs[side]), g.minute, PlayerName(g.scorer).c_str(),
+                             g.ownGoal ? " (own goal)" : "");
+        for (int32_t i = 0; i < cMatchTeam::kBookingSlots; ++i)
+            if (const MatchBooking& b = team.Booking(i); b.player)
+                std::fprintf(out, "  %s %s %d' %s\n", b.kind == MatchBooking::kSendingOff ? "Sent off" : "Booked",
+                             name(clubs[side]), b.minute, PlayerName(b.player).c_str());
+    }
+    for (int32_t side = 0; side < 2; ++side)
+    {
+        const cMatchTeam& team = *teams[side];
+        std::fprintf(out, "  %s: possession %d%%, shots %d (on target %d), corners %d, fouls %d, offsides %d\n",
+                     name(clubs[side]), team.GetPossessionPercent(), team.SumShots(), team.SumShotsOnTarget(),
+                     team.SumCorners(), team.SumFouls(), team.SumOffsides());
+    }
+    std::fprintf(out, "  Attendance %u\n", fixture.GetMatchRecord().GetAttendance());
+}
+} // namespace
+
+// The whole match in the real-time engine without a screen, frame after frame at the fastest step, then the
+// record written and the result handed on as the quick simulator's would be.
+int32_t cHeadlessGame::PlayLiveMatch(cFixture& fixture)
+{
+    cMatchEngine& engine = m_core->matchEngine;
+    if (!engine.StartMatch(&fixture)) return 0;
+    if (engine.KickOff(256.0f) != 1)
+    {
+        engine.Reset();
+        return 0;
+    }
+    // A whole match is some thousands of records; a frame shows at least one.
+    constexpr int32_t kMaxFrames = 2000000;
+    for (int32_t frame = 0; frame < kMaxFrames && engine.GetPeriodState() != 13; ++frame)
+        engine.Advance(256.0f);
+    const bool finished = engine.GetPeriodState() == 13 && engine.WriteMatchRecord() == 1;
+    if (finished) PrintLiveMatch(m_liveOut, engine, fixture);
+    engine.Reset();
+    if (!finished) return 0;
+    fixture.HandOnLiveResult();
+    return 1;
 }
 
 void cHeadlessGame::PrintLoadFailures(std::FILE* out) const
@@ -589,6 +666,9 @@ const char* HeadlessUsage()
            "  --countries A,B,...  ids of the countries a new game chooses (default: the six playable ones; an\n"
            "                  empty list chooses none)\n"
            "  --user-club N   a new game's human manager joins the club with index N\n"
+           "  --live-match N  the human manager (of club N; he joins it in a new game) watches his next fixture:\n"
+           "                  it is played in the real-time engine and its report printed; without --days the\n"
+           "                  run stops after that match (a season at most)\n"
            "  --bench-save N  at the end, save and load the game N times and print the least and the median\n"
            "                  time of each job\n"
            "  --language NAME the game language: English, French, German, Italian, Spanish, Russian or Dutch\n"
@@ -630,7 +710,7 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
         }
         if (arg != "--content" && arg != "--load" && arg != "--save" && arg != "--seed" && arg != "--days" &&
             arg != "--countries" && arg != "--user-club" && arg != "--bench-save" && arg != "--language" &&
-            arg != "--show-message" && arg != "--answer" && arg != "--answers")
+            arg != "--show-message" && arg != "--answer" && arg != "--answers" && arg != "--live-match")
         {
             error = "unknown option " + arg;
             return kHeadlessUsage;
@@ -724,6 +804,14 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
             std::fclose(file);
             if (!ParseAnswerFile(text, options.answers, error)) return kHeadlessUsage;
         }
+        else if (arg == "--live-match")
+        {
+            if (!ParseInt(value, options.liveMatch) || options.liveMatch <= 0 || options.liveMatch > 0xFFFF)
+            {
+                error = std::string("bad club index: ") + value;
+                return kHeadlessUsage;
+            }
+        }
         else if (arg == "--user-club")
         {
             if (!ParseInt(value, options.userClub) || options.userClub <= 0 || options.userClub > 0xFFFF)
@@ -737,6 +825,19 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
             error = std::string("bad number of days: ") + value;
             return kHeadlessUsage;
         }
+        else
+            options.daysGiven = true;
+    }
+    if (options.liveMatch != 0)
+    {
+        // Only the human manager's match is held back from the quick simulator for the engine.
+        if (options.userClub == 0 && options.loadFile.empty()) options.userClub = options.liveMatch;
+        if (options.userClub != 0 && options.userClub != options.liveMatch)
+        {
+            error = "--live-match must name the human manager's club";
+            return kHeadlessUsage;
+        }
+        if (!options.daysGiven) options.days = 366;
     }
     if (options.contentFolder.empty())
     {
@@ -866,21 +967,24 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
     if (exitCode == kHeadlessOk)
     {
         int32_t done = 0;
-        if (options.traceInbox || !options.answers.empty())
+        int32_t days = options.days;
+        if (options.liveMatch != 0) game.PlayNextMatchLive(out);
+        if (options.traceInbox || !options.answers.empty() || options.liveMatch != 0)
         {
             // Day by day, so that each message is printed and answered on its delivery day.
             std::vector<HeadlessAnswer> answers = options.answers;
-            while (done < options.days && game.AdvanceDays(1) == 1)
+            while (done < days && game.AdvanceDays(1) == 1)
             {
                 ++done;
                 ReportSeasonEnd(game, out);
                 if (options.traceInbox) game.TraceDeliveries(out);
                 if (!answers.empty()) game.AnswerDelivered(answers, out);
+                if (options.liveMatch != 0 && !options.daysGiven && game.IsLiveMatchDone()) days = done;
             }
         }
         else
-            done = AdvanceReportingSeasons(game, options.days, out);
-        std::fprintf(out, "Advanced %d of %d days\n", done, options.days);
+            done = AdvanceReportingSeasons(game, days, out);
+        std::fprintf(out, "Advanced %d of %d days\n", done, days);
         game.PrintReport(out);
         // Between a season's end and the next season's start the season-end report has said it all.
         if (IsLeagueSeasonRunning(*game.GetCore()))
@@ -889,7 +993,7 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
         if (options.showMessage != 0 && !game.PrintMessage(out, options.showMessage))
             std::fprintf(out, "No message in slot %d\n", options.showMessage);
         if (options.standings) PrintStandingsReport(*game.GetCore(), out);
-        if (game.GetCore()->IsHalted() || done != options.days) exitCode = kHeadlessHalted;
+        if (game.GetCore()->IsHalted() || done != days) exitCode = kHeadlessHalted;
     }
 
     if (exitCode == kHeadlessOk && options.benchSave > 0 && !BenchSave(game, options, out))

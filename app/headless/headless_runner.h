@@ -77,6 +77,11 @@ public:
     void SetLanguage(int32_t language) { m_language = language; }
     // The inbox's relevance filters of the cores made from now on (on by default).
     void SetInboxFilters(bool on) { m_inboxFilters = on; }
+    // The human manager's next fixture is played in the real-time engine, headless and at full speed, and
+    // its report (result, scorers, cards, possession, shots, corners) printed to out; the others as ever.
+    void PlayNextMatchLive(std::FILE* out) { m_liveOut = out; }
+    // The live match has been played (or could not start, and the quick simulator played it).
+    bool IsLiveMatchDone() const { return m_liveDone; }
 
     // The date, the world's table counts, the human manager, the inbox, any load that failed (the content a
     // new game needs included), and a halt with the stage that caused it.
@@ -97,6 +102,8 @@ public:
 private:
     int32_t MakeCore(const std::string& contentFolder, int32_t seed);
     void PlayUserMatchOfDay();
+    // 1 played in the real-time engine; 0 when the engine could not start it.
+    int32_t PlayLiveMatch(cFixture& fixture);
     int32_t RunJob();
 
     CoreFactory m_factory;
@@ -111,6 +118,8 @@ private:
     int32_t m_joinYears = 0;
     // The delivered messages already traced.
     std::vector<const cMessage*> m_traced;
+    std::FILE* m_liveOut = nullptr;
+    bool m_liveDone = false;
 };
 
 struct HeadlessOptions
@@ -123,6 +132,10 @@ struct HeadlessOptions
     std::vector<int32_t> countries = PlayableCountries();
     // The club index a new game's human manager joins; 0 for a game without one.
     int32_t userClub = 0;
+    // The club (the human manager's) whose next fixture is played in the real-time engine; 0 for none.
+    // Without --days the run goes on until that match is played (a season at most) and stops there.
+    int32_t liveMatch = 0;
+    bool daysGiven = false;
     // Saves and loads of the game at the end of the run, timed; 0 for none.
     int32_t benchSave = 0;
     bool verbose = false;

@@ -359,6 +359,16 @@ int32_t cFixture::Play(bool userMatch)
     return 1;
 }
 
+int32_t cFixture::HandOnLiveResult()
+{
+    if (!IsPlayed()) return 0;
+    UpdateParticipants();
+    if (!m_friendly && m_stage) m_stage->ThisYear().EnterResult(m_stage, *this);
+    TellManager(ManagerRefOf(GetHomeClub()), *this);
+    TellManager(ManagerRefOf(GetAwayClub()), *this);
+    return 1;
+}
+
 void cFixture::UpdateParticipants()
 {
     for (int32_t side = 0; side < 2; ++side)

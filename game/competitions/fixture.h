@@ -132,6 +132,9 @@ public:
     int32_t Play() { return Play(false); }
     // The human manager's own fixture when he does not watch it: the same steps.
     int32_t PlayUserMatch() { return Play(true); }
+    // The human manager's match played in the real-time engine, its record written: the result is handed on
+    // as Play hands it on (the participants, the table, the managers). 1, or 0 for a fixture not played.
+    int32_t HandOnLiveResult();
     // The players who took part and both clubs take their after-match steps.
     void UpdateParticipants();
     // The home club's crowd at the venue (with its season-ticket holders for a domestic league match), stored

@@ -52,9 +52,10 @@ cMatchPlayer& Recorded(cMatchTeam& team, int32_t j)
     return j < cMatchTeam::kPitchPlayers ? team.Player(j) : team.BenchPlayer(j - cMatchTeam::kPitchPlayers);
 }
 
+// At most 120: the record keeps 7 bits, which extra time with its stoppages and a shoot-out would overrun.
 int32_t WholeMinutes(const cMatchPlayer& p)
 {
-    return static_cast<int32_t>(p.GetTimeOnPitch() / 25.0f / 60.0f);
+    return std::min(static_cast<int32_t>(p.GetTimeOnPitch() / 25.0f / 60.0f), 120);
 }
 
 int32_t TeamGoalsOf(const cMatchTeam& team, uint16_t player)
@@ -206,10 +207,12 @@ void cMatchEngine::TallyEvent()
         break;
     }
     case kEventShootOutKick:
-        if (cMatchPlayer* kicker = GetSetPieceTaker(); kicker && kicker->GetTeam())
+        if (cMatchPlayer* kicker = GetShooter(); kicker && kicker->GetTeam())
         {
+            // The simulation runs kicks ahead of the screen: this kick's number is the count of his team's
+            // kicks tallied before it, not the state word's count.
             const uint32_t word = kicker->GetTeam()->GetStateWord();
-            const int32_t kick = static_cast<int32_t>((word >> 24) & 7);
+            const int32_t kick = kicker->GetTeam()->CountShootOutKicks();
             const bool scored = kick < 5 && (word >> (27 + kick) & 1u);
             kicker->SetStatsWord2Flag(cMatchPlayer::kShootOutScored, scored);
             kicker->SetStatsWord2Flag(cMatchPlayer::kShootOutMissed, !scored);

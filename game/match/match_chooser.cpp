@@ -483,6 +483,8 @@ void cMatchEngine::UpdateTeamPlayers(cMatchTeam& team)
 
 void cMatchEngine::MovePlayers()
 {
+    // A restart's delay moves the step's start on while the handlers run.
+    const float stepStart = m_Live.phaseStart;
     cBallState& ball = m_Ball.Current();
     ball.flags = static_cast<uint8_t>((ball.flags & ~0x1E) | 1);
     ball.loftTime = 1.2f;
@@ -503,6 +505,19 @@ void cMatchEngine::MovePlayers()
     CutBallFlight();
     m_Teams[0].SpreadPlayers();
     m_Teams[1].SpreadPlayers();
+
+    // Time on the pitch: the whole step, its final length and any restart delay spent in it, for everyone who
+    // took part, also those whose run another player's handler set. Counting each player's share as his own
+    // update ran missed what later handlers and the delays added: a whole match came to some 60 minutes.
+    const int32_t state = m_Live.periodState;
+    if (state < 2 || state > 27 || state == 7 || state == 13 || state == 14 || state == 21 || state == 26) return;
+    const float ticks = m_Live.phaseDuration + (m_Live.phaseStart - stepStart);
+    for (cMatchTeam& team : m_Teams)
+        for (int32_t slot = 0; slot < cMatchTeam::kPitchPlayers; ++slot)
+        {
+            cMatchPlayer& p = team.Player(slot);
+            if (p.IsPlaying() && p.HasStatsWord2Flag(cMatchPlayer::kUpdated)) p.AddTimeOnPitch(ticks);
+        }
 }
 
 void cMatchEngine::CutBallFlight()

@@ -172,6 +172,8 @@ public:
     void AddWide() { Add(m_Stats2, 15, 5); }
     void AddTackle() { Add(m_Stats2, 20, 5); }
     float GetTimeOnPitch() const { return m_TimeOnPitch; }
+    // The whole length of a step he took part in, its restart delay included (the engine, after the step).
+    void AddTimeOnPitch(float ticks) { m_TimeOnPitch += ticks; }
     // The "active" word the team sets on its pitch players.
     void SetActive(int32_t value) { m_Active = value; }
     int32_t GetActive() const { return m_Active; }

@@ -67,7 +67,7 @@ void cMatchPlayer::StepUpdate()
     if (result == -1) return;
     if (result == 1) Steer();
     engine->GetPitch().Clamp(m_Live.runEnd, 0, false);
-    m_TimeOnPitch += engine->GetPhaseDuration();
+    // His time on the pitch is counted by the engine once the step's length is settled (MovePlayers).
     Comment();
 }
 

@@ -77,7 +77,7 @@ TEST_F(BookkeepingTest, ShotsSavesGoalsAndShootOutKicks)
 
     // The first kick missed, the second scored: only the scored one is logged as a goal.
     cMatchPlayer& kicker = Player(1, 6);
-    engine.SetSetPieceTaker(&kicker);
+    engine.SetShooter(&kicker);
     SetStep(73, 0, 10, 120 * 1500.0f, 27);
     const int32_t before = engine.GetEventCount();
     engine.TallyEvent();

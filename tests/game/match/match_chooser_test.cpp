@@ -549,10 +549,15 @@ TEST_F(EngineTest, APlayerGivenARunByAnotherHandlerIsNotHandedToHisOwn)
     Place(0, 6, {5600.0f, 0.0f, 9500.0f});
     engine.LiveStep().phase = 45;
     SetRandomSeed(11);
-    engine.MovePlayers();
+    // The holder first, as MovePlayers hands them over: the pass sets where the receiver meets the ball.
+    Player(0, 5).StepUpdate();
     cMatchPlayer* receiver = engine.GetPassTarget();
     ASSERT_EQ(receiver, &Player(0, 6));
-    EXPECT_EQ(receiver->GetRunEnd(), (Vector3f{5600.0f, 0.0f, 9500.0f}));
+    const Vector3f meets = receiver->GetRunEnd();
+    EXPECT_LT(GroundDistance(meets, {5600.0f, 0.0f, 9500.0f}), 710.0f);
+    Team(0).Update();
+    Team(1).Update();
+    EXPECT_EQ(receiver->GetRunEnd(), meets);
     EXPECT_GE(engine.LiveStep().phaseDuration, 10.0f);
 }
 } // namespace

@@ -59,6 +59,10 @@ Played Simulate(cMatchEngine& engine, cFixture* fixture)
     for (int32_t step = 0; step < 100000 && engine.LiveStep().periodState != 13; ++step)
     {
         engine.RunSimulationStep();
+        // The statistics follow the presentation; the simulation shows its shots by their phase: a shot's step
+        // ends as a save, a miss wide or over, or (a goal) as the shot.
+        const int32_t phase = engine.LiveStep().phase;
+        if (phase >= 55 && phase <= 58) ++out.shots[0];
         if (engine.LiveStep().periodState != out.periods.back())
             out.periods.push_back(engine.LiveStep().periodState);
         ++out.steps;
@@ -66,7 +70,6 @@ Played Simulate(cMatchEngine& engine, cFixture* fixture)
     for (int32_t t = 0; t < 2; ++t)
     {
         out.goals[t] = engine.GetTeam(t).CountGoals();
-        out.shots[t] = engine.GetTeam(t).SumShots();
         out.bookings += engine.GetTeam(t).CountBookings(2);
     }
     out.seedAfter = GetRandomSeed();

@@ -89,14 +89,6 @@ TEST_F(MatchPlayerTest, SteeringReachAndClamps)
     p.SetStatsWord2Flag(cMatchPlayer::kUpdated, false);
     p.StepUpdate();
     EXPECT_EQ(p.GetRunEnd().x, 0.0f);
-    EXPECT_FLOAT_EQ(p.GetTimeOnPitch(), 100.0f);
-    // Only once per step, and not in a break.
-    p.StepUpdate();
-    EXPECT_FLOAT_EQ(p.GetTimeOnPitch(), 100.0f);
-    SetStep(10, 0, 100, 100, 7);
-    p.SetStatsWord2Flag(cMatchPlayer::kUpdated, false);
-    p.StepUpdate();
-    EXPECT_FLOAT_EQ(p.GetTimeOnPitch(), 100.0f);
 
     // A goalkeeper with his team on the ball guards the line from his goal to the ball.
     ball.holder = &Player(0, 6);
