@@ -8,137 +8,15 @@
 
 namespace
 {
-constexpr float kMinimumFlight = 10.0f;
 
 cMatchEngine* EngineOf(const cMatchPlayer& player)
 {
     return player.GetTeam() && g_LiveMatchEngine ? player.GetEngine() : nullptr;
 }
 
-// True for the first handler call of a step, so that a step's single decision is taken once.
-bool FirstCall(cMatchEngine& e)
-{
-    if (e.phaseActed == e.stepSerial) return false;
-    e.phaseActed = e.stepSerial;
-    return true;
-}
-
 cBallState& Ball(cMatchEngine& e)
 {
     return e.GetBall().Current();
-}
-
-void MarkPlaysBall(cMatchPlayer& player)
-{
-    player.SetStatsWord2Flag(cMatchPlayer::kUpdated, true);
-    player.SetStatsWord2Flag(cMatchPlayer::kPlaysBall, true);
-}
-
-// A new kick from where the ball lies: flags (flags AND 0xE1) OR 1, arc value 1.2, lofted on request.
-void StartKick(cMatchEngine& e, bool lofted)
-{
-    cBallState& s = Ball(e);
-    s.flags = static_cast<uint8_t>((s.flags & 0xE1) | 1);
-    s.loftTime = 1.2f;
-    if (lofted)
-    {
-        s.flags = static_cast<uint8_t>(s.flags | cBallState::kLofted);
-        e.GetBall().SetArcs(1);
-    }
-}
-
-// The flight to a point: its time from the kicker's kick speed, at least 10 ticks; the step lasts as long.
-void FlyTo(cMatchEngine& e, cMatchPlayer& kicker, const Vector3f& to, float bonus, bool lofted)
-{
-    cBallState& s = Ball(e);
-    s.start = s.target;
-    s.target = to;
-    s.spot = s.start;
-    StartKick(e, lofted);
-    const float speed = kicker.GetKickSpeed() + bonus;
-    const float flight = std::max(kMinimumFlight, speed > 0.0f ? GroundDistance(s.start, to) / speed : 0.0f);
-    s.decay = flight;
-    e.SetPhaseDuration(flight);
-    MarkPlaysBall(kicker);
-}
-
-// Marks the receiver and kicks the ball to where he stands.
-void KickTo(cMatchEngine& e, cMatchPlayer& kicker, cMatchPlayer& receiver, float bonus, bool lofted)
-{
-    MarkPlaysBall(receiver);
-    e.SetPassTarget(&receiver);
-    FlyTo(e, kicker, receiver.LiveStep().runEnd, bonus, lofted);
-}
-
-float ForwardGain(const cMatchPlayer& from, const cMatchPlayer& to)
-{
-    const float dz = to.GetRunEnd().z - from.GetRunEnd().z;
-    return from.AttacksUp() ? dz : -dz;
-}
-
-// The team-mate the ball goes to: the nearest (0), the most advanced of the three nearest ahead (1), or the
-// one nearest the attacked goal (2); the nearest when no one else fits.
-cMatchPlayer* PickReceiver(const cMatchPlayer& player, int32_t kind)
-{
-    cMatchTeam* team = player.GetTeam();
-    cMatchEngine* e = player.GetEngine();
-    int32_t slots[11];
-    float distances[11];
-    const int32_t count = player.FindNearestTeamMates(slots, distances, 10);
-    if (count == 0) return nullptr;
-    cMatchPlayer* best = &team->Player(slots[0]);
-    if (kind == 1)
-    {
-        float bestGain = 0.0f;
-        for (int32_t i = 0, seen = 0; i < count && seen < 3; ++i)
-        {
-            cMatchPlayer& mate = team->Player(slots[i]);
-            const float gain = ForwardGain(player, mate);
-            if (gain <= 0.0f) continue;
-            ++seen;
-            if (gain > bestGain) bestGain = gain, best = &mate;
-        }
-    }
-    else if (kind == 2)
-    {
-        const Vector3f goal = e->GetPitch().GetAttackedGoalCentre(*team);
-        float nearest = 1e30f;
-        for (int32_t i = 0; i < count; ++i)
-        {
-            cMatchPlayer& mate = team->Player(slots[i]);
-            const float d = GroundDistance(mate.LiveStep().runEnd, goal);
-            if (d < nearest) nearest = d, best = &mate;
-        }
-    }
-    return best;
-}
-
-// Not built yet: the passes' own rules (meeting runs, interceptions, the pass's success from the passer's
-// skill). A pass reaches its man four times in five; otherwise it runs loose.
-int32_t Pass(cMatchPlayer& player, int32_t kind, bool lofted)
-{
-    cMatchEngine* e = EngineOf(player);
-    if (!e) return -1;
-    if (!player.IsHolder()) return 1;
-    cMatchPlayer* receiver = PickReceiver(player, kind);
-    if (!receiver) return 0;
-    player.AddPassTried();
-    KickTo(*e, player, *receiver, 0.0f, lofted);
-    if (NextRandom() % 5 == 0)
-    {
-        // Astray, but on the pitch: only shots and clearances cross a line.
-        e->GetBall().Scatter(1.0f);
-        e->GetPitch().Clamp(Ball(*e).target, 0, false);
-    }
-    else
-        player.AddPassCompleted();
-    return 0;
-}
-
-void ClearFoul(cMatchEngine& e)
-{
-    e.SetFouled(nullptr);
-    e.SetOffender(nullptr);
 }
 
 } // namespace
