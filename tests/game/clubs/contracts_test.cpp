@@ -161,8 +161,10 @@ TEST_F(ContractsTest, TheManagerTheStaffTheSponsorAndTelevisionHaveContracts)
         EXPECT_NE(dynamic_cast<cStaffContract*>(List().FindPersonContract(human, person)), nullptr) << person.kind;
     const auto* mine = dynamic_cast<cUserContract*>(List().FindPersonContract(human, User().GetRef()));
     ASSERT_NE(mine, nullptr);
-    EXPECT_EQ(mine->wage, 100000);
-    EXPECT_EQ(mine->expiry, Now() + 1576800);
+    // The first contract the board agreed at the join: a year at 40,000 to 49,000.
+    EXPECT_GE(mine->wage, 40000);
+    EXPECT_LE(mine->wage, 49000);
+    EXPECT_EQ(mine->expiry, Now() + 525600);
     ASSERT_NE(List().FindByOwnKind(0, cContract::kKindSponsor), nullptr);
     ASSERT_NE(Core().GetTvContract(), nullptr);
     EXPECT_TRUE(Core().GetTvContract()->active);

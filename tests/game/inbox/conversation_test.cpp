@@ -613,6 +613,10 @@ TEST_F(AnswerHookTest, TheBoardsWelcomePlaysToItsEnd)
     EXPECT_STREQ(conv.Choices().speech, "Welcome to the club. The board is glad to have you.");
     ASSERT_EQ(conv.Choices().count, 1);
     ASSERT_EQ(conv.SelectAnswer(conv.Choices()), 1);
+    EXPECT_STREQ(conv.Choices().speech, "We expect a good season. Our door is open.");
+    ASSERT_EQ(conv.Choices().count, 2);
+    conv.Choices().chosen = 1; // a plain thank-you ends it
+    ASSERT_EQ(conv.SelectAnswer(conv.Choices()), 1);
     EXPECT_FALSE(conv.IsLoaded());
     EXPECT_EQ(conv.GetResult(), 1);
 }
