@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/clubs/club.h"
+#include "game/clubs/sponsor_contract.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/people/player.h"
@@ -97,6 +98,10 @@ TEST_F(AwardsTest, CupFinalsPayTheHumanManagersClubByCompetition)
             runnerUp = &club;
     ASSERT_NE(winner, nullptr);
     ASSERT_EQ(game.JoinAsManager(winner->GetIndex()), 0);
+    // The sponsor's bonus for a win is booked by its message (the inbox's tests); with no instalments
+    // it books nothing here.
+    const RecordRef sponsor(winner->GetRef().index, 28);
+    if (auto* deal = dynamic_cast<cSponsorContract*>(Core().contracts.FindByRef(sponsor))) deal->years = 0;
 
     struct Final
     {
