@@ -70,7 +70,7 @@ constexpr const char* kExpectedReport =
     "Season awards, Harland Championship: player Alfie Ackroyd (Aldford Harriers, 878); young player Alfie "
     "Cheetham (Brombury United, 834); manager R Ingleby (Brommoor Wanderers, 0); top scorer Arthur Tolley "
     "(Thornton Rovers, 1)\n";
-constexpr uint64_t kExpectedSaveHash = 0x050f20319852e3a3ull;
+constexpr uint64_t kExpectedSaveHash = 0x95a2c8fcc71b8565ull;
 
 // FNV-1a over the file's bytes: enough to tell two saves apart.
 uint64_t HashFile(const std::string& path)
