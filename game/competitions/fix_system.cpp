@@ -347,7 +347,8 @@ int32_t cFixtureDay::PlayFixtures()
             home->ComputeMatchAttendance(own->GetAwayClubRef(), own->GetImportance(), CrowdKindOf(*own),
                                          stage ? stage->GetAttendanceFactor() : 1.0f, own->GetVenue().index,
                                          true, false);
-        // The match-day message waits in the inbox's reserved last slot when that is free.
+        // The match-day message waits in the inbox's reserved last slot when that is free; its generator reads
+        // the fixture from its argument.
         if (cMessage* message = Game().informer.PostMessage(kMsgMatchDay, own->GetRef(), own->GetRef()))
             Game().informer.MoveToLastSlot(message);
     }

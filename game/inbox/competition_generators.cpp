@@ -10,9 +10,9 @@
 #include "game/clubs/contract_offer.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/comp_system.h"
+#include "game/competitions/pnp_comp.h"
 #include "game/competitions/pnp_comp_system.h"
 #include "game/competitions/ref_value_list.h"
-#include "game/competitions/pnp_comp.h"
 #include "game/inbox/message_generator_rows.h"
 #include "game/people/player.h"
 #include "game/people/user_manager.h"
@@ -102,8 +102,8 @@ struct NewsRule
     int32_t type;
     int32_t lowestPlace; // P = lowestPlace + draw % places
     int32_t places;
-    int32_t bandShift;   // 1 for 1501, whose bands sit one place higher
-    int32_t delayDraw;   // delayDays = 1 + draw % delayDraw; 0 none
+    int32_t bandShift; // 1 for 1501, whose bands sit one place higher
+    int32_t delayDraw; // delayDays = 1 + draw % delayDraw; 0 none
 };
 
 // The picked club and the table's two views of it.
@@ -210,7 +210,8 @@ int32_t RunRanking(GeneratorCall& call)
     const int32_t kind = call.type == 126 ? 0 : call.type == 129 ? 1 : 2;
     RefValueList ranked;
     if (definition->RankClubs(kind, &ranked, 3) != 3) return 1;
-    RecordRef MessageParams::*clubs[3] = {&MessageParams::club1, &MessageParams::club2, &MessageParams::club3};
+    RecordRef MessageParams::*clubs[3] = {&MessageParams::club1, &MessageParams::club2,
+                                          &MessageParams::club3};
     for (int32_t i = 0; i < 3; ++i)
         call.params.*clubs[i] = ranked.GetAt(i).ref;
     call.params.competition1 = competition;
@@ -243,10 +244,11 @@ int32_t RunRanking(GeneratorCall& call)
         }
         int64_t money = club->GetBankBalance();
         if (club->IsHumanManaged())
-            if (const cUserManager* user = Game().users.GetCurrentUser()) money = user->Ledger().GetRunningBalance();
+            if (const cUserManager* user = Game().users.GetCurrentUser())
+                money = user->Ledger().GetRunningBalance();
         const uint32_t size = static_cast<uint32_t>(std::min<int64_t>(money < 0 ? -money : money, INT32_MAX));
-        const int32_t rounded = static_cast<int32_t>(std::min<uint32_t>(RoundMoney(size, cContractOffer::kFeeTable),
-                                                                        INT32_MAX));
+        const int32_t rounded =
+            static_cast<int32_t>(std::min<uint32_t>(RoundMoney(size, cContractOffer::kFeeTable), INT32_MAX));
         call.params.money = money < 0 ? -rounded : rounded;
         call.params.club1 = club->GetRef();
         call.params.manager = club->Personnel().GetManagerRef();
@@ -288,8 +290,8 @@ int32_t Run1158(GeneratorCall& call)
     // The European group stage names the group's other clubs.
     const auto groupRivals = [&](int32_t most, bool validOnly)
     {
-        RecordRef MessageParams::*slots[4] = {&MessageParams::club1, &MessageParams::club2, &MessageParams::club3,
-                                             &MessageParams::club4};
+        RecordRef MessageParams::*slots[4] = {&MessageParams::club1, &MessageParams::club2,
+                                              &MessageParams::club3, &MessageParams::club4};
         int32_t n = 0;
         for (int32_t p = 1; p <= stage->ThisYear().GetHighestPosition() && n < most; ++p)
         {
@@ -305,7 +307,7 @@ int32_t Run1158(GeneratorCall& call)
         int32_t first;
         int32_t second;
     };
-    static const Pair kCup[] = {{1, 1879, 1880}, {5, 1185, 1186}, {7, 1189, 1190}, {8, 1191, 1192},
+    static const Pair kCup[] = {{1, 1879, 1880},  {5, 1185, 1186},  {7, 1189, 1190}, {8, 1191, 1192},
                                 {14, 1193, 1194}, {15, 1195, 1196}, {16, 1197, 1198}};
     static const Pair kLeague[] = {
         {1, 1201, 1202}, {6, 1203, 1204}, {14, 1205, 1206}, {15, 1207, 1207}, {16, 1209, 1210}};
@@ -340,9 +342,12 @@ int32_t Run1600(GeneratorCall& call)
     const RecordRef mb = clubB ? ManagerOrUser(*clubB) : RecordRef();
     const cPnPComp* definition = stage->GetPnPComp();
     const int32_t number = definition ? definition->GetNumber() : 0;
-    const int32_t first = number == cPnPComp::kEuropeanLeague ? 1582 : number == cPnPComp::kEuropeanCup ? 1591 : 1600;
+    const int32_t first = number == cPnPComp::kEuropeanLeague ? 1582
+                          : number == cPnPComp::kEuropeanCup  ? 1591
+                                                              : 1600;
     // The list: first+6..first+8, then first..first+5.
-    const auto idAt = [first](uint32_t i) { return i < 3 ? first + 6 + static_cast<int32_t>(i) : first + static_cast<int32_t>(i) - 3; };
+    const auto idAt = [first](uint32_t i)
+    { return i < 3 ? first + 6 + static_cast<int32_t>(i) : first + static_cast<int32_t>(i) - 3; };
     uint32_t offset = 0;
     call.params.club1 = a;
     call.params.manager = ma;
@@ -388,7 +393,8 @@ std::vector<RecordRef> ClubsOfCurrentRound(const cPnPComp& definition)
     for (int32_t i = 0; i < list.GetLength(); ++i)
         clubs.push_back(list.Get(i));
     std::stable_sort(clubs.begin(), clubs.end(),
-                     [](const RecordRef& a, const RecordRef& b) { return StoredRating(a) > StoredRating(b); });
+                     [](const RecordRef& a, const RecordRef& b)
+                     { return StoredRating(a) > StoredRating(b); });
     return clubs;
 }
 
@@ -443,7 +449,8 @@ int32_t Run1564(GeneratorCall& call)
     const size_t position = a & 12;
     if (position >= clubs.size()) return 1;
     call.params.club1 = clubs[position];
-    if (const cClub* club = ClubOf(call.params.club1)) call.params.manager = club->Personnel().GetManagerRef();
+    if (const cClub* club = ClubOf(call.params.club1))
+        call.params.manager = club->Personnel().GetManagerRef();
     const size_t band = position == 0 ? 0 : position == 12 ? 2 : 1;
     const size_t index = 3 * band + a % 3 + Draw() % 3;
     if (index >= ids->size()) return 1;
@@ -456,7 +463,8 @@ int32_t Run213(GeneratorCall& call)
     RecordRef competition;
     call.args.Ref(0, competition);
     call.params.competition1 = competition;
-    const cCompStage* stage = competition.index ? Game().compSystem.GetStageOfComp(competition.index) : nullptr;
+    const cCompStage* stage =
+        competition.index ? Game().compSystem.GetStageOfComp(competition.index) : nullptr;
     if (!stage) return 1;
     call.params.club1 = stage->ThisYear().GetClubRefAt(1);
     const cClub* leader = ClubOf(call.params.club1);
@@ -475,8 +483,9 @@ int32_t Run79(GeneratorCall& call)
     const cClub* club = ClubOf(clubRef);
     if (!club) return 1;
     call.params.competition1 = club->GetLeagueRef();
-    const cCompStage* stage =
-        club->GetLeagueRef().IsOfKind(kKindLeague) ? Game().compSystem.GetStageOfComp(club->GetLeagueRef().index) : nullptr;
+    const cCompStage* stage = club->GetLeagueRef().IsOfKind(kKindLeague)
+                                  ? Game().compSystem.GetStageOfComp(club->GetLeagueRef().index)
+                                  : nullptr;
     if (!stage || stage->ThisYear().FindClubPosition(clubRef) != 1) return 1;
     return Choose(call, {79, 80}, Draw());
 }
@@ -553,8 +562,10 @@ int32_t Run1745(GeneratorCall& call)
         best[place] = {c.player, rating};
         held = std::min(held + 1, 3);
     }
-    RecordRef MessageParams::*persons[3] = {&MessageParams::person1, &MessageParams::person2, &MessageParams::person3};
-    RecordRef MessageParams::*clubs[3] = {&MessageParams::club1, &MessageParams::club2, &MessageParams::club3};
+    RecordRef MessageParams::*persons[3] = {&MessageParams::person1, &MessageParams::person2,
+                                            &MessageParams::person3};
+    RecordRef MessageParams::*clubs[3] = {&MessageParams::club1, &MessageParams::club2,
+                                          &MessageParams::club3};
     for (int32_t i = 0; i < held; ++i)
     {
         call.params.*persons[i] = best[i].player->GetRef();
@@ -585,12 +596,20 @@ void AddCompetitionGenerators(std::vector<OwnGenerator>& out)
     out.push_back({126, &RunRanking, Run(126, 3)});
     out.push_back({129, &RunRanking, Run(129, 3)});
     out.push_back({132, &RunRanking, Run(132, 3)});
-    out.push_back({1158, &Run1158, [] { Ids ids = Run(1158, 53); ids.push_back(1879); ids.push_back(1880); return ids; }()});
+    out.push_back({1158, &Run1158,
+                   []
+                   {
+                       Ids ids = Run(1158, 53);
+                       ids.push_back(1879);
+                       ids.push_back(1880);
+                       return ids;
+                   }()});
     out.push_back({1600, &Run1600, Run(1582, 27)}); // 1582..1608
     out.push_back({213, &Run213, Run(213, 5)});
     out.push_back({79, &Run79, {79, 80}});
     out.push_back({1573, &Run1573, Run(1537, 27)}); // and 1573..1581 below
-    out.back().templates.insert(out.back().templates.end(), {1573, 1574, 1575, 1576, 1577, 1578, 1579, 1580, 1581});
+    out.back().templates.insert(out.back().templates.end(),
+                                {1573, 1574, 1575, 1576, 1577, 1578, 1579, 1580, 1581});
     out.push_back({1564, &Run1564, Run(1528, 9)}); // and 1546..1554, 1564..1572
     for (int32_t first : {1546, 1564})
         for (int32_t id : Run(first, 9))

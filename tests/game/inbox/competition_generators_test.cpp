@@ -282,7 +282,8 @@ TEST_F(PlayersOfTheYearTest, AStarWhoPlayedMostOfHisClubsMatchesIsNamed)
     star.SetPeakAbility(99);
     star.SetDevelopmentFactor(255);
     ASSERT_GT(star.CalcAbility(), 87);
-    cFixture* played[3] = {Add(-9, Own(), rival, true), Add(-5, rival, Own(), true), Add(-2, Own(), rival, true)};
+    cFixture* played[3] = {Add(-9, Own(), rival, true), Add(-5, rival, Own(), true),
+                           Add(-2, Own(), rival, true)};
     Add(5, Own(), rival); // not played: not counted
     Line(*played[0], star.GetRef(), 0, 0);
     ASSERT_EQ(Run(1745, {}).result, 0);

@@ -15,7 +15,8 @@ protected:
     int32_t UserClubIndex() override
     {
         for (const cClub& club : Core().clubs)
-            if (club.GetLeagueRef().IsOfKind(kKindLeague) && Core().compSystem.GetStageOfComp(club.GetLeagueRef().index))
+            if (club.GetLeagueRef().IsOfKind(kKindLeague) &&
+                Core().compSystem.GetStageOfComp(club.GetLeagueRef().index))
                 return club.GetRef().index;
         return 1;
     }
@@ -38,7 +39,8 @@ protected:
     cFixture* Add(int32_t days, const RecordRef& home, const RecordRef& away, bool played = false,
                   cCompStage* stage = nullptr)
     {
-        const uint32_t kickOff = cDateTime(2024, 12, 1, 15, 0).GetMinutes() + static_cast<uint32_t>(days * 1440);
+        const uint32_t kickOff =
+            cDateTime(2024, 12, 1, 15, 0).GetMinutes() + static_cast<uint32_t>(days * 1440);
         cFixture* f = Fixes().AddFixture(0, kickOff, stage ? stage : Stage(), home.index, away.index, 0);
         EXPECT_NE(f, nullptr);
         if (f && played) f->GetMatchRecord().SetAttendance(1000);

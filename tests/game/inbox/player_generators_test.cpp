@@ -99,7 +99,8 @@ TEST_F(PlayerGeneratorTest, AFormTalkPostsTheSkillCheckFirstAndKeepsItsOwnFields
         if (check == 1802)
             EXPECT_EQ(after, static_cast<int32_t>(raw));
         else
-            EXPECT_LE(std::abs(player.ScaleSkill(after, 0) - player.ScaleSkill(static_cast<int32_t>(raw), 0)), 6);
+            EXPECT_LE(std::abs(player.ScaleSkill(after, 0) - player.ScaleSkill(static_cast<int32_t>(raw), 0)),
+                      6);
     }
 }
 
@@ -113,9 +114,17 @@ TEST_F(PlayerGeneratorTest, RefusalsFollowTheTestOrder)
         int32_t result;
     };
     const Case cases[] = {
-        {208, {club}, 3},   {77, {club}, 1},    {793, {player}, 2},       {1360, {player}, 1},
-        {85, {player}, 1},  {1768, {club}, 3},  {230, {player, club}, 1}, {1780, {player, club}, 3},
-        {2009, {RecordRef()}, 1}, {191, {player}, 4}, {1804, {RecordRef(1, 14)}, 1},
+        {208, {club}, 3},
+        {77, {club}, 1},
+        {793, {player}, 2},
+        {1360, {player}, 1},
+        {85, {player}, 1},
+        {1768, {club}, 3},
+        {230, {player, club}, 1},
+        {1780, {player, club}, 3},
+        {2009, {RecordRef()}, 1},
+        {191, {player}, 4},
+        {1804, {RecordRef(1, 14)}, 1},
         {1792, {player, player, 1}, 4},
     };
     for (const Case& c : cases)
@@ -204,8 +213,9 @@ TEST_F(PlayerMatchDayTest, MatchDayAndResultRunsNameTheirClubs)
     EXPECT_EQ(Params().club1, rival);
     EXPECT_EQ(Params().stadium, next->GetVenue());
     EXPECT_EQ(Params().competition1, UserClub().GetLeagueRef());
-    const RecordRef third = Stage()->ThisYear().GetClubRefAt(3) == Own() ? Stage()->ThisYear().GetClubRefAt(4)
-                                                                          : Stage()->ThisYear().GetClubRefAt(3);
+    const RecordRef third = Stage()->ThisYear().GetClubRefAt(3) == Own()
+                                ? Stage()->ThisYear().GetClubRefAt(4)
+                                : Stage()->ThisYear().GetClubRefAt(3);
     EXPECT_EQ(Run(1804, {Add(2, rival, third)->GetRef()}).result, 1) << "not the user's match";
 
     // A winning run: with a manager to quote either side may lead.
