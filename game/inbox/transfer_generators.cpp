@@ -32,11 +32,6 @@ cTransferOffer* OfferArg(const GeneratorCall& call, int32_t i)
     int32_t key = 0;
     return call.args.Number(i, key) ? Game().transfers.FindByKey(key) : nullptr;
 }
-cLoanOffer* LoanArg(const GeneratorCall& call, int32_t i)
-{
-    int32_t key = 0;
-    return call.args.Number(i, key) ? Game().loans.FindByKey(key) : nullptr;
-}
 
 // --- Wordings chosen by the player's squad status: the first case whose bits the status holds wins.
 struct StatusCase
@@ -295,7 +290,7 @@ int32_t Run202(GeneratorCall& call)
     return Choose(call, Run(202, 3), draw);
 }
 
-// Types 218, 240 and 645 report the loan or offer for the player and his own club; until the markets are
+// Types 240 and 645 report the offer for the player and his own club; until the markets are
 // built there is none and they refuse.
 int32_t RunOwnClubDeal(GeneratorCall& call)
 {
@@ -303,7 +298,6 @@ int32_t RunOwnClubDeal(GeneratorCall& call)
     cClub* club = nullptr;
     if (const int32_t refused = PlayerAtClub(call, 1, player, club); refused != 0) return refused;
     const RecordRef playerRef = call.params.person1, clubRef = player->GetClubRef();
-    if (call.type == 218) return NotHeldYet(Game().loans.FindByPlayerAndClub(playerRef, clubRef));
     return NotHeldYet(Game().transfers.FindByPlayerAndClub(playerRef, clubRef));
 }
 
@@ -326,8 +320,6 @@ int32_t RunOfferByKey(GeneratorCall& call)
         call.args.Ref(0, call.params.club1);
         return NotHeldYet(OfferArg(call, 1));
     }
-    if (call.type == 500) return NotHeldYet(LoanArg(call, 0));
-    if (call.type == 670) return NotHeldYet(OfferArg(call, 0) ? static_cast<const void*>(OfferArg(call, 0)) : LoanArg(call, 0));
     return NotHeldYet(OfferArg(call, 0));
 }
 
@@ -367,13 +359,11 @@ void AddTransferGenerators(std::vector<OwnGenerator>& out)
     out.push_back({199, &Run199, Run(199, 3)});
     out.push_back({193, &Run193, Run(193, 3)});
     out.push_back({202, &Run202, Run(202, 3)});
-    out.push_back({218, &RunOwnClubDeal, Run(218, 6)});
     out.push_back({240, &RunOwnClubDeal, Run(240, 4)});
     out.push_back({645, &RunOwnClubDeal, Run(645, 5)});
     out.push_back({450, &Run450, Join({{1830, 1831, 1832, 1872, 1873}, Run(450, 5), Run(515, 15)})});
 
     // Offers and loan entries by key.
-    out.push_back({670, &RunOfferByKey, Run(670, 5)});
     out.push_back({461, &RunOfferByKey, Join({Run(461, 5), Run(530, 15), {1876, 1877}})});
     out.push_back({1842, &RunOfferByKey, Run(1842, 3)});
     out.push_back({466, &RunOfferByKey, Join({Run(466, 5), {1834, 1835, 1874, 1875}})});
@@ -385,5 +375,4 @@ void AddTransferGenerators(std::vector<OwnGenerator>& out)
     out.push_back({248, &RunOfferByKey, {248, 249}});
     out.push_back({56, &RunOfferByKey, Join({Run(56, 4), Run(115, 9), Run(244, 4), Run(1818, 12)})});
     out.push_back({545, &RunOfferByKey, Join({Run(545, 12), {1878}})});
-    out.push_back({500, &RunOfferByKey, Run(500, 3)});
 }

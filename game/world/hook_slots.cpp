@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "game/inbox/conv_loans.h"
+
 ConversationFunctionSlots ConversationFunctionTable[kConversationFunctionCount] = {};
 
 namespace
@@ -80,6 +82,7 @@ void RegisterGameHooks()
         if (hook.waitStart != nullptr) slots.waitStart = hook.waitStart;
         if (hook.waitResult != nullptr) slots.waitResult = hook.waitResult;
     }
+    RegisterLoanConversationFunctions();
 }
 
 uint8_t GameHookSlotPlan(int id)

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/random.h"
+#include "game/clubs/club.h"
+#include "game/clubs/loans.h"
+#include "game/inbox/answer_hooks.h"
+#include "game/inbox/conv_loans.h"
+#include "game/inbox/conversation.h"
+#include "game/people/player.h"
+#include "game/world/hook_slots.h"
+#include "support/test_game.h"
+
+namespace
+{
+// A loan entry of two computer clubs and an inbox message about it that the user is answering.
+class LoanAnswerTest : public TestGameTest
+{
+protected:
+    void SetUp() override
+    {
+        cPlayers& players = Core().players;
+        for (int32_t i = 1; i <= players.GetHighestIndex() && !player; ++i)
+            if (cPlayer* p = players.Get(i); p && !p->IsBackground() && p->GetClub() && !p->IsOnLoan()) player = p;
+        ASSERT_NE(player, nullptr);
+        for (int32_t i = 1; i <= Core().clubs.GetHighestIndex() && !borrower; ++i)
+            if (cClub* c = Core().clubs.Get(i); c && c != player->GetClub()) borrower = c;
+        ASSERT_NE(borrower, nullptr);
+        // The human manager runs a third club, so that the inbox takes the messages.
+        for (int32_t i = 1; i <= Core().clubs.GetHighestIndex(); ++i)
+            if (cClub* c = Core().clubs.Get(i); c && c != borrower && c != player->GetClub())
+            {
+                ASSERT_EQ(game.JoinAsManager(i), 0);
+                break;
+            }
+        cLoanOffer entry(player->GetRef(), borrower->GetRef());
+        entry.SetState(cLoanOffer::kWaitingForUser);
+        entry.SetLengthKind(cLoanOffer::kLong);
+        entry.SetTalksLeft(3);
+        entry.SetWageShare(20);
+        ASSERT_EQ(Core().loans.AddEntry(entry, true), 1);
+        loan = Core().loans.First();
+        Select(kMsgUserLoanOffer);
+    }
+
+    // Posts a message of the type about the loan and makes it the one being answered.
+    void Select(int32_t type)
+    {
+        cMessage* message =
+            Core().informer.Post(InformerPost{type, borrower->GetRef(), {player->GetRef(), borrower->GetRef()}, {}, -1});
+        ASSERT_NE(message, nullptr) << type;
+        message->subject = loan->GetKey();
+        Core().informer.currentMessage = Core().informer.FindMessageOfTypeFrom(type, borrower->GetRef());
+    }
+
+    int Act(int id) { return ConversationFunctionTable[id].action(&conversation); }
+
+    cPlayer* player = nullptr;
+    cClub* borrower = nullptr;
+    cLoanOffer* loan = nullptr;
+    cConversation conversation;
+};
+} // namespace
+
+TEST_F(LoanAnswerTest, TurnsAnswerOneWithoutTalksLeftAndKeepTheTerms)
+{
+    loan->SetTalksLeft(0);
+    loan->SetMayBreakOff(true);
+    for (int id : {32, 33, 35})
+        EXPECT_EQ(Act(id), 1) << id;
+    EXPECT_EQ(loan->GetTalksLeft(), 0u);
+    EXPECT_TRUE(loan->MayBreakOff());
+    EXPECT_EQ(loan->GetWageShare(), 20u);
+    EXPECT_EQ(loan->GetLengthKind(), static_cast<uint32_t>(cLoanOffer::kLong));
+}
+
+TEST_F(LoanAnswerTest, EachTurnUsesATalkAndGivesWayOnItsTerm)
+{
+    // The whole share paid already: 3, and the turn is gone all the same.
+    loan->SetWageShare(50);
+    EXPECT_EQ(Act(33), 3);
+    EXPECT_EQ(loan->GetTalksLeft(), 2u);
+
+    // An even draw shortens the stay and keeps the old length as the limit; an odd one changes nothing.
+    const auto seedFor = [](bool even) {
+        uint32_t seed = 1;
+        while ((ParkMillerStep(seed) % 2 == 0) != even)
+            ++seed;
+        return seed;
+    };
+    SetRandomSeed(seedFor(false));
+    EXPECT_EQ(Act(35), 1);
+    EXPECT_EQ(loan->GetLengthKind(), static_cast<uint32_t>(cLoanOffer::kLong));
+    loan->SetTalksLeft(2);
+    SetRandomSeed(seedFor(true));
+    EXPECT_EQ(Act(35), 2);
+    EXPECT_EQ(loan->GetLengthKind(), static_cast<uint32_t>(cLoanOffer::kMedium));
+    EXPECT_EQ(loan->GetKindLimit(), static_cast<uint32_t>(cLoanOffer::kLong));
+
+    loan->SetWageShare(10);
+    SetRandomSeed(seedFor(true));
+    EXPECT_EQ(Act(33), 2);
+    EXPECT_EQ(loan->GetWageShare(), 20u);
+
+    loan->SetTalksLeft(2);
+    loan->SetMayBreakOff(true);
+    EXPECT_EQ(Act(32), 2);
+    EXPECT_FALSE(loan->MayBreakOff());
+    EXPECT_EQ(Act(32), 3);
+    EXPECT_EQ(loan->GetTalksLeft(), 0u);
+}
+
+TEST_F(LoanAnswerTest, TheTermsFormShowsTheLoanAndItsEditsComeBack)
+{
+    loan->SetMayBreakOff(true);
+    ConversationFunctionTable[24].waitStart(&conversation);
+    LoanForm form;
+    ASSERT_TRUE(LoanForm::Read(conversation.WorkBuffer(), form));
+    EXPECT_EQ(form.player, player->GetRef());
+    EXPECT_EQ(form.club, borrower->GetRef());
+    EXPECT_EQ(form.kind.value, 2);
+    EXPECT_EQ(form.kind.maximum, 2);
+    EXPECT_EQ(form.share.value, 70);
+    EXPECT_EQ(form.share.minimum, 50);
+    EXPECT_EQ(form.share.step, 10);
+    EXPECT_EQ(form.option.value, 1);
+
+    form.kind.value = 7; // outside the three lengths: held to them
+    form.share.value = 70;
+    form.option.value = 0;
+    form.Write(conversation.WorkBuffer());
+    const int32_t answer = ConversationFunctionTable[24].waitResult(&conversation);
+    EXPECT_GE(answer, 1);
+    EXPECT_LE(answer, 5);
+    EXPECT_EQ(loan->GetWageShare(), 20u);
+    EXPECT_EQ(loan->GetLengthKind(), static_cast<uint32_t>(cLoanOffer::kLong));
+    EXPECT_FALSE(loan->MayBreakOff());
+
+    // The view form carries the values without limits.
+    ConversationFunctionTable[31].waitStart(&conversation);
+    ASSERT_TRUE(LoanForm::Read(conversation.WorkBuffer(), form));
+    EXPECT_EQ(form.share.maximum, 0);
+    EXPECT_EQ(form.share.value, 70);
+}
+
+TEST_F(LoanAnswerTest, WithoutAnAnsweredLoanTheFunctionsAnswerZeroAndChangeNothing)
+{
+    Core().informer.currentMessage = -1;
+    for (int id : {25, 26, 27, 32, 33, 35})
+        EXPECT_EQ(Act(id), 0) << id;
+    ConversationFunctionTable[24].waitStart(&conversation);
+    EXPECT_TRUE(conversation.WorkBuffer().empty());
+    EXPECT_EQ(ConversationFunctionTable[24].waitResult(&conversation), 0);
+    EXPECT_EQ(loan->GetState(), static_cast<uint32_t>(cLoanOffer::kWaitingForUser));
+    EXPECT_EQ(loan->GetTalksLeft(), 3u);
+}
+
+TEST_F(LoanAnswerTest, CancellingEndsTheLoanAndItsMessagesClosingParksIt)
+{
+    EXPECT_EQ(Act(27), 0);
+    EXPECT_EQ(Core().loans.FindParkedForPlayer(player->GetRef()), loan);
+    loan->SetState(cLoanOffer::kWaitingForUser);
+    EXPECT_EQ(Act(25), 0);
+    EXPECT_EQ(loan->GetState(), static_cast<uint32_t>(cLoanOffer::kEnded));
+    EXPECT_EQ(Core().informer.FindMessageOfTypeFrom(kMsgUserLoanOffer, borrower->GetRef()), -1);
+}
+
+TEST_F(LoanAnswerTest, AnswerHooksMoveTheLoan)
+{
+    struct Case
+    {
+        int32_t type;
+        bool accept;
+        uint32_t state;
+    };
+    const Case cases[] = {
+        {kMsgLoanPlayerAgrees, true, cLoanOffer::kMedical},  {kMsgLoanPlayerAgrees, false, cLoanOffer::kEnded},
+        {kMsgLoanMedicalInjured, true, cLoanOffer::kEnded},  {kMsgLoanMedicalInjured, false, cLoanOffer::kEnded},
+        {kMsgLoanConfirm, false, cLoanOffer::kEnded},        {kMsgUserLoanOffer, false, cLoanOffer::kEnded},
+        {kMsgLoanSettle, false, cLoanOffer::kEnded},
+    };
+    for (const Case& c : cases)
+    {
+        loan->SetState(cLoanOffer::kWaitingForUser);
+        cMessage message;
+        message.type = c.type;
+        message.about = borrower->GetRef();
+        message.subject = loan->GetKey();
+        cMessageTemplate* tmpl = Core().informer.GetTemplate(c.type);
+        ASSERT_NE(tmpl, nullptr);
+        const MessageHook hook = c.accept ? tmpl->acceptHook : tmpl->dismissHook;
+        ASSERT_NE(hook, nullptr) << c.type << " " << c.accept;
+        EXPECT_EQ(hook(&message), 0) << c.type;
+        EXPECT_EQ(loan->GetState(), c.state) << c.type << " " << c.accept;
+        EXPECT_EQ(loan->GetDeadline(), Core().clock.GetTime());
+    }
+    // The player asked for and refused is marked for a few days.
+    EXPECT_EQ((player->Fields().seedWord >> 15) & 0xF, 3u);
+
+    // A message whose loan has gone answers 1.
+    cMessage stale;
+    stale.type = kMsgLoanConfirm;
+    stale.subject = RecordRef(999, kKindLoanOffer);
+    EXPECT_EQ(Core().informer.GetTemplate(kMsgLoanConfirm)->dismissHook(&stale), 1);
+    EXPECT_EQ(Core().informer.GetTemplate(kMsgLoanSettle)->dismissHook(&stale), 1);
+}
