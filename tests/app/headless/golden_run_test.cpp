@@ -74,7 +74,7 @@ constexpr const char* kExpectedReport =
     "Season awards, Harland Championship: player Davy Cargill (Crowley Wanderers, 872); young player Thomas "
     "Stansfield (Thornmoor Athletic, 843); manager R Ashcombe (Crowley Wanderers, 1); top scorer Tanguy D\xE9"
     "costerd (Crowley Wanderers, 1)\n";
-constexpr uint64_t kExpectedSaveHash = 0xcb586601e445b328ull;
+constexpr uint64_t kExpectedSaveHash = 0xe955d32e80b6f9d0ull;
 
 // FNV-1a over the file's bytes: enough to tell two saves apart.
 uint64_t HashFile(const std::string& path)

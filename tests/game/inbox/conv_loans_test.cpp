@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/loans.h"
@@ -202,4 +204,62 @@ TEST_F(LoanAnswerTest, AnswerHooksMoveTheLoan)
     stale.subject = RecordRef(999, kKindLoanOffer);
     EXPECT_EQ(Core().informer.GetTemplate(kMsgLoanConfirm)->dismissHook(&stale), 1);
     EXPECT_EQ(Core().informer.GetTemplate(kMsgLoanSettle)->dismissHook(&stale), 1);
+}
+
+// The human manager asks a computer club for a player, accepts its word that it will listen and agrees the
+// terms in conversation 10; the loan goes on to the player.
+TEST(LoanConversation, TheUsersTermsAgreedInConversationTakeTheLoanToThePlayer)
+{
+    TestGame game;
+    cGameCore& core = game.Core();
+    cPlayer* player = nullptr;
+    for (cPlayer& p : core.players)
+        if (!p.IsBackground() && !p.IsOnLoan() && p.GetClub() && p.GetClub()->GetIndex() != 1)
+        {
+            player = &p;
+            break;
+        }
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    const RecordRef owner = player->GetClubRef();
+    player->Fields().seedWord |= 2u << 27; // willing to move
+    ASSERT_EQ(player->MakeLoanRequest(), 1);
+    cLoanOffer* loan = core.loans.First();
+    ASSERT_NE(loan, nullptr);
+    core.clock.SetFlags(cGameClock::kNewDay);
+    core.loans.DailyUpdate(nullptr);
+    ASSERT_EQ(loan->GetState(), static_cast<uint32_t>(cLoanOffer::kWaitingForUser));
+    const int32_t slot = core.informer.FindMessageOfTypeFrom(kMsgLoanOwnerListens, owner);
+    ASSERT_GT(slot, 0);
+
+    ASSERT_EQ(AnswerMessage(core, slot, true), 0);
+    cConversation& talk = core.users.GetCurrentUser()->Conversation();
+    ASSERT_TRUE(talk.IsLoaded());
+    EXPECT_EQ(talk.GetScriptNumber(), 10);
+    cConversationChoices& choices = talk.Choices();
+    choices.chosen = 0;
+    ASSERT_EQ(talk.SelectAnswer(choices), 1); // the opening line
+    ASSERT_EQ(choices.count, 2);
+    choices.chosen = 0;
+    ASSERT_EQ(talk.SelectAnswer(choices), 1); // "Here are my terms."
+    ASSERT_EQ(choices.pendingFunction, 24);
+
+    LoanForm form;
+    ASSERT_TRUE(LoanForm::Read(talk.WorkBuffer(), form));
+    form.kind.value = cLoanOffer::kLong;
+    form.share.value = 100;
+    form.Write(talk.WorkBuffer());
+    loan->SetKindLimit(cLoanOffer::kShort); // the owner has already said yes to any stay
+    ASSERT_EQ(talk.Resume(choices), 1);
+    // The owner's answer 1 leads to its line.
+    EXPECT_EQ(std::string(choices.speech), "Those terms suit us. Shall we go ahead?");
+
+    core.users.GetCurrentUser()->SetTransferBudget(1000000);
+    choices.chosen = 0;
+    ASSERT_EQ(talk.SelectAnswer(choices), 1); // "Yes, let us go ahead."
+    EXPECT_EQ(talk.GetResult(), 1);
+    EXPECT_FALSE(talk.IsLoaded());
+    EXPECT_EQ(loan->GetState(), static_cast<uint32_t>(cLoanOffer::kAskedPlayer));
+    EXPECT_EQ(loan->GetLengthKind(), static_cast<uint32_t>(cLoanOffer::kLong));
+    EXPECT_EQ(loan->GetWageShare(), 50u);
 }
