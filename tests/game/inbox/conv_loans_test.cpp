@@ -263,3 +263,59 @@ TEST(LoanConversation, TheUsersTermsAgreedInConversationTakeTheLoanToThePlayer)
     EXPECT_EQ(loan->GetLengthKind(), static_cast<uint32_t>(cLoanOffer::kLong));
     EXPECT_EQ(loan->GetWageShare(), 50u);
 }
+
+// A computer club asks the human manager for one of his players; he hears its terms in conversation 12,
+// haggles over the share and lets the player go, and the loan goes on to the borrower's money and room.
+TEST(LoanConversation, TheUserLendsAPlayerAfterHagglingInConversation)
+{
+    TestGame game;
+    cGameCore& core = game.Core();
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    cClub* mine = core.clubs.Get(1);
+    ASSERT_GT(mine->Personnel().GetSquad().GetLength(), 16);
+    cPlayer* player = mine->Personnel().GetSquad().Get(0).GetPlayer();
+    ASSERT_NE(player, nullptr);
+    cClub* borrower = nullptr;
+    for (int32_t i = 2; i <= core.clubs.GetHighestIndex() && !borrower; ++i)
+        if (cClub* c = core.clubs.Get(i); c && c->GetBankBalance() > 0 && c->CanTakeOnLoan(player->GetRef()) == 1)
+            borrower = c;
+    ASSERT_NE(borrower, nullptr);
+    player->Fields().squadStatus = cPlayer::kStatusSquad;
+    ASSERT_EQ(core.loans.AddEntry(cLoanOffer(player->GetRef(), borrower->GetRef()), false), 1);
+    cLoanOffer* loan = core.loans.First();
+    loan->SetTalksLeft(1);
+    core.clock.SetFlags(cGameClock::kNewDay);
+    core.loans.DailyUpdate(nullptr);
+    ASSERT_EQ(loan->GetState(), static_cast<uint32_t>(cLoanOffer::kWaitingForUser));
+    const int32_t slot = core.informer.FindMessageOfTypeFrom(kMsgUserLoanOffer, borrower->GetRef());
+    ASSERT_GT(slot, 0);
+
+    ASSERT_EQ(AnswerMessage(core, slot, true), 0);
+    cConversation& talk = core.users.GetCurrentUser()->Conversation();
+    EXPECT_EQ(talk.GetScriptNumber(), 12);
+    cConversationChoices& choices = talk.Choices();
+    for (int32_t reply : {0, 0})
+    {
+        choices.chosen = reply;
+        ASSERT_EQ(talk.SelectAnswer(choices), 1);
+    }
+    ASSERT_EQ(choices.pendingFunction, 31); // the borrower's terms, to look at
+    ASSERT_EQ(talk.Resume(choices), 1);
+    ASSERT_EQ(choices.count, 4);
+
+    // One turn on the share; whatever the answer, the replies come round again, and the next turn finds no
+    // talks left.
+    for (int32_t turn = 0; turn < 2; ++turn)
+    {
+        choices.chosen = 1;
+        ASSERT_EQ(talk.SelectAnswer(choices), 1);
+        ASSERT_EQ(choices.count, 4) << turn;
+    }
+    EXPECT_EQ(std::string(choices.speech), "We cannot pay more than that.");
+    EXPECT_EQ(loan->GetTalksLeft(), 0u);
+
+    choices.chosen = 0;
+    ASSERT_EQ(talk.SelectAnswer(choices), 1); // "Agreed. He can go."
+    EXPECT_EQ(talk.GetResult(), 1);
+    EXPECT_EQ(loan->GetState(), static_cast<uint32_t>(cLoanOffer::kAskedPlayer));
+}
