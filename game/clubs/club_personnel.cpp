@@ -318,7 +318,7 @@ int32_t cClubPersonnel::RemoveSquadPlayer(RecordRef player)
         m_Owner->GetLineup()->RemovePlayer(player);
         // The human manager's tactics and the player's squad status follow with the squad listings.
         Game().transfers.DropPlayer(player);
-        Game().loans.DropPlayer(player);
+        Game().loans.CancelForPlayer(player);
         cUserManager::PlayerLeftClub(m_Owner->GetRef(), player);
     }
     return 1;

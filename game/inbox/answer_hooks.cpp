@@ -7,6 +7,7 @@
 #include "game/clubs/club_finance.h"
 #include "game/clubs/contract_offer.h"
 #include "game/clubs/facility_types.h"
+#include "game/clubs/loans.h"
 #include "game/clubs/player_valuation.h"
 #include "game/clubs/transfers.h"
 #include "game/inbox/conversation.h"
@@ -254,6 +255,83 @@ int32_t MarkScoutReportSeen(cMessage* message)
     return 0;
 }
 
+// --- Loans: the entry is the one whose key the message's subject holds.
+
+cLoanOffer* MessageLoan(const cMessage* message)
+{
+    return message ? g_GameCore->loans.FindByKey(message->subject) : nullptr;
+}
+
+void MoveLoan(cLoanOffer& loan, uint32_t state)
+{
+    loan.SetState(state);
+    loan.SetTimer(0);
+}
+
+template <uint32_t State> int32_t SetLoanState(cMessage* message)
+{
+    cLoanOffer* loan = MessageLoan(message);
+    if (!loan) return 1;
+    MoveLoan(*loan, State);
+    return 0;
+}
+
+// The human borrower confirms: the loan starts at once.
+int32_t StartLoan(cMessage* message)
+{
+    cLoanOffer* loan = MessageLoan(message);
+    if (!loan) return 1;
+    MoveLoan(*loan, cLoanOffer::kStarts);
+    loan->Process(cLoanOffer::kDaily);
+    return 0;
+}
+
+int32_t WithdrawFromLoan(cMessage* message)
+{
+    cLoanOffer* loan = MessageLoan(message);
+    if (!loan) return 1;
+    MoveLoan(*loan, cLoanOffer::kEnded);
+    Inbox().PostMessage(kMsgLoanTalksEnded, kNoticeSender1, loan->GetKeyWord());
+    return 0;
+}
+
+// The human borrower turns an injured player down: the board hears of it from the medical.
+int32_t TurnDownInjuredLoanee(cMessage* message)
+{
+    cLoanOffer* loan = MessageLoan(message);
+    if (!loan) return 1;
+    const RecordRef board(loan->GetBorrower().index, kKindClubBoard);
+    if (cMessage* posted = Inbox().Post(InformerPost{kMsgDealMedicalDoubt, board, {loan->GetPlayer(), loan->GetOwner()}, {}, -1}))
+        posted->subject = loan->GetKey();
+    MoveLoan(*loan, cLoanOffer::kEnded);
+    return 0;
+}
+
+// The human owner says no: the player is marked as recently asked for.
+int32_t RefuseLoanRequest(cMessage* message)
+{
+    cLoanOffer* loan = MessageLoan(message);
+    if (!loan) return 1;
+    MoveLoan(*loan, cLoanOffer::kEnded);
+    cPlayer* player = loan->GetPlayer().GetPlayer();
+    if (!player) return 3;
+    player->Fields().seedWord = (player->Fields().seedWord & ~(0xFu << 15)) | 3u << 15;
+    return 0;
+}
+
+// A deal waiting for the human manager's word, dismissed: a transfer offer closes, a loan entry ends.
+int32_t DismissWaitingDeal(cMessage* message)
+{
+    if (!message) return 1;
+    if (cTransferOffer* offer = g_GameCore->transfers.FindByKey(message->subject))
+    {
+        offer->SetState(cTransferOffer::kClosed);
+        offer->SetTimer(0);
+        return 0;
+    }
+    return SetLoanState<cLoanOffer::kEnded>(message);
+}
+
 struct FixedHook
 {
     int32_t type;
@@ -288,6 +366,10 @@ const FixedHook kFixedHooks[] = {
     {854, PayForUpgrade<854>, GiveUpUpgrade<854>},
     {860, PayForUpgrade<860>, GiveUpUpgrade<860>},
     {866, PayForUpgrade<866>, GiveUpUpgrade<866>},
+    {kMsgLoanConfirm, StartLoan, WithdrawFromLoan},
+    {kMsgLoanPlayerAgrees, SetLoanState<cLoanOffer::kMedical>, SetLoanState<cLoanOffer::kEnded>},
+    {kMsgLoanMedicalInjured, SetLoanState<cLoanOffer::kEnded>, TurnDownInjuredLoanee},
+    {kMsgUserLoanOffer, nullptr, RefuseLoanRequest},
 };
 
 constexpr int32_t kQuietBoth[] = {330, 377, 807, 810, 813, 848, 952, 967};
@@ -319,7 +401,7 @@ void InstallAnswerHooks(cInformer& informer)
         set(type, DoNothing, DoNothing);
     for (int32_t type : kQuietDismiss)
         set(type, nullptr, DoNothing);
-    set(670, DoNothing, nullptr);
+    set(kMsgLoanSettle, DoNothing, DismissWaitingDeal);
 }
 
 int32_t AnswerMessage(cGameCore& core, int32_t slot, bool accept)

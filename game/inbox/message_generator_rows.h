@@ -19,6 +19,8 @@ struct OwnGenerator
 
 // The generators of the transfer and loan markets and the players' contracts.
 void AddTransferGenerators(std::vector<OwnGenerator>& out);
+// The loan market's own generators: a spell begun, talks ended, a deal waiting for the human manager.
+void AddLoanGenerators(std::vector<OwnGenerator>& out);
 // The generators of one player and his club: injuries, bans, talks and fixture reports.
 void AddPlayerGenerators(std::vector<OwnGenerator>& out);
 // The generators of competitions and tables.

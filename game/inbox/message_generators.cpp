@@ -235,6 +235,7 @@ void GeneratorTable::Build()
     // Generators with their own logic.
     std::vector<OwnGenerator> own;
     AddTransferGenerators(own);
+    AddLoanGenerators(own);
     AddPlayerGenerators(own);
     AddCompetitionGenerators(own);
     AddClubGenerators(own);

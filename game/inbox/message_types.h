@@ -181,6 +181,28 @@ enum eMessageType : int32_t
     kMsgUserSackedPhysioChairman = 631,
     kMsgUserSackedCoachChairman = 634,
 
+    // --- The loan market: the owner's, the player's and the medical's answers, the spell and the return.
+    kMsgLoanStarted = 218,
+    kMsgLoanOwnerListens = 426,
+    kMsgLoanPlayerAlreadyOnLoan = 432,
+    kMsgLoanNoFunds = 438,
+    kMsgLoanNoSlot = 441,
+    kMsgLoanTooManyLoanees = 444,
+    kMsgLoanPlayerAgrees = 471,
+    kMsgLoanPlayerRefusesBorrower = 480,
+    kMsgLoanMedicalPassed = 483,
+    kMsgLoanMedicalInjured = 486,
+    kMsgLoanConfirm = 489,
+    kMsgLoanTalksEnded = 500,
+    kMsgLoanSettle = 670,
+    kMsgDealNoPhysio = 675,
+    kMsgDealMedicalDoubt = 681,
+    kMsgLoanPlayerRefusesOwner = 878,
+    kMsgLoanPlayerAgreesOwner = 888,
+    kMsgLoanInjuredOwner = 898,
+    kMsgLoanOwnerRefuses = 1854,
+    kMsgLoanReturned = 2001,
+
     // --- Competitions: the awards of a season and of a cup final
     kMsgCupFinalWon = 61,
     kMsgBoardEuropeanCupWon = 593,

@@ -301,15 +301,6 @@ int32_t Run202(GeneratorCall& call)
     return Choose(call, Run(202, 3), draw);
 }
 
-// Type 218 reports the loan of the player from his own club; the loan market holds none yet.
-int32_t Run218(GeneratorCall& call)
-{
-    cPlayer* player = nullptr;
-    cClub* club = nullptr;
-    if (const int32_t refused = PlayerAtClub(call, 1, player, club); refused != 0) return refused;
-    return NotHeldYet(Game().loans.FindByPlayerAndClub(call.params.person1, player->GetClubRef()));
-}
-
 // Closing an offer the way the list closes one: state 3, deadline now.
 void CloseOffer(cTransferOffer& offer)
 {
@@ -403,32 +394,6 @@ bool TakeOffer(const GeneratorCall& call, int32_t i, OfferFacts& out)
     out.playerClub = out.offer->GetPlayerClub();
     out.buyer = out.offer->GetClub();
     return true;
-}
-
-// Type 670: the offer (or else the loan entry) a club of the user's is to answer, in the league whose
-// window is open.
-int32_t Run670(GeneratorCall& call)
-{
-    OfferFacts o;
-    MessageParams& p = call.params;
-    if (TakeOffer(call, 0, o))
-    {
-        p.person1 = o.player;
-        p.club1 = o.playerClub;
-        p.club2 = o.buyer;
-    }
-    else
-    {
-        // The loan entry's side is the loan market's; it holds none yet.
-        return NotHeldYet(LoanArg(call, 0));
-    }
-    if (!p.person1.IsPlayer()) return 1;
-    const cClub* club1 = ClubOf(p.club1);
-    if (!club1) return 9;
-    const cClub* club2 = ClubOf(p.club2);
-    p.competition1 =
-        club1->GetTransferWindowStatus(0) != 1 && club2 ? club2->GetLeagueRef() : club1->GetLeagueRef();
-    return Choose(call, Run(670, 5), Draw());
 }
 
 // Type 461: a bid for a player, told from the buyer's side or, in some wordings, the seller's.
@@ -585,12 +550,6 @@ int32_t Run545(GeneratorCall& call)
     return Choose(call, ByStatus(StatusOf(o.player), kCases, kOtherwise), draw);
 }
 
-// Type 500: a loan entry's news; the loan market holds none yet.
-int32_t Run500(GeneratorCall& call)
-{
-    return NotHeldYet(LoanArg(call, 0));
-}
-
 // Countries whose moves among themselves count as domestic.
 bool InDomesticGroup(const RecordRef& country)
 {
@@ -692,13 +651,11 @@ void AddTransferGenerators(std::vector<OwnGenerator>& out)
     out.push_back({199, &Run199, Run(199, 3)});
     out.push_back({193, &Run193, Run(193, 3)});
     out.push_back({202, &Run202, Run(202, 3)});
-    out.push_back({218, &Run218, Run(218, 6)});
     out.push_back({240, &RunOwnClubOffer, Run(240, 4)});
     out.push_back({645, &RunOwnClubOffer, Run(645, 5)});
     out.push_back({450, &Run450, Join({{1830, 1831, 1832, 1872, 1873}, Run(450, 5), Run(515, 15)})});
 
     // Offers and loan entries by key.
-    out.push_back({670, &Run670, Run(670, 5)});
     out.push_back({461, &Run461, Join({Run(461, 5), Run(530, 15), {1876, 1877}})});
     out.push_back({1842, &RunAgreedMove, Run(1842, 3)});
     out.push_back({466, &Run466, Join({Run(466, 5), {1834, 1835, 1874, 1875}})});
@@ -710,7 +667,6 @@ void AddTransferGenerators(std::vector<OwnGenerator>& out)
     out.push_back({248, &RunFailedMove, {248, 249}});
     out.push_back({56, &Run56, Join({Run(56, 4), Run(115, 9), Run(244, 4), Run(1818, 12)})});
     out.push_back({545, &Run545, Join({Run(545, 12), {1878}})});
-    out.push_back({500, &Run500, Run(500, 3)});
 }
 
 namespace generators

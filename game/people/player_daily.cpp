@@ -332,7 +332,7 @@ int32_t cPlayer::Regenerate()
     if (oldClub) oldClub->Personnel().RemovePerson(self, 0);
     game.transfers.RecordDeparture(self, oldClubRef);
     game.transfers.CloseOffersOfPlayer(self);
-    game.loans.CancelLoansOf(self);
+    game.loans.CancelForPlayer(self);
 
     // A function of the slot alone.
     const uint32_t x = OneStep(static_cast<uint32_t>(self.index) + 1234);

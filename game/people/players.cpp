@@ -556,7 +556,8 @@ int PlaceLoanedPlayer(cPlayer* player, void* /*user*/)
     }
     else
     {
-        // Closing the market's loan entry for the player and that club comes with the loan market.
+        const RecordRef missing(player->Fields().loanClub, kKindClub);
+        if (cLoanOffer* entry = Game().loans.FindByPlayerAndClub(ref, missing)) entry->Clear();
         player->Fields().loanClub = 0;
         if (ownerClub) ownerClub->Personnel().AddPerson(ref);
     }

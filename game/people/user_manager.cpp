@@ -255,7 +255,8 @@ int32_t cUserManager::IsContractOlderThan90Days() const
 void cUserManager::OnLeaveClub(const RecordRef& old)
 {
     cClub* club = old.GetClub();
-    // Closing the club's transfer offers and loans comes with the markets.
+    // Closing the club's transfer offers comes with the transfer market.
+    if (g_GameCore) Game().loans.CloseEntriesOfBorrower(old);
     if (cTvContract* tv = g_GameCore ? Game().GetTvContract() : nullptr) tv->active = false;
     if (club)
     {

@@ -22,7 +22,7 @@ int CompareSquadByAbility(const void* a, const void* b)
 bool IsTrimmable(const cGameCore& game, const RecordRef& ref)
 {
     const cPlayer* player = ref.GetPlayer();
-    return player && player->IsBackground() && !game.loans.HasEntryFor(ref) &&
+    return player && player->IsBackground() && !game.loans.FindByPlayer(ref) &&
            game.transfers.GetFirstOfferState(ref) < 0;
 }
 

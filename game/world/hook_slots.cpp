@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "game/inbox/conv_loans.h"
+
 ConversationFunctionSlots ConversationFunctionTable[kConversationFunctionCount] = {};
 
 namespace
@@ -83,6 +85,7 @@ void RegisterGameHooks()
         if (hook.waitResult != nullptr) slots.waitResult = hook.waitResult;
     }
     RegisterStaffConversationFunctions();
+    RegisterLoanConversationFunctions();
 }
 
 uint8_t GameHookSlotPlan(int id)

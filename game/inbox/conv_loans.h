@@ -1,0 +1,40 @@
+// The conversation functions that act on the loan entry a selected inbox message is about: agreeing,
+// cancelling or closing it, editing its terms in a form, and single turns of the talks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "game/world/record_ref.h"
+
+class cConversation;
+
+// The loan form a waiting loan node leaves in the conversation's work buffer: the player and the club the
+// message came from, then the length, the wage share and the option, each as minimum, maximum, step, value
+// (the option's four in bytes).
+struct LoanForm
+{
+    static constexpr size_t kSize = 44;
+
+    struct Entry
+    {
+        int32_t minimum = 0;
+        int32_t maximum = 0;
+        int32_t step = 0;
+        int32_t value = 0;
+    };
+
+    RecordRef player;
+    RecordRef club;
+    Entry kind;
+    Entry share;
+    Entry option;
+
+    // The form at the front of the buffer; false when the buffer is too short to hold one.
+    static bool Read(const std::vector<uint8_t>& buffer, LoanForm& out);
+    void Write(std::vector<uint8_t>& buffer) const;
+};
+
+// Fills the loan functions' slots of the conversation function table (ids 24-27 and 31-35).
+void RegisterLoanConversationFunctions();
