@@ -384,12 +384,18 @@ cTransferContract* CreateTransferContract(const cTransferOffer& offer)
     return static_cast<cTransferContract*>(Game().contracts.Add(owned));
 }
 
+cTransferContract* ClauseContractOf(const cPlayer& player)
+{
+    if (!g_GameCore || ContractStatusOf(&player) == 0) return nullptr;
+    return dynamic_cast<cTransferContract*>(Game().contracts.FindPlayerContractOf(player.GetRef()));
+}
+
 void CreateSquadContracts(const RecordRef& clubRef)
 {
     const cClub* club = clubRef.IsOfKind(kKindClub) ? clubRef.GetClub() : nullptr;
     if (!club) return;
     // A copy: making the contracts changes nothing in the squad, but the list is the club's own.
-    RecordRefList squad;
+    RecordRefList squad(cClubPersonnel::kSquadCapacity);
     club->Personnel().CopySquadList(squad);
     for (int32_t i = 0; i < squad.GetLength(); ++i)
     {

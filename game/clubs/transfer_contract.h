@@ -10,6 +10,7 @@
 #include "game/clubs/contracts.h"
 
 class cContractOffer;
+class cPlayer;
 class cTransferOffer;
 struct cCompletedTransfer;
 
@@ -110,6 +111,9 @@ private:
 // contract list keeps it, or null when the list refuses it (he already holds an unexpired contract with the
 // club: that one stands).
 cTransferContract* CreateTransferContract(const cTransferOffer& offer);
+// The transfer contract with his present club of a player under a human party's contract (his contract
+// status set), whose match counters the matches raise; null otherwise.
+cTransferContract* ClauseContractOf(const cPlayer& player);
 // Default contracts for every squad player of a club a human manager takes over.
 void CreateSquadContracts(const RecordRef& club);
 // The human manager's record sale or signing, then the game's register (first free or year-old entry).

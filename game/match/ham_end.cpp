@@ -2,6 +2,7 @@
 // season statistics, the gate), the fixture's match record is written and the clubs see who played.
 #include "game/clubs/club.h"
 #include "game/clubs/stadium.h"
+#include "game/clubs/transfer_contract.h"
 #include "game/competitions/fixture.h"
 #include "game/competitions/match_record.h"
 #include "game/competitions/pnp_comp.h"
@@ -87,6 +88,7 @@ void cHAM::CreditCleanSheets()
             // Only the home side's players need 70 minutes.
             if (side == 0 && slot.Get(S::kMinutes) < 70) continue;
             m_cleanSheets.push_back(slot.player);
+            if (cTransferContract* contract = ClauseContractOf(*slot.player.GetPlayer())) contract->AddCleanSheet();
         }
     }
 }
@@ -102,6 +104,7 @@ void cHAM::CreditGoals()
             const uint32_t g = slot.Get(S::kGoals);
             cPlayer* p = slot.HasPlayer() && g != 0 ? slot.player.GetPlayer() : nullptr;
             if (!p) continue;
+            if (cTransferContract* contract = ClauseContractOf(*p)) contract->AddGoals(static_cast<int32_t>(g));
             PlayerFields& f = p->Fields();
             f.counters = european ? AddBits(f.counters, 7, 5, g) : AddBits(f.counters, 0, 7, g);
         }
@@ -232,6 +235,7 @@ void cHAM::UpdateRatings()
             f.ratingsA = AddBits(f.ratingsA, 0, 14, r);
             f.ratingsA = AddBits(f.ratingsA, 14, 18, r);
             f.flags = AddBits(f.flags, 3, 5, 1);
+            if (cTransferContract* contract = ClauseContractOf(*p)) contract->AddAppearance();
             SetDomesticMatches(f, ((f.counters >> 12) & 0x7F) + 1);
         }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
+#include "game/clubs/transfer_contract.h"
 #include "game/competitions/fixture.h"
 #include "game/competitions/match_record.h"
 #include "game/competitions/pnp_comp.h"
@@ -38,6 +39,7 @@ const RecordRef kNewsRef{0, 61};
 // A goalkeeper-only injury drawn for an outfield player is drawn again at most this often; the last draw
 // stands.
 constexpr int32_t kInjuryRedraws = 8;
+constexpr float kCleanSheetMinutes = 70.0f;
 constexpr int32_t kRecordedPlayers = 16;
 
 uint32_t AddBits(uint32_t word, int shift, int width, uint32_t amount)
@@ -379,7 +381,22 @@ int32_t cMatchEngine::WriteMatchRecord()
     const cPnPComp* comp = fixture.GetPnPComp();
     const RecordRef competition = comp ? comp->GetRef() : RecordRef();
 
-    // Clean-sheet and clause counters wait for the players' transfer contracts; the season goals do not.
+    // The clean sheets of a human club's players who played 70 minutes, for their contracts' bonus.
+    if (!friendly)
+        for (int32_t side = 0; side < 2; ++side)
+        {
+            cMatchTeam& team = m_Teams[side];
+            const cClub* club = team.GetClub();
+            if (!club || !club->IsHumanManaged() || m_Teams[1 - side].CountGoals() != 0) continue;
+            for (int32_t j = 0; j < kRecordedPlayers; ++j)
+            {
+                const cMatchPlayer& p = Recorded(team, j);
+                const cPlayer* player = p.GetPlayer();
+                if (!player || p.GetTimeOnPitch() < kCleanSheetMinutes) continue;
+                if (cTransferContract* contract = ClauseContractOf(*player)) contract->AddCleanSheet();
+            }
+        }
+
     if (!friendly)
         for (cMatchTeam& team : m_Teams)
         {
@@ -390,6 +407,7 @@ int32_t cMatchEngine::WriteMatchRecord()
                 cPlayer* player = p.GetPlayer();
                 const int32_t goals = player ? TeamGoalsOf(team, p.GetPerson().index) : 0;
                 if (goals == 0) continue;
+                if (cTransferContract* contract = ClauseContractOf(*player)) contract->AddGoals(goals);
                 PlayerFields& f = player->Fields();
                 f.counters = european ? AddBits(f.counters, 7, 5, static_cast<uint32_t>(goals))
                                       : AddBits(f.counters, 0, 7, static_cast<uint32_t>(goals));
@@ -420,6 +438,7 @@ int32_t cMatchEngine::WriteMatchRecord()
                 f.ratingsA = AddBits(f.ratingsA, 0, 14, r);
                 f.ratingsA = AddBits(f.ratingsA, 14, 18, r);
                 f.flags = AddBits(f.flags, 3, 5, 1);
+                if (cTransferContract* contract = ClauseContractOf(*player)) contract->AddAppearance();
                 const uint32_t count = ((f.counters >> 12) & 0x7F) + 1;
                 f.counters = (f.counters & ~(0x7Fu << 12)) | (count & 0x7F) << 12;
                 f.counters = (count & 0x7F) > 14 ? f.counters | 1u << 31 : f.counters & ~(1u << 31);

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "game/clubs/transfer_contract.h"
 #include "game/competitions/match_record.h"
 #include "game/competitions/player_match_stats.h"
 #include "game/match/ham_fixture.h"
@@ -48,6 +49,13 @@ TEST_F(HAMEndTest, CleanSheetsGoToTheHumanClubsPlayersOnTheHomeSideAfterSeventyM
     EXPECT_FALSE(Contains(credited, Slot(0, 3).player)); // sent off
     EXPECT_TRUE(Contains(credited, Slot(1, 2).player));  // away: no minutes asked
     EXPECT_FALSE(Contains(credited, Slot(1, 3).player));
+    // The human club's credited players count the clean sheet toward their contracts' bonus.
+    const auto cleanSheets = [&](int32_t i) {
+        const cTransferContract* contract = ClauseContractOf(PlayerAt(0, i));
+        return contract ? contract->cleanSheets : -1;
+    };
+    EXPECT_EQ(cleanSheets(1), 1);
+    EXPECT_EQ(cleanSheets(2), 0);
 
     Running().sheet.GetTotals(1).Set(T::kGoals, 1); // the away side scored: no clean sheet at home
     Ham().CreditCleanSheets();

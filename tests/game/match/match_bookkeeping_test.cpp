@@ -2,6 +2,7 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/lineup.h"
+#include "game/clubs/transfer_contract.h"
 #include "game/competitions/match_record.h"
 #include "game/match/match_engine.h"
 #include "game/people/user_manager.h"
@@ -156,6 +157,32 @@ TEST_F(MatchRecordTest, WrittenOnceAtFullTimeAgreeingWithTheTeams)
             EXPECT_EQ(record.GetLineupEntry(0, 11 + j).minutes, 0u) << j;
         }
     }
+}
+
+TEST_F(MatchRecordTest, AHumanClubsContractsCountTheMatchsGoalsAndClauseAppearances)
+{
+    ASSERT_EQ(game.JoinAsManager(3), 0);
+    cMatchTeam& home = engine.GetTeam(0);
+    cTransferContract* scorer = ClauseContractOf(*home.Player(9).GetPlayer());
+    cTransferContract* other = ClauseContractOf(*home.Player(4).GetPlayer());
+    ASSERT_TRUE(scorer && other);
+    other->SetFee(1000000);
+    other->SetAppearanceClause(10, 20);
+    KickOff();
+    ASSERT_TRUE(PlayToFullTime());
+    home.RecordGoal(&home.Player(9), false);
+    home.RecordGoal(&home.Player(9), false);
+    ASSERT_EQ(engine.WriteMatchRecord(), 1);
+
+    // His goals of the whole match, the two above and any the play itself gave him.
+    int32_t goals = 0;
+    for (int32_t i = 0; i < cMatchTeam::kGoalSlots; ++i)
+        if (home.Goal(i).scorer == home.Player(9).GetPerson().index) ++goals;
+    EXPECT_GE(goals, 2);
+    EXPECT_EQ(scorer->goalsScored, goals & 0xF);
+    EXPECT_EQ(scorer->goalsCounted, 0); // no goal clause
+    EXPECT_EQ(other->appearancesCounted, 1);
+    EXPECT_EQ(scorer->appearancesCounted, 0);
 }
 } // namespace
 
