@@ -3,7 +3,7 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/loans.h"
-#include "game/clubs/loans_pending.h"
+#include "game/clubs/transfer_contract.h"
 #include "game/clubs/player_valuation.h"
 #include "game/clubs/transfers.h"
 #include "game/inbox/informer.h"

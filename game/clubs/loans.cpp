@@ -442,59 +442,6 @@ void cLoanList::AddUserLoanRequest(const RecordRef& player, const RecordRef& clu
     if (cUserManager* user = Game().users.FindUserByClub(club)) user->AddToShortlist(player);
 }
 
-void cLoanList::FindLoanTarget(const RecordRef& clubRef, int32_t position, int32_t low, int32_t high)
-{
-    cGameCore& game = Game();
-    cClub* club = clubRef.GetClub();
-    if (!club || club->IsHumanManaged()) return;
-    if (low > high) std::swap(low, high);
-    const bool anyWindow = IgnoresWindows(*club);
-    if (!anyWindow && WindowClosed(*club)) return;
-
-    const RecordRef* country = club->GetCountryRef();
-    const cPerson* manager = club->Personnel().GetManagerRef().GetPerson();
-    cPlayer* best = nullptr;
-    float bestScore = 0.0f;
-    cPlayers& players = game.players;
-    for (int32_t i = 1; i <= players.GetHighestIndex(); ++i)
-    {
-        cPlayer* player = players.Get(i);
-        if (!player || !player->IsActive() || player->IsBackground()) continue;
-        const RecordRef ref = player->GetRef();
-        const RecordRef presentRef = player->GetClubRef();
-        const cClub* present = presentRef.IsOfKind(kKindClub) ? presentRef.GetClub() : nullptr;
-        if (!present || (!anyWindow && WindowClosed(*present))) continue;
-        if (presentRef == clubRef) continue;
-        if (TransferAttitude(*player) < 2) continue;
-        const int32_t ability = player->GetAbility();
-        if (ability < low || ability > high) continue;
-        if (player->GetSquadStatus() & cPlayer::kStatusContractEnding) continue;
-        if (GetPositionCompatibility(position, player->GetPosition()) < 0.95f) continue;
-        if (game.transfers.FindAgreedOfferForPlayer(ref) || FindByPlayer(ref) || game.transfers.FindByPlayer(ref))
-            continue;
-        if ((player->Fields().seedWord & kRecentTransferBits) != 0 && player->IsFreeAgent() == 0 &&
-            !player->IsLoanListed() && !player->IsTransferListed())
-            continue;
-        cLoanOffer trial(ref, clubRef);
-        if (PlayerConsidersLoan(trial, true) != 1) continue;
-
-        float score = static_cast<float>(ability);
-        if (player->IsLoanListed()) score *= 10.0f;
-        if (country && player->GetCountryRef() == *country) score *= 2.0f;
-        if (manager && manager->GetCountryRef() == player->GetCountryRef()) score *= 1.5f;
-        if (present->IsHumanManaged()) score *= 2.0f;
-        if (score > bestScore)
-        {
-            best = player;
-            bestScore = score;
-        }
-    }
-    if (!best) return;
-    const cClub* bestClub = best->GetClub();
-    if (!bestClub || !bestClub->IsActive() || best->GetAbility() <= low) return;
-    AddEntry(cLoanOffer(best->GetRef(), clubRef), false);
-}
-
 // --- Save game
 
 int32_t cLoanList::SaveChunk(cSaveStream& stream)

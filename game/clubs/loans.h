@@ -231,9 +231,6 @@ public:
     int32_t CountClubLoans(const RecordRef& club, bool lentOut, bool leagueOneLenders) const;
     // The club's entry for the player that has not ended (a state other than 2).
     bool HasOpenEntry(const RecordRef& club, const RecordRef& player) const;
-    // A computer club's search for a loan player of the position with an ability in the band; the best
-    // candidate gets a request.
-    void FindLoanTarget(const RecordRef& club, int32_t position, int32_t low, int32_t high);
     // The human manager's club asks for the player.
     void AddUserLoanRequest(const RecordRef& player, const RecordRef& club);
 

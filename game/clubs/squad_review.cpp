@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/random.h"
-#include "game/clubs/loans_pending.h"
+#include "game/clubs/loans.h"
 #include "game/clubs/player_valuation.h"
 #include "game/clubs/transfer_offer.h"
 #include "game/clubs/transfers.h"
@@ -316,7 +316,7 @@ RecordRef AiFindTransferTarget(cClub& club, const cClub::SquadAnalysis::Group& g
         if (status & kBlockedStatus) continue;
         if (!MayMoveAgain(p) || club.HasRecentRef(ref) || HasAgreedMove(list, ref)) continue;
         if (at && AvailableAt(*at) <= kMinAvailableAtSeller) continue;
-        if (game.loans.HasEntryFor(ref)) continue;
+        if (game.loans.FindByPlayer(ref)) continue;
         bool advanced = false;
         for (const cTransferOffer* o = list.FindNextForPlayer(ref, nullptr); o && !advanced;
              o = list.FindNextForPlayer(ref, o))
@@ -405,9 +405,10 @@ RecordRef AiFindLoanTarget(cClub& club, int32_t position, int32_t low, int32_t h
         if (ability < low || ability > high) continue;
         if (p.GetSquadStatus() & kContractEnding) continue;
         if (GetPositionCompatibility(p.GetPosition(), position) < kMinCompatibility) continue;
-        if (HasAgreedMove(list, ref) || game.loans.HasEntryFor(ref) || list.FindByPlayer(ref)) continue;
+        if (HasAgreedMove(list, ref) || game.loans.FindByPlayer(ref) || list.FindByPlayer(ref)) continue;
         if (!MayMoveAgain(p)) continue;
-        if (!PlayerWouldJoinOnLoan(ref, self)) continue;
+        cLoanOffer trial(ref, self);
+        if (game.loans.PlayerConsidersLoan(trial, true) != 1) continue;
 
         float s = static_cast<float>(ability);
         if (p.IsLoanListed()) s *= 10.0f;
@@ -421,6 +422,7 @@ RecordRef AiFindLoanTarget(cClub& club, int32_t position, int32_t low, int32_t h
     const cPlayer* chosen = best.player.GetPlayer();
     const cClub* his = chosen ? chosen->cPerson::GetClubRef().GetClub() : nullptr;
     if (!chosen || !his || !his->IsActive() || chosen->CalcAbility() <= low) return {};
-    AddLoanRequest(best.player, self);
+    const cLoanOffer request(best.player, self);
+    game.loans.AddEntry(request, false);
     return best.player;
 }

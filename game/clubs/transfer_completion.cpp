@@ -4,7 +4,7 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_finance.h"
 #include "game/clubs/lineup.h"
-#include "game/clubs/loans_pending.h"
+#include "game/clubs/loans.h"
 #include "game/clubs/transfer_contract.h"
 #include "game/clubs/transfer_offer.h"
 #include "game/clubs/transfers.h"
@@ -153,7 +153,7 @@ int32_t CompleteTransfer(cTransferOffer& offer)
         offer.SetTimer(kUserWait);
         return cTransferOffer::kGoOn;
     }
-    if (statusBefore & kStatusOnLoan) EndActiveLoanOfPlayer(self);
+    if (statusBefore & kStatusOnLoan) Game().loans.EndActiveLoanForPlayer(self, true);
 
     RegisterCompletedTransfer(self, buyerRef, sellerRef, static_cast<int32_t>(fee));
     if (!humanBuyer && seller && !humanSeller && list.FindUserRivalOffer(self))
@@ -218,7 +218,7 @@ int32_t CompleteTransfer(cTransferOffer& offer)
     if (!player->IsOnLoan()) f.squadStatus = cPlayer::kStatusSquad;
     f.flags &= ~kClubCounterFlags;
     f.seedWord &= ~kClubCounterSeed;
-    EndLoanEntriesOfPlayer(self);
+    Game().loans.CancelForPlayer(self);
 
     offer.SetState(cTransferOffer::kClosed);
     return cTransferOffer::kWithdraw;

@@ -409,6 +409,20 @@ void CreateSquadContracts(const RecordRef& clubRef)
     }
 }
 
+cTransferContract* CreateLoanContract(const RecordRef& player, const RecordRef& club, int32_t weeklyWage,
+                                      int32_t fee, uint32_t end)
+{
+    auto contract = std::make_unique<cTransferContract>();
+    contract->person = player;
+    contract->club = club;
+    contract->start = Game().clock.GetTime();
+    contract->SetWeeklyWage(weeklyWage);
+    contract->SetFee(fee);
+    contract->expiry = end;
+    std::unique_ptr<cContract> owned = std::move(contract);
+    return static_cast<cTransferContract*>(Game().contracts.Add(owned));
+}
+
 cCompletedTransfer* RegisterCompletedTransfer(const RecordRef& player, const RecordRef& buyer,
                                               const RecordRef& seller, int32_t fee)
 {

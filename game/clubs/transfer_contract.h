@@ -116,6 +116,10 @@ cTransferContract* CreateTransferContract(const cTransferOffer& offer);
 cTransferContract* ClauseContractOf(const cPlayer& player);
 // Default contracts for every squad player of a club a human manager takes over.
 void CreateSquadContracts(const RecordRef& club);
+// The contract a loan to a human-managed club makes for the player: the weekly wage, his value as the fee
+// and the loan's end as the expiry.
+cTransferContract* CreateLoanContract(const RecordRef& player, const RecordRef& club, int32_t weeklyWage,
+                                      int32_t fee, uint32_t end);
 // The human manager's record sale or signing, then the game's register (first free or year-old entry).
 cCompletedTransfer* RegisterCompletedTransfer(const RecordRef& player, const RecordRef& buyer,
                                               const RecordRef& seller, int32_t fee);

@@ -1,5 +1,6 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
+#include "game/clubs/squad_review.h"
 #include "game/people/player.h"
 #include "game/world/game_core.h"
 #include "game/world/game_time.h"
@@ -177,8 +178,7 @@ void cPlayer::ApplyInjury(const cInjury& injury)
     club->UpdatePositionCounts(RecordRef());
     const int32_t rating = club->GetRating();
     if (club->GetFinancialStatus() <= 2 && ((m_Fields.seedWord >> 27) & 3) < 2)
-        if (cGameCore* game = g_GameCore)
-            game->loans.FindLoanTarget(club->GetRef(), GetPosition(), rating - 10, rating + 10);
+        if (g_GameCore) AiFindLoanTarget(*club, GetPosition(), rating - 10, rating + 10);
 }
 
 void cPlayer::EndInjury()

@@ -5,6 +5,7 @@
 #include "engine/core/date_time.h"
 #include "engine/core/random.h"
 #include "game/clubs/loans.h"
+#include "game/clubs/squad_review.h"
 #include "game/people/player.h"
 #include "game/world/save_stream.h"
 #include "market_support.h"
@@ -471,14 +472,14 @@ TEST_F(LoanListTest, TheLoanSearchNeverPicksAPlayerUnwillingToMove)
     cPlayers& players = Core().players;
     for (int32_t i = 1; i <= players.GetHighestIndex(); ++i)
         if (cPlayer* p = players.Get(i)) SetAttitude(*p, static_cast<uint32_t>(i % 2));
-    list().FindLoanTarget(searcher->GetRef(), 0, 1, 99);
+    AiFindLoanTarget(*searcher, 0, 1, 99);
     EXPECT_EQ(list().Count(), 0);
 
     // Willing players of every position and ability may be picked; whoever is, is willing.
     for (int32_t i = 1; i <= players.GetHighestIndex(); i += 2)
         if (cPlayer* p = players.Get(i)) SetAttitude(*p, 2 + static_cast<uint32_t>(i % 4 == 1));
     for (int32_t position = 1; position <= 18 && list().Count() == 0; ++position)
-        list().FindLoanTarget(searcher->GetRef(), position, 1, 99);
+        AiFindLoanTarget(*searcher, position, 1, 99);
     ASSERT_EQ(list().Count(), 1);
     const cPlayer* picked = list().First()->GetPlayer().GetPlayer();
     ASSERT_NE(picked, nullptr);
