@@ -7,6 +7,9 @@
 #include "engine/core/random.h"
 #include "engine/core/system.h"
 #include "engine/core/wad_system.h"
+#include "game/clubs/transfers.h"
+#include "game/inbox/conv_lookups.h"
+#include "game/inbox/conv_pending.h"
 #include "game/world/game_core.h"
 #include "game/world/game_options.h"
 #include "game/world/hook_slots.h"
@@ -213,6 +216,7 @@ void cConversation::Reset()
     m_result = 0;
     m_scriptNumber = 0;
     m_choices.Clear();
+    m_selection.reset();
 }
 
 int32_t cConversation::EndScript()
@@ -309,8 +313,13 @@ int32_t cConversation::StartWithFile(std::vector<uint8_t> file, int32_t n, cConv
 
 void cConversation::MarkMessageSubject()
 {
-    // Not built yet: the transfer and loan lists cannot yet find an offer by key, so the offer or loan the
-    // selected message is about gets no in-conversation flag.
+    // The transfer part's flag bit 4 says that a human manager's club has taken part in the negotiation:
+    // talking it over is taking part.
+    const RecordRef subject = ConvSelectedSubject();
+    if (cTransferOffer* offer = ConvOfferByKey(subject))
+        offer->SetTransferFlags(static_cast<uint8_t>(offer->GetTransferFlags() | cTransferOffer::kFlagHumanBuyer));
+    else if (subject.IsOfKind(kKindLoanOffer))
+        MarkLoanInConversation(subject);
 }
 
 int32_t cConversation::StartForMessage(int32_t n, const RecordRef& subject, const RecordRef& user)
@@ -722,9 +731,8 @@ int32_t cConversation::Resume(cConversationChoices& choices)
     return ShowNode(choices);
 }
 
-void cConversation::SetAnswerSelection(const RecordRef* players, int32_t count)
+PlayerSelectionForm& cConversation::OpenPlayerSelection()
 {
-    m_selection.clear();
-    for (int32_t i = 0; players && i < count; ++i)
-        m_selection.push_back(players[i]);
+    m_selection.emplace();
+    return *m_selection;
 }

@@ -1,5 +1,7 @@
 #include "game/world/hook_slots.h"
 
+#include "game/inbox/conv_registry.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -38,10 +40,8 @@ const GameHookBinding kGameHooks[] = {
     {137, ConversationHook_AnswerZero, nullptr, nullptr},
     {139, ConversationHook_AnswerZero, nullptr, nullptr},
     {143, ConversationHook_AnswerZero, nullptr, nullptr},
-    // Waits whose result answers 0 (their wait starts belong to the markets and the staff conversations).
-    {23, nullptr, nullptr, ConversationHook_AnswerZero},
+    // Waits whose result answers 0 (their wait starts belong to the loan conversations).
     {31, nullptr, nullptr, ConversationHook_AnswerZero},
-    {40, nullptr, nullptr, ConversationHook_AnswerZero},
     // A wait made only of stand-bys.
     {94, nullptr, ConversationHook_DoNothing, ConversationHook_AnswerZero},
 };
@@ -80,6 +80,8 @@ void RegisterGameHooks()
         if (hook.waitStart != nullptr) slots.waitStart = hook.waitStart;
         if (hook.waitResult != nullptr) slots.waitResult = hook.waitResult;
     }
+    RegisterOfferConversationFunctions();
+    RegisterPlayerConversationFunctions();
 }
 
 uint8_t GameHookSlotPlan(int id)
