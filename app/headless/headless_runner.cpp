@@ -17,6 +17,8 @@
 #include "game/clubs/club.h"
 #include "game/competitions/fix_system.h"
 #include "game/inbox/answer_hooks.h"
+#include "game/inbox/conv_forms.h"
+#include "game/inbox/conv_registry.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/standing_report.h"
 #include "game/people/user_manager.h"
@@ -388,6 +390,40 @@ bool cHeadlessGame::PrintMessage(std::FILE* out, int32_t slot) const
     return true;
 }
 
+namespace
+{
+// The pending form's fields with their values and limits ("money" marks a field moved by money steps).
+void PrintForm(std::FILE* out, cConversation& conv, int32_t id)
+{
+    std::fprintf(out, "  Form %d", id);
+    for (const ConvFormField& field : ConvFormFields(id))
+    {
+        ConvEditEntry entry;
+        if (!ConvReadFormField(conv, id, field, entry)) continue;
+        std::fprintf(out, " %s=%d [%d..%d %s]", field.name, entry.value, entry.minimum, entry.maximum,
+                     entry.step == 0 ? "money" : ("by " + std::to_string(entry.step)).c_str());
+    }
+    std::fprintf(out, "\n");
+}
+
+// The player selection an answer opened: its players, the slots the answer sets, then the selection is
+// applied and closed.
+void AnswerSelection(std::FILE* out, cConversation& conv,
+                     const std::vector<std::pair<std::string, int32_t>>& values)
+{
+    const PlayerSelectionForm* form = conv.GetPlayerSelection();
+    std::fprintf(out, "  Selection:");
+    for (int32_t i = 0; i < PlayerSelectionForm::kSlots; ++i)
+        if (form->players[i].IsSet()) std::fprintf(out, " slot%d=%s", i + 1, SenderName(form->players[i]).c_str());
+    std::fprintf(out, "\n");
+    for (const auto& [field, wanted] : values)
+        if (ConvSetSelectionValue(conv, field.c_str(), wanted) == kConvSetDone)
+            std::fprintf(out, "  Set %s=%d\n", field.c_str(), wanted != 0 ? 1 : 0);
+    ConvApplyPlayerSelection(conv);
+    conv.ClosePlayerSelection();
+}
+} // namespace
+
 void cHeadlessGame::AnswerDelivered(std::vector<HeadlessAnswer>& plans, std::FILE* out)
 {
     if (!m_core) return;
@@ -414,6 +450,11 @@ void cHeadlessGame::AnswerDelivered(std::vector<HeadlessAnswer>& plans, std::FIL
         cUserManager* user = m_core->users.GetCurrentUser();
         if (!user) continue;
         cConversation& conv = user->Conversation();
+        if (conv.GetPlayerSelection())
+        {
+            AnswerSelection(out, conv, plan.formValues);
+            continue;
+        }
         if (conv.IsIdle()) continue;
         std::fprintf(out, "  Conversation %d\n", conv.GetScriptNumber());
         size_t reply = 0, value = 0;
@@ -428,13 +469,22 @@ void cHeadlessGame::AnswerDelivered(std::vector<HeadlessAnswer>& plans, std::FIL
             }
             if (choices.pendingFunction != 0)
             {
-                std::fprintf(out, "  Form %d", choices.pendingFunction);
-                // The forms' editors come with their functions; until then the values are named only.
+                const int32_t id = choices.pendingFunction;
+                PrintForm(out, conv, id);
+                // Set lines go to this form while it knows their field; the rest wait for a later form.
+                bool changed = false;
                 for (; value < plan.formValues.size(); ++value)
-                    std::fprintf(out, " %s=%d", plan.formValues[value].first.c_str(), plan.formValues[value].second);
-                std::fprintf(out, "%s\n", value == 0 ? " (default)" : "");
+                {
+                    const auto& [field, wanted] = plan.formValues[value];
+                    ConvEditEntry stored;
+                    if (ConvSetFormValue(conv, id, field.c_str(), wanted, &stored) != kConvSetDone) break;
+                    std::fprintf(out, "  Set %s=%d\n", field.c_str(), stored.value);
+                    changed = true;
+                }
+                if (!changed) std::fprintf(out, "  Form unchanged (default)\n");
                 choices.speech[0] = 0;
                 conv.Resume(choices);
+                std::fprintf(out, "  Answer: %d\n", conv.GetLastEvaluatorResult());
                 continue;
             }
             int32_t options[cConversationChoices::kOptionCount];

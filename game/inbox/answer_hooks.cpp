@@ -251,7 +251,7 @@ int32_t ReducePriceAndOfferAgain(cMessage* message)
 
 cTransferOffer* OfferOf(const cMessage* message)
 {
-    if (!message || !g_GameCore || !message->subject.IsOfKind(kKindTransferOffer)) return nullptr;
+    if (!message || !g_GameCore || message->subject.kind != kKindTransferOffer) return nullptr;
     cTransferOffer* offer = g_GameCore->transfers.FindByKey(message->subject);
     return offer && offer->InUse() ? offer : nullptr;
 }
@@ -353,7 +353,7 @@ int32_t CloseOfferOrLoan(cMessage* message)
         CloseOffer(*offer);
         return 0;
     }
-    if (message->subject.IsOfKind(kKindLoanOffer) && CloseLoanEntry(message->subject).IsSet()) return 0;
+    if (message->subject.kind == kKindLoanOffer && CloseLoanEntry(message->subject).IsSet()) return 0;
     return 1;
 }
 

@@ -23,7 +23,8 @@ RecordRef ConvSelectedSubject()
 
 cTransferOffer* ConvOfferByKey(const RecordRef& key)
 {
-    if (!g_GameCore || !key.IsOfKind(kKindTransferOffer)) return nullptr;
+    // Offer keys count from index 0.
+    if (!g_GameCore || key.kind != kKindTransferOffer) return nullptr;
     cTransferOffer* offer = g_GameCore->transfers.FindByKey(key);
     return offer && offer->InUse() ? offer : nullptr;
 }

@@ -262,7 +262,7 @@ int ConvClauseAnswer(cConversation*)
     uint32_t seed = (uint32_t(key.kind) << 24) + key.index;
     if (seed == 0) seed = 1;
     seed &= 0x7FFFFFFFu;
-    const uint32_t drawn = static_cast<uint32_t>(uint64_t(seed) * 16807u % 2147483647u);
+    const uint32_t drawn = ParkMillerStep(seed);
     return (drawn & 1) ? 1 : 3;
 }
 
@@ -314,7 +314,7 @@ int ConvExtendBid(cConversation*)
 int ConvOfferMessage37(cConversation*)
 {
     const RecordRef subject = ConvSelectedSubject();
-    if (!subject.IsSet()) return 0;
+    if (subject.kind == 0) return 0; // offer keys count from index 0
     Inbox().PostMessage(37, subject, subject);
     return 0;
 }
@@ -347,14 +347,14 @@ int ConvCancelOffer(cConversation*)
 {
     const RecordRef subject = ConvSelectedSubject();
     RecordRef player;
-    if (subject.IsOfKind(kKindTransferOffer))
+    if (subject.kind == kKindTransferOffer)
     {
         cTransferOffer* offer = ConvOfferByKey(subject);
         if (!offer) return 0;
         Close(*offer);
         player = offer->GetPlayer();
     }
-    else if (subject.IsOfKind(kKindLoanOffer))
+    else if (subject.kind == kKindLoanOffer)
     {
         player = CloseLoanEntry(subject);
     }

@@ -19,6 +19,7 @@
 #include "game/inbox/informer.h"
 #include "game/people/player.h"
 #include "game/people/user_manager.h"
+#include "engine/core/random.h"
 #include "game/world/game_core.h"
 #include "game/world/record_ref_list.h"
 
@@ -131,7 +132,7 @@ void ConvAskWageForm(cConversation* conversation)
         offer->RaiseWage();
     const RecordRef key = offer->GetPlayer();
     const uint32_t seed = ((uint32_t(key.kind) << 24) + key.index + 53543u) & 0x7FFFFFFFu;
-    const uint32_t k = static_cast<uint32_t>(uint64_t(seed) * 16807u % 2147483647u) % 4;
+    const uint32_t k = ParkMillerStep(seed) % 4;
     for (uint32_t i = 0; i < k && offer->GetWage() < uint32_t(kMaxWage); ++i)
         offer->RaiseWage();
     if (offer->GetWage() > uint32_t(kMaxWage)) offer->SetWage(kMaxWage);

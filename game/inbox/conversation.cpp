@@ -318,7 +318,7 @@ void cConversation::MarkMessageSubject()
     const RecordRef subject = ConvSelectedSubject();
     if (cTransferOffer* offer = ConvOfferByKey(subject))
         offer->SetTransferFlags(static_cast<uint8_t>(offer->GetTransferFlags() | cTransferOffer::kFlagHumanBuyer));
-    else if (subject.IsOfKind(kKindLoanOffer))
+    else if (subject.kind == kKindLoanOffer)
         MarkLoanInConversation(subject);
 }
 
@@ -711,6 +711,7 @@ int32_t cConversation::Resume(cConversationChoices& choices)
     const int32_t id = choices.pendingFunction;
     if (id > 0 && id < kConversationFunctionCount && ConversationFunctionTable[id].waitResult)
         choices.evaluatorResult = CallConversationWaitResult(id, this);
+    m_lastEvaluatorResult = choices.evaluatorResult;
     m_work.clear();
     if (!IsLoaded()) return 1;
     const int32_t r = choices.evaluatorResult;

@@ -137,6 +137,8 @@ public:
     bool CanChooseByAverage() const;
     int32_t Finish();
 
+    // The answer of the last form's evaluator (the choices lose it when the next node is shown).
+    int32_t GetLastEvaluatorResult() const { return m_lastEvaluatorResult; }
     cConversationChoices& Choices() { return m_choices; }
     const cConversationChoices& Choices() const { return m_choices; }
     int32_t GetCurrentNode() const { return m_current; }
@@ -184,5 +186,6 @@ private:
     int32_t m_result = 0;
     RecordRef m_owner;
     cConversationChoices m_choices;
+    int32_t m_lastEvaluatorResult = 0;
     std::optional<PlayerSelectionForm> m_selection;
 };

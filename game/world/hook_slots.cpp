@@ -1,9 +1,9 @@
 #include "game/world/hook_slots.h"
 
-#include "game/inbox/conv_registry.h"
-
 #include <algorithm>
 #include <iterator>
+
+#include "game/inbox/conv_registry.h"
 
 ConversationFunctionSlots ConversationFunctionTable[kConversationFunctionCount] = {};
 
