@@ -602,7 +602,11 @@ const char* HeadlessUsage()
            "                  and players\n"
            "  --answer accept:TYPE | dismiss:TYPE  answer the next delivered message of the type (repeatable)\n"
            "  --answers FILE  answers from a file: 'accept TYPE' or 'dismiss TYPE', then 'say N' (the reply\n"
-           "                  taken in its conversation) and 'set FIELD VALUE' lines, and 'done'\n";
+           "                  taken in its conversation) and 'set FIELD VALUE' lines, and 'done'; the fields of\n"
+           "                  the bid form: fee, appearances, appearance-percent, goals, goal-percent, sell-on,\n"
+           "                  up-front, instalments; of the contract form: wage, years, goal-bonus,\n"
+           "                  signing-on-fee, clean-sheet-bonus, star, veteran, young; position; and slot1..slot12\n"
+           "                  of a player selection (1 selects)\n";
 }
 
 int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& options, std::string& error)
