@@ -21,6 +21,8 @@
 #include "game/inbox/answer_hooks.h"
 #include "game/inbox/conv_board.h"
 #include "game/inbox/conv_staff.h"
+#include "game/inbox/conv_forms.h"
+#include "game/inbox/conv_registry.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/standing_report.h"
 #include "game/people/user_manager.h"
@@ -509,6 +511,40 @@ bool cHeadlessGame::PrintMessage(std::FILE* out, int32_t slot) const
     return true;
 }
 
+namespace
+{
+// The pending form's fields with their values and limits ("money" marks a field moved by money steps).
+void PrintForm(std::FILE* out, cConversation& conv, int32_t id)
+{
+    std::fprintf(out, "  Form %d", id);
+    for (const ConvFormField& field : ConvFormFields(id))
+    {
+        ConvEditEntry entry;
+        if (!ConvReadFormField(conv, id, field, entry)) continue;
+        std::fprintf(out, " %s=%d [%d..%d %s]", field.name, entry.value, entry.minimum, entry.maximum,
+                     entry.step == 0 ? "money" : ("by " + std::to_string(entry.step)).c_str());
+    }
+    std::fprintf(out, "\n");
+}
+
+// The player selection an answer opened: its players, the slots the answer sets, then the selection is
+// applied and closed.
+void AnswerSelection(std::FILE* out, cConversation& conv,
+                     const std::vector<std::pair<std::string, int32_t>>& values)
+{
+    const PlayerSelectionForm* form = conv.GetPlayerSelection();
+    std::fprintf(out, "  Selection:");
+    for (int32_t i = 0; i < PlayerSelectionForm::kSlots; ++i)
+        if (form->players[i].IsSet()) std::fprintf(out, " slot%d=%s", i + 1, SenderName(form->players[i]).c_str());
+    std::fprintf(out, "\n");
+    for (const auto& [field, wanted] : values)
+        if (ConvSetSelectionValue(conv, field.c_str(), wanted) == kConvSetDone)
+            std::fprintf(out, "  Set %s=%d\n", field.c_str(), wanted != 0 ? 1 : 0);
+    ConvApplyPlayerSelection(conv);
+    conv.ClosePlayerSelection();
+}
+} // namespace
+
 void cHeadlessGame::AnswerDelivered(std::vector<HeadlessAnswer>& plans, std::FILE* out)
 {
     if (!m_core) return;
@@ -535,6 +571,11 @@ void cHeadlessGame::AnswerDelivered(std::vector<HeadlessAnswer>& plans, std::FIL
         cUserManager* user = m_core->users.GetCurrentUser();
         if (!user) continue;
         cConversation& conv = user->Conversation();
+        if (conv.GetPlayerSelection())
+        {
+            AnswerSelection(out, conv, plan.formValues);
+            continue;
+        }
         if (conv.IsIdle()) continue;
         std::fprintf(out, "  Conversation %d\n", conv.GetScriptNumber());
         size_t reply = 0, value = 0;
@@ -549,18 +590,28 @@ void cHeadlessGame::AnswerDelivered(std::vector<HeadlessAnswer>& plans, std::FIL
             }
             if (choices.pendingFunction != 0)
             {
-                std::fprintf(out, "  Form %d", choices.pendingFunction);
-                // The form's own editor takes the values; an editor not built yet only names them.
-                const size_t first = value;
+                const int32_t id = choices.pendingFunction;
+                PrintForm(out, conv, id);
+                // Set lines go to this form while it knows their field; the rest wait for a later form. The
+                // staff and manager contract forms have their own editors.
+                bool changed = false;
                 for (; value < plan.formValues.size(); ++value)
                 {
-                    const auto& [field, number] = plan.formValues[value];
-                    SetFormValue(conv, choices.pendingFunction, field, number);
-                    std::fprintf(out, " %s=%d", field.c_str(), number);
+                    const auto& [field, wanted] = plan.formValues[value];
+                    ConvEditEntry stored;
+                    const int32_t set = ConvSetFormValue(conv, id, field.c_str(), wanted, &stored);
+                    if (set == kConvSetDone)
+                        std::fprintf(out, "  Set %s=%d\n", field.c_str(), stored.value);
+                    else if (set == kConvSetNoForm && SetFormValue(conv, id, field, wanted))
+                        std::fprintf(out, "  Set %s=%d\n", field.c_str(), wanted);
+                    else
+                        break;
+                    changed = true;
                 }
-                std::fprintf(out, "%s\n", value == first ? " (default)" : "");
+                if (!changed) std::fprintf(out, "  Form unchanged (default)\n");
                 choices.speech[0] = 0;
                 conv.Resume(choices);
+                std::fprintf(out, "  Answer: %d\n", conv.GetLastEvaluatorResult());
                 continue;
             }
             int32_t options[cConversationChoices::kOptionCount];
@@ -681,7 +732,11 @@ const char* HeadlessUsage()
            "                  and players\n"
            "  --answer accept:TYPE | dismiss:TYPE  answer the next delivered message of the type (repeatable)\n"
            "  --answers FILE  answers from a file: 'accept TYPE' or 'dismiss TYPE', then 'say N' (the reply\n"
-           "                  taken in its conversation) and 'set FIELD VALUE' lines, and 'done'\n";
+           "                  taken in its conversation) and 'set FIELD VALUE' lines, and 'done'; the fields of\n"
+           "                  the bid form: fee, appearances, appearance-percent, goals, goal-percent, sell-on,\n"
+           "                  up-front, instalments; of the contract form: wage, years, goal-bonus,\n"
+           "                  signing-on-fee, clean-sheet-bonus, star, veteran, young; position; and slot1..slot12\n"
+           "                  of a player selection (1 selects)\n";
 }
 
 int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& options, std::string& error)

@@ -10,6 +10,7 @@
 #include "game/clubs/loans.h"
 #include "game/clubs/player_valuation.h"
 #include "game/clubs/transfers.h"
+#include "game/inbox/conv_pending.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
 #include "game/people/player.h"
@@ -247,6 +248,141 @@ int32_t ReducePriceAndOfferAgain(cMessage* message)
     return 0;
 }
 
+// --- Transfer offers: the offer whose key is the message's subject (none: 1).
+
+cTransferOffer* OfferOf(const cMessage* message)
+{
+    if (!message || !g_GameCore || message->subject.kind != kKindTransferOffer) return nullptr;
+    cTransferOffer* offer = g_GameCore->transfers.FindByKey(message->subject);
+    return offer && offer->InUse() ? offer : nullptr;
+}
+
+void CloseOffer(cTransferOffer& offer)
+{
+    offer.SetState(cTransferOffer::kClosed);
+    offer.SetTimer(0);
+}
+
+void PostKeyed(int32_t type, const RecordRef& about, const cTransferOffer& offer, const MessageArg& a1,
+               const MessageArg& a2 = {})
+{
+    if (cMessage* posted = Inbox().PostMessage(type, about, a1, a2)) posted->subject = offer.GetKey();
+}
+
+int32_t CompleteOffer(cMessage* message)
+{
+    cTransferOffer* offer = OfferOf(message);
+    if (!offer) return 1;
+    offer->SetState(cTransferOffer::kCompletion);
+    offer->SetTimer(0);
+    if (offer->Process(1) == cTransferOffer::kWithdraw) g_GameCore->transfers.CloseOffer(*offer);
+    return 0;
+}
+
+int32_t TurnDownCompletion(cMessage* message)
+{
+    cTransferOffer* offer = OfferOf(message);
+    if (!offer) return 1;
+    CloseOffer(*offer);
+    PostKeyed(545, kNoticeSender1, *offer, offer->GetKeyWord());
+    return 0;
+}
+
+int32_t AgreePreContract(cMessage* message)
+{
+    cTransferOffer* offer = OfferOf(message);
+    if (!offer) return 1;
+    offer->SetState(cTransferOffer::kPreContractAgreed);
+    offer->SetTimer(0);
+    Inbox().PostMessage(1839, kNoticeSender1, offer->GetKeyWord());
+    return 0;
+}
+
+int32_t GoToMedical(cMessage* message)
+{
+    cTransferOffer* offer = OfferOf(message);
+    if (!offer) return 1;
+    offer->SetState(cTransferOffer::kMedical);
+    offer->SetTimer(0);
+    return 0;
+}
+
+int32_t CloseOfferHook(cMessage* message)
+{
+    cTransferOffer* offer = OfferOf(message);
+    if (!offer) return 1;
+    CloseOffer(*offer);
+    return 0;
+}
+
+// Brushing off the press about a bid: the press take note.
+int32_t BrushOffPress(cMessage* message)
+{
+    cTransferOffer* offer = OfferOf(message);
+    if (!offer) return 1;
+    if (cUserManager* user = CurrentUser()) user->SetPressState(user->GetPressState() + 1);
+    CloseOffer(*offer);
+    return 0;
+}
+
+int32_t RefuseToSell(cMessage* message)
+{
+    cTransferOffer* offer = OfferOf(message);
+    if (!offer) return 1;
+    PostKeyed(681, RecordRef(offer->GetClub().index, kKindClubBoard), *offer, offer->GetPlayer(), offer->GetClub());
+    CloseOffer(*offer);
+    return 0;
+}
+
+// The player is told nobody may take him now: his offer-state count becomes 3.
+int32_t KeepPlayer(cMessage* message)
+{
+    cTransferOffer* offer = OfferOf(message);
+    if (!offer) return 1;
+    CloseOffer(*offer);
+    cPlayer* player = offer->GetPlayer().IsPlayer() ? offer->GetPlayer().GetPlayer() : nullptr;
+    if (!player) return 3;
+    player->Fields().seedWord = (player->Fields().seedWord & ~(0xFu << 15)) | (3u << 15);
+    return 0;
+}
+
+// --- The human manager's own business
+
+int32_t OpenExpiringContracts(cMessage* message)
+{
+    cUserManager* user = CurrentUser();
+    if (!message || !user) return 1;
+    user->SelectExpiringContracts(user->Conversation());
+    return 0;
+}
+
+// A summer deal: the message's subject index names the ledger's deal slot; any other number is refused.
+cClubFinance::SummerDeal* DealOf(const cMessage* message)
+{
+    cUserManager* user = CurrentUser();
+    if (!message || !user) return nullptr;
+    const int32_t slot = message->subject.index;
+    if (slot < 0 || slot >= cClubFinance::kSummerDealCount) return nullptr;
+    return &user->Ledger().SummerDealSlot(slot);
+}
+
+int32_t TakeSummerDeal(cMessage* message)
+{
+    cClubFinance::SummerDeal* deal = DealOf(message);
+    if (!deal) return 1;
+    deal->flags &= ~cClubFinance::kDealConfirmed;
+    ClubTransaction(g_GameCore->users.GetCurrentClubRef(), message->about, deal->amount, 41);
+    return 0;
+}
+
+int32_t TurnDownSummerDeal(cMessage* message)
+{
+    cClubFinance::SummerDeal* deal = DealOf(message);
+    if (!deal) return 1;
+    deal->flags &= ~cClubFinance::kDealConfirmed;
+    return 0;
+}
+
 // Dismissing the scout's report of new players: they count as seen.
 int32_t MarkScoutReportSeen(cMessage* message)
 {
@@ -370,6 +506,20 @@ const FixedHook kFixedHooks[] = {
     {kMsgLoanPlayerAgrees, SetLoanState<cLoanOffer::kMedical>, SetLoanState<cLoanOffer::kEnded>},
     {kMsgLoanMedicalInjured, SetLoanState<cLoanOffer::kEnded>, TurnDownInjuredLoanee},
     {kMsgUserLoanOffer, nullptr, RefuseLoanRequest},
+    {461, CompleteOffer, TurnDownCompletion},
+    {530, CompleteOffer, TurnDownCompletion},
+    {535, CompleteOffer, TurnDownCompletion},
+    {540, CompleteOffer, TurnDownCompletion},
+    {1836, AgreePreContract, CloseOfferHook},
+    {455, GoToMedical, CloseOfferHook},
+    {466, nullptr, BrushOffPress},
+    {291, CloseOfferHook, RefuseToSell},
+    {423, nullptr, CloseOfferHook},
+    {450, nullptr, CloseOfferHook},
+    {416, nullptr, KeepPlayer},
+    {447, nullptr, KeepPlayer},
+    {958, OpenExpiringContracts, nullptr},
+    {821, TakeSummerDeal, TurnDownSummerDeal},
 };
 
 constexpr int32_t kQuietBoth[] = {330, 377, 807, 810, 813, 848, 952, 967};

@@ -7,6 +7,8 @@
 #include "engine/core/random.h"
 #include "engine/core/system.h"
 #include "engine/core/wad_system.h"
+#include "game/clubs/transfers.h"
+#include "game/inbox/conv_lookups.h"
 #include "game/world/game_core.h"
 #include "game/world/game_options.h"
 #include "game/world/hook_slots.h"
@@ -213,6 +215,7 @@ void cConversation::Reset()
     m_result = 0;
     m_scriptNumber = 0;
     m_choices.Clear();
+    m_selection.reset();
 }
 
 int32_t cConversation::EndScript()
@@ -309,8 +312,12 @@ int32_t cConversation::StartWithFile(std::vector<uint8_t> file, int32_t n, cConv
 
 void cConversation::MarkMessageSubject()
 {
-    // Not built yet: the transfer and loan lists cannot yet find an offer by key, so the offer or loan the
-    // selected message is about gets no in-conversation flag.
+    // The transfer part's flag bit 4 says that a human manager's club has taken part in the negotiation:
+    // talking it over is taking part.
+    const RecordRef subject = ConvSelectedSubject();
+    // A loan entry's flag bit 0 is the loan market's own (a human borrower), so a loan talk marks nothing.
+    if (cTransferOffer* offer = ConvOfferByKey(subject))
+        offer->SetTransferFlags(static_cast<uint8_t>(offer->GetTransferFlags() | cTransferOffer::kFlagHumanBuyer));
 }
 
 int32_t cConversation::StartForMessage(int32_t n, const RecordRef& subject, const RecordRef& user)
@@ -702,6 +709,7 @@ int32_t cConversation::Resume(cConversationChoices& choices)
     const int32_t id = choices.pendingFunction;
     if (id > 0 && id < kConversationFunctionCount && ConversationFunctionTable[id].waitResult)
         choices.evaluatorResult = CallConversationWaitResult(id, this);
+    m_lastEvaluatorResult = choices.evaluatorResult;
     m_work.clear();
     if (!IsLoaded()) return 1;
     const int32_t r = choices.evaluatorResult;
@@ -722,9 +730,8 @@ int32_t cConversation::Resume(cConversationChoices& choices)
     return ShowNode(choices);
 }
 
-void cConversation::SetAnswerSelection(const RecordRef* players, int32_t count)
+PlayerSelectionForm& cConversation::OpenPlayerSelection()
 {
-    m_selection.clear();
-    for (int32_t i = 0; players && i < count; ++i)
-        m_selection.push_back(players[i]);
+    m_selection.emplace();
+    return *m_selection;
 }

@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "game/inbox/conv_forms.h"
 #include "game/world/emotions.h"
 #include "game/world/record_ref.h"
 
@@ -135,6 +137,8 @@ public:
     bool CanChooseByAverage() const;
     int32_t Finish();
 
+    // The answer of the last form's evaluator (the choices lose it when the next node is shown).
+    int32_t GetLastEvaluatorResult() const { return m_lastEvaluatorResult; }
     cConversationChoices& Choices() { return m_choices; }
     const cConversationChoices& Choices() const { return m_choices; }
     int32_t GetCurrentNode() const { return m_current; }
@@ -153,9 +157,11 @@ public:
     // The negotiation form a waiting function prepares; released after its evaluator.
     std::vector<uint8_t>& WorkBuffer() { return m_work; }
 
-    // The players a staff function picked for the user to answer about.
-    void SetAnswerSelection(const RecordRef* players, int32_t count);
-    const std::vector<RecordRef>& GetAnswerSelection() const { return m_selection; }
+    // The player selection an answer opens for the user (cleared), the open one (null when none) and its
+    // release once the selection page closes.
+    PlayerSelectionForm& OpenPlayerSelection();
+    PlayerSelectionForm* GetPlayerSelection() { return m_selection ? &*m_selection : nullptr; }
+    void ClosePlayerSelection() { m_selection.reset(); }
 
 private:
     const ConversationNode* Node(int32_t i) const;
@@ -180,5 +186,6 @@ private:
     int32_t m_result = 0;
     RecordRef m_owner;
     cConversationChoices m_choices;
-    std::vector<RecordRef> m_selection;
+    int32_t m_lastEvaluatorResult = 0;
+    std::optional<PlayerSelectionForm> m_selection;
 };

@@ -199,6 +199,7 @@ public:
     void SetSaleCountdown(int32_t i, uint8_t days) { m_SaleCountdowns[i] = days; }
     bool GetSaleMark(int32_t i) const { return m_SaleMarks[i] != 0; }
     void SetSaleMark(int32_t i) { m_SaleMarks[i] = 1; }
+    void ClearSaleMark(int32_t i) { m_SaleMarks[i] = 0; }
 
     // Staff in contract talks: added once, in the lowest empty entry; nothing when all four are taken.
     void AddToPendingList(const RecordRef& staff);
@@ -287,8 +288,8 @@ public:
     void RequestChairmanMeeting919();
     void RequestChairmanMeeting922();
     void AskVoteOfConfidence();
-    // The first 12 squad players of the current user's club whose contracts end within a year become the
-    // conversation's answer selection.
+    // Opens the conversation's player selection with the first 12 squad players of the current user's club
+    // whose contracts end within a year.
     void SelectExpiringContracts(cConversation& conversation);
     // Whether the game may run ahead, and the two edges of the season window it may not run into (minutes).
     // False with a missing output place.

@@ -23,7 +23,6 @@ namespace
 constexpr uint16_t kKindNewsSender = 61;
 constexpr RecordRef kNewsSender(0, kKindNewsSender);
 constexpr int32_t kCompensationCategory = 27;
-constexpr int32_t kSelectionSize = 12;
 
 // The template of the chairman's waiting message.
 constexpr int32_t kTemplateChairmanWaiting = 1804;
@@ -321,19 +320,18 @@ void cUserManager::AskVoteOfConfidence()
 
 void cUserManager::SelectExpiringContracts(cConversation& conversation)
 {
-    RecordRef picked[kSelectionSize];
+    PlayerSelectionForm& form = conversation.OpenPlayerSelection();
     int32_t count = 0;
     if (const cClub* club = CurrentUserClub())
     {
         const uint32_t horizon = Game().clock.GetTime() + GameTime::kMinutesPerYear;
         const RecordRefList& squad = club->Personnel().GetSquad();
-        for (int32_t i = 0; i < squad.GetLength() && count < kSelectionSize; ++i)
+        for (int32_t i = 0; i < squad.GetLength() && count < PlayerSelectionForm::kSlots; ++i)
         {
             const cPlayer* player = PlayerOf(squad.Get(i));
-            if (player && player->GetContractEnd() <= horizon) picked[count++] = player->GetRef();
+            if (player && player->GetContractEnd() <= horizon) form.players[count++] = player->GetRef();
         }
     }
-    conversation.SetAnswerSelection(picked, count);
 }
 
 // --- Fast forward

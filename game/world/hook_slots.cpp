@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "game/inbox/conv_loans.h"
+#include "game/inbox/conv_registry.h"
 
 ConversationFunctionSlots ConversationFunctionTable[kConversationFunctionCount] = {};
 
@@ -42,10 +43,8 @@ const GameHookBinding kGameHooks[] = {
     {137, ConversationHook_AnswerZero, nullptr, nullptr},
     {139, ConversationHook_AnswerZero, nullptr, nullptr},
     {143, ConversationHook_AnswerZero, nullptr, nullptr},
-    // Waits whose result answers 0 (their wait starts belong to the markets and the staff conversations).
-    {23, nullptr, nullptr, ConversationHook_AnswerZero},
+    // Waits whose result answers 0 (their wait starts belong to the loan conversations).
     {31, nullptr, nullptr, ConversationHook_AnswerZero},
-    {40, nullptr, nullptr, ConversationHook_AnswerZero},
     // A wait made only of stand-bys.
     {94, nullptr, ConversationHook_DoNothing, ConversationHook_AnswerZero},
 };
@@ -86,6 +85,8 @@ void RegisterGameHooks()
     }
     RegisterStaffConversationFunctions();
     RegisterLoanConversationFunctions();
+    RegisterOfferConversationFunctions();
+    RegisterPlayerConversationFunctions();
 }
 
 uint8_t GameHookSlotPlan(int id)

@@ -1,0 +1,65 @@
+#include "game/inbox/conv_lookups.h"
+
+#include "game/clubs/club.h"
+#include "game/clubs/transfers.h"
+#include "game/inbox/conversation.h"
+#include "game/inbox/informer.h"
+#include "game/people/player.h"
+#include "game/people/user_manager.h"
+#include "game/world/game_core.h"
+
+cMessage* ConvSelectedMessage()
+{
+    if (!g_GameCore) return nullptr;
+    const cInformer& inbox = g_GameCore->informer;
+    return inbox.currentMessage > 0 ? inbox.GetMessage(inbox.currentMessage) : nullptr;
+}
+
+RecordRef ConvSelectedSubject()
+{
+    const cMessage* message = ConvSelectedMessage();
+    return message ? message->subject : RecordRef();
+}
+
+cTransferOffer* ConvOfferByKey(const RecordRef& key)
+{
+    // Offer keys count from index 0.
+    if (!g_GameCore || key.kind != kKindTransferOffer) return nullptr;
+    cTransferOffer* offer = g_GameCore->transfers.FindByKey(key);
+    return offer && offer->InUse() ? offer : nullptr;
+}
+
+cTransferOffer* ConvSelectedOffer()
+{
+    return ConvOfferByKey(ConvSelectedSubject());
+}
+
+cPlayer* ConvPlayer(const cConversation& conversation)
+{
+    const RecordRef& subject = conversation.GetSubject();
+    if (subject.IsPlayer()) return subject.GetPlayer();
+    const cTransferOffer* offer = ConvSelectedOffer();
+    return offer ? offer->GetPlayer().GetPlayer() : nullptr;
+}
+
+cPlayer* ConvAboutPlayer()
+{
+    const cMessage* message = ConvSelectedMessage();
+    return message && message->about.IsPlayer() ? message->about.GetPlayer() : nullptr;
+}
+
+cUserManager* ConvUser(const cConversation& conversation)
+{
+    return conversation.GetUser();
+}
+
+cClub* ConvUserClub(const cConversation& conversation)
+{
+    const cUserManager* user = conversation.GetUser();
+    return user ? user->GetClubRef().ClubOf() : nullptr;
+}
+
+int32_t ConvUserFunds(const cUserManager* user)
+{
+    return user ? user->Ledger().GetCurrentBalance() : 0;
+}
