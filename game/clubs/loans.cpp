@@ -446,16 +446,21 @@ void cLoanList::AddUserLoanRequest(const RecordRef& player, const RecordRef& clu
 
 int32_t cLoanList::SaveChunk(cSaveStream& stream)
 {
-    const int32_t count = Count();
+    // Every slot up to the last entry in use, free ones empty, and the next key in the header: a loaded game
+    // fills its free slots and issues its keys as the saved one would have, so the two go on alike.
+    int32_t count = 0;
+    for (int32_t i = 0; i < kSlotCount; ++i)
+        if (m_Entries[static_cast<size_t>(i)].InUse()) count = i + 1;
     int32_t result = stream.BeginWriteChunk(kTag, cLoanOffer::kSaveRecordSize, static_cast<uint16_t>(count),
-                                            cSaveStream::kChunkCompressed);
+                                            cSaveStream::kChunkCompressed, m_NextId);
     if (result != 0) return result;
     uint8_t record[cLoanOffer::kSaveRecordSize];
-    for (const cLoanOffer& entry : m_Entries)
+    const cLoanOffer empty;
+    for (int32_t i = 0; i < count; ++i)
     {
-        if (!entry.InUse()) continue;
+        const cLoanOffer& entry = m_Entries[static_cast<size_t>(i)];
         std::memset(record, 0, sizeof record);
-        entry.WriteSaveRecord(record);
+        (entry.InUse() ? entry : empty).WriteSaveRecord(record);
         if ((result = stream.Write(record, sizeof record)) != 0) return result;
     }
     return 0;
@@ -468,8 +473,6 @@ int32_t cLoanList::LoadChunk(cSaveStream& stream)
     if (result != 0) return result;
     const SaveChunkHeader& header = stream.GetLastHeader();
     if (!ChunkIs(stream, kTag)) return kSaveErrBadChunk;
-    uint32_t highest = 0;
-    bool any = false;
     if (header.recordCount > 0)
     {
         // More entries than slots cannot be taken in.
@@ -481,10 +484,10 @@ int32_t cLoanList::LoadChunk(cSaveStream& stream)
             if ((result = stream.Read(record, sizeof record)) != 0) return result;
             cLoanOffer& entry = m_Entries[static_cast<size_t>(i)];
             entry.ReadSaveRecord(record);
-            any = true;
-            if (entry.GetKey().index > highest) highest = entry.GetKey().index;
+            if (entry.GetPlayer().kind == 0) entry = cLoanOffer(); // a free slot
         }
     }
-    m_NextId = !any ? 1 : highest + 1 > kLastEntryId ? 0 : static_cast<uint16_t>(highest + 1);
+    // The saved next key, which issuing skips past any key still held.
+    m_NextId = header.reserved > kLastEntryId ? 0 : header.reserved;
     return 0;
 }

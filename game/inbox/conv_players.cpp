@@ -320,7 +320,7 @@ int ConvBuyOutPlayer(cConversation* conversation)
     own->Personnel().RemovePerson(ref, 0);
     cGameCore& game = Game();
     game.transfers.CloseOffersOfPlayerExcept(ref, nullptr);
-    game.loans.CancelLoansOf(ref);
+    game.loans.CancelForPlayer(ref);
     if (player->GetPlayerFlags() == 0) player->Fields().squadStatus = 1;
     player->SetClub(RecordRef());
     ClubTransaction(ref, club->GetRef(), price, kBuyOutPayment);

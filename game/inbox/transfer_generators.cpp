@@ -25,22 +25,11 @@ bool RefArg(const GeneratorCall& call, int32_t i, uint16_t kind, RecordRef& out)
     return call.args.Ref(i, out) && out.IsOfKind(kind);
 }
 
-// A deal the loan market does not hold yet refuses with 1.
-int32_t NotHeldYet(const void* /*found*/)
-{
-    return 1;
-}
-
 // The offer whose key the argument holds.
 cTransferOffer* OfferArg(const GeneratorCall& call, int32_t i)
 {
     int32_t key = 0;
     return call.args.Number(i, key) ? Game().transfers.FindByKey(key) : nullptr;
-}
-cLoanOffer* LoanArg(const GeneratorCall& call, int32_t i)
-{
-    int32_t key = 0;
-    return call.args.Number(i, key) ? Game().loans.FindByKey(key) : nullptr;
 }
 
 // --- Wordings chosen by the player's squad status: the first case whose bits the status holds wins.

@@ -244,7 +244,7 @@ int32_t cSaveStream::FlushBlock()
 }
 
 int32_t cSaveStream::BeginWriteChunk(const char* tag, uint16_t recordSize, uint16_t recordCount,
-                                     uint32_t flags)
+                                     uint32_t flags, uint16_t reserved)
 {
     if (recordSize == 0) return kSaveErrBadRecordSize;
     if (!tag) return kSaveErrNoTag;
@@ -256,6 +256,7 @@ int32_t cSaveStream::BeginWriteChunk(const char* tag, uint16_t recordSize, uint1
     SaveChunkHeader header;
     header.recordCount = recordCount;
     header.recordSize = recordSize;
+    header.reserved = reserved;
     header.flags = GetCompression();
     std::strncpy(header.tag, tag, SaveChunkHeader::kTagSize - 1);
     uint8_t raw[SaveChunkHeader::kSize];

@@ -83,7 +83,9 @@ public:
     int32_t Load(const char* fileName, void* blockBuffer, void* secondBuffer, int32_t blockSize);
 
     // Handler side.
-    int32_t BeginWriteChunk(const char* tag, uint16_t recordSize, uint16_t recordCount, uint32_t flags);
+    // reserved: a word of the chunk's own kept in the header (read back through GetLastHeader).
+    int32_t BeginWriteChunk(const char* tag, uint16_t recordSize, uint16_t recordCount, uint32_t flags,
+                            uint16_t reserved = 0);
     int32_t Write(const void* source, uint32_t length);
     int32_t BeginReadChunk(const char* tag);
     int32_t Read(void* destination, uint32_t length);

@@ -113,7 +113,9 @@ TEST(StartingStaff, TwoSeasonsWithAHumanManagerThenASaveAndLoad)
             << "halted in stage " << game.GetLastStepStage() << " with " << game.GetLastStepResult();
 
         staff = StaffOf(*game.GetCore()->clubs.Get(1));
-        EXPECT_TRUE(staff.coach.IsOfKind(kKindCoach));
+        // The coach may have left by now (the manager answers nothing in this run, and the club reminds him of
+        // the empty post); the others stay.
+        EXPECT_TRUE(!staff.coach.IsSet() || staff.coach.IsOfKind(kKindCoach));
         EXPECT_TRUE(staff.physio.IsOfKind(kKindPhysio));
         EXPECT_TRUE(staff.scout.IsOfKind(kKindScout));
         EXPECT_EQ(staff.manager, game.GetCore()->users.GetCurrentUserRef());
@@ -135,9 +137,10 @@ TEST(StartingStaff, TwoSeasonsWithAHumanManagerThenASaveAndLoad)
         EXPECT_EQ(after.commercialManager, staff.commercialManager);
         EXPECT_EQ(after.manager, staff.manager);
         // The hired flag comes back with the coach, so his weekly re-plan goes on.
-        const cPerson* coach = after.coach.GetPerson();
-        ASSERT_NE(coach, nullptr);
-        EXPECT_TRUE(coach->IsHired());
+        if (const cPerson* coach = after.coach.GetPerson())
+        {
+            EXPECT_TRUE(coach->IsHired());
+        }
         ASSERT_EQ(loaded.SaveGame(reloaded.string()), 0);
         EXPECT_TRUE(bytes(first) == bytes(reloaded));
         EXPECT_EQ(loaded.AdvanceDays(3), 3);

@@ -147,7 +147,7 @@ TEST(UserSeason, FirstContractFromTheBoardAndAStaffRenewalOnSetTerms)
     message->about = physio;
     message->delayDays = 0;
     const std::string transcript = Answer(game, "accept 365\nsay 1\nset wage 400000\nset years 3\ndone\n");
-    for (const char* line : {"  Conversation 36\n", "  Form 86 wage=400000 years=3\n",
+    for (const char* line : {"  Conversation 36\n", "  Set wage=400000\n  Set years=3\n",
                              "  Says: Agreed. I am glad to stay.\n", "  Result: 1\n"})
         EXPECT_NE(transcript.find(line), std::string::npos) << line << "\n" << transcript;
     const auto* renewed = dynamic_cast<const cStaffContract*>(core.contracts.FindPersonContract(club.GetRef(), physio));

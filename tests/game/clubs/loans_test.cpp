@@ -398,7 +398,7 @@ TEST_F(LoanListTest, ParkingKeepsOneEntryAPlayerTheShortestStay)
 
 // --- Save game
 
-TEST_F(LoanListTest, SavingDropsParkedEntriesAndTheNextKeyFollowsTheHighestLoaded)
+TEST_F(LoanListTest, SavingDropsParkedEntriesAndKeepsSlotsAndTheNextKey)
 {
     ScratchRoot root;
     list().SetNextEntryId(40);
@@ -415,13 +415,16 @@ TEST_F(LoanListTest, SavingDropsParkedEntriesAndTheNextKeyFollowsTheHighestLoade
     a->SetTimer(777);
     list().ParkEntry(*c);
     const cLoanOffer saved = *a;
+    const uint16_t next = list().GetNextEntryId();
+    const RecordRef atSlot1 = list().GetSlot(1)->GetKey();
 
     ASSERT_EQ(RunSaveJob("loans.sav", true, list()), 0);
     list().Clear();
     ASSERT_EQ(RunSaveJob("loans.sav", false, list()), 0);
     EXPECT_EQ(list().Count(), 2);
     EXPECT_EQ(list().FindParkedForPlayer(player->GetRef()), nullptr);
-    EXPECT_EQ(list().GetNextEntryId(), 41);
+    EXPECT_EQ(list().GetNextEntryId(), next); // not the one after the highest key, 41
+    EXPECT_EQ(list().GetSlot(1)->GetKey(), atSlot1);
     const cLoanOffer* loaded = list().FindByKey(saved.GetKey());
     ASSERT_NE(loaded, nullptr);
     uint8_t before[cLoanOffer::kSaveRecordSize] = {}, after[cLoanOffer::kSaveRecordSize] = {};

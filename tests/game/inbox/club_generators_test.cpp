@@ -55,6 +55,13 @@ protected:
         ASSERT_NE(deal, nullptr);
         deal->amount = 1000000;
         deal->years = 4;
+        // The manager's bonuses as the figures below expect them, whatever the first contract gave.
+        auto* contract = dynamic_cast<cUserContract*>(
+            Core().contracts.FindPersonContract(UserClub().GetRef(), User().GetRef()));
+        ASSERT_NE(contract, nullptr);
+        contract->clauses[0] = 5000;
+        contract->clauses[1] = 2500;
+        contract->clauses[2] = 1000;
     }
     cUserManager& User() const { return *Core().users.GetCurrentUser(); }
     int32_t SponsorLine() const

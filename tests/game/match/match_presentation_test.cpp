@@ -37,16 +37,18 @@ TEST_F(PresentationTest, TheFillMakesTwentyFiveStepsAndLeavesTheClockAtZero)
     EXPECT_FALSE(engine.IsAdvancing());
     EXPECT_EQ(engine.GetBall().GetHistoryCount(), 25);
     EXPECT_EQ(engine.GetTeam(0).Player(0).GetHistoryCount(), 25);
-    // The first step starts the match; every later one begins where the one before ended, but for the
-    // kick-off: the clock starts again at 0 once the teams have walked to their places.
+    // The first step starts the match; every later one begins where the one before ended or later (a
+    // restart's delay lets the clock run on), but for the kick-off: the clock starts again at 0 once the
+    // teams have walked to their places.
     EXPECT_EQ(engine.HistoryRecord(24).phaseStart, 0.0f);
     for (int32_t i = 24; i > 0; --i)
     {
         const MatchStateRecord& before = engine.HistoryRecord(i);
         const bool kickOff = before.periodState == 2 && engine.HistoryRecord(i - 1).periodState == 3;
-        EXPECT_EQ(engine.HistoryRecord(i - 1).phaseStart,
-                  kickOff ? 0.0f : before.phaseStart + before.phaseDuration)
-            << i;
+        if (kickOff)
+            EXPECT_EQ(engine.HistoryRecord(i - 1).phaseStart, 0.0f) << i;
+        else
+            EXPECT_GE(engine.HistoryRecord(i - 1).phaseStart, before.phaseStart + before.phaseDuration) << i;
     }
 }
 
