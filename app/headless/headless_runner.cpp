@@ -15,6 +15,7 @@
 #include "app/headless/season_awards.h"
 #include "engine/core/system.h"
 #include "game/clubs/club.h"
+#include "game/clubs/loans.h"
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
 #include "game/match/match_engine.h"
@@ -422,6 +423,11 @@ void PrintTransfers(const cGameCore& core, std::FILE* out)
         std::fprintf(out, ", biggest fee %d (%s, %s to %s)", biggest->fee, player, from, to);
     }
     std::fprintf(out, "\n");
+    // Loans: the entries the market is negotiating and the players away on loan today.
+    int32_t talks = 0, away = 0;
+    for (const cLoanOffer* e = core.loans.First(); e; e = core.loans.Next(e))
+        (e->GetState() == cLoanOffer::kOnLoan ? away : talks) += 1;
+    std::fprintf(out, "Loans: %d players away on loan, %d loans under way\n", away, talks);
 }
 } // namespace
 

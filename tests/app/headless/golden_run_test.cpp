@@ -71,6 +71,7 @@ constexpr const char* kExpectedReport =
     "Inbox: 100 delivered, 0 waiting\n"
     "Transfers in the last year: 652, biggest fee 7900000 (F Villard, Olympique Clermoraine to Vallemare "
     "Fortitudo)\n"
+    "Loans: 4 players away on loan, 0 loans under way\n"
     "Season awards, Harland Premier Division: player Ethan Benning (Thornford Harriers, 1000); young "
     "player Mick Hurley (Marwick City, 871); manager B Oakridge (Marwick City, 1); top scorer Stephen "
     "Ashworth (Kestbury Harriers, 1)\n"

@@ -104,7 +104,7 @@ void CheckMinimiseAndRestore(platform::WindowSystem& windows, platform::render::
     EXPECT_FALSE(windows.GetKeyboardGrab(window));
 }
 
-void CheckAltEnterAndClose(platform::WindowSystem& windows)
+void CheckAltEnterAndClose(platform::WindowSystem& windows, bool ownsFocus)
 {
     qrSurfaceDesc desc;
     desc.width = 320;
@@ -129,7 +129,11 @@ void CheckAltEnterAndClose(platform::WindowSystem& windows)
     EXPECT_TRUE(windows.IsFullscreen(window));
     EXPECT_EQ(surface->present.backBufferWidth, 320u);
     EXPECT_EQ(qRender::SurfaceGetCurrent(), surface);
-    EXPECT_EQ(surface->active, 1);
+    // A real X server sends the focus changes of the switch when it likes (late under load).
+    if (ownsFocus)
+    {
+        EXPECT_EQ(surface->active, 1);
+    }
     windows.PushEvent(Event(window, Kind::KeyUp, platform::kKeyReturn, platform::kKeyModAlt));
     Pump(windows);
     EXPECT_NE(surface->desc.flags & kqrSurfaceWindowed, 0u);
@@ -147,7 +151,7 @@ TEST_F(RenderTest, MinimiseAndRestoreAFullscreenSurface)
 
 TEST_F(RenderTest, AltEnterAndClose)
 {
-    CheckAltEnterAndClose(windows);
+    CheckAltEnterAndClose(windows, true);
 }
 
 TEST_F(RenderTest, TheHardwareCursorFollowsTheMaskRule)
@@ -235,7 +239,7 @@ TEST_F(RenderWindowTest, PresentsIntoARealWindow)
 
 TEST_F(RenderWindowTest, AltEnterAndClose)
 {
-    CheckAltEnterAndClose(*windows);
+    CheckAltEnterAndClose(*windows, false);
 }
 
 TEST_F(RenderWindowTest, MinimiseAndRestoreAFullscreenSurface)
