@@ -13,31 +13,16 @@
 namespace Quarry_lib
 {
 
-class qAnimNode : public qObject
+class qAnimNode : public qSceneTreeNode<qAnimNode>
 {
 public:
-    using Iterator = qSceneTreeIterator<qAnimNode>;
-
-    enum : uint32_t
-    {
-        kFlagWorldDirty = 1,
-    };
-
-    qAnimNode();
+    qAnimNode() = default;
     ~qAnimNode() override;
-    qAnimNode(const qAnimNode&) = delete;
-    qAnimNode& operator=(const qAnimNode&) = delete;
-
-    static void* operator new(std::size_t size) noexcept;
-    static void* operator new(std::size_t, void* storage) noexcept { return storage; }
-    static void operator delete(void* storage) noexcept;
-    static void operator delete(void*, void*) noexcept {}
 
     void Serialize(qSerialStream& stream) override;
     qClass* GetClass() const override { return ClassRecord(); }
     static qClass* ClassRecord();
 
-    virtual void Notify(int32_t kind, qAnimNode* node);
     // Poses the subtree at time t and hands every driven scene node its world transform.
     virtual void Evaluate(float t);
     virtual float GetDuration() const;
@@ -49,31 +34,12 @@ public:
     // pre x M x post.
     virtual void Transform(const qmMatrix44& post, const qmMatrix44& pre);
 
-    // The product of the local transforms from this node up to, not including, stop (null: the root).
-    void GetWorldMatrix(qmMatrix44& out, const qAnimNode* stop);
-    bool BranchDetach(qAnimNode* child);
-    // Makes child the last child; false when it already has a parent or would become its own ancestor.
-    bool BranchAttach(qAnimNode* child);
     // The node takes the animation (deleting the one it had).
     void SetAnimation(qAnimation* animation);
-    // Forgets parent and children without touching them (a stream giving up on a file).
-    void ForgetLinks();
 
-    const qString& Name() const { return m_name; }
-    void SetName(const char* name) { m_name = name; }
-    qAnimNode* Parent() const { return m_parent; }
-    int32_t ChildCount() const { return m_children.Count(); }
-    qAnimNode* Child(int32_t i) const { return m_children[i]; }
-
-    qString m_name;
-    uint32_t m_flags = 0;
-    qAnimNode* m_parent = nullptr;
-    qSceneArray<qAnimNode*, kqSceneAllocTag> m_children;
     qAnimation* m_animation = nullptr;
     // Not owned, and not stored: whoever builds both trees binds it.
     qSceneNode* m_target = nullptr;
-    qmMatrix44 m_local;
-    qmMatrix44 m_world;
 };
 
 // Binds every node of the animation tree to the scene node of the same name among the scene trees of roots

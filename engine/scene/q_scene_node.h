@@ -66,11 +66,12 @@ void qScene_TransferFlag(qSerialStream& stream, uint8_t& value); // the same on 
 void qScene_TransferString(qSerialStream& stream, qString& value);
 // Transfers a count; when reading, throws unless count elements of elementBytes each fit in what is left.
 uint32_t qScene_TransferCount(qSerialStream& stream, uint32_t count, uint32_t elementBytes);
-// A pointer token for a node; when reading, throws unless the object it names is of the class expected
+// A pointer token for an object; when reading, throws unless the object it names is of the class expected
 // (null reads as null).
+qObject* qScene_TransferObject(qSerialStream& stream, qObject* object, const qClass* expected);
 qSceneNode* qScene_TransferNode(qSerialStream& stream, qSceneNode* node, const qClass* expected);
 
-class qSceneNode : public qObject
+class qSceneNode : public qSceneTreeNode<qSceneNode>
 {
 public:
     struct Property
@@ -79,64 +80,21 @@ public:
         qString value;
     };
 
-    using Iterator = qSceneTreeIterator<qSceneNode>;
-
-    enum : uint32_t
-    {
-        kFlagWorldDirty = 1,
-    };
-    enum : int32_t
-    {
-        kNotifyRead = 1,
-        kNotifyDetaching = 2,
-    };
-
     qSceneNode();
     ~qSceneNode() override;
-    qSceneNode(const qSceneNode&) = delete;
-    qSceneNode& operator=(const qSceneNode&) = delete;
-
-    // Storage from the engine allocator, so the class registry's factories and delete agree.
-    static void* operator new(std::size_t size) noexcept;
-    static void* operator new(std::size_t, void* storage) noexcept { return storage; }
-    static void operator delete(void* storage) noexcept;
-    static void operator delete(void*, void*) noexcept {}
 
     void Serialize(qSerialStream& stream) override;
     qClass* GetClass() const override { return ClassRecord(); }
     static qClass* ClassRecord();
 
-    virtual void Notify(int32_t kind, qSceneNode* node);
     virtual void GetBounds(qmAABox& out) = 0;
     virtual bool Pick(const qmVector3& origin, const qmVector3& vector, qScenePickHit& hit) = 0;
     virtual void DebugDraw() = 0;
     virtual int32_t ClassFlag() const { return 1; }
     virtual void Transform(const qmMatrix44& post, const qmMatrix44& pre);
 
-    // The product of the local transforms from this node up to, not including, stop (null: the root).
-    void GetWorldMatrix(qmMatrix44& out, const qSceneNode* stop);
-    bool BranchDetach(qSceneNode* child);
-    // Makes child the last child of this node; false when it already has a parent or would become its own
-    // ancestor. The stream rebuilds trees itself; the content compiler builds them here.
-    bool BranchAttach(qSceneNode* child);
     void SerializeProperties(qSerialStream& stream);
 
-    // Forgets parent and children without touching them: a stream that gives up on a file destroys every
-    // object it made one by one.
-    void ForgetLinks();
-
-    const qString& Name() const { return m_name; }
-    void SetName(const char* name) { m_name = name; }
-    qSceneNode* Parent() const { return m_parent; }
-    int32_t ChildCount() const { return m_children.Count(); }
-    qSceneNode* Child(int32_t i) const { return m_children[i]; }
-
-    qString m_name;
-    uint32_t m_flags = 0;
-    qSceneNode* m_parent = nullptr;
-    qSceneArray<qSceneNode*, kqSceneAllocTag> m_children;
-    qmMatrix44 m_local;
-    qmMatrix44 m_world;
     qmMatrix44 m_animated;
     qSceneArray<Property, kqSceneAllocTag> m_properties;
 

@@ -1,7 +1,5 @@
 #include "engine/scene/q_anim_node.h"
 
-#include "engine/core/q_assert.h"
-#include "engine/core/q_memory.h"
 #include "quarry/io/q_serial_stream.h"
 
 #include <cstdint>
@@ -16,30 +14,6 @@ namespace Quarry_lib
 namespace
 {
 
-qAnimNode* TransferAnimNode(qSerialStream& stream, qAnimNode* node)
-{
-    void* token = stream.TransferPointer(node != nullptr ? static_cast<qObject*>(node) : nullptr);
-    if (!stream.IsReading()) return node;
-    qObject* object = static_cast<qObject*>(token);
-    if (object == nullptr) return nullptr;
-    if (!object->IsKindOf(qAnimNode::ClassRecord()))
-        throw qSceneStreamException("a token names an object of another kind");
-    return static_cast<qAnimNode*>(object);
-}
-
-bool ParentChainLoops(const qAnimNode* node)
-{
-    const qAnimNode* slow = node;
-    const qAnimNode* fast = node;
-    while (fast != nullptr && fast->m_parent != nullptr)
-    {
-        slow = slow->m_parent;
-        fast = fast->m_parent->m_parent;
-        if (slow == fast) return true;
-    }
-    return false;
-}
-
 // An animation of a type this engine does not know: its bytes are the rest of the object's chunk, passed
 // over so the object accounts for them. A stream that cannot tell its length passes over nothing.
 void SkipRest(qSerialStream& stream)
@@ -52,47 +26,11 @@ void SkipRest(qSerialStream& stream)
 
 } // namespace
 
-void* qAnimNode::operator new(std::size_t size) noexcept
-{
-    return qPlatform_MemAlloc(kqSceneAllocTag, size);
-}
-
-void qAnimNode::operator delete(void* storage) noexcept
-{
-    if (storage != nullptr) qPlatform_MemFree(storage);
-}
-
-qAnimNode::qAnimNode()
-{
-    m_flags |= kFlagWorldDirty;
-    qmMatrix44_Identity(m_local);
-    qmMatrix44_Identity(m_world);
-}
-
 qAnimNode::~qAnimNode()
 {
-    if (m_parent != nullptr && !m_parent->BranchDetach(this))
-        qAssertFailed("Quarry_lib::qAnimNode::~qAnimNode", "engine\\scene\\src\\qanim", 0,
-                      "m_parent->BranchDetach(this)");
-    while (!m_children.IsEmpty())
-    {
-        qAnimNode* child = m_children[0];
-        // A child that names another parent is not this node's to destroy.
-        if (child == nullptr || child->m_parent != this)
-        {
-            m_children.RemoveAt(0);
-            continue;
-        }
-        delete child;
-    }
+    DestroyLinks("Quarry_lib::qAnimNode::~qAnimNode", "engine\\scene\\src\\qanim");
     delete m_animation;
     m_animation = nullptr;
-}
-
-void qAnimNode::ForgetLinks()
-{
-    m_parent = nullptr;
-    m_children.Release();
 }
 
 void qAnimNode::SetAnimation(qAnimation* animation)
@@ -100,11 +38,6 @@ void qAnimNode::SetAnimation(qAnimation* animation)
     if (animation == m_animation) return;
     delete m_animation;
     m_animation = animation;
-}
-
-void qAnimNode::Notify(int32_t kind, qAnimNode* node)
-{
-    if (m_parent != nullptr) m_parent->Notify(kind, node);
 }
 
 void qAnimNode::Evaluate(float t)
@@ -123,13 +56,7 @@ void qAnimNode::Evaluate(float t)
         dirty = (n->m_flags & kFlagWorldDirty) != 0 || n->m_animation != nullptr;
     if (dirty)
     {
-        qmMatrix44_Identity(m_world);
-        for (const qAnimNode* n = this; n != nullptr; n = n->m_parent)
-        {
-            qmMatrix44 product;
-            qmMatrix44_Multiply(product, m_world, n->m_local);
-            m_world = product;
-        }
+        ComputeWorld(nullptr);
         m_flags &= ~kFlagWorldDirty;
     }
     m_target->m_animated = m_world;
@@ -160,72 +87,14 @@ void qAnimNode::DebugDraw()
 
 void qAnimNode::Transform(const qmMatrix44& post, const qmMatrix44& pre)
 {
-    for (qAnimNode* child : m_children)
-        child->Transform(post, pre);
-    qmMatrix44_Multiply3(m_local, pre, m_local, post);
-    qmMatrix44_Multiply3(m_world, pre, m_world, post);
+    TransformLinks(post, pre);
     if (m_animation != nullptr) m_animation->Transform(post, pre);
-}
-
-void qAnimNode::GetWorldMatrix(qmMatrix44& out, const qAnimNode* stop)
-{
-    if (stop != nullptr || (m_flags & kFlagWorldDirty) != 0)
-    {
-        qmMatrix44_Identity(m_world);
-        for (const qAnimNode* n = this; n != nullptr && n != stop; n = n->m_parent)
-        {
-            qmMatrix44 product;
-            qmMatrix44_Multiply(product, m_world, n->m_local);
-            m_world = product;
-        }
-        if (stop != nullptr)
-            m_flags |= kFlagWorldDirty;
-        else
-            m_flags &= ~kFlagWorldDirty;
-    }
-    out = m_world;
-}
-
-bool qAnimNode::BranchDetach(qAnimNode* child)
-{
-    if (child == nullptr || child->m_parent != this) return false;
-    Notify(qSceneNode::kNotifyDetaching, child);
-    const int32_t at = m_children.Find(child);
-    if (at < 0) return false;
-    m_children.RemoveAt(at);
-    child->m_parent = nullptr;
-    for (Iterator it(child); it.Current() != nullptr; it.Next())
-        it.Current()->m_flags |= kFlagWorldDirty;
-    return true;
-}
-
-bool qAnimNode::BranchAttach(qAnimNode* child)
-{
-    if (child == nullptr || child->m_parent != nullptr) return false;
-    for (const qAnimNode* n = this; n != nullptr; n = n->m_parent)
-        if (n == child) return false;
-    if (!m_children.Add(child)) return false;
-    child->m_parent = this;
-    for (Iterator it(child); it.Current() != nullptr; it.Next())
-        it.Current()->m_flags |= kFlagWorldDirty;
-    return true;
 }
 
 void qAnimNode::Serialize(qSerialStream& stream)
 {
     const bool reading = stream.IsReading();
-    qScene_TransferString(stream, m_name);
-    qScene_TransferU32(stream, m_flags);
-    m_parent = TransferAnimNode(stream, m_parent);
-    const uint32_t count = qScene_TransferCount(stream, static_cast<uint32_t>(m_children.Count()), 4);
-    if (reading && !m_children.Resize(static_cast<int32_t>(count)))
-        throw qSceneStreamException("no memory for the children");
-    for (qAnimNode*& child : m_children)
-    {
-        child = TransferAnimNode(stream, child);
-        if (reading && child == nullptr) throw qSceneStreamException("a null child");
-    }
-    qScene_TransferMatrix(stream, m_local);
+    SerializeLinks(stream);
 
     int32_t type = m_animation != nullptr ? m_animation->GetType() : kqAnimationNone;
     qScene_TransferI32(stream, type);
@@ -252,10 +121,7 @@ void qAnimNode::Serialize(qSerialStream& stream)
     {
         SkipRest(stream);
     }
-
-    m_flags |= kFlagWorldDirty;
-    if (ParentChainLoops(this)) throw qSceneStreamException("a node would become its own ancestor");
-    if (m_parent != nullptr) m_parent->Notify(qSceneNode::kNotifyRead, this);
+    FinishRead();
 }
 
 int32_t qAnimNode_BindTargets(qAnimNode* root, qObject* const* roots, int32_t rootCount)

@@ -1,7 +1,6 @@
 #include "engine/scene/q_scene_node.h"
 
 #include "engine/core/le_bytes.h"
-#include "engine/core/q_assert.h"
 #include "quarry/io/q_io_stream.h"
 #include "quarry/io/q_serial_stream.h"
 
@@ -18,20 +17,6 @@ uint32_t GetLE32(const uint8_t* b)
 {
     return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
            (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
-}
-
-// True when the parent chain from node comes back on itself (two walkers, one twice as fast).
-bool ParentChainLoops(const qSceneNode* node)
-{
-    const qSceneNode* slow = node;
-    const qSceneNode* fast = node;
-    while (fast != nullptr && fast->m_parent != nullptr)
-    {
-        slow = slow->m_parent;
-        fast = fast->m_parent->m_parent;
-        if (slow == fast) return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -152,138 +137,42 @@ void qScene_TransferString(qSerialStream& stream, qString& value)
     value.data()[length] = 0;
 }
 
+qObject* qScene_TransferObject(qSerialStream& stream, qObject* object, const qClass* expected)
+{
+    void* token = stream.TransferPointer(object);
+    if (!stream.IsReading()) return object;
+    qObject* read = static_cast<qObject*>(token);
+    if (read == nullptr) return nullptr;
+    if (!read->IsKindOf(expected)) throw qSceneStreamException("a token names an object of another kind");
+    return read;
+}
+
 qSceneNode* qScene_TransferNode(qSerialStream& stream, qSceneNode* node, const qClass* expected)
 {
-    void* token = stream.TransferPointer(node != nullptr ? static_cast<qObject*>(node) : nullptr);
-    if (!stream.IsReading()) return node;
-    qObject* object = static_cast<qObject*>(token);
-    if (object == nullptr) return nullptr;
-    if (!object->IsKindOf(expected)) throw qSceneStreamException("a token names an object of another kind");
-    return static_cast<qSceneNode*>(object);
-}
-
-void* qSceneNode::operator new(std::size_t size) noexcept
-{
-    return qPlatform_MemAlloc(kqSceneAllocTag, size);
-}
-
-void qSceneNode::operator delete(void* storage) noexcept
-{
-    if (storage != nullptr) qPlatform_MemFree(storage);
+    return static_cast<qSceneNode*>(qScene_TransferObject(stream, node, expected));
 }
 
 qSceneNode::qSceneNode()
 {
-    m_flags |= kFlagWorldDirty;
-    qmMatrix44_Identity(m_local);
-    qmMatrix44_Identity(m_world);
     qmMatrix44_Identity(m_animated);
 }
 
 qSceneNode::~qSceneNode()
 {
-    if (m_parent != nullptr && !m_parent->BranchDetach(this))
-        qAssertFailed("Quarry_lib::qSceneNode::~qSceneNode", "engine\\scene\\src\\qscenenode", 0,
-                      "m_parent->BranchDetach(this)");
-    while (!m_children.IsEmpty())
-    {
-        qSceneNode* child = m_children[0];
-        // A child that names another parent is not this node's to destroy.
-        if (child == nullptr || child->m_parent != this)
-        {
-            m_children.RemoveAt(0);
-            continue;
-        }
-        delete child;
-    }
-}
-
-void qSceneNode::ForgetLinks()
-{
-    m_parent = nullptr;
-    m_children.Release();
-}
-
-void qSceneNode::Notify(int32_t kind, qSceneNode* node)
-{
-    if (m_parent != nullptr) m_parent->Notify(kind, node);
-}
-
-void qSceneNode::GetWorldMatrix(qmMatrix44& out, const qSceneNode* stop)
-{
-    if (stop != nullptr || (m_flags & kFlagWorldDirty) != 0)
-    {
-        qmMatrix44_Identity(m_world);
-        for (const qSceneNode* n = this; n != nullptr && n != stop; n = n->m_parent)
-        {
-            qmMatrix44 product;
-            qmMatrix44_Multiply(product, m_world, n->m_local);
-            m_world = product;
-        }
-        if (stop != nullptr)
-            m_flags |= kFlagWorldDirty;
-        else
-            m_flags &= ~kFlagWorldDirty;
-    }
-    out = m_world;
+    DestroyLinks("Quarry_lib::qSceneNode::~qSceneNode", "engine\\scene\\src\\qscenenode");
 }
 
 void qSceneNode::Transform(const qmMatrix44& post, const qmMatrix44& pre)
 {
-    for (qSceneNode* child : m_children)
-        child->Transform(post, pre);
-    qmMatrix44_Multiply3(m_local, pre, m_local, post);
-    qmMatrix44_Multiply3(m_world, pre, m_world, post);
-}
-
-bool qSceneNode::BranchDetach(qSceneNode* child)
-{
-    if (child == nullptr || child->m_parent != this) return false;
-    Notify(kNotifyDetaching, child);
-    const int32_t at = m_children.Find(child);
-    if (at < 0) return false;
-    m_children.RemoveAt(at);
-    child->m_parent = nullptr;
-    for (Iterator it(child); it.Current() != nullptr; it.Next())
-        it.Current()->m_flags |= kFlagWorldDirty;
-    return true;
-}
-
-bool qSceneNode::BranchAttach(qSceneNode* child)
-{
-    if (child == nullptr || child->m_parent != nullptr) return false;
-    for (const qSceneNode* n = this; n != nullptr; n = n->m_parent)
-        if (n == child) return false;
-    if (!m_children.Add(child)) return false;
-    child->m_parent = this;
-    for (Iterator it(child); it.Current() != nullptr; it.Next())
-        it.Current()->m_flags |= kFlagWorldDirty;
-    return true;
+    TransformLinks(post, pre);
 }
 
 void qSceneNode::Serialize(qSerialStream& stream)
 {
-    const bool reading = stream.IsReading();
-    qScene_TransferString(stream, m_name);
-    qScene_TransferU32(stream, m_flags);
-    m_parent = qScene_TransferNode(stream, m_parent, ClassRecord());
-    const uint32_t count = qScene_TransferCount(stream, static_cast<uint32_t>(m_children.Count()), 4);
-    if (reading && !m_children.Resize(static_cast<int32_t>(count)))
-        throw qSceneStreamException("no memory for the children");
-    for (qSceneNode*& child : m_children)
-    {
-        child = qScene_TransferNode(stream, child, ClassRecord());
-        if (reading && child == nullptr) throw qSceneStreamException("a null child");
-    }
-    qScene_TransferMatrix(stream, m_local);
+    SerializeLinks(stream);
     if (qIOStream::FindPointerIndex(stream, ClassRecord()) >= 2) SerializeProperties(stream);
-    if (!reading) return;
-    m_flags |= kFlagWorldDirty;
-    // Notify walks up the parents: a chain that loops would never end.
-    if (ParentChainLoops(this)) throw qSceneStreamException("a node would become its own ancestor");
-    if (m_parent != nullptr) m_parent->Notify(kNotifyRead, this);
+    if (stream.IsReading()) FinishRead();
 }
-
 void qSceneNode::SerializeProperties(qSerialStream& stream)
 {
     const uint32_t count = qScene_TransferCount(stream, static_cast<uint32_t>(m_properties.Count()), 8);

@@ -2,8 +2,10 @@
 #include "scene_test_util.h"
 
 #include "engine/core/q_assert.h"
+#include "engine/scene/q_anim_node.h"
 
 #include <string>
+#include <type_traits>
 
 using namespace scene_test;
 
@@ -171,6 +173,80 @@ TEST(SceneTree, ChangeOfBasisMovesEveryWorldPointByTheBasis)
     qmMatrix44_TransformPoint(after, shape->m_points[0], world);
     qmMatrix44_TransformPoint(expected, before, basis);
     ExpectNear(after, expected);
+    delete root;
+}
+
+// Scene nodes and animation nodes keep their trees with one piece of code; each kind must still behave as a
+// tree of its own and report failures under its own name.
+template <class Node> class EitherTree : public ::testing::Test
+{
+protected:
+    static Node* Make()
+    {
+        if constexpr (std::is_same_v<Node, qAnimNode>)
+            return new qAnimNode;
+        else
+            return new qSceneGroup;
+    }
+};
+using NodeKinds = ::testing::Types<qSceneNode, qAnimNode>;
+TYPED_TEST_SUITE(EitherTree, NodeKinds);
+
+TYPED_TEST(EitherTree, AttachDetachAndTheWorldCache)
+{
+    using Node = TypeParam;
+    const int32_t live = LiveBlocks();
+    Node* root = this->Make();
+    Node* a = this->Make();
+    Node* a1 = this->Make();
+    ASSERT_TRUE(root->BranchAttach(a));
+    ASSERT_TRUE(a->BranchAttach(a1));
+    EXPECT_FALSE(a1->BranchAttach(root)); // root would become its own descendant
+    EXPECT_FALSE(root->BranchAttach(a1)); // a1 has a parent
+    root->m_local = Translation(1, 0, 0);
+    a->m_local = Scaling(2, 2, 2);
+    a1->m_local = Translation(0, 3, 0);
+
+    qmMatrix44 out;
+    a1->GetWorldMatrix(out, a);
+    ExpectNear(out, a1->m_local);
+    EXPECT_EQ(a1->m_flags & 1u, 1u);
+    a1->GetWorldMatrix(out, nullptr);
+    ExpectNear(out, Product(Product(a1->m_local, a->m_local), root->m_local));
+    EXPECT_EQ(a1->m_flags & 1u, 0u);
+
+    for (Node* n : {root, a, a1})
+    {
+        n->GetWorldMatrix(out, nullptr);
+        n->m_flags |= 0x30;
+    }
+    EXPECT_TRUE(root->BranchDetach(a));
+    EXPECT_FALSE(root->BranchDetach(a));
+    EXPECT_EQ(root->ChildCount(), 0);
+    EXPECT_EQ(a1->Parent(), a);
+    EXPECT_EQ(a->m_flags, 0x31u);
+    EXPECT_EQ(a1->m_flags, 0x31u);
+    EXPECT_EQ(root->m_flags, 0x30u);
+
+    ASSERT_TRUE(root->BranchAttach(a));
+    delete root;
+    EXPECT_EQ(LiveBlocks(), live);
+}
+
+TYPED_TEST(EitherTree, ANodeItsParentDoesNotListIsReportedUnderItsOwnName)
+{
+    using Node = TypeParam;
+    Node* root = this->Make();
+    Node* child = this->Make();
+    ASSERT_TRUE(root->BranchAttach(child));
+    root->m_children.RemoveAt(0); // the child still names root
+    delete child;
+    const std::string failure = qAssertLastFailure();
+    if constexpr (std::is_same_v<Node, qAnimNode>)
+        EXPECT_EQ(failure, "Quarry_lib::qAnimNode::~qAnimNode:engine\\scene\\src\\qanim");
+    else
+        EXPECT_EQ(failure, "Quarry_lib::qSceneNode::~qSceneNode:engine\\scene\\src\\qscenenode");
+    EXPECT_EQ(root->ChildCount(), 0);
     delete root;
 }
 
