@@ -2,6 +2,8 @@
 // The device's numbers of the render, sampler and texture stage states and of their values that the
 // renderer's own shaders set.
 
+#include "engine/render/qr_state_block.h"
+
 #include <cstdint>
 
 namespace Quarry_lib
@@ -78,6 +80,18 @@ inline uint32_t qrCullModeOf(int32_t cull)
     default:
         return 0;
     }
+}
+
+// Stage 0 of a device without pixel shaders as texture times diffuse, colour and alpha alike: what the
+// one-line pixel program "tex t0; mul r0, t0, v0" does on the others.
+inline void qrSetStageTextureTimesDiffuse(qrStateBlock& block)
+{
+    block.SetTextureStageState(0, kTssColourArg1, kTaTexture);
+    block.SetTextureStageState(0, kTssColourArg2, kTaDiffuse);
+    block.SetTextureStageState(0, kTssAlphaArg1, kTaTexture);
+    block.SetTextureStageState(0, kTssAlphaArg2, kTaDiffuse);
+    block.SetTextureStageState(0, kTssColourOp, kTopModulate);
+    block.SetTextureStageState(0, kTssAlphaOp, kTopModulate);
 }
 
 } // namespace Quarry_lib

@@ -44,16 +44,8 @@ protected:
         return quad;
     }
 
-    // "DrawIndexedPrimitive" lines of the triangle lists drawn, by triangle count.
-    int Draws(int triangles) const
-    {
-        int n = 0;
-        for (const std::string& line : calls->calls)
-            if (line.rfind("DrawIndexedPrimitive 4 ", 0) == 0 &&
-                line.substr(line.rfind(' ') + 1) == std::to_string(triangles))
-                ++n;
-        return n;
-    }
+    // Triangle-list draws of the given number of triangles.
+    int Draws(int triangles) const { return IndexedDraws(4, triangles); }
 
     qrSurfaceInternal* surface = nullptr;
     std::unique_ptr<DrawBatch> batch = std::make_unique<DrawBatch>();

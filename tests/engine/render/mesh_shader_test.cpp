@@ -123,10 +123,7 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
-        ViewSurface(16, 16);
-        qrStateBlock reset(true);
-        reset.Apply();
-        calls->Clear();
+        StartFromDefaults(16, 16);
     }
 
     const float* VertexConstant(uint32_t reg)

@@ -4,8 +4,7 @@
 #include "engine/render/qr_draw_shader.h"
 #include "engine/render/qr_state_block.h"
 #include "engine/render/qr_streams.h"
-#include "render_fixture.h"
-#include "support/png_file.h"
+#include "picture_fixture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -133,85 +132,25 @@ qrTextureRef Checker(int size, int cells)
                        { return kColours[((x * cells / size) & 1) + 2 * ((y * cells / size) & 1)]; });
 }
 
-// Brings the renderer up on a headless window of w x h, runs the scene, answers the back buffer.
-class Scene
+// A renderer of w x h whose device offers pixel shaders of the given major version (0: none).
+platform::render::SoftwareAdapterConfig Shaders(uint32_t pixelShaderMajor)
 {
-public:
-    Scene(int width, int height, uint32_t pixelShaderMajor = 2)
-        : m_width(width), m_height(height), m_software(&m_windows, Config(pixelShaderMajor))
-    {
-        qRender::SetPlatform({&m_windows, &m_software});
-        qRender::SetFatalErrorHook(render_test::RecordFatalError);
-        qRender::Init();
-        platform::WindowDesc window;
-        window.width = width;
-        window.height = height;
-        qrSurfaceDesc desc;
-        desc.width = width;
-        desc.height = height;
-        desc.colourBits = 24;
-        desc.depthBits = 24;
-        desc.flags = kqrSurfaceWindowed;
-        desc.window = m_windows.CreateWindow(window);
-        m_surface = qRender::SurfaceCreate(desc);
-    }
-    ~Scene()
-    {
-        qRender::Deinit();
-        qRender::SetScissor(false, 0.0f, 0.0f, 1.0f, 1.0f);
-        qRender::SetFatalErrorHook(nullptr);
-        qRender::SetPlatform({});
-    }
+    pr::SoftwareAdapterConfig config;
+    config.pixelShaderMajor = pixelShaderMajor;
+    config.pixelShaderMinor = pixelShaderMajor == 1 ? 1 : 0;
+    return config;
+}
 
-    test_png::Picture Run(const std::function<void(int w, int h)>& scene, bool native)
-    {
-        m_software.LastDevice()->SetNativeRoutines(native);
-        qRender::SetScissor(false, 0.0f, 0.0f, 1.0f, 1.0f);
-        qRender::BufferClear(0xFF202020);
-        scene(m_width, m_height);
-        qRender::SetScissor(false, 0.0f, 0.0f, 1.0f, 1.0f);
-        test_png::Picture picture{m_width, m_height, {}};
-        const pr::SoftwareSurface* target = m_software.LastDevice()->GetRenderTargetSurface();
-        for (int y = 0; y < m_height; ++y)
-            for (int x = 0; x < m_width; ++x)
-                picture.argb.push_back(target->Pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y)));
-        return picture;
-    }
-
-    bool Ready() const { return m_surface != nullptr; }
-
-private:
-    static pr::SoftwareAdapterConfig Config(uint32_t pixelShaderMajor)
-    {
-        pr::SoftwareAdapterConfig config;
-        config.pixelShaderMajor = pixelShaderMajor;
-        config.pixelShaderMinor = pixelShaderMajor == 1 ? 1 : 0;
-        return config;
-    }
-
-    int m_width;
-    int m_height;
-    platform::HeadlessWindowSystem m_windows;
-    pr::SoftwareDriver m_software;
-    qrSurfaceInternal* m_surface = nullptr;
-};
-
-int MaxDifference(const test_png::Picture& a, const test_png::Picture& b, int& at)
+// Runs the scene with the device's native routines or through its interpreter; answers the back buffer.
+test_png::Picture Run(render_test::PictureRenderer& renderer, const std::function<void(int w, int h)>& scene,
+                      bool native)
 {
-    int worst = 0;
-    at = -1;
-    for (size_t i = 0; i < a.argb.size(); ++i)
-        for (int shift = 0; shift < 32; shift += 8)
-        {
-            const int d = std::abs(static_cast<int>((a.argb[i] >> shift) & 0xFF) -
-                                   static_cast<int>((b.argb[i] >> shift) & 0xFF));
-            if (d > worst)
-            {
-                worst = d;
-                at = static_cast<int>(i);
-            }
-        }
-    return worst;
+    renderer.Device().SetNativeRoutines(native);
+    qRender::SetScissor(false, 0.0f, 0.0f, 1.0f, 1.0f);
+    qRender::BufferClear(0xFF202020);
+    scene(renderer.Width(), renderer.Height());
+    qRender::SetScissor(false, 0.0f, 0.0f, 1.0f, 1.0f);
+    return renderer.ReadBack();
 }
 
 // Draws the scene natively and interpreted (they must agree exactly), on a device with 1.1 pixel shaders and
@@ -225,33 +164,20 @@ void ExpectGolden(const std::string& name, int width, int height, int tolerance,
     test_png::Picture first;
     for (uint32_t major : majors)
     {
-        Scene s(width, height, major);
-        ASSERT_TRUE(s.Ready());
-        const test_png::Picture native = s.Run(scene, true);
-        const test_png::Picture interpreted = s.Run(scene, false);
+        render_test::PictureRenderer renderer(width, height, Shaders(major));
+        ASSERT_TRUE(renderer.Ready());
+        const test_png::Picture native = Run(renderer, scene, true);
+        const test_png::Picture interpreted = Run(renderer, scene, false);
         int at = -1;
-        EXPECT_EQ(MaxDifference(native, interpreted, at), 0)
+        EXPECT_EQ(render_test::MaxDifference(native, interpreted, at), 0)
             << name << " pixel " << at << " pixel shader " << major;
         if (first.argb.empty())
             first = native;
         else
-            EXPECT_EQ(MaxDifference(first, native, at), 0)
+            EXPECT_EQ(render_test::MaxDifference(first, native, at), 0)
                 << name << ": the fixed-function stage differs at " << at;
     }
-    const std::string path = std::string(TOLVANE_RENDER_GOLDEN_DIR) + "/" + name + ".png";
-    if (std::getenv("TOLVANE_UPDATE_GOLDENS") != nullptr)
-    {
-        ASSERT_TRUE(test_png::Write(path, first));
-        return;
-    }
-    test_png::Picture golden;
-    ASSERT_TRUE(test_png::Read(path, golden))
-        << "no golden picture " << path << " (TOLVANE_UPDATE_GOLDENS=1 writes it)";
-    ASSERT_EQ(golden.width, width);
-    ASSERT_EQ(golden.height, height);
-    int at = -1;
-    const int difference = MaxDifference(first, golden, at);
-    EXPECT_LE(difference, tolerance) << name << " differs at x " << at % width << " y " << at / width;
+    render_test::ExpectGolden(TOLVANE_RENDER_GOLDEN_DIR, name, first, tolerance);
 }
 
 TEST(RenderPixels, BlendFactorPairs)

@@ -69,15 +69,7 @@ protected:
                 if (Pixel(x + dx, y + dy) == (colour & 0xFFFFFFu)) return true;
         return false;
     }
-    int LineDraws(int lines) const
-    {
-        int n = 0;
-        for (const std::string& line : calls->calls)
-            if (line.rfind("DrawIndexedPrimitive 2 ", 0) == 0 &&
-                line.substr(line.rfind(' ') + 1) == std::to_string(lines))
-                ++n;
-        return n;
-    }
+    int LineDraws(int lines) const { return IndexedDraws(2, lines); }
 
     std::unique_ptr<qImage> image;
     qImageLevelInfo info{};

@@ -16,11 +16,8 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
-        ViewSurface(16, 16);
         // Every test starts from a device at its defaults with nothing left active.
-        qrStateBlock reset(true);
-        reset.Apply();
-        calls->Clear();
+        StartFromDefaults(16, 16);
     }
 };
 

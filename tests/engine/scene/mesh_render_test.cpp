@@ -1,9 +1,8 @@
 // Meshes drawn through the generated programs on the software device: the lighting the native program
 // computes against a reference of the formulas, small golden pictures of a lit sphere in each mode, and the
 // render flags against the recording device.
-#include "../render/render_fixture.h"
+#include "../render/picture_fixture.h"
 #include "scene_test_util.h"
-#include "support/png_file.h"
 
 #include "engine/core/q_assert.h"
 #include "engine/render/qr_mesh_shader.h"
@@ -21,7 +20,6 @@
 #include <string>
 
 using namespace scene_test;
-namespace pr = platform::render;
 
 namespace
 {
@@ -97,79 +95,23 @@ qmMatrix44 RotationX(float degrees)
     return m;
 }
 
-// The renderer on a headless window of w x h with 2.0 pixel programs; answers the back buffer.
-class Picture
+// Camera 3 units back on -z looking at the origin, a 45 degree field; answers the back buffer.
+test_png::Picture Draw(render_test::PictureRenderer& renderer, const std::function<void()>& scene)
 {
-public:
-    Picture(int width, int height) : m_width(width), m_height(height), m_software(&m_windows, {})
-    {
-        qRender::SetPlatform({&m_windows, &m_software});
-        qRender::SetFatalErrorHook(render_test::RecordFatalError);
-        qRender::Init();
-        platform::WindowDesc window;
-        window.width = width;
-        window.height = height;
-        qrSurfaceDesc desc;
-        desc.width = width;
-        desc.height = height;
-        desc.colourBits = 24;
-        desc.depthBits = 24;
-        desc.flags = kqrSurfaceWindowed;
-        desc.window = m_windows.CreateWindow(window);
-        m_surface = qRender::SurfaceCreate(desc);
-    }
-    ~Picture()
-    {
-        qRender::Deinit();
-        qRender::SetFatalErrorHook(nullptr);
-        qRender::SetPlatform({});
-    }
-
-    // Camera 3 units back on -z looking at the origin, a 45 degree field.
-    test_png::Picture Draw(const std::function<void()>& scene)
-    {
-        qRender::BufferClear(0xFF202020);
-        qrViewProjection camera;
-        camera.SetPerspective(45.0f, float(m_width) / float(m_height), 0.5f, 20.0f);
-        qRender::SetTransform(qRender::kTransformWorld, Identity());
-        qRender::SetTransform(qRender::kTransformView, Translation(0, 0, 3));
-        qRender::SetTransform(qRender::kTransformProjection, camera.projection);
-        scene();
-        qRender::SelectDefaultDrawShader();
-        test_png::Picture picture{m_width, m_height, {}};
-        const pr::SoftwareSurface* target = m_software.LastDevice()->GetRenderTargetSurface();
-        for (int y = 0; y < m_height; ++y)
-            for (int x = 0; x < m_width; ++x)
-                picture.argb.push_back(target->Pixel(uint32_t(x), uint32_t(y)));
-        return picture;
-    }
-    bool Ready() const { return m_surface != nullptr; }
-
-private:
-    int m_width, m_height;
-    platform::HeadlessWindowSystem m_windows;
-    pr::SoftwareDriver m_software;
-    qrSurfaceInternal* m_surface = nullptr;
-};
+    qRender::BufferClear(0xFF202020);
+    qrViewProjection camera;
+    camera.SetPerspective(45.0f, float(renderer.Width()) / float(renderer.Height()), 0.5f, 20.0f);
+    qRender::SetTransform(qRender::kTransformWorld, Identity());
+    qRender::SetTransform(qRender::kTransformView, Translation(0, 0, 3));
+    qRender::SetTransform(qRender::kTransformProjection, camera.projection);
+    scene();
+    qRender::SelectDefaultDrawShader();
+    return renderer.ReadBack();
+}
 
 void ExpectGolden(const std::string& name, const test_png::Picture& picture)
 {
-    const std::string path = std::string(TOLVANE_SCENE_GOLDEN_DIR) + "/" + name + ".png";
-    if (std::getenv("TOLVANE_UPDATE_GOLDENS") != nullptr)
-    {
-        ASSERT_TRUE(test_png::Write(path, picture));
-        return;
-    }
-    test_png::Picture golden;
-    ASSERT_TRUE(test_png::Read(path, golden)) << "no golden picture " << path;
-    ASSERT_EQ(golden.width, picture.width);
-    ASSERT_EQ(golden.height, picture.height);
-    int worst = 0;
-    for (size_t i = 0; i < golden.argb.size(); ++i)
-        for (int shift = 0; shift < 32; shift += 8)
-            worst = std::max(worst, std::abs(int((golden.argb[i] >> shift) & 0xFF) -
-                                             int((picture.argb[i] >> shift) & 0xFF)));
-    EXPECT_LE(worst, 1) << name;
+    render_test::ExpectGolden(TOLVANE_SCENE_GOLDEN_DIR, name, picture, 1);
 }
 
 class MeshRenderTest : public SceneTest
@@ -178,7 +120,7 @@ class MeshRenderTest : public SceneTest
 
 TEST_F(MeshRenderTest, SpheresUnderEachLightAndMode)
 {
-    Picture picture(48, 48);
+    render_test::PictureRenderer picture(48, 48);
     ASSERT_TRUE(picture.Ready());
     std::unique_ptr<qSceneMesh> sphere(Sphere(1.0f, 12, 16, {1, 0.8f, 0.6f, 1}, 12.0f));
     Light point(qSceneLight::kPoint, Translation(-2, 2, -2), {1, 1, 1, 1});
@@ -210,7 +152,7 @@ TEST_F(MeshRenderTest, SpheresUnderEachLightAndMode)
         params.fogMode = 1;
         params.fogColour = 0xFF4060A0u;
         params.fogParams = {0, 3.6f, 1.0f / (3.6f - 2.0f), 1};
-        ExpectGolden(c.name, picture.Draw([&] { sphere->RenderOptions(params); }));
+        ExpectGolden(c.name, Draw(picture, [&] { sphere->RenderOptions(params); }));
     }
     EXPECT_FALSE(log.Has("Couldn't generate")) << log.text;
     EXPECT_FALSE(log.Has("returned errors")) << log.text;
@@ -270,7 +212,7 @@ qSceneMesh* Cylinder(qSceneBone* lower, qSceneBone* upper)
 
 TEST_F(MeshRenderTest, ASkinnedCylinderBends)
 {
-    Picture picture(48, 48);
+    render_test::PictureRenderer picture(48, 48);
     ASSERT_TRUE(picture.Ready());
     qSceneBone lower, upper;
     upper.m_local = Translation(0, 1, 0);
@@ -284,7 +226,7 @@ TEST_F(MeshRenderTest, ASkinnedCylinderBends)
     qSceneMeshRenderParams params;
     params.renderFlags = MESH_RENDER_LIGHTS | MESH_RENDER_MATERIALS | MESH_RENDER_SKINNING;
     params.lightNodes.Add(&sun.node);
-    ExpectGolden("mesh_skinned", picture.Draw([&] { mesh->RenderOptions(params); }));
+    ExpectGolden("mesh_skinned", Draw(picture, [&] { mesh->RenderOptions(params); }));
 }
 
 class MeshRenderFlagsTest : public render_test::RenderTest
@@ -294,10 +236,7 @@ protected:
     {
         qScene_RegisterClasses();
         RenderTest::SetUp();
-        ViewSurface(16, 16);
-        qrStateBlock reset(true);
-        reset.Apply();
-        calls->Clear();
+        StartFromDefaults(16, 16);
     }
     const float* Constant(uint32_t reg)
     {

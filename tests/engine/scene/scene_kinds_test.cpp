@@ -167,22 +167,8 @@ protected:
     }
 
     // Line-list draws of the given number of lines.
-    int LineDraws(int lines) const
-    {
-        int n = 0;
-        for (const std::string& line : calls->calls)
-            if (line.rfind("DrawIndexedPrimitive 2 ", 0) == 0 &&
-                line.substr(line.rfind(' ') + 1) == std::to_string(lines))
-                ++n;
-        return n;
-    }
-    int Draws() const
-    {
-        int n = 0;
-        for (const std::string& line : calls->calls)
-            if (line.rfind("DrawIndexedPrimitive", 0) == 0) ++n;
-        return n;
-    }
+    int LineDraws(int lines) const { return IndexedDraws(2, lines); }
+    int Draws() const { return calls->Count("DrawIndexedPrimitive"); }
     uint32_t Pixel(int x, int y)
     {
         const std::unique_ptr<qImage> image = qRender::SurfaceCreateImage();

@@ -46,12 +46,7 @@ bool DrawBatchShader::Select(qrTransformState*)
     block.SetSamplerState(0, kSsAddressV, address);
     if (qRender::GetPixelShaderVersion() < 0x100)
     {
-        block.SetTextureStageState(0, kTssColourArg1, kTaTexture);
-        block.SetTextureStageState(0, kTssColourArg2, kTaDiffuse);
-        block.SetTextureStageState(0, kTssAlphaArg1, kTaTexture);
-        block.SetTextureStageState(0, kTssAlphaArg2, kTaDiffuse);
-        block.SetTextureStageState(0, kTssColourOp, kTopModulate);
-        block.SetTextureStageState(0, kTssAlphaOp, kTopModulate);
+        qrSetStageTextureTimesDiffuse(block);
     }
     else
     {

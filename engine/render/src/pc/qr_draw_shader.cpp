@@ -82,12 +82,7 @@ bool qrDefaultDrawShader::Select(qrTransformState*)
     if (const uint32_t cull = qrCullModeOf(m_cull); cull != 0) block.SetRenderState(kRsCullMode, cull);
     if (qRender::GetPixelShaderVersion() < 0x100)
     {
-        block.SetTextureStageState(0, kTssColourArg1, kTaTexture);
-        block.SetTextureStageState(0, kTssColourArg2, kTaDiffuse);
-        block.SetTextureStageState(0, kTssAlphaArg1, kTaTexture);
-        block.SetTextureStageState(0, kTssAlphaArg2, kTaDiffuse);
-        block.SetTextureStageState(0, kTssColourOp, kTopModulate);
-        block.SetTextureStageState(0, kTssAlphaOp, kTopModulate);
+        qrSetStageTextureTimesDiffuse(block);
     }
     else
     {

@@ -232,12 +232,7 @@ bool MeshDrawShader::Select(qrTransformState*)
                           "!\"ShadowCreate not supported in qSceneMesh with no Pixel Shader support\"");
         else
         {
-            block.SetTextureStageState(0, kTssColourArg1, kTaTexture);
-            block.SetTextureStageState(0, kTssColourArg2, kTaDiffuse);
-            block.SetTextureStageState(0, kTssAlphaArg1, kTaTexture);
-            block.SetTextureStageState(0, kTssAlphaArg2, kTaDiffuse);
-            block.SetTextureStageState(0, kTssColourOp, kTopModulate);
-            block.SetTextureStageState(0, kTssAlphaOp, kTopModulate);
+            qrSetStageTextureTimesDiffuse(block);
             block.SetRenderState(kRsSpecularEnable, s ? 1 : 0);
             if (m_shadowReceive != 0)
                 qAssertFailed("MeshDrawShader::Select", __FILE__, __LINE__,
