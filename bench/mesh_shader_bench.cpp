@@ -1,6 +1,7 @@
 // Generating the text of one new mesh shader combination and compiling it on the software device, as the
 // first draw of a new combination does. The budget is 5 ms.
 #include "engine/render/qr_mesh_shader.h"
+#include "platform/render/device.h"
 #include "platform/render/shader_program.h"
 
 #include <benchmark/benchmark.h>
@@ -27,8 +28,13 @@ void BM_MeshShaderGenerateAndCompile(benchmark::State& state)
         const std::string pixel = MeshDrawShader::PixelShaderText(point, dir, spot, false);
         std::shared_ptr<const platform::render::ShaderProgram> vs, ps;
         std::string errors;
-        platform::render::CompileShader(vertex, "main", "vs_2_0", vs, errors);
-        platform::render::CompileShader(pixel, "main", "ps_2_0", ps, errors);
+        // A refused text would time the generator alone.
+        if (platform::render::Failed(platform::render::CompileShader(vertex, "main", "vs_2_0", vs, errors)) ||
+            platform::render::Failed(platform::render::CompileShader(pixel, "main", "ps_2_0", ps, errors)))
+        {
+            state.SkipWithError(("a generated program did not compile: " + errors).c_str());
+            break;
+        }
         benchmark::DoNotOptimize(vs);
         benchmark::DoNotOptimize(ps);
     }

@@ -82,6 +82,20 @@ inline uint32_t qrCullModeOf(int32_t cull)
     }
 }
 
+// What every draw shader built on the default one sets first: depth test less-or-equal with the shader's own
+// depth switches, source-alpha blending factors and linear filtering on sampler 0.
+inline void qrSetDefaultDepthBlendAndFilters(qrStateBlock& block, uint32_t zWrite, uint32_t zEnable)
+{
+    block.SetRenderState(kRsZFunc, kCmpLessEqual);
+    block.SetRenderState(kRsZWriteEnable, zWrite);
+    block.SetRenderState(kRsZEnable, zEnable);
+    block.SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
+    block.SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
+    block.SetSamplerState(0, kSsMagFilter, kFilterLinear);
+    block.SetSamplerState(0, kSsMinFilter, kFilterLinear);
+    block.SetSamplerState(0, kSsMipFilter, kFilterLinear);
+}
+
 // Stage 0 of a device without pixel shaders as texture times diffuse, colour and alpha alike: what the
 // one-line pixel program "tex t0; mul r0, t0, v0" does on the others.
 inline void qrSetStageTextureTimesDiffuse(qrStateBlock& block)

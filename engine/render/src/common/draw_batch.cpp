@@ -180,11 +180,12 @@ void qRender_BuildQuadBatch()
     DrawBatch_Global();
 }
 
-void DrawBatchRect(int32_t flags, float x, float y, float w, float h, uint32_t colour)
+namespace
 {
-    DrawBatchQuad quad;
+// The rectangle's corners, its top-left at (x, y) or its centre there when the flags say so.
+template <class Quad> void Place(Quad& quad, int32_t flags, float x, float y, float w, float h)
+{
     quad.flags = flags;
-    quad.colour = colour;
     if ((flags & kDrawBatchCentred) != 0)
     {
         x -= w * 0.5f;
@@ -194,6 +195,14 @@ void DrawBatchRect(int32_t flags, float x, float y, float w, float h, uint32_t c
     quad.y0 = y;
     quad.x1 = x + w;
     quad.y1 = y + h;
+}
+} // namespace
+
+void DrawBatchRect(int32_t flags, float x, float y, float w, float h, uint32_t colour)
+{
+    DrawBatchQuad quad;
+    Place(quad, flags, x, y, w, h);
+    quad.colour = colour;
     DrawBatch_Global().AddQuad(quad);
 }
 
@@ -201,20 +210,11 @@ void DrawBatchRectGradient(int32_t flags, float x, float y, float w, float h, ui
                            uint32_t c2, uint32_t c3)
 {
     DrawBatchQuadGradient quad;
-    quad.flags = flags;
+    Place(quad, flags, x, y, w, h);
     quad.colours[0] = c0;
     quad.colours[1] = c1;
     quad.colours[2] = c2;
     quad.colours[3] = c3;
-    if ((flags & kDrawBatchCentred) != 0)
-    {
-        x -= w * 0.5f;
-        y -= h * 0.5f;
-    }
-    quad.x0 = x;
-    quad.y0 = y;
-    quad.x1 = x + w;
-    quad.y1 = y + h;
     DrawBatch_Global().AddQuadGradient(quad);
 }
 

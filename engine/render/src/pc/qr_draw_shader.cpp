@@ -68,14 +68,7 @@ bool qrDefaultDrawShader::Select(qrTransformState*)
 {
     qrStateBlock block(true);
     block.ForceAll();
-    block.SetRenderState(kRsZFunc, kCmpLessEqual);
-    block.SetRenderState(kRsZWriteEnable, m_zWrite);
-    block.SetRenderState(kRsZEnable, m_zEnable);
-    block.SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
-    block.SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
-    block.SetSamplerState(0, kSsMagFilter, kFilterLinear);
-    block.SetSamplerState(0, kSsMinFilter, kFilterLinear);
-    block.SetSamplerState(0, kSsMipFilter, kFilterLinear);
+    qrSetDefaultDepthBlendAndFilters(block, m_zWrite, m_zEnable);
     block.SetRenderState(kRsAlphaTestEnable, m_alphaTest);
     block.SetRenderState(kRsAlphaBlendEnable, m_alphaBlend);
     block.SetRenderState(kRsFillMode, static_cast<uint32_t>(m_fillMode));

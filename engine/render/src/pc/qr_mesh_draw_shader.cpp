@@ -158,14 +158,7 @@ bool MeshDrawShader::Select(qrTransformState*)
     const bool s = Specular();
     qrStateBlock block(true);
     block.ForceAll();
-    block.SetRenderState(kRsZFunc, kCmpLessEqual);
-    block.SetRenderState(kRsZWriteEnable, m_zWrite);
-    block.SetRenderState(kRsZEnable, m_zEnable);
-    block.SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
-    block.SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
-    block.SetSamplerState(0, kSsMagFilter, kFilterLinear);
-    block.SetSamplerState(0, kSsMinFilter, kFilterLinear);
-    block.SetSamplerState(0, kSsMipFilter, kFilterLinear);
+    qrSetDefaultDepthBlendAndFilters(block, m_zWrite, m_zEnable);
     block.SetSamplerState(0, kSsAddressU, static_cast<uint32_t>(m_addressU));
     block.SetSamplerState(0, kSsAddressV, static_cast<uint32_t>(m_addressV));
     block.SetSamplerState(0, kSsAddressW, static_cast<uint32_t>(m_addressW));
