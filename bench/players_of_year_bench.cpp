@@ -24,6 +24,16 @@ void BM_PlayersOfTheYear(benchmark::State& state)
         return;
     }
     cGameCore& core = *game.GetCore();
+    // Nobody of the sample world reaches ability 88, and without a contender the generator never walks the
+    // fixtures: the first player of every squad becomes a star, so the walk is timed in full.
+    for (cClub& club : core.clubs)
+    {
+        const RecordRefList& squad = club.Personnel().GetSquad();
+        cPlayer* star = squad.GetLength() > 0 && squad.Get(0).IsPlayer() ? squad.Get(0).GetPlayer() : nullptr;
+        if (star == nullptr) continue;
+        star->SetPeakAbility(99);
+        star->SetDevelopmentFactor(255);
+    }
     const MessageGenerator generator = GetMessageGenerator(kMsgSeasonGreetings);
     const MessageArgs none;
     int64_t posted = 0;
@@ -37,6 +47,11 @@ void BM_PlayersOfTheYear(benchmark::State& state)
     benchmark::DoNotOptimize(posted);
     state.counters["fixtures"] = static_cast<double>(core.compSystem.GetFixSystem().CountFixtures());
     state.counters["players"] = static_cast<double>(core.players.GetCount());
+    // Players of ability above 87: the candidates whose appearances the fixture walk counts.
+    int32_t contenders = 0;
+    for (const cPlayer& player : core.players)
+        contenders += player.CalcAbility() > 87 ? 1 : 0;
+    state.counters["above_87"] = contenders;
 }
 BENCHMARK(BM_PlayersOfTheYear)->Unit(benchmark::kMillisecond);
 } // namespace

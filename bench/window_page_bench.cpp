@@ -48,7 +48,10 @@ void BM_WindowTestPageFrame(benchmark::State& state)
     else
     {
         qRender::SurfaceSelect(surface);
-        int frame = 0;
+        // The first frame loads and converts the page's textures: a cost of the page's set-up, not of a frame.
+        page.Draw(0.0f);
+        qRender::BufferSwap();
+        int frame = 1;
         for (auto _ : state)
         {
             qRender::BufferClear(0xFF101820u);
