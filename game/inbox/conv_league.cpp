@@ -13,7 +13,7 @@
 #include "game/competitions/pnp_comp.h"
 #include "game/competitions/pnp_comp_system.h"
 #include "game/inbox/conv_common.h"
-#include "game/inbox/conv_pending.h"
+#include "game/inbox/conv_registry.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
 #include "game/inbox/standings.h"
@@ -202,7 +202,7 @@ int32_t ConvCompetitionStatusAnswer(cConversation* c)
     const cUserManager* user = conv::User(*c);
     const RecordRef club = user ? user->GetClubRef() : RecordRef();
     if (!club.IsOfKind(kKindClub) || club.index == 0) return 3;
-    const int32_t cls = GetClubClass(club);
+    const int32_t cls = cPnPCompSystem::GetClubTier(club);
     return cls == 2 ? 1 : cls == 1 ? 2 : 3;
 }
 

@@ -8,7 +8,7 @@
 #include "game/inbox/conv_board.h"
 #include "game/inbox/conv_common.h"
 #include "game/inbox/conv_league.h"
-#include "game/inbox/conv_pending.h"
+#include "game/inbox/conv_registry.h"
 #include "game/inbox/conversation.h"
 #include "game/people/coach.h"
 #include "game/people/commercial_manager.h"
@@ -142,7 +142,7 @@ template <int32_t Odd, int32_t Even> int32_t ConvCoachSuggests(cConversation* c)
     cCoach* coach = c->GetSubject().CoachOf();
     if (!coach || !conv::User(*c)) return 0;
     const int32_t n = NextRandom() % 2 == 0 ? Even : Odd;
-    CoachSuggestPlayers(*coach, n);
+    coach->SuggestPlayers(n);
     return 0;
 }
 
