@@ -4,6 +4,7 @@
 
 #include "engine/core/random.h"
 #include "game/clubs/loans.h"
+#include "game/inbox/conv_registry.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
 #include "game/world/game_core.h"
@@ -187,15 +188,16 @@ void LoanForm::Write(std::vector<uint8_t>& buffer) const
 
 void RegisterLoanConversationFunctions()
 {
-    const auto action = [](int id, ConversationFunction f) { ConversationFunctionTable[id].action = f; };
-    action(25, ConvCancelLoan);
-    action(26, ConvAgreeLoan);
-    action(27, ConvCloseLoan);
-    action(32, ConvLoanOptionTurn);
-    action(33, ConvLoanShareTurn);
-    action(34, ConvAgreeLoan);
-    action(35, ConvLoanLengthTurn);
-    ConversationFunctionTable[24].waitStart = ConvLoanTermsForm;
-    ConversationFunctionTable[24].waitResult = ConvJudgeLoanForm;
-    ConversationFunctionTable[31].waitStart = ConvLoanViewForm;
+    static const ConvRegistryRow kLoanFunctions[] = {
+        {24, nullptr, ConvLoanTermsForm, ConvJudgeLoanForm},
+        {25, ConvCancelLoan, nullptr, nullptr},
+        {26, ConvAgreeLoan, nullptr, nullptr},
+        {27, ConvCloseLoan, nullptr, nullptr},
+        {31, nullptr, ConvLoanViewForm, nullptr},
+        {32, ConvLoanOptionTurn, nullptr, nullptr},
+        {33, ConvLoanShareTurn, nullptr, nullptr},
+        {34, ConvAgreeLoan, nullptr, nullptr},
+        {35, ConvLoanLengthTurn, nullptr, nullptr},
+    };
+    RegisterConversationRows(kLoanFunctions);
 }
