@@ -4,6 +4,7 @@
 
 #include "engine/core/random.h"
 #include "game/clubs/loans.h"
+#include "game/inbox/conv_common.h"
 #include "game/inbox/conv_registry.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
@@ -15,18 +16,10 @@ namespace
 {
 constexpr int32_t kFormShareBase = 50;
 
-// The message the user is answering, or none.
-cMessage* SelectedMessage()
-{
-    if (!g_GameCore) return nullptr;
-    cInformer& inbox = g_GameCore->informer;
-    return inbox.currentMessage > 0 ? inbox.GetMessage(inbox.currentMessage) : nullptr;
-}
-
 // The loan entry the selected message is about, or none: every function then answers 0 and changes nothing.
 cLoanOffer* SelectedLoan()
 {
-    const cMessage* message = SelectedMessage();
+    const cMessage* message = conv::SelectedMessage();
     return message ? g_GameCore->loans.FindByKey(message->subject) : nullptr;
 }
 
@@ -49,7 +42,7 @@ int ConvCancelLoan(cConversation*)
     if (!loan) return 0;
     loan->SetState(cLoanOffer::kEnded);
     loan->SetTimer(0);
-    g_GameCore->informer.DeleteMessagesForSubject(SelectedMessage()->subject);
+    g_GameCore->informer.DeleteMessagesForSubject(conv::SelectedMessage()->subject);
     return 0;
 }
 
@@ -105,7 +98,7 @@ LoanForm FormFor(const cLoanOffer& loan, bool limits)
 {
     LoanForm form;
     form.player = loan.GetPlayer();
-    if (const cMessage* message = SelectedMessage()) form.club = RecordRef(message->about.index, kKindClub);
+    if (const cMessage* message = conv::SelectedMessage()) form.club = RecordRef(message->about.index, kKindClub);
     form.kind.value = static_cast<int32_t>(loan.GetLengthKind());
     form.share.value = kFormShareBase + static_cast<int32_t>(loan.GetWageShare());
     form.option.value = loan.MayBreakOff() ? 1 : 0;
