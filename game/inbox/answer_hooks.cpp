@@ -10,7 +10,6 @@
 #include "game/clubs/loans.h"
 #include "game/clubs/player_valuation.h"
 #include "game/clubs/transfers.h"
-#include "game/inbox/conv_pending.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
 #include "game/people/player.h"

@@ -9,6 +9,7 @@
 #include "game/competitions/pnp_comp.h"
 #include "game/competitions/pnp_comp_system.h"
 #include "game/inbox/conv_common.h"
+#include "game/inbox/conv_registry.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
 #include "game/inbox/standings.h"
@@ -325,30 +326,41 @@ int32_t ConvClubYearEnd(cConversation* c)
 
 // --- The manager's own contract and job offers
 
-void ConvOwnContractForm(cConversation* c)
+// The manager contract form of the club's offer to the user; renewing his own contract asks a lower wage.
+void WriteOfferForm(cConversation* c, const cClub* club, bool renewal)
 {
     c->WorkBuffer().clear();
     const cUserManager* user = conv::User(*c);
-    const cClub* club = conv::UserClub(*c);
     if (!user || !club) return;
     cUserContract offer;
     club->MakeContractOffer(offer, user->GetRef());
     ManagerContractForm form = ManagerContractForm::From(c->GetSubject(), offer, Now());
-    form.wage = LowerOwnContractWage(form.wage, c->GetSubject());
+    if (renewal) form.wage = LowerOwnContractWage(form.wage, c->GetSubject());
     form.Write(c->WorkBuffer());
+}
+
+// The club's answer to the form's terms (1 agrees), with the contract they make; 0 without the club, the user
+// or the form's subject.
+int32_t JudgeOfferForm(cConversation* c, const cClub* club, const cUserManager* user, cUserContract& proposed)
+{
+    const ManagerContractForm form = ManagerContractForm::Read(c->WorkBuffer());
+    if (!club || !user || !form.subject.IsSet()) return 0;
+    cUserContract offer;
+    club->MakeContractOffer(offer, user->GetRef());
+    form.MakeContract(proposed, user->GetRef(), Now());
+    return club->JudgeContractCounter(offer, proposed);
+}
+
+void ConvOwnContractForm(cConversation* c)
+{
+    WriteOfferForm(c, conv::UserClub(*c), true);
 }
 
 int32_t ConvJudgeOwnContract(cConversation* c)
 {
-    const ManagerContractForm form = ManagerContractForm::Read(c->WorkBuffer());
-    const cClub* club = conv::SubjectClub(*c);
     cUserManager* user = conv::User(*c);
-    if (!club || !user || !form.subject.IsSet()) return 0;
-    const uint32_t now = Now();
-    cUserContract offer, proposed;
-    club->MakeContractOffer(offer, user->GetRef());
-    form.MakeContract(proposed, user->GetRef(), now);
-    const int32_t answer = club->JudgeContractCounter(offer, proposed);
+    cUserContract proposed;
+    const int32_t answer = JudgeOfferForm(c, conv::SubjectClub(*c), user, proposed);
     if (answer != 1) return answer;
     const cClub* own = conv::UserClub(*c);
     if (auto* present = own ? dynamic_cast<cUserContract*>(
@@ -366,38 +378,19 @@ int32_t ConvJudgeOwnContract(cConversation* c)
 
 void ConvJobOfferForm(cConversation* c)
 {
-    c->WorkBuffer().clear();
-    const cUserManager* user = conv::User(*c);
-    const cClub* club = conv::SubjectClub(*c);
-    if (!user || !club) return;
-    cUserContract offer;
-    club->MakeContractOffer(offer, user->GetRef());
-    ManagerContractForm::From(c->GetSubject(), offer, Now()).Write(c->WorkBuffer());
+    WriteOfferForm(c, conv::SubjectClub(*c), false);
 }
 
 int32_t ConvJudgeJobOffer(cConversation* c)
 {
-    const ManagerContractForm form = ManagerContractForm::Read(c->WorkBuffer());
     cClub* club = conv::SubjectClub(*c);
     const cUserManager* user = conv::User(*c);
-    if (!club || !user || !form.subject.IsSet()) return 0;
-    cUserContract offer, proposed;
-    club->MakeContractOffer(offer, user->GetRef());
-    form.MakeContract(proposed, user->GetRef(), Now());
-    const int32_t answer = club->JudgeContractCounter(offer, proposed);
+    cUserContract proposed;
+    const int32_t answer = JudgeOfferForm(c, club, user, proposed);
     if (answer != 1) return answer;
     club->ResolveManagerOffer(user->GetRef(), true, &proposed);
     g_LogUser.SetClubRef(club->GetRef());
     return answer;
-}
-
-void Set(int32_t id, ConversationFunction action, ConversationWaitStart start = nullptr,
-         ConversationFunction result = nullptr)
-{
-    ConversationFunctionSlots& slots = ConversationFunctionTable[id];
-    if (action) slots.action = action;
-    if (start) slots.waitStart = start;
-    if (result) slots.waitResult = result;
 }
 } // namespace
 
@@ -461,35 +454,39 @@ int32_t ConvStartJob(cConversation* c)
     return answer;
 }
 
+const ConvRegistryRow kBoardFunctions[] = {
+    {5, ConvTakePendingJob, nullptr, nullptr},
+    {6, ConvBudgetBandAnswer, nullptr, nullptr},
+    {7, ConvSubjectClubBoardReview, nullptr, nullptr},
+    {18, ConvCoinToss, nullptr, nullptr},
+    {22, ConvManagerRatingAnswer, nullptr, nullptr},
+    {68, ConvClubStatusAnswer, nullptr, nullptr},
+    {79, ConvClubTenureAnswer, nullptr, nullptr},
+    {80, ConvJobThreatAnswer, nullptr, nullptr},
+    {82, ConvClubValueAnswer, nullptr, nullptr},
+    {83, ConvNoAnswer, nullptr, nullptr},
+    {84, ConvNoAnswer, nullptr, nullptr},
+    {110, ConvBoardReviewAnswer, nullptr, nullptr},
+    {111, ConvAnswerFour, nullptr, nullptr},
+    {112, ConvPromotionAnswer, nullptr, nullptr},
+    {113, ConvContractMonthsAnswer, nullptr, nullptr},
+    {114, ConvReputationAnswer, nullptr, nullptr},
+    {115, ConvJobChangeMessage, nullptr, nullptr},
+    {116, ConvJobThreatAnswer, nullptr, nullptr},
+    {117, nullptr, ConvOwnContractForm, ConvJudgeOwnContract},
+    {119, ConvBoardConfidenceBands<0, 99>, nullptr, nullptr},
+    {120, ConvBudgetCut, nullptr, nullptr},
+    {124, nullptr, ConvJobOfferForm, ConvJudgeJobOffer},
+    {125, ConvDeclineJob, nullptr, nullptr},
+    {126, ConvSignForClub, nullptr, nullptr},
+    {130, ConvTransferWindowAnswer, nullptr, nullptr},
+    {131, ConvListedPlayersAnswer, nullptr, nullptr},
+    {132, ConvBoardConfidenceBands<4, 95>, nullptr, nullptr},
+    {133, ConvBoardSatisfiedAnswer, nullptr, nullptr},
+    {134, ConvClubYearEnd, nullptr, nullptr},
+};
+
 void RegisterBoardConversationFunctions()
 {
-    Set(5, ConvTakePendingJob);
-    Set(6, ConvBudgetBandAnswer);
-    Set(7, ConvSubjectClubBoardReview);
-    Set(18, ConvCoinToss);
-    Set(22, ConvManagerRatingAnswer);
-    Set(68, ConvClubStatusAnswer);
-    Set(79, ConvClubTenureAnswer);
-    Set(80, ConvJobThreatAnswer);
-    Set(82, ConvClubValueAnswer);
-    Set(83, ConvNoAnswer);
-    Set(84, ConvNoAnswer);
-    Set(110, ConvBoardReviewAnswer);
-    Set(111, ConvAnswerFour);
-    Set(112, ConvPromotionAnswer);
-    Set(113, ConvContractMonthsAnswer);
-    Set(114, ConvReputationAnswer);
-    Set(115, ConvJobChangeMessage);
-    Set(116, ConvJobThreatAnswer);
-    Set(117, nullptr, ConvOwnContractForm, ConvJudgeOwnContract);
-    Set(119, ConvBoardConfidenceBands<0, 99>);
-    Set(120, ConvBudgetCut);
-    Set(124, nullptr, ConvJobOfferForm, ConvJudgeJobOffer);
-    Set(125, ConvDeclineJob);
-    Set(126, ConvSignForClub);
-    Set(130, ConvTransferWindowAnswer);
-    Set(131, ConvListedPlayersAnswer);
-    Set(132, ConvBoardConfidenceBands<4, 95>);
-    Set(133, ConvBoardSatisfiedAnswer);
-    Set(134, ConvClubYearEnd);
+    RegisterConversationRows(kBoardFunctions);
 }

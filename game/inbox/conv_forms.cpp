@@ -14,33 +14,36 @@ constexpr int32_t kStepped = -1;
 constexpr int32_t kWage = cContractOffer::kWageTable;
 constexpr int32_t kFee = cContractOffer::kFeeTable;
 
-#define BID_FIELD(name, member, table) {name, offsetof(ConvBidForm, member), table}
+#define FORM_FIELD(Form, name, member, table) {name, offsetof(Form, member), table}
 constexpr ConvFormField kBidFields[] = {
-    BID_FIELD("fee", fee, kFee),
-    BID_FIELD("appearances", appearances, kStepped),
-    BID_FIELD("appearance-percent", appearancePercent, kStepped),
-    BID_FIELD("goals", goals, kStepped),
-    BID_FIELD("goal-percent", goalPercent, kStepped),
-    BID_FIELD("sell-on", sellOn, kStepped),
-    BID_FIELD("up-front", upFront, kStepped),
-    BID_FIELD("instalments", instalments, kStepped),
+    FORM_FIELD(ConvBidForm, "fee", fee, kFee),
+    FORM_FIELD(ConvBidForm, "appearances", appearances, kStepped),
+    FORM_FIELD(ConvBidForm, "appearance-percent", appearancePercent, kStepped),
+    FORM_FIELD(ConvBidForm, "goals", goals, kStepped),
+    FORM_FIELD(ConvBidForm, "goal-percent", goalPercent, kStepped),
+    FORM_FIELD(ConvBidForm, "sell-on", sellOn, kStepped),
+    FORM_FIELD(ConvBidForm, "up-front", upFront, kStepped),
+    FORM_FIELD(ConvBidForm, "instalments", instalments, kStepped),
 };
-#undef BID_FIELD
-
-#define CONTRACT_FIELD(name, member, table) {name, offsetof(ConvContractForm, member), table}
 constexpr ConvFormField kContractFields[] = {
-    CONTRACT_FIELD("wage", wage, kWage),
-    CONTRACT_FIELD("years", years, kStepped),
-    CONTRACT_FIELD("goal-bonus", goalBonus, kWage),
-    CONTRACT_FIELD("signing-on-fee", signingFee, kFee),
-    CONTRACT_FIELD("clean-sheet-bonus", cleanSheetBonus, kWage),
-    CONTRACT_FIELD("star", star, kStepped),
-    CONTRACT_FIELD("veteran", veteran, kStepped),
-    CONTRACT_FIELD("young", young, kStepped),
+    FORM_FIELD(ConvContractForm, "wage", wage, kWage),
+    FORM_FIELD(ConvContractForm, "years", years, kStepped),
+    FORM_FIELD(ConvContractForm, "goal-bonus", goalBonus, kWage),
+    FORM_FIELD(ConvContractForm, "signing-on-fee", signingFee, kFee),
+    FORM_FIELD(ConvContractForm, "clean-sheet-bonus", cleanSheetBonus, kWage),
+    FORM_FIELD(ConvContractForm, "star", star, kStepped),
+    FORM_FIELD(ConvContractForm, "veteran", veteran, kStepped),
+    FORM_FIELD(ConvContractForm, "young", young, kStepped),
 };
-#undef CONTRACT_FIELD
+constexpr ConvFormField kPositionFields[] = {FORM_FIELD(ConvPositionForm, "position", position, kStepped)};
+#undef FORM_FIELD
 
-constexpr ConvFormField kPositionFields[] = {{"position", offsetof(ConvPositionForm, position), kStepped}};
+// The form a pending function id opens: its size and its named fields.
+struct FormLayout
+{
+    size_t size = 0;
+    std::span<const ConvFormField> fields;
+};
 
 constexpr int32_t kBidIds[] = {23, 28, 30, 36, 38, 40};
 constexpr int32_t kContractIds[] = {14, 16, 20, 21, 105};
@@ -50,19 +53,27 @@ template <size_t N> bool Has(const int32_t (&ids)[N], int32_t id)
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
 }
 
-size_t FormSize(int32_t pendingId)
+FormLayout LayoutOf(int32_t pendingId)
 {
-    if (Has(kBidIds, pendingId)) return sizeof(ConvBidForm);
-    if (Has(kContractIds, pendingId)) return sizeof(ConvContractForm);
-    if (pendingId == 100) return sizeof(ConvPositionForm);
-    return 0;
+    if (Has(kBidIds, pendingId)) return {sizeof(ConvBidForm), kBidFields};
+    if (Has(kContractIds, pendingId)) return {sizeof(ConvContractForm), kContractFields};
+    if (pendingId == 100) return {sizeof(ConvPositionForm), kPositionFields};
+    return {};
 }
 
 const ConvFormField* FindField(int32_t pendingId, const char* name)
 {
-    for (const ConvFormField& field : ConvFormFields(pendingId))
+    for (const ConvFormField& field : LayoutOf(pendingId).fields)
         if (name && std::strcmp(field.name, name) == 0) return &field;
     return nullptr;
+}
+
+// Where the field's entry lies in the buffer; null when the buffer holds no form of the id's size.
+uint8_t* EntryAt(std::vector<uint8_t>& buffer, int32_t pendingId, const ConvFormField& field)
+{
+    const size_t size = LayoutOf(pendingId).size;
+    if (size == 0 || buffer.size() != size || field.offset + sizeof(ConvEditEntry) > size) return nullptr;
+    return buffer.data() + field.offset;
 }
 } // namespace
 
@@ -73,19 +84,15 @@ std::vector<uint8_t>& ConvWorkBuffer(cConversation& conversation)
 
 std::span<const ConvFormField> ConvFormFields(int32_t pendingId)
 {
-    if (Has(kBidIds, pendingId)) return kBidFields;
-    if (Has(kContractIds, pendingId)) return kContractFields;
-    if (pendingId == 100) return kPositionFields;
-    return {};
+    return LayoutOf(pendingId).fields;
 }
 
 bool ConvReadFormField(cConversation& conversation, int32_t pendingId, const ConvFormField& field,
                        ConvEditEntry& out)
 {
-    const std::vector<uint8_t>& buffer = conversation.WorkBuffer();
-    const size_t size = FormSize(pendingId);
-    if (size == 0 || buffer.size() != size || field.offset + sizeof out > size) return false;
-    std::memcpy(&out, buffer.data() + field.offset, sizeof out);
+    const uint8_t* at = EntryAt(conversation.WorkBuffer(), pendingId, field);
+    if (!at) return false;
+    std::memcpy(&out, at, sizeof out);
     return true;
 }
 
@@ -109,15 +116,17 @@ int32_t ConvFitFormValue(const ConvEditEntry& entry, int32_t value, int32_t mone
 int32_t ConvSetFormValue(cConversation& conversation, int32_t pendingId, const char* name, int32_t value,
                          ConvEditEntry* out)
 {
-    const size_t size = FormSize(pendingId);
+    const size_t size = LayoutOf(pendingId).size;
     std::vector<uint8_t>& buffer = conversation.WorkBuffer();
     if (size == 0 || buffer.size() != size) return kConvSetNoForm;
     const ConvFormField* field = FindField(pendingId, name);
     if (!field) return kConvSetNoField;
+    uint8_t* at = EntryAt(buffer, pendingId, *field);
+    if (!at) return kConvSetNoForm;
     ConvEditEntry entry;
-    std::memcpy(&entry, buffer.data() + field->offset, sizeof entry);
+    std::memcpy(&entry, at, sizeof entry);
     entry.value = ConvFitFormValue(entry, value, field->moneyTable);
-    std::memcpy(buffer.data() + field->offset, &entry, sizeof entry);
+    std::memcpy(at, &entry, sizeof entry);
     if (out) *out = entry;
     return kConvSetDone;
 }

@@ -13,7 +13,7 @@
 #include "game/competitions/pnp_comp.h"
 #include "game/competitions/pnp_comp_system.h"
 #include "game/inbox/conv_common.h"
-#include "game/inbox/conv_pending.h"
+#include "game/inbox/conv_registry.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
 #include "game/inbox/standings.h"
@@ -202,7 +202,7 @@ int32_t ConvCompetitionStatusAnswer(cConversation* c)
     const cUserManager* user = conv::User(*c);
     const RecordRef club = user ? user->GetClubRef() : RecordRef();
     if (!club.IsOfKind(kKindClub) || club.index == 0) return 3;
-    const int32_t cls = GetClubClass(club);
+    const int32_t cls = cPnPCompSystem::GetClubTier(club);
     return cls == 2 ? 1 : cls == 1 ? 2 : 3;
 }
 
@@ -271,34 +271,30 @@ int32_t ConvArrangeFriendly(cConversation* c)
     return free.GetLength() == 0 ? 2 : 1;
 }
 
-void Set(int32_t id, ConversationFunction action, ConversationWaitStart start = nullptr,
-         ConversationFunction result = nullptr)
-{
-    ConversationFunctionSlots& slots = ConversationFunctionTable[id];
-    if (action) slots.action = action;
-    if (start) slots.waitStart = start;
-    if (result) slots.waitResult = result;
-}
 } // namespace
+
+const ConvRegistryRow kLeagueFunctions[] = {
+    {1, ConvPostSubjectMessage<4>, nullptr, nullptr},
+    {2, ConvPostSubjectMessage<3>, nullptr, nullptr},
+    {3, ConvPostSubjectMessage<2>, nullptr, nullptr},
+    {4, ConvPostSubjectMessage<1>, nullptr, nullptr},
+    {52, nullptr, ConvFriendlyForm, ConvArrangeFriendly},
+    {69, ConvLeaguePercentileAnswer, nullptr, nullptr},
+    {70, ConvCompetitionStatusAnswer, nullptr, nullptr},
+    {71, ConvPostPairMessage<1655>, nullptr, nullptr},
+    {72, ConvPostPairMessage<1653>, nullptr, nullptr},
+    {73, ConvPlayerReaction<1651, 2>, nullptr, nullptr},
+    {74, ConvPlayerReaction<1649, 1>, nullptr, nullptr},
+    {75, ConvPostMessage1641<4>, nullptr, nullptr},
+    {76, ConvPostMessage1641<3>, nullptr, nullptr},
+    {77, ConvPlayerReactionHigh<2, AboveSeven>, nullptr, nullptr},
+    {78, ConvPlayerReactionHigh<1, AboveSevenAndAHalf>, nullptr, nullptr},
+    {81, ConvLeagueThirdAnswer, nullptr, nullptr},
+    {85, ConvSeasonEndAnswer, nullptr, nullptr},
+    {109, ConvHonoursAnswer, nullptr, nullptr},
+};
 
 void RegisterLeagueConversationFunctions()
 {
-    Set(1, ConvPostSubjectMessage<4>);
-    Set(2, ConvPostSubjectMessage<3>);
-    Set(3, ConvPostSubjectMessage<2>);
-    Set(4, ConvPostSubjectMessage<1>);
-    Set(52, nullptr, ConvFriendlyForm, ConvArrangeFriendly);
-    Set(69, ConvLeaguePercentileAnswer);
-    Set(70, ConvCompetitionStatusAnswer);
-    Set(71, ConvPostPairMessage<1655>);
-    Set(72, ConvPostPairMessage<1653>);
-    Set(73, ConvPlayerReaction<1651, 2>);
-    Set(74, ConvPlayerReaction<1649, 1>);
-    Set(75, ConvPostMessage1641<4>);
-    Set(76, ConvPostMessage1641<3>);
-    Set(77, ConvPlayerReactionHigh<2, AboveSeven>);
-    Set(78, ConvPlayerReactionHigh<1, AboveSevenAndAHalf>);
-    Set(81, ConvLeagueThirdAnswer);
-    Set(85, ConvSeasonEndAnswer);
-    Set(109, ConvHonoursAnswer);
+    RegisterConversationRows(kLeagueFunctions);
 }

@@ -4,6 +4,8 @@
 
 #include "engine/core/random.h"
 #include "game/clubs/loans.h"
+#include "game/inbox/conv_common.h"
+#include "game/inbox/conv_registry.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
 #include "game/world/game_core.h"
@@ -14,18 +16,10 @@ namespace
 {
 constexpr int32_t kFormShareBase = 50;
 
-// The message the user is answering, or none.
-cMessage* SelectedMessage()
-{
-    if (!g_GameCore) return nullptr;
-    cInformer& inbox = g_GameCore->informer;
-    return inbox.currentMessage > 0 ? inbox.GetMessage(inbox.currentMessage) : nullptr;
-}
-
 // The loan entry the selected message is about, or none: every function then answers 0 and changes nothing.
 cLoanOffer* SelectedLoan()
 {
-    const cMessage* message = SelectedMessage();
+    const cMessage* message = conv::SelectedMessage();
     return message ? g_GameCore->loans.FindByKey(message->subject) : nullptr;
 }
 
@@ -48,7 +42,7 @@ int ConvCancelLoan(cConversation*)
     if (!loan) return 0;
     loan->SetState(cLoanOffer::kEnded);
     loan->SetTimer(0);
-    g_GameCore->informer.DeleteMessagesForSubject(SelectedMessage()->subject);
+    g_GameCore->informer.DeleteMessagesForSubject(conv::SelectedMessage()->subject);
     return 0;
 }
 
@@ -104,7 +98,7 @@ LoanForm FormFor(const cLoanOffer& loan, bool limits)
 {
     LoanForm form;
     form.player = loan.GetPlayer();
-    if (const cMessage* message = SelectedMessage()) form.club = RecordRef(message->about.index, kKindClub);
+    if (const cMessage* message = conv::SelectedMessage()) form.club = RecordRef(message->about.index, kKindClub);
     form.kind.value = static_cast<int32_t>(loan.GetLengthKind());
     form.share.value = kFormShareBase + static_cast<int32_t>(loan.GetWageShare());
     form.option.value = loan.MayBreakOff() ? 1 : 0;
@@ -187,15 +181,16 @@ void LoanForm::Write(std::vector<uint8_t>& buffer) const
 
 void RegisterLoanConversationFunctions()
 {
-    const auto action = [](int id, ConversationFunction f) { ConversationFunctionTable[id].action = f; };
-    action(25, ConvCancelLoan);
-    action(26, ConvAgreeLoan);
-    action(27, ConvCloseLoan);
-    action(32, ConvLoanOptionTurn);
-    action(33, ConvLoanShareTurn);
-    action(34, ConvAgreeLoan);
-    action(35, ConvLoanLengthTurn);
-    ConversationFunctionTable[24].waitStart = ConvLoanTermsForm;
-    ConversationFunctionTable[24].waitResult = ConvJudgeLoanForm;
-    ConversationFunctionTable[31].waitStart = ConvLoanViewForm;
+    static const ConvRegistryRow kLoanFunctions[] = {
+        {24, nullptr, ConvLoanTermsForm, ConvJudgeLoanForm},
+        {25, ConvCancelLoan, nullptr, nullptr},
+        {26, ConvAgreeLoan, nullptr, nullptr},
+        {27, ConvCloseLoan, nullptr, nullptr},
+        {31, nullptr, ConvLoanViewForm, nullptr},
+        {32, ConvLoanOptionTurn, nullptr, nullptr},
+        {33, ConvLoanShareTurn, nullptr, nullptr},
+        {34, ConvAgreeLoan, nullptr, nullptr},
+        {35, ConvLoanLengthTurn, nullptr, nullptr},
+    };
+    RegisterConversationRows(kLoanFunctions);
 }

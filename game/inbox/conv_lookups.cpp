@@ -1,25 +1,12 @@
 #include "game/inbox/conv_lookups.h"
 
-#include "game/clubs/club.h"
 #include "game/clubs/transfers.h"
+#include "game/inbox/conv_common.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
 #include "game/people/player.h"
 #include "game/people/user_manager.h"
 #include "game/world/game_core.h"
-
-cMessage* ConvSelectedMessage()
-{
-    if (!g_GameCore) return nullptr;
-    const cInformer& inbox = g_GameCore->informer;
-    return inbox.currentMessage > 0 ? inbox.GetMessage(inbox.currentMessage) : nullptr;
-}
-
-RecordRef ConvSelectedSubject()
-{
-    const cMessage* message = ConvSelectedMessage();
-    return message ? message->subject : RecordRef();
-}
 
 cTransferOffer* ConvOfferByKey(const RecordRef& key)
 {
@@ -31,7 +18,7 @@ cTransferOffer* ConvOfferByKey(const RecordRef& key)
 
 cTransferOffer* ConvSelectedOffer()
 {
-    return ConvOfferByKey(ConvSelectedSubject());
+    return ConvOfferByKey(conv::SecondSubject());
 }
 
 cPlayer* ConvPlayer(const cConversation& conversation)
@@ -44,19 +31,8 @@ cPlayer* ConvPlayer(const cConversation& conversation)
 
 cPlayer* ConvAboutPlayer()
 {
-    const cMessage* message = ConvSelectedMessage();
+    const cMessage* message = conv::SelectedMessage();
     return message && message->about.IsPlayer() ? message->about.GetPlayer() : nullptr;
-}
-
-cUserManager* ConvUser(const cConversation& conversation)
-{
-    return conversation.GetUser();
-}
-
-cClub* ConvUserClub(const cConversation& conversation)
-{
-    const cUserManager* user = conversation.GetUser();
-    return user ? user->GetClubRef().ClubOf() : nullptr;
 }
 
 int32_t ConvUserFunds(const cUserManager* user)

@@ -10,6 +10,7 @@
 #include "game/clubs/player_valuation.h"
 #include "game/clubs/transfers.h"
 #include "game/inbox/conv_forms.h"
+#include "game/inbox/conv_common.h"
 #include "game/inbox/conv_lookups.h"
 #include "game/clubs/loans.h"
 #include "game/inbox/conv_registry.h"
@@ -258,7 +259,7 @@ int ConvClauseAnswer(cConversation*)
     if (offer->GetAppearanceClauseScore() == 0 && offer->GetGoalClauseScore() == 0 && offer->GetPaymentScore() == 0 &&
         offer->GetSellOnScore() == 0)
         return 2;
-    const RecordRef key = ConvSelectedSubject();
+    const RecordRef key = conv::SecondSubject();
     uint32_t seed = (uint32_t(key.kind) << 24) + key.index;
     if (seed == 0) seed = 1;
     seed &= 0x7FFFFFFFu;
@@ -306,14 +307,14 @@ int ConvExtendBid(cConversation*)
     if (cMessage* message = Inbox().PostMessage(429, offer->GetClub(), offer->GetKeyWord()))
     {
         message->delayDays = 14;
-        message->subject = ConvSelectedSubject();
+        message->subject = conv::SecondSubject();
     }
     return 0;
 }
 
 int ConvOfferMessage37(cConversation*)
 {
-    const RecordRef subject = ConvSelectedSubject();
+    const RecordRef subject = conv::SecondSubject();
     if (subject.kind == 0) return 0; // offer keys count from index 0
     Inbox().PostMessage(37, subject, subject);
     return 0;
@@ -329,7 +330,7 @@ int ConvAffordBidAnswer(cConversation* conversation)
 {
     const cTransferOffer* offer = ConvSelectedOffer();
     const cUserManager* user = conversation->GetUser();
-    const cClub* club = ConvUserClub(*conversation);
+    const cClub* club = conv::UserClub(*conversation);
     if (!offer || !user || !club) return 0;
     const int64_t price = int64_t(offer->GetFee()) + offer->GetSigningFee() - ConvUserFunds(user);
     const int32_t band = club->GetBudgetBand();
@@ -345,7 +346,7 @@ int ConvAffordBidAnswer(cConversation* conversation)
 
 int ConvCancelOffer(cConversation*)
 {
-    const RecordRef subject = ConvSelectedSubject();
+    const RecordRef subject = conv::SecondSubject();
     RecordRef player;
     if (subject.kind == kKindTransferOffer)
     {

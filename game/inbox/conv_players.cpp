@@ -12,6 +12,7 @@
 #include "game/clubs/loans.h"
 #include "game/clubs/transfers.h"
 #include "game/inbox/conv_forms.h"
+#include "game/inbox/conv_common.h"
 #include "game/inbox/conv_lookups.h"
 #include "game/clubs/transfer_contract.h"
 #include "game/inbox/conv_registry.h"
@@ -139,24 +140,18 @@ void ConvAskWageForm(cConversation* conversation)
     StoreConvForm(*conversation, ContractFormOf(*offer, false));
 }
 
-int ConvJudgeWageFinal(cConversation* conversation)
+// The player's answer to the form's terms; Asking goes to his required-score query (1 after the wage talk).
+template <int Asking> int ConvJudgeContractTerms(cConversation* conversation)
 {
     cPlayer* player = nullptr;
     cTransferOffer* offer = ApplyToOffer(conversation, &player);
-    return offer ? player->ConsiderContractOffer(*offer, 1) : 0;
+    return offer ? player->ConsiderContractOffer(*offer, Asking) : 0;
 }
 
 int ConvApplyContractForm(cConversation* conversation)
 {
     cPlayer* player = nullptr;
     return ApplyToOffer(conversation, &player) ? 1 : 0;
-}
-
-int ConvJudgeContractForm(cConversation* conversation)
-{
-    cPlayer* player = nullptr;
-    cTransferOffer* offer = ApplyToOffer(conversation, &player);
-    return offer ? player->ConsiderContractOffer(*offer, 0) : 0;
 }
 
 int ConvJudgeContractFormExact(cConversation* conversation)
@@ -270,7 +265,7 @@ int ConvPlayerListComplaint(cConversation* conversation)
 // ahead of every player).
 int ConvSquadRankAnswer(cConversation* conversation)
 {
-    const cClub* club = ConvUserClub(*conversation);
+    const cClub* club = conv::UserClub(*conversation);
     const cPlayer* about = ConvAboutPlayer();
     if (!club || !about) return 0;
     RecordRefList squad;
@@ -299,7 +294,7 @@ int ConvBuyOutPlayer(cConversation* conversation)
 {
     cPlayer* player = ConvAboutPlayer();
     cUserManager* user = conversation->GetUser();
-    cClub* club = ConvUserClub(*conversation);
+    cClub* club = conv::UserClub(*conversation);
     if (!player || !user || !club) return 0;
     const RecordRef board(club->GetRef().index, kKindClubBoard);
     const RecordRef ref = player->GetRef();
@@ -360,10 +355,10 @@ int ConvContractYearsAnswer(cConversation* conversation)
 
 const ConvRegistryRow kPlayerFunctions[] = {
     {10, ConvPlayerStatusAnswer, nullptr, nullptr},
-    {14, nullptr, ConvAskWageForm, ConvJudgeWageFinal},
+    {14, nullptr, ConvAskWageForm, ConvJudgeContractTerms<1>},
     {16, nullptr, ConvContractFormStart, ConvApplyContractForm},
     {17, ConvScoreGapAnswer, nullptr, nullptr},
-    {20, nullptr, ConvDefaultContractForm, ConvJudgeContractForm},
+    {20, nullptr, ConvDefaultContractForm, ConvJudgeContractTerms<0>},
     {21, nullptr, ConvContractFormStart, ConvJudgeContractFormExact},
     {96, ConvFundsAnswer, nullptr, nullptr},
     {97, ConvPlayerListComplaint, nullptr, nullptr},

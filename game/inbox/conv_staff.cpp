@@ -8,7 +8,7 @@
 #include "game/inbox/conv_board.h"
 #include "game/inbox/conv_common.h"
 #include "game/inbox/conv_league.h"
-#include "game/inbox/conv_pending.h"
+#include "game/inbox/conv_registry.h"
 #include "game/inbox/conversation.h"
 #include "game/people/coach.h"
 #include "game/people/commercial_manager.h"
@@ -142,7 +142,7 @@ template <int32_t Odd, int32_t Even> int32_t ConvCoachSuggests(cConversation* c)
     cCoach* coach = c->GetSubject().CoachOf();
     if (!coach || !conv::User(*c)) return 0;
     const int32_t n = NextRandom() % 2 == 0 ? Even : Odd;
-    CoachSuggestPlayers(*coach, n);
+    coach->SuggestPlayers(n);
     return 0;
 }
 
@@ -210,53 +210,59 @@ cPerson* FormPerson(const StaffForm& form)
     return form.person.IsPerson() ? form.person.GetPerson() : nullptr;
 }
 
-int32_t Evaluate(cPerson& person, const StaffForm& form, const RecordRef& club, int32_t mode)
+// The form's terms put to its person for the user's club: answer 0 when the person, the user or his club is
+// missing.
+struct StaffVerdict
 {
-    const int32_t years = static_cast<uint8_t>(form.years);
-    return person.EvaluateContractOffer(static_cast<uint32_t>(std::max(form.wage, 0)), years, club, mode);
+    StaffForm form;
+    cPerson* person = nullptr;
+    cClub* club = nullptr;
+    cUserManager* user = nullptr;
+    int32_t answer = 0;
+};
+
+StaffVerdict JudgeStaffForm(cConversation* c, int32_t mode)
+{
+    StaffVerdict v;
+    v.form = StaffForm::Read(c->WorkBuffer());
+    v.person = FormPerson(v.form);
+    v.club = conv::UserClub(*c);
+    v.user = conv::User(*c);
+    if (!v.person || !v.club || !v.user) return v;
+    const int32_t years = static_cast<uint8_t>(v.form.years);
+    v.answer = v.person->EvaluateContractOffer(static_cast<uint32_t>(std::max(v.form.wage, 0)), years,
+                                               v.club->GetRef(), mode);
+    return v;
 }
 
 template <int32_t Mode> int32_t ConvHireStaff(cConversation* c)
 {
-    const StaffForm form = StaffForm::Read(c->WorkBuffer());
-    cPerson* person = FormPerson(form);
-    cClub* club = conv::UserClub(*c);
-    if (!person || !club) return 0;
-    const int32_t answer = Evaluate(*person, form, club->GetRef(), Mode);
-    if (answer == cPerson::kOfferAccept) HandStaffContract(*club, form.person, form.wage, static_cast<uint8_t>(form.years));
-    return answer;
+    const StaffVerdict v = JudgeStaffForm(c, Mode);
+    if (v.answer == cPerson::kOfferAccept)
+        HandStaffContract(*v.club, v.form.person, v.form.wage, static_cast<uint8_t>(v.form.years));
+    return v.answer;
 }
 
 int32_t ConvRenewStaff(cConversation* c)
 {
-    const StaffForm form = StaffForm::Read(c->WorkBuffer());
-    cPerson* person = FormPerson(form);
-    cClub* club = conv::UserClub(*c);
-    cUserManager* user = conv::User(*c);
-    if (!person || !club || !user) return 0;
-    const int32_t answer = Evaluate(*person, form, club->GetRef(), 0);
-    if (answer != cPerson::kOfferAccept) return answer;
-    HandStaffContract(*club, form.person, form.wage, static_cast<uint8_t>(form.years));
-    user->RemoveFromPendingList(form.person);
-    return answer;
+    const StaffVerdict v = JudgeStaffForm(c, 0);
+    if (v.answer != cPerson::kOfferAccept) return v.answer;
+    HandStaffContract(*v.club, v.form.person, v.form.wage, static_cast<uint8_t>(v.form.years));
+    v.user->RemoveFromPendingList(v.form.person);
+    return v.answer;
 }
 
 int32_t ConvSignCommercialManager(cConversation* c)
 {
-    const StaffForm form = StaffForm::Read(c->WorkBuffer());
-    cPerson* person = FormPerson(form);
-    cClub* club = conv::UserClub(*c);
-    cUserManager* user = conv::User(*c);
-    if (!person || !club || !user) return 0;
-    const int32_t answer = Evaluate(*person, form, club->GetRef(), 0);
-    if (answer != cPerson::kOfferAccept) return answer;
-    user->RemoveFromPendingList(form.person);
-    const int32_t years = static_cast<uint8_t>(form.years);
-    if (Game().contracts.FindPersonContract(club->GetRef(), form.person))
-        person->OfferContract(static_cast<uint32_t>(form.wage), years);
+    const StaffVerdict v = JudgeStaffForm(c, 0);
+    if (v.answer != cPerson::kOfferAccept) return v.answer;
+    v.user->RemoveFromPendingList(v.form.person);
+    const int32_t years = static_cast<uint8_t>(v.form.years);
+    if (Game().contracts.FindPersonContract(v.club->GetRef(), v.form.person))
+        v.person->OfferContract(static_cast<uint32_t>(v.form.wage), years);
     else
-        HandStaffContract(*club, form.person, form.wage, years);
-    return answer;
+        HandStaffContract(*v.club, v.form.person, v.form.wage, years);
+    return v.answer;
 }
 
 // --- The scout's contract talk: the scout's own pair, its record the form.
@@ -294,35 +300,32 @@ int32_t ConvScoutTalkResult(cConversation* c)
 
 constexpr uint32_t kCoachSeed = 483596, kPhysioSeed = 453543, kCommercialSeed = 67917;
 
-void Set(int32_t id, ConversationFunction action, ConversationWaitStart start, ConversationFunction result)
-{
-    ConversationFunctionSlots& slots = ConversationFunctionTable[id];
-    if (action) slots.action = action;
-    if (start) slots.waitStart = start;
-    if (result) slots.waitResult = result;
-}
+const ConvRegistryRow kStaffFunctions[] = {
+    {44, ConvCoachAcceptance, nullptr, nullptr},
+    {45, ConvCoachRatingGapAnswer, nullptr, nullptr},
+    {46, nullptr, ConvStaffForm<CoachOfSubject, kCoachSeed, false>, ConvHireStaff<1>},
+    {48, nullptr, ConvStaffForm<CoachOfSubject, kCoachSeed, false>, ConvHireStaff<0>},
+    {49, ConvCoachSuggests<4, 5>, nullptr, nullptr},
+    {50, ConvCoachSuggests<2, 3>, nullptr, nullptr},
+    {51, ConvCoachSuggests<1, 1>, nullptr, nullptr},
+    {53, nullptr, ConvStaffForm<CommercialManagerOfSubject, kCommercialSeed, false>,
+     ConvSignCommercialManager},
+    {55, nullptr, ConvStaffForm<CommercialManagerOfSubject, kCommercialSeed, true>, ConvRenewStaff},
+    {57, ConvReleaseCommercialManager, nullptr, nullptr},
+    {86, nullptr, ConvStaffForm<PhysioOfSubject, kPhysioSeed, true>, ConvRenewStaff},
+    {87, ConvReleasePhysio, nullptr, nullptr},
+    {89, nullptr, ConvStaffForm<PhysioOfSubject, kPhysioSeed, false>, ConvHireStaff<0>},
+    {91, nullptr, ConvScoutTalkForm, ConvScoutTalkResult},
+    {92, ConvReleaseStaff, nullptr, nullptr},
+    {140, nullptr, ConvStaffForm<CoachOfSubject, 0, true>, ConvRenewStaff},
+    {141, ConvReleaseSubjectStaff, nullptr, nullptr},
+    {142, ConvReleaseSubjectStaff, nullptr, nullptr},
+};
 } // namespace
 
 void RegisterStaffConversationFunctions()
 {
-    Set(44, ConvCoachAcceptance, nullptr, nullptr);
-    Set(45, ConvCoachRatingGapAnswer, nullptr, nullptr);
-    Set(46, nullptr, ConvStaffForm<CoachOfSubject, kCoachSeed, false>, ConvHireStaff<1>);
-    Set(48, nullptr, ConvStaffForm<CoachOfSubject, kCoachSeed, false>, ConvHireStaff<0>);
-    Set(49, ConvCoachSuggests<4, 5>, nullptr, nullptr);
-    Set(50, ConvCoachSuggests<2, 3>, nullptr, nullptr);
-    Set(51, ConvCoachSuggests<1, 1>, nullptr, nullptr);
-    Set(53, nullptr, ConvStaffForm<CommercialManagerOfSubject, kCommercialSeed, false>, ConvSignCommercialManager);
-    Set(55, nullptr, ConvStaffForm<CommercialManagerOfSubject, kCommercialSeed, true>, ConvRenewStaff);
-    Set(57, ConvReleaseCommercialManager, nullptr, nullptr);
-    Set(86, nullptr, ConvStaffForm<PhysioOfSubject, kPhysioSeed, true>, ConvRenewStaff);
-    Set(87, ConvReleasePhysio, nullptr, nullptr);
-    Set(89, nullptr, ConvStaffForm<PhysioOfSubject, kPhysioSeed, false>, ConvHireStaff<0>);
-    Set(91, nullptr, ConvScoutTalkForm, ConvScoutTalkResult);
-    Set(92, ConvReleaseStaff, nullptr, nullptr);
-    Set(140, nullptr, ConvStaffForm<CoachOfSubject, 0, true>, ConvRenewStaff);
-    Set(141, ConvReleaseSubjectStaff, nullptr, nullptr);
-    Set(142, ConvReleaseSubjectStaff, nullptr, nullptr);
+    RegisterConversationRows(kStaffFunctions);
     RegisterBoardConversationFunctions();
     RegisterLeagueConversationFunctions();
 }

@@ -314,9 +314,8 @@ void cConversation::MarkMessageSubject()
 {
     // The transfer part's flag bit 4 says that a human manager's club has taken part in the negotiation:
     // talking it over is taking part.
-    const RecordRef subject = ConvSelectedSubject();
     // A loan entry's flag bit 0 is the loan market's own (a human borrower), so a loan talk marks nothing.
-    if (cTransferOffer* offer = ConvOfferByKey(subject))
+    if (cTransferOffer* offer = ConvSelectedOffer())
         offer->SetTransferFlags(static_cast<uint8_t>(offer->GetTransferFlags() | cTransferOffer::kFlagHumanBuyer));
 }
 

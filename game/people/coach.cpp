@@ -6,11 +6,15 @@
 
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
+#include "game/clubs/player_valuation.h"
 #include "game/people/char_skill_types.h"
 #include "game/people/person_skills.h"
 #include "game/people/physio.h"
 #include "game/people/player.h"
+#include "game/people/positions.h"
 #include "game/people/staff_work.h"
+#include "game/people/user_manager.h"
+#include "game/people/users.h"
 #include "game/world/game_core.h"
 #include "game/world/record_ref_list.h"
 #include "game/world/save_record.h"
@@ -372,6 +376,101 @@ int32_t cCoach::ArrangeFriendlies(int32_t count)
         if (arranged) --count;
     }
     return 1;
+}
+
+// --- Player suggestions
+// ---------------------------------------------------------------------------------------------------------
+
+namespace
+{
+// A player plays a position he fits this well or better (the squad review's measure).
+constexpr float kSuggestFit = 0.95f;
+// The join chance is read five points kindly: a player who would not come even so is no suggestion.
+constexpr int32_t kJoinOffset = 5;
+
+struct Suggestion
+{
+    RecordRef player;
+    float score = 0.0f;
+};
+} // namespace
+
+int32_t cCoach::SuggestPlayers(int32_t count)
+{
+    cClub* club = GetClub();
+    if (!club || count <= 0) return 0;
+    cGameCore& game = Game();
+    const RecordRef own = club->GetRef();
+    cUserManager* user = game.users.FindUserByClub(own);
+    if (!user) return 0;
+
+    // The line-up's groups, each with its best players by ability and fit; a place no player holds needs
+    // anyone who fits it.
+    cClub::SquadAnalysis analysis;
+    club->AnalyseSquad(analysis, false);
+    const int32_t groups = static_cast<int32_t>(analysis.groupCount);
+    if (groups == 0) return 0;
+    std::vector<float> need(static_cast<size_t>(groups), 0.0f);
+    for (int32_t g = 0; g < groups; ++g)
+    {
+        const cClub::SquadAnalysis::Group& group = analysis.groups[g];
+        if (group.places > 0 && group.count >= group.places) need[g] = group.entries[group.places - 1].score;
+    }
+
+    // The best few players of other clubs for every group, better than the group's weakest starter.
+    const size_t keep = static_cast<size_t>(count) * static_cast<size_t>(groups);
+    std::vector<std::vector<Suggestion>> best(static_cast<size_t>(groups));
+    for (cPlayer& p : game.players)
+    {
+        if (!p.IsActive() || p.IsBackground() || p.GetClub() == club || p.cPerson::GetClubRef() == own)
+            continue;
+        const RecordRef ref = p.GetRef();
+        const float ability = static_cast<float>(p.CalcAbility());
+        bool asked = false, joins = false;
+        for (int32_t g = 0; g < groups; ++g)
+        {
+            const float fit = GetPositionCompatibility(p.GetPosition(), analysis.groups[g].position);
+            if (fit < kSuggestFit) continue;
+            const float score = ability * std::min(fit, 1.1f);
+            std::vector<Suggestion>& list = best[static_cast<size_t>(g)];
+            if (score <= need[g] || (list.size() >= keep && score <= list.back().score)) continue;
+            if (!asked)
+            {
+                asked = true;
+                joins = user->FindInShortlist(ref) < 0 && GetJoinChance(&p, club, kJoinOffset) != 0;
+            }
+            if (!joins) break;
+            // Equal scores keep the earlier player.
+            const auto at = std::upper_bound(list.begin(), list.end(), score,
+                                             [](float s, const Suggestion& e) { return s > e.score; });
+            list.insert(at, {ref, score});
+            if (list.size() > keep) list.pop_back();
+        }
+    }
+
+    // Neediest group first; one player per group and round.
+    std::vector<int32_t> order(static_cast<size_t>(groups));
+    for (int32_t g = 0; g < groups; ++g)
+        order[static_cast<size_t>(g)] = g;
+    std::stable_sort(order.begin(), order.end(), [&need](int32_t a, int32_t b) { return need[a] < need[b]; });
+    std::vector<size_t> next(static_cast<size_t>(groups), 0);
+    int32_t suggested = 0;
+    for (bool found = true; found && suggested < count;)
+    {
+        found = false;
+        for (const int32_t g : order)
+        {
+            std::vector<Suggestion>& list = best[static_cast<size_t>(g)];
+            size_t& i = next[static_cast<size_t>(g)];
+            while (i < list.size() && user->FindInShortlist(list[i].player) >= 0)
+                ++i;
+            if (i == list.size()) continue;
+            if (user->AddToShortlist(list[i++].player) < 0) return suggested;
+            found = true;
+            if (++suggested == count) break;
+        }
+    }
+    return suggested;
 }
 
 // --- Screens

@@ -65,6 +65,10 @@ public:
     float CheckPhysioRelations(const cGameDay& today);
     // 1 when the coach's club is managed by a human, else 0.
     int32_t ArrangeFriendlies(int32_t count);
+    // Up to count players of other clubs who would strengthen his club's weakest positions and would join
+    // it go on the shortlist of the club's human manager, neediest position first: the number put there (0
+    // for a club without a human manager or a tactic).
+    int32_t SuggestPlayers(int32_t count);
 
     int32_t CountUsedTrainingSlots() const;
     // The slot a course {100 r + c, 70} names for rows 1..4; null for any other reference.

@@ -14,15 +14,23 @@ struct RunResult
     std::string report;
 };
 
-inline RunResult RunWith(const HeadlessOptions& options, cHeadlessGame::CoreFactory factory = {})
+// What print(stream) writes, as text.
+template <class Print> std::string CaptureText(Print&& print)
 {
-    RunResult run;
     char* text = nullptr;
     size_t size = 0;
     std::FILE* out = open_memstream(&text, &size);
-    run.exitCode = RunHeadless(options, out, std::move(factory));
+    print(out);
     std::fclose(out);
-    run.report.assign(text, size);
+    std::string captured(text, size);
     std::free(text);
+    return captured;
+}
+
+inline RunResult RunWith(const HeadlessOptions& options, cHeadlessGame::CoreFactory factory = {})
+{
+    RunResult run;
+    run.report =
+        CaptureText([&](std::FILE* out) { run.exitCode = RunHeadless(options, out, std::move(factory)); });
     return run;
 }

@@ -4,10 +4,10 @@
 #include "game/inbox/informer.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
+#include "support/headless_answers.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -48,43 +48,21 @@ TEST(HeadlessAnswers, OptionsAndTheAnswerFile)
     }
 }
 
-class HeadlessAnswerRun : public testing::Test
+class HeadlessAnswerRun : public HeadlessAnswerTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 1), 0);
-        ASSERT_EQ(game.JoinAsManager(1), 0);
-        game.GetCore()->informer.PurgeAll();
-    }
-    // A delivered message of the type from the user's chairman (posted as a plain notice, then retyped).
+    // A delivered message of the type from the user's chairman.
     void Deliver(int32_t type)
     {
-        cMessage* message = game.GetCore()->informer.PostMessage(1, RecordRef(0, kKindGameNotice));
-        ASSERT_NE(message, nullptr);
-        message->type = type;
-        message->about = ChairmanOf(RecordRef(1, kKindClub));
-        message->delayDays = 0;
+        ASSERT_NE(HeadlessAnswerTest::Deliver(type, ChairmanOf(RecordRef(1, kKindClub))), nullptr);
     }
-    std::string Answer(std::vector<HeadlessAnswer>& plans)
-    {
-        char* text = nullptr;
-        size_t size = 0;
-        std::FILE* out = open_memstream(&text, &size);
-        game.AnswerDelivered(plans, out);
-        std::fclose(out);
-        std::string transcript(text, size);
-        std::free(text);
-        return transcript;
-    }
-    cHeadlessGame game;
 };
 
 TEST_F(HeadlessAnswerRun, TheBoardsWelcomePlaysToItsEndWithDefaultReplies)
 {
     Deliver(1082);
     std::vector<HeadlessAnswer> plans = {{true, 1082, {}, {}}, {true, 7, {}, {}}};
-    const std::string transcript = Answer(plans);
+    const std::string transcript = AnswerDelivered(game, plans);
     for (const char* line : {"Accept [1082]", "  Hook: 0\n", "  Conversation 4\n", "    1. Good morning, Chairman.\n",
                              "  Reply: 1 (default)\n", "  Says: Welcome to the club. The board is glad to have you.\n",
                              "    1. Thank you. I will not let you down.\n",
@@ -100,7 +78,7 @@ TEST_F(HeadlessAnswerRun, GivenRepliesAreTakenAndOutOfRangeOnesFallBack)
 {
     Deliver(7);
     std::vector<HeadlessAnswer> plans = {{false, 7, {1, 3}, {}}};
-    const std::string transcript = Answer(plans);
+    const std::string transcript = AnswerDelivered(game, plans);
     EXPECT_NE(transcript.find("Dismiss [7]"), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("  Conversation 61\n    1. Good morning, Chairman.\n  Reply: 1\n"), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("  Reply: 1 (default)\n"), std::string::npos) << "3 names no reply";

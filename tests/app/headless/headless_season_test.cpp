@@ -7,6 +7,7 @@
 #include "game/competitions/fix_system.h"
 #include "game/people/users.h"
 #include "game/world/game_core.h"
+#include "support/headless_run.h"
 
 // Into the season with a human manager: his own matches are played after the day's others, so by today every
 // fixture of the world that kicked off before it has been played.
@@ -39,14 +40,9 @@ TEST(HeadlessSeason, TheHumanManagersMatchesArePlayedWithTheRest)
     EXPECT_GE(fixtures.QueryFixtures(nullptr, own), 5);
 
     // The season to date names his league's table and the scorers.
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
     ASSERT_TRUE(IsLeagueSeasonRunning(core));
-    PrintSeasonReport(core, "Season to date", out, true);
-    std::fclose(out);
-    const std::string report(text, size);
-    std::free(text);
+    const std::string report =
+        CaptureText([&](std::FILE* out) { PrintSeasonReport(core, "Season to date", out, true); });
     EXPECT_EQ(report.rfind("Season to date\nTable ", 0), 0u) << report;
     EXPECT_NE(report.find("\nTop scorers: "), std::string::npos) << report;
     EXPECT_EQ(report.find("Top scorers: none"), std::string::npos) << report;

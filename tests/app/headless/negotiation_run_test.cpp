@@ -10,38 +10,15 @@
 #include "game/people/player.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
+#include "support/headless_answers.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 namespace
 {
-class HeadlessNegotiation : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 1), 0);
-        ASSERT_EQ(game.JoinAsManager(1), 0);
-        core().informer.PurgeAll();
-    }
-    cGameCore& core() const { return *game.GetCore(); }
-    std::string Answer(std::vector<HeadlessAnswer>& plans)
-    {
-        char* text = nullptr;
-        size_t size = 0;
-        std::FILE* out = open_memstream(&text, &size);
-        game.AnswerDelivered(plans, out);
-        std::fclose(out);
-        std::string transcript(text, size);
-        std::free(text);
-        return transcript;
-    }
-    cHeadlessGame game;
-};
+using HeadlessNegotiation = HeadlessAnswerTest;
 
 TEST_F(HeadlessNegotiation, ACounterBidIsSetInTheFormAndTheSaleGoesAhead)
 {
@@ -56,17 +33,8 @@ TEST_F(HeadlessNegotiation, ACounterBidIsSetInTheFormAndTheSaleGoesAhead)
     cTransferOffer& offer = *core().transfers.FindByPlayerAndClub(player, buyer.GetRef());
     offer.SetState(cTransferOffer::kUserSellerAsked);
 
-    cMessage* message = core().informer.PostMessage(1, RecordRef(0, kKindGameNotice));
-    ASSERT_NE(message, nullptr);
-    message->type = 416;
-    message->about = RecordRef(buyer.GetRef().index, kKindClubBoard);
-    message->subject = offer.GetKey();
-    message->delayDays = 0;
-
-    std::vector<HeadlessAnswer> plans;
-    std::string error;
-    ASSERT_TRUE(ParseAnswerFile("accept 416\nsay 1\nsay 2\nset fee 99000000\ndone\n", plans, error)) << error;
-    const std::string transcript = Answer(plans);
+    ASSERT_NE(Deliver(416, RecordRef(buyer.GetRef().index, kKindClubBoard), offer.GetKey()), nullptr);
+    const std::string transcript = AnswerWithFile(game, "accept 416\nsay 1\nsay 2\nset fee 99000000\ndone\n");
     for (const char* line : {"Accept [416]", "  Conversation 13\n", "    2. Tell them what it would take.\n",
                              "  Reply: 2\n", "  Form 30 fee=", " fee=", "[0..100000000 money]",
                              " up-front=100 [50..100 by 10]", "  Set fee=99000000\n", "  Answer: 1\n",
@@ -79,14 +47,8 @@ TEST_F(HeadlessNegotiation, ACounterBidIsSetInTheFormAndTheSaleGoesAhead)
     EXPECT_TRUE(core().users.GetCurrentUser()->Conversation().IsIdle());
 
     // Accepting the follow-up sends the player to his medical.
-    cMessage* next = core().informer.PostMessage(1, RecordRef(0, kKindGameNotice));
-    ASSERT_NE(next, nullptr);
-    next->type = 455;
-    next->subject = offer.GetKey();
-    next->delayDays = 0;
-    plans.clear();
-    ASSERT_TRUE(ParseAnswerFile("accept 455\ndone\n", plans, error)) << error;
-    const std::string followUp = Answer(plans);
+    ASSERT_NE(Deliver(455, RecordRef(0, kKindGameNotice), offer.GetKey()), nullptr);
+    const std::string followUp = AnswerWithFile(game, "accept 455\ndone\n");
     EXPECT_NE(followUp.find("Accept [455]"), std::string::npos) << followUp;
     EXPECT_NE(followUp.find("  Hook: 0\n"), std::string::npos) << followUp;
     EXPECT_EQ(offer.GetState(), uint32_t(cTransferOffer::kMedical));

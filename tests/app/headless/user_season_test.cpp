@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "app/headless/headless_runner.h"
 #include "game/clubs/club.h"
@@ -12,6 +9,7 @@
 #include "game/inbox/informer.h"
 #include "game/people/users.h"
 #include "game/world/game_core.h"
+#include "support/headless_answers.h"
 
 namespace
 {
@@ -25,22 +23,6 @@ bool AdvanceTo(cHeadlessGame& game, int year, int month, int day)
         if (game.AdvanceDays(1) != 1) return false;
     }
     return false;
-}
-
-// Answers the delivered messages as an answer file says and returns the transcript.
-std::string Answer(cHeadlessGame& game, const std::string& file)
-{
-    std::vector<HeadlessAnswer> plans;
-    std::string error;
-    EXPECT_TRUE(ParseAnswerFile(file, plans, error)) << error;
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    game.AnswerDelivered(plans, out);
-    std::fclose(out);
-    std::string transcript(text, size);
-    std::free(text);
-    return transcript;
 }
 } // namespace
 
@@ -72,7 +54,7 @@ TEST(UserSeason, SackedInTheAutumnTheManagerIsOfferedJobs)
     ASSERT_EQ(user.GetClubRef(), club.GetRef());
     EXPECT_TRUE(user.GetApplications().GetLength() == 0);
     ASSERT_NE(core.informer.PostMessage(1040, club.GetRef()), nullptr);
-    const std::string transcript = Answer(game, "accept 1040\nsay 1\nsay 2\ndone\n");
+    const std::string transcript = AnswerWithFile(game, "accept 1040\nsay 1\nsay 2\ndone\n");
     for (const char* line : {"Accept [1040]", "  Conversation 2\n", "  Reply: 2\n",
                              "  Says: Then we part company today. Thank you for your work.\n", "  Result: 2\n"})
         EXPECT_NE(transcript.find(line), std::string::npos) << line << "\n" << transcript;
@@ -146,7 +128,8 @@ TEST(UserSeason, FirstContractFromTheBoardAndAStaffRenewalOnSetTerms)
     message->type = 365;
     message->about = physio;
     message->delayDays = 0;
-    const std::string transcript = Answer(game, "accept 365\nsay 1\nset wage 400000\nset years 3\ndone\n");
+    const std::string transcript =
+        AnswerWithFile(game, "accept 365\nsay 1\nset wage 400000\nset years 3\ndone\n");
     for (const char* line : {"  Conversation 36\n", "  Set wage=400000\n  Set years=3\n",
                              "  Says: Agreed. I am glad to stay.\n", "  Result: 1\n"})
         EXPECT_NE(transcript.find(line), std::string::npos) << line << "\n" << transcript;

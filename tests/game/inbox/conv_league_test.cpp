@@ -116,6 +116,7 @@ TEST_F(ConvLeagueTest, AClubWithoutALeagueAnswersOneAndItsHonoursByStatus)
     EXPECT_EQ(CallConversationAction(69, conv), 1);
     EXPECT_EQ(CallConversationAction(81, conv), 1);
     EXPECT_EQ(CallConversationAction(85, conv), 1);
+    EXPECT_EQ(CallConversationAction(70, conv), 1); // one of the great clubs
     struct Case
     {
         uint32_t status;
@@ -130,6 +131,14 @@ TEST_F(ConvLeagueTest, AClubWithoutALeagueAnswersOneAndItsHonoursByStatus)
     CallConversationWaitStart(52, conv);
     EXPECT_EQ(conv->WorkBuffer().size(), FriendlyForm::kSize);
     EXPECT_EQ(CallConversationWaitResult(52, conv), 0);
+}
+
+TEST_F(ConvLeagueTest, CompetitionStatusOfAWellKnownClubAndOfNoClub)
+{
+    Join(Core().clubs.Get(2));
+    EXPECT_EQ(CallConversationAction(70, conv), 2);
+    conv->SetOwnerKey(RecordRef());
+    EXPECT_EQ(CallConversationAction(70, conv), 3);
 }
 
 TEST_F(ConvLeagueTest, AFriendlyWithoutADateIsNotArranged)

@@ -5,17 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/contracts.h"
+#include "game/clubs/player_valuation.h"
 #include "game/inbox/conversation.h"
 #include "game/people/coach.h"
 #include "game/people/person.h"
+#include "game/people/player.h"
+#include "game/people/positions.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/world/game_core.h"
 #include "game/world/hook_slots.h"
+#include "game/world/record_ref_list.h"
 #include "support/test_game.h"
 
 namespace
@@ -226,5 +231,73 @@ TEST_F(ConvStaffTest, ReleasesDropOnlyTheUserClubsOwnStaff)
 
     EXPECT_EQ(CallConversationAction(87, conv), 0);
     EXPECT_FALSE(club->Personnel().GetPhysioRef().IsSet());
+}
+
+// The shortlist's players, in slot order.
+std::vector<RecordRef> Shortlisted(const cUserManager& user)
+{
+    std::vector<RecordRef> players;
+    for (int32_t slot = 0; slot < cUserManager::kShortlistSize; ++slot)
+        if (const RecordRef ref = user.GetShortlistEntry(slot); ref.IsOfKind(kKindPlayer))
+            players.push_back(ref);
+    return players;
+}
+
+TEST_F(ConvStaffTest, CoachSuggestsPlayersForTheEmptiestPlaceWhoWouldJoin)
+{
+    // Without goalkeepers the club's goal is its neediest place.
+    RecordRefList squad(100);
+    club->Personnel().CopySquadList(squad);
+    for (int32_t i = 0; i < squad.GetLength(); ++i)
+        if (const cPlayer* p = squad.Get(i).GetPlayer();
+            p && GetPositionCategory(p->GetPosition()) == kPositionCategoryGK)
+            club->Personnel().RemovePerson(squad.Get(i), 0);
+    conv->SetSubject(club->Personnel().GetCoachRef());
+    ASSERT_TRUE(Shortlisted(*user).empty());
+
+    EXPECT_EQ(CallConversationAction(51, conv), 0);
+    std::vector<RecordRef> names = Shortlisted(*user);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(GetPositionCategory(names[0].GetPlayer()->GetPosition()), kPositionCategoryGK);
+
+    // Four or five more, none named twice, each from elsewhere and willing to come.
+    CallConversationAction(49, conv);
+    names = Shortlisted(*user);
+    ASSERT_TRUE(names.size() == 5u || names.size() == 6u) << names.size();
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        const cPlayer* p = names[i].GetPlayer();
+        ASSERT_NE(p, nullptr);
+        EXPECT_NE(p->GetClub(), club);
+        EXPECT_GT(GetJoinChance(p, club, 5), 0);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(names[i], names[j]);
+    }
+}
+
+TEST_F(ConvStaffTest, CoachSuggestsNobodyWithoutAHumanManagerOrRoomOnTheShortlist)
+{
+    // Coaches of computer clubs and of none.
+    int32_t asked = 0;
+    for (cCoach& coach : Core().coaches)
+        if (coach.GetClub() != club)
+        {
+            EXPECT_EQ(coach.SuggestPlayers(3), 0);
+            ++asked;
+        }
+    ASSERT_GT(asked, 0);
+    EXPECT_TRUE(Shortlisted(*user).empty());
+
+    // A full shortlist takes no one, and what it holds stays.
+    int32_t added = 0;
+    for (cPlayer& p : Core().players)
+        if (p.GetClub() && p.GetClub() != club && added < cUserManager::kShortlistSize)
+            added += user->AddToShortlist(p.GetRef()) >= 0;
+    const std::vector<RecordRef> full = Shortlisted(*user);
+    ASSERT_EQ(full.size(), static_cast<size_t>(cUserManager::kShortlistSize));
+    cCoach* ours = club->Personnel().GetCoachRef().GetCoach();
+    ASSERT_NE(ours, nullptr);
+    EXPECT_EQ(ours->SuggestPlayers(5), 0);
+    EXPECT_EQ(Shortlisted(*user), full);
 }
 } // namespace
