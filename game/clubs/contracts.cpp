@@ -34,19 +34,9 @@ constexpr int32_t kMsgPhysioContractEnding = 362;
 constexpr int32_t kMsgScoutContractEnding = 350;
 constexpr int32_t kMsgManagerAppointed = 1082;
 
-uint32_t Now()
-{
-    return g_GameCore ? Game().clock.GetTime() : 0;
-}
-
 bool IsSecondOfMonth(const cGameClock& clock)
 {
     return clock.GetDate().GetDay() == 2;
-}
-
-RecordRef BoardOf(const RecordRef& club)
-{
-    return RecordRef(club.index, kKindClubBoard);
 }
 
 // Whole amounts rounded up to the next thousand.
@@ -254,7 +244,7 @@ int32_t cUserContract::DailyUpdate(const cGameClock& clock)
     if (expiry > kMinutesPerMonth && clock.PassedInLastStep(expiry - kMinutesPerMonth))
     {
         if (g_AppointmentsOff == 0)
-            Game().informer.PostMessage(kMsgContractEnding, BoardOf(club));
+            Game().informer.PostMessage(kMsgContractEnding, ChairmanOf(club));
         else if (cClub* employer = club.IsOfKind(kKindClub) ? club.GetClub() : nullptr)
         {
             cUserContract offer;
@@ -648,7 +638,7 @@ int32_t cContractList::LoadChunk(cSaveStream& stream)
 
 int32_t cContractList::CountExpiring(const cClub& club) const
 {
-    const uint32_t now = Now();
+    const uint32_t now = GameMinutesNow();
     const RecordRefList& squad = club.Personnel().GetSquad();
     int32_t count = 0;
     for (int32_t i = 0; i < squad.GetLength(); ++i)
@@ -673,7 +663,7 @@ bool cContractList::AssignStaffTerms(const RecordRef& staff, const RecordRef& cl
 void cContractList::AddStaffContract(const RecordRef& club, const RecordRef& staff, int32_t wage, int32_t years)
 {
     std::unique_ptr<cContract> contract = std::make_unique<cStaffContract>();
-    static_cast<cStaffContract*>(contract.get())->Init(club, staff, wage, years, Now());
+    static_cast<cStaffContract*>(contract.get())->Init(club, staff, wage, years, GameMinutesNow());
     Add(contract);
 }
 
@@ -726,7 +716,7 @@ bool cContractList::FindContract(const RecordRef& person, const RecordRef& club,
         out.wage = static_cast<uint32_t>(transfer->weeklyWage) * 52;
     else
         out.wage = 0;
-    out.yearsLeftRounded = contract->GetYearsLeftRounded(Now());
+    out.yearsLeftRounded = contract->GetYearsLeftRounded(GameMinutesNow());
     return true;
 }
 
@@ -734,7 +724,7 @@ void cContractList::SignHumanManagerContract(const RecordRef& club, const Record
 {
     cClub* employer = club.IsOfKind(kKindClub) ? club.GetClub() : nullptr;
     if (!employer) return;
-    const uint32_t now = Now();
+    const uint32_t now = GameMinutesNow();
     std::unique_ptr<cContract> contract = std::make_unique<cUserContract>();
     auto* terms = static_cast<cUserContract*>(contract.get());
     terms->person = manager;
@@ -746,7 +736,7 @@ void cContractList::SignHumanManagerContract(const RecordRef& club, const Record
     terms->clauses[1] = 5000;
     terms->clauses[2] = 1000;
     Add(contract);
-    Game().informer.PostMessage(kMsgManagerAppointed, BoardOf(club), club);
+    Game().informer.PostMessage(kMsgManagerAppointed, ChairmanOf(club), club);
 }
 
 void cContractList::MarkUserContractEnded()
@@ -766,7 +756,7 @@ bool cContractList::FindPlayerContract(const RecordRef& player, PlayerContractIn
 {
     const cContract* contract = FindPlayerContractOf(player);
     if (!contract) return false;
-    const uint32_t now = Now();
+    const uint32_t now = GameMinutesNow();
     out = PlayerContractInfo();
     if (const auto* user = dynamic_cast<const cUserContract*>(contract))
         out.wage = static_cast<uint32_t>(user->wage / 52);
