@@ -150,8 +150,9 @@ int32_t CompleteTransfer(cTransferOffer& offer)
     if (statusBefore & kStatusOnLoan) Game().loans.EndActiveLoanForPlayer(self, true);
 
     RegisterCompletedTransfer(self, buyerRef, sellerRef, static_cast<int32_t>(fee));
-    if (!humanBuyer && seller && !humanSeller && list.FindUserRivalOffer(self))
-        PostFor(offer, kMsgRivalBeaten, self, {key, buyerRef}, false);
+    // A human manager outbid by two computer clubs hears of it once the move is made: the seller's release
+    // below drops every message about the player.
+    const bool rivalBeaten = !humanBuyer && seller && !humanSeller && list.FindUserRivalOffer(self);
 
     uint32_t plan[4] = {};
     offer.GetPaymentPlan(plan);
@@ -200,6 +201,7 @@ int32_t CompleteTransfer(cTransferOffer& offer)
 
     list.CloseOffersOfPlayerExcept(self, &offer);
     buyer->RemoveLoanSlot(self);
+    if (rivalBeaten) PostFor(offer, kMsgRivalBeaten, self, {key, buyerRef}, false);
     if (humanSeller) PostFor(offer, kMsgPlayerSold, self, {key, buyerRef}, false);
     if (humanBuyer) TellHumanBuyer(offer, *player, *buyer);
 

@@ -123,6 +123,24 @@ TEST_F(TransferCompletionTest, SeasonStatisticsKeepTheCompetitionsBothClubsPlayI
     EXPECT_EQ(goals(), 0);
 }
 
+TEST_F(TransferCompletionTest, AHumanManagerOutbidByAComputerClubKeepsTheNewsOfTheMove)
+{
+    cClub* rival = OtherClub({seller, buyer});
+    ASSERT_NE(rival, nullptr);
+    ASSERT_EQ(game.JoinAsManager(rival->GetRef().index), 0);
+    // Whether the news concerns him is the inbox's business, not the move's.
+    Core().informer.SetFilters(false);
+    cTransferOffer* his = Add(rival, cTransferOffer::kSentToSeller, 300000);
+    cTransferOffer* offer = Add(buyer, cTransferOffer::kCompletion, 400000);
+    ASSERT_TRUE(his && offer);
+
+    EXPECT_EQ(offer->Process(1), cTransferOffer::kWithdraw);
+    ASSERT_TRUE(InSquad(buyer));
+    EXPECT_EQ(CountPosts(458), 1);
+    // The seller's release drops the messages about the player; the news of the move comes after it.
+    EXPECT_TRUE(Core().informer.HasMessageFromOrAbout(458, player->GetRef()));
+}
+
 TEST_F(TransferCompletionTest, AHumanSellerIsToldAndKeepsASaleContractOnThePlayer)
 {
     ASSERT_EQ(game.JoinAsManager(seller->GetRef().index), 0);
