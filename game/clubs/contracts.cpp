@@ -26,12 +26,22 @@ constexpr uint32_t kYearMargin = 72000;
 constexpr uint32_t kRoundingMargin = 7200;
 constexpr uint32_t kHumanManagerYears = 3;
 // The staff messages by kind: contract ended, and its expiry coming.
-constexpr int32_t kMsgScoutContractEnded = 353;
-constexpr int32_t kMsgCoachContractEnded = 1322;
-constexpr int32_t kMsgPhysioContractEnded = 365;
-constexpr int32_t kMsgCoachContractEnding = 410;
-constexpr int32_t kMsgPhysioContractEnding = 362;
-constexpr int32_t kMsgScoutContractEnding = 350;
+struct StaffContractMessages
+{
+    uint16_t kind;
+    int32_t ended;
+    int32_t ending;
+};
+constexpr StaffContractMessages kStaffContractMessages[] = {
+    {kKindScout, 353, 350}, {kKindCoach, 1322, 410}, {kKindPhysio, 365, 362}};
+
+// The kind's message of the pair, 0 for a kind with no staff messages.
+int32_t StaffContractMessage(uint16_t kind, int32_t StaffContractMessages::*which)
+{
+    for (const StaffContractMessages& messages : kStaffContractMessages)
+        if (messages.kind == kind) return messages.*which;
+    return 0;
+}
 constexpr int32_t kMsgManagerAppointed = 1082;
 
 bool IsSecondOfMonth(const cGameClock& clock)
@@ -324,10 +334,7 @@ int32_t cStaffContract::DailyUpdate(const cGameClock& clock)
     if (cUserManager* user = Game().users.GetCurrentUser()) user->AddToPendingList(person);
     if (g_AccountReportsOff == 0)
     {
-        const int32_t type = person.kind == kKindScout   ? kMsgScoutContractEnded
-                             : person.kind == kKindCoach ? kMsgCoachContractEnded
-                             : person.kind == kKindPhysio ? kMsgPhysioContractEnded
-                                                          : 0;
+        const int32_t type = StaffContractMessage(person.kind, &StaffContractMessages::ended);
         if (type != 0) Game().informer.PostMessage(type, person);
     }
     return kRemove;
@@ -346,10 +353,7 @@ void cStaffContract::OnPeriod(const cGameClock& clock)
     {
         if (g_AccountReportsOff == 0)
         {
-            const int32_t type = person.kind == kKindCoach    ? kMsgCoachContractEnding
-                                 : person.kind == kKindPhysio ? kMsgPhysioContractEnding
-                                 : person.kind == kKindScout  ? kMsgScoutContractEnding
-                                                              : 0;
+            const int32_t type = StaffContractMessage(person.kind, &StaffContractMessages::ending);
             if (type != 0) Game().informer.PostMessage(type, person);
         }
         warned = true;
