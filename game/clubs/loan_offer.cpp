@@ -30,6 +30,7 @@ constexpr int32_t kThinHumanSquad = 16;
 // The day every season's loans end by: 4 June.
 constexpr int kSeasonEndMonth = 6;
 constexpr int kSeasonEndDay = 4;
+
 bool IsCurrentUserClub(const RecordRef& club)
 {
     const RecordRef user = Game().users.GetCurrentClubRef();

@@ -176,7 +176,10 @@ TEST_F(LoanListTest, TheSeasonFiguresFollowTheSpellAndSurviveASaveGame)
         Core().clock.SetTime(Minutes(2008, 9, 1));
         cLoanOffer* entry = Add(State::kStarts, cLoanOffer::kShort, player, by);
         EXPECT_NE(entry, nullptr);
-        if (entry) EXPECT_EQ(entry->Process(cLoanOffer::kAnyStep), cLoanOffer::kGoOn);
+        if (entry)
+        {
+            EXPECT_EQ(entry->Process(cLoanOffer::kAnyStep), cLoanOffer::kGoOn);
+        }
         EXPECT_TRUE(player->IsAtClub(by->GetRef()));
         return entry;
     };

@@ -32,11 +32,7 @@ protected:
         offer.SetFee(fee);
         offer.MakeDefaultOffer(100);
         offer.SetState(state);
-        if (list().AddOffer(offer) == 0) return nullptr;
-        cTransferOffer* stored = nullptr;
-        for (cTransferOffer* o = list().First(); o; o = list().Next(o))
-            stored = o;
-        return stored;
+        return StoreOffer(offer);
     }
 
     bool InSquad(const cClub* club) const { return club->Personnel().GetSquad().Contains(player->GetRef()); }
