@@ -26,27 +26,27 @@ constexpr uint32_t kYearMargin = 72000;
 constexpr uint32_t kRoundingMargin = 7200;
 constexpr uint32_t kHumanManagerYears = 3;
 // The staff messages by kind: contract ended, and its expiry coming.
-constexpr int32_t kMsgScoutContractEnded = 353;
-constexpr int32_t kMsgCoachContractEnded = 1322;
-constexpr int32_t kMsgPhysioContractEnded = 365;
-constexpr int32_t kMsgCoachContractEnding = 410;
-constexpr int32_t kMsgPhysioContractEnding = 362;
-constexpr int32_t kMsgScoutContractEnding = 350;
-constexpr int32_t kMsgManagerAppointed = 1082;
-
-uint32_t Now()
+struct StaffContractMessages
 {
-    return g_GameCore ? Game().clock.GetTime() : 0;
+    uint16_t kind;
+    int32_t ended;
+    int32_t ending;
+};
+constexpr StaffContractMessages kStaffContractMessages[] = {
+    {kKindScout, 353, 350}, {kKindCoach, 1322, 410}, {kKindPhysio, 365, 362}};
+
+// The kind's message of the pair, 0 for a kind with no staff messages.
+int32_t StaffContractMessage(uint16_t kind, int32_t StaffContractMessages::*which)
+{
+    for (const StaffContractMessages& messages : kStaffContractMessages)
+        if (messages.kind == kind) return messages.*which;
+    return 0;
 }
+constexpr int32_t kMsgManagerAppointed = 1082;
 
 bool IsSecondOfMonth(const cGameClock& clock)
 {
     return clock.GetDate().GetDay() == 2;
-}
-
-RecordRef BoardOf(const RecordRef& club)
-{
-    return RecordRef(club.index, kKindClubBoard);
 }
 
 // Whole amounts rounded up to the next thousand.
@@ -254,7 +254,7 @@ int32_t cUserContract::DailyUpdate(const cGameClock& clock)
     if (expiry > kMinutesPerMonth && clock.PassedInLastStep(expiry - kMinutesPerMonth))
     {
         if (g_AppointmentsOff == 0)
-            Game().informer.PostMessage(kMsgContractEnding, BoardOf(club));
+            Game().informer.PostMessage(kMsgContractEnding, ChairmanOf(club));
         else if (cClub* employer = club.IsOfKind(kKindClub) ? club.GetClub() : nullptr)
         {
             cUserContract offer;
@@ -334,10 +334,7 @@ int32_t cStaffContract::DailyUpdate(const cGameClock& clock)
     if (cUserManager* user = Game().users.GetCurrentUser()) user->AddToPendingList(person);
     if (g_AccountReportsOff == 0)
     {
-        const int32_t type = person.kind == kKindScout   ? kMsgScoutContractEnded
-                             : person.kind == kKindCoach ? kMsgCoachContractEnded
-                             : person.kind == kKindPhysio ? kMsgPhysioContractEnded
-                                                          : 0;
+        const int32_t type = StaffContractMessage(person.kind, &StaffContractMessages::ended);
         if (type != 0) Game().informer.PostMessage(type, person);
     }
     return kRemove;
@@ -356,10 +353,7 @@ void cStaffContract::OnPeriod(const cGameClock& clock)
     {
         if (g_AccountReportsOff == 0)
         {
-            const int32_t type = person.kind == kKindCoach    ? kMsgCoachContractEnding
-                                 : person.kind == kKindPhysio ? kMsgPhysioContractEnding
-                                 : person.kind == kKindScout  ? kMsgScoutContractEnding
-                                                              : 0;
+            const int32_t type = StaffContractMessage(person.kind, &StaffContractMessages::ending);
             if (type != 0) Game().informer.PostMessage(type, person);
         }
         warned = true;
@@ -648,7 +642,7 @@ int32_t cContractList::LoadChunk(cSaveStream& stream)
 
 int32_t cContractList::CountExpiring(const cClub& club) const
 {
-    const uint32_t now = Now();
+    const uint32_t now = GameMinutesNow();
     const RecordRefList& squad = club.Personnel().GetSquad();
     int32_t count = 0;
     for (int32_t i = 0; i < squad.GetLength(); ++i)
@@ -673,7 +667,7 @@ bool cContractList::AssignStaffTerms(const RecordRef& staff, const RecordRef& cl
 void cContractList::AddStaffContract(const RecordRef& club, const RecordRef& staff, int32_t wage, int32_t years)
 {
     std::unique_ptr<cContract> contract = std::make_unique<cStaffContract>();
-    static_cast<cStaffContract*>(contract.get())->Init(club, staff, wage, years, Now());
+    static_cast<cStaffContract*>(contract.get())->Init(club, staff, wage, years, GameMinutesNow());
     Add(contract);
 }
 
@@ -726,7 +720,7 @@ bool cContractList::FindContract(const RecordRef& person, const RecordRef& club,
         out.wage = static_cast<uint32_t>(transfer->weeklyWage) * 52;
     else
         out.wage = 0;
-    out.yearsLeftRounded = contract->GetYearsLeftRounded(Now());
+    out.yearsLeftRounded = contract->GetYearsLeftRounded(GameMinutesNow());
     return true;
 }
 
@@ -734,7 +728,7 @@ void cContractList::SignHumanManagerContract(const RecordRef& club, const Record
 {
     cClub* employer = club.IsOfKind(kKindClub) ? club.GetClub() : nullptr;
     if (!employer) return;
-    const uint32_t now = Now();
+    const uint32_t now = GameMinutesNow();
     std::unique_ptr<cContract> contract = std::make_unique<cUserContract>();
     auto* terms = static_cast<cUserContract*>(contract.get());
     terms->person = manager;
@@ -746,7 +740,7 @@ void cContractList::SignHumanManagerContract(const RecordRef& club, const Record
     terms->clauses[1] = 5000;
     terms->clauses[2] = 1000;
     Add(contract);
-    Game().informer.PostMessage(kMsgManagerAppointed, BoardOf(club), club);
+    Game().informer.PostMessage(kMsgManagerAppointed, ChairmanOf(club), club);
 }
 
 void cContractList::MarkUserContractEnded()
@@ -766,7 +760,7 @@ bool cContractList::FindPlayerContract(const RecordRef& player, PlayerContractIn
 {
     const cContract* contract = FindPlayerContractOf(player);
     if (!contract) return false;
-    const uint32_t now = Now();
+    const uint32_t now = GameMinutesNow();
     out = PlayerContractInfo();
     if (const auto* user = dynamic_cast<const cUserContract*>(contract))
         out.wage = static_cast<uint32_t>(user->wage / 52);

@@ -27,6 +27,13 @@ float Hundredths(uint32_t value)
 {
     return static_cast<float>(value) / 100.0f;
 }
+
+// A field of the type with the id; the field's zero for an id no type holds (a text id of 0 reads "Unknown").
+template <class T> T TypeField(const cFacility_Sys& types, int32_t id, T cFacilityType::*field)
+{
+    const cFacilityType* type = types.Get(id);
+    return type ? type->*field : T{};
+}
 } // namespace
 
 int32_t cFacilityType::IdOfRecord(cRecordReader& record)
@@ -121,74 +128,62 @@ const char* cFacility_Sys::GetText(uint16_t textId) const
 
 const char* cFacility_Sys::GetName(int32_t id) const
 {
-    const cFacilityType* type = Get(id);
-    return type ? GetText(type->name) : kUnknown;
+    return GetText(TypeField(*this, id, &cFacilityType::name));
 }
 
 const char* cFacility_Sys::GetSecondText(int32_t id) const
 {
-    const cFacilityType* type = Get(id);
-    return type ? GetText(type->secondText) : kUnknown;
+    return GetText(TypeField(*this, id, &cFacilityType::secondText));
 }
 
 const char* cFacility_Sys::GetThirdText(int32_t id) const
 {
-    const cFacilityType* type = Get(id);
-    return type ? GetText(type->thirdText) : kUnknown;
+    return GetText(TypeField(*this, id, &cFacilityType::thirdText));
 }
 
 const char* cFacility_Sys::GetFourthText(int32_t id) const
 {
-    const cFacilityType* type = Get(id);
-    return type ? GetText(type->fourthText) : kUnknown;
+    return GetText(TypeField(*this, id, &cFacilityType::fourthText));
 }
 
 const char* cFacility_Sys::GetFifthText(int32_t id) const
 {
-    const cFacilityType* type = Get(id);
-    return type ? GetText(type->fifthText) : kUnknown;
+    return GetText(TypeField(*this, id, &cFacilityType::fifthText));
 }
 
 int32_t cFacility_Sys::GetLevel(int32_t id) const
 {
-    const cFacilityType* type = Get(id);
-    return type ? type->level : 0;
+    return TypeField(*this, id, &cFacilityType::level);
 }
 
 int32_t cFacility_Sys::GetPrice(int32_t id) const
 {
-    const cFacilityType* type = Get(id);
-    return type ? type->price : 0;
+    return TypeField(*this, id, &cFacilityType::price);
 }
 
 int32_t cFacility_Sys::GetValueE(int32_t id) const
 {
-    const cFacilityType* type = Get(id);
-    return type ? type->valueE : 0;
+    return TypeField(*this, id, &cFacilityType::valueE);
 }
 
 int32_t cFacility_Sys::GetFlagF(int32_t id) const
 {
-    const cFacilityType* type = Get(id);
-    return type ? type->flagF : 0;
+    return TypeField(*this, id, &cFacilityType::flagF);
 }
 
 int32_t cFacility_Sys::GetLifetime(int32_t id) const
 {
-    const cFacilityType* type = Get(id);
-    return type ? type->lifetime : 0;
+    return TypeField(*this, id, &cFacilityType::lifetime);
 }
 
 int32_t cFacility_Sys::GetSize(int32_t id) const
 {
-    const cFacilityType* type = Get(id);
-    return type ? type->size : 0;
+    return TypeField(*this, id, &cFacilityType::size);
 }
 
 float cFacility_Sys::GetExtraValue(int32_t id) const
 {
-    const cFacilityType* type = Get(id);
-    return type ? type->extraValue : 0.0f;
+    return TypeField(*this, id, &cFacilityType::extraValue);
 }
 
 float cFacility_Sys::GetWeight(int32_t id, int32_t column) const

@@ -3,8 +3,9 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/loans.h"
-#include "game/clubs/transfer_contract.h"
+#include "game/clubs/market_common.h"
 #include "game/clubs/player_valuation.h"
+#include "game/clubs/transfer_contract.h"
 #include "game/clubs/transfers.h"
 #include "game/inbox/informer.h"
 #include "game/inbox/message_types.h"
@@ -29,22 +30,6 @@ constexpr int32_t kThinHumanSquad = 16;
 // The day every season's loans end by: 4 June.
 constexpr int kSeasonEndMonth = 6;
 constexpr int kSeasonEndDay = 4;
-const RecordRef kNewsDesk(0, kKindGameNotice);
-
-uint32_t Now()
-{
-    return Game().clock.GetTime();
-}
-
-bool IsHuman(const cClub* club)
-{
-    return club && club->IsHumanManaged();
-}
-
-RecordRef BoardOf(const cClub& club)
-{
-    return RecordRef(club.GetRef().index, kKindClubBoard);
-}
 
 bool IsCurrentUserClub(const RecordRef& club)
 {
@@ -81,7 +66,7 @@ void cLoanOffer::Init(const RecordRef& player, const RecordRef& borrowingClub)
         m_Owner = p->cPerson::GetClubRef();
     m_LengthKind = NextRandom() % 3;
     m_KindLimit = kNoLimit;
-    m_Deadline = g_GameCore ? Now() : 0;
+    m_Deadline = GameMinutesNow();
     m_WageShare = static_cast<uint8_t>(NextRandom() % 6 * 10);
     m_HumanBorrower = m_UserAsked = false;
     m_TalksLeft = static_cast<uint8_t>(2 + NextRandom() % 2);
@@ -90,7 +75,7 @@ void cLoanOffer::Init(const RecordRef& player, const RecordRef& borrowingClub)
 
 void cLoanOffer::SetTimer(uint32_t minutes)
 {
-    m_Deadline = Now() + minutes;
+    m_Deadline = GameMinutesNow() + minutes;
 }
 
 template <class IO> void cLoanOffer::Transfer(IO& io)
@@ -147,17 +132,6 @@ void GetLoanKindName(int32_t kind, char* buffer, size_t size)
 
 // --- The machine
 
-namespace
-{
-// A message about the subject; a keyed one names the entry as its subject, so ending the entry's talks in
-// the inbox finds it.
-void Post(const cLoanOffer& entry, int32_t type, const RecordRef& about, const MessageArgs& args, bool keyed)
-{
-    cMessage* message = Game().informer.Post(InformerPost{type, about, args, {}, -1});
-    if (message && keyed) message->subject = entry.GetKey();
-}
-} // namespace
-
 int32_t cLoanOffer::Process(int32_t mode)
 {
     cGameCore& game = Game();
@@ -165,18 +139,18 @@ int32_t cLoanOffer::Process(int32_t mode)
     cPlayer* player = m_Player.GetPlayer();
     // A request for no player of the game has nobody to lend.
     if (!player) return kOver;
-    if (mode != kSettle && Now() < m_Deadline) return kGoOn;
+    if (mode != kSettle && GameMinutesNow() < m_Deadline) return kGoOn;
     cClub* owner = m_Owner.IsOfKind(kKindClub) ? m_Owner.GetClub() : nullptr;
     return RunState(mode, *player, owner, m_Borrower.GetClub());
 }
 
 int32_t cLoanOffer::Resolve(const cClub* owner, const cClub* borrower)
 {
-    if ((IsHuman(owner) || IsHuman(borrower)) && m_HumanBorrower)
+    if ((IsHumanRun(owner) || IsHumanRun(borrower)) && m_HumanBorrower)
     {
         if (!m_UserAsked)
         {
-            Post(*this, kMsgLoanSettle, RecordRef(m_Borrower.index, kKindClubBoard), {GetKeyWord()}, true);
+            PostFor(*this, kMsgLoanSettle, ChairmanOf(m_Borrower), {GetKeyWord()}, true);
             SetTimer(kUserWait);
             m_UserAsked = true;
             m_State = kWaitingForUser;
@@ -246,7 +220,7 @@ int32_t cLoanOffer::RunState(int32_t mode, cPlayer& player, cClub* owner, cClub*
     case kMedical:
         return StateMedical(player, owner, borrower);
     case kWaitingForUser:
-        if (Now() > m_Deadline) m_State = kEnded;
+        if (GameMinutesNow() > m_Deadline) m_State = kEnded;
         return kGoOn;
     default:
         return StateUserConfirms(player, borrower);
@@ -256,8 +230,8 @@ int32_t cLoanOffer::RunState(int32_t mode, cPlayer& player, cClub* owner, cClub*
 int32_t cLoanOffer::StateNew(int32_t mode, cPlayer& player, cClub* owner, cClub* borrower)
 {
     if (g_BackgroundTransfers) return kOver;
-    if (g_UserTransferOffers && (IsHuman(borrower) || IsHuman(owner))) return kOver;
-    if (IsHuman(borrower)) m_HumanBorrower = true;
+    if (g_UserTransferOffers && (IsHumanRun(borrower) || IsHumanRun(owner))) return kOver;
+    if (IsHumanRun(borrower)) m_HumanBorrower = true;
     if (mode == kSettle) return Resolve(nullptr, borrower);
     if (!owner) return End(0);
     if (owner == borrower)
@@ -265,38 +239,39 @@ int32_t cLoanOffer::StateNew(int32_t mode, cPlayer& player, cClub* owner, cClub*
         m_State = kEnded;
         return kGoOn;
     }
-    if (!IsHuman(borrower) && (!borrower || borrower->CanTakeOnLoan(m_Player) != 1))
+    if (!IsHumanRun(borrower) && (!borrower || borrower->CanTakeOnLoan(m_Player) != 1))
     {
         m_State = kEnded;
         return kGoOn;
     }
     if (player.GetSquadStatus() & cPlayer::kStatusOnLoan)
     {
-        if (IsHuman(borrower))
-            Post(*this, kMsgLoanPlayerAlreadyOnLoan, BoardOf(*borrower), {m_Player, player.GetClubRef()}, false);
+        if (IsHumanRun(borrower))
+            PostFor(*this, kMsgLoanPlayerAlreadyOnLoan, ChairmanOf(m_Borrower),
+                    {m_Player, player.GetClubRef()}, false);
         m_State = kEnded;
         return kGoOn;
     }
-    if (IsHuman(owner) && owner->Personnel().GetSquad().GetLength() <= kThinHumanSquad) return End(0);
+    if (IsHumanRun(owner) && owner->Personnel().GetSquad().GetLength() <= kThinHumanSquad) return End(0);
     if (player.GetSquadStatus() & cPlayer::kStatusContractEnding) return End(0);
     return RunOn(kAskedOwner);
 }
 
 int32_t cLoanOffer::StateAskedOwner(cPlayer& player, cClub* owner, cClub* borrower)
 {
-    if (IsHuman(owner))
+    if (IsHumanRun(owner))
     {
-        Post(*this, kMsgUserLoanOffer, m_Borrower, {m_Player, m_Borrower}, true);
+        PostFor(*this, kMsgUserLoanOffer, m_Borrower, {m_Player, m_Borrower}, true);
         return Wait(kWaitingForUser, kUserWait);
     }
-    if (IsHuman(borrower))
+    if (IsHumanRun(borrower))
     {
         if (Game().loans.OwnerConsidersLoan(*this, true) == 0)
         {
-            Post(*this, kMsgLoanOwnerRefuses, m_Owner, {player.GetRef()}, true);
+            PostFor(*this, kMsgLoanOwnerRefuses, m_Owner, {player.GetRef()}, true);
             return End(kDay);
         }
-        Post(*this, kMsgLoanOwnerListens, m_Owner, {player.GetRef(), m_Owner}, true);
+        PostFor(*this, kMsgLoanOwnerListens, m_Owner, {player.GetRef(), m_Owner}, true);
         return Wait(kWaitingForUser, kUserWait);
     }
     if (GetLoanAcceptChance(*this)) return Wait(kMoneyAndRoom, kDay);
@@ -305,7 +280,7 @@ int32_t cLoanOffer::StateAskedOwner(cPlayer& player, cClub* owner, cClub* borrow
 
 int32_t cLoanOffer::StateMoneyAndRoom(cPlayer& player, cClub* borrower)
 {
-    const bool human = IsHuman(borrower);
+    const bool human = IsHumanRun(borrower);
     int64_t money = borrower ? borrower->GetBankBalance() : 0;
     if (human)
     {
@@ -314,14 +289,16 @@ int32_t cLoanOffer::StateMoneyAndRoom(cPlayer& player, cClub* borrower)
     }
     if (money <= 0)
     {
-        if (human) Post(*this, kMsgLoanNoFunds, BoardOf(*borrower), {player.GetRef(), m_Owner}, false);
+        if (human) PostFor(*this, kMsgLoanNoFunds, ChairmanOf(m_Borrower), {player.GetRef(), m_Owner}, false);
         m_State = kEnded;
         return kGoOn;
     }
     const int32_t room = borrower ? borrower->CanTakeOnLoan(m_Player) : 0;
     if (room == 1) return Wait(kAskedPlayer, 0);
-    if (human && room == -2) Post(*this, kMsgLoanTooManyLoanees, BoardOf(*borrower), {player.GetRef()}, false);
-    if (human && room == -3) Post(*this, kMsgLoanNoSlot, BoardOf(*borrower), {player.GetRef(), m_Owner}, false);
+    if (human && room == -2)
+        PostFor(*this, kMsgLoanTooManyLoanees, ChairmanOf(m_Borrower), {player.GetRef()}, false);
+    if (human && room == -3)
+        PostFor(*this, kMsgLoanNoSlot, ChairmanOf(m_Borrower), {player.GetRef(), m_Owner}, false);
     m_State = kEnded;
     return kGoOn;
 }
@@ -332,23 +309,24 @@ int32_t cLoanOffer::StateAskedPlayer(cPlayer& player, cClub* owner, cClub* borro
     const RecordRef self = player.GetRef();
     if (loans.PlayerConsidersLoan(*this, false) == 1)
     {
-        if (IsHuman(owner)) Post(*this, kMsgLoanPlayerAgreesOwner, self, {self, m_Borrower}, false);
-        else if (IsHuman(borrower))
+        if (IsHumanRun(owner))
+            PostFor(*this, kMsgLoanPlayerAgreesOwner, self, {self, m_Borrower}, false);
+        else if (IsHumanRun(borrower))
         {
-            Post(*this, kMsgLoanPlayerAgrees, self, {m_Owner}, true);
+            PostFor(*this, kMsgLoanPlayerAgrees, self, {m_Owner}, true);
             return Wait(kWaitingForUser, kUserWait);
         }
         Wait(kMedical, 0);
         loans.CloseOtherEntriesForPlayer(*this);
         return kGoOn;
     }
-    if (IsHuman(owner))
+    if (IsHumanRun(owner))
     {
-        Post(*this, kMsgLoanPlayerRefusesOwner, self, {self, m_Borrower}, false);
+        PostFor(*this, kMsgLoanPlayerRefusesOwner, self, {self, m_Borrower}, false);
         loans.CloseOtherEntriesForPlayer(*this);
     }
-    else if (IsHuman(borrower))
-        Post(*this, kMsgLoanPlayerRefusesBorrower, self, {self, m_Owner}, true);
+    else if (IsHumanRun(borrower))
+        PostFor(*this, kMsgLoanPlayerRefusesBorrower, self, {self, m_Owner}, true);
     return End(0);
 }
 
@@ -356,30 +334,30 @@ int32_t cLoanOffer::StateMedical(cPlayer& player, cClub* owner, cClub* borrower)
 {
     Game().loans.CloseOtherEntriesForPlayer(*this);
     const RecordRef self = player.GetRef();
-    const bool human = IsHuman(borrower);
+    const bool human = IsHumanRun(borrower);
     const RecordRef physio = borrower ? borrower->Personnel().GetPhysioRef() : RecordRef();
     if (human && !physio.IsPhysio())
     {
-        Post(*this, kMsgDealNoPhysio, self, {self, m_Owner}, false);
+        PostFor(*this, kMsgDealNoPhysio, self, {self, m_Owner}, false);
         return End(0);
     }
     if (player.IsInjured())
     {
-        if (IsHuman(owner))
+        if (IsHumanRun(owner))
         {
-            Post(*this, kMsgLoanInjuredOwner, self, {self, m_Borrower}, false);
+            PostFor(*this, kMsgLoanInjuredOwner, self, {self, m_Borrower}, false);
             return End(0);
         }
         if (human)
         {
-            Post(*this, kMsgLoanMedicalInjured, physio, {self}, true);
+            PostFor(*this, kMsgLoanMedicalInjured, physio, {self}, true);
             return Wait(kWaitingForUser, kUserWait);
         }
         return End(0);
     }
     if (human)
     {
-        Post(*this, kMsgLoanMedicalPassed, physio, {self}, false);
+        PostFor(*this, kMsgLoanMedicalPassed, physio, {self}, false);
         Wait(kUserConfirms, 0);
         return RunOn(kUserConfirms);
     }
@@ -389,12 +367,12 @@ int32_t cLoanOffer::StateMedical(cPlayer& player, cClub* owner, cClub* borrower)
 
 int32_t cLoanOffer::StateUserConfirms(cPlayer& player, cClub* borrower)
 {
-    if (!IsHuman(borrower))
+    if (!IsHumanRun(borrower))
     {
         Wait(kStarts, 0);
         return RunOn(kStarts);
     }
-    Post(*this, kMsgLoanConfirm, player.GetRef(), {m_Owner}, true);
+    PostFor(*this, kMsgLoanConfirm, player.GetRef(), {m_Owner}, true);
     return Wait(kWaitingForUser, kUserWait);
 }
 
@@ -405,9 +383,10 @@ int32_t cLoanOffer::StateStarts(cPlayer& player, cClub* owner, cClub* borrower)
     const int32_t room = borrower ? borrower->CanTakeOnLoan(m_Player) : 0;
     if (room != 1)
     {
-        if (IsHuman(borrower) && room == -2) Post(*this, kMsgLoanTooManyLoanees, BoardOf(*borrower), {self}, false);
-        if (IsHuman(borrower) && room == -3)
-            Post(*this, kMsgLoanNoSlot, BoardOf(*borrower), {self, m_Owner}, false);
+        if (IsHumanRun(borrower) && room == -2)
+            PostFor(*this, kMsgLoanTooManyLoanees, ChairmanOf(m_Borrower), {self}, false);
+        if (IsHumanRun(borrower) && room == -3)
+            PostFor(*this, kMsgLoanNoSlot, ChairmanOf(m_Borrower), {self, m_Owner}, false);
         m_State = kEnded;
         return kGoOn;
     }
@@ -418,13 +397,13 @@ int32_t cLoanOffer::StateStarts(cPlayer& player, cClub* owner, cClub* borrower)
     player.SetSquadStatus(cPlayer::kStatusOnLoan);
     player.Fields().loanClub = m_Borrower.index;
     owner->Personnel().RemovePerson(self, 1);
-    if (IsHuman(owner))
+    if (IsHumanRun(owner))
         if (cUserManager* user = game.users.GetCurrentUser()) user->ReplacePlayerInTactics(self);
     borrower->Personnel().AddPerson(self);
     player.SetClubRef(m_Owner);
 
-    m_Deadline = LoanEnd(Now(), kLengthMinutes[m_LengthKind < 3 ? m_LengthKind : kShort]);
-    if (IsHuman(borrower) && !game.contracts.FindPersonContract(m_Borrower, self))
+    m_Deadline = LoanEnd(GameMinutesNow(), kLengthMinutes[m_LengthKind < 3 ? m_LengthKind : kShort]);
+    if (IsHumanRun(borrower) && !game.contracts.FindPersonContract(m_Borrower, self))
     {
         const int32_t wage = static_cast<int32_t>(static_cast<int64_t>(player.GetWorth()) * (m_WageShare + 50) / 100);
         const int32_t fee = static_cast<int32_t>(ValuePlayer(&player, RecordRef(), false, true));
@@ -448,12 +427,12 @@ int32_t cLoanOffer::StateStarts(cPlayer& player, cClub* owner, cClub* borrower)
 
 int32_t cLoanOffer::StateOnLoan(cPlayer& player)
 {
-    if (Now() < m_Deadline) return kRunning;
+    if (GameMinutesNow() < m_Deadline) return kRunning;
     const RecordRef self = player.GetRef();
     const RecordRef loanClubRef = player.GetClubRef();
     const RecordRef ownRef = player.cPerson::GetClubRef();
     if (IsCurrentUserClub(loanClubRef))
-        if (cCoach* coach = GetUserCoach()) Post(*this, kMsgLoanReturned, coach->GetRef(), {self}, false);
+        if (cCoach* coach = GetUserCoach()) PostFor(*this, kMsgLoanReturned, coach->GetRef(), {self}, false);
     cClub* loanClub = player.IsOnLoan() ? loanClubRef.GetClub() : nullptr;
     if (loanClub)
     {

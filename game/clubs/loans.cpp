@@ -8,6 +8,7 @@
 
 #include "engine/core/q_log.h"
 #include "game/clubs/club.h"
+#include "game/clubs/market_common.h"
 #include "game/clubs/transfers.h"
 #include "game/people/player.h"
 #include "game/people/positions.h"
@@ -187,19 +188,7 @@ int32_t cLoanList::Init()
 
 cLoanOffer* cLoanList::FindIf(const cLoanOffer* after, auto test) const
 {
-    size_t slot = 0;
-    if (after)
-    {
-        const cLoanOffer* base = m_Entries.data();
-        if (after < base || after >= base + m_Entries.size()) return nullptr;
-        slot = static_cast<size_t>(after - base) + 1;
-    }
-    for (; slot < m_Entries.size(); ++slot)
-    {
-        const cLoanOffer& entry = m_Entries[slot];
-        if (entry.InUse() && test(entry)) return const_cast<cLoanOffer*>(&entry);
-    }
-    return nullptr;
+    return FindInSlots(m_Entries, after, test);
 }
 
 cLoanOffer* cLoanList::First() const
@@ -214,10 +203,7 @@ cLoanOffer* cLoanList::Next(const cLoanOffer* entry) const
 
 int32_t cLoanList::Count() const
 {
-    int32_t count = 0;
-    for (const cLoanOffer& entry : m_Entries)
-        count += entry.InUse() ? 1 : 0;
-    return count;
+    return CountInUse(m_Entries);
 }
 
 cLoanOffer* cLoanList::FindByKey(const RecordRef& key) const

@@ -4,6 +4,7 @@
 
 #include "engine/core/random.h"
 #include "game/clubs/loans.h"
+#include "game/clubs/market_common.h"
 #include "game/clubs/player_valuation.h"
 #include "game/clubs/transfer_offer.h"
 #include "game/clubs/transfers.h"
@@ -32,7 +33,6 @@ constexpr uint32_t kLongInjury = 20160;
 constexpr int32_t kNewsListedCheap = 196;
 constexpr int32_t kNewsListed = 193;
 constexpr int32_t kNewsListedBigSquad = 199;
-const RecordRef kNewsDesk(0, kKindGameNotice);
 
 enum eWindow : int32_t
 {

@@ -5,6 +5,7 @@
 #include "game/clubs/club_finance.h"
 #include "game/clubs/lineup.h"
 #include "game/clubs/loans.h"
+#include "game/clubs/market_common.h"
 #include "game/clubs/transfer_contract.h"
 #include "game/clubs/transfer_offer.h"
 #include "game/clubs/transfers.h"
@@ -47,13 +48,6 @@ constexpr uint32_t kRecentTransferAfterMove = 9;
 // The per-club counters: flags bits 3-7 and the attitude word's bits 29-31.
 constexpr uint32_t kClubCounterFlags = 0x1Fu << 3;
 constexpr uint32_t kClubCounterSeed = 7u << 29;
-const RecordRef kNewsDesk(0, kKindGameNotice);
-
-void Post(const cTransferOffer& offer, int32_t type, const RecordRef& about, const MessageArgs& args, bool keyed)
-{
-    cMessage* message = Game().informer.Post(InformerPost{type, about, args, {}, -1});
-    if (message && keyed) message->subject = offer.GetKey();
-}
 
 // The contract word: the weekly wage in bits 0-17 and the contract status above it.
 void SetContractWord(cPlayer& player, uint32_t weeklyWage, uint32_t status)
@@ -85,13 +79,13 @@ void TellHumanBuyer(cTransferOffer& offer, cPlayer& player, cClub& buyer)
     cUserManager* user = game.users.FindUserByClub(buyer.GetRef());
     if (!user) return;
     const RecordRef self = player.GetRef();
-    const RecordRef board(buyer.GetRef().index, kKindClubBoard);
+    const RecordRef board = ChairmanOf(buyer.GetRef());
     if (const int32_t press = user->GetPressState(); press != 0) user->SetPressState(press - 1);
     const bool topThree = buyer.IsTopThreePlayer(self);
     if (player.CalcAbility() >= kStarAbility)
-        Post(offer, kMsgStarSigning, board, {offer.GetKeyWord()}, false);
+        PostFor(offer, kMsgStarSigning, board, {offer.GetKeyWord()}, false);
     else if (topThree)
-        Post(offer, kMsgTopSigning, board, {offer.GetKeyWord()}, false);
+        PostFor(offer, kMsgTopSigning, board, {offer.GetKeyWord()}, false);
     if (topThree)
     {
         user->Ledger().SetFeaturedPlayer(self);
@@ -99,9 +93,9 @@ void TellHumanBuyer(cTransferOffer& offer, cPlayer& player, cClub& buyer)
         if (commercial.IsSet())
         {
             if (game.compSystem.GetFixSystem().FindNextFixture(buyer.GetRef(), RecordRef()) && NextRandom() % 2 == 0)
-                Post(offer, kMsgShirtLaunch, commercial, {offer.GetKeyWord(), offer.GetClub()}, false);
+                PostFor(offer, kMsgShirtLaunch, commercial, {offer.GetKeyWord(), offer.GetClub()}, false);
             else if (!game.informer.HasMessageFromTemplate(kMsgShirtSales))
-                Post(offer, kMsgShirtSales, commercial, {offer.GetKeyWord()}, false);
+                PostFor(offer, kMsgShirtSales, commercial, {offer.GetKeyWord()}, false);
         }
     }
     user->RemoveFromShortlist(self);
@@ -134,7 +128,7 @@ int32_t CompleteTransfer(cTransferOffer& offer)
     const RecordRef sellerRef = seller ? seller->GetRef() : RecordRef();
     const bool humanBuyer = buyer->IsHumanManaged();
     const bool humanSeller = seller && seller->IsHumanManaged();
-    const RecordRef board(buyerRef.index, kKindClubBoard);
+    const RecordRef board = ChairmanOf(buyerRef);
     const int32_t key = offer.GetKeyWord();
     const uint32_t fee = offer.GetFee();
     // The press reads the status he had at his old club, before the move resets it.
@@ -142,13 +136,13 @@ int32_t CompleteTransfer(cTransferOffer& offer)
 
     if (buyer->Personnel().GetSquad().GetLength() >= kFullSquad)
     {
-        if (humanBuyer) Post(offer, kMsgSquadFull, board, {key}, false);
+        if (humanBuyer) PostFor(offer, kMsgSquadFull, board, {key}, false);
         offer.SetState(cTransferOffer::kClosed);
         return cTransferOffer::kGoOn;
     }
     if (humanBuyer && !offer.CanBuyerAfford())
     {
-        Post(offer, kMsgCannotAfford, board, {key, offer.GetPlayerClub()}, true);
+        PostFor(offer, kMsgCannotAfford, board, {key, offer.GetPlayerClub()}, true);
         offer.SetState(cTransferOffer::kWaitingForUser);
         offer.SetTimer(kUserWait);
         return cTransferOffer::kGoOn;
@@ -156,8 +150,9 @@ int32_t CompleteTransfer(cTransferOffer& offer)
     if (statusBefore & kStatusOnLoan) Game().loans.EndActiveLoanForPlayer(self, true);
 
     RegisterCompletedTransfer(self, buyerRef, sellerRef, static_cast<int32_t>(fee));
-    if (!humanBuyer && seller && !humanSeller && list.FindUserRivalOffer(self))
-        Post(offer, kMsgRivalBeaten, self, {key, buyerRef}, false);
+    // A human manager outbid by two computer clubs hears of it once the move is made: the seller's release
+    // below drops every message about the player.
+    const bool rivalBeaten = !humanBuyer && seller && !humanSeller && list.FindUserRivalOffer(self);
 
     uint32_t plan[4] = {};
     offer.GetPaymentPlan(plan);
@@ -206,14 +201,15 @@ int32_t CompleteTransfer(cTransferOffer& offer)
 
     list.CloseOffersOfPlayerExcept(self, &offer);
     buyer->RemoveLoanSlot(self);
-    if (humanSeller) Post(offer, kMsgPlayerSold, self, {key, buyerRef}, false);
+    if (rivalBeaten) PostFor(offer, kMsgRivalBeaten, self, {key, buyerRef}, false);
+    if (humanSeller) PostFor(offer, kMsgPlayerSold, self, {key, buyerRef}, false);
     if (humanBuyer) TellHumanBuyer(offer, *player, *buyer);
 
     const int32_t news = offer.IsPreContract()      ? kNewsPreContract
                          : (statusBefore & 0x0044) ? kNewsRoleTransfer
                          : (statusBefore & 0x0022) ? kNewsUnsettledTransfer
                                                    : kNewsTransfer;
-    Post(offer, news, kNewsDesk, {key}, false);
+    PostFor(offer, news, kNewsDesk, {key}, false);
 
     if (!player->IsOnLoan()) f.squadStatus = cPlayer::kStatusSquad;
     f.flags &= ~kClubCounterFlags;

@@ -5,6 +5,7 @@
 #include "game/clubs/transfer_offer.h"
 
 #include "game/clubs/club.h"
+#include "game/clubs/market_common.h"
 #include "game/clubs/player_valuation.h"
 #include "game/clubs/transfer_completion.h"
 #include "game/clubs/transfers.h"
@@ -34,24 +35,6 @@ constexpr uint16_t kStatusBlockedB = 0x1000;
 constexpr uint32_t kTransferRequestBits = 3u << 9;
 constexpr uint32_t kRecentTransferBits = 0xFu << 15;
 constexpr int32_t kJuly = 7;
-const RecordRef kNewsDesk(0, kKindGameNotice);
-const RecordRef kMarketDesk(1, kKindGameNotice);
-
-uint32_t Now()
-{
-    return Game().clock.GetTime();
-}
-
-bool IsHuman(const cClub* club)
-{
-    return club && club->IsHumanManaged();
-}
-
-RecordRef BoardOf(const cClub& club)
-{
-    return RecordRef(club.GetRef().index, kKindClubBoard);
-}
-
 int32_t SquadWithLoans(const cClub& club)
 {
     return club.Personnel().GetSquad().GetLength() + club.Personnel().CountLoanedIn(false);
@@ -112,14 +95,14 @@ void cTransferOffer::SetState(uint32_t state)
 
 void cTransferOffer::SetTimer(uint32_t minutes)
 {
-    m_Deadline = Now() + minutes;
+    m_Deadline = GameMinutesNow() + minutes;
 }
 
 void cTransferOffer::Withdraw()
 {
     Game().informer.DeleteMessagesForSubject(m_Key);
     SetPlayer(RecordRef());
-    m_Deadline = Now();
+    m_Deadline = GameMinutesNow();
 }
 
 template <class IO> void cTransferOffer::Transfer(IO& io)
@@ -179,17 +162,6 @@ uint32_t cTransferOffer::GetWindowWait() const
 
 // --- The machine
 
-namespace
-{
-// A message about the subject; a keyed one names the offer as its subject, so withdrawing the offer takes it
-// away.
-void Post(const cTransferOffer& offer, int32_t type, const RecordRef& about, const MessageArgs& args, bool keyed)
-{
-    cMessage* message = Game().informer.Post(InformerPost{type, about, args, {}, -1});
-    if (message && keyed) message->subject = offer.GetKey();
-}
-} // namespace
-
 int32_t cTransferOffer::Process(int32_t force)
 {
     cGameCore& game = Game();
@@ -200,8 +172,8 @@ int32_t cTransferOffer::Process(int32_t force)
     cClub* buyer = GetClub().GetClub();
     cClub* seller = player->cPerson::GetClubRef().GetClub();
     if (g_BackgroundTransfers) return kWithdraw;
-    if (g_UserTransferOffers && (IsHuman(buyer) || IsHuman(seller))) return kWithdraw;
-    if (!force && Now() < m_Deadline) return kGoOn;
+    if (g_UserTransferOffers && (IsHumanRun(buyer) || IsHumanRun(seller))) return kWithdraw;
+    if (!force && GameMinutesNow() < m_Deadline) return kGoOn;
     return RunState(*player, buyer, seller);
 }
 
@@ -218,7 +190,7 @@ int32_t cTransferOffer::RunState(cPlayer& player, cClub* buyer, cClub* seller)
     case kNew:
         return StateNew(player, buyer, seller);
     case kWaitingForUser:
-        if (Now() >= m_Deadline + kUserWait) SetState(kClosed);
+        if (GameMinutesNow() >= m_Deadline + kUserWait) SetState(kClosed);
         return kWaiting;
     case kClosed:
         return StateClosed(player, seller);
@@ -263,10 +235,10 @@ int32_t cTransferOffer::StateNew(cPlayer& player, cClub* buyer, cClub* seller)
     if (player.GetSquadStatus() & (kStatusBlockedA | kStatusBlockedB)) return close();
     if (const cTransferOffer* agreed = list.FindAgreedOfferForPlayer(self))
     {
-        if (IsHuman(buyer)) Post(*this, 458, self, {GetKeyWord(), agreed->GetClub()}, false);
+        if (IsHumanRun(buyer)) PostFor(*this, 458, self, {GetKeyWord(), agreed->GetClub()}, false);
         return close();
     }
-    if (list.CountOtherOffersForPlayer(self, this) >= kMaxOtherOffers && !IsHuman(buyer))
+    if (list.CountOtherOffersForPlayer(self, this) >= kMaxOtherOffers && !IsHumanRun(buyer))
     {
         close();
         return kWithdraw;
@@ -278,16 +250,16 @@ int32_t cTransferOffer::StateNew(cPlayer& player, cClub* buyer, cClub* seller)
     {
         const RecordRef rivalClub = rival->GetClubRef();
         if (!list.FindByPlayerAndClub(self, rivalClub) && rivalClub.IsOfKind(kKindClub))
-            Post(*this, 785, RecordRef(rivalClub.index, kKindClubBoard), {GetKeyWord(), GetClub()}, true);
-        m_Deadline = Now() + kThreeDays;
+            PostFor(*this, 785, ChairmanOf(rivalClub), {GetKeyWord(), GetClub()}, true);
+        m_Deadline = GameMinutesNow() + kThreeDays;
     }
     if (buyer && SquadWithLoans(*buyer) >= kFullSquad)
     {
-        if (IsHuman(buyer)) Post(*this, 667, BoardOf(*buyer), {GetKeyWord()}, false);
+        if (IsHumanRun(buyer)) PostFor(*this, 667, ChairmanOf(buyer->GetRef()), {GetKeyWord()}, false);
         SetState(kClosed);
         return kGoOn;
     }
-    if (IsHuman(seller) && seller->Personnel().GetSquad().GetLength() <= kThinHumanSquad) return close();
+    if (IsHumanRun(seller) && seller->Personnel().GetSquad().GetLength() <= kThinHumanSquad) return close();
     return RunOn(player.IsFreeAgent() || IsPreContract() ? kPlayerAsked : kSentToSeller);
 }
 
@@ -354,7 +326,7 @@ int32_t cTransferOffer::StateUserSellerChoice(cPlayer& player, cClub* seller)
         if ((o->GetFlags() & kFlagPlayerAgreed) == 0) continue;
         if (!best || ratingOf(*o) > ratingOf(*best) + 6 || o->GetWage() > best->GetWage()) best = o;
     }
-    if (!best && IsHuman(seller)) Post(*this, 684, self, {GetClub(), GetKeyWord()}, false);
+    if (!best && IsHumanRun(seller)) PostFor(*this, 684, self, {GetClub(), GetKeyWord()}, false);
     for (cTransferOffer* o = list.FindNextForPlayer(self, nullptr); o; o = list.FindNextForPlayer(self, o))
         if (o->GetState() == kUserSellerChoice)
         {
@@ -367,13 +339,13 @@ int32_t cTransferOffer::StateUserSellerChoice(cPlayer& player, cClub* seller)
 int32_t cTransferOffer::StateSentToSeller(cPlayer& player, cClub* buyer, cClub* seller)
 {
     cGameCore& game = Game();
-    if (!seller || (!IsHuman(seller) && !IsHuman(buyer)))
+    if (!seller || (!IsHumanRun(seller) && !IsHumanRun(buyer)))
     {
         SetTimer(kDay);
         SetState(kPlayerAsked);
         return kGoOn;
     }
-    if (IsHuman(seller))
+    if (IsHumanRun(seller))
     {
         cUserManager* user = game.users.FindUserWithPlayer(player.GetRef());
         if (!user || user->AddToSaleList(player.GetRef()) < 0)
@@ -388,12 +360,12 @@ int32_t cTransferOffer::StateSentToSeller(cPlayer& player, cClub* buyer, cClub* 
     if (m_Fee == 0) SetAskingTerms(0, 0);
     if (player.Fields().seedWord & kRecentTransferBits)
     {
-        Post(*this, 1851, GetPlayerClub(), {GetKeyWord()}, false);
+        PostFor(*this, 1851, GetPlayerClub(), {GetKeyWord()}, false);
         SetState(kClosed);
         SetTimer(0);
         return kGoOn;
     }
-    Post(*this, 423, GetPlayerClub(), {GetKeyWord()}, true);
+    PostFor(*this, 423, GetPlayerClub(), {GetKeyWord()}, true);
     SetState(kWaitingForUser);
     SetTimer(kUserWait);
     return kGoOn;
@@ -401,7 +373,7 @@ int32_t cTransferOffer::StateSentToSeller(cPlayer& player, cClub* buyer, cClub* 
 
 int32_t cTransferOffer::StateCounterProposal(cPlayer& player, cClub* buyer, cClub* seller)
 {
-    if (IsHuman(buyer)) m_TransferFlags |= kFlagHumanBuyer;
+    if (IsHumanRun(buyer)) m_TransferFlags |= kFlagHumanBuyer;
     if (!seller)
     {
         // The player has left his club meanwhile: nobody is left to haggle with, so he is asked himself.
@@ -410,7 +382,7 @@ int32_t cTransferOffer::StateCounterProposal(cPlayer& player, cClub* buyer, cClu
         return kGoOn;
     }
     const int32_t score = ComputeTermsScore();
-    if (IsHuman(seller))
+    if (IsHumanRun(seller))
     {
         if (score > kRequiredTermsScore || (m_TransferFlags & kFlagAnsweredCounter))
         {
@@ -420,7 +392,7 @@ int32_t cTransferOffer::StateCounterProposal(cPlayer& player, cClub* buyer, cClu
         SetState(kSentToSeller);
         if (cUserManager* user = Game().users.FindUserWithPlayer(player.GetRef()))
             if (const int32_t entry = user->FindInSaleList(player.GetRef()); entry >= 0) user->SetSaleCountdown(entry, 0);
-        m_Deadline = Now() + kThreeDays;
+        m_Deadline = GameMinutesNow() + kThreeDays;
         return kGoOn;
     }
     if (score >= kRequiredTermsScore)
@@ -444,7 +416,7 @@ int32_t cTransferOffer::StateCounterProposal(cPlayer& player, cClub* buyer, cClu
 int32_t cTransferOffer::StatePlayerAsked(cPlayer& player, cClub* buyer, cClub* seller)
 {
     const RecordRef self = player.GetRef();
-    if (IsHuman(buyer)) m_TransferFlags |= kFlagHumanBuyer;
+    if (IsHumanRun(buyer)) m_TransferFlags |= kFlagHumanBuyer;
     if (GetWage() == 0) MakeDefaultOffer(0);
     const bool rolled = RollJoinChance(&player, GetClub()) != 0;
     const bool willing = rolled || (player.GetPlayerFlags() & kTransferRequestBits) != 0;
@@ -453,9 +425,9 @@ int32_t cTransferOffer::StatePlayerAsked(cPlayer& player, cClub* buyer, cClub* s
         SetTimer(timer);
         return kGoOn;
     };
-    if (willing && IsHuman(buyer))
+    if (willing && IsHumanRun(buyer))
     {
-        Post(*this, 450, self, {GetKeyWord(), GetPlayerClub(), GetClub()}, true);
+        PostFor(*this, 450, self, {GetKeyWord(), GetPlayerClub(), GetClub()}, true);
         return end(kWaitingForUser, kUserWait);
     }
     if (willing)
@@ -465,21 +437,21 @@ int32_t cTransferOffer::StatePlayerAsked(cPlayer& player, cClub* buyer, cClub* s
             SetState(kClosed);
             return kGoOn;
         }
-        if (IsHuman(seller))
+        if (IsHumanRun(seller))
         {
             SetFlags(static_cast<uint8_t>(GetFlags() | kFlagPlayerAgreed));
             return end(kUserSellerChoice, 0);
         }
         return end(kMedical, kDay);
     }
-    if (IsHuman(seller)) return end(kUserSellerChoice, 0);
-    if (IsHuman(buyer))
+    if (IsHumanRun(seller)) return end(kUserSellerChoice, 0);
+    if (IsHumanRun(buyer))
     {
-        Post(*this, 466, self, {GetPlayerClub(), GetKeyWord()}, true);
+        PostFor(*this, 466, self, {GetPlayerClub(), GetKeyWord()}, true);
         return end(kWaitingForUser, kUserWait);
     }
     end(kClosed, 0);
-    if (NextRandom() % 10 == 0) Post(*this, 146, kNewsDesk, {GetKeyWord()}, false);
+    if (NextRandom() % 10 == 0) PostFor(*this, 146, kNewsDesk, {GetKeyWord()}, false);
     return kGoOn;
 }
 
@@ -487,25 +459,25 @@ int32_t cTransferOffer::StateMedical(cPlayer& player, cClub* buyer, cClub* selle
 {
     const RecordRef self = player.GetRef();
     const bool injured = player.Injury().IsActive();
-    if (IsHuman(buyer))
+    if (IsHumanRun(buyer))
     {
         const RecordRef physio = buyer->Personnel().GetPhysioRef();
         if (!physio.IsPhysio())
         {
-            Post(*this, 675, self, {GetKeyWord(), GetPlayerClub()}, false);
+            PostFor(*this, 675, self, {GetKeyWord(), GetPlayerClub()}, false);
             SetState(kClosed);
             SetTimer(0);
             return kGoOn;
         }
         if (injured)
         {
-            Post(*this, 291, physio, {GetKeyWord(), GetPlayerClub()}, true);
+            PostFor(*this, 291, physio, {GetKeyWord(), GetPlayerClub()}, true);
             SetState(kWaitingForUser);
             SetTimer(kUserWait);
         }
         else
         {
-            Post(*this, 777, physio, {GetKeyWord()}, true);
+            PostFor(*this, 777, physio, {GetKeyWord()}, true);
             SetState(kAgreed);
             SetTimer(kTwoDays);
         }
@@ -513,7 +485,7 @@ int32_t cTransferOffer::StateMedical(cPlayer& player, cClub* buyer, cClub* selle
     }
     if (injured)
     {
-        if (IsHuman(seller)) Post(*this, 900, self, {GetClub(), GetKeyWord()}, true);
+        if (IsHumanRun(seller)) PostFor(*this, 900, self, {GetClub(), GetKeyWord()}, true);
         SetState(kClosed);
         SetTimer(0);
         return kGoOn;
@@ -530,20 +502,20 @@ int32_t cTransferOffer::StateAgreed(cPlayer& player, cClub* buyer, cClub* seller
     {
         SetState(kPreContractAgreed);
         game.transfers.CloseOffersOfPlayerExcept(self, this);
-        if (IsHuman(seller)) Post(*this, 902, self, {GetClub()}, false);
-        if (IsHuman(buyer))
+        if (IsHumanRun(seller)) PostFor(*this, 902, self, {GetClub()}, false);
+        if (IsHumanRun(buyer))
         {
-            Post(*this, 1836, self, {}, true);
+            PostFor(*this, 1836, self, {}, true);
             SetState(kWaitingForUser);
             SetTimer(kUserWait);
         }
         else
-            Post(*this, 1839, kMarketDesk, {GetKeyWord()}, false);
+            PostFor(*this, 1839, kMarketDesk, {GetKeyWord()}, false);
         return kGoOn;
     }
-    if (IsHuman(buyer))
+    if (IsHumanRun(buyer))
     {
-        Post(*this, 461, self, {GetKeyWord()}, true);
+        PostFor(*this, 461, self, {GetKeyWord()}, true);
         SetState(kWaitingForUser);
         SetTimer(kUserWait);
         return kGoOn;
@@ -552,12 +524,12 @@ int32_t cTransferOffer::StateAgreed(cPlayer& player, cClub* buyer, cClub* seller
     if (const uint32_t opens = GetWindowWait(); opens != 0)
     {
         m_Deadline = opens;
-        if (IsHuman(seller)) Post(*this, 1884, self, {GetKeyWord()}, false);
+        if (IsHumanRun(seller)) PostFor(*this, 1884, self, {GetKeyWord()}, false);
         game.transfers.CloseRivalOffers(*this);
-        Post(*this, 1887, kNewsDesk, {GetKeyWord()}, false);
+        PostFor(*this, 1887, kNewsDesk, {GetKeyWord()}, false);
         return kGoOn;
     }
-    m_Deadline = Now();
+    m_Deadline = GameMinutesNow();
     return Process(1);
 }
 
@@ -565,10 +537,10 @@ int32_t cTransferOffer::StatePreContractAgreed(cPlayer& player, cClub* buyer)
 {
     const cDateTime date = Game().clock.GetDate();
     if (date.GetMonth() != kJuly) return kPreContractWaiting;
-    m_Deadline = Now();
-    if (IsHuman(buyer))
+    m_Deadline = GameMinutesNow();
+    if (IsHumanRun(buyer))
     {
-        Post(*this, 1842, player.GetRef(), {GetKeyWord()}, false);
+        PostFor(*this, 1842, player.GetRef(), {GetKeyWord()}, false);
         return RunOn(kCompletion);
     }
     const bool drawn = NextRandom() % 8 == 0;

@@ -2,6 +2,7 @@
 // it, the asking and counter terms, the payment plan and the buyer's money test.
 
 #include "game/clubs/club.h"
+#include "game/clubs/market_common.h"
 #include "game/clubs/player_valuation.h"
 #include "game/clubs/transfer_offer.h"
 #include "game/people/player.h"
@@ -20,12 +21,6 @@ constexpr uint32_t kFeeCeiling = 4000000000u;
 int32_t PositionCategoryOf(const cPlayer* player)
 {
     return player ? GetPositionCategory(player->GetPosition()) : kPositionCategoryNone;
-}
-
-bool IsHumanRun(const RecordRef& ref)
-{
-    const cClub* club = ref.GetClub();
-    return club && club->IsHumanManaged();
 }
 
 uint32_t SeedState(uint32_t value)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/clubs/club.h"
+#include "game/clubs/market_common.h"
 #include "game/clubs/player_valuation.h"
 #include "game/inbox/informer.h"
 #include "game/people/player.h"
@@ -18,11 +19,6 @@ constexpr const char* kOffersTag = "TRANSFERS";
 constexpr const char* kCompletedTag = "COMP_TRANS";
 constexpr uint32_t kMinutesPerYear = 525600;
 constexpr int32_t kListingBidsKept = 6;
-
-uint32_t Now()
-{
-    return Game().clock.GetTime();
-}
 
 uint32_t RefSum(const RecordRef& ref)
 {
@@ -40,12 +36,6 @@ RecordRef ReadRef(cRecordReader& in, size_t at)
     return RecordRef(in.U16(at), in.U16(at + 2));
 }
 
-bool IsHumanRun(const RecordRef& ref)
-{
-    const cClub* club = ref.GetClub();
-    return club && club->IsHumanManaged();
-}
-
 bool ChunkIs(const cSaveStream& stream, const char* tag)
 {
     return std::strncmp(stream.GetLastHeader().tag, tag, SaveChunkHeader::kTagSize) == 0;
@@ -60,7 +50,7 @@ void cCompletedTransfer::Set(const RecordRef& movedPlayer, const RecordRef& buyi
     player = movedPlayer;
     buyer = buyingClub;
     seller = sellingClub;
-    time = Now();
+    time = GameMinutesNow();
     fee = transferFee;
     const cPlayer* moved = movedPlayer.GetPlayer();
     detail = moved ? moved->GetSquadStatus() : 1;
@@ -120,19 +110,7 @@ int32_t cTransferList::Init()
 
 cTransferOffer* cTransferList::FindIf(const cTransferOffer* after, auto test) const
 {
-    size_t slot = 0;
-    if (after)
-    {
-        const cTransferOffer* base = m_Offers.data();
-        if (after < base || after >= base + m_Offers.size()) return nullptr;
-        slot = static_cast<size_t>(after - base) + 1;
-    }
-    for (; slot < m_Offers.size(); ++slot)
-    {
-        const cTransferOffer& offer = m_Offers[slot];
-        if (offer.InUse() && test(offer)) return const_cast<cTransferOffer*>(&offer);
-    }
-    return nullptr;
+    return FindInSlots(m_Offers, after, test);
 }
 
 cTransferOffer* cTransferList::First() const
@@ -147,10 +125,7 @@ cTransferOffer* cTransferList::Next(const cTransferOffer* offer) const
 
 int32_t cTransferList::Count() const
 {
-    int32_t count = 0;
-    for (const cTransferOffer& offer : m_Offers)
-        count += offer.InUse() ? 1 : 0;
-    return count;
+    return CountInUse(m_Offers);
 }
 
 cTransferOffer* cTransferList::FindByKey(const RecordRef& key) const
@@ -426,7 +401,7 @@ int32_t cTransferList::DailyUpdate(const int32_t* /*arg*/)
 cCompletedTransfer* cTransferList::AddCompletedTransfer(const RecordRef& player, const RecordRef& buyer,
                                                         const RecordRef& seller, int32_t fee)
 {
-    const uint32_t now = Now();
+    const uint32_t now = GameMinutesNow();
     for (cCompletedTransfer& record : m_Completed)
         if (!record.InUse() || now - record.time > kMinutesPerYear)
         {
@@ -438,7 +413,7 @@ cCompletedTransfer* cTransferList::AddCompletedTransfer(const RecordRef& player,
 
 void cTransferList::AddTransferTallies() const
 {
-    const uint32_t now = Now();
+    const uint32_t now = GameMinutesNow();
     for (const cCompletedTransfer& record : m_Completed)
     {
         if (!record.player.IsPlayer() || now - record.time > kMinutesPerYear) continue;

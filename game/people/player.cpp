@@ -212,7 +212,8 @@ void cPlayer::JoinCurrentClub()
     const uint32_t flags = personnel.GetFlags();
     personnel.SetFlags(flags & ~cClubPersonnel::kFlagSquadNumbers);
     personnel.AddPerson(GetRef());
-    if (onLoan) SetClubRef(owner);
+    // Only the link goes back to the owner: he has not moved, so his season's figures stay as they were.
+    if (onLoan) cPerson::SetClubRef(owner);
     personnel.SetFlags(flags);
 }
 

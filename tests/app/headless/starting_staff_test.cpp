@@ -8,6 +8,8 @@
 
 #include "app/headless/headless_runner.h"
 #include "game/clubs/club.h"
+#include "game/inbox/informer.h"
+#include "game/inbox/message_types.h"
 #include "game/people/person.h"
 #include "game/world/game_core.h"
 
@@ -109,13 +111,27 @@ TEST(StartingStaff, TwoSeasonsWithAHumanManagerThenASaveAndLoad)
         cHeadlessGame game;
         ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 11), 0);
         ASSERT_EQ(game.JoinAsManager(1), 0);
+        cGameCore& core = *game.GetCore();
+        const RecordRef firstCoach = core.clubs.Get(1)->Personnel().GetCoachRef();
+        ASSERT_NE(firstCoach.GetPerson(), nullptr);
+        cPerson born; // his birth date alone: the record is a new person once he retires
+        born.SetBirthDate(firstCoach.GetPerson()->GetBirthDate());
+        const int32_t retirementAge = firstCoach.GetPerson()->GetRetirementAge();
         EXPECT_EQ(game.AdvanceDays(730), 730)
             << "halted in stage " << game.GetLastStepStage() << " with " << game.GetLastStepResult();
 
-        staff = StaffOf(*game.GetCore()->clubs.Get(1));
-        // The coach may have left by now (the manager answers nothing in this run, and the club reminds him of
-        // the empty post); the others stay.
-        EXPECT_TRUE(!staff.coach.IsSet() || staff.coach.IsOfKind(kKindCoach));
+        staff = StaffOf(*core.clubs.Get(1));
+        // The coach stays unless he has reached his retirement age (from 2009 on, staff retire at it); the
+        // manager, who answers nothing in this run, then hears of the empty post from his club.
+        if (staff.coach.IsSet())
+        {
+            EXPECT_EQ(staff.coach, firstCoach);
+        }
+        else
+        {
+            EXPECT_GE(born.GetAgeOn(core.clock.GetTime()), retirementAge);
+            EXPECT_TRUE(core.informer.HasMessageFromOrAbout(kMsgNoCoachReminder, RecordRef(1, kKindClub)));
+        }
         EXPECT_TRUE(staff.physio.IsOfKind(kKindPhysio));
         EXPECT_TRUE(staff.scout.IsOfKind(kKindScout));
         EXPECT_EQ(staff.manager, game.GetCore()->users.GetCurrentUserRef());

@@ -14,64 +14,30 @@
 #include "game/inbox/message_types.h"
 #include "game/people/manager.h"
 #include "game/people/user_manager.h"
+#include "league_table_support.h"
 #include "support/test_game.h"
 
 namespace
 {
 constexpr uint32_t kDay = 1440;
 
-class BoardTest : public TestGameTest
+class BoardTest : public HandTableTest
 {
 protected:
+    // Clubs of the board's own country (29) first.
     void SetUp() override
     {
-        league = Core().compDefinitions.Find(1);
-        ASSERT_NE(league, nullptr);
-        // Clubs of the board's own country (29) first.
-        for (cClub& club : Core().clubs)
-            if (club.GetCountryRef()->index == 29) clubs.push_back(&club);
-        for (cClub& club : Core().clubs)
-            if (club.GetCountryRef()->index != 29) clubs.push_back(&club);
+        SetUpTable(29);
         ASSERT_GE(clubs.size(), 24u);
-        stage.SetId(RecordRef(9, kKindCompStage));
-        stage.SetDefinition(league->GetRef());
-        Core().compSystem.AttachStageNode(&stage);
-        league->SetStageRef(stage.GetId());
-        mark = Core().informer.GetPostCount();
     }
 
     // The first n clubs in the table, in this order, each of the league and the tier, rated 90, 68, 67, ...
     void MakeTable(int32_t n, uint32_t tier)
     {
-        ASSERT_TRUE(stage.SetRules(1u << 2 | 3u << 6 | static_cast<uint32_t>(n) << 10 | 1u << 21, 2u << 4));
-        ASSERT_EQ(stage.ThisYear().Attach(stage), 0);
+        HandTableTest::MakeTable(n, tier);
         for (int32_t i = 0; i < n; ++i)
-        {
-            cClub& club = *clubs[static_cast<size_t>(i)];
-            ASSERT_NE(stage.ThisYear().AddClub(club.GetRef()), nullptr);
-            club.SetLeagueRef(league->GetRef());
-            club.SetTier(tier);
-            club.SetRatingByte(static_cast<uint8_t>(i == 0 ? 90 : 70 - i));
-        }
+            clubs[static_cast<size_t>(i)]->SetRatingByte(static_cast<uint8_t>(i == 0 ? 90 : 70 - i));
     }
-
-    // The posts asked of the inbox since the last look.
-    std::vector<InformerPost> Posts()
-    {
-        std::vector<InformerPost> posts;
-        const std::vector<InformerPost>& log = Core().informer.GetPostLog();
-        const int64_t fresh = Core().informer.GetPostCount() - mark;
-        for (size_t i = log.size() - static_cast<size_t>(std::min<int64_t>(fresh, log.size()));
-             i < log.size(); ++i)
-            posts.push_back(log[i]);
-        mark = Core().informer.GetPostCount();
-        return posts;
-    }
-
-    cPnPComp* league = nullptr;
-    std::vector<cClub*> clubs;
-    cCompStage stage;
-    int64_t mark = 0;
 };
 
 TEST_F(BoardTest, ExpectationOfATwentyClubTopDivision)

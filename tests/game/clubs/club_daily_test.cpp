@@ -18,6 +18,7 @@
 #include "game/inbox/message_types.h"
 #include "game/people/player.h"
 #include "game/people/user_manager.h"
+#include "league_table_support.h"
 #include "support/test_game.h"
 
 namespace
@@ -32,49 +33,13 @@ template <class Test> uint32_t SeedWhere(Test test)
     }
 }
 
-class ClubSeasonTest : public TestGameTest
+class ClubSeasonTest : public HandTableTest
 {
 protected:
     void SetUp() override
     {
-        league = Core().compDefinitions.Find(1);
-        ASSERT_NE(league, nullptr);
-        for (cClub& club : Core().clubs)
-            clubs.push_back(&club);
+        SetUpTable(0);
         ASSERT_GE(clubs.size(), 20u);
-        stage.SetId(RecordRef(9, kKindCompStage));
-        stage.SetDefinition(league->GetRef());
-        Core().compSystem.AttachStageNode(&stage);
-        league->SetStageRef(stage.GetId());
-        mark = Core().informer.GetPostCount();
-    }
-
-    // The first n clubs in the table, in this order, of the league and the tier; a stage of the round type
-    // whose matches are played play times.
-    void MakeTable(int32_t n, uint32_t tier, uint32_t roundType = cCompStage::kRoundLeague, uint32_t play = 2)
-    {
-        ASSERT_TRUE(stage.SetRules(1u << 2 | 3u << 6 | static_cast<uint32_t>(n) << 10 | roundType << 21,
-                                   play << 4));
-        ASSERT_EQ(stage.ThisYear().Attach(stage), 0);
-        for (int32_t i = 0; i < n; ++i)
-        {
-            cClub& club = *clubs[static_cast<size_t>(i)];
-            ASSERT_NE(stage.ThisYear().AddClub(club.GetRef()), nullptr);
-            club.SetLeagueRef(league->GetRef());
-            club.SetTier(tier);
-        }
-    }
-
-    std::vector<InformerPost> Posts()
-    {
-        std::vector<InformerPost> posts;
-        const std::vector<InformerPost>& log = Core().informer.GetPostLog();
-        const int64_t fresh = Core().informer.GetPostCount() - mark;
-        for (size_t i = log.size() - static_cast<size_t>(std::min<int64_t>(fresh, log.size())); i < log.size();
-             ++i)
-            posts.push_back(log[i]);
-        mark = Core().informer.GetPostCount();
-        return posts;
     }
 
     std::vector<int32_t> PostTypes()
@@ -98,11 +63,6 @@ protected:
         day.newWeek = newWeek;
         return day;
     }
-
-    cPnPComp* league = nullptr;
-    std::vector<cClub*> clubs;
-    cCompStage stage;
-    int64_t mark = 0;
 };
 
 TEST_F(ClubSeasonTest, TheDailyStepRecordsTheLastLeagueMatchOnceUnlessTheClubWantsNoUpdate)

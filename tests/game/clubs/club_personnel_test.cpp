@@ -8,6 +8,8 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
 #include "game/clubs/lineup.h"
+#include "game/inbox/informer.h"
+#include "game/inbox/message_types.h"
 #include "game/people/person.h"
 #include "game/people/player.h"
 #include "game/people/positions.h"
@@ -370,6 +372,26 @@ TEST_F(PersonnelFixture, StaffJobsRunOnTheDayHandedDown)
     today.time += 3 * 1440;
     EXPECT_EQ(personnel.RunStaffJobs(today, 0), 0);
     EXPECT_EQ(personnel.GetLastStaffDay(), today.time);
+}
+
+// A human manager's coach past his retirement age retires on the third day, and the club then reminds the
+// manager of the empty post.
+TEST_F(PersonnelFixture, AHumanClubsCoachRetiresAndTheClubRemindsTheManagerOfThePost)
+{
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    cInformer& inbox = Core().informer;
+    inbox.SetFilters(false);
+    const RecordRef coach = personnel.GetCoachRef();
+    ASSERT_NE(coach.GetPerson(), nullptr);
+    Core().clock.Start(cDateTime(2009, 3, 2));
+    coach.GetPerson()->SetBirthDate(Core().clock.GetTime() - 80 * GameTime::kMinutesPerYear);
+
+    ASSERT_EQ(game.AdvanceDays(2), 2);
+    EXPECT_EQ(personnel.GetCoachRef(), coach);
+    ASSERT_EQ(game.AdvanceDays(1), 1);
+    EXPECT_FALSE(personnel.GetCoachRef().IsSet());
+    ASSERT_EQ(game.AdvanceDays(1), 1);
+    EXPECT_TRUE(inbox.HasMessageFromOrAbout(kMsgNoCoachReminder, club.GetRef()));
 }
 
 TEST_F(PersonnelFixture, SaveRecordKeepsPostsDatesAndListsButNotTheSquad)

@@ -195,6 +195,38 @@ TEST_F(ContractsTest, AStaffContractIsPaidOnTheSecondAndWarnsOnce)
     EXPECT_EQ(CountMessages(410), 1);
 }
 
+TEST_F(ContractsTest, EachStaffKindHearsOfItsOwnContractsEnd)
+{
+    const cClubPersonnel& staff = Club().Personnel();
+    const struct
+    {
+        RecordRef person;
+        int32_t ending, ended;
+    } cases[] = {{staff.GetScoutRef(), 350, 353},
+                 {staff.GetCoachRef(), 410, 1322},
+                 {staff.GetPhysioRef(), 362, 365},
+                 {staff.GetCommercialManagerRef(), 0, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.person.kind);
+        auto* contract = dynamic_cast<cStaffContract*>(List().FindPersonContract(human, c.person));
+        ASSERT_NE(contract, nullptr);
+        const int64_t mark = Core().informer.GetPostCount();
+        contract->expiry = Now() + kDay;
+        contract->OnPeriod(Core().clock);
+        Core().clock.SetTime(contract->expiry);
+        EXPECT_EQ(contract->DailyUpdate(Core().clock), cContract::kRemove);
+        const auto& log = Core().informer.GetPostLog();
+        std::vector<int32_t> types;
+        for (size_t i = log.size() - static_cast<size_t>(Core().informer.GetPostCount() - mark);
+             i < log.size(); ++i)
+            if (log[i].about == c.person) types.push_back(log[i].type);
+        const std::vector<int32_t> expected =
+            c.ending ? std::vector<int32_t>{c.ending, c.ended} : std::vector<int32_t>{};
+        EXPECT_EQ(types, expected);
+    }
+}
+
 TEST_F(ContractsTest, APlayerHasOneContractWithAClubUntilItExpires)
 {
     const cClub* other = RecordRef(human.index + 1, kKindClub).GetClub();

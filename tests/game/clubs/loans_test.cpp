@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "game/clubs/loans.h"
 #include "game/clubs/squad_review.h"
+#include "game/competitions/player_season_stats.h"
 #include "game/people/player.h"
 #include "game/world/save_stream.h"
 #include "market_support.h"
@@ -137,6 +138,74 @@ TEST_F(LoanListTest, ALoanRunsItsLengthButEndsByTheFourthOfJune)
         EXPECT_EQ(entry->Process(cLoanOffer::kAnyStep), cLoanOffer::kOver);
     }
     EXPECT_EQ(CountPosts(218), 4);
+}
+
+// A spell keeps the season's figures of the competitions both clubs play in, both ways, and a saved game
+// loads with the figures of a player on loan as they were.
+TEST_F(LoanListTest, TheSeasonFiguresFollowTheSpellAndSurviveASaveGame)
+{
+    // A lender with a club of its league and one of another league to borrow from it.
+    cClub* sameLeague = nullptr;
+    cClub* otherLeague = nullptr;
+    for (cClub& lender : Core().clubs)
+    {
+        sameLeague = otherLeague = nullptr;
+        if (!lender.GetLeagueRef().IsSet() || lender.Personnel().GetSquad().GetLength() == 0) continue;
+        for (cClub& c : Core().clubs)
+        {
+            if (&c == &lender || c.IsHumanManaged() || !c.IsActive() || !c.GetLeagueRef().IsSet()) continue;
+            cClub*& pick = c.GetLeagueRef() == lender.GetLeagueRef() ? sameLeague : otherLeague;
+            if (!pick) pick = &c;
+        }
+        owner = &lender;
+        if (sameLeague && otherLeague) break;
+    }
+    ASSERT_TRUE(sameLeague && otherLeague);
+    player = owner->Personnel().GetSquad().Get(0).GetPlayer();
+    ASSERT_NE(player, nullptr);
+    const auto goals = [&] { return player->SeasonStats().GetGoals(RecordRef(), kStatsLeague); };
+    const auto score = [&](uint32_t n)
+    {
+        SeasonMatchFigures figures;
+        figures.minutes = 90;
+        figures.goals = n;
+        player->SeasonStats().AddMatchFigures(kStatsLeague, figures);
+    };
+    const auto spell = [&](cClub* by)
+    {
+        Core().clock.SetTime(Minutes(2008, 9, 1));
+        cLoanOffer* entry = Add(State::kStarts, cLoanOffer::kShort, player, by);
+        EXPECT_NE(entry, nullptr);
+        if (entry)
+        {
+            EXPECT_EQ(entry->Process(cLoanOffer::kAnyStep), cLoanOffer::kGoOn);
+        }
+        EXPECT_TRUE(player->IsAtClub(by->GetRef()));
+        return entry;
+    };
+
+    score(2);
+    cLoanOffer* entry = spell(sameLeague);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(goals(), 2);
+    score(1);
+    Core().clock.SetTime(entry->GetDeadline());
+    EXPECT_EQ(entry->Process(cLoanOffer::kAnyStep), cLoanOffer::kOver);
+    EXPECT_EQ(goals(), 3);
+
+    // Away in another league his league figures start again, and are his own there.
+    list().Clear();
+    ASSERT_NE(spell(otherLeague), nullptr);
+    EXPECT_EQ(goals(), 0);
+    score(4);
+    const RecordRef ref = player->GetRef(), away = otherLeague->GetRef();
+    const std::filesystem::path file = FreshTestFolder() / "SLOT.SAV";
+    ASSERT_EQ(game.Runner().SaveGame(file.string()), 0);
+    ASSERT_EQ(game.Runner().LoadGame(TOLVANE_SAMPLE_ROOT, file.string()), 0);
+    cPlayer* loaded = ref.GetPlayer();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->IsAtClub(away));
+    EXPECT_EQ(loaded->SeasonStats().GetGoals(RecordRef(), kStatsLeague), 4);
 }
 
 TEST_F(LoanListTest, AComputerLoanGoesFromTheRequestToTheSpellDayByDay)

@@ -52,6 +52,17 @@ inline void SetAge(cPlayer& player, int32_t age)
     player.SetBirthDate(Game().clock.GetTime() - static_cast<uint32_t>(age) * kYear - 1440);
 }
 
+// Stores the offer in the game's transfer list and answers the stored one (under the key just given), or null
+// when the list refused it.
+inline cTransferOffer* StoreOffer(const cTransferOffer& offer)
+{
+    cTransferList& list = Game().transfers;
+    if (list.AddOffer(offer) == 0) return nullptr;
+    const uint16_t next = list.GetNextOfferId();
+    return list.FindByKey(RecordRef(static_cast<uint16_t>(next == 0 ? cTransferList::kLastOfferId : next - 1),
+                                    kKindTransferOffer));
+}
+
 inline int32_t CountPosts(int32_t type)
 {
     const auto& log = Game().informer.GetPostLog();

@@ -32,11 +32,7 @@ protected:
         offer.SetFee(fee);
         offer.MakeDefaultOffer(100);
         offer.SetState(state);
-        if (list().AddOffer(offer) == 0) return nullptr;
-        cTransferOffer* stored = nullptr;
-        for (cTransferOffer* o = list().First(); o; o = list().Next(o))
-            stored = o;
-        return stored;
+        return StoreOffer(offer);
     }
 
     bool InSquad(const cClub* club) const { return club->Personnel().GetSquad().Contains(player->GetRef()); }
@@ -121,6 +117,24 @@ TEST_F(TransferCompletionTest, SeasonStatisticsKeepTheCompetitionsBothClubsPlayI
     EXPECT_EQ(goals(), 2);
     EXPECT_EQ(Add(otherLeague, cTransferOffer::kCompletion, 100000)->Process(1), cTransferOffer::kWithdraw);
     EXPECT_EQ(goals(), 0);
+}
+
+TEST_F(TransferCompletionTest, AHumanManagerOutbidByAComputerClubKeepsTheNewsOfTheMove)
+{
+    cClub* rival = OtherClub({seller, buyer});
+    ASSERT_NE(rival, nullptr);
+    ASSERT_EQ(game.JoinAsManager(rival->GetRef().index), 0);
+    // Whether the news concerns him is the inbox's business, not the move's.
+    Core().informer.SetFilters(false);
+    cTransferOffer* his = Add(rival, cTransferOffer::kSentToSeller, 300000);
+    cTransferOffer* offer = Add(buyer, cTransferOffer::kCompletion, 400000);
+    ASSERT_TRUE(his && offer);
+
+    EXPECT_EQ(offer->Process(1), cTransferOffer::kWithdraw);
+    ASSERT_TRUE(InSquad(buyer));
+    EXPECT_EQ(CountPosts(458), 1);
+    // The seller's release drops the messages about the player; the news of the move comes after it.
+    EXPECT_TRUE(Core().informer.HasMessageFromOrAbout(458, player->GetRef()));
 }
 
 TEST_F(TransferCompletionTest, AHumanSellerIsToldAndKeepsASaleContractOnThePlayer)

@@ -31,11 +31,7 @@ protected:
     {
         cTransferOffer offer(player->GetRef(), by->GetRef());
         offer.SetState(state);
-        if (list().AddOffer(offer) == 0) return nullptr;
-        cTransferOffer* stored = nullptr;
-        for (cTransferOffer* o = list().First(); o; o = list().Next(o))
-            stored = o;
-        return stored;
+        return StoreOffer(offer);
     }
 
     // A step as the daily pass runs it, on a new day.

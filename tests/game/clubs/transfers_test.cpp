@@ -74,12 +74,7 @@ protected:
     {
         who = who ? who : player;
         by = by ? by : buyer;
-        cTransferOffer offer(who->GetRef(), by->GetRef());
-        if (list().AddOffer(offer) == 0) return nullptr;
-        return list().FindByKey(RecordRef(static_cast<uint16_t>(list().GetNextOfferId() == 0
-                                                                    ? cTransferList::kLastOfferId
-                                                                    : list().GetNextOfferId() - 1),
-                                          kKindTransferOffer));
+        return StoreOffer(cTransferOffer(who->GetRef(), by->GetRef()));
     }
 
     // One pass of the daily stage on a new day.
