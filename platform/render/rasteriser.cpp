@@ -415,6 +415,10 @@ private:
     bool m_opaqueTarget = true;
     int32_t m_tfactor[4]{};
     SoftwareSurface* m_target = nullptr;
+    // The textured span's blended texel columns (four floats each), valid where m_columnSpan is m_span.
+    std::vector<float> m_columns;
+    std::vector<uint32_t> m_columnSpan;
+    uint32_t m_span = 0;
     SoftwareSurface* m_depthSurface = nullptr;
     Viewport m_viewport{};
 };
@@ -1079,6 +1083,23 @@ inline uint32_t BilinearTexel(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t
     return Pack(_mm_srli_epi32(_mm_cvttps_epi32(sum), 16));
 }
 
+// A span magnified along a texel row (v fixed along it) blends each texel column's two rows once: a column
+// holds t(c, ty) * (256 - fv) + t(c, ty + 1) * fv per channel (at most 65280), and a pixel weighs two columns
+// by 256 - fu and fu. The sums are those of BilinearTexel regrouped, whole numbers below 2^24, so exact.
+inline __m128 TexelColumn(uint32_t top, uint32_t bottom, uint32_t fv)
+{
+    return _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(Unpack(top)), _mm_set1_ps(static_cast<float>(256 - fv))),
+                      _mm_mul_ps(_mm_cvtepi32_ps(Unpack(bottom)), _mm_set1_ps(static_cast<float>(fv))));
+}
+
+inline uint32_t BlendColumns(__m128 left, __m128 right, uint32_t fu)
+{
+    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(left, _mm_set1_ps(static_cast<float>(256 - fu))),
+                                             _mm_mul_ps(right, _mm_set1_ps(static_cast<float>(fu)))),
+                                  _mm_set1_ps(32768.0f));
+    return Pack(_mm_srli_epi32(_mm_cvttps_epi32(sum), 16));
+}
+
 // FixedFromUnit of base + ax * fx + row, channel by channel (r, g, b, a in; b, g, r, a out).
 inline __m128i DiffuseAt(const float* base, const float* ax, const float* row, float fx)
 {
@@ -1275,6 +1296,23 @@ void Rasteriser::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, flo
     const bool white = flatDiffuse && flat[0] == 256 && flat[1] == 256 && flat[2] == 256 && flat[3] == 256;
     const SpanLanes flatLanes = FlatDiffuse(flat);
     const bool opaqueTarget = m_opaqueTarget;
+#if defined(__SSE2__)
+    // Magnified (or one to one) along a texel row: pixels share texel columns.
+    const bool columns = kLinear && ax[v] == 0.0f && std::fabs(ax[u]) * fw <= 1.0f;
+    if (columns)
+    {
+        if (m_columnSpan.size() < level.width)
+        {
+            m_columns.resize(4 * size_t{level.width});
+            m_columnSpan.resize(level.width, 0);
+        }
+        if (++m_span == 0)
+        {
+            std::fill(m_columnSpan.begin(), m_columnSpan.end(), 0);
+            m_span = 1;
+        }
+    }
+#endif
     uint8_t* row = m_target->Row(static_cast<uint32_t>(y));
     alignas(16) int32_t tx[kSpanChunk], ty[kSpanChunk], fu[kSpanChunk], fv[kSpanChunk];
     for (int64_t px = lo; px <= hi; ++px)
@@ -1303,7 +1341,24 @@ void Rasteriser::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, flo
             {
                 const int xb = address(tx[i] + 1, w);
                 const uint32_t* rb = texels + static_cast<size_t>(address(ty[i] + 1, h)) * w;
-                t = BilinearTexel(ra[xa], ra[xb], rb[xa], rb[xb], wu, wv);
+#if defined(__SSE2__)
+                if (columns)
+                {
+                    auto column = [&](int x)
+                    {
+                        float* at = m_columns.data() + 4 * static_cast<size_t>(x);
+                        if (m_columnSpan[static_cast<size_t>(x)] != m_span)
+                        {
+                            _mm_storeu_ps(at, TexelColumn(ra[x], rb[x], wv));
+                            m_columnSpan[static_cast<size_t>(x)] = m_span;
+                        }
+                        return _mm_loadu_ps(at);
+                    };
+                    t = BlendColumns(column(xa), column(xb), wu);
+                }
+                else
+#endif
+                    t = BilinearTexel(ra[xa], ra[xb], rb[xa], rb[xb], wu, wv);
             }
         }
         else
