@@ -1111,26 +1111,34 @@ inline __m128i DiffuseAt(const float* base, const float* ax, const float* row, f
     return _mm_shuffle_epi32(fixed, _MM_SHUFFLE(3, 0, 1, 2));
 }
 
+inline int32_t DiffuseAlpha(__m128i diffuse)
+{
+    return _mm_cvtsi128_si32(_mm_shuffle_epi32(diffuse, _MM_SHUFFLE(3, 3, 3, 3)));
+}
+
 inline __m128i FlatDiffuse(const int32_t* rgba)
 {
     return _mm_setr_epi32(rgba[2], rgba[1], rgba[0], rgba[3]);
 }
 
 // Texel times diffuse (both 0..256, so madd of the low halves is the product), blended over the pixel.
-template <bool kBlend> inline void ShadePixel(uint32_t texel, __m128i diffuse, bool opaqueTarget, uint8_t* pixel)
+// diffuseAlpha is the alpha lane of diffuse: the source alpha is worked out on its own first (the same
+// FixedMul as its lane's), so a transparent pixel costs little.
+template <bool kBlend>
+inline void ShadePixel(uint32_t texel, __m128i diffuse, int32_t diffuseAlpha, bool opaqueTarget, uint8_t* pixel)
 {
     const __m128i round = _mm_set1_epi32(128);
+    const int32_t sa = FixedMul(FixedFromByte(texel >> 24), diffuseAlpha);
+    if (kBlend && sa == 0)
+    {
+        if (opaqueTarget) pixel[3] = 0xFF;
+        return;
+    }
     __m128i t = Unpack(texel);
     t = _mm_add_epi32(t, _mm_srli_epi32(t, 7));
     __m128i colour = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(t, diffuse), round), 8);
     if constexpr (kBlend)
     {
-        const int32_t sa = _mm_cvtsi128_si32(_mm_shuffle_epi32(colour, _MM_SHUFFLE(3, 3, 3, 3)));
-        if (sa == 0)
-        {
-            if (opaqueTarget) pixel[3] = 0xFF;
-            return;
-        }
         if (sa != 256) // an opaque source leaves its colour: (c * 256 + 128) >> 8 is c
         {
             uint32_t bytes;
@@ -1191,13 +1199,18 @@ inline SpanLanes DiffuseAt(const float* base, const float* ax, const float* row,
     return {{rgba[2], rgba[1], rgba[0], rgba[3]}};
 }
 
+inline int32_t DiffuseAlpha(const SpanLanes& diffuse)
+{
+    return diffuse.v[3];
+}
+
 inline SpanLanes FlatDiffuse(const int32_t* rgba)
 {
     return {{rgba[2], rgba[1], rgba[0], rgba[3]}};
 }
 
 template <bool kBlend>
-inline void ShadePixel(uint32_t texel, const SpanLanes& diffuse, bool opaqueTarget, uint8_t* pixel)
+inline void ShadePixel(uint32_t texel, const SpanLanes& diffuse, int32_t, bool opaqueTarget, uint8_t* pixel)
 {
     int32_t colour[4];
     for (int i = 0; i < 4; ++i)
@@ -1383,11 +1396,16 @@ void Rasteriser::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, flo
                 continue;
             }
         }
-        ShadePixel<kBlend>(t,
-                           flatDiffuse ? flatLanes
-                                       : DiffuseAt(base + kAttrColour0, ax + kAttrColour0,
-                                                   rowTerms + kAttrColour0, fx),
-                           opaqueTarget, pixel);
+        if (flatDiffuse)
+        {
+            ShadePixel<kBlend>(t, flatLanes, flat[3], opaqueTarget, pixel);
+        }
+        else
+        {
+            const SpanLanes diffuse =
+                DiffuseAt(base + kAttrColour0, ax + kAttrColour0, rowTerms + kAttrColour0, fx);
+            ShadePixel<kBlend>(t, diffuse, DiffuseAlpha(diffuse), opaqueTarget, pixel);
+        }
     }
 }
 
