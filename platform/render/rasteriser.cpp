@@ -1072,7 +1072,8 @@ inline uint32_t Pack(__m128i lanes)
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
 }
 
-inline uint32_t BilinearTexel(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fu, uint32_t fv)
+inline uint32_t BilinearTexel(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fu,
+                              uint32_t fv)
 {
     auto weighted = [](uint32_t t, uint32_t w)
     { return _mm_mul_ps(_mm_cvtepi32_ps(Unpack(t)), _mm_set1_ps(static_cast<float>(w))); };
@@ -1106,8 +1107,7 @@ inline __m128i DiffuseAt(const float* base, const float* ax, const float* row, f
     __m128 v = _mm_add_ps(_mm_add_ps(_mm_loadu_ps(base), _mm_mul_ps(_mm_loadu_ps(ax), _mm_set1_ps(fx))),
                           _mm_loadu_ps(row));
     v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f)); // max answers 0 for a NaN
-    const __m128i fixed =
-        _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(256.0f)), _mm_set1_ps(0.5f)));
+    const __m128i fixed = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(256.0f)), _mm_set1_ps(0.5f)));
     return _mm_shuffle_epi32(fixed, _MM_SHUFFLE(3, 0, 1, 2));
 }
 
@@ -1125,7 +1125,8 @@ inline __m128i FlatDiffuse(const int32_t* rgba)
 // diffuseAlpha is the alpha lane of diffuse: the source alpha is worked out on its own first (the same
 // FixedMul as its lane's), so a transparent pixel costs little.
 template <bool kBlend>
-inline void ShadePixel(uint32_t texel, __m128i diffuse, int32_t diffuseAlpha, bool opaqueTarget, uint8_t* pixel)
+inline void ShadePixel(uint32_t texel, __m128i diffuse, int32_t diffuseAlpha, bool opaqueTarget,
+                       uint8_t* pixel)
 {
     const __m128i round = _mm_set1_epi32(128);
     const int32_t sa = FixedMul(FixedFromByte(texel >> 24), diffuseAlpha);
@@ -1162,9 +1163,10 @@ template <bool kLinear>
 inline void TexelPlaces4(int32_t px, float x0, float base, float ax, float row, float size, int32_t* whole,
                          int32_t* fraction)
 {
-    const __m128 fx = _mm_sub_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(px), _mm_setr_epi32(0, 1, 2, 3))),
-                                 _mm_set1_ps(x0));
-    const __m128 c = _mm_add_ps(_mm_add_ps(_mm_set1_ps(base), _mm_mul_ps(_mm_set1_ps(ax), fx)), _mm_set1_ps(row));
+    const __m128 fx = _mm_sub_ps(
+        _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(px), _mm_setr_epi32(0, 1, 2, 3))), _mm_set1_ps(x0));
+    const __m128 c =
+        _mm_add_ps(_mm_add_ps(_mm_set1_ps(base), _mm_mul_ps(_mm_set1_ps(ax), fx)), _mm_set1_ps(row));
     // ClampCoordinate: max and min answer their second operand for a NaN, and the mask makes a NaN 0.
     const __m128 clamped =
         _mm_and_ps(_mm_min_ps(_mm_max_ps(c, _mm_set1_ps(-1.0e5f)), _mm_set1_ps(1.0e5f)), _mm_cmpeq_ps(c, c));
@@ -1184,7 +1186,8 @@ struct SpanLanes
     int32_t v[4]; // b, g, r, a
 };
 
-inline uint32_t BilinearTexel(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fu, uint32_t fv)
+inline uint32_t BilinearTexel(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fu,
+                              uint32_t fv)
 {
     uint32_t bgra[4];
     Bilinear(t00, t10, t01, t11, (256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv, bgra);
@@ -1243,8 +1246,8 @@ inline void ShadePixel(uint32_t texel, const SpanLanes& diffuse, int32_t, bool o
 constexpr int kSpanChunk = 64;
 
 template <bool kLinear>
-inline void TexelPlaces(int32_t px, int n, float x0, float base, float ax, float row, float size, int32_t* whole,
-                        int32_t* fraction)
+inline void TexelPlaces(int32_t px, int n, float x0, float base, float ax, float row, float size,
+                        int32_t* whole, int32_t* fraction)
 {
 #if defined(__SSE2__)
     for (int i = 0; i < n; i += 4)
@@ -1328,83 +1331,83 @@ void Rasteriser::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, flo
 #endif
     uint8_t* row = m_target->Row(static_cast<uint32_t>(y));
     alignas(16) int32_t tx[kSpanChunk], ty[kSpanChunk], fu[kSpanChunk], fv[kSpanChunk];
-    for (int64_t px = lo; px <= hi; ++px)
+    for (int64_t start = lo; start <= hi; start += kSpanChunk)
     {
-        const int i = static_cast<int>((px - lo) % kSpanChunk);
-        if (i == 0)
+        const int count = static_cast<int>(std::min<int64_t>(kSpanChunk, hi - start + 1));
+        const int32_t first = static_cast<int32_t>(start);
+        TexelPlaces<kLinear>(first, (count + 3) & ~3, x0, base[u], ax[u], rowTerms[u], fw, tx, fu);
+        TexelPlaces<kLinear>(first, (count + 3) & ~3, x0, base[v], ax[v], rowTerms[v], fh, ty, fv);
+        for (int i = 0; i < count; ++i)
         {
-            const int n = static_cast<int>(std::min<int64_t>(kSpanChunk, (hi - px + 4) & ~int64_t{3}));
-            const int32_t first = static_cast<int32_t>(px);
-            TexelPlaces<kLinear>(first, n, x0, base[u], ax[u], rowTerms[u], fw, tx, fu);
-            TexelPlaces<kLinear>(first, n, x0, base[v], ax[v], rowTerms[v], fh, ty, fv);
-        }
-        const float fx = static_cast<float>(px) - x0;
-        uint32_t t;
-        if constexpr (kLinear)
-        {
-            const uint32_t wu = static_cast<uint32_t>(fu[i]), wv = static_cast<uint32_t>(fv[i]);
-            const int xa = address(tx[i], w);
-            const uint32_t* ra = texels + static_cast<size_t>(address(ty[i], h)) * w;
-            if ((wu | wv) == 0)
+            const int64_t px = start + i;
+            const float fx = static_cast<float>(px) - x0;
+            uint32_t t;
+            if constexpr (kLinear)
             {
-                // On a texel centre the weights are 65536, 0, 0, 0: the texel itself.
-                t = ra[xa];
+                const uint32_t wu = static_cast<uint32_t>(fu[i]), wv = static_cast<uint32_t>(fv[i]);
+                const int xa = address(tx[i], w);
+                const uint32_t* ra = texels + static_cast<size_t>(address(ty[i], h)) * w;
+                if ((wu | wv) == 0)
+                {
+                    // On a texel centre the weights are 65536, 0, 0, 0: the texel itself.
+                    t = ra[xa];
+                }
+                else
+                {
+                    const int xb = address(tx[i] + 1, w);
+                    const uint32_t* rb = texels + static_cast<size_t>(address(ty[i] + 1, h)) * w;
+#if defined(__SSE2__)
+                    if (columns)
+                    {
+                        auto column = [&](int x)
+                        {
+                            float* at = m_columns.data() + 4 * static_cast<size_t>(x);
+                            if (m_columnSpan[static_cast<size_t>(x)] != m_span)
+                            {
+                                _mm_storeu_ps(at, TexelColumn(ra[x], rb[x], wv));
+                                m_columnSpan[static_cast<size_t>(x)] = m_span;
+                            }
+                            return _mm_loadu_ps(at);
+                        };
+                        t = BlendColumns(column(xa), column(xb), wu);
+                    }
+                    else
+#endif
+                        t = BilinearTexel(ra[xa], ra[xb], rb[xa], rb[xb], wu, wv);
+                }
             }
             else
             {
-                const int xb = address(tx[i] + 1, w);
-                const uint32_t* rb = texels + static_cast<size_t>(address(ty[i] + 1, h)) * w;
-#if defined(__SSE2__)
-                if (columns)
+                t = texels[static_cast<size_t>(address(ty[i], h)) * w + address(tx[i], w)];
+            }
+            uint8_t* pixel = row + px * 4;
+            if (white)
+            {
+                // Byte to fixed and back is exact, so a white, opaque texel (or one with no alpha, blending)
+                // is written as it stands (or skipped).
+                const uint32_t alpha = t >> 24;
+                if (!kBlend || alpha == 255)
                 {
-                    auto column = [&](int x)
-                    {
-                        float* at = m_columns.data() + 4 * static_cast<size_t>(x);
-                        if (m_columnSpan[static_cast<size_t>(x)] != m_span)
-                        {
-                            _mm_storeu_ps(at, TexelColumn(ra[x], rb[x], wv));
-                            m_columnSpan[static_cast<size_t>(x)] = m_span;
-                        }
-                        return _mm_loadu_ps(at);
-                    };
-                    t = BlendColumns(column(xa), column(xb), wu);
+                    const uint32_t out = opaqueTarget ? t | 0xFF000000u : t;
+                    std::memcpy(pixel, &out, 4);
+                    continue;
                 }
-                else
-#endif
-                    t = BilinearTexel(ra[xa], ra[xb], rb[xa], rb[xb], wu, wv);
+                if (alpha == 0)
+                {
+                    if (opaqueTarget) pixel[3] = 0xFF;
+                    continue;
+                }
             }
-        }
-        else
-        {
-            t = texels[static_cast<size_t>(address(ty[i], h)) * w + address(tx[i], w)];
-        }
-        uint8_t* pixel = row + px * 4;
-        if (white)
-        {
-            // Byte to fixed and back is exact, so a white, opaque texel (or one with no alpha, blending) is
-            // written as it stands (or skipped).
-            const uint32_t alpha = t >> 24;
-            if (!kBlend || alpha == 255)
+            if (flatDiffuse)
             {
-                const uint32_t out = opaqueTarget ? t | 0xFF000000u : t;
-                std::memcpy(pixel, &out, 4);
-                continue;
+                ShadePixel<kBlend>(t, flatLanes, flat[3], opaqueTarget, pixel);
             }
-            if (alpha == 0)
+            else
             {
-                if (opaqueTarget) pixel[3] = 0xFF;
-                continue;
+                const SpanLanes diffuse =
+                    DiffuseAt(base + kAttrColour0, ax + kAttrColour0, rowTerms + kAttrColour0, fx);
+                ShadePixel<kBlend>(t, diffuse, DiffuseAlpha(diffuse), opaqueTarget, pixel);
             }
-        }
-        if (flatDiffuse)
-        {
-            ShadePixel<kBlend>(t, flatLanes, flat[3], opaqueTarget, pixel);
-        }
-        else
-        {
-            const SpanLanes diffuse =
-                DiffuseAt(base + kAttrColour0, ax + kAttrColour0, rowTerms + kAttrColour0, fx);
-            ShadePixel<kBlend>(t, diffuse, DiffuseAlpha(diffuse), opaqueTarget, pixel);
         }
     }
 }
