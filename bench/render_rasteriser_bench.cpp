@@ -1,7 +1,9 @@
 // The software device's pixel rate: one full-screen quad at 1280 x 1024, textured with bilinear filtering
 // and alpha-blended, through the renderer's default draw shader (texture times diffuse). Aim: 2 ms or less
-// on one core.
+// on one core. And a frame as the interface draws one through the quad batch at twice the page's scale: a
+// background, translucent panels and 1500 letters. Aim: the 4 ms of a frame.
 #include "engine/render/q_render.h"
+#include "engine/render/qr_draw_batch.h"
 #include "engine/render/qr_draw_shader.h"
 #include "engine/render/qr_streams.h"
 #include "platform/render/software_device.h"
@@ -10,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -93,5 +96,103 @@ void BM_FullScreenBlendedQuadFixedFunction(benchmark::State& state)
     FullScreenQuad(state, 0);
 }
 BENCHMARK(BM_FullScreenBlendedQuadFixedFunction)->Unit(benchmark::kMillisecond);
+
+// A texture of w x h filled by texel(x, y).
+template <class F> qrTextureRef Texture(int w, int h, F texel)
+{
+    qrTextureRef texture = qrTextureResourcePC::Create(w, h, 1, qImageFormat::ARGB_8888);
+    qImageLevelInfo level{};
+    texture->GetLevel(0, level);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const uint32_t value = texel(x, y);
+            std::memcpy(level.pixels + y * level.pitch + x * 4, &value, 4);
+        }
+    return texture;
+}
+
+void BM_InterfaceFrame(benchmark::State& state)
+{
+    platform::HeadlessWindowSystem windows;
+    platform::render::SoftwareDriver driver(&windows, platform::render::SoftwareAdapterConfig{});
+    qRender::SetPlatform({&windows, &driver});
+    qRender::Init();
+    platform::WindowDesc window;
+    window.width = 1280;
+    window.height = 1024;
+    qrSurfaceDesc desc;
+    desc.width = 1280;
+    desc.height = 1024;
+    desc.colourBits = 24;
+    desc.depthBits = 16;
+    desc.flags = kqrSurfaceWindowed;
+    desc.window = windows.CreateWindow(window);
+    qRender::SurfaceCreate(desc);
+
+    // An opaque picture over the page, a translucent panel and a sheet of 16 x 16 letters of 8 x 16 texels.
+    qrTextureRef background = Texture(512, 512,
+                                      [](int x, int y)
+                                      {
+                                          return 0xFF000000u | (static_cast<uint32_t>(x / 3) << 16) |
+                                                 (static_cast<uint32_t>(y / 2) << 8) |
+                                                 static_cast<uint32_t>((x + y) & 255);
+                                      });
+    qrTextureRef panel = Texture(128, 64,
+                                 [](int x, int y)
+                                 {
+                                     const bool edge = x < 2 || y < 2 || x > 125 || y > 61;
+                                     return (edge ? 0xFF000000u : 0xA0000000u) | 0x203060u |
+                                            static_cast<uint32_t>(x + y);
+                                 });
+    qrTextureRef letters = Texture(128, 256,
+                                   [](int x, int y)
+                                   {
+                                       const bool ink = ((x * 7 + y * 3) % 11) < 4 && (x & 7) != 0;
+                                       return ink ? 0xFFFFFFFFu : 0x00FFFFFFu;
+                                   });
+    auto batch = std::make_unique<DrawBatch>();
+    auto quad = [&](int32_t flags, const qrTextureRef& texture, float x, float y, float w, float h, float u0,
+                    float v0, float u1, float v1, uint32_t colour)
+    {
+        DrawBatchQuad q;
+        q.flags = flags | kDrawBatchPixels;
+        q.texture = texture;
+        q.x0 = x;
+        q.y0 = y;
+        q.x1 = x + w;
+        q.y1 = y + h;
+        q.u0 = u0;
+        q.v0 = v0;
+        q.u1 = u1;
+        q.v1 = v1;
+        q.colour = colour;
+        batch->AddQuad(q);
+    };
+    for (auto _ : state)
+    {
+        qRender::BufferClear(0xFF202020);
+        quad(0, background, 0, 0, 1280, 1024, 0, 0, 1, 1, 0xFFFFFFFF);
+        for (int i = 0; i < 12; ++i)
+            quad(0, panel, static_cast<float>(40 + (i % 4) * 300), static_cast<float>(60 + (i / 4) * 300), 256,
+                 128, 0, 0, 1, 1, 0xE0FFFFFF);
+        for (int i = 0; i < 1500; ++i)
+        {
+            const int c = i % 256, line = i / 60;
+            const float u = static_cast<float>(c % 16) / 16.0f, v = static_cast<float>(c / 16) / 16.0f;
+            quad(0, letters, static_cast<float>(50 + (i % 60) * 19), static_cast<float>(70 + line * 36), 16, 32,
+                 u, v, u + 1.0f / 16.0f, v + 1.0f / 16.0f, 0xFFFFE0A0);
+        }
+        batch->Flush(false);
+    }
+    batch.reset();
+    background.Release();
+    panel.Release();
+    letters.Release();
+    qRender::SelectDefaultDrawShader();
+    qRender::Deinit();
+    qRender::SetPlatform({});
+}
+BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::render
 {
 namespace
@@ -411,6 +415,10 @@ private:
     bool m_opaqueTarget = true;
     int32_t m_tfactor[4]{};
     SoftwareSurface* m_target = nullptr;
+    // The textured span's blended texel columns (four floats each), valid where m_columnSpan is m_span.
+    std::vector<float> m_columns;
+    std::vector<uint32_t> m_columnSpan;
+    uint32_t m_span = 0;
     SoftwareSurface* m_depthSurface = nullptr;
     Viewport m_viewport{};
 };
@@ -1043,6 +1051,229 @@ int Rasteriser::FastSpanKind(bool perspective, bool anyLod) const
     return 1 + (linear ? 0 : 2) + (blend ? 0 : 1) + (s.addressU == kAddressWrap ? 4 : 0);
 }
 
+namespace
+{
+
+// The span's pixel arithmetic. With SSE2 the four channels of a pixel go through it together, in the byte
+// order of the texels and the target (b, g, r, a); every step is the same integer arithmetic as the general
+// path's (the bilinear sums are whole numbers below 2^24, so exact in floats), hence the same bytes.
+#if defined(__SSE2__)
+using SpanLanes = __m128i;
+
+inline __m128i Unpack(uint32_t t)
+{
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t)), zero), zero);
+}
+
+inline uint32_t Pack(__m128i lanes)
+{
+    lanes = _mm_packs_epi32(lanes, lanes);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
+}
+
+inline uint32_t BilinearTexel(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fu,
+                              uint32_t fv)
+{
+    auto weighted = [](uint32_t t, uint32_t w)
+    { return _mm_mul_ps(_mm_cvtepi32_ps(Unpack(t)), _mm_set1_ps(static_cast<float>(w))); };
+    const __m128 sum = _mm_add_ps(
+        _mm_add_ps(_mm_add_ps(weighted(t00, (256 - fu) * (256 - fv)), weighted(t10, fu * (256 - fv))),
+                   _mm_add_ps(weighted(t01, (256 - fu) * fv), weighted(t11, fu * fv))),
+        _mm_set1_ps(32768.0f));
+    return Pack(_mm_srli_epi32(_mm_cvttps_epi32(sum), 16));
+}
+
+// A span magnified along a texel row (v fixed along it) blends each texel column's two rows once: a column
+// holds t(c, ty) * (256 - fv) + t(c, ty + 1) * fv per channel (at most 65280), and a pixel weighs two columns
+// by 256 - fu and fu. The sums are those of BilinearTexel regrouped, whole numbers below 2^24, so exact.
+inline __m128 TexelColumn(uint32_t top, uint32_t bottom, uint32_t fv)
+{
+    return _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(Unpack(top)), _mm_set1_ps(static_cast<float>(256 - fv))),
+                      _mm_mul_ps(_mm_cvtepi32_ps(Unpack(bottom)), _mm_set1_ps(static_cast<float>(fv))));
+}
+
+inline uint32_t BlendColumns(__m128 left, __m128 right, uint32_t fu)
+{
+    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(left, _mm_set1_ps(static_cast<float>(256 - fu))),
+                                             _mm_mul_ps(right, _mm_set1_ps(static_cast<float>(fu)))),
+                                  _mm_set1_ps(32768.0f));
+    return Pack(_mm_srli_epi32(_mm_cvttps_epi32(sum), 16));
+}
+
+// FixedFromUnit of base + ax * fx + row, channel by channel (r, g, b, a in; b, g, r, a out).
+inline __m128i DiffuseAt(const float* base, const float* ax, const float* row, float fx)
+{
+    __m128 v = _mm_add_ps(_mm_add_ps(_mm_loadu_ps(base), _mm_mul_ps(_mm_loadu_ps(ax), _mm_set1_ps(fx))),
+                          _mm_loadu_ps(row));
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f)); // max answers 0 for a NaN
+    const __m128i fixed = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(256.0f)), _mm_set1_ps(0.5f)));
+    return _mm_shuffle_epi32(fixed, _MM_SHUFFLE(3, 0, 1, 2));
+}
+
+inline int32_t DiffuseAlpha(__m128i diffuse)
+{
+    return _mm_cvtsi128_si32(_mm_shuffle_epi32(diffuse, _MM_SHUFFLE(3, 3, 3, 3)));
+}
+
+inline __m128i FlatDiffuse(const int32_t* rgba)
+{
+    return _mm_setr_epi32(rgba[2], rgba[1], rgba[0], rgba[3]);
+}
+
+// Texel times diffuse (both 0..256, so madd of the low halves is the product), blended over the pixel.
+// diffuseAlpha is the alpha lane of diffuse: the source alpha is worked out on its own first (the same
+// FixedMul as its lane's), so a transparent pixel costs little.
+template <bool kBlend>
+inline void ShadePixel(uint32_t texel, __m128i diffuse, int32_t diffuseAlpha, bool opaqueTarget,
+                       uint8_t* pixel)
+{
+    const __m128i round = _mm_set1_epi32(128);
+    const int32_t sa = FixedMul(FixedFromByte(texel >> 24), diffuseAlpha);
+    if (kBlend && sa == 0)
+    {
+        if (opaqueTarget) pixel[3] = 0xFF;
+        return;
+    }
+    __m128i t = Unpack(texel);
+    t = _mm_add_epi32(t, _mm_srli_epi32(t, 7));
+    __m128i colour = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(t, diffuse), round), 8);
+    if constexpr (kBlend)
+    {
+        if (sa != 256) // an opaque source leaves its colour: (c * 256 + 128) >> 8 is c
+        {
+            uint32_t bytes;
+            std::memcpy(&bytes, pixel, 4);
+            __m128i dst = Unpack(bytes);
+            dst = _mm_add_epi32(dst, _mm_srli_epi32(dst, 7));
+            if (opaqueTarget) dst = _mm_insert_epi16(dst, 256, 6);
+            // (colour, dst) pairs against (sa, 256 - sa): one madd is colour * sa + dst * ia.
+            const __m128i pairs = _mm_or_si128(colour, _mm_slli_epi32(dst, 16));
+            const __m128i weights = _mm_set1_epi32(sa | ((256 - sa) << 16));
+            colour = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, weights), round), 8);
+        }
+    }
+    uint32_t out = Pack(_mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(colour, _mm_set1_epi32(255)), round), 8));
+    if (opaqueTarget) out |= 0xFF000000u;
+    std::memcpy(pixel, &out, 4);
+}
+
+// Texel places of four pixels at once: as TexelPlaces below, lane by lane with the same operations.
+template <bool kLinear>
+inline void TexelPlaces4(int32_t px, float x0, float base, float ax, float row, float size, int32_t* whole,
+                         int32_t* fraction)
+{
+    const __m128 fx = _mm_sub_ps(
+        _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(px), _mm_setr_epi32(0, 1, 2, 3))), _mm_set1_ps(x0));
+    const __m128 c =
+        _mm_add_ps(_mm_add_ps(_mm_set1_ps(base), _mm_mul_ps(_mm_set1_ps(ax), fx)), _mm_set1_ps(row));
+    // ClampCoordinate: max and min answer their second operand for a NaN, and the mask makes a NaN 0.
+    const __m128 clamped =
+        _mm_and_ps(_mm_min_ps(_mm_max_ps(c, _mm_set1_ps(-1.0e5f)), _mm_set1_ps(1.0e5f)), _mm_cmpeq_ps(c, c));
+    __m128 sample = _mm_mul_ps(clamped, _mm_set1_ps(size));
+    if constexpr (kLinear) sample = _mm_sub_ps(sample, _mm_set1_ps(0.5f));
+    const __m128 truncated = _mm_cvtepi32_ps(_mm_cvttps_epi32(sample));
+    const __m128 floor =
+        _mm_sub_ps(truncated, _mm_and_ps(_mm_cmpgt_ps(truncated, sample), _mm_set1_ps(1.0f)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(whole), _mm_cvttps_epi32(floor));
+    if constexpr (kLinear)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(fraction),
+                         _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(sample, floor), _mm_set1_ps(256.0f))));
+}
+#else
+struct SpanLanes
+{
+    int32_t v[4]; // b, g, r, a
+};
+
+inline uint32_t BilinearTexel(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fu,
+                              uint32_t fv)
+{
+    uint32_t bgra[4];
+    Bilinear(t00, t10, t01, t11, (256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv, bgra);
+    return bgra[0] | (bgra[1] << 8) | (bgra[2] << 16) | (bgra[3] << 24);
+}
+
+inline SpanLanes DiffuseAt(const float* base, const float* ax, const float* row, float fx)
+{
+    int32_t rgba[4];
+    for (int i = 0; i < 4; ++i)
+        rgba[i] = FixedFromUnit(base[i] + ax[i] * fx + row[i]);
+    return {{rgba[2], rgba[1], rgba[0], rgba[3]}};
+}
+
+inline int32_t DiffuseAlpha(const SpanLanes& diffuse)
+{
+    return diffuse.v[3];
+}
+
+inline SpanLanes FlatDiffuse(const int32_t* rgba)
+{
+    return {{rgba[2], rgba[1], rgba[0], rgba[3]}};
+}
+
+template <bool kBlend>
+inline void ShadePixel(uint32_t texel, const SpanLanes& diffuse, int32_t, bool opaqueTarget, uint8_t* pixel)
+{
+    int32_t colour[4];
+    for (int i = 0; i < 4; ++i)
+        colour[i] = std::clamp(FixedMul(FixedFromByte((texel >> (8 * i)) & 0xFF), diffuse.v[i]), 0, 256);
+    if constexpr (kBlend)
+    {
+        const int32_t sa = colour[3], ia = 256 - sa;
+        if (sa == 0)
+        {
+            if (opaqueTarget) pixel[3] = 0xFF;
+            return;
+        }
+        if (sa != 256) // an opaque source leaves its colour: (c * 256 + 128) >> 8 is c
+        {
+            const int32_t dst[4] = {FixedFromByte(pixel[0]), FixedFromByte(pixel[1]), FixedFromByte(pixel[2]),
+                                    opaqueTarget ? 256 : FixedFromByte(pixel[3])};
+            for (int i = 0; i < 4; ++i)
+                colour[i] = std::clamp((colour[i] * sa + dst[i] * ia + 128) >> 8, 0, 256);
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        pixel[i] = static_cast<uint8_t>(ByteFromFixed(colour[i]));
+    pixel[3] = opaqueTarget ? 0xFF : static_cast<uint8_t>(ByteFromFixed(colour[3]));
+}
+#endif
+
+// The texel places of n pixels from px along a span (n a multiple of 4 at most kSpanChunk): for each, the
+// whole texel at or before the sample (for linear filtering, the sample less half a texel) and, linear, the
+// fraction past it in 256ths, as the general path works them out.
+constexpr int kSpanChunk = 64;
+
+template <bool kLinear>
+inline void TexelPlaces(int32_t px, int n, float x0, float base, float ax, float row, float size,
+                        int32_t* whole, int32_t* fraction)
+{
+#if defined(__SSE2__)
+    for (int i = 0; i < n; i += 4)
+        TexelPlaces4<kLinear>(px + i, x0, base, ax, row, size, whole + i, fraction + i);
+#else
+    for (int i = 0; i < n; ++i)
+    {
+        const float fx = static_cast<float>(px + i) - x0;
+        const float sample = ClampCoordinate(base + ax * fx + row) * size;
+        if constexpr (kLinear)
+        {
+            const float b = sample - 0.5f;
+            const float floor = Floor(b);
+            whole[i] = static_cast<int32_t>(floor);
+            fraction[i] = static_cast<int32_t>(static_cast<uint32_t>((b - floor) * 256.0f));
+        }
+        else
+        {
+            whole[i] = static_cast<int32_t>(Floor(sample));
+        }
+    }
+#endif
+}
+
+} // namespace
+
 template <bool kLinear, uint32_t kAddress, bool kBlend>
 void Rasteriser::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float rowTerms[],
                                     const float* base, const float* ax)
@@ -1079,94 +1310,105 @@ void Rasteriser::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, flo
         flat[i] = FixedFromUnit(base[kAttrColour0 + i] + rowTerms[kAttrColour0 + i]);
     }
     const bool white = flatDiffuse && flat[0] == 256 && flat[1] == 256 && flat[2] == 256 && flat[3] == 256;
-    uint8_t* row = m_target->Row(static_cast<uint32_t>(y));
-    for (int64_t px = lo; px <= hi; ++px)
+    const SpanLanes flatLanes = FlatDiffuse(flat);
+    const bool opaqueTarget = m_opaqueTarget;
+#if defined(__SSE2__)
+    // Magnified (or one to one) along a texel row: pixels share texel columns.
+    const bool columns = kLinear && ax[v] == 0.0f && std::fabs(ax[u]) * fw <= 1.0f;
+    if (columns)
     {
-        const float fx = static_cast<float>(px) - x0;
-        const float cu = base[u] + ax[u] * fx + rowTerms[u];
-        const float cv = base[v] + ax[v] * fx + rowTerms[v];
-        uint32_t bgra[4];
-        const float su = ClampCoordinate(cu) * fw;
-        const float sv = ClampCoordinate(cv) * fh;
-        if constexpr (kLinear)
+        if (m_columnSpan.size() < level.width)
         {
-            const float bu = su - 0.5f, bv = sv - 0.5f;
-            const float flu = Floor(bu), flv = Floor(bv);
-            const int tx = static_cast<int>(flu), ty = static_cast<int>(flv);
-            const uint32_t fu = static_cast<uint32_t>((bu - flu) * 256.0f);
-            const uint32_t fv = static_cast<uint32_t>((bv - flv) * 256.0f);
-            const int xa = address(tx, w);
-            const uint32_t* ra = texels + static_cast<size_t>(address(ty, h)) * w;
-            if ((fu | fv) == 0)
+            m_columns.resize(4 * size_t{level.width});
+            m_columnSpan.resize(level.width, 0);
+        }
+        if (++m_span == 0)
+        {
+            std::fill(m_columnSpan.begin(), m_columnSpan.end(), 0);
+            m_span = 1;
+        }
+    }
+#endif
+    uint8_t* row = m_target->Row(static_cast<uint32_t>(y));
+    alignas(16) int32_t tx[kSpanChunk], ty[kSpanChunk], fu[kSpanChunk], fv[kSpanChunk];
+    for (int64_t start = lo; start <= hi; start += kSpanChunk)
+    {
+        const int count = static_cast<int>(std::min<int64_t>(kSpanChunk, hi - start + 1));
+        const int32_t first = static_cast<int32_t>(start);
+        TexelPlaces<kLinear>(first, (count + 3) & ~3, x0, base[u], ax[u], rowTerms[u], fw, tx, fu);
+        TexelPlaces<kLinear>(first, (count + 3) & ~3, x0, base[v], ax[v], rowTerms[v], fh, ty, fv);
+        for (int i = 0; i < count; ++i)
+        {
+            const int64_t px = start + i;
+            const float fx = static_cast<float>(px) - x0;
+            uint32_t t;
+            if constexpr (kLinear)
             {
-                // On a texel centre the weights are 65536, 0, 0, 0: the texel itself.
-                const uint32_t t = ra[xa];
-                for (int c = 0; c < 4; ++c)
-                    bgra[c] = (t >> (8 * c)) & 0xFF;
+                const uint32_t wu = static_cast<uint32_t>(fu[i]), wv = static_cast<uint32_t>(fv[i]);
+                const int xa = address(tx[i], w);
+                const uint32_t* ra = texels + static_cast<size_t>(address(ty[i], h)) * w;
+                if ((wu | wv) == 0)
+                {
+                    // On a texel centre the weights are 65536, 0, 0, 0: the texel itself.
+                    t = ra[xa];
+                }
+                else
+                {
+                    const int xb = address(tx[i] + 1, w);
+                    const uint32_t* rb = texels + static_cast<size_t>(address(ty[i] + 1, h)) * w;
+#if defined(__SSE2__)
+                    if (columns)
+                    {
+                        auto column = [&](int x)
+                        {
+                            float* at = m_columns.data() + 4 * static_cast<size_t>(x);
+                            if (m_columnSpan[static_cast<size_t>(x)] != m_span)
+                            {
+                                _mm_storeu_ps(at, TexelColumn(ra[x], rb[x], wv));
+                                m_columnSpan[static_cast<size_t>(x)] = m_span;
+                            }
+                            return _mm_loadu_ps(at);
+                        };
+                        t = BlendColumns(column(xa), column(xb), wu);
+                    }
+                    else
+#endif
+                        t = BilinearTexel(ra[xa], ra[xb], rb[xa], rb[xb], wu, wv);
+                }
             }
             else
             {
-                const int xb = address(tx + 1, w);
-                const uint32_t* rb = texels + static_cast<size_t>(address(ty + 1, h)) * w;
-                const uint32_t t00 = ra[xa], t10 = ra[xb], t01 = rb[xa], t11 = rb[xb];
-                Bilinear(t00, t10, t01, t11, (256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv,
-                         fu * fv, bgra);
+                t = texels[static_cast<size_t>(address(ty[i], h)) * w + address(tx[i], w)];
             }
-        }
-        else
-        {
-            const uint32_t t = texels[static_cast<size_t>(address(static_cast<int>(Floor(sv)), h)) * w +
-                                      address(static_cast<int>(Floor(su)), w)];
-            for (int c = 0; c < 4; ++c)
-                bgra[c] = (t >> (8 * c)) & 0xFF;
-        }
-        uint8_t* pixel = row + px * 4;
-        // Byte to fixed and back is exact, so a white, opaque texel (or one with no alpha, blending) is
-        // written as it stands (or skipped).
-        if (white && (bgra[3] == 255 || !kBlend))
-        {
-            pixel[0] = static_cast<uint8_t>(bgra[0]);
-            pixel[1] = static_cast<uint8_t>(bgra[1]);
-            pixel[2] = static_cast<uint8_t>(bgra[2]);
-            pixel[3] = m_opaqueTarget ? 0xFF : static_cast<uint8_t>(bgra[3]);
-            continue;
-        }
-        if (kBlend && white && bgra[3] == 0)
-        {
-            if (m_opaqueTarget) pixel[3] = 0xFF;
-            continue;
-        }
-        const int32_t texel[4] = {FixedFromByte(bgra[2]), FixedFromByte(bgra[1]), FixedFromByte(bgra[0]),
-                                  FixedFromByte(bgra[3])};
-        int32_t colour[4];
-        for (int i = 0; i < 4; ++i)
-        {
-            const int32_t diffuse = flatDiffuse ? flat[i]
-                                                : FixedFromUnit(base[kAttrColour0 + i] +
-                                                                ax[kAttrColour0 + i] * fx +
-                                                                rowTerms[kAttrColour0 + i]);
-            colour[i] = std::clamp(FixedMul(texel[i], diffuse), 0, 256);
-        }
-        if constexpr (kBlend)
-        {
-            const int32_t sa = colour[3], ia = 256 - sa;
-            if (sa == 0)
+            uint8_t* pixel = row + px * 4;
+            if (white)
             {
-                if (m_opaqueTarget) pixel[3] = 0xFF;
-                continue;
+                // Byte to fixed and back is exact, so a white, opaque texel (or one with no alpha, blending)
+                // is written as it stands (or skipped).
+                const uint32_t alpha = t >> 24;
+                if (!kBlend || alpha == 255)
+                {
+                    const uint32_t out = opaqueTarget ? t | 0xFF000000u : t;
+                    std::memcpy(pixel, &out, 4);
+                    continue;
+                }
+                if (alpha == 0)
+                {
+                    if (opaqueTarget) pixel[3] = 0xFF;
+                    continue;
+                }
             }
-            if (sa != 256) // an opaque source leaves its colour: (c * 256 + 128) >> 8 is c
+            if (flatDiffuse)
             {
-                const int32_t dst[4] = {FixedFromByte(pixel[2]), FixedFromByte(pixel[1]),
-                                        FixedFromByte(pixel[0]), m_opaqueTarget ? 256 : FixedFromByte(pixel[3])};
-                for (int i = 0; i < 4; ++i)
-                    colour[i] = std::clamp((colour[i] * sa + dst[i] * ia + 128) >> 8, 0, 256);
+                ShadePixel<kBlend>(t, flatLanes, flat[3], opaqueTarget, pixel);
+            }
+            else
+            {
+                const SpanLanes diffuse =
+                    DiffuseAt(base + kAttrColour0, ax + kAttrColour0, rowTerms + kAttrColour0, fx);
+                ShadePixel<kBlend>(t, diffuse, DiffuseAlpha(diffuse), opaqueTarget, pixel);
             }
         }
-        pixel[0] = static_cast<uint8_t>(ByteFromFixed(colour[2]));
-        pixel[1] = static_cast<uint8_t>(ByteFromFixed(colour[1]));
-        pixel[2] = static_cast<uint8_t>(ByteFromFixed(colour[0]));
-        pixel[3] = m_opaqueTarget ? 0xFF : static_cast<uint8_t>(ByteFromFixed(colour[3]));
     }
 }
 
