@@ -239,6 +239,7 @@ TEST_F(FinanceTest, SummerDealOffersAreTheBoardsMessagesAndTheAnswerFindsItsDeal
         EXPECT_TRUE(message.IsDelivered());
         EXPECT_EQ(inbox.GetParams().money, Ledger().GetSummerDeal(slot).amount);
         EXPECT_EQ(inbox.GetParams().club1, human);
+        EXPECT_NE(message.body.find(human.GetClub()->GetName()), std::string::npos) << message.body;
     }
     EXPECT_EQ(inbox.CountMessages(), 2);
 

@@ -329,18 +329,20 @@ TEST(PnPCompDraw, TheManagersClubInEuropeIsToldOnceASeasonAndTheSponsorPaysOnce)
     TestGame game;
     ASSERT_EQ(game.JoinAsManager(1), 0);
     cGameCore& core = game.Core();
-    auto* deal = dynamic_cast<cSponsorContract*>(core.contracts.FindByRef(RecordRef(1, cContract::kKindSponsor)));
+    const RecordRef sponsor(1, cContract::kKindSponsor);
+    auto* deal = dynamic_cast<cSponsorContract*>(core.contracts.FindByRef(sponsor));
     ASSERT_NE(deal, nullptr);
     deal->amount = 1000000;
     deal->years = 4;
     const cClubFinance& ledger = core.users.GetCurrentUser()->Ledger();
     const auto sponsorLine = [&]
     { return ledger.GetLine(cClubFinance::kThisSeason, cClubFinance::LineOfCategory(31)); };
-    const auto posts = [&](int32_t type, int64_t since)
+    const auto posts = [&](int32_t type, int64_t mark)
     {
         int32_t n = 0;
         const std::vector<InformerPost>& log = core.informer.GetPostLog();
-        for (size_t i = log.size() - static_cast<size_t>(core.informer.GetPostCount() - since); i < log.size(); ++i)
+        const size_t since = log.size() - static_cast<size_t>(core.informer.GetPostCount() - mark);
+        for (size_t i = since; i < log.size(); ++i)
             if (log[i].type == type)
             {
                 EXPECT_EQ(log[i].about, RecordRef(1, kKindClubBoard));
