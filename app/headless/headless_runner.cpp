@@ -244,6 +244,12 @@ int32_t cHeadlessGame::AdvanceDays(int32_t days)
     if (!m_core) return 0;
     for (int32_t day = 0; day < days; ++day)
     {
+        if (m_clearsSeen)
+        {
+            m_core->informer.DeleteIdleMessages();
+            // Every message traced was a delivered one.
+            m_traced.clear();
+        }
         int32_t completion = 1;
         if (!m_core->RequestAdvance(cGameClock::kMinutesPerDay, &completion)) return day;
         for (int32_t i = 0; completion != cGameCore::kCompletionDone; ++i)
@@ -732,6 +738,8 @@ const char* HeadlessUsage()
            "  --no-filters    the inbox keeps every message, relevant to the manager or not\n"
            "  --trace-inbox   print each message on the day it is delivered (date, sender, type, headline)\n"
            "  --inbox         at the end, list the inbox (slot, sender, type, headline) and the waiting count\n"
+           "  --keep-inbox    delivered messages stay from day to day (a full inbox then takes no more); by\n"
+           "                  default each day's advance deletes them, the manager having seen them\n"
            "  --show-message SLOT  at the end, print the message in the inbox slot whole\n"
            "  --verbose       print the game core's progress titles\n"
            "  --standings     after the run, print the standing scores of the human manager's chairman, staff\n"
@@ -756,12 +764,14 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
             error = HeadlessUsage();
             return kHeadlessUsage;
         }
-        if (arg == "--verbose" || arg == "--no-filters" || arg == "--trace-inbox" || arg == "--inbox")
+        if (arg == "--verbose" || arg == "--no-filters" || arg == "--trace-inbox" || arg == "--inbox" ||
+            arg == "--keep-inbox")
         {
             options.verbose = options.verbose || arg == "--verbose";
             options.noFilters = options.noFilters || arg == "--no-filters";
             options.traceInbox = options.traceInbox || arg == "--trace-inbox";
             options.listInbox = options.listInbox || arg == "--inbox";
+            options.keepInbox = options.keepInbox || arg == "--keep-inbox";
             continue;
         }
         if (arg == "--standings")
@@ -986,6 +996,7 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
     cHeadlessGame game(std::move(factory));
     game.SetLanguage(options.language);
     game.SetInboxFilters(!options.noFilters);
+    game.SetClearsSeenMessages(!options.keepInbox);
 
     int exitCode = kHeadlessOk;
     if (!options.loadFile.empty())
@@ -1032,8 +1043,11 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
         if (options.liveMatch != 0) game.PlayNextMatchLive(out);
         if (options.traceInbox || !options.answers.empty() || options.liveMatch != 0)
         {
-            // Day by day, so that each message is printed and answered on its delivery day.
+            // Day by day, so that each message is printed and answered on its delivery day; those of the
+            // game's start (the join's) before the first day, which deletes them.
             std::vector<HeadlessAnswer> answers = options.answers;
+            if (options.traceInbox) game.TraceDeliveries(out);
+            if (!answers.empty()) game.AnswerDelivered(answers, out);
             while (done < days && game.AdvanceDays(1) == 1)
             {
                 ++done;

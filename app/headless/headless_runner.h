@@ -65,6 +65,10 @@ public:
     // clearing the step latches after every step; on a fixture day the human manager's own match is then
     // played. Answers the number of days completed; fewer when the core halted or would not take the day.
     int32_t AdvanceDays(int32_t days);
+    // Whether each day's advance first deletes the messages delivered until then, as the shell's advance-time
+    // hook does: the manager has seen them. Off until set, so that a test can look at several days' messages;
+    // the program sets it, or its inbox would fill within weeks and take no more.
+    void SetClearsSeenMessages(bool on) { m_clearsSeen = on; }
 
     cGameCore* GetCore() const { return m_core.get(); }
     // Seconds the last save or load job took in the core's step (a load's core set-up not counted).
@@ -114,6 +118,7 @@ private:
     double m_lastJobSeconds = 0;
     int32_t m_language = 0;
     bool m_inboxFilters = true;
+    bool m_clearsSeen = false;
     int32_t m_joinWage = 0;
     int32_t m_joinYears = 0;
     // The delivered messages already traced.
@@ -142,6 +147,8 @@ struct HeadlessOptions
     // The game language by name ("English" .. "Dutch"); 0 for the default.
     int32_t language = 0;
     bool noFilters = false;
+    // The delivered messages stay from day to day instead of going when the next day starts.
+    bool keepInbox = false;
     bool traceInbox = false;
     bool listInbox = false;
     // The inbox slot to show after the run; 0 for none.

@@ -27,6 +27,8 @@ constexpr int32_t kSquadCharge = 17;
 constexpr int32_t kSeasonTickets = 19;
 constexpr int32_t kTelevisedFee = 40;
 constexpr int32_t kSummerDealPaid = 41;
+// The kind half of a summer-deal message's subject; its index is the deal's slot.
+constexpr uint16_t kSummerDealMark = 16;
 constexpr int32_t kLineFeeReceived = 9;
 constexpr int32_t kLineFeePaid = 20;
 
@@ -450,13 +452,11 @@ void cClubFinance::OfferSummerDeal(const cGameDay& today)
     deal.reserved = 0;
     deal.flags = (deal.flags & ~0xFu) | (july ? kDealInJuly : 0u);
 
-    InformerPost post;
-    post.type = kMsgSummerDealOffer;
-    post.about = RecordRef(m_Club.index, kKindClubBoard);
-    post.args[0] = amount;
-    post.args[1] = slot;
-    post.counter = 16;
-    Game().informer.Post(post);
+    // The board's message names the club and the amount; its subject holds the deal's slot, marked 16, for
+    // the answer to find the deal again.
+    const RecordRef board(m_Club.index, kKindClubBoard);
+    if (cMessage* message = Game().informer.PostMessage(kMsgSummerDealOffer, board, amount, m_Club))
+        message->subject = RecordRef(static_cast<uint16_t>(slot), kSummerDealMark);
 }
 
 void cClubFinance::PaySummerDeal(int32_t slot)

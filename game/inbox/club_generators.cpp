@@ -30,9 +30,11 @@ using Ids = std::vector<int32_t>;
 
 // Reference kind of a sponsor.
 constexpr uint16_t kKindSponsorRef = 28;
-// Ledger categories of a sponsor's bonus to the club and of the manager's own bonus.
+// Ledger categories of a sponsor's bonus to the club and of the manager's own bonus. The club pays his bonus
+// under his contract as it pays his wage (an expense line): booked as prize money (28) it would be income to
+// the club as well as to him.
 constexpr int32_t kSponsorBonusCategory = 31;
-constexpr int32_t kManagerBonusCategory = 28;
+constexpr int32_t kManagerBonusCategory = 10;
 // The marker of an empty competition value.
 constexpr uint16_t kEmptyIndex = 31268;
 

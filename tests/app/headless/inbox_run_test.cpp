@@ -33,7 +33,8 @@ TEST(HeadlessInbox, Options)
         const char* error;
     };
     const Case cases[] = {
-        {{"--language", "French", "--no-filters", "--trace-inbox", "--inbox", "--show-message", "3"},
+        {{"--language", "French", "--no-filters", "--trace-inbox", "--inbox", "--keep-inbox",
+          "--show-message", "3"},
          0,
          nullptr},
         {{"--language", "Klingon"}, kHeadlessUsage, "unknown language: Klingon"},
@@ -53,7 +54,7 @@ TEST(HeadlessInbox, Options)
         else
         {
             EXPECT_EQ(options.language, 2);
-            EXPECT_TRUE(options.noFilters && options.traceInbox && options.listInbox);
+            EXPECT_TRUE(options.noFilters && options.traceInbox && options.listInbox && options.keepInbox);
             EXPECT_EQ(options.showMessage, 3);
         }
     }
@@ -71,6 +72,7 @@ void CheckMonth(const char* language, int32_t languageId)
     options.language = languageId;
     options.traceInbox = true;
     options.listInbox = true;
+    options.keepInbox = true; // the month's messages, not only its last day's
     options.showMessage = 1;
     options.saveFile = save;
     const RunResult run = RunWith(options);

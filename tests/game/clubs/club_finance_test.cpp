@@ -6,6 +6,7 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_finance.h"
 #include "game/clubs/stadium.h"
+#include "game/inbox/informer.h"
 #include "game/people/user_manager.h"
 #include "game/world/game_core.h"
 #include "support/test_game.h"
@@ -217,6 +218,36 @@ TEST_F(FinanceTest, SummerDealsArePaidOnlyOnceConfirmed)
     Ledger().PaySummerDeal(0);
     EXPECT_EQ(Ledger().GetLine(cClubFinance::kThisMonth, 10), offered.amount);
     EXPECT_EQ(Ledger().GetSummerDeal(0).dueTime, 0u);
+}
+
+// Each offer is the board's message naming the club and the amount; its subject holds the deal's slot, which
+// the answer takes to find the deal.
+TEST_F(FinanceTest, SummerDealOffersAreTheBoardsMessagesAndTheAnswerFindsItsDeal)
+{
+    cGameDay day = cGameDay::From(Core().clock);
+    day.date = cDateTime(2008, 10, 3);
+    cInformer& inbox = Core().informer;
+    inbox.PurgeAll();
+    for (int32_t slot = 0; slot < cClubFinance::kSummerDealCount; ++slot)
+    {
+        SCOPED_TRACE(slot);
+        Ledger().OfferSummerDeal(day);
+        const int32_t at = inbox.FindMessageOfTypeAbout(kMsgSummerDealOffer, RecordRef(slot, 16));
+        ASSERT_GE(at, 1);
+        const cMessage& message = *inbox.GetMessage(at);
+        EXPECT_EQ(message.about, RecordRef(human.index, kKindClubBoard));
+        EXPECT_TRUE(message.IsDelivered());
+        EXPECT_EQ(inbox.GetParams().money, Ledger().GetSummerDeal(slot).amount);
+        EXPECT_EQ(inbox.GetParams().club1, human);
+        EXPECT_NE(message.body.find(human.GetClub()->GetName()), std::string::npos) << message.body;
+    }
+    EXPECT_EQ(inbox.CountMessages(), 2);
+
+    const int32_t line = cClubFinance::LineOfCategory(41);
+    const int32_t before = Ledger().GetLine(cClubFinance::kThisSeason, line);
+    cMessage* second = inbox.GetMessage(inbox.FindMessageOfTypeAbout(kMsgSummerDealOffer, RecordRef(1, 16)));
+    EXPECT_EQ(inbox.RunAcceptHook(second), 0);
+    EXPECT_EQ(Ledger().GetLine(cClubFinance::kThisSeason, line) - before, Ledger().GetSummerDeal(1).amount);
 }
 
 TEST_F(FinanceTest, TheSquadChargeIsBookedOnTheFifteenth)

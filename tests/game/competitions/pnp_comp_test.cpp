@@ -6,7 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "game/clubs/club_finance.h"
+#include "game/clubs/contracts.h"
+#include "game/clubs/sponsor_contract.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_system.h"
 #include "game/competitions/pnp_comp_system.h"
+#include "game/inbox/informer.h"
+#include "game/people/user_manager.h"
 #include "game/people/player.h"
 #include "game/world/save_record.h"
 #include "support/save_job.h"
@@ -311,3 +318,78 @@ TEST(PnPCompSystem, TheSeasonResetOfTwentiethJune)
     EXPECT_FALSE(core.compDefinitions.AllLeagueTablesFilled());
     EXPECT_EQ(core.compDefinitions.IsClubInEurope(RecordRef(1, kKindClub)), 0);
 }
+
+namespace
+{
+// The human manager's club drawn into the stages of a European competition: the draw's news and the sponsor's
+// bonus (750 for the Continental League, 753 for the Shield) come to his board once a season, and not on the
+// stage's first season in the game.
+TEST(PnPCompDraw, TheManagersClubInEuropeIsToldOnceASeasonAndTheSponsorPaysOnce)
+{
+    TestGame game;
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    cGameCore& core = game.Core();
+    const RecordRef sponsor(1, cContract::kKindSponsor);
+    auto* deal = dynamic_cast<cSponsorContract*>(core.contracts.FindByRef(sponsor));
+    ASSERT_NE(deal, nullptr);
+    deal->amount = 1000000;
+    deal->years = 4;
+    const cClubFinance& ledger = core.users.GetCurrentUser()->Ledger();
+    const auto sponsorLine = [&]
+    { return ledger.GetLine(cClubFinance::kThisSeason, cClubFinance::LineOfCategory(31)); };
+    const auto posts = [&](int32_t type, int64_t mark)
+    {
+        int32_t n = 0;
+        const std::vector<InformerPost>& log = core.informer.GetPostLog();
+        const size_t since = log.size() - static_cast<size_t>(core.informer.GetPostCount() - mark);
+        for (size_t i = since; i < log.size(); ++i)
+            if (log[i].type == type)
+            {
+                EXPECT_EQ(log[i].about, RecordRef(1, kKindClubBoard));
+                ++n;
+            }
+        return n;
+    };
+
+    const struct
+    {
+        uint16_t number;
+        int32_t drawn, news, share;
+    } cases[] = {{cPnPComp::kEuropeanLeague, 575, 750, 25000}, {cPnPComp::kEuropeanCup, 581, 753, 12500}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        cCompStage* stage = nullptr;
+        for (cCompStage* s : core.compSystem.GetStages())
+            if (!stage && s->GetCompRef().index == c.number && s->GetPnPComp()) stage = s;
+        ASSERT_NE(stage, nullptr);
+        cPnPComp& comp = *stage->GetPnPComp();
+
+        // Its first season in the game: marked, nothing told or paid.
+        ASSERT_FALSE(stage->HasEnded());
+        int64_t mark = core.informer.GetPostCount();
+        int32_t before = sponsorLine();
+        EXPECT_EQ(comp.OnDraw(*stage), 0);
+        EXPECT_EQ(posts(c.news, mark), 0);
+        EXPECT_EQ(sponsorLine(), before);
+
+        // Once every stage has played a season, the competition's next season: told once.
+        const cDateTime today = core.clock.GetDate();
+        for (cCompStage* s : core.compSystem.GetStages())
+            if (s->GetCompRef().index == c.number)
+            {
+                s->Start(today);
+                s->End(today);
+            }
+        ASSERT_TRUE(stage->HasEnded());
+        ASSERT_EQ(comp.GetStatus() & cPnPComp::kStatusDrawAnnounced, 0u);
+        mark = core.informer.GetPostCount();
+        before = sponsorLine();
+        EXPECT_EQ(comp.OnDraw(*stage), 1);
+        EXPECT_EQ(comp.OnDraw(*stage), 1);
+        EXPECT_EQ(posts(c.drawn, mark), 1);
+        EXPECT_EQ(posts(c.news, mark), 1);
+        EXPECT_EQ(sponsorLine() - before, c.share); // 1,000,000 / 4 x 10 % or 5 %
+    }
+}
+} // namespace

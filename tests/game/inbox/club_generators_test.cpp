@@ -64,9 +64,11 @@ protected:
         contract->clauses[2] = 1000;
     }
     cUserManager& User() const { return *Core().users.GetCurrentUser(); }
-    int32_t SponsorLine() const
+    int32_t SponsorLine() const { return LineOf(31); }
+    // The season's ledger line that a category books.
+    int32_t LineOf(int32_t category) const
     {
-        return User().Ledger().GetLine(cClubFinance::kThisSeason, cClubFinance::LineOfCategory(31));
+        return User().Ledger().GetLine(cClubFinance::kThisSeason, cClubFinance::LineOfCategory(category));
     }
     cSponsorContract* deal = nullptr;
 };
@@ -74,6 +76,8 @@ protected:
 TEST_F(SponsorBonusTest, EachPostBooksItsShareOfOneInstalment)
 {
     const int32_t before = SponsorLine(), earnings = User().GetPersonalEarnings();
+    // The manager's bonus is the club's expense, with his wage, not prize money coming in.
+    const int32_t prizes = LineOf(28), wages = LineOf(10);
     for (int post = 1; post <= 2; ++post)
     {
         const Outcome out = Run(756, {});
@@ -83,6 +87,8 @@ TEST_F(SponsorBonusTest, EachPostBooksItsShareOfOneInstalment)
         EXPECT_EQ(Params().money, 125000); // 1,000,000 / 4 x 50 %
         EXPECT_EQ(SponsorLine() - before, 125000 * post);
         EXPECT_EQ(User().GetPersonalEarnings() - earnings, 1000 * post); // the contract's third bonus
+        EXPECT_EQ(LineOf(10) - wages, 1000 * post);
+        EXPECT_EQ(LineOf(28), prizes);
     }
     ASSERT_EQ(Run(753, {}).result, 0);
     EXPECT_EQ(Params().money, 12500);
