@@ -5,10 +5,9 @@
 #include <bit>
 
 #include "game/competitions/fixture.h"
-#include "game/match/match_phases.h"
-#include "game/match/match_play_support.h"
+#include "game/match/match_phase_kit.h"
 
-using namespace MatchPlay;
+using namespace MatchPhase::Kit;
 
 namespace
 {
@@ -97,13 +96,13 @@ void Strike(cMatchEngine& e, cMatchPlayer& kicker, const Vector3f& to, float fli
 {
     e.SetHolder(nullptr);
     e.SetShooter(&kicker);
-    StartKick(e, to, flight, lofted);
+    KickBall(e, to, flight, lofted);
     e.SetPhaseDuration(flight);
 }
 // The aim: up to seven eighths of the goal's half-width either side of its centre, 100 beyond its line.
 Vector3f AimPoint(const Vector3f& goalCentre, bool highEnd)
 {
-    const float offset = (666.67f / 8.0f) * static_cast<float>(Random(8));
+    const float offset = (666.67f / 8.0f) * Draw(8);
     const float x = CoinEven() ? goalCentre.x - offset : goalCentre.x + offset;
     return {x, 0.0f, highEnd ? goalCentre.z + kBeyondLine : goalCentre.z - kBeyondLine};
 }
