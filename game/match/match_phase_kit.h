@@ -1,7 +1,7 @@
-// The kit every play-phase handler shares: the live engine of a player, draws, the ball left at rest or kicked
-// anew, the marks of a player who plays the ball, runs with and without the one-tick minimum, runs that meet a
-// moving ball, targets kept on the pitch, in a half or out of a circle, and a team's own frame for formulas
-// written for a side attacking toward z = 17000.
+// The kit every play-phase handler shares: the live engine of a player, draws, the ball left at rest or
+// kicked anew, the marks of a player who plays the ball, runs with and without the one-tick minimum, runs
+// that meet a moving ball, targets kept on the pitch, in a half or out of a circle, and a team's own frame
+// for formulas written for a side attacking toward z = 17000.
 #pragma once
 
 #include <algorithm>
@@ -59,8 +59,8 @@ inline void ClearRoles(cMatchEngine& e)
     s.receiver = s.link3 = s.link4 = s.fouled = s.link5 = nullptr;
 }
 
-// Bit 30: he plays the ball in this step. Bit 31: his own handler call in this step is skipped, so a run given
-// to him stands. A receiver gets both.
+// Bit 30: he plays the ball in this step. Bit 31: his own handler call in this step is skipped, so a run
+// given to him stands. A receiver gets both.
 inline void MarkPlaysBall(cMatchPlayer& player)
 {
     player.SetStatsWord2Flag(cMatchPlayer::kPlaysBall, true);
@@ -190,8 +190,8 @@ inline float RunTime(cMatchEngine& e, cMatchPlayer& player, const Vector3f& from
     return time;
 }
 
-// The holder's walk of a restart's chain (stepping back, to the run-up start, to the ball): the ball rests while
-// he runs from his run start to the point; he plays the ball in this step.
+// The holder's walk of a restart's chain (stepping back, to the run-up start, to the ball): the ball rests
+// while he runs from his run start to the point; he plays the ball in this step.
 inline void HolderWalk(cMatchEngine& e, cMatchPlayer& holder, const Vector3f& to)
 {
     LeaveBallAtRest(e);
@@ -214,8 +214,8 @@ inline Vector3f RunUpStart(const Vector3f& ball, Vector3f away, const Vector3f& 
     return Clamped(ball + offset);
 }
 
-// A walk the step waits for, at his run speed without the one-tick minimum: a walk longer than the step makes the
-// step that long and 50 ticks more, and moves the period's target clock with it on request.
+// A walk the step waits for, at his run speed without the one-tick minimum: a walk longer than the step makes
+// the step that long and 50 ticks more, and moves the period's target clock with it on request.
 inline void WalkTo(cMatchEngine& e, cMatchPlayer& player, const Vector3f& to, bool movePeriodTarget)
 {
     MatchPlayerStep& step = player.LiveStep();
@@ -260,7 +260,10 @@ struct MateList
     int32_t slots[11] = {};
     float distances[11] = {};
     int32_t count = 0;
-    MateList(const cMatchPlayer& player, int32_t max) { count = std::max(0, player.FindNearestTeamMates(slots, distances, max)); }
+    MateList(const cMatchPlayer& player, int32_t max)
+    {
+        count = std::max(0, player.FindNearestTeamMates(slots, distances, max));
+    }
 };
 
 // The playing players of a team nearest a point, nearest first (equal distances in slot order), outfield only
@@ -271,9 +274,10 @@ int32_t NearestList(cMatchTeam& team, const Vector3f& point, bool keeperToo, con
 cMatchPlayer* NearestTo(cMatchTeam& team, const Vector3f& point, bool keeperToo, int32_t nth = 0,
                         const cMatchPlayer* excluded = nullptr);
 
-// The receiver of a ball in flight meets it (f at most 1; at the flight end itself when he gets there in time),
-// is marked and becomes the pass target.
-inline void MeetBall(cMatchEngine& e, cMatchPlayer& receiver, const Vector3f& flightEnd, bool keepOnPitch = true)
+// The receiver of a ball in flight meets it (f at most 1; at the flight end itself when he gets there in
+// time), is marked and becomes the pass target.
+inline void MeetBall(cMatchEngine& e, cMatchPlayer& receiver, const Vector3f& flightEnd,
+                     bool keepOnPitch = true)
 {
     if (RunToward(e, receiver, flightEnd, 1.0f, keepOnPitch) >= 1.0f) receiver.LiveStep().runEnd = flightEnd;
     MarkReceiver(receiver);
@@ -282,8 +286,8 @@ inline void MeetBall(cMatchEngine& e, cMatchPlayer& receiver, const Vector3f& fl
 
 // Kicking to a receiver where he stands: he is marked and becomes the pass target; the flight leaves from the
 // old flight end and lasts distance / (kick speed + bonus), at least 10 ticks; the step lasts as long.
-inline float KickToMate(cMatchEngine& e, cMatchPlayer& kicker, cMatchPlayer& receiver, float distance, float bonus,
-                        bool lofted)
+inline float KickToMate(cMatchEngine& e, cMatchPlayer& kicker, cMatchPlayer& receiver, float distance,
+                        float bonus, bool lofted)
 {
     MarkReceiver(receiver);
     e.SetPassTarget(&receiver);

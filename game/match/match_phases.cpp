@@ -69,8 +69,8 @@ int32_t FallBack(cMatchPlayer& player, int32_t phase)
     return result;
 }
 
-int32_t Kit::NearestList(cMatchTeam& team, const Vector3f& point, bool keeperToo, const cMatchPlayer* excluded,
-                         cMatchPlayer* found[], int32_t max)
+int32_t Kit::NearestList(cMatchTeam& team, const Vector3f& point, bool keeperToo,
+                         const cMatchPlayer* excluded, cMatchPlayer* found[], int32_t max)
 {
     cMatchPlayer* sorted[cMatchTeam::kPitchPlayers] = {};
     float distances[cMatchTeam::kPitchPlayers] = {};
