@@ -1,7 +1,7 @@
 // Free kicks and penalties after a foul or an offside: the four free-kick families and the penalty place both
 // teams (walls, markers, the lines by the ball's depth), then share the delay and the run-up, and the free kicks
 // are played to a team-mate. The direct free kick's shot and the penalty kick itself are the shots' own.
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 
 #include "game/match/match_phase_kit.h"
@@ -15,7 +15,6 @@ constexpr float kAttackLine = 14000.0f; // 3000 before the attacked goal line, i
 constexpr float kDirectShotRange = 6666.67f;
 constexpr float kWideAdvance = 3666.67f;
 constexpr int32_t kWideRedraws = 51;
-constexpr float kQuarterTurn = 0.785398163f;
 
 enum eFamily
 {
@@ -153,10 +152,9 @@ int32_t SetUpFreeKick(cMatchPlayer& player, eFamily family)
     const bool taker = attacking && player.GetSlot() == team.GetRoleHolder(TakerRole(family));
     if (taker)
     {
-        e->SetSetPieceTaker(&player);
+        NameTaker(*e, player);
         target = ball;
         time = RunTime(*e, player, start, target);
-        MarkPlaysBall(player);
     }
     if (player.IsGoalkeeperSlot() && !taker && (family != kPenalty || attacking)) return 1;
     MatchPlayerStep& step = player.LiveStep();
@@ -241,8 +239,7 @@ int32_t WideFreeKickSetUp(cMatchPlayer& player)
         if (player.GetSlot() == team.GetRoleHolder(left ? 3 : 5))
         {
             target = s.target;
-            e->SetSetPieceTaker(&player);
-            MarkPlaysBall(player);
+            NameTaker(*e, player);
         }
         else if (!player.IsGoalkeeperSlot())
         {
@@ -295,7 +292,7 @@ int32_t WideFreeKickSetUp(cMatchPlayer& player)
         MatchPlayerStep& run = marker->LiveStep();
         run.runEnd = target;
         run.runTime = RunTime(*e, *marker, run.runStart, target);
-        marker->SetStatsWord2Flag(cMatchPlayer::kUpdated, true);
+        MarkUpdated(*marker);
     }
     return 0;
 }
@@ -306,9 +303,8 @@ int32_t RestartWait(cMatchPlayer& player)
     if (!e) return -1;
     if (!player.IsHolder()) return 0;
     LeaveBallAtRest(*e);
-    e->SetSetPieceTaker(&player);
+    NameTaker(*e, player);
     e->AddTime(kRestartDelay + Draw(125));
-    MarkPlaysBall(player);
     return 0;
 }
 
@@ -317,22 +313,12 @@ int32_t RestartRunUpStart(cMatchPlayer& player)
     cMatchEngine* e = EngineOf(player);
     if (!e) return -1;
     if (!player.IsHolder()) return 0;
-    LeaveBallAtRest(*e);
     e->SetSetPieceTaker(&player);
     const Vector3f ball = Ball(*e).spot;
-    const Vector3f goal = e->GetPitch().GetAttackedGoalCentre(*player.GetTeam());
-    Vector3f away = ball - goal;
+    Vector3f away = ball - e->GetPitch().GetAttackedGoalCentre(*player.GetTeam());
     away.y = 0.0f;
-    const float length = GroundLength(away);
-    away = length > 0.0f ? away * (kRunUp / length) : Vector3f{0.0f, 0.0f, player.AttacksUp() ? -kRunUp : kRunUp};
-    float turn[9];
-    SetRotationY(turn, player.IsLeftSided() ? -kQuarterTurn : kQuarterTurn);
-    Vector3f offset;
-    TransformVector(turn, away, offset);
-    Vector3f target = ball + offset;
-    ClampToPitch(target);
-    SetRun(player, player.LiveStep().runStart, target);
-    MarkPlaysBall(player);
+    const Vector3f fallback{0.0f, 0.0f, player.AttacksUp() ? -kRunUp : kRunUp};
+    HolderWalk(*e, player, RunUpStart(ball, away, fallback, player.IsLeftSided()));
     return 0;
 }
 
@@ -341,10 +327,8 @@ int32_t RestartRunUp(cMatchPlayer& player)
     cMatchEngine* e = EngineOf(player);
     if (!e) return -1;
     if (!player.IsHolder()) return 0;
-    LeaveBallAtRest(*e);
     e->SetSetPieceTaker(&player);
-    SetRun(player, player.LiveStep().runStart, Ball(*e).spot);
-    MarkPlaysBall(player);
+    HolderWalk(*e, player, Ball(*e).spot);
     return 0;
 }
 

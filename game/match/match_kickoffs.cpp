@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "game/match/match_phase_kit.h"
-#include "game/world/game_random.h"
 
 using namespace MatchPhase::Kit;
 
@@ -108,9 +107,8 @@ int32_t KickOffLineUp(cMatchPlayer& player)
         {
             e->PlaceBall(centre);
             e->SetHolder(&player);
-            e->SetSetPieceTaker(&player);
+            NameTaker(*e, player);
             target = centre;
-            MarkPlaysBall(player);
         }
         else if (&player == pair[0])
         {
@@ -218,8 +216,7 @@ int32_t ShortPause(cMatchPlayer& player)
 // Each club gathers at its own fixed point, drawn from its club index.
 Vector3f GatheringPoint(const cMatchEngine& e, int32_t side)
 {
-    uint32_t state = e.GetTeam(side).GetClubRef().index + (side == 0 ? 543543u : 74845u);
-    const float r = static_cast<float>(GameRandom::Next(state) % 3000);
+    const float r = GatheringOffset(e, side);
     return side == 0 ? Vector3f{kCentreX - r, 0.0f, kHalfway + r} : Vector3f{kCentreX + r, 0.0f, kHalfway - r};
 }
 
@@ -230,16 +227,7 @@ int32_t BreakGathering(cMatchPlayer& player)
     Vector3f target = GatheringPoint(*e, e->SideOf(&player));
     Scatter(*e, target, 1.0f);
     ClampToPitch(target);
-    MatchPlayerStep& step = player.LiveStep();
-    const float speed = player.GetRunSpeed();
-    const float time = speed > 0.0f ? GroundDistance(step.runStart, target) / speed : 0.0f;
-    if (time > e->LiveStep().phaseDuration)
-    {
-        e->SetPhaseDuration(time + 50.0f);
-        e->LiveStep().periodTarget = e->GetClock() + e->LiveStep().phaseDuration;
-    }
-    step.runEnd = target;
-    step.runTime = time;
+    WalkTo(*e, player, target, true);
     return 0;
 }
 } // namespace MatchPhase

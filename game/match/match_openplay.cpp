@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/match/match_phases.h"
-#include "game/match/match_play_support.h"
+#include "game/match/match_phase_kit.h"
 
-using namespace MatchPlay;
+using namespace MatchPhase::Kit;
 
 namespace
 {
 constexpr float kPassReach = 3666.67f;
 constexpr float kFallbackReach = 3000.0f;
 constexpr float kPressure = 166.67f;
-constexpr float kMinimumFlight = 10.0f;
 constexpr float kChallengeRun = 8.0f;
 constexpr float kRaceMinimum = 5.0f;
 constexpr int32_t kPassList = 8;
@@ -63,7 +61,7 @@ int32_t Carry(cMatchPlayer& player, eCarry kind)
             e->SetPhaseDuration(t);
         }
     }
-    StartKick(*e, target, e->LiveStep().phaseDuration, false);
+    KickBall(*e, target, e->LiveStep().phaseDuration, false);
     return 0;
 }
 
@@ -132,7 +130,7 @@ int32_t PlayIntoSpace(cMatchPlayer& player, eLong kind)
     Vector3f target;
     pitch.FineCellCentre(cell, target.x, target.z);
     const float push = kind == kLongBall ? 1666.67f : 666.67f;
-    cPitch::ShiftZ(target, up, push + static_cast<float>(Random(1666)));
+    cPitch::ShiftZ(target, up, push + Draw(1666));
 
     cMatchTeam& team = *player.GetTeam();
     cMatchPlayer* mate = nullptr;
@@ -152,15 +150,15 @@ int32_t PlayIntoSpace(cMatchPlayer& player, eLong kind)
         if (up ? target.z > limit : target.z < limit)
         {
             target.z = limit;
-            cPitch::ShiftZBack(target, up, static_cast<float>(Random(1666)));
+            cPitch::ShiftZBack(target, up, Draw(1666));
         }
     }
-    target = Clamped(*e, target);
+    target = Clamped(target);
 
     const float speed = kind == kLongBall ? 2.0f * player.GetKickSpeed() : player.GetKickSpeed() + 35.0f;
     const float flight =
         std::max(kMinimumFlight, speed > 0.0f ? GroundDistance(player.LiveStep().runStart, target) / speed : 0.0f);
-    StartKick(*e, target, flight, true);
+    KickBall(*e, target, flight, true);
     e->SetHolder(nullptr);
     e->SetPassTarget(nullptr);
     tracker.SetArcs(1);
@@ -172,7 +170,7 @@ int32_t PlayIntoSpace(cMatchPlayer& player, eLong kind)
     if (mate)
     {
         const float f = RunToward(*e, *mate, target, kind == kLongBall ? 0.9f : 1.0f);
-        Mark(*mate, true);
+        MarkReceiver(*mate);
         if (kind == kThroughBall && f >= 1.0f)
         {
             mate->LiveStep().runEnd = target;
@@ -182,7 +180,7 @@ int32_t PlayIntoSpace(cMatchPlayer& player, eLong kind)
     if (rival)
     {
         RunToward(*e, *rival, target, 1.0f);
-        Mark(*rival, false);
+        MarkUpdated(*rival);
     }
     return 1;
 }
@@ -202,36 +200,11 @@ cMatchPlayer* Challenge(cMatchEngine& e, cMatchPlayer& holder, float spread)
     step.runEnd = target;
     step.runTime = t;
     e.SetPhaseDuration(t);
-    StartKick(e, target, t, false);
-    Mark(*winner, true);
+    KickBall(e, target, t, false);
+    MarkReceiver(*winner);
     return winner;
 }
 } // namespace
-
-cMatchPlayer* MatchPlay::NearestTo(cMatchTeam& team, const Vector3f& point, bool keeperToo, int32_t nth,
-                                   const cMatchPlayer* excluded)
-{
-    cMatchPlayer* found[cMatchTeam::kPitchPlayers] = {};
-    float distances[cMatchTeam::kPitchPlayers] = {};
-    int32_t count = 0;
-    for (int32_t slot = keeperToo ? 0 : 1; slot < cMatchTeam::kPitchPlayers; ++slot)
-    {
-        cMatchPlayer& p = team.Player(slot);
-        if (&p == excluded || !p.IsPlaying()) continue;
-        const float d = GroundDistance(p.LiveStep().runEnd, point);
-        int32_t at = count;
-        while (at > 0 && d < distances[at - 1])
-        {
-            distances[at] = distances[at - 1];
-            found[at] = found[at - 1];
-            --at;
-        }
-        distances[at] = d;
-        found[at] = &p;
-        ++count;
-    }
-    return nth < count ? found[nth] : nullptr;
-}
 
 namespace MatchPhase
 {
@@ -288,18 +261,13 @@ int32_t ShortPass(cMatchPlayer& player)
     const bool accurate = r < player.GetMatchSkill(3) * 40 / 100 + 55;
     MatchPlayerStep& to = receiver->LiveStep();
     to.runEnd = Scattered(*e, to.runEnd, 0.5f);
-    const float speed = player.GetKickSpeed();
-    const float t = std::max(kMinimumFlight, speed > 0.0f ? GroundDistance(from, to.runEnd) / speed : 0.0f);
-    StartKick(*e, to.runEnd, t, false);
+    const float t = KickToMate(*e, player, *receiver, GroundDistance(from, to.runEnd), 0.0f, false);
     if (!accurate)
     {
         // Astray, but on the pitch: only shots and clearances cross a line on purpose.
         e->GetBall().Scatter(static_cast<float>(r + 1) / 100.0f);
-        pitch.Clamp(Ball(*e).target, 0, false);
+        ClampToPitch(Ball(*e).target);
     }
-    e->SetPassTarget(receiver);
-    Mark(*receiver, true);
-    e->SetPhaseDuration(t);
     player.LiveStep().runTime = t;
     to.runTime = t;
     return 1;
@@ -332,12 +300,9 @@ int32_t Cross(cMatchPlayer& player)
     const Vector3f target = Scattered(*e, receiver.LiveStep().runEnd, spread);
     const float speed = player.GetKickSpeed() + 25.0f;
     const float t = GroundDistance(Ball(*e).target, target) / speed;
-    StartKick(*e, target, t, true);
+    KickBall(*e, target, t, true);
     e->SetPhaseDuration(t);
-    const float f = RunToward(*e, receiver, target, 1.0f);
-    if (f >= 1.0f) receiver.LiveStep().runEnd = target;
-    e->SetPassTarget(&receiver);
-    Mark(receiver, true);
+    MeetBall(*e, receiver, target);
     e->GetBall().SetArcs(1);
     player.LiveStep().runTime = t;
     return 1;
@@ -396,26 +361,26 @@ int32_t Clearance(cMatchPlayer& player)
     {
         // Clean: between the halfway line and 3000 short of the attacked goal line.
         target.z = up ? pitch.length - pitch.areaDepth : pitch.areaDepth;
-        cPitch::ShiftZBack(target, up, static_cast<float>(Random(5500)));
-        target.x = leftHalf ? static_cast<float>(Random(5500)) : 5500.0f + static_cast<float>(Random(5500));
+        cPitch::ShiftZBack(target, up, Draw(5500));
+        target.x = leftHalf ? Draw(5500) : 5500.0f + Draw(5500);
         e->SetHolder(nullptr);
     }
     else if (o < 2 * v)
     {
         // Into touch on his own side of the halfway line.
         target.z = pitch.halfLength;
-        cPitch::ShiftZBack(target, up, static_cast<float>(Random(8500)));
+        cPitch::ShiftZBack(target, up, Draw(8500));
         target.x = leftHalf ? -1000.0f : pitch.width + 1000.0f;
     }
     else
     {
         // Miskicked behind his own goal line.
         target.z = up ? -1000.0f : pitch.length + 1000.0f;
-        target.x = static_cast<float>(Random(11000));
+        target.x = Draw(11000);
     }
     const Vector3f from = Ball(*e).target;
     const float t = GroundDistance(from, target) / (player.GetKickSpeed() + 25.0f);
-    StartKick(*e, target, t, true);
+    KickBall(*e, target, t, true);
     e->GetBall().SetArcs(1);
     if (e->LiveStep().phaseDuration < t) e->SetPhaseDuration(t);
     return 1;
@@ -425,7 +390,7 @@ int32_t LooseBall(cMatchPlayer& player)
 {
     cMatchEngine* e = EngineOf(player);
     if (!e) return -1;
-    const Vector3f ball = Clamped(*e, Ball(*e).target);
+    const Vector3f ball = Clamped(Ball(*e).target);
     cMatchPlayer* racers[2] = {NearestTo(e->GetTeam(0), ball, false), NearestTo(e->GetTeam(1), ball, false)};
     // The race runs once per step, in its first handler call. The engine marks each player before his call,
     // so the caller himself does not count: otherwise a step whose first call is an outfield player's (his
@@ -453,11 +418,11 @@ int32_t LooseBall(cMatchPlayer& player)
     won.runStart = won.runEnd;
     won.runEnd = ball;
     won.runTime = t;
-    Mark(*racers[winner], true);
+    MarkReceiver(*racers[winner]);
     if (cMatchPlayer* loser = racers[1 - winner])
     {
         RunToward(*e, *loser, ball, 1.0f);
-        Mark(*loser, false);
+        MarkUpdated(*loser);
     }
     return &player == racers[0] || &player == racers[1] ? 0 : 1;
 }
@@ -486,11 +451,11 @@ int32_t KeeperWalksOut(cMatchPlayer& player, bool afterSave)
     const cPitch& pitch = e->GetPitch();
     const float out = 1666.67f + static_cast<float>(afterSave ? Random(1000) : Random(1666));
     const bool highEnd = step.runEnd.z > pitch.halfLength;
-    Vector3f target{4833.33f + static_cast<float>(Random(1333)), 0.0f, highEnd ? pitch.length - out : out};
+    Vector3f target{4833.33f + Draw(1333), 0.0f, highEnd ? pitch.length - out : out};
     step.runStart = step.runEnd;
     step.runEnd = target;
     step.runTime = c;
-    StartKick(*e, target, c, false);
+    KickBall(*e, target, c, false);
     e->SetPhaseDuration(c);
     return 0;
 }

@@ -3,23 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/random.h"
 #include "game/competitions/fixture.h"
+#include "game/match/match_phase_kit.h"
 
-namespace
-{
-
-cMatchEngine* EngineOf(const cMatchPlayer& player)
-{
-    return player.GetTeam() && g_LiveMatchEngine ? player.GetEngine() : nullptr;
-}
-
-cBallState& Ball(cMatchEngine& e)
-{
-    return e.GetBall().Current();
-}
-
-} // namespace
+using namespace MatchPhase::Kit;
 
 namespace MatchPhase
 {
@@ -72,9 +59,7 @@ int32_t FallBack(cMatchPlayer& player, int32_t phase)
     if (!e) return -1;
     if (g_FallbackHops >= kFallbackDepth || phase <= 0 || phase >= cMatchEngine::kPhaseCount)
     {
-        cBallState& s = Ball(*e);
-        s.start = s.target;
-        s.target = s.spot;
+        LeaveBallAtRest(*e);
         return 0;
     }
     e->SetPhase(phase);
@@ -82,6 +67,41 @@ int32_t FallBack(cMatchPlayer& player, int32_t phase)
     const int32_t result = e->RunPhaseHandler(player);
     --g_FallbackHops;
     return result;
+}
+
+int32_t Kit::NearestList(cMatchTeam& team, const Vector3f& point, bool keeperToo,
+                         const cMatchPlayer* excluded, cMatchPlayer* found[], int32_t max)
+{
+    cMatchPlayer* sorted[cMatchTeam::kPitchPlayers] = {};
+    float distances[cMatchTeam::kPitchPlayers] = {};
+    int32_t count = 0;
+    for (int32_t slot = keeperToo ? 0 : 1; slot < cMatchTeam::kPitchPlayers; ++slot)
+    {
+        cMatchPlayer& p = team.Player(slot);
+        if (&p == excluded || !p.IsPlaying()) continue;
+        const float d = GroundDistance(p.LiveStep().runEnd, point);
+        int32_t at = count;
+        while (at > 0 && d < distances[at - 1])
+        {
+            distances[at] = distances[at - 1];
+            sorted[at] = sorted[at - 1];
+            --at;
+        }
+        distances[at] = d;
+        sorted[at] = &p;
+        ++count;
+    }
+    count = std::min(count, max);
+    std::copy(sorted, sorted + count, found);
+    return count;
+}
+
+cMatchPlayer* Kit::NearestTo(cMatchTeam& team, const Vector3f& point, bool keeperToo, int32_t nth,
+                             const cMatchPlayer* excluded)
+{
+    cMatchPlayer* found[cMatchTeam::kPitchPlayers] = {};
+    const int32_t count = NearestList(team, point, keeperToo, excluded, found, cMatchTeam::kPitchPlayers);
+    return nth < count ? found[nth] : nullptr;
 }
 
 void SetIdentity(float m[9])

@@ -112,8 +112,7 @@ int32_t GoalKickSetUp(cMatchPlayer& player)
         if (ownHalf)
         {
             target = ball;
-            e->SetSetPieceTaker(&player);
-            MarkPlaysBall(player);
+            NameTaker(*e, player);
         }
     }
     else
@@ -141,12 +140,9 @@ int32_t GoalKickStepBack(cMatchPlayer& player)
     int32_t result = 0;
     cMatchPlayer* holder = HolderOf(player, e, result);
     if (!holder) return result;
-    LeaveBallAtRest(*e);
     Vector3f target = holder->LiveStep().runEnd;
     target.z += holder->AttacksUp() ? -kStepBack : kStepBack;
-    ClampToPitch(target);
-    SetRun(*holder, holder->LiveStep().runStart, target);
-    MarkPlaysBall(*holder);
+    HolderWalk(*e, *holder, Clamped(target));
     return 0;
 }
 
@@ -184,8 +180,7 @@ int32_t ThrowInSetUp(cMatchPlayer& player)
     const int32_t taker = throws ? FindThrowInTaker(player, ball.x < kCentreX) : 0;
     if (taker != 0 && taker == player.GetSlot())
     {
-        e->SetSetPieceTaker(&player);
-        MarkPlaysBall(player);
+        NameTaker(*e, player);
         SetRun(player, start, ball);
         return 0;
     }
@@ -271,8 +266,7 @@ int32_t CornerSetUp(cMatchPlayer& player)
         if (player.GetSlot() == takerSlot)
         {
             target = ball;
-            e->SetSetPieceTaker(&player);
-            MarkPlaysBall(player);
+            NameTaker(*e, player);
         }
         else if (!player.IsGoalkeeperSlot())
         {
@@ -311,15 +305,12 @@ int32_t CornerStepBack(cMatchPlayer& player)
     int32_t result = 0;
     cMatchPlayer* holder = HolderOf(player, e, result);
     if (!holder) return result;
-    LeaveBallAtRest(*e);
     const bool ballLeft = Ball(*e).spot.x < kCentreX;
     Vector3f target = holder->LiveStep().runEnd;
     target.x += ballLeft ? -kStepBack : kStepBack;
     const bool towardLow = holder->IsLeftSided() == ballLeft;
     target.z += towardLow ? -kStepBack : kStepBack;
-    ClampToPitch(target);
-    SetRun(*holder, holder->LiveStep().runStart, target);
-    MarkPlaysBall(*holder);
+    HolderWalk(*e, *holder, Clamped(target));
     return 0;
 }
 
@@ -329,9 +320,7 @@ int32_t CornerRunUp(cMatchPlayer& player)
     int32_t result = 0;
     cMatchPlayer* holder = HolderOf(player, e, result);
     if (!holder) return result;
-    LeaveBallAtRest(*e);
-    SetRun(*holder, holder->LiveStep().runStart, Ball(*e).spot);
-    MarkPlaysBall(*holder);
+    HolderWalk(*e, *holder, Ball(*e).spot);
     return 0;
 }
 
@@ -389,36 +378,10 @@ int32_t CornerTaken(cMatchPlayer& player)
     s.decay = flight;
     e->SetPhaseDuration(flight);
 
-    // One of the three outfield team-mates nearest the flight end meets it.
-    int32_t slots[10] = {};
-    float nearest[10] = {};
-    int32_t found = 0;
-    for (int32_t slot = 1; slot < cMatchTeam::kPitchPlayers; ++slot)
-    {
-        cMatchPlayer& mate = team.Player(slot);
-        if (&mate == &player || !mate.IsPlaying()) continue;
-        // Kept sorted, nearest first; equal distances keep slot order.
-        const float d = GroundDistance(mate.LiveStep().runEnd, s.target);
-        int32_t at = found++;
-        for (; at > 0 && nearest[at - 1] > d; --at)
-            slots[at] = slots[at - 1], nearest[at] = nearest[at - 1];
-        slots[at] = slot, nearest[at] = d;
-    }
-    found = std::min(found, 3);
-    if (found > 0)
-    {
-        cMatchPlayer& receiver = team.Player(slots[NextRandom() % static_cast<uint32_t>(found)]);
-        MatchPlayerStep& run = receiver.LiveStep();
-        const float speedRun = receiver.GetRunSpeed();
-        const float d = GroundDistance(run.runEnd, s.target);
-        const float need = speedRun > 0.0f ? d / speedRun : 0.0f;
-        const float f = need > 0.0f ? std::min(1.0f, flight / need) : 1.0f;
-        run.runStart = run.runEnd;
-        run.runEnd = f >= 1.0f ? s.target : run.runEnd + (s.target - run.runEnd) * f;
-        run.runTime = flight;
-        MarkReceiver(receiver);
-        e->SetPassTarget(&receiver);
-    }
+    // One of the three outfield team-mates nearest the flight end meets it where it lands.
+    cMatchPlayer* nearest[3] = {};
+    if (const int32_t found = NearestList(team, s.target, false, &player, nearest, 3); found > 0)
+        MeetBall(*e, *nearest[NextRandom() % static_cast<uint32_t>(found)], s.target, false);
     StartKick(*e, true);
     e->GetBall().SetArcs(1);
     return 0;

@@ -2,13 +2,10 @@
 // turn (the first team first, then strictly alternating) to the goal at z = 0, the scorers walk back, and at
 // the end the winners run to their goalkeeper. The kick itself is with the shots.
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
-#include "game/match/match_phases.h"
-#include "game/match/match_play_support.h"
+#include "game/match/match_phase_kit.h"
 
-using namespace MatchPlay;
+using namespace MatchPhase::Kit;
 
 namespace
 {
@@ -33,24 +30,8 @@ int32_t KickingSide(const cMatchEngine& e)
 // Each side gathers around its own point on the halfway line, fixed by its club.
 Vector3f GatherPoint(const cMatchEngine& e, int32_t side)
 {
-    uint32_t state = e.GetTeam(side).GetClubRef().index + (side == 0 ? 543543u : 74845u);
-    const float r = static_cast<float>(GameRandom::Next(state) % 3000);
+    const float r = GatheringOffset(e, side);
     return {side == 0 ? 5500.0f - r : 5500.0f + r, 0.0f, kGatherLine};
-}
-
-// His run from where he stands to the point; a run longer than the step makes the step that long and 50
-// ticks more.
-void WalkTo(cMatchEngine& e, cMatchPlayer& player, const Vector3f& to, bool movePeriodTarget)
-{
-    MatchPlayerStep& step = player.LiveStep();
-    const float t = TimeToCover(player, step.runStart, to);
-    if (t > e.LiveStep().phaseDuration)
-    {
-        e.SetPhaseDuration(t + 50.0f);
-        if (movePeriodTarget) e.LiveStep().periodTarget = e.GetClock() + e.LiveStep().phaseDuration;
-    }
-    step.runEnd = to;
-    step.runTime = t;
 }
 
 // The kicker of the side in turn: his place in the shoot-out order is the kicks taken modulo the order's
@@ -84,7 +65,7 @@ int32_t ShootOutStart(cMatchPlayer& player)
     cMatchEngine* e = EngineOf(player);
     if (!e) return -1;
     cBallState& s = Ball(*e);
-    StartKick(*e, s.target, 1.0f, false);
+    KickBall(*e, s.target, 1.0f, false);
     e->SetHolder(nullptr);
     e->SetShooter(nullptr);
     const int32_t side = e->SideOf(&player) == 1 ? 1 : 0;
@@ -130,19 +111,13 @@ int32_t ShootOutRunUpStart(cMatchPlayer& player)
     const int32_t side = e->SideOf(&player) == 1 ? 1 : 0;
     team.CountShootOutKick();
     ++e->shootOutKicks[side];
-    LeaveAtRest(*e);
+    LeaveBallAtRest(*e, 1.0f);
     const Vector3f ball = Ball(*e).spot;
     const Vector3f goal{e->GetPitch().halfWidth, 0.0f, 0.0f};
     Vector3f away = player.LiveStep().runStart - goal;
     away.y = 0.0f;
     if (GroundLength(away) <= 0.0f) away = ball - goal;
-    const float length = GroundLength(away);
-    const Vector3f offset = length > 0.0f ? away * (kRunUp / length) : Vector3f{0.0f, 0.0f, kRunUp};
-    float turn[9];
-    SetRotationY(turn, (player.IsLeftSided() ? -0.25f : 0.25f) * std::numbers::pi_v<float>);
-    Vector3f turned;
-    TransformVector(turn, offset, turned);
-    SetRun(player, player.LiveStep().runStart, Clamped(*e, ball + turned));
+    SetRun(player, player.LiveStep().runStart, RunUpStart(ball, away, {0.0f, 0.0f, kRunUp}, player.IsLeftSided()));
     return 0;
 }
 
@@ -151,7 +126,7 @@ int32_t ShootOutRunUp(cMatchPlayer& player)
     cMatchEngine* e = EngineOf(player);
     if (!e) return -1;
     if (!IsKicker(*e, player)) return 0;
-    LeaveAtRest(*e);
+    LeaveBallAtRest(*e, 1.0f);
     SetRun(player, player.LiveStep().runStart, Ball(*e).spot);
     return 0;
 }

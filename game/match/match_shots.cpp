@@ -5,10 +5,9 @@
 #include <bit>
 
 #include "game/competitions/fixture.h"
-#include "game/match/match_phases.h"
-#include "game/match/match_play_support.h"
+#include "game/match/match_phase_kit.h"
 
-using namespace MatchPlay;
+using namespace MatchPhase::Kit;
 
 namespace
 {
@@ -16,6 +15,13 @@ constexpr float kSaveDepth = 1666.67f;
 constexpr float kBeyondLine = 100.0f;
 constexpr float kOverFactor = 1.2f;
 constexpr int32_t kGoalCap = 8;
+
+// x where the line from a to b reaches depth z; b's x when the line never changes depth.
+float XAtDepth(const Vector3f& a, const Vector3f& b, float z)
+{
+    if (b.z == a.z) return b.x;
+    return a.x + (b.x - a.x) * (z - a.z) / (b.z - a.z);
+}
 
 // The posts and centre of the goal a player attacks, and which way is beyond its line.
 struct Goalmouth
@@ -36,6 +42,18 @@ struct Goalmouth
     // The save's depth measured from this goal line into the pitch.
     float InFront(float depth) const { return LineZ() > 0.0f ? LineZ() - depth : LineZ() + depth; }
     float ClampBetweenPosts(float x) const { return std::clamp(x, left.x, right.x); }
+    // Where the keeper saves a kick from a point toward the aim: the given depth in front of the line, on the
+    // kick's line and between the posts.
+    Vector3f SavePoint(const Vector3f& from, const Vector3f& aim, float depth) const
+    {
+        const float z = InFront(depth);
+        return {ClampBetweenPosts(XAtDepth(from, aim, z)), 0.0f, z};
+    }
+    // A random point between the posts at depth z.
+    Vector3f BetweenPosts(float z) const
+    {
+        return {left.x + Draw(static_cast<uint32_t>(right.x - left.x)), 0.0f, z};
+    }
 };
 
 cMatchPlayer* Keeper(const cMatchPlayer& shooter)
@@ -55,13 +73,6 @@ bool IsHeldBack(cMatchEngine& e, const cMatchPlayer& player)
     return fixture && fixture->GetHeldBackSide() == e.SideOf(&player) + 1;
 }
 
-// x where the line from a to b reaches depth z; b's x when the line never changes depth.
-float XAtDepth(const Vector3f& a, const Vector3f& b, float z)
-{
-    if (b.z == a.z) return b.x;
-    return a.x + (b.x - a.x) * (z - a.z) / (b.z - a.z);
-}
-
 // The keeper's run of the step: to a point, marked so that his own handler leaves it, in the flight's time.
 void KeeperRun(cMatchPlayer& keeper, const Vector3f& to, float ticks)
 {
@@ -69,7 +80,7 @@ void KeeperRun(cMatchPlayer& keeper, const Vector3f& to, float ticks)
     step.runStart = step.runEnd;
     step.runEnd = to;
     step.runTime = ticks;
-    keeper.SetStatsWord2Flag(cMatchPlayer::kUpdated, true);
+    MarkUpdated(keeper);
 }
 
 // On a goal the keeper dives the right way, the wrong way or not at all.
@@ -97,13 +108,35 @@ void Strike(cMatchEngine& e, cMatchPlayer& kicker, const Vector3f& to, float fli
 {
     e.SetHolder(nullptr);
     e.SetShooter(&kicker);
-    StartKick(e, to, flight, lofted);
+    KickBall(e, to, flight, lofted);
     e.SetPhaseDuration(flight);
 }
+
+// The shooter's side of an open-play shot or a penalty once the ball's end is known: the ball flies there
+// (over the bar in an arc), the keeper of a kick on target runs to his point in as long and may be the one to
+// take the ball, the shooter follows through to his run end moved by a scatter, and the restart side is his.
+void FollowThrough(cMatchEngine& e, cMatchPlayer& shooter, const Vector3f& to, float flight, bool lofted,
+                   cMatchPlayer* keeper, const Vector3f& keeperTo, bool keeperTakes, float scatter)
+{
+    Strike(e, shooter, to, flight, lofted);
+    if (lofted) e.GetBall().SetArcs(1);
+    if (keeper)
+    {
+        KeeperRun(*keeper, keeperTo, flight);
+        if (keeperTakes) e.SetPassTarget(keeper);
+    }
+    MatchPlayerStep& step = shooter.LiveStep();
+    step.runEnd = Scattered(e, step.runEnd, scatter);
+    step.runTime = flight;
+    MarkPlaysBall(shooter);
+    e.restartSide = e.SideOf(&shooter) == 1 ? 1 : 0;
+    e.SetShooter(&shooter);
+}
+
 // The aim: up to seven eighths of the goal's half-width either side of its centre, 100 beyond its line.
 Vector3f AimPoint(const Vector3f& goalCentre, bool highEnd)
 {
-    const float offset = (666.67f / 8.0f) * static_cast<float>(Random(8));
+    const float offset = (666.67f / 8.0f) * Draw(8);
     const float x = CoinEven() ? goalCentre.x - offset : goalCentre.x + offset;
     return {x, 0.0f, highEnd ? goalCentre.z + kBeyondLine : goalCentre.z - kBeyondLine};
 }
@@ -170,24 +203,13 @@ int32_t Shot(cMatchPlayer& player)
     else
     {
         e->SetPhase(58);
-        to = {goal.left.x + static_cast<float>(Random(static_cast<uint32_t>(goal.right.x - goal.left.x))), 0.0f,
-              aim.z};
+        to = goal.BetweenPosts(aim.z);
         to = {to.x * kOverFactor, 0.0f, to.z * kOverFactor};
         lofted = true;
     }
     const float t = FlightTime(GroundDistance(step.runEnd, to), 2.5f * player.GetKickSpeed(), 5.0f);
-    Strike(*e, player, to, t, lofted);
-    if (lofted) e->GetBall().SetArcs(1);
-    if (onTarget && keeper)
-    {
-        KeeperRun(*keeper, keeperTo, t);
-        if (e->LiveStep().phase == 56) e->SetPassTarget(keeper);
-    }
-    step.runEnd = Scattered(*e, step.runEnd, 0.3f);
-    step.runTime = t;
-    player.SetStatsWord2Flag(cMatchPlayer::kPlaysBall, true);
-    e->restartSide = e->SideOf(&player) == 1 ? 1 : 0;
-    e->SetShooter(&player);
+    FollowThrough(*e, player, to, t, lofted, onTarget ? keeper : nullptr, keeperTo, e->LiveStep().phase == 56,
+                  0.3f);
     // His run is set; he is not steered off it.
     return 0;
 }
@@ -215,8 +237,7 @@ int32_t PenaltyTaken(cMatchPlayer& player)
         if (!scored)
         {
             e->SetPhase(56);
-            const float z = goal.InFront(kSaveDepth * (d / 8500.0f));
-            to = {goal.ClampBetweenPosts(XAtDepth(from, aim, z)), 0.0f, z};
+            to = goal.SavePoint(from, aim, kSaveDepth * (d / 8500.0f));
             keeperTo = to;
         }
         else if (keeper)
@@ -229,24 +250,12 @@ int32_t PenaltyTaken(cMatchPlayer& player)
         if (wide)
             to = Wide(goal.left, goal.right, static_cast<int32_t>(goal.left.x), aim.z);
         else
-            to = {goal.left.x + static_cast<float>(Random(static_cast<uint32_t>(goal.right.x - goal.left.x))),
-                  0.0f, aim.z};
+            to = goal.BetweenPosts(aim.z);
         to = {to.x * kOverFactor, 0.0f, to.z * kOverFactor};
         lofted = !wide;
     }
     const float t = FlightTime(GroundDistance(step.runEnd, to), 2.0f * player.GetKickSpeed(), 5.0f);
-    Strike(*e, player, to, t, lofted);
-    if (lofted) e->GetBall().SetArcs(1);
-    if (onTarget && keeper)
-    {
-        KeeperRun(*keeper, keeperTo, t);
-        e->SetPassTarget(keeper);
-    }
-    step.runEnd = Scattered(*e, step.runEnd, 1.0f);
-    step.runTime = t;
-    player.SetStatsWord2Flag(cMatchPlayer::kPlaysBall, true);
-    e->restartSide = e->SideOf(&player) == 1 ? 1 : 0;
-    e->SetShooter(&player);
+    FollowThrough(*e, player, to, t, lofted, onTarget ? keeper : nullptr, keeperTo, true, 1.0f);
     return 0;
 }
 
@@ -273,8 +282,7 @@ int32_t DirectFreeKickShot(cMatchPlayer& taker)
         saved = q > static_cast<float>(m) / 200.0f || taker.GetTeam()->CountGoals() >= kGoalCap;
         if (saved)
         {
-            const float z = goal.InFront(kSaveDepth * (d / 8500.0f));
-            to = {goal.ClampBetweenPosts(XAtDepth(from, to, z)), 0.0f, z};
+            to = goal.SavePoint(from, to, kSaveDepth * (d / 8500.0f));
         }
     }
     else
@@ -282,7 +290,7 @@ int32_t DirectFreeKickShot(cMatchPlayer& taker)
     const float speed = taker.GetKickSpeed() + 75.0f;
     const float t = GroundDistance(from, to) / speed;
     Strike(*e, taker, to, t, false);
-    taker.SetStatsWord2Flag(cMatchPlayer::kPlaysBall, true);
+    MarkPlaysBall(taker);
     if (saved && keeper)
     {
         KeeperRun(*keeper, to, t);
@@ -301,10 +309,9 @@ int32_t ShootOutKick(cMatchPlayer& player)
     const int32_t side = e->SideOf(kicker) == 1 ? 1 : 0;
     cMatchTeam& team = *kicker->GetTeam();
     const cPitch& pitch = e->GetPitch();
-    const Vector3f left{pitch.halfWidth - pitch.halfGoalWidth, 0.0f, 0.0f};
-    const Vector3f right{pitch.halfWidth + pitch.halfGoalWidth, 0.0f, 0.0f};
-    const Vector3f centre{pitch.halfWidth, 0.0f, 0.0f};
-    const Vector3f aim = AimPoint(centre, false);
+    const Goalmouth goal({pitch.halfWidth - pitch.halfGoalWidth, 0.0f, 0.0f},
+                         {pitch.halfWidth + pitch.halfGoalWidth, 0.0f, 0.0f}, {pitch.halfWidth, 0.0f, 0.0f});
+    const Vector3f aim = AimPoint(goal.centre, false);
     MatchPlayerStep& step = kicker->LiveStep();
     const float d = GroundDistance(step.runEnd, aim);
 
@@ -331,27 +338,25 @@ int32_t ShootOutKick(cMatchPlayer& player)
         scored = forcedGoal || (Random(100) < g / 4 + 50 && !forcedSave && !heldBack);
         if (scored)
         {
-            if (keeper) keeperTo = Dive(*keeper, aim, {left, right, centre});
+            if (keeper) keeperTo = Dive(*keeper, aim, goal);
             team.SetShootOutGoal(static_cast<int32_t>((team.GetStateWord() >> 24) & 7) - 1, 1u);
         }
         else
         {
-            const float z = kSaveDepth * (d / 8500.0f);
-            to = {std::clamp(XAtDepth(Ball(*e).spot, aim, z), left.x, right.x), 0.0f, z};
+            to = goal.SavePoint(Ball(*e).spot, aim, kSaveDepth * (d / 8500.0f));
             keeperTo = to;
         }
     }
     else
     {
-        to = CoinEven() ? Wide(left, right, static_cast<int32_t>(left.x), aim.z)
-                        : Vector3f{left.x + static_cast<float>(Random(static_cast<uint32_t>(right.x - left.x))), 0.0f,
-                                   aim.z};
+        to = CoinEven() ? Wide(goal.left, goal.right, static_cast<int32_t>(goal.left.x), aim.z)
+                        : goal.BetweenPosts(aim.z);
         to = {to.x * kOverFactor, 0.0f, aim.z * kOverFactor};
     }
     const float t = FlightTime(GroundDistance(step.runEnd, to), 2.5f * kicker->GetKickSpeed(), 5.0f);
     Strike(*e, *kicker, to, t, false);
     if (onTarget && keeper) KeeperRun(*keeper, keeperTo, t);
-    kicker->SetStatsWord2Flag(cMatchPlayer::kPlaysBall, true);
+    MarkPlaysBall(*kicker);
     e->restartSide = 0;
     e->shootOutScored[side] += scored ? 1 : 0;
     e->shootOutLastScored[side] = scored;

@@ -7,36 +7,10 @@
 
 #include "engine/core/random.h"
 #include "game/competitions/comp_stage.h"
-#include "game/competitions/comp_system.h"
-#include "game/competitions/fix_system.h"
-#include "game/competitions/fixture.h"
-#include "game/match/match_engine.h"
-#include "game/match/match_phases.h"
-#include "game/world/game_core.h"
-#include "support/test_game.h"
+#include "game/match/live_match_fixture.h"
 
 namespace
 {
-// The first fixture not played yet (of the club, when one is given).
-cFixture* NextFixture(cGameCore& core, uint32_t club = 0)
-{
-    for (const auto& day : core.compSystem.GetFixSystem().GetDays())
-        for (const auto& fixture : day->GetFixtures())
-            if ((club == 0 || fixture->HasClub(club)) && !fixture->IsPlayed() && fixture->GetStage())
-                return fixture.get();
-    return nullptr;
-}
-
-// Days pass until fixtures exist; the human manager then takes over the home club of the first one.
-cFixture* UserFixture(TestGame& game)
-{
-    for (int32_t day = 0; day < 120 && !NextFixture(game.Core()); ++day)
-        if (game.AdvanceDays(1) != 1) return nullptr;
-    const cFixture* first = NextFixture(game.Core());
-    if (!first || game.JoinAsManager(static_cast<int32_t>(first->GetHomeIndex())) != 0) return nullptr;
-    return NextFixture(game.Core(), first->GetHomeIndex());
-}
-
 struct Played
 {
     std::vector<int32_t> periods;
@@ -56,17 +30,17 @@ Played Simulate(cMatchEngine& engine, cFixture* fixture)
     out.periods.push_back(engine.LiveStep().periodState);
     engine.NextPeriod();
     out.periods.push_back(engine.LiveStep().periodState);
-    for (int32_t step = 0; step < 100000 && engine.LiveStep().periodState != 13; ++step)
-    {
-        engine.RunSimulationStep();
-        // The statistics follow the presentation; the simulation shows its shots by their phase: a shot's step
-        // ends as a save, a miss wide or over, or (a goal) as the shot.
-        const int32_t phase = engine.LiveStep().phase;
-        if (phase >= 55 && phase <= 58) ++out.shots[0];
-        if (engine.LiveStep().periodState != out.periods.back())
-            out.periods.push_back(engine.LiveStep().periodState);
-        ++out.steps;
-    }
+    out.steps = PlayBySteps(engine, 100000,
+                            [&]
+                            {
+                                // The statistics follow the presentation; the simulation shows its shots by
+                                // their phase: a shot's step ends as a save, a miss wide or over, or (a goal)
+                                // as the shot.
+                                const int32_t phase = engine.LiveStep().phase;
+                                if (phase >= 55 && phase <= 58) ++out.shots[0];
+                                if (engine.LiveStep().periodState != out.periods.back())
+                                    out.periods.push_back(engine.LiveStep().periodState);
+                            });
     for (int32_t t = 0; t < 2; ++t)
     {
         out.goals[t] = engine.GetTeam(t).CountGoals();
@@ -140,11 +114,11 @@ TEST(MatchEngine, ALevelCupTieGoesToExtraTimeOrStraightToPenalties)
         live.periodTarget = c.from == 11 ? 135000.0f : 180000.0f;
         live.phaseStart = live.periodTarget + 100.0f;
         std::vector<int32_t> periods = {c.from};
-        for (int32_t step = 0; step < 20000 && live.periodState != 13; ++step)
-        {
-            engine.RunSimulationStep();
-            if (live.periodState != periods.back()) periods.push_back(live.periodState);
-        }
+        PlayBySteps(engine, 20000,
+                    [&]
+                    {
+                        if (live.periodState != periods.back()) periods.push_back(live.periodState);
+                    });
         EXPECT_EQ(periods, c.periods) << c.matchRules;
         if (c.periods[c.periods.size() - 2] == 27)
         {

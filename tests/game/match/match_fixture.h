@@ -12,6 +12,12 @@
 #include "game/world/game_core.h"
 #include "support/test_game.h"
 
+// A run's end on the pitch rectangle.
+inline bool OnPitch(const Vector3f& p)
+{
+    return p.x >= 0.0f && p.x <= 11000.0f && p.z >= 0.0f && p.z <= 17000.0f;
+}
+
 struct MatchTest : TestGameTest
 {
     cMatchEngine& engine = Core().matchEngine;
@@ -46,6 +52,7 @@ struct MatchTest : TestGameTest
     }
 
     cMatchTeam& Team(int32_t t) { return engine.GetTeam(t); }
+    cBallState& Ball() { return engine.GetBall().Current(); }
     cMatchPlayer& Player(int32_t t, int32_t slot) { return engine.GetTeam(t).Player(slot); }
     // Puts the player at rest at a point in the live step.
     cMatchPlayer& Place(int32_t t, int32_t slot, const Vector3f& at)
@@ -54,6 +61,14 @@ struct MatchTest : TestGameTest
         p.SetRunStart(at);
         p.SetRunEnd(at);
         return p;
+    }
+    // The ball at rest at a point with its holder standing there (or none).
+    void HoldBall(cMatchPlayer* holder, const Vector3f& at)
+    {
+        engine.ClearBallPlayers();
+        engine.PlaceBall(at);
+        engine.SetHolder(holder);
+        if (holder) Place(engine.SideOf(holder), holder->GetSlot(), at);
     }
     // Takes every player off the pitch but the given ones of each team (the goalkeepers stay unless asked).
     void SendOffAllBut(std::initializer_list<int32_t> first, std::initializer_list<int32_t> second)

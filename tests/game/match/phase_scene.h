@@ -12,8 +12,6 @@
 
 struct PhaseScene : MatchTest
 {
-    cBallState& Ball() { return engine.GetBall().Current(); }
-
     // The set-piece roles from the clubs, and by the team's own choice where a club named nobody.
     void SetUp() override
     {
@@ -49,8 +47,7 @@ struct PhaseScene : MatchTest
         const int32_t result = engine.RunPhaseHandler(p);
         if (result == -1 || result == 1) return;
         const Vector3f at = p.LiveStep().runEnd;
-        if (!(at.x >= 0.0f && at.x <= 11000.0f && at.z >= 0.0f && at.z <= 17000.0f) ||
-            !std::isfinite(p.LiveStep().runTime))
+        if (!OnPitch(at) || !std::isfinite(p.LiveStep().runTime))
         {
             ++offPitch;
             ADD_FAILURE() << "phase " << engine.LiveStep().phase << " team " << engine.SideOf(&p) << " slot "

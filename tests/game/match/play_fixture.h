@@ -14,7 +14,6 @@ struct PlayTest : MatchTest
 {
     cCompStage cup;
 
-    cBallState& Ball() { return engine.GetBall().Current(); }
     int32_t Phase() { return engine.LiveStep().phase; }
 
     // A new step of the phase: duration 0, nobody updated yet.
@@ -28,14 +27,6 @@ struct PlayTest : MatchTest
                 Player(t, slot).SetStatsWord2Flag(cMatchPlayer::kPlaysBall, false);
                 Player(t, slot).LiveStep().runTime = 1.0f;
             }
-    }
-    // The ball at rest at a point with its holder standing there (or none).
-    void HoldBall(cMatchPlayer* holder, const Vector3f& at)
-    {
-        engine.ClearBallPlayers();
-        engine.PlaceBall(at);
-        engine.SetHolder(holder);
-        if (holder) Place(engine.SideOf(holder), holder->GetSlot(), at);
     }
     // Every outfield player in a far corner, away from the point; the keepers in their goals.
     void ClearAround(const Vector3f& at)
@@ -56,7 +47,7 @@ struct PlayTest : MatchTest
             for (int32_t slot = 0; slot < 11; ++slot)
             {
                 const Vector3f p = Player(t, slot).LiveStep().runEnd;
-                if (p.x < 0.0f || p.x > 11000.0f || p.z < 0.0f || p.z > 17000.0f)
+                if (!OnPitch(p))
                     return ::testing::AssertionFailure()
                            << "team " << t << " slot " << slot << " at " << p.x << ", " << p.z;
             }

@@ -1,6 +1,6 @@
 // Whole matches of the real-time engine between the small game's league clubs, seeded: every one reaches full
-// time within a bounded number of steps, every player's run stays on the pitch at every step, and the same seed
-// plays the same match again. TOLVANE_SOAK_MATCHES raises the number of matches (200 for the long soak).
+// time within a bounded number of steps, every player's run stays on the pitch at every step, and the same
+// seed plays the same match again. TOLVANE_SOAK_MATCHES raises the number of matches (200 for the long soak).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -37,31 +37,28 @@ struct WholeMatchSoakTest : LiveMatchTest
     Summary PlayMatch(int32_t home, int32_t away, uint32_t seed)
     {
         Summary out;
-        engine.Reset();
-        fixture = Make(home, away);
-        if (!fixture) return out;
-        engine.BindFixture(fixture);
-        if (engine.GetTeam(0).SetUp(&engine) != 1 || engine.GetTeam(1).SetUp(&engine) != 1) return out;
+        if (!SetUpMatch(home, away)) return out;
         SetRandomSeed(seed);
         engine.LiveStep().periodState = 1;
         engine.NextPeriod();
         int32_t before = 0;
-        for (; out.steps < 60000 && engine.LiveStep().periodState != 13; ++out.steps)
-        {
-            engine.RunSimulationStep();
-            const MatchStateRecord& live = engine.LiveStep();
-            Mix(out.hash, &live.phase, sizeof live.phase);
-            for (int32_t t = 0; t < 2; ++t)
-                for (int32_t slot = 0; slot < cMatchTeam::kPitchPlayers; ++slot)
-                {
-                    const Vector3f p = engine.GetTeam(t).Player(slot).LiveStep().runEnd;
-                    Mix(out.hash, &p, sizeof p);
-                    if (p.x < 0.0f || p.x > 11000.0f || p.z < 0.0f || p.z > 17000.0f) out.onPitch = false;
-                }
-            if (live.phase == 61 && before != 61) ++out.goals;
-            if (live.phase >= 55 && live.phase <= 58) ++out.shots;
-            before = live.phase;
-        }
+        out.steps = PlayBySteps(engine, 60000,
+                                [&]
+                                {
+                                    const MatchStateRecord& live = engine.LiveStep();
+                                    Mix(out.hash, &live.phase, sizeof live.phase);
+                                    for (int32_t t = 0; t < 2; ++t)
+                                        for (int32_t slot = 0; slot < cMatchTeam::kPitchPlayers; ++slot)
+                                        {
+                                            const Vector3f p =
+                                                engine.GetTeam(t).Player(slot).LiveStep().runEnd;
+                                            Mix(out.hash, &p, sizeof p);
+                                            out.onPitch = out.onPitch && OnPitch(p);
+                                        }
+                                    if (live.phase == 61 && before != 61) ++out.goals;
+                                    if (live.phase >= 55 && live.phase <= 58) ++out.shots;
+                                    before = live.phase;
+                                });
         out.finished = engine.LiveStep().periodState == 13;
         engine.Reset();
         return out;
