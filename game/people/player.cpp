@@ -212,7 +212,9 @@ void cPlayer::JoinCurrentClub()
     const uint32_t flags = personnel.GetFlags();
     personnel.SetFlags(flags & ~cClubPersonnel::kFlagSquadNumbers);
     personnel.AddPerson(GetRef());
-    if (onLoan) SetClubRef(owner);
+    // He has not moved: only the reference goes back to the owning club, so the season statistics he
+    // keeps for the club he is on loan at stay (a change of club would drop them).
+    if (onLoan) cPerson::SetClubRef(owner);
     personnel.SetFlags(flags);
 }
 
