@@ -144,7 +144,7 @@ int32_t cCompCalendar::RecomputeTimes(const std::vector<cCompStage*>& stages)
 
 void cCompCalendar::MoveToSeason(cCompStage& stage, const cDateTime& date)
 {
-    const int32_t a = stage.GetOfficialStart().GetWord() == 0 ? 0 : stage.GetOfficialStart().GetYear();
+    const int32_t a = stage.GetOfficialStart().GetWord() == 0 ? 0 : stage.GetOfficialStartYear();
     const int32_t y = date.GetYear();
     const int32_t k = (a == 0 && stage.GetTemplateStart().GetYear() == 2003 ? 1 : 0) + (y == a ? 1 : 0);
     cDateTime start = stage.GetTemplateStart();
@@ -228,16 +228,19 @@ int32_t cCompCalendar::DayIndexOfDate(const cCompStage& stage, const cDateTime& 
 {
     const bool bothIn2003 =
         stage.GetTemplateStart().GetYear() == 2003 && stage.GetTemplateEnd().GetYear() == 2003;
-    const int32_t p =
-        ((date.GetYear() - stage.GetOfficialStart().GetYear() + (bothIn2003 ? 1 : 0)) % 2 + 2) % 2;
+    const int32_t p = ((date.GetYear() - stage.GetOfficialStartYear() + (bothIn2003 ? 1 : 0)) % 2 + 2) % 2;
     cDateTime moved = date;
     moved.MoveToYear(kFirstTemplateYear + p);
-    return moved.GetDayOfYear() + kSecondYearDays * p;
+    // Keeping the weekday may carry a last day of December into January of the year after: the bucket is
+    // that of the template year the moved date fell in (past the second one, the empty last bucket).
+    const int32_t year = moved.GetYear() - kFirstTemplateYear;
+    if (year < 0 || year > 1) return kLastDay + 1;
+    return moved.GetDayOfYear() + kSecondYearDays * year;
 }
 
 int32_t cCompCalendar::BucketOfFixedDate(const cCompStage& stage, const cDateTime& date)
 {
-    const int32_t p = ((date.GetYear() - stage.GetOfficialStart().GetYear()) % 2 + 2) % 2;
+    const int32_t p = ((date.GetYear() - stage.GetOfficialStartYear()) % 2 + 2) % 2;
     const cDateTime fixed(stage.GetTemplateStart().GetYear() + p, date.GetMonth(), date.GetDay());
     return fixed.GetDayOfYear();
 }

@@ -275,11 +275,19 @@ int32_t cCompStage::RemoveFixtures()
     return 1;
 }
 
+int32_t cCompStage::GetOfficialStartYear() const
+{
+    const int32_t year = m_OfficialStart.GetYear();
+    if (m_TemplateStart.GetMonth() == 1 && m_OfficialStart.GetMonth() == 12) return year + 1;
+    if (m_TemplateStart.GetMonth() == 12 && m_OfficialStart.GetMonth() == 1) return year - 1;
+    return year;
+}
+
 cDateTime cCompStage::RealDateOf(const cCompDay& day) const
 {
     cDateTime date = cCompCalendar::DateOf(day);
     const int32_t offset = ((date.GetYear() - m_TemplateStart.GetYear()) % 2 + 2) % 2;
-    date.MoveToYear(m_OfficialStart.GetYear() + offset);
+    date.MoveToYear(GetOfficialStartYear() + offset);
     return date;
 }
 

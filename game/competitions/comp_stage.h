@@ -100,6 +100,10 @@ public:
     void SetTemplateStart(const cDateTime& date) { m_TemplateStart = date; }
     void SetTemplateEnd(const cDateTime& date) { m_TemplateEnd = date; }
     cDateTime GetOfficialStart() const { return m_OfficialStart; }
+    // The year of the season the official start opens: its own year, unless keeping the weekday carried it
+    // over New Year's Day from the template start's side (a template start in early January can fall on the
+    // last days of December). The calendar's year arithmetic goes by this year.
+    int32_t GetOfficialStartYear() const;
     cDateTime GetOfficialEnd() const { return m_OfficialEnd; }
     void SetOfficialDates(const cDateTime& start, const cDateTime& end)
     {

@@ -359,7 +359,7 @@ cDateTime cFixSystem::RealDateOf(const cCompDay& day, const cCompStage& stage)
 {
     cDateTime date;
     date.SetMinutes(day.time);
-    const int year = stage.GetOfficialStart().GetYear() + date.GetYear() - stage.GetTemplateStart().GetYear();
+    const int year = stage.GetOfficialStartYear() + date.GetYear() - stage.GetTemplateStart().GetYear();
     if (day.Has(cCompDay::kFixedDate))
     {
         // 29 February of a template year falls on the 28th in a common year.

@@ -1,0 +1,142 @@
+// Seasons played for real by a manager who answers his inbox: each season must end with a table and a
+// champion in every league whose rows add up, a final played this season in every cup, and clubs' money in
+// bounds; the next season must start afresh. Opt-in (several seasons under the sanitizers take minutes):
+// TOLVANE_LONG_RUN_DAYS=1100 runs three seasons; TOLVANE_LONG_RUN_SEED and TOLVANE_LONG_RUN_CLUB pick the game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/headless/headless_runner.h"
+#include "app/headless/season_report.h"
+#include "game/clubs/club.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_table.h"
+#include "game/competitions/fix_system.h"
+#include "game/competitions/fixture.h"
+#include "game/competitions/pnp_comp.h"
+#include "game/inbox/informer.h"
+#include "game/world/game_core.h"
+
+namespace
+{
+int32_t EnvNumber(const char* name, int32_t fallback)
+{
+    const char* text = std::getenv(name);
+    return text && *text ? std::atoi(text) : fallback;
+}
+
+// Every delivered message is answered: accepted (its hook runs and the talk it starts is held with the first
+// replies), and whatever is still in the inbox afterwards deleted, so the inbox never fills.
+void AnswerEverything(cHeadlessGame& game, std::FILE* out)
+{
+    cInformer& inbox = game.GetCore()->informer;
+    std::vector<HeadlessAnswer> plans;
+    for (int32_t slot = 1; slot <= cInformer::kInboxCapacity; ++slot)
+        if (const cMessage* m = inbox.GetMessage(slot); m && m->IsDelivered())
+            plans.push_back(HeadlessAnswer{true, m->type, {}, {}});
+    game.AnswerDelivered(plans, out);
+    for (int32_t slot = 1; slot <= cInformer::kInboxCapacity; ++slot)
+        if (cMessage* m = inbox.GetMessage(slot); m && m->IsDelivered()) inbox.DeleteMessage(m);
+}
+
+void CheckLeagues(const cGameCore& core, int32_t year)
+{
+    for (const cPnPComp& comp : core.compDefinitions)
+    {
+        if (!comp.IsLeague()) continue;
+        const cCompStage* stage = core.compSystem.GetStageOfComp(comp.GetNumber());
+        if (!stage) continue;
+        const cCompTable& table = stage->GetDisplayTable();
+        const int32_t last = table.GetHighestPosition();
+        if (last <= 0) continue;
+        EXPECT_TRUE(table.GetClubRefAt(1).IsOfKind(kKindClub)) << comp.GetName() << " " << year << ": no champion";
+        int32_t wins = 0, losses = 0, goalsFor = 0, goalsAgainst = 0, fewest = 1000, most = 0;
+        for (int32_t position = 1; position <= last; ++position)
+        {
+            const cCompTableRow* row = table.GetRow(position);
+            ASSERT_NE(row, nullptr) << comp.GetName() << " " << year << " position " << position;
+            wins += row->wins;
+            losses += row->losses;
+            goalsFor += row->goalsFor;
+            goalsAgainst += row->goalsAgainst;
+            fewest = std::min(fewest, row->GamesPlayed());
+            most = std::max(most, row->GamesPlayed());
+        }
+        EXPECT_EQ(wins, losses) << comp.GetName() << " " << year;
+        EXPECT_EQ(goalsFor, goalsAgainst) << comp.GetName() << " " << year;
+        EXPECT_GT(fewest, 0) << comp.GetName() << " " << year << ": a club played no match";
+        EXPECT_LE(most - fewest, 1) << comp.GetName() << " " << year << ": the clubs played unequal seasons";
+    }
+}
+
+void CheckCups(const cGameCore& core, int32_t year)
+{
+    const cFixSystem& fixtures = core.compSystem.GetFixSystem();
+    const uint32_t today = core.clock.GetTime();
+    for (const cPnPComp& comp : core.compDefinitions)
+    {
+        if (!comp.IsCup()) continue;
+        RecordRefList finals;
+        fixtures.ListCompFixtures(comp.GetRef(), finals, cCompStage::kRoundFinal);
+        const cFixture* played = nullptr;
+        for (int32_t i = 0; i < finals.GetLength(); ++i)
+            if (const cFixture* f = fixtures.GetFixture(finals.Get(i)); f && f->IsPlayed()) played = f;
+        if (!played) continue; // a cup the chosen countries do not play
+        EXPECT_LT(today - played->GetDayMinutes(), 366u * 1440u) << comp.GetName() << " " << year << ": no final this season";
+        EXPECT_TRUE(played->GetWinner().IsOfKind(kKindClub)) << comp.GetName() << " " << year;
+        // The finalists played in this season's semi-finals (one leg may be lost and the tie won).
+        RecordRefList semis;
+        fixtures.ListCompFixtures(comp.GetRef(), semis, 15);
+        bool through[2] = {false, false};
+        for (int32_t i = 0; i < semis.GetLength(); ++i)
+            if (const cFixture* f = fixtures.GetFixture(semis.Get(i));
+                f && f->IsPlayed() && played->GetDayMinutes() - f->GetDayMinutes() < 200u * 1440u)
+                for (int32_t side = 0; side < 2; ++side)
+                {
+                    const RecordRef club = side == 0 ? played->GetHomeClubRef() : played->GetAwayClubRef();
+                    through[side] = through[side] || f->GetHomeClubRef() == club || f->GetAwayClubRef() == club;
+                }
+        EXPECT_TRUE(through[0] && through[1]) << comp.GetName() << " " << year << ": a finalist played no semi-final";
+    }
+}
+
+void CheckMoney(const cGameCore& core, int32_t year)
+{
+    for (const cClub& club : core.clubs)
+    {
+        EXPECT_LT(club.GetBankBalance(), 1000000000) << club.GetName() << " " << year;
+        EXPECT_GT(club.GetBankBalance(), -1000000000) << club.GetName() << " " << year;
+    }
+}
+} // namespace
+
+TEST(LongRun, SeasonsWithAManagerWhoAnswersHisInbox)
+{
+    const int32_t days = EnvNumber("TOLVANE_LONG_RUN_DAYS", 0);
+    if (days <= 0) GTEST_SKIP() << "TOLVANE_LONG_RUN_DAYS not set";
+    cHeadlessGame game;
+    ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, EnvNumber("TOLVANE_LONG_RUN_SEED", 7)), 0);
+    ASSERT_EQ(game.JoinAsManager(EnvNumber("TOLVANE_LONG_RUN_CLUB", 40)), 0);
+    std::FILE* transcript = std::fopen("/dev/null", "w");
+    ASSERT_NE(transcript, nullptr);
+    int32_t seasons = 0;
+    for (int32_t day = 1; day <= days; ++day)
+    {
+        ASSERT_EQ(game.AdvanceDays(1), 1) << "day " << day << ": halted in stage " << game.GetLastStepStage()
+                                           << " with " << game.GetLastStepResult();
+        AnswerEverything(game, transcript);
+        const cGameCore& core = *game.GetCore();
+        if (!IsSeasonReportDay(core)) continue;
+        const int32_t year = core.clock.GetDate().GetYear();
+        ++seasons;
+        CheckLeagues(core, year);
+        CheckCups(core, year);
+        CheckMoney(core, year);
+    }
+    std::fclose(transcript);
+    EXPECT_GE(seasons, (days - 10) / 366);
+}
