@@ -79,6 +79,7 @@ public:
     // --- The step: live while the engine advances, else the oldest shown record.
     const MatchPlayerStep& Step() const;
     MatchPlayerStep& LiveStep() { return m_Live; }
+    const MatchPlayerStep& LiveStep() const { return m_Live; }
     Vector3f GetRunStart() const { return Step().runStart; }
     Vector3f GetRunEnd() const { return Step().runEnd; }
     Vector3f GetPosition() const { return Step().runEnd; }

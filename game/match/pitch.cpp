@@ -295,13 +295,17 @@ cMatchPlayer* cPitch::FindOffsidePlayer(const cMatchTeam* team) const
     const bool up = AttacksUp(*team);
     if (up ? !(path.target.z > path.start.z) : !(path.target.z < path.start.z)) return nullptr;
     const float line = GetOffsideLine(*team);
+    // Level is judged at the grain positions are kept at, a fine cell: within one of the line a player is
+    // level and onside. Judged to the unit, the half-cell jitter of every target flagged a marginal offside
+    // at most forward passes into the last third.
+    const float level = length / static_cast<float>(PitchCell::kFineRows);
     for (int32_t slot = 0; slot < cMatchTeam::kPitchPlayers; ++slot)
     {
         cMatchPlayer& p = const_cast<cMatchTeam*>(team)->Player(slot);
         if (!p.IsPlaying()) continue;
         const Vector3f& at = p.LiveStep().runStart;
         const bool inAttackedHalf = up ? at.z > halfLength : at.z < halfLength;
-        const bool beyondLine = up ? at.z > line : at.z < line;
+        const bool beyondLine = up ? at.z > line + level : at.z < line - level;
         if (inAttackedHalf && beyondLine && GroundDistance(at, path.target) < 3000.0f) return &p;
     }
     return nullptr;
@@ -323,7 +327,9 @@ int32_t cPitch::CountPlayersOnLine(const Vector3f& from, const Vector3f& to) con
             if (at.x == to.x && at.z == to.z) continue;
             float param = 0.0f;
             const Vector3f origin{from.x, 0.0f, from.z}, centre{at.x, 0.0f, at.z};
-            if (IntersectRaySphere(origin, direction, centre, radius, param) != 1) continue;
+            // Only those ahead of the shooter stand in the way: counted behind him as well, the players down
+            // the middle of the pitch behind every central shooter kept most shots from being tried.
+            if (IntersectRaySphere(origin, direction, centre, radius, param) != 1 || param < 0.0f) continue;
             ++count;
             goalkeeper = goalkeeper || slot == 0;
         }

@@ -85,6 +85,11 @@ TEST_F(PitchTest, OffsideOnlyOnAForwardPathBeyondTheSecondLastOpponent)
     EXPECT_EQ(pass(15000, 14000), nullptr); // backward
     EXPECT_EQ(pass(14000, 14000), nullptr); // square
     EXPECT_EQ(pass(8000, 10000), nullptr);  // forward, but he is 4000 from where it ends
+    // Level within a fine cell (333.33) of the line is onside.
+    Place(0, 9, {6000, 0, 13300});
+    EXPECT_EQ(pass(8000, 15000), nullptr);
+    Place(0, 9, {6000, 0, 13400});
+    EXPECT_EQ(pass(8000, 15000), &runner);
     // The other way round: the first team defends the low end and the second attacks down.
     Place(1, 9, {5000, 0, 1500});
     Place(0, 0, {5500, 0, 500});
@@ -105,7 +110,8 @@ TEST_F(PitchTest, PlayersOnAShotLine)
     Place(1, 0, {5500, 0, 16500});
     EXPECT_EQ(pitch.CountPlayersOnLine(from, to), -1); // the keeper alone
     Place(1, 5, {5650, 0, 14000});                     // inside 200 of the line
-    Place(0, 7, {5500, 0, 9000});                      // behind the shooter, on the line
+    Place(1, 4, {5450, 0, 15000});                     // on the line
+    Place(0, 7, {5500, 0, 9000});                      // behind the shooter: not in the way
     Place(1, 6, {5800, 0, 14000});                     // 300 off the line
     EXPECT_EQ(pitch.CountPlayersOnLine(from, to), 2);  // three with the keeper, less one
     Place(1, 0, {9000, 0, 16500});
