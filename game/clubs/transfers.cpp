@@ -426,16 +426,22 @@ void cTransferList::AddTransferTallies() const
 
 int32_t cTransferList::SaveChunk(cSaveStream& stream)
 {
-    const int32_t count = Count();
+    // Every slot up to the last offer in use, free ones empty, and the next key in the header: the daily pass
+    // walks the slots in order and a new offer takes the first free one, so a loaded game must keep both to
+    // go on as the saved one would have.
+    int32_t count = 0;
+    for (int32_t i = 0; i < kSlotCount; ++i)
+        if (m_Offers[static_cast<size_t>(i)].InUse()) count = i + 1;
     int32_t result = stream.BeginWriteChunk(kOffersTag, cTransferOffer::kSaveRecordSize, static_cast<uint16_t>(count),
-                                            cSaveStream::kChunkCompressed);
+                                            cSaveStream::kChunkCompressed, m_NextId);
     if (result != 0) return result;
     uint8_t record[cTransferOffer::kSaveRecordSize];
-    for (const cTransferOffer& offer : m_Offers)
+    const cTransferOffer empty = cTransferOffer::Empty();
+    for (int32_t i = 0; i < count; ++i)
     {
-        if (!offer.InUse()) continue;
+        const cTransferOffer& offer = m_Offers[static_cast<size_t>(i)];
         std::memset(record, 0, sizeof record);
-        offer.WriteSaveRecord(record);
+        (offer.InUse() ? offer : empty).WriteSaveRecord(record);
         if ((result = stream.Write(record, sizeof record)) != 0) return result;
     }
     return 0;
@@ -451,25 +457,22 @@ int32_t cTransferList::LoadChunk(cSaveStream& stream)
     if (result != 0) return result;
     const SaveChunkHeader& header = stream.GetLastHeader();
     if (!ChunkIs(stream, kOffersTag)) return kSaveErrBadChunk;
-    if (header.recordCount == 0)
+    if (header.recordCount > 0)
     {
-        m_NextId = 1;
-        return 0;
+        // More offers than slots cannot be taken in.
+        if (header.recordSize != cTransferOffer::kSaveRecordSize || header.recordCount > kSlotCount)
+            return kSaveErrBadChunk;
+        uint8_t record[cTransferOffer::kSaveRecordSize];
+        for (int32_t i = 0; i < header.recordCount; ++i)
+        {
+            if ((result = stream.Read(record, sizeof record)) != 0) return result;
+            cTransferOffer& offer = m_Offers[static_cast<size_t>(i)];
+            offer.ReadSaveRecord(record);
+            if (!offer.InUse()) offer = cTransferOffer::Empty(); // a free slot
+        }
     }
-    // More offers than slots cannot be taken in.
-    if (header.recordSize != cTransferOffer::kSaveRecordSize || header.recordCount > kSlotCount)
-        return kSaveErrBadChunk;
-    uint8_t record[cTransferOffer::kSaveRecordSize];
-    uint32_t highest = 0;
-    for (int32_t i = 0; i < header.recordCount; ++i)
-    {
-        if ((result = stream.Read(record, sizeof record)) != 0) return result;
-        cTransferOffer& offer = m_Offers[static_cast<size_t>(i)];
-        offer.ReadSaveRecord(record);
-        if (offer.GetKey().index > highest) highest = offer.GetKey().index;
-    }
-    // One past the highest loaded key; 0xFFFF is never issued, so past 0xFFFE the keys start again at 0.
-    m_NextId = highest + 1 > kLastOfferId ? 0 : static_cast<uint16_t>(highest + 1);
+    // The saved next key, which issuing skips past any key still held.
+    m_NextId = header.reserved > kLastOfferId ? 0 : header.reserved;
     return 0;
 }
 

@@ -534,12 +534,17 @@ int32_t cProgressor::RemoveReferencesTo(const RecordRef& ref)
 
 int32_t cProgressor::SaveChunk(cSaveStream& stream)
 {
-    return SaveRecords(stream, kChunkTag, static_cast<uint16_t>(cProgressorItem::kRecordSize),
-                       [](cProgressorItem& item, cRecordWriter& writer)
-                       {
-                           cRecordSave io(writer);
-                           item.Transfer(io);
-                       });
+    // The week and month latches ride in the header's spare word: items turn ready from them, so a loaded
+    // game without them would show its weekly and monthly items later than the saved one.
+    const uint16_t latches = static_cast<uint16_t>((m_WeekPassed ? 1u : 0u) | (m_MonthPassed ? 2u : 0u));
+    return SaveRecords(
+        stream, kChunkTag, static_cast<uint16_t>(cProgressorItem::kRecordSize),
+        [](cProgressorItem& item, cRecordWriter& writer)
+        {
+            cRecordSave io(writer);
+            item.Transfer(io);
+        },
+        latches);
 }
 
 int32_t cProgressor::LoadChunk(cSaveStream& stream)
@@ -550,7 +555,9 @@ int32_t cProgressor::LoadChunk(cSaveStream& stream)
     if (result != 0) return result;
     // A load replaces every item; the types and texts stay those of the game's language.
     DeleteAll();
-    m_WeekPassed = m_MonthPassed = false;
+    const uint16_t latches = stream.GetLastHeader().reserved;
+    m_WeekPassed = (latches & 1u) != 0;
+    m_MonthPassed = (latches & 2u) != 0;
     if (count == 0) return kSaveErrNothing;
     return LoadRecords(stream, count, static_cast<uint16_t>(cProgressorItem::kRecordSize),
                        [this](cRecordReader& reader)

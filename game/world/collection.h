@@ -294,14 +294,16 @@ public:
     }
 
     // Writes the table as one chunk: the count in use, then one record per record in index order, each
-    // built in a zeroed scratch record by write(record, writer). A stream error is answered at once.
+    // built in a zeroed scratch record by write(record, writer). A stream error is answered at once. The
+    // header's spare word carries what the table keeps beside its records.
     template <class Write>
-    int32_t SaveRecords(cSaveStream& stream, const char* tag, uint16_t recordSize, Write write) const
+    int32_t SaveRecords(cSaveStream& stream, const char* tag, uint16_t recordSize, Write write,
+                        uint16_t reserved = 0) const
     {
         // A chunk header counts in 16 bits.
         if (GetCount() > 0xFFFF) return kTableFailed;
         int32_t result = stream.BeginWriteChunk(tag, recordSize, static_cast<uint16_t>(GetCount()),
-                                                cSaveStream::kChunkCompressed);
+                                                cSaveStream::kChunkCompressed, reserved);
         if (result != 0) return result;
         std::vector<uint8_t> scratch(recordSize);
         for (uint32_t i = 1; i <= m_Ids.GetHighest(); ++i)

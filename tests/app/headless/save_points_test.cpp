@@ -55,12 +55,13 @@ struct SavePoint
 {
     const char* what;
     std::function<bool(const cGameCore&)> holds;
-    int32_t day = 0; // the day it was saved on; 0 while it has not come
+    bool parts = false; // a loaded game still parts from the unbroken one within the week (not found yet)
+    int32_t day = 0;    // the day it was saved on; 0 while it has not come
 };
 
 class SavePoints : public testing::Test
 {
-protected:
+public:
     static constexpr int32_t kWeek = 7;
     static constexpr int32_t kLastDay = 200; // past New Year's Day of the first season
 
@@ -103,13 +104,15 @@ protected:
              return AnyOfferIn(c, cTransferOffer::kSentToSeller) || AnyOfferIn(c, cTransferOffer::kCounterProposal) ||
                     AnyOfferIn(c, cTransferOffer::kPlayerAsked);
          }},
-        {"a transfer completing", [](const cGameCore& c) { return AnyOfferIn(c, cTransferOffer::kCompletion); }},
+        {"a transfer completing", [](const cGameCore& c) { return AnyOfferIn(c, cTransferOffer::kCompletion); }, true},
         {"a loan negotiated", [](const cGameCore& c) { return AnyLoan(c, false); }},
         {"a player away on loan", [](const cGameCore& c) { return AnyLoan(c, true); }},
         {"the eve of the manager's match in the autumn", [](const cGameCore& c)
-         { return c.clock.GetDate().GetMonth() == 10 && EveOfOwnMatch(c); }},
+         { return c.clock.GetDate().GetMonth() == 10 && EveOfOwnMatch(c); },
+         true},
         {"New Year's Eve", [](const cGameCore& c)
-         { return c.clock.GetDate().GetMonth() == 12 && c.clock.GetDate().GetDay() == 31; }},
+         { return c.clock.GetDate().GetMonth() == 12 && c.clock.GetDate().GetDay() == 31; },
+         true},
     };
 };
 } // namespace
@@ -131,21 +134,34 @@ TEST_F(SavePoints, EachPointLoadsBackToTheSameGame)
     }
 }
 
-// Played on for a week, a loaded game goes as the game that never stopped. Disabled: from a save on day 6 the
-// loaded game makes a different transfer offer on its first day, and the worlds part from there (not found
-// yet); the offers and the loan away of other days play on alike.
-TEST_F(SavePoints, DISABLED_EachPointPlaysOnAsTheGameThatWentOn)
+// Played on for a week, a loaded game goes as the game that never stopped: the transfer offers keep their
+// slots (the daily pass walks them in order and a new offer takes the first free one) and the next key, the
+// progressor its week and month latches. The points marked as parting still differ: six days after the
+// day-70 save a quick-simulated match names another scorer with the same minute, as if a squad's order were
+// not the saved one (not found yet); DISABLED_EveryPointPlaysOn checks them all.
+static void CheckPlaysOn(SavePoints& test, bool all)
+{
+    for (size_t i = 0; i < test.points.size(); ++i)
+    {
+        const SavePoint& point = test.points[i];
+        if (point.day == 0 || (point.parts && !all)) continue;
+        cHeadlessGame loaded;
+        ASSERT_EQ(loaded.LoadGame(TOLVANE_SAMPLE_ROOT, test.At(i).string()), 0) << point.what;
+        ASSERT_EQ(loaded.AdvanceDays(SavePoints::kWeek), SavePoints::kWeek) << point.what;
+        const std::filesystem::path again = test.folder / "again.sav";
+        ASSERT_EQ(loaded.SaveGame(again.string()), 0) << point.what;
+        EXPECT_TRUE(Bytes(again) == Bytes(test.After(i))) << point.what << " (day " << point.day << ")";
+    }
+}
+
+TEST_F(SavePoints, EachPointPlaysOnAsTheGameThatWentOn)
 {
     ASSERT_NO_FATAL_FAILURE(Play());
-    for (size_t i = 0; i < points.size(); ++i)
-    {
-        const SavePoint& point = points[i];
-        if (point.day == 0) continue;
-        cHeadlessGame loaded;
-        ASSERT_EQ(loaded.LoadGame(TOLVANE_SAMPLE_ROOT, At(i).string()), 0) << point.what;
-        ASSERT_EQ(loaded.AdvanceDays(kWeek), kWeek) << point.what;
-        const std::filesystem::path again = folder / "again.sav";
-        ASSERT_EQ(loaded.SaveGame(again.string()), 0) << point.what;
-        EXPECT_TRUE(Bytes(again) == Bytes(After(i))) << point.what << " (day " << point.day << ")";
-    }
+    CheckPlaysOn(*this, false);
+}
+
+TEST_F(SavePoints, DISABLED_EveryPointPlaysOn)
+{
+    ASSERT_NO_FATAL_FAILURE(Play());
+    CheckPlaysOn(*this, true);
 }
