@@ -113,15 +113,24 @@ TEST_F(TransferListTest, KeysWrapPastTheLastIdAndSkipKeysStillHeld)
     EXPECT_EQ(list().Count(), 3);
 }
 
-TEST_F(TransferListTest, TheNextKeyAfterALoadFollowsTheHighestLoadedKey)
+TEST_F(TransferListTest, ALoadKeepsTheSlotsAndTheNextKey)
 {
+    // A loaded list must fill its free slots and issue its keys as the saved one would: the daily pass walks
+    // the slots in order.
     ScratchRoot root;
+    const auto keys = [this]
+    {
+        std::vector<uint32_t> out;
+        for (int32_t i = 0; i < cTransferList::kSlotCount; ++i)
+            out.push_back(list().GetSlot(i)->InUse() ? list().GetSlot(i)->GetKey().index : 0xFFFFFFFFu);
+        return out;
+    };
     struct Case
     {
         std::vector<uint16_t> keys;
-        uint16_t next;
+        int32_t freed; // the slot withdrawn before the save, -1 for none
     };
-    const Case cases[] = {{{7, 300, 12}, 301}, {{0xFFFE, 5}, 0}, {{}, 1}};
+    const Case cases[] = {{{7, 300, 12}, 0}, {{0xFFFE, 5}, -1}, {{}, -1}};
     for (const Case& c : cases)
     {
         list().Clear();
@@ -130,14 +139,17 @@ TEST_F(TransferListTest, TheNextKeyAfterALoadFollowsTheHighestLoadedKey)
             list().SetNextOfferId(key);
             ASSERT_NE(Add(), nullptr);
         }
+        if (c.freed >= 0) list().GetSlot(c.freed)->Withdraw();
+        const std::vector<uint32_t> saved = keys();
+        const uint16_t next = list().GetNextOfferId();
         ASSERT_EQ(RunSaveJob("keys.sav", true, list()), 0);
         list().Clear();
         GameRandom::Next(list().TermsGenerator());
         ASSERT_EQ(RunSaveJob("keys.sav", false, list()), 0);
         // The terms generator is not saved: a load starts it as a new game does.
         EXPECT_EQ(list().TermsGenerator(), cTransferList::kTermsSeed);
-        EXPECT_EQ(list().Count(), static_cast<int32_t>(c.keys.size()));
-        EXPECT_EQ(list().GetNextOfferId(), c.next) << c.keys.size();
+        EXPECT_EQ(keys(), saved) << c.keys.size();
+        EXPECT_EQ(list().GetNextOfferId(), next) << c.keys.size();
     }
 }
 
