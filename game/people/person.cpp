@@ -547,7 +547,9 @@ int32_t cPerson::CheckRetirement()
     const uint32_t countdown = (m_Flags & kCountdownMask) >> kCountdownShift;
     if (countdown == 0)
     {
-        if (GetSkills()) Post(kMsgStaffRetiring, m_Ref);
+        // The announcement's generator reads its speaker from the first argument; without it nothing is
+        // posted.
+        if (GetSkills()) Post(kMsgStaffRetiring, m_Ref, m_Ref);
         m_Flags = (m_Flags & ~kCountdownMask) | 2u << kCountdownShift;
         return 1;
     }

@@ -374,8 +374,8 @@ TEST_F(PersonnelFixture, StaffJobsRunOnTheDayHandedDown)
     EXPECT_EQ(personnel.GetLastStaffDay(), today.time);
 }
 
-// A human manager's coach past his retirement age retires on the third day, and the club then reminds the
-// manager of the empty post.
+// A human manager's coach past his retirement age announces it, retires on the third day, and the club
+// then reminds the manager of the empty post.
 TEST_F(PersonnelFixture, AHumanClubsCoachRetiresAndTheClubRemindsTheManagerOfThePost)
 {
     ASSERT_EQ(game.JoinAsManager(1), 0);
@@ -386,9 +386,10 @@ TEST_F(PersonnelFixture, AHumanClubsCoachRetiresAndTheClubRemindsTheManagerOfThe
     Core().clock.Start(cDateTime(2009, 3, 2));
     coach.GetPerson()->SetBirthDate(Core().clock.GetTime() - 80 * GameTime::kMinutesPerYear);
 
-    ASSERT_EQ(game.AdvanceDays(2), 2);
-    EXPECT_EQ(personnel.GetCoachRef(), coach);
     ASSERT_EQ(game.AdvanceDays(1), 1);
+    EXPECT_TRUE(inbox.HasMessageFromOrAbout(kMsgStaffRetiring, coach));
+    EXPECT_EQ(personnel.GetCoachRef(), coach);
+    ASSERT_EQ(game.AdvanceDays(2), 2);
     EXPECT_FALSE(personnel.GetCoachRef().IsSet());
     ASSERT_EQ(game.AdvanceDays(1), 1);
     EXPECT_TRUE(inbox.HasMessageFromOrAbout(kMsgNoCoachReminder, club.GetRef()));
