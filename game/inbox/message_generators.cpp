@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -155,7 +156,7 @@ void GeneratorTable::Build()
             2);
     AddRuns({1,    4,    7,    16,   19,   25,   28,   31,   40,   254,  260,  266,  324,  330,  333,
              336,  344,  350,  353,  356,  362,  365,  374,  380,  383,  392,  404,  407,  410,  413,
-             455,  659,  678,  765,  768,  771,  774,  813,  824,  827,  830,  833,  836,  839,  842,
+             659,  678,  765,  768,  771,  774,  813,  824,  827,  830,  833,  836,  839,  842,
              845,  848,  910,  919,  922,  958,  1025, 1028, 1031, 1034, 1040, 1049, 1101, 1117, 1226,
              1255, 1258, 1261, 1264, 1267, 1270, 1273, 1276, 1279, 1282, 1285, 1304, 1307, 1310, 1313,
              1316, 1319, 1322, 1328, 1331, 1615, 1630, 1733, 1736, 1836, 1908},
@@ -246,6 +247,37 @@ void GeneratorTable::Build()
         m_templateIds.insert(m_templateIds.end(), row.templates.begin(), row.templates.end());
     std::sort(m_templateIds.begin(), m_templateIds.end());
     m_templateIds.erase(std::unique(m_templateIds.begin(), m_templateIds.end()), m_templateIds.end());
+}
+
+uint32_t FieldBit(RefField field)
+{
+    using P = MessageParams;
+    const std::pair<RefField, uint32_t> bits[] = {
+        {&P::person1, kFieldPerson1},   {&P::person2, kFieldPerson2},
+        {&P::person3, kFieldPerson3},   {&P::club1, kFieldClub1},
+        {&P::club2, kFieldClub2},       {&P::club3, kFieldClub3},
+        {&P::club4, kFieldClub4},       {&P::stadium, kFieldStadium},
+        {&P::manager, kFieldManager},   {&P::competition1, kFieldCompetition1},
+        {&P::competition2, kFieldCompetition2}, {&P::competition3, kFieldCompetition3},
+        {&P::country, kFieldCountry},   {&P::speaker, kFieldSpeaker},
+    };
+    for (const auto& [f, bit] : bits)
+        if (f == field) return bit;
+    return 0;
+}
+
+uint32_t FieldBit(IntField field)
+{
+    using P = MessageParams;
+    const std::pair<IntField, uint32_t> bits[] = {
+        {&P::month, kFieldMonth},     {&P::ordinal, kFieldOrdinal}, {&P::date, kFieldDate},
+        {&P::number1, kFieldNumber1}, {&P::number2, kFieldNumber2}, {&P::number3, kFieldNumber3},
+        {&P::number4, kFieldNumber4}, {&P::number5, kFieldNumber5}, {&P::money, kFieldMoney},
+        {&P::wage, kFieldWage},
+    };
+    for (const auto& [f, bit] : bits)
+        if (f == field) return bit;
+    return 0;
 }
 
 const GeneratorTable& Table()
@@ -339,6 +371,27 @@ cPlayer* PlayerOf(const RecordRef& ref)
     return ref.IsPlayer() ? ref.GetPlayer() : nullptr;
 }
 } // namespace generators
+
+const std::vector<int32_t>& GetGeneratorTemplates(int32_t type)
+{
+    static const std::vector<int32_t> none;
+    const GeneratorRow* row = Table().Row(type);
+    return row ? row->templates : none;
+}
+
+std::optional<uint32_t> GetArgumentRowFields(int32_t type)
+{
+    const GeneratorRow* row = Table().Row(type);
+    if (!row || row->own) return std::nullopt;
+    uint32_t fields = 0;
+    for (const ArgRule& rule : row->args)
+    {
+        if (rule.ref) fields |= FieldBit(rule.ref);
+        if (rule.ref2) fields |= FieldBit(rule.ref2);
+        if (rule.number) fields |= FieldBit(rule.number);
+    }
+    return fields;
+}
 
 MessageGenerator GetMessageGenerator(int32_t type)
 {
