@@ -156,6 +156,15 @@ void PutPosition(BoundedText& out, const RecordRef& ref)
     }
 }
 
+// Money inside a sentence. The currency's full texts lead with a blank where a negative amount has its minus
+// sign, so that amounts line up in the screens' columns; in running text that blank would double the space
+// before the amount, or open the body with a space.
+void PutMoney(BoundedText& out, const cCurrency& currency, int32_t amount)
+{
+    const std::string text = currency.FormatMoney(amount, 1);
+    out.Put(text.c_str() + (!text.empty() && text[0] == ' ' ? 1 : 0));
+}
+
 RecordRef PersonRef(const MessageParams& p, int32_t which)
 {
     return which == 1 ? p.person1 : which == 2 ? p.person2 : p.person3;
@@ -416,12 +425,12 @@ void ExpandMessageText(const cGameOptions& options, const MessageParams& p, char
             break;
         }
         case kTokMoney:
-            o.Put(options.currency.FormatMoney(p.money, 1));
+            PutMoney(o, options.currency, p.money);
             break;
         case kTokWage:
-            o.Put(options.currency.FormatMoney(static_cast<int32_t>(options.currency.ConvertWagePeriod(
-                                                   kWagePeriodWeek, static_cast<uint32_t>(p.wage))),
-                                               1));
+            PutMoney(o, options.currency,
+                     static_cast<int32_t>(
+                         options.currency.ConvertWagePeriod(kWagePeriodWeek, static_cast<uint32_t>(p.wage))));
             break;
         case kTokWagePeriod:
         {
