@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/headless/season_awards.h"
+#include "app/headless/shown_text.h"
 #include "engine/core/system.h"
 #include "game/clubs/club.h"
 #include "game/clubs/loans.h"
@@ -52,7 +53,7 @@ std::string SenderName(const RecordRef& ref)
     if (!ref.IsSet()) return "-";
     char name[96] = {};
     ref.GetName(name, sizeof name);
-    return name;
+    return Shown(name);
 }
 
 // 1..7 for a language name ("English" .. "Dutch"), 0 for any other.
@@ -300,7 +301,7 @@ std::string PlayerName(uint16_t index)
 {
     char name[96] = {};
     RecordRef(index, kKindPlayer).GetName(name, sizeof name);
-    return name;
+    return Shown(name);
 }
 
 // The live match as the match screens sum it up: result, scorers, cards and the teams' figures.
@@ -308,9 +309,9 @@ void PrintLiveMatch(std::FILE* out, const cMatchEngine& engine, const cFixture& 
 {
     const cMatchTeam* teams[2] = {&engine.GetTeam(0), &engine.GetTeam(1)};
     const cClub* clubs[2] = {teams[0]->GetClub(), teams[1]->GetClub()};
-    const auto name = [](const cClub* club) { return club ? club->GetName() : "?"; };
-    std::fprintf(out, "Live match: %s %d-%d %s", name(clubs[0]), teams[0]->CountGoals(), teams[1]->CountGoals(),
-                 name(clubs[1]));
+    const auto name = [](const cClub* club) { return club ? Shown(club->GetName()) : std::string("?"); };
+    std::fprintf(out, "Live match: %s %d-%d %s", name(clubs[0]).c_str(), teams[0]->CountGoals(),
+                 teams[1]->CountGoals(), name(clubs[1]).c_str());
     if (engine.GetFlags() & cMatchEngine::kFlagExtraTime) std::fputs(" after extra time", out);
     if (engine.GetFlags() & cMatchEngine::kFlagPenalties)
         std::fprintf(out, ", %d-%d on penalties", engine.shootOutScored[0], engine.shootOutScored[1]);
@@ -320,18 +321,18 @@ void PrintLiveMatch(std::FILE* out, const cMatchEngine& engine, const cFixture& 
         const cMatchTeam& team = *teams[side];
         for (int32_t i = 0; i < cMatchTeam::kGoalSlots; ++i)
             if (const MatchGoal& g = team.Goal(i); g.scorer)
-                std::fprintf(out, "  Goal %s %d' %s%s\n", name(clubs[side]), g.minute, PlayerName(g.scorer).c_str(),
+                std::fprintf(out, "  Goal %s %d' %s%s\n", name(clubs[side]).c_str(), g.minute, PlayerName(g.scorer).c_str(),
                              g.ownGoal ? " (own goal)" : "");
         for (int32_t i = 0; i < cMatchTeam::kBookingSlots; ++i)
             if (const MatchBooking& b = team.Booking(i); b.player)
                 std::fprintf(out, "  %s %s %d' %s\n", b.kind == MatchBooking::kSendingOff ? "Sent off" : "Booked",
-                             name(clubs[side]), b.minute, PlayerName(b.player).c_str());
+                             name(clubs[side]).c_str(), b.minute, PlayerName(b.player).c_str());
     }
     for (int32_t side = 0; side < 2; ++side)
     {
         const cMatchTeam& team = *teams[side];
         std::fprintf(out, "  %s: possession %d%%, shots %d (on target %d), corners %d, fouls %d, offsides %d\n",
-                     name(clubs[side]), team.GetPossessionPercent(), team.SumShots(), team.SumShotsOnTarget(),
+                     name(clubs[side]).c_str(), team.GetPossessionPercent(), team.SumShots(), team.SumShotsOnTarget(),
                      team.SumCorners(), team.SumFouls(), team.SumOffsides());
     }
     std::fprintf(out, "  Attendance %u\n", fixture.GetMatchRecord().GetAttendance());
@@ -426,7 +427,8 @@ void PrintTransfers(const cGameCore& core, std::FILE* out)
         biggest->player.GetName(player, sizeof player);
         biggest->seller.GetName(from, sizeof from);
         biggest->buyer.GetName(to, sizeof to);
-        std::fprintf(out, ", biggest fee %d (%s, %s to %s)", biggest->fee, player, from, to);
+        std::fprintf(out, ", biggest fee %d (%s, %s to %s)", biggest->fee, Shown(player).c_str(),
+                     Shown(from).c_str(), Shown(to).c_str());
     }
     std::fprintf(out, "\n");
     // Loans: the entries the market is negotiating and the players away on loan today.
@@ -455,13 +457,14 @@ void cHeadlessGame::PrintReport(std::FILE* out) const
         club.GetName(name, sizeof name);
         if (club.IsOfKind(kKindClub))
         {
-            std::fprintf(out, "Manager: %s at club %u (%s), job security %d\n", user->FormatFullName().c_str(),
-                         club.index, name, user->GetJobSecurity());
+            std::fprintf(out, "Manager: %s at club %u (%s), job security %d\n",
+                         Shown(user->FormatFullName()).c_str(), club.index, Shown(name).c_str(),
+                         user->GetJobSecurity());
             PrintClubBusiness(out, *user);
         }
         else
             std::fprintf(out, "Manager: %s without a club, job security %d, %d job offers\n",
-                         user->FormatFullName().c_str(), user->GetJobSecurity(), CountJobOffers(*user));
+                         Shown(user->FormatFullName()).c_str(), user->GetJobSecurity(), CountJobOffers(*user));
     }
     const int32_t delivered = core.informer.CountIdleMessages();
     std::fprintf(out, "Inbox: %d delivered, %d waiting\n", delivered, core.informer.CountMessages() - delivered);
@@ -495,7 +498,7 @@ void cHeadlessGame::TraceDeliveries(std::FILE* out)
         delivered.push_back(message);
         if (std::find(m_traced.begin(), m_traced.end(), message) != m_traced.end()) continue;
         std::fprintf(out, "%04d-%02d-%02d %s [%d] %s\n", date.GetYear(), date.GetMonth(), date.GetDay(),
-                     SenderName(message->about).c_str(), message->type, message->headline.c_str());
+                     SenderName(message->about).c_str(), message->type, Shown(message->headline).c_str());
     }
     // Deleted messages leave the list, so a new message in their place is traced again.
     m_traced = std::move(delivered);
@@ -508,7 +511,7 @@ void cHeadlessGame::PrintInbox(std::FILE* out) const
     for (int32_t slot = 1; slot <= cInformer::kInboxCapacity; ++slot)
         if (const cMessage* message = inbox.GetMessage(slot); message && message->IsDelivered())
             std::fprintf(out, "%3d %s [%d] %s\n", slot, SenderName(message->about).c_str(), message->type,
-                         message->headline.c_str());
+                         Shown(message->headline).c_str());
     std::fprintf(out, "Waiting: %d\n", inbox.CountMessages() - inbox.CountIdleMessages());
 }
 
@@ -519,7 +522,7 @@ bool cHeadlessGame::PrintMessage(std::FILE* out, int32_t slot) const
     std::fprintf(out, "Message %d\nFrom: %s\nAbout: %u:%u\nSubject: %s\nType: %d\nHeadline: %s\nBody: %s\n", slot,
                  SenderName(message->about).c_str(), message->about.kind, message->about.index,
                  message->subject.IsSet() ? SenderName(message->subject).c_str() : "-", message->type,
-                 message->headline.c_str(), message->body.c_str());
+                 Shown(message->headline).c_str(), Shown(message->body).c_str());
     return true;
 }
 
@@ -577,7 +580,7 @@ void cHeadlessGame::AnswerDelivered(std::vector<HeadlessAnswer>& plans, std::FIL
         const cMessage* message = inbox.GetMessage(slot);
         std::fprintf(out, "%04d-%02d-%02d %s [%d] %s: %s\n", date.GetYear(), date.GetMonth(), date.GetDay(),
                      plan.accept ? "Accept" : "Dismiss", message->type, SenderName(message->about).c_str(),
-                     message->headline.c_str());
+                     Shown(message->headline).c_str());
         const int32_t result = AnswerMessage(*m_core, slot, plan.accept);
         std::fprintf(out, "  Hook: %d\n", result);
         cUserManager* user = m_core->users.GetCurrentUser();
@@ -594,7 +597,7 @@ void cHeadlessGame::AnswerDelivered(std::vector<HeadlessAnswer>& plans, std::FIL
         for (int32_t step = 0; step < 200 && !conv.IsIdle(); ++step)
         {
             cConversationChoices& choices = conv.Choices();
-            if (choices.speech[0] && std::strcmp(choices.speech, " ") != 0) std::fprintf(out, "  Says: %s\n", choices.speech);
+            if (choices.speech[0] && std::strcmp(choices.speech, " ") != 0) std::fprintf(out, "  Says: %s\n", Shown(choices.speech).c_str());
             if (conv.GetCurrentNode() == 0)
             {
                 choices.Clear();
@@ -632,7 +635,7 @@ void cHeadlessGame::AnswerDelivered(std::vector<HeadlessAnswer>& plans, std::FIL
                 if (choices.options[i][0])
                 {
                     options[count++] = i;
-                    std::fprintf(out, "    %d. %s\n", count, choices.options[i]);
+                    std::fprintf(out, "    %d. %s\n", count, Shown(choices.options[i]).c_str());
                 }
             int32_t chosen = count > 0 ? options[0] : 0;
             bool given = false;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/headless/shown_text.h"
+
 #include "game/clubs/club.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/competitions/pnp_comp_system.h"
@@ -52,9 +54,9 @@ void PrintSeasonAwards(const cGameCore& core, std::FILE* out)
             char club[64] = "no club";
             if (winner->club.IsSet()) winner->club.GetName(club, sizeof club);
             line += std::string(line.empty() ? "" : "; ") + s.title + " " +
-                    (person ? person->FormatFullName() : std::string("?")) + " (" + club + ", " +
+                    (person ? Shown(person->FormatFullName()) : std::string("?")) + " (" + Shown(club) + ", " +
                     std::to_string(winner->value) + ")";
         }
-        if (!line.empty()) std::fprintf(out, "Season awards, %s: %s\n", comp.GetName(), line.c_str());
+        if (!line.empty()) std::fprintf(out, "Season awards, %s: %s\n", Shown(comp.GetName()).c_str(), line.c_str());
     }
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/shown_text.h"
+
 #include "game/clubs/club.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/comp_table.h"
@@ -18,7 +20,7 @@ std::string NameOf(const RecordRef& ref)
 {
     char name[64] = {};
     ref.GetName(name, sizeof name);
-    return name;
+    return Shown(name);
 }
 
 std::string ClubAt(const cCompTable& table, int32_t position)
@@ -42,7 +44,7 @@ void PrintLeagues(const cGameCore& game, bool runningOnly, std::FILE* out)
         std::string line = ClubAt(table, 1);
         if (last >= 2) line += ", " + ClubAt(table, 2);
         if (last >= 3) line += (last > 3 ? " .. " : ", ") + ClubAt(table, last);
-        std::fprintf(out, "Table %s: %s\n", comp.GetName(), line.c_str());
+        std::fprintf(out, "Table %s: %s\n", Shown(comp.GetName()).c_str(), line.c_str());
 
         // The clubs the season's end marked: 1 promoted, 2 relegated.
         std::string marked[2];
@@ -55,9 +57,9 @@ void PrintLeagues(const cGameCore& game, bool runningOnly, std::FILE* out)
                 marked[state - 1] += (marked[state - 1].empty() ? "" : ", ") + NameOf(ref);
         }
         if (!marked[0].empty())
-            std::fprintf(out, "Promoted from %s: %s\n", comp.GetName(), marked[0].c_str());
+            std::fprintf(out, "Promoted from %s: %s\n", Shown(comp.GetName()).c_str(), marked[0].c_str());
         if (!marked[1].empty())
-            std::fprintf(out, "Relegated from %s: %s\n", comp.GetName(), marked[1].c_str());
+            std::fprintf(out, "Relegated from %s: %s\n", Shown(comp.GetName()).c_str(), marked[1].c_str());
     }
 }
 
@@ -75,7 +77,7 @@ void PrintCupWinners(const cGameCore& game, std::FILE* out)
             if (const cFixture* f = fixtures.GetFixture(finals.Get(i)); f && f->IsPlayed())
                 winner = f->GetWinner();
         if (winner.IsOfKind(kKindClub))
-            std::fprintf(out, "Cup %s: %s\n", comp.GetName(), NameOf(winner).c_str());
+            std::fprintf(out, "Cup %s: %s\n", Shown(comp.GetName()).c_str(), NameOf(winner).c_str());
     }
 }
 

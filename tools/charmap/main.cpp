@@ -5,7 +5,7 @@
 #include <string>
 
 #include "chr_writer.h"
-#include "code_pages.h"
+#include "engine/core/code_pages.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "tools/content/font_writer.h"
 
 #include "engine/image/q_image.h"
-#include "tools/charmap/code_pages.h"
+#include "engine/core/code_pages.h"
 #include "tools/content/archive_packer.h"
 #include "tools/content/image_writers.h"
 

@@ -185,6 +185,27 @@ TEST(HeadlessRun, NewGameWithAHumanManagerSavedAndLoaded)
     EXPECT_EQ(core.users.GetCurrentUser()->FormatFullName(), "Robin Vale");
 }
 
+// The game keeps its names in its code page; the runner prints them in UTF-8, so a terminal shows the accent.
+TEST(HeadlessRun, AccentedClubNamesArePrintedInUtf8)
+{
+    cHeadlessGame game;
+    ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 5), 0);
+    int32_t accented = 0;
+    for (const cClub& club : game.GetCore()->clubs)
+        if (std::string(club.GetName()).rfind("\xC9toile", 0) == 0) accented = club.GetRef().index;
+    ASSERT_NE(accented, 0) << "the sample world has a club named \"\xC9toile ...\"";
+
+    HeadlessOptions options;
+    options.contentFolder = TOLVANE_SAMPLE_ROOT;
+    options.seed = 5;
+    options.days = 0;
+    options.userClub = accented;
+    const RunResult run = RunWith(options);
+    ASSERT_EQ(run.exitCode, kHeadlessOk) << run.report;
+    EXPECT_NE(run.report.find("(\xC3\x89toile"), std::string::npos) << run.report;
+    EXPECT_EQ(run.report.find("\xC9toile"), std::string::npos) << run.report;
+}
+
 TEST(HeadlessRun, AHaltReportsTheStageAndNothingIsSaved)
 {
     const std::string folder = Folder();

@@ -1,4 +1,6 @@
-#include "code_pages.h"
+#include "engine/core/code_pages.h"
+
+#include "engine/core/locale.h"
 
 namespace code_pages
 {
@@ -92,6 +94,36 @@ uint32_t UnicodeUpper(uint32_t ch)
     if (In(ch, 0x0430, 0x044F)) return ch - 0x20;
     if (In(ch, 0x0450, 0x045F)) return ch - 0x50;
     return ch;
+}
+
+const CodePage& OfLanguage(int32_t language)
+{
+    return language == cLocale::kRussian ? kCyrillic : kWestern;
+}
+
+std::string ToUtf8(const CodePage& page, const char* text)
+{
+    std::string out;
+    for (const char* c = text; c && *c; ++c)
+    {
+        const uint8_t byte = static_cast<uint8_t>(*c);
+        uint32_t ch = ToUnicode(page, byte);
+        if (ch == 0) ch = 0xFFFD;
+        if (ch < 0x80)
+            out += static_cast<char>(ch);
+        else if (ch < 0x800)
+        {
+            out += static_cast<char>(0xC0 | (ch >> 6));
+            out += static_cast<char>(0x80 | (ch & 0x3F));
+        }
+        else
+        {
+            out += static_cast<char>(0xE0 | (ch >> 12));
+            out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (ch & 0x3F));
+        }
+    }
+    return out;
 }
 
 uint32_t UnicodeLower(uint32_t ch)

@@ -1,0 +1,16 @@
+#pragma once
+// The game keeps its texts in the code page of its language; the runner prints them for a terminal, in UTF-8.
+
+#include <string>
+
+#include "engine/core/code_pages.h"
+#include "engine/core/system.h"
+
+inline std::string Shown(const char* text)
+{
+    return code_pages::ToUtf8(code_pages::OfLanguage(GetSystem().locale.GetLanguage()), text);
+}
+inline std::string Shown(const std::string& text)
+{
+    return Shown(text.c_str());
+}
