@@ -230,6 +230,8 @@ void cUI_System::Reset()
     platform.Clear();
     questions.Clear();
     flow.Clear();
+    texGraph.Clear();
+    resources.Clear();
     m_currentScene = nullptr;
     fade.Reset();
     m_prefsLoaded = 0;
@@ -246,7 +248,11 @@ int32_t cUI_System::Init(int32_t screenWidth, int32_t screenHeight, UIClockCallb
     m_scaleY = m_screenHeight / 512.0f;
     clock.SetCallbacks(start, stop, time);
     LoadPrefs();
+    texGraph.SetThreshold(0.5f);
     registry.Load();
+    resources.Init(1024, 32, 64, 64, 128);
+    if (m_prefsLoaded != 0)
+        if (cUI_NG_Res* temp = resources.Load(8, "TEXTURES\\TEMP", 1)) g_UITempTexture = temp->handle;
     if (makeFirstPage != 0)
     {
         m_firstScene = std::make_unique<cUI_Scene>();
@@ -274,6 +280,7 @@ int32_t cUI_System::Deinit()
     platform.Clear();
     questions.Clear();
     flow.Clear();
+    resources.Clear();
     sound.Shutdown();
     return 1;
 }

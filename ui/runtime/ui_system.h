@@ -10,8 +10,10 @@
 #include "ui/runtime/ui_clock.h"
 #include "ui/runtime/ui_platform_info.h"
 #include "ui/runtime/ui_question_list.h"
+#include "ui/runtime/ui_resources.h"
 #include "ui/runtime/ui_shader.h"
 #include "ui/runtime/ui_sprite.h"
+#include "ui/runtime/ui_texgraph.h"
 
 #include <cstdint>
 #include <memory>
@@ -72,6 +74,8 @@ public:
     cFR_System flow;
     cUI_Fade fade;
     SoundManager sound;
+    cUI_TexGraph texGraph;
+    cUI_ResourceManager resources{texGraph};
     cFont_System fonts;
 
 private:
