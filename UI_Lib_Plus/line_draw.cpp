@@ -1,7 +1,7 @@
 #include "UI_Lib_Plus/line_draw.h"
 
-#include "engine/render/q_render.h"
 #include "UI_Lib_Plus/line_shader.h"
+#include "engine/render/q_render.h"
 #include "engine/render/qr_streams.h"
 
 #include <cmath>

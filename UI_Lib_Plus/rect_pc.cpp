@@ -27,8 +27,8 @@ cResampleTable g_tableY;
 constexpr int32_t kResampleSize = 256;
 } // namespace
 
-void RectDrawBatch_Add(const qrTextureRef& texture, float x0, float y0, float x1, float y1, float u0, float v0,
-                       float u1, float v1, const uint32_t (&colours)[4], float z)
+void RectDrawBatch_Add(const qrTextureRef& texture, float x0, float y0, float x1, float y1, float u0,
+                       float v0, float u1, float v1, const uint32_t (&colours)[4], float z)
 {
     DrawBatch& batch = DrawBatch_Global();
     if (batch.QuadCount() != g_rectQuads)
@@ -75,8 +75,8 @@ int32_t cColourGradient::Reset()
     return 0;
 }
 
-void cColourGradient::Set(float left, float top, float right, float bottom, uint32_t topLeft, uint32_t topRight,
-                          uint32_t bottomLeft, uint32_t bottomRight)
+void cColourGradient::Set(float left, float top, float right, float bottom, uint32_t topLeft,
+                          uint32_t topRight, uint32_t bottomLeft, uint32_t bottomRight)
 {
     x0 = left;
     y0 = top;
@@ -136,7 +136,8 @@ void BuildResampleTable(cResampleTable& table, int32_t sourceSize, float blur)
             const float o = (centre - static_cast<float>(k) - 0.5f) * inverse;
             const auto weight = static_cast<uint32_t>(std::exp(-2.0f * o * o) / norm * 32767.0f);
             if (weight == 0) continue;
-            // Reflected at the edges: -1 reads 1, S reads S - 1. A support wider than the source stays inside.
+            // Reflected at the edges: -1 reads 1, S reads S - 1. A support wider than the source stays
+            // inside.
             int32_t source = k < 0 ? -k : (k >= sourceSize ? 2 * sourceSize - k - 1 : k);
             source = std::clamp(source, 0, sourceSize - 1);
             merged[source] += weight;
@@ -146,7 +147,8 @@ void BuildResampleTable(cResampleTable& table, int32_t sourceSize, float blur)
             sum += weight;
         auto& taps = table.taps[static_cast<size_t>(i)];
         for (const auto& [source, weight] : merged)
-            taps.push_back({static_cast<uint16_t>(source), static_cast<uint16_t>(uint64_t{weight} * 32767u / sum)});
+            taps.push_back(
+                {static_cast<uint16_t>(source), static_cast<uint16_t>(uint64_t{weight} * 32767u / sum)});
     }
 }
 
@@ -194,7 +196,8 @@ void ResamplePass(const uint32_t* in, int32_t along, int32_t lines, int32_t step
                 g += int64_t{tap.weight} * ((p >> 8) & 0xFF);
                 b += int64_t{tap.weight} * (p & 0xFF);
             }
-            auto clamp = [](int64_t v) { return static_cast<uint32_t>(std::clamp<int64_t>(v >> 15, 0, 255)); };
+            auto clamp = [](int64_t v)
+            { return static_cast<uint32_t>(std::clamp<int64_t>(v >> 15, 0, 255)); };
             out[static_cast<ptrdiff_t>(line) * outLineStep + static_cast<ptrdiff_t>(i) * outStep] =
                 0xFF000000u | clamp(r) << 16 | clamp(g) << 8 | clamp(b);
         }
@@ -207,7 +210,8 @@ void ResamplePixels(const uint32_t* pixels, int32_t width, int32_t height, std::
     std::vector<uint32_t> across(static_cast<size_t>(kResampleSize) * static_cast<size_t>(height));
     ResamplePass(pixels, width, height, 1, width, g_tableX, across.data(), 1, kResampleSize);
     out256.assign(static_cast<size_t>(kResampleSize) * kResampleSize, 0);
-    ResamplePass(across.data(), height, kResampleSize, kResampleSize, 1, g_tableY, out256.data(), kResampleSize, 1);
+    ResamplePass(across.data(), height, kResampleSize, kResampleSize, 1, g_tableY, out256.data(),
+                 kResampleSize, 1);
 }
 
 void ResampleToTexture(qrTextureRef& out)
@@ -223,7 +227,8 @@ void ResampleToTexture(qrTextureRef& out)
     if (pixels == nullptr) return;
     std::vector<uint32_t> resampled;
     ResamplePixels(pixels, capture->GetWidth(), capture->GetHeight(), resampled);
-    qrTextureRef texture = qrTextureResourcePC::Create(kResampleSize, kResampleSize, 1, qImageFormat::ARGB_8888);
+    qrTextureRef texture =
+        qrTextureResourcePC::Create(kResampleSize, kResampleSize, 1, qImageFormat::ARGB_8888);
     if (!texture || texture->GetPixels() == nullptr) return;
     std::memcpy(texture->GetPixels(), resampled.data(), resampled.size() * sizeof(uint32_t));
     out = texture;

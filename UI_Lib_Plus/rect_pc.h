@@ -11,8 +11,8 @@
 // One axis-aligned quad: corners (x0, y0)-(x1, y1) handed to the current draw shader as they are, colours
 // top-left, top-right, bottom-left, bottom-right. Flushes first when the texture changes or the batch is
 // full.
-void RectDrawBatch_Add(const Quarry_lib::qrTextureRef& texture, float x0, float y0, float x1, float y1, float u0,
-                       float v0, float u1, float v1, const uint32_t (&colours)[4], float z);
+void RectDrawBatch_Add(const Quarry_lib::qrTextureRef& texture, float x0, float y0, float x1, float y1,
+                       float u0, float v0, float u1, float v1, const uint32_t (&colours)[4], float z);
 // Draws what the UI queued with the current draw shader.
 void RectDrawBatch_Flush();
 

@@ -9,14 +9,11 @@ struct cUI_Colour
 
     void Assign(const cUI_Colour& other) { *this = other; }
     // The device's ARGB word.
-    uint32_t ToARGB() const
-    {
-        return uint32_t{a} << 24 | uint32_t{r} << 16 | uint32_t{g} << 8 | uint32_t{b};
-    }
+    uint32_t ToARGB() const { return uint32_t{a} << 24 | uint32_t{r} << 16 | uint32_t{g} << 8 | uint32_t{b}; }
     static cUI_Colour FromARGB(uint32_t word)
     {
-        return {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 8),
-                static_cast<uint8_t>(word)};
+        return {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16),
+                static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
     }
     bool operator==(const cUI_Colour&) const = default;
 };

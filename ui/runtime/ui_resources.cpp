@@ -19,18 +19,20 @@ uint32_t g_UITempTexture = 0;
 namespace
 {
 
-constexpr const char* kListNames[cUI_ResourceManager::kLists] = {"", "NGRESTEX", "NGRESPAGE", "NGRESOBJECT",
-                                                                  "NGRESBG", "NGRESSND"};
+constexpr const char* kListNames[cUI_ResourceManager::kLists] = {
+    "", "NGRESTEX", "NGRESPAGE", "NGRESOBJECT", "NGRESBG", "NGRESSND"};
 constexpr const char* kTexturePages[cUI_ResourceManager::kPages] = {
     "TEXTURES\\PAGES\\PROGCTRL", "TEXTURES\\PAGES\\QVPAGE2", "TEXTURES\\PAGES\\FLAGPAGE",
     "TEXTURES\\PAGES\\QVPAGE1",  "TEXTURES\\PAGES\\QVPAGE3", "TEXTURES\\PAGES\\HUBPAGE"};
 
 // Which source each tracked texture follows, and the kind that source must have.
 constexpr int32_t kSourceOf[cUI_DynamicTextures::kTracked] = {
-    cUI_DynamicTextures::kSourceClub,     cUI_DynamicTextures::kSourceClub,     cUI_DynamicTextures::kSourceClub,
-    cUI_DynamicTextures::kSourceClub,     cUI_DynamicTextures::kSourceClub,     cUI_DynamicTextures::kSourceClub,
-    cUI_DynamicTextures::kSourceChairman, cUI_DynamicTextures::kSourceCoach,    cUI_DynamicTextures::kSourcePhysio,
-    cUI_DynamicTextures::kSourceScout,    cUI_DynamicTextures::kSourceStadium,  cUI_DynamicTextures::kSourceStadium,
+    cUI_DynamicTextures::kSourceClub,     cUI_DynamicTextures::kSourceClub,
+    cUI_DynamicTextures::kSourceClub,     cUI_DynamicTextures::kSourceClub,
+    cUI_DynamicTextures::kSourceClub,     cUI_DynamicTextures::kSourceClub,
+    cUI_DynamicTextures::kSourceChairman, cUI_DynamicTextures::kSourceCoach,
+    cUI_DynamicTextures::kSourcePhysio,   cUI_DynamicTextures::kSourceScout,
+    cUI_DynamicTextures::kSourceStadium,  cUI_DynamicTextures::kSourceStadium,
     cUI_DynamicTextures::kSourceMedical,  cUI_DynamicTextures::kSourceTraining};
 constexpr uint16_t kSourceKind[cUI_DynamicTextures::kSources] = {15, 13, 7, 8, 6, 16, 33, 60};
 
@@ -186,7 +188,8 @@ cUI_NG_Res* cUI_ResourceManager::CreateResource(int32_t type)
     if (index == 0 || type == 78) return nullptr; // no record kind for these
     List& list = m_lists[index];
     size_t slot = 0;
-    while (slot < list.slots.size() && list.slots[slot]) ++slot;
+    while (slot < list.slots.size() && list.slots[slot])
+        ++slot;
     if (static_cast<int32_t>(slot) >= list.capacity) return nullptr;
     if (slot == list.slots.size()) list.slots.emplace_back();
     std::unique_ptr<cUI_NG_Res> record;
@@ -231,8 +234,9 @@ int32_t cUI_ResourceManager::Release(uint32_t handle)
 cUI_NG_Res* cUI_ResourceManager::GetTexturePage(int32_t page) const
 {
     const auto& slots = m_lists[2].slots;
-    return page >= 1 && page <= static_cast<int32_t>(slots.size()) ? slots[static_cast<size_t>(page - 1)].get()
-                                                                    : nullptr;
+    return page >= 1 && page <= static_cast<int32_t>(slots.size())
+               ? slots[static_cast<size_t>(page - 1)].get()
+               : nullptr;
 }
 
 cUI_NG_Res* cUI_ResourceManager::Load(int32_t type, const char* name, int32_t permanent)
@@ -323,9 +327,12 @@ int32_t cUI_ResourceManager::UpdateDynamicTextures()
         coach != nullptr ? coach->GetRef() : RecordRef(),
         physio != nullptr ? physio->GetRef() : RecordRef(),
         scout != nullptr ? scout->GetRef() : RecordRef(),
-        stadium != nullptr ? RecordRef(clubIndex, kSourceKind[cUI_DynamicTextures::kSourceStadium]) : RecordRef(),
-        medical != nullptr ? RecordRef(clubIndex, kSourceKind[cUI_DynamicTextures::kSourceMedical]) : RecordRef(),
-        training != nullptr ? RecordRef(clubIndex, kSourceKind[cUI_DynamicTextures::kSourceTraining]) : RecordRef()};
+        stadium != nullptr ? RecordRef(clubIndex, kSourceKind[cUI_DynamicTextures::kSourceStadium])
+                           : RecordRef(),
+        medical != nullptr ? RecordRef(clubIndex, kSourceKind[cUI_DynamicTextures::kSourceMedical])
+                           : RecordRef(),
+        training != nullptr ? RecordRef(clubIndex, kSourceKind[cUI_DynamicTextures::kSourceTraining])
+                            : RecordRef()};
     std::string chairmanFace;
     GetFaceTextureName(chairmanFace, now[cUI_DynamicTextures::kSourceChairman]);
     chairmanFace = Lower(chairmanFace);
@@ -376,7 +383,8 @@ int32_t cUI_ResourceManager::UpdateDynamicTextures()
             name = FacilityName(training, "TEXTURES\\FACILITY\\%s.PNG");
             break;
         default: // the five backgrounds
-            name = Format("TEXTURES\\BG\\BG%d_%d.PNG", clubIndex, texture - cUI_DynamicTextures::kBackground1 + 1);
+            name = Format("TEXTURES\\BG\\BG%d_%d.PNG", clubIndex,
+                          texture - cUI_DynamicTextures::kBackground1 + 1);
             type = 79;
             break;
         }
@@ -414,12 +422,14 @@ const std::vector<std::string>& UIFixedTextures()
     static const std::vector<std::string> names = []
     {
         std::vector<std::string> out = {
-            "TEXTURES\\TEMP.PNG",     "TEXTURES\\BLANK.PNG",    "TEXTURES\\ps2_c.PNG",    "TEXTURES\\ps2_r1.PNG",
-            "TEXTURES\\ps2_sq.PNG",   "TEXTURES\\ps2_tri.PNG",  "TEXTURES\\ps2_x.PNG",    "TEXTURES\\hicon1.PNG",
-            "TEXTURES\\hicon2.PNG",   "TEXTURES\\hicon3.PNG",   "TEXTURES\\hicon4.PNG",   "TEXTURES\\hicon6.PNG",
-            "TEXTURES\\hicon7.PNG",   "TEXTURES\\hicon8.PNG",   "TEXTURES\\hicntran.PNG", "TEXTURES\\hicnimp.png",
-            "TEXTURES\\hicnnew.png",  "TEXTURES\\hiconprg.png", "TEXTURES\\hicnpnew.png", "TEXTURES\\hicninew.png",
-            "TEXTURES\\hiconman.png", "TEXTURES\\iconphys.png", "TEXTURES\\iconscou.png", "TEXTURES\\icontrai.png",
+            "TEXTURES\\TEMP.PNG",     "TEXTURES\\BLANK.PNG",    "TEXTURES\\ps2_c.PNG",
+            "TEXTURES\\ps2_r1.PNG",   "TEXTURES\\ps2_sq.PNG",   "TEXTURES\\ps2_tri.PNG",
+            "TEXTURES\\ps2_x.PNG",    "TEXTURES\\hicon1.PNG",   "TEXTURES\\hicon2.PNG",
+            "TEXTURES\\hicon3.PNG",   "TEXTURES\\hicon4.PNG",   "TEXTURES\\hicon6.PNG",
+            "TEXTURES\\hicon7.PNG",   "TEXTURES\\hicon8.PNG",   "TEXTURES\\hicntran.PNG",
+            "TEXTURES\\hicnimp.png",  "TEXTURES\\hicnnew.png",  "TEXTURES\\hiconprg.png",
+            "TEXTURES\\hicnpnew.png", "TEXTURES\\hicninew.png", "TEXTURES\\hiconman.png",
+            "TEXTURES\\iconphys.png", "TEXTURES\\iconscou.png", "TEXTURES\\icontrai.png",
             "TEXTURES\\fav_star.png"};
         auto skills = [&](std::initializer_list<const char*> stems)
         {
@@ -427,28 +437,29 @@ const std::vector<std::string>& UIFixedTextures()
                 for (const char* stem : stems)
                     out.push_back(std::string("TEXTURES\\SKILLS\\") + prefix + stem + ".PNG");
         };
-        skills({"stami", "stren", "speed", "fitne", "handl", "posit", "refle", "agili", "balan", "catch", "tackl",
-                "tackl", "passi", "headi", "marki", "contr", "dribb", "shoot", "finis", "avsd",  "freek", "corne",
-                "5as",   "penal", "throw", "fullm", "keepp", "offsi", "count", "closi", "stand", "man2m", "zonal",
-                "throu", "runs"});
+        skills({"stami", "stren", "speed", "fitne", "handl", "posit", "refle", "agili", "balan",
+                "catch", "tackl", "tackl", "passi", "headi", "marki", "contr", "dribb", "shoot",
+                "finis", "avsd",  "freek", "corne", "5as",   "penal", "throw", "fullm", "keepp",
+                "offsi", "count", "closi", "stand", "man2m", "zonal", "throu", "runs"});
         for (const char* name : {"pos_all", "pos_att", "pos_def", "pos_gk", "pos_mid"})
             out.push_back(std::string("TEXTURES\\") + name + ".PNG");
         for (const char* stem :
-             {"up",  "down", "task", "xp",  "tick", "ball", "club", "comp", "e1",   "e2",   "e3",   "e4",
-              "eoth", "f1",  "f2",   "foth", "g1",  "g2",   "goth", "i1",   "i2",   "ioth", "sc1",  "sc2",
-              "sc3", "sc4",  "sp1",  "sp2", "spot", "con",  "frqb", "levl", "phy",  "sct",  "skl",  "fine",
+             {"up",   "down", "task", "xp",   "tick", "ball", "club", "comp", "e1",   "e2",   "e3",   "e4",
+              "eoth", "f1",   "f2",   "foth", "g1",   "g2",   "goth", "i1",   "i2",   "ioth", "sc1",  "sc2",
+              "sc3",  "sc4",  "sp1",  "sp2",  "spot", "con",  "frqb", "levl", "phy",  "sct",  "skl",  "fine",
               "finp", "div1", "div2", "div3", "div4", "domc", "domt", "eurc", "eurl", "int",  "trnc", "trno"})
             out.push_back(std::string("TEXTURES\\PROGRESSOR\\prg_") + stem + ".PNG");
         for (const char* nation : {"029", "034", "036", "045", "076", "082"})
             out.push_back(std::string("TEXTURES\\FLAGS\\nat_") + nation + ".PNG");
-        for (const char* name : {"hiconclk", "hiconeur", "hiconpnd", "icon_bg",  "barleft",  "barmid",  "barmidns",
-                                 "barright", "barig_g", "barlef_g", "barmid_g", "button1",  "button2", "fe_curv1",
-                                 "fe_curv2", "fffade",  "picfrm1",  "ss_lr",    "attrib1",  "attrib2", "task3",
-                                 "task4",    "tasksel", "zone",     "counter",  "card",     "home_1",  "smlstr"})
+        for (const char* name :
+             {"hiconclk", "hiconeur", "hiconpnd", "icon_bg",  "barleft", "barmid",  "barmidns",
+              "barright", "barig_g",  "barlef_g", "barmid_g", "button1", "button2", "fe_curv1",
+              "fe_curv2", "fffade",   "picfrm1",  "ss_lr",    "attrib1", "attrib2", "task3",
+              "task4",    "tasksel",  "zone",     "counter",  "card",    "home_1",  "smlstr"})
             out.push_back(std::string("TEXTURES\\") + name + ".PNG");
-        skills({"anal", "foot", "knee", "leg",  "back",  "chest", "groin", "arm",  "head", "virus", "focus",
-                "ment", "fit",  "life", "relax", "perf", "youth", "poten", "gk",   "def",  "mid",   "att",
-                "int",  "stat", "tact", "conn", "eng",   "fra",   "ger",   "ita",  "Sco",  "spa"});
+        skills({"anal", "foot", "knee", "leg",   "back", "chest", "groin", "arm", "head", "virus", "focus",
+                "ment", "fit",  "life", "relax", "perf", "youth", "poten", "gk",  "def",  "mid",   "att",
+                "int",  "stat", "tact", "conn",  "eng",  "fra",   "ger",   "ita", "Sco",  "spa"});
         for (const char* name : {"no_d_1", "no_d_2", "no_dg_1", "no_dg_2"})
             out.push_back(std::string("TEXTURES\\") + name + ".PNG");
         return out;

@@ -14,18 +14,18 @@ public:
     // The render-state word.
     enum : uint32_t
     {
-        kSourceBlendMask = 0xFFu,      // a blend value 1..13, else source alpha (5)
-        kDestBlendShift = 8,           // bits 8-15, 1..13, else inverse source alpha (6)
+        kSourceBlendMask = 0xFFu, // a blend value 1..13, else source alpha (5)
+        kDestBlendShift = 8,      // bits 8-15, 1..13, else inverse source alpha (6)
         kDepthWrite = 1u << 16,
         kDepthTest = 1u << 17,
         kAlphaTest = 1u << 18,
         kAlphaBlend = 1u << 19,
-        kAddressShift = 20,            // bits 20-21: 0 wrap, 2 mirror, 1 or 3 clamp
+        kAddressShift = 20, // bits 20-21: 0 wrap, 2 mirror, 1 or 3 clamp
         kAddressMask = 3u << 20,
-        kFilterShift = 22,             // bits 22-23: 1 linear, else point
+        kFilterShift = 22, // bits 22-23: 1 linear, else point
         kFilterMask = 3u << 22,
-        kConstantColour = 1u << 24,    // the vertices take the shader's colour
-        kDefaultBits = 0x01FFFFFFu,    // the bits the default word sets; the rest are kept
+        kConstantColour = 1u << 24, // the vertices take the shader's colour
+        kDefaultBits = 0x01FFFFFFu, // the bits the default word sets; the rest are kept
         kDefaultState = 5u | 6u << 8 | kAlphaTest | kAlphaBlend | 1u << kAddressShift,
     };
 

@@ -81,8 +81,8 @@ void cUI_SpriteMesh::Draw() const
             const cUI_MeshQuad& q = quads[static_cast<size_t>(i)];
             const uint32_t colours[4] = {qrColour_ToARGB(q.colours[0]), qrColour_ToARGB(q.colours[1]),
                                          qrColour_ToARGB(q.colours[2]), qrColour_ToARGB(q.colours[3])};
-            RectDrawBatch_Add(group.texture, q.left, q.top, q.left + q.width, q.top + q.height, q.u0, q.v0, q.u1,
-                              q.v1, colours, q.z);
+            RectDrawBatch_Add(group.texture, q.left, q.top, q.left + q.width, q.top + q.height, q.u0, q.v0,
+                              q.u1, q.v1, colours, q.z);
         }
     RectDrawBatch_Flush();
 }
@@ -261,8 +261,9 @@ int32_t cUI_DrawQueue::PushLine(float x0, float y0, float x1, float y1, float wi
     return m_count++;
 }
 
-int32_t cUI_DrawQueue::PushImage(float x, float y, float width, float height, const cUI_CornerColours* colours,
-                                 const qrTextureRef& texture, float u0, float v0, float u1, float v1)
+int32_t cUI_DrawQueue::PushImage(float x, float y, float width, float height,
+                                 const cUI_CornerColours* colours, const qrTextureRef& texture, float u0,
+                                 float v0, float u1, float v1)
 {
     if (m_count >= kCapacity) return kUINotQueued;
     cUI_Quad quad;

@@ -145,9 +145,9 @@ constexpr PoolRow kUIPools[] = {
 };
 
 const char* const kPathNames[cUI_System::kPathSlots] = {
-    "System Path", "Texture Path",       "Mesh Path",         "Save Path",   "Font Path",
-    "Library Path", "Header File Path",  "Wad User Directory", "Auto Texture Path",
-    "Sound Path",  "Unknown",            "Background Path",   "Wad Save Path"};
+    "System Path",  "Texture Path",     "Mesh Path",          "Save Path",         "Font Path",
+    "Library Path", "Header File Path", "Wad User Directory", "Auto Texture Path", "Sound Path",
+    "Unknown",      "Background Path",  "Wad Save Path"};
 
 void LowerInPlace(char* text)
 {
@@ -238,8 +238,8 @@ void cUI_System::Reset()
     m_initialised = 0;
 }
 
-int32_t cUI_System::Init(int32_t screenWidth, int32_t screenHeight, UIClockCallback start, UIClockCallback stop,
-                         UITimeSource time, int32_t makeFirstPage)
+int32_t cUI_System::Init(int32_t screenWidth, int32_t screenHeight, UIClockCallback start,
+                         UIClockCallback stop, UITimeSource time, int32_t makeFirstPage)
 {
     // Not built yet: the popup builders and the input latches (installed and cleared here once they exist).
     m_screenWidth = static_cast<float>(screenWidth);

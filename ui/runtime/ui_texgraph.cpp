@@ -87,8 +87,9 @@ cUI_TexGraphEntry* cUI_TexGraph::NewEntry()
 
 const cUI_TexGraphEntry* cUI_TexGraph::GetEntry(int32_t slot) const
 {
-    return slot >= 1 && slot <= static_cast<int32_t>(m_slots.size()) ? m_slots[static_cast<size_t>(slot - 1)].get()
-                                                                    : nullptr;
+    return slot >= 1 && slot <= static_cast<int32_t>(m_slots.size())
+               ? m_slots[static_cast<size_t>(slot - 1)].get()
+               : nullptr;
 }
 
 int32_t cUI_TexGraph::Load(const char* path)
@@ -210,8 +211,8 @@ cUI_TexGraphEntry* cUI_TexGraph::AddFixed(const char* path, int32_t type)
 void cUI_TexGraph::SortByHits()
 {
     // Stable, so that equal counts keep their order from run to run.
-    std::stable_sort(m_slots.begin(), m_slots.end(), [](const auto& a, const auto& b)
-                     { return a && (!b || a->hits > b->hits); });
+    std::stable_sort(m_slots.begin(), m_slots.end(),
+                     [](const auto& a, const auto& b) { return a && (!b || a->hits > b->hits); });
     for (size_t i = 0; i < m_slots.size(); ++i)
         if (m_slots[i]) m_slots[i]->rank = static_cast<int32_t>(i + 1);
 }
@@ -245,7 +246,8 @@ void cUI_TexGraph::Report()
         if (!slot) continue;
         std::snprintf(line, sizeof(line), "Hits [%d] - Texture [%s][%d] [whd = %dx%dx%d] - %s",
                       static_cast<int32_t>(slot->hits), slot->name, slot->rank, slot->width, slot->height,
-                      static_cast<int32_t>(slot->depth), IsPreloadable(*slot) ? "PRELOADABLE" : "NOT PRELOADABLE");
+                      static_cast<int32_t>(slot->depth),
+                      IsPreloadable(*slot) ? "PRELOADABLE" : "NOT PRELOADABLE");
         g_UIMessageHook(line);
     }
     g_UIMessageHook(ruleLine.c_str());

@@ -1,6 +1,6 @@
-// The texture usage graph: texture file names with hit counts, read at start-up from "TEXGPH.BIN", that decide
-// which textures are decoded at start-up and kept for the whole run (the most used, up to a fraction of the
-// table given by the preload threshold).
+// The texture usage graph: texture file names with hit counts, read at start-up from "TEXGPH.BIN", that
+// decide which textures are decoded at start-up and kept for the whole run (the most used, up to a fraction
+// of the table given by the preload threshold).
 #pragma once
 
 #include <cstdint>

@@ -15,10 +15,10 @@ using namespace Quarry_lib;
 
 namespace
 {
-const char* const kTextureFolders[] = {"FONTS\\",          "TEXTURES\\BG",      "TEXTURES\\PROGRESSOR",
-                                       "TEXTURES\\SCOUT",  "TEXTURES\\SKILLS",  "TEXTURES\\BADGES",
-                                       "TEXTURES\\FACILITY", "TEXTURES\\FLAGS", "TEXTURES\\KITS",
-                                       "TEXTURES\\FACES",  "TEXTURES\\PITCHES"};
+const char* const kTextureFolders[] = {
+    "FONTS\\",          "TEXTURES\\BG",     "TEXTURES\\PROGRESSOR", "TEXTURES\\SCOUT",
+    "TEXTURES\\SKILLS", "TEXTURES\\BADGES", "TEXTURES\\FACILITY",   "TEXTURES\\FLAGS",
+    "TEXTURES\\KITS",   "TEXTURES\\FACES",  "TEXTURES\\PITCHES"};
 
 std::string FileNamePart(const char* name)
 {
@@ -217,7 +217,8 @@ int32_t cUI_RepTex::SetName(const char* name)
 void cUI_RepTex::Clear()
 {
     m_texture.Release();
-    if (cUI_ResourceManager::IsValidHandle(m_handle) && g_UIResources != nullptr) g_UIResources->Release(m_handle);
+    if (cUI_ResourceManager::IsValidHandle(m_handle) && g_UIResources != nullptr)
+        g_UIResources->Release(m_handle);
     m_handle = 0;
     m_name.clear();
 }

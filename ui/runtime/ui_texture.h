@@ -29,7 +29,11 @@ public:
     virtual int32_t AddUser();
     virtual int32_t Release();
     // Reads the record's file under the full name: 1 when the record can be used.
-    virtual int32_t Load(const char* fullName) { (void)fullName; return 0; }
+    virtual int32_t Load(const char* fullName)
+    {
+        (void)fullName;
+        return 0;
+    }
     virtual Quarry_lib::qrTextureResourcePC* GetTextureChecked() { return nullptr; }
     virtual int32_t MakeTexture() { return 1; }
 
@@ -80,11 +84,12 @@ public:
 inline constexpr const char* kUIPlaceholderTexture = "TEXTURES\\ZTEMP001.PNG";
 
 // Finds the file-name part of the name in the Texture Path and then the fixed texture folders under the
-// System Path; 1 with the path, the folder (ending in a backslash) and the size, else 0 with the folder set to
-// the Texture Path and a backslash.
+// System Path; 1 with the path, the folder (ending in a backslash) and the size, else 0 with the folder set
+// to the Texture Path and a backslash.
 int32_t ResolveAssetPath(const char* name, std::string& path, std::string& folder, uint32_t& size);
 // Decodes a picture in memory (the decoder chosen by the name's extension) into a texture: 1 when it decodes.
-int32_t LoadTextureFromMemory(const uint8_t* bytes, uint32_t size, const char* name, Quarry_lib::qrTextureRef& out);
+int32_t LoadTextureFromMemory(const uint8_t* bytes, uint32_t size, const char* name,
+                              Quarry_lib::qrTextureRef& out);
 
 // A texture an element holds by name, through a shared resource record.
 class cUI_RepTex

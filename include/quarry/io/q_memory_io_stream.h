@@ -19,7 +19,10 @@ public:
     };
 
     // The block stays the caller's and must outlive the stream.
-    qMemoryIOStream(const void* data, uint32_t size) : m_data(static_cast<uint8_t*>(const_cast<void*>(data))), m_size(size), m_mode(kReading) {}
+    qMemoryIOStream(const void* data, uint32_t size)
+        : m_data(static_cast<uint8_t*>(const_cast<void*>(data))), m_size(size), m_mode(kReading)
+    {
+    }
     qMemoryIOStream(void* data, uint32_t size, int32_t mode)
         : m_data(static_cast<uint8_t*>(data)), m_size(size), m_mode(mode)
     {

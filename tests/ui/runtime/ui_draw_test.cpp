@@ -55,7 +55,8 @@ TEST_F(UIDrawTest, SpritesCornersCutOutsBlendShadowAndScissor)
     Built(corners, {quad})->Queue();
 
     // Texels 4..11 of a 16 x 16 page, shown one to one with linear filtering: each pixel is its texel.
-    auto texel = [](int x, int y) { return 0xFF000000u | uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8 | 0x40u; };
+    auto texel = [](int x, int y)
+    { return 0xFF000000u | uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8 | 0x40u; };
     cUI_Sprite cutOut;
     quad = Anchored(32, 4, 8, 8);
     quad.texture = MakeTexture(16, 16, texel);
@@ -140,9 +141,10 @@ TEST_F(UIDrawTest, LinesGradientAndImages)
     cUI_CornerColours white;
     FillCornerColoursWhite(white);
     SetUIShaderScreens(64, 64, true);
-    EXPECT_EQ(queue.PushImage(40.7f, 4.2f, 12, 12, &white,
-                              MakeTexture(4, 4, [](int x, int y) { return (x + y) % 2 ? 0xFF3060F0u : 0xFFF0F0F0u; }),
-                              0, 0, 1, 1),
+    EXPECT_EQ(queue.PushImage(
+                  40.7f, 4.2f, 12, 12, &white,
+                  MakeTexture(4, 4, [](int x, int y) { return (x + y) % 2 ? 0xFF3060F0u : 0xFFF0F0F0u; }), 0,
+                  0, 1, 1),
               3);
     queue.Draw();
     // The horizontal line is 2 pixels high around y = 6.4: pixel centres 6 and 7.
@@ -224,8 +226,8 @@ TEST(UIShaderTest, StateWordDecodingAndTheScreenProjection)
     {
         uint32_t word, source, dest, address, filter;
     } cases[] = {
-        {0x00000000u, 5, 6, 1, 1},                         // 0s: defaults, wrap, point
-        {0x0000020Eu, 5, 2, 1, 1},                         // source 14 is not a blend value
+        {0x00000000u, 5, 6, 1, 1},                        // 0s: defaults, wrap, point
+        {0x0000020Eu, 5, 2, 1, 1},                        // source 14 is not a blend value
         {0x00000D01u | 1u << 20 | 1u << 22, 1, 13, 3, 2}, // clamp, linear
         {2u << 20 | 2u << 22, 5, 6, 2, 1},                // mirror; filter 2 is point
         {3u << 20 | 3u << 22, 5, 6, 3, 1},
@@ -291,7 +293,8 @@ TEST(UILineBatchTest, LinesShareADrawUntilTheirStateChanges)
     EXPECT_EQ(batch.QuadCount(), 1);
     DrawLine(kLinePointFilter | kLineNoBlend, {}, 0.1f, 0.7f, 0.9f, 0.7f, 2.0f, 0xFFFFFFFFu);
     EXPECT_EQ(batch.QuadCount(), 1);
-    DrawLine(kLinePointFilter | kLineNoBlend | kLineFlushAfter, {}, 0.1f, 0.7f, 0.9f, 0.7f, 2.0f, 0xFFFFFFFFu);
+    DrawLine(kLinePointFilter | kLineNoBlend | kLineFlushAfter, {}, 0.1f, 0.7f, 0.9f, 0.7f, 2.0f,
+             0xFFFFFFFFu);
     EXPECT_EQ(batch.QuadCount(), 0);
     // A segment of length 0 is a degenerate quad, not a fault.
     DrawLine(0, {}, 0.5f, 0.5f, 0.5f, 0.5f, 2.0f, 0xFFFFFFFFu);
