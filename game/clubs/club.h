@@ -82,6 +82,9 @@ public:
     const char* GetColourSchemeName() const;
     // The scheme's three-letter colour word and a terminating zero.
     void GetColourWord(char word[4]) const;
+    // The three-letter colour code in the names of the club's background tiles, and a terminating zero: the
+    // backgrounds are drawn in the scheme's colour.
+    void GetBackgroundColourCode(char code[4]) const { GetColourWord(code); }
     uint8_t GetKitColour(int32_t code) const;
     void SetKitColour(int32_t code, uint8_t colour);
 

@@ -147,6 +147,41 @@ PictureSource ParsePictureSource(const std::string& text, const std::string& sou
                 source.outputs.push_back(name);
             }
         }
+        else if ((key == "rect" && n >= 7) || (key == "frame" && n >= 8) || (key == "triangle" && n == 9))
+        {
+            PictureSource::Shape shape{};
+            shape.kind = key == "rect"    ? PictureSource::Shape::Kind::Rect
+                         : key == "frame" ? PictureSource::Shape::Kind::Frame
+                                          : PictureSource::Shape::Kind::Triangle;
+            shape.name = words[1];
+            for (const PictureSource::Shape& other : source.shapes)
+                if (other.name == shape.name) throw fault("the shape '" + shape.name + "' is there twice");
+            const size_t numbers = key == "rect" ? 4 : (key == "frame" ? 5 : 6);
+            for (size_t i = 0; i < numbers; ++i)
+                shape.v[i] = parseInt(words[2 + i], key == "triangle" ? -4096 : 0, 4096);
+            size_t at = 2 + numbers;
+            shape.from = shape.to = parseColour(words[at++]);
+            while (at < n)
+            {
+                if (words[at] == "to" && key == "rect" && at + 2 < n)
+                {
+                    shape.to = parseColour(words[at + 1]);
+                    if (words[at + 2] != "vertical" && words[at + 2] != "horizontal")
+                        throw fault("a gradient runs vertical or horizontal");
+                    shape.gradient = true;
+                    shape.vertical = words[at + 2] == "vertical";
+                    at += 3;
+                }
+                else if (words[at] == "radius" && key != "triangle" && at + 1 < n)
+                {
+                    shape.radius = parseInt(words[at + 1], 0, 2048);
+                    at += 2;
+                }
+                else
+                    throw fault("cannot read '" + trimmed + "'");
+            }
+            source.shapes.push_back(shape);
+        }
         else if (key == "rows" && n == 1)
         {
             if (source.width == 0) throw fault("rows before size");
@@ -155,8 +190,9 @@ PictureSource ParsePictureSource(const std::string& text, const std::string& sou
         else
             throw fault("cannot read '" + trimmed + "'");
     }
-    if (!inRows) throw fault("no rows");
-    if (static_cast<int32_t>(source.rows.size()) != source.height)
+    if (source.width == 0) throw fault("no size");
+    if (!inRows && source.shapes.empty()) throw fault("no rows");
+    if (inRows && static_cast<int32_t>(source.rows.size()) != source.height)
         throw fault(std::to_string(source.rows.size()) + " rows, not " + std::to_string(source.height));
     if (static_cast<int64_t>(source.width) * source.scale > Quarry_lib::kqImageMaxSide ||
         static_cast<int64_t>(source.height) * source.scale > Quarry_lib::kqImageMaxSide)
@@ -164,13 +200,82 @@ PictureSource ParsePictureSource(const std::string& text, const std::string& sou
     return source;
 }
 
+namespace
+{
+// Inside a rectangle whose corners are rounded to radius r (pixel centres).
+bool InsideRounded(int32_t x, int32_t y, int32_t left, int32_t top, int32_t w, int32_t h, int32_t r)
+{
+    if (x < left || y < top || x >= left + w || y >= top + h) return false;
+    r = std::min({r, w / 2, h / 2});
+    if (r <= 0) return true;
+    const double px = x + 0.5, py = y + 0.5;
+    const double cx = std::clamp(px, double(left + r), double(left + w - r));
+    const double cy = std::clamp(py, double(top + r), double(top + h - r));
+    return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= double(r) * r;
+}
+
+double Edge(double ax, double ay, double bx, double by, double px, double py)
+{
+    return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+}
+
+template <class Put> void DrawShape(const PictureSource::Shape& s, int32_t width, int32_t height, Put put)
+{
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+        {
+            bool inside = false;
+            double t = 0.0;
+            switch (s.kind)
+            {
+            case PictureSource::Shape::Kind::Rect:
+                inside = InsideRounded(x, y, s.v[0], s.v[1], s.v[2], s.v[3], s.radius);
+                if (s.gradient)
+                {
+                    const int32_t along = s.vertical ? y - s.v[1] : x - s.v[0];
+                    const int32_t span = s.vertical ? s.v[3] : s.v[2];
+                    t = span > 1 ? static_cast<double>(along) / (span - 1) : 0.0;
+                }
+                break;
+            case PictureSource::Shape::Kind::Frame:
+            {
+                const int32_t k = s.v[4];
+                inside = InsideRounded(x, y, s.v[0], s.v[1], s.v[2], s.v[3], s.radius) &&
+                         !InsideRounded(x, y, s.v[0] + k, s.v[1] + k, s.v[2] - 2 * k, s.v[3] - 2 * k,
+                                        std::max(0, s.radius - k));
+                break;
+            }
+            case PictureSource::Shape::Kind::Triangle:
+            {
+                const double px = x + 0.5, py = y + 0.5;
+                const double e0 = Edge(s.v[0], s.v[1], s.v[2], s.v[3], px, py);
+                const double e1 = Edge(s.v[2], s.v[3], s.v[4], s.v[5], px, py);
+                const double e2 = Edge(s.v[4], s.v[5], s.v[0], s.v[1], px, py);
+                inside = (e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0);
+                break;
+            }
+            }
+            if (inside) put(x, y, s.gradient ? Mix(s.from, s.to, t) : s.from);
+        }
+}
+} // namespace
+
 std::unique_ptr<qImage> BuildPicture(const PictureSource& source)
 {
     const int32_t width = source.width * source.scale, height = source.height * source.scale;
     auto picture = std::make_unique<qImage>(width, height, 1, qImageFormat::ARGB_8888);
     Quarry_lib::qImageLevelInfo level;
     if (!picture->GetLevel(0, level)) throw std::runtime_error("picture: cannot make the image");
-    for (int32_t y = 0; y < height; ++y)
+    auto put = [&](int32_t x, int32_t y, uint32_t colour)
+    {
+        uint8_t* p = level.pixels + static_cast<size_t>(y) * level.pitch + 4 * static_cast<size_t>(x);
+        for (int i = 0; i < 4; ++i)
+            p[i] = static_cast<uint8_t>(colour >> (8 * i));
+    };
+    for (int32_t y = 0; y < height && source.rows.empty(); ++y)
+        for (int32_t x = 0; x < width; ++x)
+            put(x, y, 0);
+    for (int32_t y = 0; y < height && !source.rows.empty(); ++y)
     {
         const std::string& row = source.rows[static_cast<size_t>(y / source.scale)];
         for (int32_t x = 0; x < width; ++x)
@@ -185,11 +290,11 @@ std::unique_ptr<qImage> BuildPicture(const PictureSource& source)
                 colour =
                     Mix(entry->from, entry->to, span > 1 ? static_cast<double>(along) / (span - 1) : 0.0);
             }
-            uint8_t* p = level.pixels + static_cast<size_t>(y) * level.pitch + 4 * static_cast<size_t>(x);
-            for (int i = 0; i < 4; ++i)
-                p[i] = static_cast<uint8_t>(colour >> (8 * i));
+            put(x, y, colour);
         }
     }
+    for (const PictureSource::Shape& shape : source.shapes)
+        DrawShape(shape, width, height, put);
     return picture;
 }
 

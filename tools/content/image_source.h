@@ -10,6 +10,16 @@
 //   output <name>...                 the files to write, each kind by its extension: .qmg .png .tga .bmp
 //                                    .jpg .dds (a .dds file carries the whole level chain)
 //   rows                             then exactly <height> lines of <width> legend characters
+//   rect <name> <x> <y> <w> <h> <AARRGGBB> [to <AARRGGBB> vertical|horizontal] [radius <r>]
+//                                    a filled rectangle in pixels of the scaled picture, optionally graded
+//                                    and with rounded corners
+//   frame <name> <x> <y> <w> <h> <thickness> <AARRGGBB> [radius <r>]
+//                                    the rectangle's border only
+//   triangle <name> <x0> <y0> <x1> <y1> <x2> <y2> <AARRGGBB>
+//                                    the pixels whose centres lie inside the triangle
+//
+// A source of shapes needs no rows: its picture starts transparent. Shapes are drawn in order over the rows;
+// their names say what each cut-out is for and must not repeat.
 //
 // Any fault of the source throws std::runtime_error naming the source and the line.
 #pragma once
@@ -41,6 +51,22 @@ struct PictureSource
         bool vertical;
     };
     std::vector<Entry> legend;
+
+    struct Shape
+    {
+        enum class Kind
+        {
+            Rect,
+            Frame,
+            Triangle
+        } kind;
+        std::string name;
+        int32_t v[6] = {}; // rect and frame: x, y, w, h, thickness; triangle: three corners
+        int32_t radius = 0;
+        uint32_t from = 0, to = 0;
+        bool gradient = false, vertical = false;
+    };
+    std::vector<Shape> shapes;
 };
 
 PictureSource ParsePictureSource(const std::string& text, const std::string& sourceName);
