@@ -1,5 +1,6 @@
 #include "app/headless/headless_runner.h"
 #include "app/headless/season_report.h"
+#include "engine/scene/q_program_start.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -994,6 +995,8 @@ int32_t AdvanceReportingSeasons(cHeadlessGame& game, int32_t days, std::FILE* ou
 
 int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::CoreFactory factory)
 {
+    // The same start-up as every other program.
+    RunProgramStartUp();
     s_verboseOut = options.verbose ? out : nullptr;
     g_CoreLogSink = PrintTitle;
     cHeadlessGame game(std::move(factory));

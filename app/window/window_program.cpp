@@ -9,6 +9,7 @@
 #include "engine/render/q_resource_manager.h"
 #include "engine/render/qr_draw_batch.h"
 #include "engine/render/qr_static_init.h"
+#include "engine/scene/q_program_start.h"
 #include "engine/scene/q_scene_classes.h"
 #include "engine/scene/spline.h"
 #include "platform/path_resolver.h"
@@ -157,11 +158,7 @@ int Run(const Options& options, platform::WindowSystem* windows)
         windows = own.get();
     }
 
-    static constexpr StaticInitHook kStartUpHooks[] = {kqSceneStaticInitHook, kqSplineBasisStaticInit,
-                                                       kqImageFormatStaticInit};
-    RunStaticInitialisers(kStartUpHooks);
-    for (const StaticInitHook& hook : kqRenderStaticInitHooks)
-        hook.build();
+    RunProgramStartUp();
     if (!options.root.empty()) platform::SetPathRoot(options.root);
 
     qRender::SetPlatform({windows, nullptr});

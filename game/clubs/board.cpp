@@ -267,19 +267,17 @@ bool cClub::ApplyForManagerJob()
 // --- The chairman
 // ---------------------------------------------------------------------------------------------
 
-namespace
+uint32_t cClub::GetChairmanByte() const
 {
-// The human manager's club adds his club profile seed, which a new chairman changes.
-uint32_t ChairmanSeed(const cClub& club)
-{
-    if (!g_GameCore) return club.GetIndex();
-    uint32_t seed = club.GetIndex() + static_cast<uint32_t>(g_GameCore->GetGameSeed());
-    if (const cUserManager* user = g_GameCore->users.GetCurrentUser();
-        user && club.IsHumanManaged() && user->GetClubRef() == club.GetRef())
-        seed += user->GetClubProfileSeed();
-    return seed;
+    const cUserManager* user = g_GameCore ? g_GameCore->users.GetCurrentUser() : nullptr;
+    return user && IsHumanManaged() && user->GetClubRef() == m_Ref ? user->GetClubProfileSeed() : 0u;
 }
-} // namespace
+
+uint32_t cClub::GetChairmanSeed() const
+{
+    if (!g_GameCore) return GetIndex();
+    return GetIndex() + static_cast<uint32_t>(g_GameCore->GetGameSeed()) + GetChairmanByte();
+}
 
 void cClub::PostChairmanGreeting()
 {
@@ -300,7 +298,7 @@ void cClub::ReplaceChairman()
 
 uint32_t cClub::GetChairmanFirstNameId() const
 {
-    return g_GameCore ? g_GameCore->nameGenerator.PickFirstName(ChairmanSeed(*this), m_Country) : 0;
+    return g_GameCore ? g_GameCore->nameGenerator.PickFirstName(GetChairmanSeed(), m_Country) : 0;
 }
 
 const char* cClub::GetChairmanFirstName() const
@@ -311,7 +309,7 @@ const char* cClub::GetChairmanFirstName() const
 const char* cClub::GetChairmanSurname() const
 {
     const uint32_t id =
-        g_GameCore ? g_GameCore->nameGenerator.PickSurname(ChairmanSeed(*this), m_Country) : 0;
+        g_GameCore ? g_GameCore->nameGenerator.PickSurname(GetChairmanSeed(), m_Country) : 0;
     return GetDataText(static_cast<int32_t>(id));
 }
 

@@ -10,6 +10,11 @@
 #include "game/clubs/lineup.h"
 #include "game/clubs/stadium.h"
 #include "game/clubs/tactics.h"
+#include "game/competitions/comp_rankings.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_system.h"
+#include "game/competitions/pnp_comp_system.h"
+#include "game/competitions/ref_value_list.h"
 #include "game/people/character.h"
 #include "game/people/manager.h"
 #include "game/world/game_core.h"
@@ -484,6 +489,22 @@ uint16_t cClub::GetEntryCompetitionId(int32_t entry) const
     return entry == 1 ? m_Entry1Id : entry == 2 ? m_Entry2Id : entry == 3 ? m_Entry3Id : 0;
 }
 
+const cPnPComp* cClub::GetEntryCompetition(int32_t entry) const
+{
+    const uint16_t id = GetEntryCompetitionId(entry);
+    if (id < 1 || id > 67 || !g_GameCore) return nullptr;
+    return Game().compDefinitions.Find(static_cast<int32_t>(id));
+}
+
+bool cClub::HasNoLeagueMatches() const
+{
+    if (!m_League.IsOfKind(kKindLeague) || m_League.index == 0 || !g_GameCore) return false;
+    for (const cCompStage* stage : Game().compSystem.GetStageNodes())
+        if (stage->GetCompRef() == m_League && stage->GetRoundType() == cCompStage::kRoundLeague)
+            return stage->GetPlayAmount() == 0;
+    return false;
+}
+
 uint8_t cClub::GetEntryStage(int32_t entry) const
 {
     return entry == 1 ? m_Entry1Stage : entry == 2 ? m_Entry2Stage : entry == 3 ? m_Entry3Stage : 0;
@@ -547,6 +568,21 @@ uint32_t cClub::GetTierCrowd() const
     default:
         return m_CrowdValue / 4;
     }
+}
+
+uint32_t cClub::GetAverageAttendance() const
+{
+    if (g_GameCore && m_League.IsOfKind(kKindLeague) && m_League.index != 0)
+    {
+        const int32_t league = m_League.index;
+        // A league's clubs, at most 30, each once.
+        RefValueList ranked(30);
+        Game().compDefinitions.RankByAveragePerMatch(&league, 1, &ranked);
+        for (const RefValueEntry& entry : ranked.Entries())
+            if (entry.ref == m_Ref && entry.values[kStatMatches] != 0)
+                return static_cast<uint32_t>(entry.values[kStatValue1] / entry.values[kStatMatches]);
+    }
+    return GetBaseAttendance();
 }
 
 void cClub::ScheduleSquadReview(int32_t days)

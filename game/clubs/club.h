@@ -9,6 +9,7 @@
 
 struct cCompDay;
 class cCompStage;
+class cPnPComp;
 class cFixture;
 class cLineup;
 class cUserContract;
@@ -101,6 +102,13 @@ public:
     // The league reference, or the id of competition entry 1, 2 or 3.
     bool IsInCompetition(const RecordRef& competition) const;
     uint16_t GetEntryCompetitionId(int32_t entry) const;
+    // The definition of competition entry 1, 2 or 3 when its id is 1..67 and the game holds it, else null.
+    const cPnPComp* GetEntryCompetition1() const { return GetEntryCompetition(1); }
+    const cPnPComp* GetEntryCompetition2() const { return GetEntryCompetition(2); }
+    const cPnPComp* GetEntryCompetition3() const { return GetEntryCompetition(3); }
+    const cPnPComp* GetEntryCompetition(int32_t entry) const;
+    // The club's league stage exists and plays no matches (a league of the clubs outside the divisions).
+    bool HasNoLeagueMatches() const;
     uint8_t GetEntryStage(int32_t entry) const;
     void SetEntry(int32_t entry, uint16_t competitionId, uint8_t stage);
 
@@ -136,6 +144,9 @@ public:
     void SetCrowdValue(uint32_t value) { m_CrowdValue = value; }
     // The crowd value scaled by the league tier.
     uint32_t GetTierCrowd() const;
+    // The average home crowd of the club's league matches this season (their total over their count, from
+    // the league's attendance ranking), or the base attendance before its first home league match.
+    uint32_t GetAverageAttendance() const;
     uint32_t GetSeasonTicketHolders() const { return m_SeasonTicketHolders; }
     void SetSeasonTicketHolders(uint32_t holders) { m_SeasonTicketHolders = holders; }
     uint16_t GetSeasonTicketPrice() const { return m_TicketPrices[0]; }
@@ -351,10 +362,15 @@ public:
     int32_t GetTransferWindowStatus(int32_t fullLastDay) const;
     // The game minute at which the club's window next opens, or now when it is open.
     uint32_t GetNextWindowOpening() const;
-    // The clock's four window dates for a club of a country with playable leagues (true), else four zeros.
-    bool GetWindowDates(uint32_t& summerStart, uint32_t& summerEnd, uint32_t& winterStart,
+    // The season's four dates of the club: the clock's window dates for a club of a country with playable
+    // leagues (true), else four zeros.
+    bool GetSeasonDates(uint32_t& summerStart, uint32_t& summerEnd, uint32_t& winterStart,
                         uint32_t& winterEnd) const;
 
+    // The chairman byte: for the human manager's club his club profile seed, which a new chairman changes;
+    // 0 for other clubs. The chairman's seed adds it to the club and the game's seed.
+    uint32_t GetChairmanByte() const;
+    uint32_t GetChairmanSeed() const;
     // The chairman's seeded figures.
     int32_t GetBudgetBand() const; // 0..4
     int32_t GetTransferBudget() const;

@@ -507,9 +507,7 @@ int32_t cStadiumCentre::CheckUpgrade(uint32_t now)
     const cClub* club = g_GameCore ? Game().users.GetCurrentClub() : nullptr;
     if (!club) return 0;
     if (!CheckCommonUpgrade(*this, Game().users.GetCurrentUser(), *club, now, kStadiumUpgrade)) return 0;
-    // The league's attendance statistics are not kept yet, so the club's crowd for its tier stands in for
-    // its average home crowd.
-    const float average = static_cast<float>(club->GetTierCrowd());
+    const float average = static_cast<float>(club->GetAverageAttendance());
     if (m_Size <= 0 || average / static_cast<float>(m_Size) < kStadiumFullEnough)
     {
         Post(kMsgStadiumCrowdTooSmall, BoardOf(club->GetRef()));

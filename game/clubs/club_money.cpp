@@ -54,13 +54,6 @@ bool HasSpringWindow(uint16_t league)
     return league >= 2 && league <= 4;
 }
 
-// The chairman's seed. The human manager's record keeps no chairman byte, so it is the club and the game's
-// seed alone.
-uint32_t ChairmanSeed(const cClub& club)
-{
-    return club.GetIndex() + static_cast<uint32_t>(Game().GetGameSeed());
-}
-
 // One generator step on the state masked to 31 bits (1 when 0).
 uint32_t R(uint32_t x)
 {
@@ -151,7 +144,7 @@ uint32_t cClub::GetNextWindowOpening() const
     return now;
 }
 
-bool cClub::GetWindowDates(uint32_t& summerStart, uint32_t& summerEnd, uint32_t& winterStart,
+bool cClub::GetSeasonDates(uint32_t& summerStart, uint32_t& summerEnd, uint32_t& winterStart,
                            uint32_t& winterEnd) const
 {
     summerStart = summerEnd = winterStart = winterEnd = 0;
@@ -172,7 +165,7 @@ bool cClub::GetWindowDates(uint32_t& summerStart, uint32_t& summerEnd, uint32_t&
 
 int32_t cClub::GetBudgetBand() const
 {
-    return static_cast<int32_t>(R(ChairmanSeed(*this) + 87233512u) % 5);
+    return static_cast<int32_t>(R(GetChairmanSeed() + 87233512u) % 5);
 }
 
 int32_t GetBudgetAmount(int32_t band, int32_t tier)
@@ -190,12 +183,12 @@ int32_t cClub::GetTransferBudget() const
 
 int32_t cClub::GetInvestmentRating() const
 {
-    return static_cast<int32_t>(R(ChairmanSeed(*this) + 12285u) % 100);
+    return static_cast<int32_t>(R(GetChairmanSeed() + 12285u) % 100);
 }
 
 int32_t cClub::GetChairmanAge() const
 {
-    return static_cast<int32_t>(R(ChairmanSeed(*this)) % 40 + 40);
+    return static_cast<int32_t>(R(GetChairmanSeed()) % 40 + 40);
 }
 
 const char* GetBudgetBandText(int32_t band)
@@ -215,7 +208,7 @@ const char* cClub::GetInvestmentRatingText() const
 
 uint32_t cClub::GetBoardWage() const
 {
-    const uint32_t c = GetIndex();
+    const uint32_t c = GetIndex() + GetChairmanByte();
     return c == 0 ? 21807u : c * 16807u % 20000u + 5000u;
 }
 

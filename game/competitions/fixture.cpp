@@ -295,16 +295,6 @@ RecordRef cFixture::GetWinner() const
 
 namespace
 {
-// Whether the club plays in a league whose stage plays no matches.
-bool InLeagueWithoutMatches(const cClub* club)
-{
-    if (!club || !club->GetLeagueRef().IsOfKind(kKindLeague)) return false;
-    for (const cCompStage* stage : Game().compSystem.GetStageNodes())
-        if (stage->GetCompRef() == club->GetLeagueRef() && stage->GetRoundType() == cCompStage::kRoundLeague)
-            return stage->GetPlayAmount() == 0;
-    return false;
-}
-
 int32_t CrowdKindOf(const cFixture& f)
 {
     if (f.IsFriendly()) return kCrowdFriendly;
@@ -331,8 +321,10 @@ int32_t cFixture::GetHeldBackSide() const
     // The fixture keeps no flag 0x40, so no cup fixture is let off the rule.
     const cPnPComp* comp = GetPnPComp();
     if (!comp || comp->GetRef().kind != kKindCup || !g_GameCore) return 0;
-    const bool home = InLeagueWithoutMatches(GetHomeClub());
-    const bool away = InLeagueWithoutMatches(GetAwayClub());
+    const cClub* homeClub = GetHomeClub();
+    const cClub* awayClub = GetAwayClub();
+    const bool home = homeClub && homeClub->HasNoLeagueMatches();
+    const bool away = awayClub && awayClub->HasNoLeagueMatches();
     if (home == away) return 0;
     return home ? 1 : 2;
 }

@@ -98,20 +98,10 @@ int32_t MeanSquadAge(const cClub& club, float& mean)
 }
 
 // 0..11 for the human manager's club: the physio's part (up to 6) and the medical centre's (up to 5).
-int32_t MedicalRating(const cClub& club)
-{
-    if (!UserOfClub(&club)) return 0;
-    const RecordRef physioRef = club.Personnel().GetPhysioRef();
-    const cPhysio* physio = physioRef.GetPhysio();
-    const float share = physio ? static_cast<float>(physio->GetRating()) / 1000000.0f : 0.0f;
-    const int32_t physioPart = std::min(6, static_cast<int32_t>(share * 7.0f));
-    // The centre's quality comes with the user's medical centre; without one it adds nothing.
-    return physioPart;
-}
-
+// The club's medical rating (0..11: its physio and the user's medical centre).
 int32_t FromMedicalRating(const cClub& club)
 {
-    return (11 - MedicalRating(club)) * 100 / 11;
+    return (11 - club.GetMedicalScore()) * 100 / 11;
 }
 
 // --- The opinions, by index.
@@ -373,10 +363,16 @@ int32_t SquadTooYoung(const RecordRef* ref)
     return static_cast<int32_t>((100.0f * mean - 2700.0f) / 5.0f + 100.0f);
 }
 
-int32_t Attendance(const RecordRef* /*ref*/)
+int32_t Attendance(const RecordRef* ref)
 {
-    // The clubs keep no average attendance yet, so the share of the stadium used cannot be told.
-    return kNotApplicable;
+    const cClub* club = ClubOfCharacter(ref);
+    const RecordRef stadiumRef = club ? club->GetStadiumRef() : RecordRef();
+    const cStadium* stadium = stadiumRef.IsOfKind(kKindStadium) ? stadiumRef.GetStadium() : nullptr;
+    if (!stadium || stadium->GetCapacity() < 1) return kNotApplicable;
+    const int64_t used = static_cast<int64_t>(club->GetAverageAttendance()) * 100 / stadium->GetCapacity();
+    if (used <= 90) return 100;
+    if (used >= 100) return 0;
+    return static_cast<int32_t>((100 - used) * 10);
 }
 
 int32_t InjuryRehabilitation(const RecordRef* ref)

@@ -312,7 +312,8 @@ void cHAMSide::ApplyInjury(const cHAMEvent& foul, const cHAMSide& projection, co
         }
     victim->ApplyInjury(injury);
     if (g_GameCore && fixture)
-        Game().informer.PostMessage(kMsgPlayerInjuredInMatch, kNewsRef, hurt->player, fixture->GetRef());
+        // Counter byte 1: the news comes with the next day's pass, as the real-time engine's does.
+        Game().informer.Post({kMsgPlayerInjuredInMatch, kNewsRef, {hurt->player, fixture->GetRef()}, {}, 1});
 
     const RecordRef sub = team.PickSubstitute(team.Slot(at).position);
     if (!sub.IsSet() || !team.Substitute(hurt->player, sub, hurt->minute)) team.LosePlayer(hurt->player);

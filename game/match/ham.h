@@ -376,8 +376,7 @@ public:
     void ShareShots(int32_t side);
     void SimulateGoals();
     void SetSentOffMinutes();
-    // 0 unless a domestic cup between a division-zero club and another: 1 bars the home side's goals, 2 the
-    // away side's.
+    // The fixture's held-back side (1 home, 2 away, 0 none), whose goals are barred.
     int32_t CupGoalBar() const;
 
     // --- Outcome and shoot-out, on the running match.

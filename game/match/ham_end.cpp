@@ -21,24 +21,6 @@ uint32_t AddBits(uint32_t word, int shift, int width, uint32_t amount)
     return (word & ~mask) | ((((word & mask) >> shift) + amount) << shift & mask);
 }
 
-// The crowd a club is expected to draw, by its status: full at 1, three quarters at 2, half at 3, a quarter
-// below.
-uint32_t StatusScaledCrowd(const cClub& club)
-{
-    const uint32_t base = club.GetBaseAttendance();
-    switch (club.GetTier())
-    {
-    case 1:
-        return base;
-    case 2:
-        return base * 3 / 4;
-    case 3:
-        return base / 2;
-    default:
-        return base / 4;
-    }
-}
-
 // The domestic match count (7 bits) with the mark of a player past 14 such matches.
 void SetDomesticMatches(PlayerFields& f, uint32_t count)
 {
@@ -155,7 +137,7 @@ int32_t cHAM::SettleAttendance()
     const cClub* away = AwayClub();
     if (!home || !away) return 0;
     cHAMSheet& sheet = m_running.sheet;
-    if (m_fixture && StatusScaledCrowd(*home) != 0 && StatusScaledCrowd(*away) != 0)
+    if (m_fixture && home->GetTierCrowd() != 0 && away->GetTierCrowd() != 0)
     {
         sheet.attendance = static_cast<int32_t>(m_fixture->SettleGate());
         return sheet.attendance;

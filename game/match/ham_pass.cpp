@@ -784,16 +784,6 @@ void cHAM::SetSentOffMinutes()
 
 int32_t cHAM::CupGoalBar() const
 {
-    const cPnPComp* comp = m_fixture ? m_fixture->GetPnPComp() : nullptr;
-    if (!comp || !comp->IsCup() || comp->IsEuropean()) return 0;
-    // A club outside the world's numbered divisions (no league definition) counts as division zero.
-    const auto divisionZero = [](const cClub* club)
-    {
-        const cPnPComp* league = club ? club->GetLeagueRef().GetLeague() : nullptr;
-        return club && (!league || league->GetDivision() == 0);
-    };
-    const bool home = divisionZero(HomeClub());
-    const bool away = divisionZero(AwayClub());
-    if (home == away) return 0;
-    return home ? 1 : 2;
+    // One rule for both engines, the fixture's.
+    return m_fixture ? m_fixture->GetHeldBackSide() : 0;
 }

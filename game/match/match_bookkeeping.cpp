@@ -366,9 +366,10 @@ int32_t cMatchEngine::WriteMatchRecord()
         {
             const MatchTeamInjury& injury = team.Injury(i);
             record.SetInjury(side, i, MatchInjury{injury.player, injury.type, injury.minute});
+            // Counter byte 1: the news comes with the next day's pass.
             if (injury.player && g_GameCore)
-                Game().informer.PostMessage(kMsgInjuredInMatch, kNewsRef,
-                                            RecordRef(injury.player, kKindPlayer), fixture.GetRef());
+                Game().informer.Post({kMsgInjuredInMatch, kNewsRef,
+                                      {RecordRef(injury.player, kKindPlayer), fixture.GetRef()}, {}, 1});
         }
     }
     record.SetExtraTime((GetFlags() & kFlagExtraTime) != 0);

@@ -173,7 +173,10 @@ int32_t Shot(cMatchPlayer& player)
     const Vector3f aim = AimPoint(goal.centre, goal.beyond > 0.0f);
     MatchPlayerStep& step = player.LiveStep();
     const float d = GroundDistance(step.runEnd, aim);
-    const bool onTarget = Random(100) < OnTargetPercent(d);
+    // The percentage's draw comes before the on-target draw, in statements of their own: within one
+    // expression their order would be the compiler's.
+    const int32_t percent = OnTargetPercent(d);
+    const bool onTarget = Random(100) < percent;
     cMatchPlayer* keeper = Keeper(player);
     const Vector3f from = Ball(*e).target;
     Vector3f to = aim;
@@ -324,11 +327,12 @@ int32_t ShootOutKick(cMatchPlayer& player)
         forcedGoal = r == s;
         forcedSave = r - s == 1;
     }
+    // The cup side that may not score has every kick saved.
     const bool heldBack = IsHeldBack(*e, *kicker);
     if (heldBack) forcedGoal = false;
     const int32_t skill = kicker->GetMatchSkill(2);
     cMatchPlayer* keeper = Keeper(*kicker);
-    const bool onTarget = forcedGoal || Random(100) < 80 + skill * 20 / 100;
+    const bool onTarget = forcedGoal || heldBack || Random(100) < 80 + skill * 20 / 100;
     bool scored = false;
     Vector3f to = aim;
     Vector3f keeperTo;

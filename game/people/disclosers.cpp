@@ -6,6 +6,8 @@
 
 #include "engine/core/wad_system.h"
 #include "game/clubs/club.h"
+#include "game/clubs/contracts.h"
+#include "game/clubs/transfer_contract.h"
 #include "game/competitions/player_season_stats.h"
 #include "game/people/player.h"
 #include "game/world/game_core.h"
@@ -16,12 +18,63 @@ cDiscloserTable* g_DiscloserTable = nullptr;
 
 namespace
 {
-cDiscloserPlayerFacts g_DefaultFacts;
-cDiscloserPlayerFacts* g_Facts = &g_DefaultFacts;
+// --- What the disclosers ask of the world around a player
 
-const cDiscloserPlayerFacts& Facts()
+const cPlayer* FindPlayer(const RecordRef& ref)
 {
-    return *g_Facts;
+    return ref.GetPlayerByIndex();
+}
+
+// At a club run by the human manager (the loan club while on loan).
+bool IsAtUserClub(const cPlayer& player)
+{
+    const cClub* club = player.GetClub();
+    return club && club->IsHumanManaged();
+}
+
+const cClub* UserClub()
+{
+    return g_GameCore ? g_GameCore->users.GetCurrentClubRef().GetClub() : nullptr;
+}
+
+// A season statistic of a competition (its class when it names a league or cup) or of a class.
+int32_t SeasonStatOf(const cPlayer& player, const RecordRef& competition, int32_t cls, DiscloserStat stat)
+{
+    const cPlayerSeasonStats& stats = player.SeasonStats();
+    switch (stat)
+    {
+    case kStatGoals:
+        return stats.GetGoals(competition, cls);
+    case kStatAppearances:
+        return stats.GetAppearances(competition, cls);
+    case kStatAveragePerformance:
+        return static_cast<int32_t>(stats.GetAveragePerformance(competition, cls));
+    case kStatYellowCards:
+        return stats.GetYellowCards(competition, cls);
+    case kStatRedCards:
+        return stats.GetRedCards(competition, cls);
+    case kStatPerformanceTotal:
+        return stats.GetPerformanceTotal(competition, cls);
+    case kStatTally:
+        return stats.GetTally(competition, cls);
+    case kStatShotsOnTarget:
+        return stats.GetShotsOnTarget(competition, cls);
+    case kStatShotsOffTarget:
+        return stats.GetShotsOffTarget(competition, cls);
+    case kStatShots:
+        return stats.GetShots(competition, cls);
+    case kStatShotsOffPlusOn:
+        return stats.GetShotsOffTarget(competition, cls) + stats.GetShotsOnTarget(competition, cls);
+    }
+    return 0;
+}
+
+// The player's contract with his present club, when it is a transfer contract.
+const cTransferContract* PlayerContract(const cPlayer& player)
+{
+    const cContract* contract = g_GameCore ? g_GameCore->contracts.FindPlayerContractOf(player.GetRef()) : nullptr;
+    return contract && contract->GetKind() == cContract::kTransfer ? static_cast<const cTransferContract*>(contract)
+                                                                    : nullptr;
 }
 
 int32_t Truncate(float value)
@@ -41,7 +94,8 @@ int32_t Ability(const cPlayer& p, const RecordRef&)
 }
 int32_t YearlyWorth(const cPlayer& p, const RecordRef&)
 {
-    return Facts().GetWorth(p) * 52;
+    // Reading the worth fills its cache; the value does not change.
+    return const_cast<cPlayer&>(p).GetWorth() * 52;
 }
 int32_t ContractEnd(const cPlayer& p, const RecordRef&)
 {
@@ -49,12 +103,12 @@ int32_t ContractEnd(const cPlayer& p, const RecordRef&)
 }
 int32_t Morale(const cPlayer& p, const RecordRef&)
 {
-    return Facts().GetMorale(p);
+    return p.GetMorale();
 }
 int32_t StandingMood(const cPlayer& p, const RecordRef&)
 {
-    const float s2 = Facts().GetStandingScore(p.GetRef(), 2);
-    const float s3 = Facts().GetStandingScore(p.GetRef(), 3);
+    const float s2 = g_GameCore ? g_GameCore->standings.GetQuestionScore(p.GetRef(), 2) : -1.0f;
+    const float s3 = g_GameCore ? g_GameCore->standings.GetQuestionScore(p.GetRef(), 3) : -1.0f;
     return Truncate((std::max(0.0f, 100.0f - s2) + std::max(0.0f, 100.0f - s3)) / 2.0f);
 }
 int32_t TimeAtClub(const cPlayer& p, const RecordRef&)
@@ -103,23 +157,23 @@ template <int I> int32_t SeasonStat(const cPlayer& p, const RecordRef&)
 {
     const int32_t cls = kClassOfBlock[I / 11];
     const DiscloserStat stat = static_cast<DiscloserStat>(I % 11);
-    const cDiscloserPlayerFacts& facts = Facts();
-    if (stat == kStatShotsOffPlusOn)
-        return facts.GetSeasonStat(p, {}, cls, kStatShotsOffTarget) +
-               facts.GetSeasonStat(p, {}, cls, kStatShotsOnTarget);
-    return facts.GetSeasonStat(p, {}, cls, stat);
+    return SeasonStatOf(p, {}, cls, stat);
 }
 int32_t CompetitionPerformance(const cPlayer& p, const RecordRef& second)
 {
-    return Facts().GetSeasonStat(p, second, 0, kStatAveragePerformance);
+    return SeasonStatOf(p, second, 0, kStatAveragePerformance);
 }
+// The one-byte term of his contract (its sell-on percent) and its first clause (the appearance clause's
+// percent); -1 without a contract.
 int32_t ContractByte(const cPlayer& p, const RecordRef&)
 {
-    return Facts().GetContractByte(p);
+    const cTransferContract* contract = PlayerContract(p);
+    return contract ? contract->sellOnPercent : -1;
 }
 int32_t ContractClause(const cPlayer& p, const RecordRef&)
 {
-    return Facts().GetContractClause(p);
+    const cTransferContract* contract = PlayerContract(p);
+    return contract ? contract->appearancePercent : -1;
 }
 
 template <int... I> void BindSkills(cDiscloserTable& table, std::integer_sequence<int, I...>)
@@ -131,89 +185,6 @@ template <int... I> void BindStats(cDiscloserTable& table, std::integer_sequence
     (table.SetAccessor(45 + I, SeasonStat<I>), ...);
 }
 } // namespace
-
-// --- Player facts
-
-const cPlayer* cDiscloserPlayerFacts::FindPlayer(const RecordRef& ref) const
-{
-    return ref.GetPlayerByIndex();
-}
-
-bool cDiscloserPlayerFacts::IsAtUserClub(const cPlayer& player) const
-{
-    const cClub* club = player.GetClub();
-    return club && club->IsHumanManaged();
-}
-
-const cClub* cDiscloserPlayerFacts::GetUserClub() const
-{
-    const cGameCore* game = g_GameCore;
-    return game ? game->users.GetCurrentClubRef().GetClub() : nullptr;
-}
-
-int32_t cDiscloserPlayerFacts::GetMorale(const cPlayer& player) const
-{
-    return player.GetMorale();
-}
-
-int32_t cDiscloserPlayerFacts::GetKnowledgeLevel(const cPlayer& player) const
-{
-    return player.GetKnowledgeLevel();
-}
-
-int32_t cDiscloserPlayerFacts::GetWorth(const cPlayer& player) const
-{
-    // Reading the worth fills its cache; the value does not change.
-    return const_cast<cPlayer&>(player).GetWorth();
-}
-
-float cDiscloserPlayerFacts::GetStandingScore(const RecordRef& person, int32_t question) const
-{
-    const cGameCore* game = g_GameCore;
-    return game ? game->standings.GetQuestionScore(person, question) : -1.0f;
-}
-
-int32_t cDiscloserPlayerFacts::GetSeasonStat(const cPlayer& player, const RecordRef& competition, int32_t cls,
-                                             DiscloserStat stat) const
-{
-    const cPlayerSeasonStats& stats = player.SeasonStats();
-    switch (stat)
-    {
-    case kStatGoals:
-        return stats.GetGoals(competition, cls);
-    case kStatAppearances:
-        return stats.GetAppearances(competition, cls);
-    case kStatAveragePerformance:
-        return static_cast<int32_t>(stats.GetAveragePerformance(competition, cls));
-    case kStatYellowCards:
-        return stats.GetYellowCards(competition, cls);
-    case kStatRedCards:
-        return stats.GetRedCards(competition, cls);
-    case kStatPerformanceTotal:
-        return stats.GetPerformanceTotal(competition, cls);
-    case kStatTally:
-        return stats.GetTally(competition, cls);
-    case kStatShotsOnTarget:
-        return stats.GetShotsOnTarget(competition, cls);
-    case kStatShotsOffTarget:
-        return stats.GetShotsOffTarget(competition, cls);
-    case kStatShots:
-        return stats.GetShots(competition, cls);
-    case kStatShotsOffPlusOn:
-        return stats.GetShotsOffTarget(competition, cls) + stats.GetShotsOnTarget(competition, cls);
-    }
-    return 0;
-}
-
-cDiscloserPlayerFacts& DiscloserPlayerFacts()
-{
-    return *g_Facts;
-}
-
-void SetDiscloserPlayerFacts(cDiscloserPlayerFacts* facts)
-{
-    g_Facts = facts ? facts : &g_DefaultFacts;
-}
 
 // --- Records
 
@@ -361,15 +332,14 @@ int32_t cDiscloserTable::CanSee(int32_t id, const RecordRef& playerRef, const Re
     if (!value) return 0;
     *value = 0;
     if (id < 1 || id > kCount) return 0;
-    const cDiscloserPlayerFacts& facts = Facts();
-    const cPlayer* player = facts.FindPlayer(playerRef);
+    const cPlayer* player = FindPlayer(playerRef);
     if (!player) return 0;
-    if (!facts.IsAtUserClub(*player) && !(player->GetPlayerFlags() & cPlayer::kFlagBackground))
+    if (!IsAtUserClub(*player) && !(player->GetPlayerFlags() & cPlayer::kFlagBackground))
     {
         // Without a file every threshold is out of reach.
         const int32_t threshold =
             m_Loaded ? m_Records[id].GetThreshold(GetPositionCategory(player->GetPosition())) : 8;
-        if (facts.GetKnowledgeLevel(*player) < threshold) return 0;
+        if (player->GetKnowledgeLevel() < threshold) return 0;
     }
     if (!m_Accessors[id]) return 0;
     *value = m_Accessors[id](*player, second);
@@ -413,7 +383,7 @@ int32_t cDiscloserTable::GetSquadClosenessPercent(int32_t id, const RecordRef& p
     const Record* record = GetRecord(id);
     if (!record || !record->IsScaled()) return 100;
     const uint32_t m = record->GetScaleMax();
-    const cClub* club = Facts().GetUserClub();
+    const cClub* club = UserClub();
     if (m == 0 || !club) return 0;
     const int32_t average = GetSquadAverageDiscloser(club, id, nullptr);
     // Compared as unsigned values: a hidden value (-1) counts as the scale maximum.
@@ -426,11 +396,10 @@ int32_t cDiscloserTable::GetSquadClosenessPercent(int32_t id, const RecordRef& p
 int32_t cDiscloserTable::SummariseKnowledge(int32_t group, const RecordRef& playerRef, int32_t* mean,
                                             int32_t* hidden) const
 {
-    const cDiscloserPlayerFacts& facts = Facts();
-    const cPlayer* player = facts.FindPlayer(playerRef);
+    const cPlayer* player = FindPlayer(playerRef);
     if (!player) return 0;
-    const bool own = facts.IsAtUserClub(*player);
-    const int32_t k = facts.GetKnowledgeLevel(*player);
+    const bool own = IsAtUserClub(*player);
+    const int32_t k = player->GetKnowledgeLevel();
     if (k == 0)
     {
         if (hidden) *hidden = own ? 0 : 100;
@@ -475,13 +444,12 @@ int32_t GetSquadAverageDiscloser(const cClub* club, int32_t id, float* share)
     const cDiscloserTable* table = GetDiscloserTable();
     if (!club) return 0;
     const RecordRefList& squad = club->Personnel().GetSquad();
-    const cDiscloserPlayerFacts& facts = Facts();
     int64_t sum = 0;
     int32_t visible = 0, resolvable = 0;
     for (int32_t i = 0; i < squad.GetLength(); ++i)
     {
         const RecordRef ref = squad.Get(i);
-        if (!facts.FindPlayer(ref)) continue;
+        if (!FindPlayer(ref)) continue;
         ++resolvable;
         int32_t value = 0;
         if (table && table->CanSee(id, ref, {}, &value))

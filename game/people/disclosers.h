@@ -31,40 +31,6 @@ enum DiscloserStat : int32_t
     kStatShotsOffPlusOn,
 };
 
-// The player facts the disclosers read and the look-ups of the world around him: the player's own answers,
-// the standings through the player's world; the contract terms answer "no contract" until the contracts
-// list answers them. Tests install their own.
-class cDiscloserPlayerFacts
-{
-public:
-    virtual ~cDiscloserPlayerFacts() = default;
-
-    // The player a reference names, whatever its non-zero kind.
-    virtual const cPlayer* FindPlayer(const RecordRef& ref) const;
-    // At a club run by the human manager (the loan club while on loan).
-    virtual bool IsAtUserClub(const cPlayer& player) const;
-    // The current user's club, or null.
-    virtual const cClub* GetUserClub() const;
-
-    // 0..5.
-    virtual int32_t GetKnowledgeLevel(const cPlayer& player) const;
-    // Weekly worth in whole pounds.
-    virtual int32_t GetWorth(const cPlayer& player) const;
-    virtual int32_t GetMorale(const cPlayer& player) const;
-    // The standing score 0..100 of a question for the person, -1 when it does not apply.
-    virtual float GetStandingScore(const RecordRef& person, int32_t question) const;
-    // A season statistic of a competition (its class when it names a league or cup) or of a class; the
-    // average performance truncated.
-    virtual int32_t GetSeasonStat(const cPlayer& player, const RecordRef& competition, int32_t cls,
-                                  DiscloserStat stat) const;
-    // The byte after the yearly wage and the first clause amount of his current contract; -1 without one.
-    virtual int32_t GetContractByte(const cPlayer& /*player*/) const { return -1; }
-    virtual int32_t GetContractClause(const cPlayer& /*player*/) const { return -1; }
-};
-
-cDiscloserPlayerFacts& DiscloserPlayerFacts();
-// Installs facts (null puts back the default ones); the caller keeps them alive while installed.
-void SetDiscloserPlayerFacts(cDiscloserPlayerFacts* facts);
 
 class cDiscloserTable
 {

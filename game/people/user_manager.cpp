@@ -255,8 +255,12 @@ int32_t cUserManager::IsContractOlderThan90Days() const
 void cUserManager::OnLeaveClub(const RecordRef& old)
 {
     cClub* club = old.GetClub();
-    // Closing the club's transfer offers comes with the transfer market.
-    if (g_GameCore) Game().loans.CloseEntriesOfBorrower(old);
+    // His bids and loan requests for the old club end with him.
+    if (g_GameCore)
+    {
+        Game().transfers.CloseOffersByClub(old);
+        Game().loans.CloseEntriesOfBorrower(old);
+    }
     if (cTvContract* tv = g_GameCore ? Game().GetTvContract() : nullptr) tv->active = false;
     if (club)
     {

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "game/clubs/club.h"
+#include "game/competitions/comp_system.h"
+#include "game/competitions/pnp_comp_system.h"
 #include "game/people/players.h"
 #include "game/people/users.h"
 #include "game/world/clubs_table.h"
@@ -237,8 +239,24 @@ void cCountry::GetLeaderDates(char* const texts[4], size_t textSize) const
 {
     for (int i = 0; i < 4; ++i)
         if (texts[i] && textSize) texts[i][0] = '\0';
-    // The leader of the first division comes from the competition definitions' tables, which come with the
-    // competitions; until then there is no leader to date.
+    // The first division of each playable country.
+    static constexpr struct
+    {
+        uint32_t country;
+        int32_t division;
+    } kFirstDivisions[] = {{29, 1}, {76, 1}, {34, 13}, {36, 10}, {45, 16}, {82, 19}};
+    int32_t division = 0;
+    for (const auto& d : kFirstDivisions)
+        if (d.country == m_Id) division = d.division;
+    if (division == 0 || !g_GameCore || !Game().compDefinitions.Find(division)) return;
+    StageTable table;
+    if (!Game().compSystem.GetRunningStageTable(division, table) || table.rows.empty()) return;
+    const cClub* leader = table.rows.front().club.GetClub();
+    if (!leader) return;
+    uint32_t dates[4] = {};
+    leader->GetSeasonDates(dates[0], dates[1], dates[2], dates[3]);
+    for (int i = 0; i < 4; ++i)
+        if (texts[i] && textSize) cGameClock::FormatDate(texts[i], textSize, 11, dates[i]);
 }
 
 int32_t cCountries::Load(const char* dataFolder)

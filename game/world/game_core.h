@@ -179,7 +179,9 @@ public:
     // Sets the run-until target minutes ahead of now and the word to set to 999 after the next completed step
     // (null for none), as the advance-time hook does. 0 unless the core is idle.
     int32_t RequestAdvance(uint32_t minutes, int32_t* completionWord);
-    // Clears the clock's step latches and step-done bit once the caller has shown a step; 0 unless idle.
+    // Clears the clock's step latches and step-done bit once the caller has shown a step, handing the week
+    // and month passed to the progressor (after a new day's step, the day's seen items and the week and month
+    // before go first); 0 unless idle.
     int32_t ClearStepLatches();
     void SetStepEndNotification(StepCallback notification) { m_stepEnd = notification; }
 

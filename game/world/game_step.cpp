@@ -280,6 +280,10 @@ int32_t cGameCore::RequestAdvance(uint32_t minutes, int32_t* completionWord)
 int32_t cGameCore::ClearStepLatches()
 {
     if (!Claim(kStateIdle, kStateStepping)) return 0;
+    // A new day's step has had the progressor's daily pass turn the items of the week or month just passed
+    // ready, so the seen items and the passed week and month go before this step's latches are taken: else
+    // weekly and monthly items would turn ready every day once one week had passed.
+    if (clock.HasFlags(cGameClock::kLatchedDay)) progressor.DropSeenItems();
     // The week and the month the shell has seen pass are what the progressor shows its items by.
     progressor.NoteStepLatches(clock);
     clock.ClearFlags(cGameClock::kLatches | cGameClock::kStepDone);

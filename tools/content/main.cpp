@@ -18,6 +18,7 @@
 //   tolvane-content scene <source> <output folder>   (the scene file the source names)
 //   tolvane-content facilities <source> <asset root>   (every language's NG_FACILITIES.*)
 //   tolvane-content progressor <progressor.txt> <asset root>   (every language's PROGRESSOR.*)
+#include "engine/scene/q_program_start.h"
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
 #include "tools/content/characteristics_writer.h"
@@ -264,6 +265,7 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
+    RunProgramStartUp();
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
     try

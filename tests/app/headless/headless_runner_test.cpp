@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/headless/headless_runner.h"
+#include "engine/core/static_init.h"
+#include "engine/scene/q_program_start.h"
 #include "game/clubs/club.h"
 #include "tools/content/record_file_writer.h"
 
@@ -358,4 +360,15 @@ TEST(HeadlessGame, GeneratedPlayersOfTheSampleWorldAreNamedFromItsPlayers)
     const std::string first = generate();
     EXPECT_EQ(first.find("NOT LOCALISED"), std::string::npos) << first;
     EXPECT_EQ(generate(), first);
+}
+
+// The runner runs the same start-up order as the window program and the content compiler.
+TEST(HeadlessStartUp, TheRunnerRunsTheProgramsStartUpOrder)
+{
+    HeadlessOptions options;
+    options.contentFolder = TOLVANE_SAMPLE_ROOT;
+    options.days = 0;
+    EXPECT_EQ(RunWith(options).exitCode, kHeadlessOk);
+    EXPECT_TRUE(HaveStaticInitialisersRun());
+    EXPECT_EQ(RunProgramStartUp(), 0); // once only
 }

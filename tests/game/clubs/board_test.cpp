@@ -296,6 +296,25 @@ TEST_F(BoardTest, ANewChairmanGreetsTheHumanManagerWithMoreJobSecurity)
     // Other boards keep their chairmen.
     clubs[1]->GetChairmanName(otherAfter, sizeof otherAfter);
     EXPECT_STREQ(other, otherAfter);
+
+    // The new chairman's own figures come with him: over a few replacements his age, budget band, investment
+    // rating and wage do not stay those of the first.
+    const auto figures = [&club]
+    {
+        return std::vector<int64_t>{club.GetChairmanAge(), club.GetBudgetBand(), club.GetInvestmentRating(),
+                                    club.GetBoardWage()};
+    };
+    const std::vector<int64_t> first = figures();
+    std::vector<bool> changed(first.size(), false);
+    for (int32_t i = 0; i < 12; ++i)
+    {
+        club.ReplaceChairman();
+        const std::vector<int64_t> now = figures();
+        for (size_t k = 0; k < now.size(); ++k)
+            changed[k] = changed[k] || now[k] != first[k];
+    }
+    for (size_t k = 0; k < changed.size(); ++k)
+        EXPECT_TRUE(changed[k]) << "figure " << k;
 }
 } // namespace
 

@@ -131,14 +131,16 @@ TEST_F(CentresTest, AnUpgradeTooSoonAfterInstallationIsCancelledTheSameDay)
     EXPECT_EQ(CountMessages(Core(), 1985), 1);
 }
 
+// Measured by the club's average league crowd (before its first home match, its base attendance).
 TEST_F(CentresTest, AStadiumUpgradeNeedsEightyPercentCrowds)
 {
     cStadiumCentre& stadium = Centres().Stadium();
     stadium.SetInstalledTime(Now() - 400 * kDay);
     Club().SetBankBalance(500000000);
     const int32_t target = TypeOf(cFacilityType::kStadium, 1);
-    const float crowd = static_cast<float>(Club().GetTierCrowd());
+    const float crowd = static_cast<float>(Club().GetAverageAttendance());
     ASSERT_GT(crowd, 0.0f);
+    ASSERT_NE(Club().GetAverageAttendance(), Club().GetTierCrowd()); // the two measures tell apart
     struct Case
     {
         float share;

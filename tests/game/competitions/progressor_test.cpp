@@ -181,6 +181,33 @@ TEST_F(ProgressorTest, ItemsBecomeReadyBySeenAndGoTwoDaysLater)
     EXPECT_FALSE(P().HasWeekPassed());
 }
 
+// Day by day over two months, as the runner advances them: a weekly item turns ready only on the day after a
+// week has passed and a monthly one the day after a month, since the passed week and month drop once a day's
+// pass has used them.
+TEST_F(ProgressorTest, WeeklyAndMonthlyItemsTurnReadyOnlyAfterTheirWeekOrMonth)
+{
+    const RecordRef club = Club();
+    int32_t weeklyReady = 0, monthlyReady = 0;
+    for (int32_t day = 0; day < 62; ++day)
+    {
+        const bool weekPassed = P().HasWeekPassed(), monthPassed = P().HasMonthPassed();
+        const RecordRef weekly = P().RecordEvent(kNewEach, 1, club, 0, 1);
+        const RecordRef monthly = P().RecordEvent(kMonthly, 1, club, 0, 1);
+        ASSERT_TRUE(weekly.IsSet() && monthly.IsSet());
+        ASSERT_EQ(game.AdvanceDays(1), 1);
+        EXPECT_EQ(Item(weekly).Has(cProgressorItem::kFlagReady), weekPassed) << day;
+        EXPECT_EQ(Item(monthly).Has(cProgressorItem::kFlagReady), monthPassed) << day;
+        weeklyReady += weekPassed;
+        monthlyReady += monthPassed;
+        P().DeleteAt(weekly.index);
+        P().DeleteAt(monthly.index);
+    }
+    EXPECT_GE(weeklyReady, 8);
+    EXPECT_LE(weeklyReady, 9);
+    EXPECT_GE(monthlyReady, 1);
+    EXPECT_LE(monthlyReady, 3);
+}
+
 TEST_F(ProgressorTest, PicturesOfAClubAndAPerson)
 {
     cClub* club = Club().GetClub();

@@ -186,6 +186,20 @@ TEST_F(RankingsTest, DisciplineAndAttendanceCountTheWholeSeasonSoFar)
     EXPECT_EQ(last.GetAt(1), (RefValueEntry{clubs[0]->GetRef(), {2, 50000, 30000, 20000}}));
 }
 
+// A club's average crowd is its home gates of the league season over its home matches; before the first, its
+// base attendance.
+TEST_F(RankingsTest, AClubsAverageAttendanceIsItsLeagueGatesOverItsHomeMatches)
+{
+    cClub& club = *clubs[0];
+    club.SetLeagueRef(league->GetRef());
+    Today(cDateTime(2008, 12, 1));
+    EXPECT_EQ(club.GetAverageAttendance(), club.GetBaseAttendance());
+    Match(cDateTime(2008, 9, 6), 20000);
+    Match(cDateTime(2008, 9, 13), 25001);
+    Match(cDateTime(2008, 9, 20), 40000, true); // away: the other club's gate
+    EXPECT_EQ(club.GetAverageAttendance(), 22500u);
+}
+
 TEST_F(RankingsTest, ManagersScoreTheirClubsMatchesOnlyWhileTheyAreThere)
 {
     cManager* winner = clubs[0]->Personnel().GetManagerRef().GetManager();

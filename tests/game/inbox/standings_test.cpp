@@ -12,6 +12,7 @@
 #include "game/inbox/standings.h"
 #include "game/people/manager.h"
 #include "game/people/player.h"
+#include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/world/stadiums.h"
 #include "tools/content/r2_text.h"
@@ -230,6 +231,31 @@ TEST_F(StandingsGame, OpinionsOfTheClubsSituation)
         stadium.SetCapacity(seats);
         EXPECT_EQ(Opinion(22, board), score) << seats;
     }
+}
+
+// The share of the stadium the club's average crowd fills (its base attendance before its first home league
+// match): up to 90 % is no concern, a full ground the most.
+TEST_F(StandingsGame, ThePercentageOfTheStadiumUsed)
+{
+    const int32_t crowd = static_cast<int32_t>(club->GetAverageAttendance());
+    ASSERT_GE(crowd, 1000);
+    cStadium& stadium = *club->GetStadiumRef().GetStadium();
+    // crowd + crowd / 20 seats: 95 % used.
+    for (const auto& [seats, score] : {std::pair{crowd * 2, 100}, {crowd, 0}, {crowd + crowd / 20, 50}, {0, -1}})
+    {
+        stadium.SetCapacity(seats);
+        EXPECT_EQ(Opinion(26, board), score) << seats;
+    }
+}
+
+// The medical rating of the human manager's club is his physio's and his medical centre's.
+TEST_F(StandingsGame, TheMedicalRatingCountsTheMedicalCentre)
+{
+    ASSERT_EQ(game.JoinAsManager(club->GetIndex()), 0);
+    const cUserManager& user = *Core().users.GetCurrentUser();
+    ASSERT_GE(user.Centres().GetMedicalRating() * 6.0f, 1.0f); // the centre adds at least one
+    const RecordRef player = club->Personnel().GetSquad().Get(0);
+    EXPECT_EQ(Opinion(27, player), (11 - club->GetMedicalScore()) * 100 / 11);
 }
 
 TEST_F(StandingsGame, OpinionsOfTheSquadAndTheManagersTime)

@@ -3,6 +3,7 @@
 #include "game/clubs/transfer_contract.h"
 #include "game/competitions/match_record.h"
 #include "game/competitions/player_match_stats.h"
+#include "game/inbox/informer.h"
 #include "game/match/ham_fixture.h"
 
 namespace
@@ -161,6 +162,23 @@ TEST_F(HAMEndTest, BothClubsDrawingACrowdTheFixtureSettlesItsGate)
     EXPECT_GT(gate, 0);
     EXPECT_EQ(gate, Ham().GetRunning().sheet.attendance);
     EXPECT_EQ(static_cast<uint32_t>(gate), f->GetMatchRecord().GetAttendance());
+}
+
+// A player injured in a quick-simulated match is news after the next day's pass, not at once.
+TEST_F(HAMTest, AMatchInjuryIsNewsAfterTheNextDaysPass)
+{
+    cInformer& informer = Core().informer;
+    informer.SetFilters(false);
+    const RecordRef news(0, 61);
+    for (uint32_t seed = 1; seed <= 80 && informer.FindMessageOfTypeFrom(43, news) < 0; ++seed)
+    {
+        SetRandomSeed(seed);
+        HealEveryone();
+        Play(3, 4);
+    }
+    const int32_t slot = informer.FindMessageOfTypeFrom(43, news);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(informer.GetMessage(slot)->delayDays, 1);
 }
 
 TEST_F(HAMTest, MatchRecordsAgreeWithThemselves)

@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_system.h"
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
 #include "game/competitions/pnp_comp.h"

@@ -104,25 +104,38 @@ TEST_F(HAMTest, PenaltiesAreCappedAndCarryMinutes)
     EXPECT_TRUE(sawFour);
 }
 
-TEST_F(HAMTest, CupGoalBarNamesTheDivisionZeroSide)
+// The quick simulator bars the fixture's held-back side: in a cup tie, the one club whose league stage plays
+// no matches.
+TEST_F(HAMTest, CupGoalBarIsTheFixturesHeldBackSide)
 {
+    const cClub& silent = *Core().clubs.Get(3);
+    cCompStage* league = Core().compSystem.GetStageOfComp(silent.GetLeagueRef().index);
+    ASSERT_NE(league, nullptr);
+    int32_t other = 0; // a club of another league
+    for (int32_t i = 1; i <= Core().clubs.GetHighestIndex() && !other; ++i)
+        if (const cClub* club = Core().clubs.Get(i);
+            club && club->GetLeagueRef().IsSet() && club->GetLeagueRef() != silent.GetLeagueRef())
+            other = i;
+    ASSERT_NE(other, 0);
+    ASSERT_EQ(Core().clubs.Get(4)->GetLeagueRef(), silent.GetLeagueRef());
+    league->SetRules(league->GetRulesWord(), league->GetMatchRulesWord() & ~(7u << 4));
     UseCup();
     struct Case
     {
         int32_t home, away, bar;
-    } cases[] = {{1, 3, 1}, {3, 1, 2}, {3, 4, 0}, {1, 2, 0}};
+    } cases[] = {{3, other, 1}, {other, 3, 2}, {3, 4, 0}};
     for (const Case& c : cases)
     {
         Ham().SetFixture(Make(c.home, c.away));
         EXPECT_EQ(Ham().CupGoalBar(), c.bar) << c.home << "-" << c.away;
     }
     UseLeague();
-    Ham().SetFixture(Make(1, 3));
+    Ham().SetFixture(Make(3, other));
     EXPECT_EQ(Ham().CupGoalBar(), 0);
 
     // Every chance of the barred side becomes a save of the other goalkeeper.
     UseCup();
-    ASSERT_EQ(Ham().SetUp(Make(1, 3)), 0);
+    ASSERT_EQ(Ham().SetUp(Make(3, other)), 0);
     cHAMSide& p = Ham().Projection();
     int32_t chances = 0;
     for (int32_t i = 1; i < cHAMTeamSheet::kStarters; ++i)

@@ -4,7 +4,9 @@
 #include "game/clubs/lineup.h"
 #include "game/clubs/transfer_contract.h"
 #include "game/competitions/match_record.h"
+#include "game/inbox/informer.h"
 #include "game/match/match_engine.h"
+#include "game/people/injury.h"
 #include "game/people/user_manager.h"
 #include "live_match_fixture.h"
 #include "match_fixture.h"
@@ -110,6 +112,24 @@ TEST_F(BookkeepingTest, PassesCountCompletedOnlyWhenTheTeamMateMeetsTheBall)
 }
 
 using MatchRecordTest = LiveMatchTest;
+
+// A player injured in the match is news after the next day's pass, when the record is written.
+TEST_F(MatchRecordTest, AnInjuryOfTheMatchIsNewsAfterTheNextDaysPass)
+{
+    cInformer& informer = Core().informer;
+    informer.SetFilters(false);
+    KickOff();
+    ASSERT_TRUE(PlayToFullTime());
+    cMatchPlayer& hurt = engine.GetTeam(0).Player(4);
+    cInjury injury;
+    injury.Start(1, 0);
+    hurt.GetPlayer()->ApplyInjury(injury);
+    engine.GetTeam(0).RecordInjury(&hurt, &hurt.GetPlayer()->Injury());
+    ASSERT_EQ(engine.WriteMatchRecord(), 1);
+    const int32_t slot = informer.FindMessageOfTypeFrom(43, RecordRef(0, 61));
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(informer.GetMessage(slot)->delayDays, 1);
+}
 
 TEST_F(MatchRecordTest, WrittenOnceAtFullTimeAgreeingWithTheTeams)
 {

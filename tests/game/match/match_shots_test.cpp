@@ -134,6 +134,56 @@ TEST_F(ShotTest, TheHeldBackSideOfACupTieNeverScoresFromOpenPlay)
     EXPECT_GT(saved, 0);
 }
 
+// Every shoot-out kick of the held-back side is on target and saved: none goes wide or over.
+TEST_F(ShotTest, TheHeldBackSidesShootOutKicksAreAllSaved)
+{
+    ASSERT_TRUE(HoldBackFirstTeam());
+    cMatchPlayer& kicker = Player(0, 9);
+    for (uint32_t seed = 1; seed <= 200; ++seed)
+    {
+        OpenStep(73, 13);
+        const Vector3f spot{5500.0f, 0.0f, 1833.33f};
+        ClearAround(spot);
+        HoldBall(&kicker, spot);
+        engine.SetShooter(&kicker);
+        SetRandomSeed(seed);
+        MatchPhase::ShootOutKick(kicker);
+        const Vector3f end = Ball().target;
+        ASSERT_GT(end.z, 0.0f) << seed; // a miss flies beyond the line, at z -120
+        ASSERT_GE(end.x, 4833.33f) << seed;
+        ASSERT_LE(end.x, 6166.67f) << seed;
+    }
+    EXPECT_EQ(engine.shootOutScored[0], 0);
+}
+
+// The open-play shot draws its on-target percentage before the on-target number, whatever the compiler: the
+// outcome of every seed follows the draws taken in that order.
+TEST_F(ShotTest, TheOpenPlayShotDrawsItsPercentageBeforeTheOnTargetNumber)
+{
+    const Vector3f from{5500.0f, 0.0f, 14000.0f};
+    int32_t disagreeing = 0;
+    for (uint32_t seed = 1; seed <= 200; ++seed)
+    {
+        // The aim takes two draws (its offset and its side), then the percentage and the on-target number.
+        uint32_t draws[4];
+        uint32_t state = seed;
+        for (uint32_t& d : draws)
+            d = state = ParkMillerStep(state);
+        const int32_t percent = 40 + 30 * static_cast<int32_t>(draws[2] % 31) / 100; // within 4000: H = 1
+        const bool expected = static_cast<int32_t>(draws[3] % 100) < percent;
+        disagreeing += expected != (static_cast<int32_t>(draws[2] % 100) <
+                                    40 + 30 * static_cast<int32_t>(draws[3] % 31) / 100);
+        OpenStep(55);
+        ClearAround(from);
+        cMatchPlayer& shooter = Player(0, 9);
+        HoldBall(&shooter, from);
+        SetRandomSeed(seed);
+        engine.RunPhaseHandler(shooter);
+        EXPECT_EQ(Phase() != 57 && Phase() != 58, expected) << seed;
+    }
+    EXPECT_GT(disagreeing, 0); // the seeds tell the two orders apart
+}
+
 // A saved open-play shot stops between the posts in front of the line, the keeper there to take it; the goal
 // kick follows a miss from the side that shot.
 TEST_F(ShotTest, ASavedShotStopsAtTheKeeperAndAMissLeavesThePitchBeyondTheLine)

@@ -3,47 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "support/scratch_folder.h"
+#include "support/test_game.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "game/clubs/club.h"
+#include "game/clubs/transfer_contract.h"
+#include "game/competitions/player_season_stats.h"
 #include "game/people/player.h"
 #include "game/people/positions.h"
 #include "tools/content/disclosers_writer.h"
 
 namespace
 {
-// Players by reference with the knowledge the user has of each.
-struct Facts : cDiscloserPlayerFacts
-{
-    std::map<uint32_t, cPlayer*> players;
-    std::map<uint32_t, int32_t> knowledge;
-    std::map<uint32_t, bool> ownClub;
-
-    const cPlayer* FindPlayer(const RecordRef& ref) const override
-    {
-        const auto it = players.find(ref.ToWord());
-        return it == players.end() ? nullptr : it->second;
-    }
-    bool IsAtUserClub(const cPlayer& p) const override
-    {
-        const auto it = ownClub.find(p.GetRef().ToWord());
-        return it != ownClub.end() && it->second;
-    }
-    int32_t GetKnowledgeLevel(const cPlayer& p) const override
-    {
-        const auto it = knowledge.find(p.GetRef().ToWord());
-        return it == knowledge.end() ? 0 : it->second;
-    }
-    int32_t GetSeasonStat(const cPlayer&, const RecordRef& competition, int32_t cls,
-                          DiscloserStat stat) const override
-    {
-        // Encodes what was asked, so a test can tell the class, the statistic and the competition.
-        return competition.index * 10000 + cls * 100 + stat;
-    }
-};
-
 int32_t PositionOf(PositionCategory category)
 {
     for (int32_t p = 1; p <= kPositionCount; ++p)
@@ -62,15 +36,11 @@ content::DiscloserRecord Need(uint32_t att, uint32_t def, uint32_t gk, uint32_t 
     return r;
 }
 
-class DisclosersTest : public ::testing::Test
+// The disclosers on a small real game: its players, the user's knowledge of them and his club.
+class DisclosersTest : public TestGameTest
 {
 protected:
-    void SetUp() override
-    {
-        SetDiscloserPlayerFacts(&facts);
-        records.assign(91, Need(0, 0, 0, 0));
-    }
-    void TearDown() override { SetDiscloserPlayerFacts(nullptr); }
+    void SetUp() override { records.assign(91, Need(0, 0, 0, 0)); }
 
     void Load()
     {
@@ -78,24 +48,36 @@ protected:
         ASSERT_EQ(table.LoadFrom(file.data(), file.size()), 0);
     }
 
-    // A player of another club at the given position category, known at level k.
-    RecordRef AddPlayer(uint16_t index, PositionCategory category, int32_t k, uint32_t rating = 500000)
+    // The user knows the player at level k (0..5).
+    static void Know(cPlayer& player, int32_t k)
     {
-        auto player = std::make_unique<cPlayer>();
-        const RecordRef ref(index, kKindPlayer);
-        player->SetRef(ref);
-        player->Fields().positionWord = static_cast<uint32_t>(PositionOf(category));
-        player->SetRating(rating);
-        facts.players[ref.ToWord()] = player.get();
-        facts.knowledge[ref.ToWord()] = k;
-        owned.push_back(std::move(player));
-        return ref;
+        player.Fields().knowledge = player.GetKnowledgeScale() * static_cast<float>(k) / 5.0f;
     }
 
-    Facts facts;
+    // The next player of a club the user does not run, at the position category, known at level k.
+    RecordRef AddPlayer(PositionCategory category, int32_t k, uint32_t rating = 500000)
+    {
+        cPlayers& players = Core().players;
+        for (++m_next; m_next <= players.GetHighestIndex(); ++m_next)
+        {
+            cPlayer* player = players.Get(m_next);
+            const cClub* club = player ? player->GetClub() : nullptr;
+            if (!player || player->IsBackground() || !club || club->IsHumanManaged()) continue;
+            player->Fields().positionWord = static_cast<uint32_t>(PositionOf(category));
+            player->SetRating(rating);
+            Know(*player, k);
+            EXPECT_EQ(player->GetKnowledgeLevel(), k);
+            return player->GetRef();
+        }
+        ADD_FAILURE() << "no player left";
+        return {};
+    }
+
     std::vector<content::DiscloserRecord> records;
-    std::vector<std::unique_ptr<cPlayer>> owned;
     cDiscloserTable table;
+
+private:
+    int32_t m_next = 0;
 };
 } // namespace
 
@@ -114,10 +96,9 @@ TEST_F(DisclosersTest, KnowledgeMustReachTheThresholdOfThePlayersCategory)
         {kPositionCategoryDEF, 4, true},  {kPositionCategoryMID, 3, true}, {kPositionCategoryGK, 5, false},
         {kPositionCategoryNone, 0, true}, // no position: no threshold
     };
-    uint16_t index = 1;
     for (const Case& c : cases)
     {
-        const RecordRef player = AddPlayer(index++, c.category, c.knowledge);
+        const RecordRef player = AddPlayer(c.category, c.knowledge);
         int32_t value = -1;
         EXPECT_EQ(table.CanSee(15, player, {}, &value), c.visible ? 1 : 0)
             << c.category << " " << c.knowledge;
@@ -125,11 +106,13 @@ TEST_F(DisclosersTest, KnowledgeMustReachTheThresholdOfThePlayersCategory)
     }
 
     // The user's own players and background players show everything.
-    const RecordRef own = AddPlayer(50, kPositionCategoryGK, 0);
-    facts.ownClub[own.ToWord()] = true;
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    const RecordRef own = Core().clubs.Get(1)->Personnel().GetSquad().Get(0);
+    own.GetPlayer()->Fields().positionWord = static_cast<uint32_t>(PositionOf(kPositionCategoryGK));
+    Know(*own.GetPlayer(), 0);
     EXPECT_EQ(table.IsVisible(15, own, {}), 1);
-    const RecordRef background = AddPlayer(51, kPositionCategoryGK, 0);
-    owned.back()->Fields().flags |= cPlayer::kFlagBackground;
+    const RecordRef background = AddPlayer(kPositionCategoryGK, 0);
+    background.GetPlayer()->Fields().flags |= cPlayer::kFlagBackground;
     EXPECT_EQ(table.IsVisible(15, background, {}), 1);
 }
 
@@ -137,7 +120,7 @@ TEST_F(DisclosersTest, HiddenValuesReadAsTildeAndTheEmptyMark)
 {
     records[14 - 1] = Need(3, 3, 3, 3);
     Load();
-    const RecordRef player = AddPlayer(1, kPositionCategoryMID, 2, 1000000);
+    const RecordRef player = AddPlayer(kPositionCategoryMID, 2, 1000000);
     char text[16] = "x";
     int32_t value = 0;
     EXPECT_EQ(table.FormatValue(14, player, {}, text, sizeof text, &value), 31268);
@@ -148,24 +131,26 @@ TEST_F(DisclosersTest, HiddenValuesReadAsTildeAndTheEmptyMark)
         EXPECT_EQ(table.FormatValue(id, player, {}, text, sizeof text, &value), 31268) << id;
         EXPECT_EQ(table.IsVisible(id, player, {}), 0) << id;
     }
-    EXPECT_EQ(table.FormatValue(14, RecordRef(99, kKindPlayer), {}, text, sizeof text, &value), 31268);
+    EXPECT_EQ(table.FormatValue(14, RecordRef(0, kKindPlayer), {}, text, sizeof text, &value), 31268);
     EXPECT_EQ(table.CanSee(14, player, {}, nullptr), 0);
 
-    facts.knowledge[player.ToWord()] = 3;
+    Know(*player.GetPlayer(), 3);
     EXPECT_EQ(table.FormatValue(14, player, {}, text, sizeof text, &value), 1000000);
     EXPECT_STREQ(text, "1000000");
     EXPECT_EQ(table.FormatValue(15, player, {}, text, sizeof text, &value), 100);
 
     // Without a file nothing is shown, not even the user's own players.
     table.Clear();
-    facts.ownClub[player.ToWord()] = true;
-    EXPECT_EQ(table.FormatValue(14, player, {}, text, sizeof text, &value), 31268);
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    const RecordRef own = Core().clubs.Get(1)->Personnel().GetSquad().Get(0);
+    EXPECT_EQ(table.FormatValue(14, own, {}, text, sizeof text, &value), 31268);
 }
 
 TEST_F(DisclosersTest, AccessorsReadTheRightValues)
 {
     Load();
-    const RecordRef player = AddPlayer(1, kPositionCategoryATT, 5, 730000);
+    const RecordRef player = AddPlayer(kPositionCategoryATT, 5, 730000);
+    cPlayer& p = *player.GetPlayer();
     const auto value = [&](int32_t id, RecordRef second = {})
     {
         int32_t v = -1;
@@ -174,16 +159,37 @@ TEST_F(DisclosersTest, AccessorsReadTheRightValues)
     };
     EXPECT_EQ(value(14), 730000);
     EXPECT_EQ(value(15), 73);
-    EXPECT_EQ(value(1), owned.back()->GetRatingBand());
-    // Season statistics: blocks of eleven for classes 9, 1, 7, 6; the last of a block adds two calls.
-    EXPECT_EQ(value(45), 9 * 100 + kStatGoals);
-    EXPECT_EQ(value(56 + kStatShots), 1 * 100 + kStatShots);
-    EXPECT_EQ(value(67 + kStatAveragePerformance), 7 * 100 + kStatAveragePerformance);
-    EXPECT_EQ(value(88), 2 * (6 * 100) + kStatShotsOffTarget + kStatShotsOnTarget);
-    // Id 89 reads the competition passed along, class 0 for none.
-    EXPECT_EQ(value(89), kStatAveragePerformance);
-    EXPECT_EQ(value(89, RecordRef(4, kKindLeague)), 40000 + kStatAveragePerformance);
-    EXPECT_EQ(value(90), -1); // no contract
+    EXPECT_EQ(value(1), p.GetRatingBand());
+    // Season statistics: blocks of eleven for classes 9, 1, 7, 6; the last of a block adds shots off and on
+    // target. A league match and a cup match tell the classes apart.
+    cPlayerSeasonStats& stats = p.SeasonStats();
+    stats.Clear(0);
+    ASSERT_EQ(stats.AddMatchFigures(1, {90, 0, 0, 70, 0, 1, 2, 5, 3}), 1);
+    ASSERT_EQ(stats.AddMatchFigures(2, {90, 0, 0, 60, 0, 0, 1, 4, 1}), 1);
+    EXPECT_EQ(value(45), stats.GetGoals({}, 9));
+    EXPECT_EQ(value(56 + kStatShots), stats.GetShots({}, 1));
+    EXPECT_EQ(value(56 + kStatGoals), 2);
+    EXPECT_EQ(value(67 + kStatAveragePerformance), static_cast<int32_t>(stats.GetAveragePerformance({}, 7)));
+    EXPECT_EQ(value(88), stats.GetShotsOffTarget({}, 6) + stats.GetShotsOnTarget({}, 6));
+    // Id 89 reads the competition passed along.
+    EXPECT_EQ(value(89, RecordRef(1, kKindLeague)),
+              static_cast<int32_t>(stats.GetAveragePerformance(RecordRef(1, kKindLeague), 0)));
+
+    // The contract terms: none without a contract, else his contract's.
+    Core().contracts.RemoveAllOfPerson(player);
+    EXPECT_EQ(value(90), -1);
+    EXPECT_EQ(value(91), -1);
+    cTransferContract contract;
+    contract.person = player;
+    contract.club = p.cPerson::GetClubRef();
+    contract.start = Core().clock.GetTime();
+    contract.expiry = contract.start + 525600;
+    contract.SetSellOnPercent(15);
+    contract.SetFee(1000000);
+    contract.SetAppearanceClause(10, 20);
+    ASSERT_NE(Core().contracts.AddCopy(contract), nullptr);
+    EXPECT_EQ(value(90), 15);
+    EXPECT_EQ(value(91), 10);
 }
 
 TEST_F(DisclosersTest, ShownPercentAndKnowledgeSummary)
@@ -199,7 +205,7 @@ TEST_F(DisclosersTest, ShownPercentAndKnowledgeSummary)
     records[1].needAtt = 2;        // id 2: known from level 3
     records[2].needAtt = 3;        // id 3: shown at level 3 but not yet counted as known
     Load();
-    const RecordRef player = AddPlayer(1, kPositionCategoryATT, 3, 1000000);
+    const RecordRef player = AddPlayer(kPositionCategoryATT, 3, 1000000);
     EXPECT_EQ(table.GetShownValue(14, player, {}), 50);
     EXPECT_EQ(table.GetShownValue(1, player, {}), -1); // not scaled
     EXPECT_EQ(table.IsVisible(3, player, {}), 1);
@@ -210,13 +216,15 @@ TEST_F(DisclosersTest, ShownPercentAndKnowledgeSummary)
     EXPECT_EQ(mean, 0);
     EXPECT_EQ(hidden, 50); // ids 2 and 3 counted, id 3 withheld
 
-    facts.knowledge[player.ToWord()] = 0;
+    Know(*player.GetPlayer(), 0);
     mean = hidden = -1;
     EXPECT_EQ(table.SummariseKnowledge(1, player, &mean, &hidden), 0);
     EXPECT_EQ(mean, -1);
     EXPECT_EQ(hidden, 100);
-    facts.ownClub[player.ToWord()] = true;
-    EXPECT_EQ(table.SummariseKnowledge(1, player, &mean, &hidden), 0);
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    const RecordRef own = Core().clubs.Get(1)->Personnel().GetSquad().Get(0);
+    Know(*own.GetPlayer(), 0);
+    EXPECT_EQ(table.SummariseKnowledge(1, own, &mean, &hidden), 0);
     EXPECT_EQ(hidden, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/date_time.h"
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
+#include "game/clubs/transfers.h"
 #include "game/competitions/comp_stage.h"
 #include "game/people/coach.h"
 #include "game/people/fast_forward.h"
@@ -76,6 +77,24 @@ TEST_F(UserRequestsTest, SackingReleasesHisStaffAndPaysOffTheirContracts)
     // Without a club there is nobody to sack.
     user->Resign();
     EXPECT_EQ(user->SackStaff(coach), 0);
+}
+
+// His bids for the club he leaves end with him; other clubs' bids run on.
+TEST_F(UserRequestsTest, LeavingTheClubClosesItsTransferOffers)
+{
+    cClub* other = Core().clubs.Get(3);
+    ASSERT_NE(other, nullptr);
+    const RecordRef theirs = other->Personnel().GetSquad().Get(0);
+    const RecordRef ours = club->Personnel().GetSquad().Get(0);
+    cTransferList& list = Core().transfers;
+    ASSERT_NE(list.AddOffer(cTransferOffer(theirs, club->GetRef())), 0);
+    ASSERT_NE(list.AddOffer(cTransferOffer(ours, other->GetRef())), 0);
+    cTransferOffer* bid = list.FindByClub(club->GetRef());
+    cTransferOffer* kept = list.FindByClub(other->GetRef());
+    ASSERT_TRUE(bid && kept);
+    user->Resign();
+    EXPECT_EQ(bid->GetState(), cTransferOffer::kClosed);
+    EXPECT_NE(kept->GetState(), cTransferOffer::kClosed);
 }
 
 TEST_F(UserRequestsTest, ScoutTalkOpensOnHisWageDemandForTwoOrThreeYears)

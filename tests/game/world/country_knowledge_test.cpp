@@ -24,3 +24,30 @@ TEST_F(TestGameTest, ACountrysAverageFollowsTheUsersKnowledgeOfItsClubs)
     EXPECT_NEAR(country->GetAverageRating(5), 100.0f / static_cast<float>(clubs), 1e-3f);
     EXPECT_GT(Core().countries.GetAverageRating(5), 0.0f);
 }
+
+// A playable country tells four season dates of the leader of its first division; another country none.
+TEST_F(TestGameTest, TheLeaderDatesOfACountrysFirstDivision)
+{
+    const cCountry* harland = Core().countries.Get(29);
+    ASSERT_NE(harland, nullptr);
+    char buffers[4][32];
+    char* const texts[4] = {buffers[0], buffers[1], buffers[2], buffers[3]};
+    harland->GetLeaderDates(texts, sizeof buffers[0]);
+    char summer[32];
+    cGameClock::FormatDate(summer, sizeof summer, 11, Core().clock.GetSummerWindowStart());
+    EXPECT_STRNE(summer, "");
+    EXPECT_STREQ(buffers[0], summer);
+    for (const char* text : buffers)
+        EXPECT_STRNE(text, "");
+
+    for (int32_t id = 1; id <= Core().countries.GetHighestIndex(); ++id)
+        if (const cCountry* other = Core().countries.Get(id); other && other->GetId() != 29 && other->GetId() != 76 &&
+                                                             other->GetId() != 34 && other->GetId() != 36 &&
+                                                             other->GetId() != 45 && other->GetId() != 82)
+        {
+            other->GetLeaderDates(texts, sizeof buffers[0]);
+            for (const char* text : buffers)
+                EXPECT_STREQ(text, "") << id;
+            break;
+        }
+}
