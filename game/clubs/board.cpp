@@ -161,7 +161,7 @@ bool cClub::AcceptsManager(const RecordRef& managerRef, int32_t clubRating)
     if (managerRef.IsOfKind(kKindUser))
     {
         if (g_ClubAlwaysAcceptManager) return true;
-        if (g_GameCore && g_GameCore->clock.GetTime() <= m_ProtectedUntil) return false;
+        if (IsClosedToApplications()) return false;
     }
     if (d >= -10) return true;
     if (d < -60) return false;

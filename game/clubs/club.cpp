@@ -593,9 +593,14 @@ void cClub::ScheduleSquadReview(int32_t days)
         day - day % GameTime::kMinutesPerDay + (m_Ref.index % 22u) * GameTime::kMinutesPerHour + 60u;
 }
 
-void cClub::StartManagerProtection()
+void cClub::SetManagerSearchDate()
 {
     m_ProtectedUntil = Game().clock.GetTime() + kManagerProtectionMinutes;
+}
+
+bool cClub::IsClosedToApplications() const
+{
+    return g_GameCore && g_GameCore->clock.GetTime() <= m_ProtectedUntil;
 }
 
 void cClub::ClearTransferTallies()

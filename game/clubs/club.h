@@ -161,8 +161,11 @@ public:
     // The next computer squad review at the midnight that many days ahead, plus (index % 22) + 1 hours.
     void ScheduleSquadReview(int32_t days);
     uint32_t GetProtectedUntil() const { return m_ProtectedUntil; }
-    // The board keeps its manager for 90 days.
-    void StartManagerProtection();
+    // The manager-search date: for 90 days from now the club takes no application from the human manager
+    // (its board keeps the manager it has).
+    void SetManagerSearchDate();
+    // Now is not past the manager-search date.
+    bool IsClosedToApplications() const;
     uint8_t GetPositionCount(int32_t category) const { return m_PositionCounts[category]; }
     uint8_t GetFacilityType(int32_t category) const { return m_FacilityTypes[category]; }
     // The human manager's centres hand their types back when he leaves.

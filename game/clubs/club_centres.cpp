@@ -518,6 +518,13 @@ int32_t cStadiumCentre::CheckUpgrade(uint32_t now)
     return 1;
 }
 
+bool cTrainingCentre::IsUsable(int32_t use) const
+{
+    if (use == 0) return true;
+    const cClub* club = m_OwnerClub.IsOfKind(kKindClub) ? m_OwnerClub.GetClub() : nullptr;
+    return club && club->IsHumanManaged() && g_GameCore && Game().users.GetCurrentUser();
+}
+
 float cTrainingCentre::GetBonus(const RecordRef& course) const
 {
     cCoach* coach = g_GameCore ? GetUserCoach() : nullptr;

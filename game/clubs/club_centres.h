@@ -41,6 +41,10 @@ public:
     virtual float GetBonus(const RecordRef& /*object*/) const { return 0.0f; }
     // 0 for a plain facility, 1 training, 2 medical or stadium, 3 business.
     virtual int32_t GetCentreKind() const { return 0; }
+    // Built from a facility type (every centre but the bare base).
+    virtual bool IsFacility() const { return false; }
+    // Whether the centre serves a use; every use of every centre but the training centre's.
+    virtual bool IsUsable(int32_t /*use*/) const { return true; }
 
     // A repair: 0 while one runs or when nothing wears (rate 0); else pays for it and starts it, 1.
     int32_t StartRepair();
@@ -122,6 +126,7 @@ class cFacility : public cCentre
 public:
     void Reset() override;
     int32_t DailyUpdate(uint32_t now) override;
+    bool IsFacility() const override { return true; }
 
     // Installs the type (1..87) for the club: 1, or 0 for a type that does not exist.
     int32_t BuildFromType(int32_t typeId, const RecordRef& ownerClub, uint32_t now);
@@ -159,6 +164,8 @@ public:
     // A coaching course {100 row + column, 70} of the user's coach.
     float GetBonus(const RecordRef& course) const override;
     int32_t GetCentreKind() const override { return 1; }
+    // Use 0 always; any other only while its club is the current human manager's.
+    bool IsUsable(int32_t use) const override;
 };
 
 class cMedicalCentre : public cFacility

@@ -11,6 +11,7 @@
 #include "game/competitions/player_season_stats.h"
 #include "game/people/coach.h"
 #include "game/people/coaches_table.h"
+#include "game/people/disclosers.h"
 #include "game/people/injury.h"
 #include "game/people/managers_table.h"
 #include "game/people/physios_table.h"
@@ -287,7 +288,7 @@ int32_t cClubPersonnel::RemovePerson(RecordRef person, int32_t keep)
         break;
     case kKindUser:
         if (m_Manager != person) return 1;
-        ReplaceHumanManager();
+        ReleaseHumanStaff();
         AddFormerManager(person);
         m_ManagerSince = 0;
         m_HumanManagerLeft = 1;
@@ -369,7 +370,7 @@ int32_t cClubPersonnel::SignPerson(RecordRef manager)
     return 1;
 }
 
-void cClubPersonnel::ReplaceHumanManager()
+void cClubPersonnel::ReleaseHumanStaff()
 {
     for (const RecordRef staff : {m_Physio, m_CommercialManager, m_Coach, m_Scout})
         if (staff.IsSet()) RemovePerson(staff, 0);
@@ -448,6 +449,13 @@ void cClubPersonnel::HireStartingStaff()
     if (cPerson* manager = user.GetPerson()) manager->SetRating(static_cast<uint32_t>(GetAverageRating()));
 }
 
+int32_t cClubPersonnel::GetDiscloserAverage(int32_t id, float* share) const
+{
+    const SquadDiscloserTally tally = TallySquadDiscloser(m_Squad, id);
+    if (share) *share = tally.length ? static_cast<float>(tally.visible) / static_cast<float>(tally.length) : 0.0f;
+    return tally.Mean();
+}
+
 int32_t cClubPersonnel::ReleaseHumanClub()
 {
     // Without the human manager the players' character skills fold back into their ratings.
@@ -457,7 +465,7 @@ int32_t cClubPersonnel::ReleaseHumanClub()
 
     m_Owner->SetHumanManaged(false);
     m_Owner->SetDailyUpdateFlag(true);
-    m_Owner->StartManagerProtection();
+    m_Owner->SetManagerSearchDate();
     cGameCore& game = Game();
     const RecordRef closest = game.managers.FindNearestUnemployedTo(GetAverageRating());
     if (closest.index != 0 && IsManagerKind(closest.kind)) SignPerson(closest);

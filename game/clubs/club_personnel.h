@@ -67,7 +67,9 @@ public:
     int32_t HireCoach(const RecordRef& person) { return Hire(person, kKindCoach); }
     // Appoints a manager. 1, or 0 for an empty reference.
     int32_t SignPerson(RecordRef manager);
-    void ReplaceHumanManager();
+    // Releases the scout, physio, commercial manager and coach; a human manager's post goes to a computer
+    // manager drawn from the managers table, and the club lets the human club go.
+    void ReleaseHumanStaff();
     // The current human manager takes the manager post and the club draws a physio, coach, commercial
     // manager and scout from the staff tables, renewed for the club.
     void HireStartingStaff();
@@ -129,6 +131,9 @@ public:
     // The mean over the squad players of a position category (5: every one) of the user's knowledge of them
     // in percent of its scale; 0 without such players.
     float GetAverageValuePercent(int32_t category) const;
+    // The truncated mean of the values of a discloser id the user may see over the squad (0 when none is),
+    // and their share of the squad list's length when asked.
+    int32_t GetDiscloserAverage(int32_t id, float* share) const;
     // Players on loan at this club; optionally only those lent by league-1 clubs.
     int32_t CountLoanedIn(bool leagueOneLendersOnly) const;
 

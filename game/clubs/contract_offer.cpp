@@ -80,13 +80,6 @@ int32_t AtMost(int32_t v, int32_t cap)
     return v > cap ? cap : v;
 }
 
-// The terms generator of the default offer. It is seeded with the player at every offer, so no state
-// outlives one offer.
-bool TermsChance(uint32_t& state, float percent)
-{
-    return GameRandom::NextFloat(state) * 100.0f < percent;
-}
-
 // Money loops stop here: a score that cannot be reached must not hold the game.
 constexpr int32_t kMaxMoneySteps = 4000;
 } // namespace
@@ -250,7 +243,8 @@ void cContractOffer::MakeDefaultOffer(int32_t /*ignored*/)
 {
     const cPlayer* player = m_Player.GetPlayer();
     if (!player) return;
-    uint32_t terms = m_Player.index != 0 ? m_Player.index : 1;
+    cTransferList& market = Game().transfers;
+    market.SeedNegotiationRandom(m_Player.index);
     const int32_t age = player->GetAge();
     m_Years = static_cast<uint16_t>(GetDefaultYears(age));
 
@@ -271,8 +265,8 @@ void cContractOffer::MakeDefaultOffer(int32_t /*ignored*/)
         for (int32_t i = 0; i < kMaxMoneySteps && GetGoalBonusScore() <= 0; ++i)
             m_GoalBonus = StepUpMoney(m_GoalBonus, kWageTable);
 
-    SetYoungPlayerTerm(age < 25 && TermsChance(terms, 25.0f));
-    SetVeteranTerm(age > 32 && TermsChance(terms, 10.0f));
+    SetYoungPlayerTerm(age < 25 && market.NegotiationChance(25.0f));
+    SetVeteranTerm(age > 32 && market.NegotiationChance(10.0f));
     const cClub* offering = m_Club.IsOfKind(kKindClub) ? Game().clubs.Get(m_Club.index) : nullptr;
     SetStarPlayerTerm(offering && offering->GetRatingByte() < player->CalcAbility());
 

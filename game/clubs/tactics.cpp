@@ -157,6 +157,16 @@ int32_t cTactic::GetVariant() const
     return VariantOfFormation(m_Ref.index);
 }
 
+const char* cTactic::GetVariantName() const
+{
+    return GetVariantNameOf(GetVariant());
+}
+
+const char* cTactic::GetVariantNameOf(int32_t variant)
+{
+    return GetInterfaceText(VariantNameTextId(variant));
+}
+
 int32_t cTactic::WriteSaveRecord(uint8_t* record, size_t size) const
 {
     if (!record || size < kSaveRecordSize) return kErrNoRecord;

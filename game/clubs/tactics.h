@@ -78,6 +78,10 @@ public:
     const char* GetFormationName() const;
     int32_t GetShape() const;
     int32_t GetVariant() const;
+    // The interface text of the formation's variant (the style), or of a variant by number; text 222 for
+    // a number outside 0..5.
+    const char* GetVariantName() const;
+    static const char* GetVariantNameOf(int32_t variant);
 
     // The 156-byte "TACTICS" record: each place in 12 bytes (u16 player index, code, instructions 1 and 2,
     // the low byte of the place value, two zero bytes, instruction 3 as s32), five u16 substitute indexes,

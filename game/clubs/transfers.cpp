@@ -10,6 +10,7 @@
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/world/game_core.h"
+#include "game/world/game_random.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
 
@@ -17,6 +18,8 @@ namespace
 {
 constexpr const char* kOffersTag = "TRANSFERS";
 constexpr const char* kCompletedTag = "COMP_TRANS";
+// Layout 1 of the offers chunk adds the market's generator (u32) after the offers; layout 0 has none.
+constexpr uint8_t kOffersLayoutWithGenerator = 1;
 constexpr uint32_t kMinutesPerYear = 525600;
 constexpr int32_t kListingBidsKept = 6;
 
@@ -433,7 +436,7 @@ int32_t cTransferList::SaveChunk(cSaveStream& stream)
     for (int32_t i = 0; i < kSlotCount; ++i)
         if (m_Offers[static_cast<size_t>(i)].InUse()) count = i + 1;
     int32_t result = stream.BeginWriteChunk(kOffersTag, cTransferOffer::kSaveRecordSize, static_cast<uint16_t>(count),
-                                            cSaveStream::kChunkCompressed, m_NextId);
+                                            cSaveStream::kChunkCompressed, m_NextId, kOffersLayoutWithGenerator);
     if (result != 0) return result;
     uint8_t record[cTransferOffer::kSaveRecordSize];
     const cTransferOffer empty = cTransferOffer::Empty();
@@ -444,14 +447,15 @@ int32_t cTransferList::SaveChunk(cSaveStream& stream)
         (offer.InUse() ? offer : empty).WriteSaveRecord(record);
         if ((result = stream.Write(record, sizeof record)) != 0) return result;
     }
-    return 0;
+    uint8_t generator[4];
+    cRecordWriter(generator, sizeof generator).U32(0, m_TermsGenerator);
+    return stream.Write(generator, sizeof generator);
 }
 
 int32_t cTransferList::LoadChunk(cSaveStream& stream)
 {
     m_Offers.assign(kSlotCount, cTransferOffer::Empty());
-    // The terms generator is not saved: a loaded game starts it again as a new one does, so its later
-    // default offers may differ from those of the game that was saved.
+    // A save of the old layout keeps no generator: it starts again as a new game's does.
     m_TermsGenerator = kTermsSeed;
     int32_t result = stream.BeginReadChunk(kOffersTag);
     if (result != 0) return result;
@@ -473,7 +477,18 @@ int32_t cTransferList::LoadChunk(cSaveStream& stream)
     }
     // The saved next key, which issuing skips past any key still held.
     m_NextId = header.reserved > kLastOfferId ? 0 : header.reserved;
+    if (header.reserved2 >= kOffersLayoutWithGenerator)
+    {
+        uint8_t generator[4];
+        if ((result = stream.Read(generator, sizeof generator)) != 0) return result;
+        m_TermsGenerator = cRecordReader(generator, sizeof generator).U32(0);
+    }
     return 0;
+}
+
+bool cTransferList::NegotiationChance(float percent)
+{
+    return GameRandom::NextFloat(m_TermsGenerator) * 100.0f < percent;
 }
 
 int32_t cTransferList::SaveCompletedChunk(cSaveStream& stream)

@@ -119,7 +119,11 @@ public:
     // The clubs' yearly tallies from the last year's completed transfers.
     void AddTransferTallies() const;
 
-    // The private generator of the personal-terms flags of a default offer.
+    // The market's own generator, which draws the personal-terms flags of a default offer: seeded with the
+    // player's index (1 for 0), then one draw per chance, which succeeds when ((state >> 12) + 1) / 2^19 x 100
+    // is below the percent.
+    void SeedNegotiationRandom(uint16_t playerIndex) { m_TermsGenerator = playerIndex != 0 ? playerIndex : 1u; }
+    bool NegotiationChance(float percent);
     uint32_t& TermsGenerator() { return m_TermsGenerator; }
     uint16_t GetNextOfferId() const { return m_NextId; }
     void SetNextOfferId(uint16_t id) { m_NextId = id; }

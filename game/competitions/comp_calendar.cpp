@@ -197,6 +197,22 @@ int32_t cCompCalendar::CountDays(const cCompStage& stage, const cDateTime* from,
     return count;
 }
 
+int32_t cCompCalendar::ListStageDays(const RecordRef& definition, uint32_t mask, std::vector<const cCompDay*>& list,
+                                     size_t limit) const
+{
+    list.clear();
+    list.reserve(limit);
+    if (!g_GameCore) return 0;
+    for (const std::vector<std::unique_ptr<cCompDay>>& bucket : m_Buckets)
+        for (const std::unique_ptr<cCompDay>& day : bucket)
+        {
+            if (list.size() >= limit) return static_cast<int32_t>(list.size());
+            const cCompStage* owner = g_GameCore->compSystem.GetStageNode(day->stage.index);
+            if (owner && owner->GetCompRef() == definition && day->Has(mask)) list.push_back(day.get());
+        }
+    return static_cast<int32_t>(list.size());
+}
+
 const cCompDay* cCompCalendar::GetNthMatchDay(const cCompStage& stage, int32_t n) const
 {
     for (int32_t i = 0; i <= kLastDay && static_cast<size_t>(i) < m_Buckets.size(); ++i)

@@ -55,6 +55,7 @@ public:
     // Buckets 0..731 hold the two template years; 732 stays empty.
     static constexpr int32_t kLastDay = 731;
     static constexpr uint32_t kMatchDays = cCompDay::kMatch | cCompDay::kMatchCounted;
+    static constexpr size_t kStageDayListSize = 500;
 
     cCompCalendar();
     ~cCompCalendar();
@@ -85,6 +86,9 @@ public:
     // without) with a flag of maskA, or of maskB when it is not 0.
     int32_t CountDays(const cCompStage& stage, const cDateTime* from, const cDateTime* to, uint32_t maskA,
                       uint32_t maskB) const;
+    // The records of every stage of the definition with a flag of the mask, in bucket order, at most limit.
+    int32_t ListStageDays(const RecordRef& definition, uint32_t mask, std::vector<const cCompDay*>& list,
+                          size_t limit = kStageDayListSize) const;
     // The n-th (from 0) match day of the stage.
     const cCompDay* GetNthMatchDay(const cCompStage& stage, int32_t n) const;
     // The stage's first record with a flag of the mask in the buckets after the given record's (from bucket 1

@@ -823,18 +823,8 @@ int32_t cFixSystem::FindFreeDaysForPair(const cCompStage* stage, std::vector<con
     if (!stage || !g_GameCore) return 0;
     const cCompCalendar& calendar = g_GameCore->compSystem.GetCalendar();
     const int year = Now().GetYear();
-    const RecordRef definition = stage->GetCompRef();
-    // The definition's reschedule days in bucket order (as the calendar lists them, at most 100).
     std::vector<const cCompDay*> listed;
-    for (int32_t bucket = 0; bucket <= cCompCalendar::kLastDay && listed.size() < kMaxDays; ++bucket)
-        for (const auto& day : calendar.GetBucket(bucket))
-        {
-            const cCompStage* owner = g_GameCore->compSystem.GetStageNode(day->stage.index);
-            const bool ours =
-                definition.IsSet() ? owner && owner->GetCompRef() == definition : owner == stage;
-            if (ours && day->Has(cCompDay::kRescheduleSecond) && listed.size() < kMaxDays)
-                listed.push_back(day.get());
-        }
+    calendar.ListStageDays(stage->GetCompRef(), cCompDay::kRescheduleSecond, listed, kMaxDays);
     for (const cCompDay* day : listed)
     {
         cDateTime date;

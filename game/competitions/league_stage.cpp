@@ -155,7 +155,7 @@ int32_t cLeagueStage::Start(const cDateTime& today)
     return 1;
 }
 
-const char* cLeagueStage::GetDisplayName() const
+const char* cLeagueStage::GetGroupName() const
 {
     for (const GroupName& group : kGroupNames)
         for (const uint16_t node : group.nodes)

@@ -21,8 +21,10 @@ public:
     int32_t Draw(const cCompDay& day) override;
     int32_t End(const cDateTime& today) override;
     int32_t Start(const cDateTime& today) override;
-    // The European groups' names by node index, else the competition's name.
-    const char* GetDisplayName() const override;
+    // The name of a European group (interface texts 284..291 by the stage's node index), else the stage's
+    // display name; the stage's display name is its group name.
+    const char* GetGroupName() const;
+    const char* GetDisplayName() const override { return GetGroupName(); }
     // The round robin (or a fixed schedule): 1 when fixtures were made, else 0.
     int32_t CreateFixtures() override;
     // The five split rounds of the twelve-club league: 1, or 0 for another club count.

@@ -677,6 +677,12 @@ void cMatchTeam::SetAllPlayersActive()
         p.SetActive(1);
 }
 
+void cMatchTeam::DecrementPlayerTimers()
+{
+    for (cMatchPlayer& p : m_Pitch)
+        if (p.GetActive() > 0) p.SetActive(p.GetActive() - 1);
+}
+
 int32_t cMatchTeam::GetFormationValue1() const
 {
     return m_Engine ? m_Engine->GetFormations().GetFormationValue1(GetTacticRef()) : 0;

@@ -106,6 +106,8 @@ public:
     int32_t GetFixtureKit() const;
     int32_t GetFixtureKitDetail() const;
     void SetAllPlayersActive();
+    // Counts every pitch player's "active" word down by one, not below 0.
+    void DecrementPlayerTimers();
     // The numbers of defenders, midfielders and forwards of the team's formation.
     int32_t GetFormationValue1() const;
     int32_t GetFormationValue2() const;

@@ -439,25 +439,31 @@ int32_t cDiscloserTable::SummariseKnowledge(int32_t group, const RecordRef& play
     return 1;
 }
 
-int32_t GetSquadAverageDiscloser(const cClub* club, int32_t id, float* share)
+SquadDiscloserTally TallySquadDiscloser(const RecordRefList& squad, int32_t id)
 {
     const cDiscloserTable* table = GetDiscloserTable();
-    if (!club) return 0;
-    const RecordRefList& squad = club->Personnel().GetSquad();
-    int64_t sum = 0;
-    int32_t visible = 0, resolvable = 0;
+    SquadDiscloserTally tally;
+    tally.length = squad.GetLength();
     for (int32_t i = 0; i < squad.GetLength(); ++i)
     {
         const RecordRef ref = squad.Get(i);
         if (!FindPlayer(ref)) continue;
-        ++resolvable;
+        ++tally.resolvable;
         int32_t value = 0;
         if (table && table->CanSee(id, ref, {}, &value))
         {
-            ++visible;
-            sum += value;
+            ++tally.visible;
+            tally.sum += value;
         }
     }
-    if (share) *share = resolvable ? static_cast<float>(visible) / static_cast<float>(resolvable) : 0.0f;
-    return visible ? static_cast<int32_t>(sum / visible) : 0;
+    return tally;
+}
+
+int32_t GetSquadAverageDiscloser(const cClub* club, int32_t id, float* share)
+{
+    if (!club) return 0;
+    const SquadDiscloserTally tally = TallySquadDiscloser(club->Personnel().GetSquad(), id);
+    if (share)
+        *share = tally.resolvable ? static_cast<float>(tally.visible) / static_cast<float>(tally.resolvable) : 0.0f;
+    return tally.Mean();
 }

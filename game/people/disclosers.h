@@ -11,6 +11,7 @@
 
 class cClub;
 class cPlayer;
+class RecordRefList;
 
 // One value of a player; the second reference is whatever the screen passes along (a competition for id 89).
 using DiscloserAccessor = int32_t (*)(const cPlayer& player, const RecordRef& second);
@@ -104,6 +105,20 @@ void BindDiscloserAccessors(cDiscloserTable& table);
 // The table the game reads, or null.
 cDiscloserTable* GetDiscloserTable();
 extern cDiscloserTable* g_DiscloserTable;
+
+// An id over a squad list: the sum and number of the values the user may see, the players the list names
+// and its length.
+struct SquadDiscloserTally
+{
+    int64_t sum = 0;
+    int32_t visible = 0;
+    int32_t resolvable = 0;
+    int32_t length = 0;
+
+    // The truncated mean of the visible values, 0 when none is.
+    int32_t Mean() const { return visible ? static_cast<int32_t>(sum / visible) : 0; }
+};
+SquadDiscloserTally TallySquadDiscloser(const RecordRefList& squad, int32_t id);
 
 // The truncated mean of an id over a club's squad, counting only the values the user may see (0 when none
 // is); visible / resolvable players is written to the share when given.

@@ -268,7 +268,7 @@ void cUserManager::OnLeaveClub(const RecordRef& old)
         club->SetHumanManaged(false);
         club->SetDailyUpdateFlag(true);
         // A release through the club has already put a computer manager in his place.
-        if (club->Personnel().GetManagerRef() == GetRef()) club->Personnel().ReplaceHumanManager();
+        if (club->Personnel().GetManagerRef() == GetRef()) club->Personnel().ReleaseHumanStaff();
     }
     else
         m_Ledger.Reset();
@@ -350,7 +350,7 @@ void cUserManager::Resign()
     SetClub(RecordRef());
     if (club)
     {
-        club->StartManagerProtection();
+        club->SetManagerSearchDate();
         Game().informer.PurgeMessagesFor(club->GetRef());
     }
 }

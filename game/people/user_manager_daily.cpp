@@ -297,6 +297,6 @@ void cUserManager::LoseJob()
     SetJobSecurity(GetJobSecurity() - 7);
     SetJobSecurityAtReview(GetJobSecurity());
     SetClub(RecordRef());
-    club->StartManagerProtection();
+    club->SetManagerSearchDate();
     Game().informer.PurgeMessagesFor(club->GetRef());
 }

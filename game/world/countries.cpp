@@ -239,12 +239,13 @@ void cCountry::GetLeaderDates(char* const texts[4], size_t textSize) const
 {
     for (int i = 0; i < 4; ++i)
         if (texts[i] && textSize) texts[i][0] = '\0';
-    // The first division of each playable country.
+    // The first division of each playable country (Caledrun's is competition 6: its leader is its own, not
+    // Harland's).
     static constexpr struct
     {
         uint32_t country;
         int32_t division;
-    } kFirstDivisions[] = {{29, 1}, {76, 1}, {34, 13}, {36, 10}, {45, 16}, {82, 19}};
+    } kFirstDivisions[] = {{29, 1}, {76, 6}, {34, 13}, {36, 10}, {45, 16}, {82, 19}};
     int32_t division = 0;
     for (const auto& d : kFirstDivisions)
         if (d.country == m_Id) division = d.division;

@@ -244,7 +244,7 @@ int32_t cSaveStream::FlushBlock()
 }
 
 int32_t cSaveStream::BeginWriteChunk(const char* tag, uint16_t recordSize, uint16_t recordCount,
-                                     uint32_t flags, uint16_t reserved)
+                                     uint32_t flags, uint16_t reserved, uint8_t layout)
 {
     if (recordSize == 0) return kSaveErrBadRecordSize;
     if (!tag) return kSaveErrNoTag;
@@ -257,6 +257,7 @@ int32_t cSaveStream::BeginWriteChunk(const char* tag, uint16_t recordSize, uint1
     header.recordCount = recordCount;
     header.recordSize = recordSize;
     header.reserved = reserved;
+    header.reserved2 = layout;
     header.flags = GetCompression();
     std::strncpy(header.tag, tag, SaveChunkHeader::kTagSize - 1);
     uint8_t raw[SaveChunkHeader::kSize];

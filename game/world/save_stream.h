@@ -37,7 +37,7 @@ struct SaveChunkHeader
     uint16_t reserved = 0;
     uint8_t flags = 0; // bits 0-1: compression flag
     char tag[kTagSize] = {};
-    uint8_t reserved2 = 0;
+    uint8_t reserved2 = 0; // the chunk's layout number
 
     void Pack(uint8_t (&out)[kSize]) const;
     static SaveChunkHeader Unpack(const uint8_t (&in)[kSize]);
@@ -83,9 +83,10 @@ public:
     int32_t Load(const char* fileName, void* blockBuffer, void* secondBuffer, int32_t blockSize);
 
     // Handler side.
-    // reserved: a word of the chunk's own kept in the header (read back through GetLastHeader).
+    // reserved: a word of the chunk's own kept in the header; layout: the chunk's own layout number, for a
+    // chunk that grew (both read back through GetLastHeader).
     int32_t BeginWriteChunk(const char* tag, uint16_t recordSize, uint16_t recordCount, uint32_t flags,
-                            uint16_t reserved = 0);
+                            uint16_t reserved = 0, uint8_t layout = 0);
     int32_t Write(const void* source, uint32_t length);
     int32_t BeginReadChunk(const char* tag);
     int32_t Read(void* destination, uint32_t length);

@@ -161,12 +161,16 @@ TEST_F(BoardTest, TheHumanManagerWaitsOutTheProtectionUnlessTheSwitchIsOn)
     cClub& club = *clubs[0];
     ASSERT_EQ(game.JoinAsManager(clubs[1]->GetIndex()), 0);
     const RecordRef user = Core().users.GetCurrentUserRef();
-    club.StartManagerProtection();
+    club.SetManagerSearchDate();
     EXPECT_FALSE(club.AcceptsManager(user, 0));
     g_ClubAlwaysAcceptManager = true;
     EXPECT_TRUE(club.AcceptsManager(user, 100));
     g_ClubAlwaysAcceptManager = false;
+    // Closed up to the search date itself, open the minute after.
+    Core().clock.SetTime(club.GetProtectedUntil());
+    EXPECT_TRUE(club.IsClosedToApplications());
     Core().clock.SetTime(club.GetProtectedUntil() + 1);
+    EXPECT_FALSE(club.IsClosedToApplications());
     EXPECT_TRUE(club.AcceptsManager(user, 0));
 }
 

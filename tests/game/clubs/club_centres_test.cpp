@@ -73,6 +73,23 @@ TEST_F(CentresTest, TheClubsCentresAreBuiltFromItsTypesAndHandedBack)
     EXPECT_FALSE(Centres().Training().IsInstalled());
 }
 
+// Every centre but the bare base is a facility; the training centre serves use 0 always and any other only
+// for the human manager's club.
+TEST_F(CentresTest, TheTrainingCentreServesOnlyTheHumanManagersClub)
+{
+    EXPECT_FALSE(cCentre().IsFacility());
+    for (int32_t n = 1; n <= 4; ++n)
+        EXPECT_TRUE(Centres().GetCentre(n)->IsFacility()) << n;
+    EXPECT_TRUE(Centres().Training().IsUsable(0));
+    EXPECT_TRUE(Centres().Training().IsUsable(3));
+    EXPECT_TRUE(Centres().Medical().IsUsable(3));
+
+    cTrainingCentre elsewhere;
+    ASSERT_EQ(elsewhere.BuildFromType(TypeOf(cFacilityType::kTraining, 1), RecordRef(2, kKindClub), Now()), 1);
+    EXPECT_TRUE(elsewhere.IsUsable(0));
+    EXPECT_FALSE(elsewhere.IsUsable(3));
+}
+
 TEST_F(CentresTest, ACentreWearsBetweenHalfAndAllOfItsRateADay)
 {
     cFacility& centre = Centres().Business();

@@ -10,6 +10,7 @@
 #include "game/clubs/lineup.h"
 #include "game/inbox/informer.h"
 #include "game/inbox/message_types.h"
+#include "game/people/disclosers.h"
 #include "game/people/person.h"
 #include "game/people/player.h"
 #include "game/people/positions.h"
@@ -325,6 +326,34 @@ TEST_F(PersonnelFixture, AverageValuePercentIsTheKnowledgeOfTheCategorysPlayers)
     const cCountry* country = club.GetCountryRef()->GetCountry();
     ASSERT_NE(country, nullptr);
     EXPECT_GT(country->GetAverageRating(5), 0.0f);
+}
+
+// The mean of the values of a discloser the user may see over the squad, and the share of the squad seen:
+// ability (id 2) shows from knowledge level 3 for another club's players and always for his own.
+TEST_F(PersonnelFixture, TheDiscloserAverageCountsOnlyWhatTheUserMaySee)
+{
+    const RecordRefList& squad = personnel.GetSquad();
+    const int32_t n = squad.GetLength();
+    ASSERT_GE(n, 3);
+    for (int32_t i = 0; i < n; ++i)
+        squad.Get(i).GetPlayer()->Fields().knowledge = 0.0f;
+    float share = -1.0f;
+    EXPECT_EQ(personnel.GetDiscloserAverage(2, &share), 0);
+    EXPECT_EQ(share, 0.0f);
+
+    int32_t sum = 0;
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        cPlayer& player = *squad.Get(i).GetPlayer();
+        player.Fields().knowledge = player.GetKnowledgeScale();
+        sum += static_cast<int32_t>(player.GetAbility() & 0xFF);
+    }
+    EXPECT_EQ(personnel.GetDiscloserAverage(2, &share), sum / 2);
+    EXPECT_FLOAT_EQ(share, 2.0f / static_cast<float>(n));
+
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    EXPECT_EQ(personnel.GetDiscloserAverage(2, &share), GetSquadAverageDiscloser(&club, 2, nullptr));
+    EXPECT_FLOAT_EQ(share, 1.0f);
 }
 
 TEST_F(PersonnelFixture, SquadListingsByFitnessCategoryPositionAndInjury)

@@ -13,6 +13,8 @@
 #include "game/clubs/club.h"
 #include "game/clubs/lineup.h"
 #include "game/clubs/stadium.h"
+#include "game/competitions/pnp_comp.h"
+#include "game/competitions/pnp_comp_system.h"
 #include "game/people/character.h"
 #include "game/people/manager.h"
 #include "game/people/person.h"
@@ -521,13 +523,28 @@ TEST(Club, CompetitionMembershipAndSquadReview)
     // Unused entries hold 0; an empty reference is in no competition.
     EXPECT_FALSE(club.IsInCompetition(RecordRef(0, kKindCup)));
 
+    // The entries' definitions: ids 1..67 the game holds, nothing for 0, an absent id or one past 67.
+    const cPnPComp* cup = game.Core().compDefinitions.Find(31);
+    ASSERT_NE(cup, nullptr);
+    EXPECT_EQ(club.GetEntryCompetition2(), cup);
+    EXPECT_EQ(club.GetEntryCompetition1(), nullptr);
+    club.SetEntry(3, 68, 0);
+    EXPECT_EQ(club.GetEntryCompetition3(), nullptr);
+    uint16_t absent = 1;
+    while (absent <= 67 && game.Core().compDefinitions.Find(absent)) ++absent;
+    if (absent <= 67)
+    {
+        club.SetEntry(1, absent, 0);
+        EXPECT_EQ(club.GetEntryCompetition1(), nullptr) << absent;
+    }
+
     auto record = DistinctSaveRecord();
     ASSERT_EQ(club.ReadSaveRecord(record.data(), record.size()), 0); // index 321: 321 % 22 = 13
     const uint32_t now = Game().clock.GetTime();
     const uint32_t midnight = now - now % 1440;
     club.ScheduleSquadReview(3);
     EXPECT_EQ(club.GetNextSquadReview(), midnight + 3u * 1440 + 14 * 60);
-    club.StartManagerProtection();
+    club.SetManagerSearchDate();
     EXPECT_EQ(club.GetProtectedUntil(), now + 129'600);
 }
 

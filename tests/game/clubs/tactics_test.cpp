@@ -10,6 +10,7 @@
 
 #include "engine/core/random.h"
 #include "game/people/positions.h"
+#include "game/world/game_texts.h"
 
 #include "game/world/save_record.h"
 
@@ -343,6 +344,11 @@ TEST(TacticsTable, TheGameResolvesAndNamesItsTactics)
     char name[32];
     ref.GetName(name, sizeof name);
     EXPECT_STREQ(name, "5-3-2"); // the sample's tactics have no name text
+    // Its style: formation 14 is variant 5, whose name is interface text 338; a number past 5 is text 222.
+    EXPECT_STREQ(ref.GetTactic()->GetVariantName(), GetInterfaceText(338));
+    EXPECT_STREQ(cTactic::GetVariantNameOf(5), "Sweeper");
+    EXPECT_STREQ(cTactic::GetVariantNameOf(0), "Standard");
+    EXPECT_STREQ(cTactic::GetVariantNameOf(6), GetInterfaceText(222));
     EXPECT_EQ(RecordRef(28, kKindTactic).GetTactic(), nullptr);
     // A computer manager's weekly draw names a tactic of the table, or nothing for slots 26 and 27, which
     // the sample leaves empty.

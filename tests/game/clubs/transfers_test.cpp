@@ -142,15 +142,52 @@ TEST_F(TransferListTest, ALoadKeepsTheSlotsAndTheNextKey)
         if (c.freed >= 0) list().GetSlot(c.freed)->Withdraw();
         const std::vector<uint32_t> saved = keys();
         const uint16_t next = list().GetNextOfferId();
+        // The market's generator goes with the offers.
+        list().SeedNegotiationRandom(static_cast<uint16_t>(c.keys.size() + 77));
+        list().NegotiationChance(50.0f);
+        const uint32_t generator = list().TermsGenerator();
         ASSERT_EQ(RunSaveJob("keys.sav", true, list()), 0);
         list().Clear();
         GameRandom::Next(list().TermsGenerator());
         ASSERT_EQ(RunSaveJob("keys.sav", false, list()), 0);
-        // The terms generator is not saved: a load starts it as a new game does.
-        EXPECT_EQ(list().TermsGenerator(), cTransferList::kTermsSeed);
+        EXPECT_EQ(list().TermsGenerator(), generator) << c.keys.size();
         EXPECT_EQ(keys(), saved) << c.keys.size();
         EXPECT_EQ(list().GetNextOfferId(), next) << c.keys.size();
     }
+
+    // A save of the old layout, offers only, still loads; its generator starts as a new game's.
+    CraftedChunk old{"TRANSFERS", cTransferOffer::kSaveRecordSize, 2, [](uint8_t*, int32_t) {}};
+    ASSERT_EQ(RunSaveJob("old.sav", true, old), 0);
+    Add();
+    GameRandom::Next(list().TermsGenerator());
+    ASSERT_EQ(RunSaveJob("old.sav", false, list()), 0);
+    EXPECT_EQ(list().Count(), 0);
+    EXPECT_EQ(list().TermsGenerator(), cTransferList::kTermsSeed);
+}
+
+// The market's generator seeded with a player's index (1 for index 0): one step of 1 is 16807, whose chance
+// value is ((16807 >> 12) + 1) / 2^19 x 100, about 0.00095 percent.
+TEST_F(TransferListTest, NegotiationChancesDrawFromTheSeededMarketGenerator)
+{
+    const struct
+    {
+        float percent;
+        bool succeeds;
+    } cases[] = {{0.0009f, false}, {0.001f, true}, {0.0f, false}};
+    for (const auto& c : cases)
+    {
+        list().SeedNegotiationRandom(0);
+        EXPECT_EQ(list().NegotiationChance(c.percent), c.succeeds) << c.percent;
+        EXPECT_EQ(list().TermsGenerator(), 16807u);
+    }
+    // Two seedings with one index draw alike.
+    list().SeedNegotiationRandom(321);
+    std::vector<bool> first;
+    for (int32_t i = 0; i < 20; ++i)
+        first.push_back(list().NegotiationChance(50.0f));
+    list().SeedNegotiationRandom(321);
+    for (int32_t i = 0; i < 20; ++i)
+        EXPECT_EQ(list().NegotiationChance(50.0f), first[static_cast<size_t>(i)]) << i;
 }
 
 // --- The table

@@ -7,6 +7,7 @@
 #include "game/clubs/club.h"
 #include "game/competitions/comp_calendar.h"
 #include "game/competitions/comp_stage.h"
+#include "game/competitions/league_stage.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/world/save_record.h"
 #include "support/test_game.h"
@@ -186,6 +187,26 @@ TEST_F(CompSeasonTest, StageRecordRoundTrips)
     bytes[2856] = 0;
     cRecordReader bad(bytes.data(), bytes.size());
     EXPECT_EQ(loaded.ReadRecord(bad), 19);
+}
+
+// A European group stage is named by its node (the third group of each competition's table is C); any other
+// league stage by its competition.
+TEST(LeagueStage, GroupNamesByNodeElseTheCompetitionsName)
+{
+    TestGame game;
+    cLeagueStage stage;
+    stage.SetDefinition(RecordRef(1, kKindLeague));
+    for (const uint16_t node : {1544, 1902, 2061})
+    {
+        stage.SetId(RecordRef(node, kKindCompStage));
+        EXPECT_STREQ(stage.GetGroupName(), "Group C") << node;
+    }
+    stage.SetId(RecordRef(2081, kKindCompStage));
+    EXPECT_STREQ(stage.GetDisplayName(), "Group H");
+    stage.SetId(RecordRef(1545, kKindCompStage));
+    const cPnPComp* league = game.Core().compDefinitions.Find(1);
+    ASSERT_NE(league, nullptr);
+    EXPECT_STREQ(stage.GetGroupName(), league->GetName());
 }
 
 TEST(CompCalendar, TemplateDaysAndTheSeasonsTheyMapTo)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "game/competitions/comp_calendar.h"
@@ -188,7 +189,18 @@ TEST_F(FixtureQueryTest, FreeDaysForAPairSkipTheirUnplayedFixturesAndStopAtAHund
     calendar.RecomputeTimes({&league});
     cCompCalendar::MoveToSeason(league, cDateTime(2024, 7, 1));
 
+    // The calendar lists the definition's days of a mask in bucket order, up to the limit; another
+    // definition has none of them.
     std::vector<const cCompDay*> days;
+    ASSERT_EQ(calendar.ListStageDays(league.GetCompRef(), cCompDay::kReschedule | cCompDay::kRescheduleSecond, days),
+              121);
+    EXPECT_TRUE(std::is_sorted(days.begin(), days.end(),
+                               [](const cCompDay* a, const cCompDay* b) { return a->dayIndex < b->dayIndex; }));
+    EXPECT_EQ(calendar.ListStageDays(league.GetCompRef(), cCompDay::kReschedule, days), 1);
+    EXPECT_EQ(calendar.ListStageDays(league.GetCompRef(), cCompDay::kRescheduleSecond, days, 7), 7);
+    EXPECT_EQ(days[6]->dayIndex, 249u);
+    EXPECT_EQ(calendar.ListStageDays(cup.GetCompRef(), cCompDay::kRescheduleSecond, days), 0);
+
     ASSERT_EQ(Fixes().FindFreeDaysForPair(&league, days, Club(3), Club(4)), 100);
     for (const cCompDay* day : days)
         EXPECT_TRUE(day->Has(cCompDay::kRescheduleSecond));

@@ -176,6 +176,21 @@ TEST_F(MatchTeamTest, InjuriesOfAComputerAndOfTheHumanManagersTeam)
               physio.index ? physio : RecordRef(Team(0).GetClubRef().index, kKindClubBoard));
 }
 
+// The "active" word of the pitch players counts down to 0 and stays there; the bench keeps its own.
+TEST_F(MatchTeamTest, ThePitchPlayersTimersCountDownToZero)
+{
+    cMatchTeam& team = Team(0);
+    team.SetAllPlayersActive();
+    Player(0, 4).SetActive(3);
+    team.BenchPlayer(0).SetActive(2);
+    team.DecrementPlayerTimers();
+    team.DecrementPlayerTimers();
+    EXPECT_EQ(Player(0, 4).GetActive(), 1);
+    EXPECT_EQ(Player(0, 0).GetActive(), 0);
+    EXPECT_EQ(Player(0, 10).GetActive(), 0);
+    EXPECT_EQ(team.BenchPlayer(0).GetActive(), 2);
+}
+
 TEST_F(MatchTeamTest, IdentityAndResetState)
 {
     EXPECT_TRUE(Team(0).IsHomeTeam());
