@@ -15,5 +15,14 @@ bool SyncStream(std::FILE* stream);
 bool ReplaceFile(const std::string& source, const std::string& target);
 // Removes a file; false on failure (a missing file included).
 bool RemoveFile(const std::string& path);
+// Creates a file that did not exist, for writing: never through a symbolic link, never over a file that is
+// there already. Null on failure (EEXIST for anything at the path, a link included).
+std::FILE* CreateNewFile(const std::string& path);
+// Whether the path itself (not what it points to) is a symbolic link.
+bool IsSymbolicLink(const std::string& path);
+// Whether the path itself is a regular file (a link to one is not).
+bool IsPlainFile(const std::string& path);
+// Pushes the folder holding the path to the disk, so a rename in it outlives a crash; false on failure.
+bool SyncFolderOf(const std::string& path);
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "engine/scene/q_program_start.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -15,9 +16,11 @@
 
 #include "app/headless/season_awards.h"
 #include "app/headless/shown_text.h"
+#include "engine/core/q_log.h"
 #include "engine/core/system.h"
 #include "game/clubs/club.h"
 #include "game/clubs/loans.h"
+#include "game/world/save_stream.h"
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
 #include "game/match/match_engine.h"
@@ -45,6 +48,15 @@ std::string GamePath(const std::string& native)
     return absolute.lexically_normal().relative_path().string();
 }
 
+// The words of a failure name files by their game paths; the user gave them as native paths.
+std::string WithNativeName(std::string words, const std::string& gamePath, const std::string& native)
+{
+    if (gamePath.empty()) return words;
+    for (size_t at = words.find(gamePath); at != std::string::npos; at = words.find(gamePath, at + native.size()))
+        words.replace(at, gamePath.size(), native);
+    return words;
+}
+
 FILE* s_verboseOut = nullptr;
 
 // Who a message is from, as the inbox screens name it.
@@ -69,6 +81,18 @@ void PrintTitle(const char* text)
 {
     if (s_verboseOut) std::fputs(text, s_verboseOut);
 }
+
+// The engine's log lines go with the core's titles: printed with --verbose, else left out, the runner saying
+// what failed in its own words (with no listener the log would print each line twice, to both outputs).
+class cRunLog : public Quarry_lib::qLogListener
+{
+public:
+    cRunLog() { Quarry_lib::qLog_Get().AddListener(this); }
+    void Output(const char* line) override
+    {
+        if (s_verboseOut) std::fputs(line, s_verboseOut);
+    }
+};
 
 bool ParseInt(const char* text, int32_t& out)
 {
@@ -212,8 +236,9 @@ int32_t cHeadlessGame::LoadGame(const std::string& contentFolder, const std::str
         jobStart = std::chrono::steady_clock::now();
         return result;
     };
-    const int32_t result =
-        LoadSavedGame(m_core, prepare, {file.c_str(), buffer.data(), second.data(), kJobBufferSize});
+    const int32_t result = LoadSavedGame(m_core, prepare,
+                                         {file.c_str(), buffer.data(), second.data(), kJobBufferSize}, &m_lastFailure);
+    m_lastFailure = WithNativeName(m_lastFailure, file, slotFile);
     m_lastJobSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - jobStart).count();
     if (result == kLoadNotServed) return kBusy;
     if (result != 0) return result;
@@ -224,11 +249,21 @@ int32_t cHeadlessGame::LoadGame(const std::string& contentFolder, const std::str
 
 int32_t cHeadlessGame::SaveGame(const std::string& slotFile)
 {
+    m_lastFailure = "there is no game to save, or it is busy";
     if (!m_core) return kBusy;
     std::vector<uint8_t> buffer(kJobBufferSize), second(kJobBufferSize);
     const std::string file = GamePath(slotFile);
     if (!m_core->RequestSave(file.c_str(), buffer.data(), second.data(), kJobBufferSize)) return kBusy;
-    return RunJob();
+    const int32_t result = RunJob();
+    if (result == 0)
+        m_lastFailure.clear();
+    else if (result != kBusy)
+    {
+        const std::string& words = m_core->saveStream.GetFailure();
+        m_lastFailure = !words.empty() ? WithNativeName(words, file, slotFile)
+                                       : std::string(SaveResultText(result)) + " (" + std::to_string(result) + ")";
+    }
+    return result;
 }
 
 // The queued job is served by the next step, latches or not.
@@ -571,7 +606,8 @@ void cHeadlessGame::AnswerDelivered(std::vector<HeadlessAnswer>& plans, std::FIL
         const HeadlessAnswer plan = plans[p];
         int32_t slot = 0;
         for (int32_t s = 1; s <= cInformer::kInboxCapacity && slot == 0; ++s)
-            if (const cMessage* m = inbox.GetMessage(s); m && m->IsDelivered() && m->type == plan.type) slot = s;
+            if (const cMessage* m = inbox.GetMessage(s); m && m->IsDelivered() && !m->answered && m->type == plan.type)
+                slot = s;
         if (slot == 0)
         {
             ++p;
@@ -757,8 +793,66 @@ const char* HeadlessUsage()
            "                  of a player selection (1 selects)\n";
 }
 
+bool CheckContentFolder(const std::string& folder, std::string& why)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    if (!fs::exists(status))
+        why = "there is no such folder";
+    else if (!fs::is_directory(status))
+        why = "it is not a folder";
+    else
+    {
+        // The content's files are named in any letter case, as the path resolver finds them.
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        {
+            std::string name = entry->path().filename().string();
+            for (char& c : name)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (name == "ASSETS" && entry->is_directory(error)) return true;
+        }
+        why = error ? "it cannot be read (" + error.message() + ")" : "it holds no game content (no ASSETS folder)";
+    }
+    return false;
+}
+
+namespace
+{
+// The whole of an answer file; false with the reason in error (a folder, a file that cannot be read or is
+// larger than an answer file could sensibly be).
+bool ReadAnswerFile(const char* path, std::string& text, std::string& error)
+{
+    constexpr size_t kMaxAnswerFile = 1u << 20;
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code))
+    {
+        error = std::string("cannot read answer file ") + path +
+                (std::filesystem::is_directory(path, code) ? ": it is a folder" : ": there is no such file");
+        return false;
+    }
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+    {
+        error = std::string("cannot read answer file ") + path + ": " + std::strerror(errno);
+        return false;
+    }
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= kMaxAnswerFile;)
+        text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        error = std::string("cannot read answer file ") + path;
+    else if (text.size() > kMaxAnswerFile)
+        error = std::string("answer file ") + path + " is larger than 1 MB";
+    return error.empty();
+}
+} // namespace
+
 int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& options, std::string& error)
 {
+    bool seedGiven = false, countriesGiven = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -804,6 +898,7 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
             options.saveFile = value;
         else if (arg == "--countries")
         {
+            countriesGiven = true;
             options.countries.clear();
             // An empty list chooses no country: only the European competitions are in play.
             for (const std::string& part : *value ? SplitList(value) : std::vector<std::string>())
@@ -819,6 +914,7 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
         }
         else if (arg == "--seed")
         {
+            seedGiven = true;
             if (!ParseInt(value, options.seed))
             {
                 error = std::string("bad seed: ") + value;
@@ -866,18 +962,9 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
         }
         else if (arg == "--answers")
         {
-            std::FILE* file = std::fopen(value, "rb");
-            if (!file)
-            {
-                error = std::string("cannot read answer file ") + value;
-                return kHeadlessUsage;
-            }
             std::string text;
-            char buffer[4096];
-            for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() < (1u << 20);)
-                text.append(buffer, got);
-            std::fclose(file);
-            if (!ParseAnswerFile(text, options.answers, error)) return kHeadlessUsage;
+            if (!ReadAnswerFile(value, text, error) || !ParseAnswerFile(text, options.answers, error))
+                return kHeadlessUsage;
         }
         else if (arg == "--live-match")
         {
@@ -902,6 +989,17 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
         }
         else
             options.daysGiven = true;
+    }
+    // A loaded game keeps what it was saved with: options that only shape a new game would be ignored.
+    if (!options.loadFile.empty())
+    {
+        const char* ignored = seedGiven ? "--seed" : countriesGiven ? "--countries" : options.userClub ? "--user-club" : nullptr;
+        if (ignored)
+        {
+            error = std::string(ignored) + " cannot be used with --load: a loaded game keeps the seed, countries and " +
+                    "manager it was saved with";
+            return kHeadlessUsage;
+        }
     }
     if (options.liveMatch != 0)
     {
@@ -955,8 +1053,8 @@ bool BenchSave(cHeadlessGame& game, const HeadlessOptions& options, std::FILE* o
         loads.push_back(game.GetLastJobSeconds());
         if (saved != 0 || loaded != 0)
         {
-            std::fprintf(out, "Bench save: %s failed (%d)\n", saved != 0 ? "saving" : "loading",
-                         saved != 0 ? saved : loaded);
+            std::fprintf(out, "Bench save: %s %s failed: %s\n", saved != 0 ? "saving" : "loading",
+                         file.string().c_str(), game.GetLastFailure().c_str());
             good = false;
         }
     }
@@ -999,18 +1097,26 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
     RunProgramStartUp();
     s_verboseOut = options.verbose ? out : nullptr;
     g_CoreLogSink = PrintTitle;
+    const cRunLog runLog;
     cHeadlessGame game(std::move(factory));
     game.SetLanguage(options.language);
     game.SetInboxFilters(!options.noFilters);
     game.SetClearsSeenMessages(!options.keepInbox);
 
     int exitCode = kHeadlessOk;
-    if (!options.loadFile.empty())
+    std::string why;
+    if (!CheckContentFolder(options.contentFolder, why))
+    {
+        std::fprintf(out, "The game's content could not be loaded from %s: %s\n", options.contentFolder.c_str(),
+                     why.c_str());
+        exitCode = kHeadlessNoWorld;
+    }
+    else if (!options.loadFile.empty())
     {
         const int32_t result = game.LoadGame(options.contentFolder, options.loadFile);
         if (result != 0)
         {
-            std::fprintf(out, "Loading %s failed (%d)\n", options.loadFile.c_str(), result);
+            std::fprintf(out, "Loading %s failed: %s\n", options.loadFile.c_str(), game.GetLastFailure().c_str());
             game.PrintReport(out);
             exitCode = kHeadlessFileFailed;
         }
@@ -1022,8 +1128,12 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
         const int32_t result = game.NewGame(options.contentFolder, options.seed, options.countries);
         if (result != 0)
         {
-            std::fprintf(out, "The game world could not be loaded from %s (%d)\n",
-                         options.contentFolder.c_str(), result);
+            const cGameCore* core = game.GetCore();
+            const std::string words = core && !core->GetContentFailure().empty()
+                                          ? core->GetContentFailure()
+                                          : "the initialisation answered " + std::to_string(result);
+            std::fprintf(out, "The game world could not be loaded from %s: %s\n", options.contentFolder.c_str(),
+                         words.c_str());
             game.PrintLoadFailures(out);
             exitCode = kHeadlessNoWorld;
         }
@@ -1085,7 +1195,7 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
         const int32_t result = game.SaveGame(options.saveFile);
         if (result != 0)
         {
-            std::fprintf(out, "Saving %s failed (%d)\n", options.saveFile.c_str(), result);
+            std::fprintf(out, "Saving %s failed: %s\n", options.saveFile.c_str(), game.GetLastFailure().c_str());
             exitCode = kHeadlessFileFailed;
         }
         else

@@ -60,6 +60,9 @@ public:
     int32_t LoadGame(const std::string& contentFolder, const std::string& slotFile);
     // 0 or the save's answer; the busy answer 31299 when the core cannot take the job.
     int32_t SaveGame(const std::string& slotFile);
+    // Why the last load or save failed, in words (the file, the chunk and record, the reason); empty after
+    // one that succeeded.
+    const std::string& GetLastFailure() const { return m_lastFailure; }
 
     // Advances whole days: each day sets the run-until target a day ahead and steps until the day is done,
     // clearing the step latches after every step; on a fixture day the human manager's own match is then
@@ -116,6 +119,7 @@ private:
     int32_t m_lastStepResult = 0;
     int32_t m_lastStepStage = 0;
     double m_lastJobSeconds = 0;
+    std::string m_lastFailure;
     int32_t m_language = 0;
     bool m_inboxFilters = true;
     bool m_clearsSeen = false;
@@ -158,6 +162,10 @@ struct HeadlessOptions
     // The messages to answer (--answer and --answers), in order.
     std::vector<HeadlessAnswer> answers;
 };
+
+// Whether a content folder can hold a game's content: it exists, is a folder and has an ASSETS folder; false
+// with the reason in words.
+bool CheckContentFolder(const std::string& folder, std::string& why);
 
 // Reads an answer file: lines "accept TYPE", "dismiss TYPE", then for that answer "say N" and
 // "set FIELD VALUE", and "done" closing it; '#' starts a comment. False with the line's fault in error.

@@ -112,7 +112,6 @@ void cClub::Reset()
     m_AttendanceWord = (m_AttendanceWord & 0xF0000000u) | (1u << 23);
     m_BankBalance = 0;
     m_Rating = 0;
-    std::memset(m_PositionCounts, 0, sizeof m_PositionCounts);
     for (RecordRef& recent : m_RecentRefs)
         recent = {};
     m_RecentCursor = 0;
@@ -244,7 +243,11 @@ int32_t cClub::WriteSaveRecord(uint8_t* out, size_t size)
 template <class IO> void cClub::Transfer(IO& io)
 {
     io.Bits(0, 2, {{&m_NameWord, 9, 16, 0}});
-    io.Zero(2, 2);
+    // A league match sets the opponent and the next day's update reads it: a save made between them keeps it.
+    // The two bytes were empty before, so an older save reads as "no match yesterday".
+    uint16_t lastOpponent = m_LastOpponent.IsOfKind(kKindClub) ? m_LastOpponent.index : 0;
+    io.U16(2, lastOpponent);
+    if constexpr (IO::kLoading) m_LastOpponent = lastOpponent ? RecordRef(lastOpponent, kKindClub) : RecordRef();
     io.Ref(236, m_Ref);
     io.Ref(240, m_League);
     io.Ref(244, m_SeasonStartLeague);
@@ -318,7 +321,11 @@ template <class IO> void cClub::Transfer(IO& io)
     io.Ref(456, m_City);
     for (int32_t i = 0; i < kRivalCount; ++i)
         io.Ref(460 + 4 * i, m_Rivals[i]);
-    io.Bytes(476, m_PositionCounts, sizeof m_PositionCounts);
+    // The available players per position group for the league: derived from the squad when saving, not kept
+    // in the game (a kept count goes stale), so a loaded game reads past them.
+    uint8_t positionCounts[kPositionCountCount] = {};
+    if constexpr (!IO::kLoading) CountPositions(m_League, positionCounts);
+    io.Bytes(476, positionCounts, sizeof positionCounts);
     // The spare bytes are stored twice; the second copy is the one read last.
     io.U8(481, m_Spare[0]);
     io.U8(482, m_Spare[1]);
@@ -341,7 +348,6 @@ template <class IO> void cClub::Transfer(IO& io)
 int32_t cClub::WriteSaveRecord(cRecordWriter& w)
 {
     if (w.Size() < kSaveRecordSize) return kNoRecord;
-    UpdatePositionCounts(m_League);
     m_Personnel.WriteSaveRecord(w, 4);
     cRecordSave save(w);
     Transfer(save);

@@ -166,7 +166,6 @@ public:
     void SetManagerSearchDate();
     // Now is not past the manager-search date.
     bool IsClosedToApplications() const;
-    uint8_t GetPositionCount(int32_t category) const { return m_PositionCounts[category]; }
     uint8_t GetFacilityType(int32_t category) const { return m_FacilityTypes[category]; }
     // The human manager's centres hand their types back when he leaves.
     void SetFacilityType(int32_t category, uint8_t type) { m_FacilityTypes[category] = type; }
@@ -200,6 +199,8 @@ public:
     // Empties role 0, 1 and 2 together, 3-5 together, 6 or 7.
     void ClearSetPieceTaker(int32_t role);
     void ClearSetPieceTakers();
+    // Empties every role the player holds: he is no longer the club's to field (gone, or away on loan).
+    void ForgetSetPieceTaker(const RecordRef& player);
     // The best of the selection's available outfield starters for the role; a holder among them keeps it.
     void PickSetPieceTaker(int32_t role);
     void PickSetPieceTakers();
@@ -240,10 +241,12 @@ public:
     int32_t GetMedicalScore() const;
     // No player field keeps a rank in the squad, so there is nothing to record.
     void RefreshSquadRanking(int32_t /*flag*/) {}
-    // Recounts the available players per position category for the competition.
-    void UpdatePositionCounts(const RecordRef& competition);
-    // More than 15 available players (the counts are refreshed first when all five are 0).
-    bool HasFullSquad(const RecordRef& competition = RecordRef());
+    // The available players per position group (goalkeepers, defenders, midfielders, attackers) and in all,
+    // for the competition: counted at each question, as a kept count would go stale with every arrival,
+    // departure, injury and ban.
+    void CountPositions(const RecordRef& competition, uint8_t (&counts)[kPositionCountCount]) const;
+    // More than 15 available players for the competition.
+    bool HasFullSquad(const RecordRef& competition = RecordRef()) const;
     // --- Match day
     // The crowd (home and away fans, without the season-ticket holders) of a match against the opponent at
     // the club's ground (venue 0) or at the stadium of that index, with the sold-out messages when asked and
@@ -499,7 +502,6 @@ private:
     uint16_t m_FileValue = 0;
     RecordRef m_Rivals[kRivalCount];
     uint8_t m_Reserved22[5] = {};
-    uint8_t m_PositionCounts[kPositionCountCount] = {};
     int32_t m_BankBalance = 0;
     uint16_t m_Entry3Id = 0;
     uint8_t m_Entry1Id = 0;

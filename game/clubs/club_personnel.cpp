@@ -253,7 +253,6 @@ int32_t cClubPersonnel::AddPerson(RecordRef person, const cContract* contract)
 
     if (person.kind == kKindPlayer)
     {
-        if (m_Owner) m_Owner->UpdatePositionCounts(m_Owner->GetLeagueRef());
         if (m_Flags & kFlagSquadNumbers) AssignSquadNumber(person);
     }
     return 1;
@@ -317,6 +316,9 @@ int32_t cClubPersonnel::RemoveSquadPlayer(RecordRef player)
     if (m_Owner)
     {
         m_Owner->GetLineup()->RemovePlayer(player);
+        // Here, not in the player's own leaving: a player lent out still names his owner, and his loan club
+        // already answers for him by then.
+        m_Owner->ForgetSetPieceTaker(player);
         // The human manager's tactics and the player's squad status follow with the squad listings.
         Game().transfers.DropPlayer(player);
         Game().loans.CancelForPlayer(player);

@@ -121,24 +121,24 @@ int32_t cClub::GetMedicalScore() const
 // --- Counts and analysis
 // ------------------------------------------------------------------------------------------------
 
-void cClub::UpdatePositionCounts(const RecordRef& competition)
+void cClub::CountPositions(const RecordRef& competition, uint8_t (&counts)[kPositionCountCount]) const
 {
-    std::fill(std::begin(m_PositionCounts), std::end(m_PositionCounts), 0);
+    std::fill(std::begin(counts), std::end(counts), 0);
     RecordRefList list(cClubPersonnel::kSquadCapacity);
     m_Personnel.ListAvailablePlayers(&list, competition);
     for (int32_t i = 0; i < list.GetLength(); ++i)
         if (const cPlayer* player = AvailablePlayer(list.Get(i)))
         {
-            ++m_PositionCounts[PositionCountIndex(GetPositionCategory(player->GetPosition()))];
-            ++m_PositionCounts[4];
+            ++counts[PositionCountIndex(GetPositionCategory(player->GetPosition()))];
+            ++counts[4];
         }
 }
 
-bool cClub::HasFullSquad(const RecordRef& competition)
+bool cClub::HasFullSquad(const RecordRef& competition) const
 {
-    if (std::all_of(std::begin(m_PositionCounts), std::end(m_PositionCounts), [](uint8_t c) { return c == 0; }))
-        UpdatePositionCounts(competition);
-    return m_PositionCounts[4] > 15;
+    uint8_t counts[kPositionCountCount];
+    CountPositions(competition, counts);
+    return counts[4] > 15;
 }
 
 cTactic* cClub::GetTacticSlot() const
@@ -325,6 +325,12 @@ void cClub::ClearSetPieceTaker(int32_t role)
         clear({role});
 }
 
+void cClub::ForgetSetPieceTaker(const RecordRef& player)
+{
+    for (RecordRef& holder : m_SetPieceRoles)
+        if (holder == player) holder = RecordRef();
+}
+
 void cClub::PickSetPieceTaker(int32_t role)
 {
     if (role < 0 || role >= kSetPieceRoleCount || !g_GameCore || Game().clubs.Get(m_Ref.index) != this) return;
@@ -333,7 +339,12 @@ void cClub::PickSetPieceTaker(int32_t role)
     const RecordRef managerRef = m_Personnel.GetManagerRef();
     cManager* manager = managerRef.IsManager() ? managerRef.GetManager() : nullptr;
     const cLineup* selection = manager ? manager->EnsureLineupComplete(competition) : GetSelection(competition);
-    if (!selection) return;
+    // With nobody to pick the role is emptied: its holder may have left the club.
+    if (!selection)
+    {
+        ClearSetPieceTaker(role);
+        return;
+    }
 
     const RecordRef holder = GetSetPieceTaker(role);
     for (int32_t place = 1; place < cLineup::kStarterCount; ++place)
@@ -377,7 +388,11 @@ void cClub::PickSetPieceTaker(int32_t role)
         }
     }
     if (!winner.IsSet() && role == 0) winner = selection->GetStarter(1).player;
-    if (!winner.IsSet()) return;
+    if (!winner.IsSet())
+    {
+        ClearSetPieceTaker(role);
+        return;
+    }
     const auto store = [&](std::initializer_list<int32_t> roles)
     {
         for (int32_t r : roles)

@@ -126,6 +126,13 @@ int32_t CompleteTransfer(cTransferOffer& offer)
     const RecordRef buyerRef = buyer->GetRef();
     cClub* seller = player->cPerson::GetClubRef().GetClub();
     const RecordRef sellerRef = seller ? seller->GetRef() : RecordRef();
+    // The player came to the buyer by another way while the offer ran (another offer, a loan): there is
+    // nothing left to buy, and a move from a club to itself would book its fee twice over.
+    if (sellerRef == buyerRef)
+    {
+        offer.SetState(cTransferOffer::kClosed);
+        return cTransferOffer::kGoOn;
+    }
     const bool humanBuyer = buyer->IsHumanManaged();
     const bool humanSeller = seller && seller->IsHumanManaged();
     const RecordRef board = ChairmanOf(buyerRef);

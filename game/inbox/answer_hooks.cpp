@@ -558,6 +558,9 @@ int32_t AnswerMessage(cGameCore& core, int32_t slot, bool accept)
     cInformer& inbox = core.informer;
     cMessage* message = inbox.GetMessage(slot);
     if (!message) return 1;
+    // An answer runs its hook and conversation once; the message may stay to be read.
+    if (message->answered) return kAlreadyAnswered;
+    message->answered = true;
     inbox.currentMessage = slot;
     if (!accept)
     {

@@ -21,5 +21,7 @@ int32_t AnswerConversationNumber(int32_t type, bool accept);
 
 // Answers the message in the inbox slot as the screens do: the slot becomes currentMessage, the hook runs,
 // a dismissed message is deleted, and an accepted class-3 message too unless a conversation took it over.
-// The hook's answer, or 1 for an empty slot. Only while the game is idle between steps.
+// The hook's answer, 1 for an empty slot, kAlreadyAnswered (and nothing run) for a message answered before.
+// Only while the game is idle between steps.
+constexpr int32_t kAlreadyAnswered = -1;
 int32_t AnswerMessage(cGameCore& core, int32_t slot, bool accept);

@@ -51,9 +51,12 @@ struct MessageImage
     char body[cInformer::kSavedBodySize] = {};
     char headline[cInformer::kSavedHeadlineSize] = {};
     uint32_t subject = 0;
-    uint32_t typeWord = 0;     // bits 0-7 delay days, bits 8-20 type
-    uint32_t templateWord = 0; // bits 0-12 template id
+    uint32_t typeWord = 0;     // bits 0-7 delay days, bits 8-20 type, bit 31 answered (0 in older saves)
+    uint32_t templateWord = 0; // bits 0-12 template id, bits 16-23 the inbox slot (0 in older saves)
 };
+
+constexpr uint32_t kAnsweredBit = 1u << 31;
+constexpr uint32_t kSlotShift = 16;
 
 template <class IO> void TransferMessage(IO& io, MessageImage& m)
 {
@@ -780,7 +783,7 @@ int32_t cInformer::SaveChunk(cSaveStream& stream)
     int32_t result = stream.BeginWriteChunk(kChunkTag, kRecordSize, static_cast<uint16_t>(count),
                                             cSaveStream::kChunkCompressed);
     if (result != 0) return result;
-    // Loading closes up the slots: the message being answered is saved by its place among the records.
+    // The message being answered is saved by its place among the records (older saves closed up the slots).
     int32_t currentPlace = -1, place = 0;
     for (int32_t slot = 1; slot <= m_inbox.GetHighestIndex(); ++slot)
     {
@@ -804,8 +807,9 @@ int32_t cInformer::SaveChunk(cSaveStream& stream)
         CopyCut(image.body, sizeof image.body, m.body);
         CopyCut(image.headline, sizeof image.headline, m.headline);
         image.subject = PackRef(m.subject);
-        image.typeWord = m.delayDays | (static_cast<uint32_t>(m.type) & 0x1FFF) << 8;
+        image.typeWord = m.delayDays | (static_cast<uint32_t>(m.type) & 0x1FFF) << 8 | (m.answered ? kAnsweredBit : 0u);
         image.templateWord = m.messageTemplate ? static_cast<uint32_t>(m.messageTemplate->id) & 0x1FFF : 0;
+        image.templateWord |= (static_cast<uint32_t>(FindMessageSlot(&m)) & 0xFF) << kSlotShift;
         cRecordWriter writer(scratch.data(), scratch.size());
         cRecordSave io(writer);
         TransferMessage(io, image);
@@ -846,7 +850,12 @@ int32_t cInformer::LoadChunk(cSaveStream& stream)
                 return 0;
             }
             if (!HasFreeSlot()) return 4;
-            const int32_t slot = m_inbox.GetFreeIndex();
+            // Each message back in its own slot: a new post takes the first free one, so a loaded inbox
+            // that closed up its gaps would file the next messages elsewhere than the saved game.
+            const int32_t saved = static_cast<int32_t>((image.templateWord >> kSlotShift) & 0xFF);
+            const int32_t slot = saved >= 1 && saved <= kInboxCapacity && !m_inbox.Get(saved)
+                                     ? saved
+                                     : m_inbox.GetFreeIndex();
             cMessage* message = NewMessageOfClass(tmpl->GetMessageClass());
             if (m_inbox.PutAt(slot, message) != 0)
             {
@@ -857,6 +866,7 @@ int32_t cInformer::LoadChunk(cSaveStream& stream)
             message->subject = UnpackRef(image.subject);
             message->delayDays = static_cast<uint8_t>(image.typeWord & 0xFF);
             message->type = static_cast<int32_t>((image.typeWord >> 8) & 0x1FFF);
+            message->answered = (image.typeWord & kAnsweredBit) != 0;
             message->messageTemplate = tmpl;
             message->body = image.body;
             message->headline = image.headline;

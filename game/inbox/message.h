@@ -93,6 +93,8 @@ public:
     std::string headline;
     const cMessageTemplate* messageTemplate = nullptr; // the template whose texts it shows
     RecordRef subject;                                 // set by posters and hooks after posting
+    // Accepted or dismissed once: a message that stays in the inbox after its answer cannot be answered again.
+    bool answered = false;
 };
 
 template <int32_t Class> class cMessageOfClass final : public cMessage

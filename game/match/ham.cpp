@@ -68,13 +68,6 @@ int32_t cHAM::SetUp(cFixture* fixture)
     cClub* clubs[2] = {HomeClub(), AwayClub()};
     if (!fixture || !clubs[0] || !clubs[1]) return kNotPlayable;
 
-    for (cClub* club : clubs)
-        if (!club->IsHumanManaged())
-        {
-            club->ClearSetPieceTakers();
-            club->PickSetPieceTakers();
-        }
-
     const cCompStage* stage = fixture->GetStage();
     const int32_t bench = stage && stage->GetBenchSubs() ? static_cast<int32_t>(stage->GetBenchSubs()) : 5;
     const int32_t limit = stage && stage->GetMaxSubs() ? static_cast<int32_t>(stage->GetMaxSubs()) : 3;
@@ -127,6 +120,14 @@ int32_t cHAM::SetUp(cFixture* fixture)
         team.club = club->GetRef();
         if (lineup->CountAvailableStarters() < cHAMTeamSheet::kStarters) playable = false;
     }
+    // The takers come from this match's selection, picked just now: a selection left by an earlier match is
+    // not kept in a save, so a loaded game would pick from another.
+    for (cClub* club : clubs)
+        if (!club->IsHumanManaged())
+        {
+            club->ClearSetPieceTakers();
+            club->PickSetPieceTakers();
+        }
     m_projection = m_running;
     m_ready = playable;
     return playable ? 0 : kNotPlayable;

@@ -147,8 +147,7 @@ void cPlayer::LeaveClub()
     if (cClub* club = GetClub())
     {
         if (cLineup* lineup = club->GetLineup()) lineup->RemovePlayer(self);
-        for (int32_t slot = 0; slot < cClub::kSetPieceRoleCount; ++slot)
-            if (club->GetSetPieceSlot(slot) == self) club->SetSetPieceSlot(slot, RecordRef());
+        club->ForgetSetPieceTaker(self);
         if (game && !game->saveStream.IsBusy()) club->RefreshBudgetBand();
         if (club->IsHumanManaged() && game && game->users.GetCurrentUserRef().IsSet())
         {

@@ -175,7 +175,6 @@ void cPlayer::ApplyInjury(const cInjury& injury)
             game->progressor.RecordEvent(kEventInjury, 0, GetRef(), 0, 0, RecordRef(), RecordRef());
         return;
     }
-    club->UpdatePositionCounts(RecordRef());
     const int32_t rating = club->GetRating();
     if (club->GetFinancialStatus() <= 2 && ((m_Fields.seedWord >> 27) & 3) < 2)
         if (g_GameCore) AiFindLoanTarget(*club, GetPosition(), rating - 10, rating + 10);
@@ -202,8 +201,6 @@ void cPlayer::HealInjury(int32_t condition)
 {
     SetCondition(condition == -1 ? m_Injury.GetRecoveryRate(GetRef()) : condition);
     EndInjury();
-    if (GetClubRef().IsOfKind(kKindClub))
-        if (cClub* club = GetClub()) club->UpdatePositionCounts(RecordRef());
 }
 
 void cPlayer::InjuryDayStep(const cGameDay& today, cClub* club)
@@ -246,7 +243,6 @@ void cPlayer::InjuryDayStep(const cGameDay& today, cClub* club)
         Post(kMsgOtherClubPlayerBack, kNoObject, GetRef());
     SetCondition(m_Injury.GetRecoveryRate(GetRef()));
     EndInjury();
-    if (club) club->UpdatePositionCounts(RecordRef());
 }
 
 void cPlayer::CheckRelapse(cClub* club)

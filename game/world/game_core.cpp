@@ -225,6 +225,7 @@ void cGameCore::ResetMembers()
     m_stepEnd = nullptr;
     m_stage = 0;
     m_loadFailures = 0;
+    m_contentFailure.clear();
 
     characteristics.Clear();
     charSkillTypes.Clear();
@@ -268,10 +269,17 @@ bool cGameCore::Claim(int32_t from, int32_t to)
                                            std::memory_order_acquire);
 }
 
+// The first failure is the one the front end says; each goes to the log once, in the same words.
+void cGameCore::NoteContentFailure(const std::string& words)
+{
+    if (m_contentFailure.empty()) m_contentFailure = words;
+    Quarry_lib::qLog_PrintfTagged("CORE", "%s\n", words.c_str());
+}
+
 void cGameCore::Fail(uint32_t load, const char* title, int32_t result)
 {
     m_loadFailures |= load;
-    Quarry_lib::qLog_PrintfTagged("CORE", "%s: Problem (%d)\n", title, static_cast<int>(result));
+    NoteContentFailure(std::string(title) + " failed (" + std::to_string(result) + ")");
 }
 
 int32_t cGameCore::Init(const char* assetRoot, const cDateTime* startDate, int32_t seed, int32_t spare,
@@ -333,7 +341,8 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     facilityTypes.Load(m_assetRoot, languageName);
     if (const int32_t result = progressor.Load(m_assetRoot, languageName); result != 0)
     {
-        Quarry_lib::qLog_PrintfTagged("CORE", "Progressor: Problem (%d)\n", static_cast<int>(result));
+        NoteContentFailure(std::string("the progressor's types (ASSETS\\") + languageName +
+                           "\\PROGRESSOR.BIN) are missing or damaged (" + std::to_string(result) + ")");
         return result;
     }
 
@@ -358,9 +367,9 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     Title("Initialising Countries");
     if (const int32_t result = countries.Load(m_assetRoot); result != 0)
     {
+        NoteContentFailure("the countries (ASSETS\\COUNTRIES.BIN) are missing or damaged (" +
+                           std::to_string(result) + ")");
         Title(kProblem);
-        Quarry_lib::qLog_PrintfTagged("CORE", "Initialising Countries: Problem (%d)\n",
-                                      static_cast<int>(result));
         return 4;
     }
     Title(kOk);
@@ -368,9 +377,9 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     Title("PnP Initialise Cities\n");
     if (const int32_t result = cities.LoadBin(m_assetRoot); result != 0)
     {
+        NoteContentFailure("the cities (ASSETS\\CITIES.BIN) are missing or damaged (" + std::to_string(result) +
+                           ")");
         Title(kProblem);
-        Quarry_lib::qLog_PrintfTagged("CORE", "PnP Initialise Cities: Problem (%d)\n",
-                                      static_cast<int>(result));
         return 4;
     }
     Title(kOk);

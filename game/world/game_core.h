@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/date_time.h"
 #include "game/clubs/contracts.h"
@@ -203,6 +204,9 @@ public:
     int32_t GetStage() const { return m_stage; }
     // eCoreLoad bits of the loads that failed in Init and InitPart2.
     uint32_t GetLoadFailures() const { return m_loadFailures; }
+    // The first load of the content that failed, in words (what, which file where it is known, the answer);
+    // empty when none failed.
+    const std::string& GetContentFailure() const { return m_contentFailure; }
     bool IsInitialised() const { return m_initialised != 0; }
     // True when Init loaded the whole world, so a game may start on it.
     bool IsWorldLoaded() const { return m_initialised != 0 && (m_loadFailures & kCoreLoadWorld) == 0; }
@@ -295,6 +299,8 @@ private:
     char m_assetRoot[kTextSize] = {};
     int32_t m_spare = 0;
     uint32_t m_loadFailures = 0;
+    std::string m_contentFailure;
+    void NoteContentFailure(const std::string& words);
     std::atomic<bool> m_halted{false};
     int32_t m_haltStage = 0;
     int32_t m_haltResult = 0;

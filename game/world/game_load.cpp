@@ -1,5 +1,7 @@
 #include "game/world/game_load.h"
 
+#include "game/world/save_stream.h"
+
 #include "engine/core/crt_random.h"
 #include "engine/core/random.h"
 #include "game/people/fast_forward.h"
@@ -57,12 +59,31 @@ void Destroy(std::unique_ptr<cGameCore>& core)
 }
 } // namespace
 
-int32_t LoadSavedGame(std::unique_ptr<cGameCore>& running, const PrepareCoreFn& prepare, const LoadJob& job)
+int32_t LoadSavedGame(std::unique_ptr<cGameCore>& running, const PrepareCoreFn& prepare, const LoadJob& job,
+                      std::string* failure)
 {
     const ProcessState before = ProcessState::Capture();
+    if (failure) failure->clear();
     std::unique_ptr<cGameCore> fresh;
     int32_t result = prepare(fresh);
+    if (result != 0 && failure)
+    {
+        const std::string content = fresh ? fresh->GetContentFailure() : std::string();
+        *failure = "the game's content could not be loaded" + (content.empty() ? "" : ": " + content);
+    }
     if (result == 0) result = fresh ? LoadInto(*fresh, job) : 4;
+    if (result != 0 && failure && failure->empty())
+    {
+        if (result == kLoadNotServed)
+            *failure = "the game was busy and did not take the load";
+        else if (fresh && !fresh->saveStream.GetFailure().empty())
+            *failure = fresh->saveStream.GetFailure();
+        else if (fresh && fresh->IsHalted())
+            *failure = "the loaded game could not be set going (stage " + std::to_string(fresh->GetHaltStage()) +
+                       " answered " + std::to_string(fresh->GetHaltResult()) + ")";
+        else
+            *failure = std::string(SaveResultText(result)) + " (" + std::to_string(result) + ")";
+    }
     if (result == 0)
     {
         // Taking the old game down draws from the generator (a player's reset does), so the loaded game's

@@ -1,5 +1,7 @@
 #include "game/world/save_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "engine/core/file_system.h"
@@ -13,28 +15,88 @@ std::string TemporaryName(const char* fileName)
 {
     return std::string(fileName) + ".tmp";
 }
+
+// "what name: the system's reason", with errno as the failing call left it.
+std::string Because(const char* what, const std::string& name)
+{
+    return std::string(what) + " " + name + ": " + std::strerror(errno);
+}
+
+std::string LinkRefused(const std::string& name)
+{
+    return name + " is a symbolic link; a save never writes through one";
+}
 } // namespace
 
-std::FILE* SaveFile_OpenForReading(const char* fileName)
+std::FILE* SaveFile_OpenForReading(const char* fileName, std::string& failure)
 {
-    return cFileSystem::Open(fileName, "rb");
+    std::FILE* file = cFileSystem::Open(fileName, "rb");
+    if (!file) failure = Because("cannot open", fileName);
+    return file;
 }
 
-std::FILE* SaveFile_OpenTemporary(const char* fileName)
+// The temporary file is made new beside the slot and never through a link, so no planted link can steer the
+// save's bytes into another file; a temporary left by a save that was cut short is removed first.
+std::FILE* SaveFile_OpenTemporary(const char* fileName, std::string& failure)
 {
-    return cFileSystem::Open(TemporaryName(fileName).c_str(), "wb");
+    const std::string temporaryName = TemporaryName(fileName);
+    const auto slot = platform::ResolvePath(fileName, platform::PathUse::Write);
+    if (!slot)
+    {
+        failure = Because("cannot write", fileName);
+        return nullptr;
+    }
+    const auto temporary = platform::ResolvePath(temporaryName.c_str(), platform::PathUse::Write);
+    if (!temporary)
+    {
+        failure = Because("cannot write", temporaryName);
+        return nullptr;
+    }
+    if (platform::IsSymbolicLink(*slot))
+    {
+        failure = LinkRefused(fileName);
+        return nullptr;
+    }
+    if (platform::IsSymbolicLink(*temporary))
+    {
+        failure = LinkRefused(temporaryName);
+        return nullptr;
+    }
+    if (platform::IsPlainFile(*temporary) && !platform::RemoveFile(*temporary))
+    {
+        failure = Because("cannot remove the stale", temporaryName);
+        return nullptr;
+    }
+    std::FILE* file = platform::CreateNewFile(*temporary);
+    if (!file) failure = Because("cannot create", temporaryName);
+    return file;
 }
 
-bool SaveFile_CommitTemporary(std::FILE* file, const char* fileName)
+bool SaveFile_CommitTemporary(std::FILE* file, const char* fileName, std::string& failure)
 {
-    std::string temporary = TemporaryName(fileName);
+    const std::string temporary = TemporaryName(fileName);
     bool written = platform::SyncStream(file);
-    written = std::fclose(file) == 0 && written;
+    if (!written) failure = Because("cannot write", temporary);
+    if (std::fclose(file) != 0 && written)
+    {
+        failure = Because("cannot write", temporary);
+        written = false;
+    }
     if (written)
     {
         auto source = platform::ResolvePath(temporary.c_str(), platform::PathUse::Read);
         auto target = platform::ResolvePath(fileName, platform::PathUse::Write);
-        if (source && target && platform::ReplaceFile(*source, *target)) return true;
+        if (target && platform::IsSymbolicLink(*target))
+            failure = LinkRefused(fileName);
+        else if (source && target && platform::ReplaceFile(*source, *target))
+        {
+            // The new name must reach the disk too, or a crash could bring the old file back.
+            if (platform::SyncFolderOf(*target)) return true;
+            failure = Because("cannot sync the folder of", fileName);
+            return false;
+        }
+        else
+            failure = Because(("cannot move " + temporary + " over").c_str(), fileName);
     }
     SaveFile_DiscardTemporary(fileName);
     return false;
@@ -43,7 +105,7 @@ bool SaveFile_CommitTemporary(std::FILE* file, const char* fileName)
 void SaveFile_DiscardTemporary(const char* fileName)
 {
     if (auto temporary = platform::ResolvePath(TemporaryName(fileName).c_str(), platform::PathUse::Read))
-        platform::RemoveFile(*temporary);
+        if (platform::IsPlainFile(*temporary)) platform::RemoveFile(*temporary);
 }
 
 void SaveFile_Close(std::FILE* file)

@@ -30,6 +30,27 @@ void cSaveStream::EndJobZip()
     m_jobZip.reset();
 }
 
+const char* SaveResultText(int32_t result)
+{
+    switch (result)
+    {
+    case kSaveOk: return "no fault";
+    case kSaveErrBadBuffer: return "a piece larger than the job's block buffer";
+    case kSaveErrWriteFailed: return "the file could not be written";
+    case kSaveErrBadRecordSize: return "a chunk with records of size 0";
+    case kSaveErrNothing: return "nothing to write";
+    case kSaveErrNoFile: return "the file could not be opened";
+    case kSaveErrNoTag: return "a chunk without a tag";
+    case kSaveErrPackedTooLarge: return "a block whose packed size is larger than any block";
+    case kSaveErrRawTooLarge: return "a block whose size is 0 or larger than any block";
+    case kSaveErrBadChunk: return "the file is short, or a chunk is not what its reader expects";
+    case kSaveErrRecordMismatch: return "a record that does not match the game's content";
+    case kSaveErrCountNotOne: return "a chunk that should hold one record holds another number";
+    case kSaveErrBadBlock: return "a block that does not unpack to its size (a damaged file)";
+    default: return "a record the game cannot take";
+    }
+}
+
 void SaveChunkHeader::Pack(uint8_t (&out)[kSize]) const
 {
     cRecordWriter w(out, kSize);
@@ -81,6 +102,7 @@ void cSaveStream::Reset()
     m_blockPackedSize = 0;
     m_blockRawSize = 0;
     m_lastError = 0;
+    m_failure.clear();
     std::snprintf(m_fileName, sizeof(m_fileName), "%s", "core.sav");
 }
 
@@ -133,10 +155,18 @@ int32_t cSaveStream::Open(const char* fileName, void* blockBuffer, void* secondB
     ClearBlock();
     if (fileName && fileName[0])
     {
-        if (std::strlen(fileName) >= sizeof(m_fileName)) return kSaveErrNoFile;
+        if (std::strlen(fileName) >= sizeof(m_fileName))
+        {
+            m_failure = "the file name is too long";
+            return kSaveErrNoFile;
+        }
         std::snprintf(m_fileName, sizeof(m_fileName), "%s", fileName);
     }
-    m_file = writing ? SaveFile_OpenTemporary(m_fileName) : SaveFile_OpenForReading(m_fileName);
+    m_chunkTag[0] = '\0';
+    m_chunkFound = false;
+    m_chunkRead = 0;
+    m_readFailed = false;
+    m_file = writing ? SaveFile_OpenTemporary(m_fileName, m_failure) : SaveFile_OpenForReading(m_fileName, m_failure);
     if (!m_file) return kSaveErrNoFile;
     m_flags |= kFlagOpen;
     if (writing) m_flags |= kFlagWriting;
@@ -147,6 +177,7 @@ int32_t cSaveStream::Save(const char* fileName, void* blockBuffer, void* secondB
 {
     m_flags |= kFlagSaving;
     m_lastError = 0;
+    m_failure.clear();
     int32_t result = Open(fileName, blockBuffer, secondBuffer, blockSize, true);
     for (int32_t i = 0; result == kSaveOk && i < m_handlerCount; ++i)
         result = m_handlers[i].save(*this, m_handlers[i].context);
@@ -157,6 +188,7 @@ int32_t cSaveStream::Save(const char* fileName, void* blockBuffer, void* secondB
     DetachBuffers();
     m_flags &= static_cast<uint8_t>(~kFlagSaving);
     m_lastError = result;
+    DescribeFailure(result, false);
     return result;
 }
 
@@ -164,6 +196,7 @@ int32_t cSaveStream::Load(const char* fileName, void* blockBuffer, void* secondB
 {
     m_flags |= kFlagLoading;
     m_lastError = 0;
+    m_failure.clear();
     int32_t result = Open(fileName, blockBuffer, secondBuffer, blockSize, false);
     for (int32_t i = 0; result == kSaveOk && i < m_handlerCount; ++i)
     {
@@ -174,6 +207,7 @@ int32_t cSaveStream::Load(const char* fileName, void* blockBuffer, void* secondB
     DetachBuffers();
     m_flags &= static_cast<uint8_t>(~kFlagLoading);
     m_lastError = result;
+    DescribeFailure(result, true);
     return result;
 }
 
@@ -189,7 +223,7 @@ int32_t cSaveStream::Close(bool complete)
             std::FILE* file = m_file;
             m_file = nullptr;
             m_flags &= static_cast<uint8_t>(~(kFlagOpen | kFlagWriting));
-            if (!SaveFile_CommitTemporary(file, m_fileName)) result = kSaveErrWriteFailed;
+            if (!SaveFile_CommitTemporary(file, m_fileName, m_failure)) result = kSaveErrWriteFailed;
         }
     }
     // Anything still open here is a failed save (its temporary file is dropped) or a finished load.
@@ -260,6 +294,9 @@ int32_t cSaveStream::BeginWriteChunk(const char* tag, uint16_t recordSize, uint1
     header.reserved2 = layout;
     header.flags = GetCompression();
     std::strncpy(header.tag, tag, SaveChunkHeader::kTagSize - 1);
+    std::snprintf(m_chunkTag, sizeof m_chunkTag, "%s", header.tag);
+    m_chunkFound = true;
+    m_chunkRead = 0;
     uint8_t raw[SaveChunkHeader::kSize];
     header.Pack(raw);
     return Write(raw, sizeof(raw));
@@ -284,10 +321,14 @@ int32_t cSaveStream::Write(const void* source, uint32_t length)
 int32_t cSaveStream::BeginReadChunk(const char* tag)
 {
     if (!tag) return kSaveErrNoTag;
+    std::snprintf(m_chunkTag, sizeof m_chunkTag, "%s", tag);
+    m_chunkFound = false;
     uint8_t raw[SaveChunkHeader::kSize];
     int32_t result = Read(raw, sizeof(raw));
     if (result != kSaveOk) return result;
     m_lastHeader = SaveChunkHeader::Unpack(raw);
+    m_chunkFound = true;
+    m_chunkRead = 0;
     // A different tag is left to the handler's own count and size checks.
     if (std::strncmp(m_lastHeader.tag, tag, SaveChunkHeader::kTagSize) == 0)
     {
@@ -350,11 +391,45 @@ int32_t cSaveStream::Read(void* destination, uint32_t length)
     if (!(m_flags & kFlagBlockRead) || static_cast<uint32_t>(m_position) >= m_blockRawSize)
     {
         int32_t result = LoadBlock();
+        m_readFailed = result != kSaveOk;
         if (result != kSaveOk) return result;
     }
     // Every piece was written wholly inside one block; one that runs past it was never written so.
-    if (length > m_blockRawSize - static_cast<uint32_t>(m_position)) return kSaveErrBadChunk;
+    m_readFailed = length > m_blockRawSize - static_cast<uint32_t>(m_position);
+    if (m_readFailed) return kSaveErrBadChunk;
     std::memcpy(destination, m_buffer + m_position, length);
     m_position += static_cast<int32_t>(length);
+    m_chunkRead += length;
     return kSaveOk;
+}
+
+void cSaveStream::DescribeFailure(int32_t result, bool loading)
+{
+    if (result == kSaveOk)
+    {
+        m_failure.clear();
+        return;
+    }
+    if (!m_failure.empty()) return; // the file layer said which file and why
+    std::string words = SaveResultText(result);
+    if (m_chunkTag[0])
+    {
+        std::string where = "chunk \"" + std::string(m_chunkTag) + "\"";
+        if (loading && !m_chunkFound)
+            where += ", its header";
+        else if (m_chunkFound && std::strncmp(m_lastHeader.tag, m_chunkTag, SaveChunkHeader::kTagSize) != 0)
+            where += " (the file holds \"" + std::string(m_lastHeader.tag) + "\" there)";
+        else if (loading && m_chunkFound && m_lastHeader.recordSize > 0 && m_lastHeader.recordCount > 0)
+        {
+            // A read that failed was on its way into the next record; a record read whole and then refused is
+            // the last one read.
+            const uint32_t whole = m_chunkRead / m_lastHeader.recordSize;
+            const bool refused = !m_readFailed && whole > 0 && m_chunkRead % m_lastHeader.recordSize == 0;
+            const uint32_t record = refused ? whole : whole + 1;
+            if (record <= m_lastHeader.recordCount)
+                where += ", record " + std::to_string(record) + " of " + std::to_string(m_lastHeader.recordCount);
+        }
+        words = where + ": " + words;
+    }
+    m_failure = words + " (" + std::to_string(result) + ")";
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 class cSaveStream;
 
@@ -25,6 +26,9 @@ enum SaveResult : int32_t
     kSaveErrCountNotOne = 20,    // a single-record chunk whose count is not 1
     kSaveErrBadBlock = 23,       // a block that does not inflate to its raw size
 };
+
+// What a result code means, in words ("the file is shorter than its blocks say", ...).
+const char* SaveResultText(int32_t result);
 
 // Header in front of every chunk's records (28 bytes in the file).
 struct SaveChunkHeader
@@ -94,6 +98,9 @@ public:
 
     int32_t GetLastError() const { return m_lastError; }
     void ClearLastError() { m_lastError = 0; }
+    // The last job's failure in words: the file and the system's reason, or the chunk, the record and what
+    // was wrong with it. Empty after a job that succeeded.
+    const std::string& GetFailure() const { return m_failure; }
     bool IsLoading() const { return (m_flags & kFlagLoading) != 0; }
     bool IsSaving() const { return (m_flags & kFlagSaving) != 0; }
     bool IsBusy() const { return (m_flags & (kFlagLoading | kFlagSaving)) != 0; }
@@ -129,6 +136,8 @@ private:
     void ClearBlock();
     void AbandonFile();
     void DetachBuffers();
+    // Words for a failed job's result, where the file layer has not given its own.
+    void DescribeFailure(int32_t result, bool loading);
 
     // The zip stream of the running job: made by its first block, reset between blocks and released when
     // the job closes, so zlib is set up once per job.
@@ -150,6 +159,13 @@ private:
     uint32_t m_blockRawSize = 0;
     SaveChunkHeader m_lastHeader;
     int32_t m_lastError = 0;
+    std::string m_failure;
+    // The chunk a handler last began (the tag it asked for), the tag the file held there, and the bytes
+    // read of it since, so a failure can name its record.
+    char m_chunkTag[SaveChunkHeader::kTagSize] = {};
+    bool m_chunkFound = false;
+    uint32_t m_chunkRead = 0;
+    bool m_readFailed = false;
     void* m_secondBuffer = nullptr;
     std::unique_ptr<JobZip> m_jobZip;
 };

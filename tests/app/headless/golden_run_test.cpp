@@ -54,8 +54,8 @@ constexpr const char* kExpectedReport =
     "Cup Continental League: Kestwick Albion\n"
     "Cup Continental Shield: Marrowdale United\n"
     "Cup Harland Association Cup: Kestbury Harriers\n"
-    "Cup Valmorie Cup: Marcourt Union\n"
-    "Cup Oberstrand Pokal: Steinberg Union\n"
+    "Cup Valmorie Cup: Valmer Union\n"
+    "Cup Oberstrand Pokal: Tannbach Eintracht\n"
     "Cup Castelmara Cup: Pietrarosa Audace\n"
     "Cup Caledrun Cup: Lochmory United\n"
     "Cup Sorvanta Cup: Deportivo Puerto Calmar\n"
@@ -80,7 +80,7 @@ constexpr const char* kExpectedReport =
     "Season awards, Harland Championship: player Tanguy Dé"
     "costerd (Crowley Wanderers, 855); young player Joaquín Arroyo (Ashbourne Vale Town, 841); "
     "manager T Aldous (Aldford Harriers, 0); top scorer Daniel Rößler (Ashley Borough, 1)\n";
-constexpr uint64_t kExpectedSaveHash = 0xac82e337bc6700fbull;
+constexpr uint64_t kExpectedSaveHash = 0x7319c38a05faf641ull;
 
 // FNV-1a over the file's bytes: enough to tell two saves apart.
 uint64_t HashFile(const std::string& path)

@@ -80,6 +80,12 @@ TEST(HeadlessArguments, OptionsAndTheirErrors)
         {{"--content", "c", "--fast"}, kHeadlessUsage, "unknown option --fast"},
         {{"--content", "c", "--user-club", "12"}, 0, nullptr},
         {{"--content", "c", "--user-club", "0"}, kHeadlessUsage, "bad club index"},
+        // A loaded game keeps its seed, countries and manager: options that would be ignored are refused.
+        {{"--content", "c", "--load", "l", "--seed", "3"}, kHeadlessUsage, "--seed cannot be used with --load"},
+        {{"--content", "c", "--load", "l", "--user-club", "3"}, kHeadlessUsage, "--user-club cannot be used"},
+        {{"--content", "c", "--countries", "29", "--load", "l"}, kHeadlessUsage, "--countries cannot be used"},
+        {{"--content", "c", "--answers", TOLVANE_TEST_DATA_DIR}, kHeadlessUsage, "cannot read answer file"},
+        {{"--content", "c", "--answers", "no/such/answers.txt"}, kHeadlessUsage, "cannot read answer file"},
         {{"--help"}, kHeadlessUsage, "Usage:"},
     };
     for (const Case& c : cases)
@@ -236,15 +242,41 @@ TEST(HeadlessRun, AStepAnswerThatDoesNotHaltIsReportedAndTheGameGoesOn)
     EXPECT_NE(run.report.find("A step answered 7 at stage 9 (countries)"), std::string::npos) << run.report;
 }
 
-TEST(HeadlessRun, AMissingSlotFileIsReported)
+// A slot file that is missing or cut short, and a save into a folder that is not there: one sentence each that
+// names the file, the chunk and record where there is one, and the reason.
+TEST(HeadlessRun, LoadAndSaveFailuresAreSaidInWords)
 {
     const std::string folder = Folder();
     HeadlessOptions options;
     options.contentFolder = TOLVANE_SAMPLE_ROOT;
     options.loadFile = folder + "/missing.sav";
-    const RunResult run = RunWith(options);
-    EXPECT_EQ(run.exitCode, kHeadlessFileFailed);
-    EXPECT_NE(run.report.find("missing.sav failed (13)"), std::string::npos) << run.report;
+    const RunResult missing = RunWith(options);
+    EXPECT_EQ(missing.exitCode, kHeadlessFileFailed);
+    EXPECT_EQ(missing.report, "Loading " + options.loadFile + " failed: cannot open " + options.loadFile +
+                                  ": No such file or directory\n");
+
+    options.loadFile.clear();
+    options.days = 1;
+    options.saveFile = folder + "/whole.sav";
+    ASSERT_EQ(RunWith(options).exitCode, kHeadlessOk);
+    std::string bytes = ReadFile(options.saveFile);
+    bytes.resize(bytes.size() / 100);
+    WriteFile(folder + "/cut.sav", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    options.loadFile = folder + "/cut.sav";
+    options.saveFile.clear();
+    const RunResult cut = RunWith(options);
+    EXPECT_EQ(cut.exitCode, kHeadlessFileFailed);
+    EXPECT_EQ(cut.report.rfind("Loading " + options.loadFile + " failed: chunk \"", 0), 0u) << cut.report;
+    EXPECT_NE(cut.report.find("the file is short"), std::string::npos) << cut.report;
+
+    options.loadFile.clear();
+    options.saveFile = folder + "/no/such/folder/game.sav";
+    const RunResult unsaved = RunWith(options);
+    EXPECT_EQ(unsaved.exitCode, kHeadlessFileFailed);
+    EXPECT_NE(unsaved.report.find("Saving " + options.saveFile + " failed: cannot write " + options.saveFile +
+                                  ": No such file or directory\n"),
+              std::string::npos)
+        << unsaved.report;
 }
 
 TEST(HeadlessRun, AWorldThatCannotBeLoadedStartsNoGame)
@@ -254,13 +286,24 @@ TEST(HeadlessRun, AWorldThatCannotBeLoadedStartsNoGame)
     options.contentFolder = folder + "/content";
     const RunResult empty = RunWith(options);
     EXPECT_EQ(empty.exitCode, kHeadlessNoWorld);
+    EXPECT_EQ(empty.report, "The game's content could not be loaded from " + options.contentFolder +
+                                ": it holds no game content (no ASSETS folder)\n");
+    options.contentFolder = folder + "/elsewhere";
+    EXPECT_EQ(RunWith(options).report, "The game's content could not be loaded from " + options.contentFolder +
+                                           ": there is no such folder\n");
+    options.contentFolder = folder + "/content";
     // The progressor's types are read first: without them nothing else is.
-    EXPECT_NE(empty.report.find("could not be loaded from " + options.contentFolder + " (13)"),
+    std::filesystem::create_directories(folder + "/content/ASSETS");
+    const RunResult noProgressor = RunWith(options);
+    EXPECT_EQ(noProgressor.exitCode, kHeadlessNoWorld);
+    EXPECT_NE(noProgressor.report.find("could not be loaded from " + options.contentFolder +
+                                       ": the progressor's types (ASSETS\\English\\PROGRESSOR.BIN) are missing"),
               std::string::npos)
-        << empty.report;
+        << noProgressor.report;
     WriteFile(folder + "/content/ASSETS/English/PROGRESSOR.BIN", content::BuildRecordFile(28, {}));
     const RunResult noCountries = RunWith(options);
-    EXPECT_NE(noCountries.report.find("could not be loaded from " + options.contentFolder + " (4)"),
+    EXPECT_NE(noCountries.report.find("could not be loaded from " + options.contentFolder +
+                                      ": the countries (ASSETS\\COUNTRIES.BIN) are missing or damaged"),
               std::string::npos)
         << noCountries.report;
 

@@ -1,11 +1,19 @@
-// A game saved at the moments a player is likeliest to save it (offers and loans half-negotiated, a player
-// away on loan, the eve of a match day, New Year's Eve with the cup rounds of the new year ahead) loads back
-// to the same game: saved again at once it gives the same file, and played on for a week it gives the file of
-// the game that never stopped. The game is played once per test; each point's week after is saved on the way.
+// A game saved at the moments a player is likeliest to save it (match days and the days after, offers and
+// loans half-negotiated, a player away on loan, the eve of the manager's match, the season's end) loads back
+// to the same game: saved again at once it gives the same file, and played on for ten days it gives the file
+// of the same game played straight through. The game that goes straight through never saves before the day it
+// is compared on, so a save that changed the game it was taken from shows too; a difference is named by its
+// chunk and record.
+//
+// TOLVANE_SAVE_POINTS_LONG=1 adds the long form: on the large world, the game saved and loaded again every
+// day for two seasons, compared each day with the game that never stopped.
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,11 +21,16 @@
 #include <vector>
 
 #include "app/headless/headless_runner.h"
+#include "app/headless/season_report.h"
 #include "game/clubs/loans.h"
 #include "game/clubs/transfer_offer.h"
 #include "game/clubs/transfers.h"
 #include "game/competitions/fix_system.h"
+#include "game/competitions/fixture.h"
+#include "game/competitions/pnp_comp.h"
 #include "game/world/game_core.h"
+#include "game/world/save_record.h"
+#include "game/world/save_stream.h"
 
 namespace
 {
@@ -26,6 +39,72 @@ std::string Bytes(const std::filesystem::path& path)
     std::string content(std::filesystem::file_size(path), '\0');
     std::ifstream(path, std::ios::binary).read(content.data(), static_cast<std::streamsize>(content.size()));
     return content;
+}
+
+// The chunk stream of a save file: its blocks unpacked one after the other, up to the filler.
+std::string Unpacked(const std::string& file)
+{
+    std::string out;
+    size_t at = 0;
+    while (at + 8 <= file.size())
+    {
+        cRecordReader sizes(reinterpret_cast<const uint8_t*>(file.data()) + at, 8);
+        const uint32_t packed = sizes.U32(0), raw = sizes.U32(4);
+        if (packed == 0 || raw == 0 || at + 8 + packed > file.size()) break;
+        std::string block(raw, '\0');
+        uLongf size = raw;
+        if (uncompress(reinterpret_cast<Bytef*>(block.data()), &size,
+                       reinterpret_cast<const Bytef*>(file.data()) + at + 8, packed) != Z_OK)
+            break;
+        out.append(block, 0, size);
+        at += 8 + packed;
+    }
+    return out;
+}
+
+// Whether a chunk header starts at the offset: a tag of capitals, digits and underscores, ended and padded
+// with zeros. Some chunks write more than their records, so headers are found by their shape.
+bool IsChunkHeaderAt(const std::string& raw, size_t at)
+{
+    if (at + SaveChunkHeader::kSize > raw.size()) return false;
+    size_t length = 0;
+    while (length < SaveChunkHeader::kTagSize && raw[at + 7 + length] != 0)
+    {
+        const char c = raw[at + 7 + length++];
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    }
+    if (length < 2 || length == SaveChunkHeader::kTagSize) return false;
+    for (size_t i = length; i < SaveChunkHeader::kTagSize; ++i)
+        if (raw[at + 7 + i] != 0) return false;
+    return true;
+}
+
+// Where two save files first differ: "" when they are the same, else the chunk and the record.
+std::string FirstDifference(const std::string& fileA, const std::string& fileB)
+{
+    if (fileA == fileB) return "";
+    const std::string a = Unpacked(fileA), b = Unpacked(fileB);
+    size_t first = 0;
+    while (first < a.size() && first < b.size() && a[first] == b[first])
+        ++first;
+    if (first == a.size() && first == b.size()) return "the filler after the chunks";
+    size_t at = first;
+    while (at > 0 && !IsChunkHeaderAt(a, at))
+        --at;
+    while (at > 0 && IsChunkHeaderAt(a, at - 1)) // a tag's own tail has a tag's shape too
+        --at;
+    if (!IsChunkHeaderAt(a, at)) return "byte " + std::to_string(first) + " of the chunks";
+    uint8_t raw[SaveChunkHeader::kSize];
+    std::copy_n(a.data() + at, SaveChunkHeader::kSize, raw);
+    const SaveChunkHeader header = SaveChunkHeader::Unpack(raw);
+
+    const std::string name = std::string("chunk \"") + header.tag + "\"";
+    if (first < at + SaveChunkHeader::kSize) return name + ", its header";
+    const size_t offset = first - at - SaveChunkHeader::kSize;
+    if (header.recordSize == 0 || offset >= size_t(header.recordCount) * header.recordSize)
+        return name + ", byte " + std::to_string(offset) + " (after its records)";
+    return name + ", record " + std::to_string(offset / header.recordSize + 1) + " of " +
+           std::to_string(header.recordCount) + ", byte " + std::to_string(offset % header.recordSize);
 }
 
 bool AnyLoan(const cGameCore& core, bool away)
@@ -42,126 +121,198 @@ bool AnyOfferIn(const cGameCore& core, uint32_t state)
     return false;
 }
 
-// Tomorrow the human manager's club plays.
+const cFixtureDay* FixtureDayAt(const cGameCore& core, int32_t daysAhead)
+{
+    cDateTime date = core.clock.GetDate();
+    for (int32_t i = 0; i < daysAhead; ++i)
+        date.NextDay();
+    for (int32_t i = 0; i > daysAhead; --i)
+        date.PreviousDay();
+    return core.compSystem.GetFixSystem().GetDay(date);
+}
+
+bool LeagueMatchesOn(const cGameCore& core, int32_t daysAhead)
+{
+    const cFixtureDay* day = FixtureDayAt(core, daysAhead);
+    if (!day) return false;
+    for (const auto& fixture : day->GetFixtures())
+        if (const cPnPComp* comp = fixture->GetPnPComp(); comp && comp->HasLeagueFlag() && !fixture->IsFriendly())
+            return true;
+    return false;
+}
+
 bool EveOfOwnMatch(const cGameCore& core)
 {
-    cDateTime tomorrow = core.clock.GetDate();
-    tomorrow.NextDay();
-    const cFixtureDay* day = core.compSystem.GetFixSystem().GetDay(tomorrow);
-    return day && day->FindClubFixture(core.users.GetCurrentClubRef(), RecordRef(), false);
+    const cFixtureDay* day = FixtureDayAt(core, 1);
+    return core.users.GetCurrentClubRef().IsSet() && day &&
+           day->FindClubFixture(core.users.GetCurrentClubRef(), RecordRef(), false);
 }
 
 struct SavePoint
 {
     const char* what;
     std::function<bool(const cGameCore&)> holds;
-    bool parts = false; // a loaded game still parts from the unbroken one within the week (not found yet)
-    int32_t day = 0;    // the day it was saved on; 0 while it has not come
+    int32_t day = 0; // the day it was saved on; 0 while it has not come
 };
 
-class SavePoints : public testing::Test
+std::vector<SavePoint> Points(bool manager, bool seasonEnd)
 {
-public:
-    static constexpr int32_t kWeek = 7;
-    static constexpr int32_t kLastDay = 200; // past New Year's Day of the first season
-
-    // Plays the game, saving each point when it first comes and a week after it.
-    void Play()
-    {
-        folder = FreshTestFolder();
-        cHeadlessGame game;
-        ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 5), 0);
-        ASSERT_EQ(game.JoinAsManager(40), 0);
-        for (int32_t day = 1; day <= kLastDay + kWeek; ++day)
-        {
-            ASSERT_EQ(game.AdvanceDays(1), 1) << "day " << day;
-            const cGameCore& core = *game.GetCore();
-            for (size_t i = 0; i < points.size(); ++i)
-            {
-                SavePoint& point = points[i];
-                if (point.day == 0 && day <= kLastDay && point.holds(core))
-                {
-                    point.day = day;
-                    ASSERT_EQ(game.SaveGame(At(i).string()), 0) << point.what;
-                }
-                else if (point.day != 0 && day == point.day + kWeek)
-                {
-                    ASSERT_EQ(game.SaveGame(After(i).string()), 0) << point.what;
-                }
-            }
-        }
-        for (const SavePoint& point : points)
-            EXPECT_NE(point.day, 0) << "the game never came to: " << point.what;
-    }
-
-    std::filesystem::path At(size_t i) const { return folder / ("at" + std::to_string(i) + ".sav"); }
-    std::filesystem::path After(size_t i) const { return folder / ("after" + std::to_string(i) + ".sav"); }
-
-    std::filesystem::path folder;
     std::vector<SavePoint> points = {
-        {"a transfer negotiated with the club or the player", [](const cGameCore& c)
+        {"a league match day", [](const cGameCore& c) { return LeagueMatchesOn(c, 0); }},
+        {"the day after a league match day", [](const cGameCore& c) { return LeagueMatchesOn(c, -1); }},
+        {"a transfer negotiated", [](const cGameCore& c)
          {
              return AnyOfferIn(c, cTransferOffer::kSentToSeller) || AnyOfferIn(c, cTransferOffer::kCounterProposal) ||
                     AnyOfferIn(c, cTransferOffer::kPlayerAsked);
          }},
-        {"a transfer completing", [](const cGameCore& c) { return AnyOfferIn(c, cTransferOffer::kCompletion); }, true},
+        {"a transfer completing", [](const cGameCore& c) { return AnyOfferIn(c, cTransferOffer::kCompletion); }},
         {"a loan negotiated", [](const cGameCore& c) { return AnyLoan(c, false); }},
         {"a player away on loan", [](const cGameCore& c) { return AnyLoan(c, true); }},
-        {"the eve of the manager's match in the autumn", [](const cGameCore& c)
-         { return c.clock.GetDate().GetMonth() == 10 && EveOfOwnMatch(c); },
-         true},
-        {"New Year's Eve", [](const cGameCore& c)
-         { return c.clock.GetDate().GetMonth() == 12 && c.clock.GetDate().GetDay() == 31; },
-         true},
     };
+    if (manager) points.push_back({"the eve of the manager's match", EveOfOwnMatch});
+    if (seasonEnd) points.push_back({"the season's last day", [](const cGameCore& c) { return IsSeasonReportDay(c); }});
+    return points;
+}
+
+struct World
+{
+    const char* root;
+    std::vector<int32_t> countries;
+    int32_t seed;
+    int32_t userClub; // 0: no human manager
+    int32_t firstDay; // points are looked for from this day on
+    int32_t lastDay;  // ... up to this one
+    bool seasonEnd;
 };
+
+class SavePoints : public testing::TestWithParam<World>
+{
+public:
+    static constexpr int32_t kPlayOn = 10;
+
+    void SetUp() override { folder = FreshTestFolder(); }
+
+    void StartGame(cHeadlessGame& game) const
+    {
+        ASSERT_EQ(game.NewGame(GetParam().root, GetParam().seed, GetParam().countries), 0);
+        if (GetParam().userClub != 0)
+        {
+            ASSERT_EQ(game.JoinAsManager(GetParam().userClub), 0);
+        }
+    }
+
+    std::filesystem::path At(size_t i) const { return folder / ("at" + std::to_string(i) + ".sav"); }
+    std::filesystem::path Later(size_t i) const { return folder / ("later" + std::to_string(i) + ".sav"); }
+
+    // The game that saves: each point the first day it holds, and nothing else.
+    void PlaySaving()
+    {
+        cHeadlessGame game;
+        ASSERT_NO_FATAL_FAILURE(StartGame(game));
+        for (int32_t day = 1; day <= GetParam().lastDay; ++day)
+        {
+            ASSERT_EQ(game.AdvanceDays(1), 1) << "day " << day;
+            if (day < GetParam().firstDay) continue;
+            for (size_t i = 0; i < points.size(); ++i)
+                if (points[i].day == 0 && points[i].holds(*game.GetCore()))
+                {
+                    points[i].day = day;
+                    ASSERT_EQ(game.SaveGame(At(i).string()), 0) << points[i].what;
+                }
+        }
+    }
+
+    // The same game played straight through, saved only on each point's tenth day after.
+    void PlayStraight()
+    {
+        int32_t last = 0;
+        for (const SavePoint& point : points)
+            last = std::max(last, point.day + kPlayOn);
+        cHeadlessGame game;
+        ASSERT_NO_FATAL_FAILURE(StartGame(game));
+        for (int32_t day = 1; day <= last; ++day)
+        {
+            ASSERT_EQ(game.AdvanceDays(1), 1) << "day " << day;
+            for (size_t i = 0; i < points.size(); ++i)
+                if (points[i].day != 0 && day == points[i].day + kPlayOn)
+                {
+                    ASSERT_EQ(game.SaveGame(Later(i).string()), 0) << points[i].what;
+                }
+        }
+    }
+
+    std::filesystem::path folder;
+    std::vector<SavePoint> points = Points(GetParam().userClub != 0, GetParam().seasonEnd);
+};
+
+std::string NameOf(const testing::TestParamInfo<World>& info)
+{
+    return "Seed" + std::to_string(info.param.seed) +
+           (info.param.userClub ? "Manager" + std::to_string(info.param.userClub) : std::string("NoManager"));
+}
 } // namespace
 
-// Loaded and saved again at once, each point gives its own file back (players away on loan lost their season
-// statistics for the borrowing club on loading).
-TEST_F(SavePoints, EachPointLoadsBackToTheSameGame)
+// Each point, loaded and saved again at once, gives its own file back; loaded and played on for ten days it
+// gives the file of the game that went straight through.
+TEST_P(SavePoints, EveryPointLoadsAndPlaysOnAsTheGameThatWentOn)
 {
-    ASSERT_NO_FATAL_FAILURE(Play());
+    ASSERT_NO_FATAL_FAILURE(PlaySaving());
+    ASSERT_NO_FATAL_FAILURE(PlayStraight());
+    const std::filesystem::path again = folder / "again.sav";
     for (size_t i = 0; i < points.size(); ++i)
     {
         const SavePoint& point = points[i];
-        if (point.day == 0) continue;
+        if (point.day == 0)
+        {
+            ADD_FAILURE() << "the game never came to: " << point.what;
+            continue;
+        }
+        const std::string where = std::string(point.what) + " (day " + std::to_string(point.day) + ")";
         cHeadlessGame loaded;
-        ASSERT_EQ(loaded.LoadGame(TOLVANE_SAMPLE_ROOT, At(i).string()), 0) << point.what;
-        const std::filesystem::path again = folder / "again.sav";
-        ASSERT_EQ(loaded.SaveGame(again.string()), 0) << point.what;
-        EXPECT_TRUE(Bytes(again) == Bytes(At(i))) << point.what << " (day " << point.day << ")";
+        ASSERT_EQ(loaded.LoadGame(GetParam().root, At(i).string()), 0) << where;
+        ASSERT_EQ(loaded.SaveGame(again.string()), 0) << where;
+        EXPECT_EQ(FirstDifference(Bytes(again), Bytes(At(i))), "") << where << ", saved again at once";
+        ASSERT_EQ(loaded.AdvanceDays(kPlayOn), kPlayOn) << where;
+        ASSERT_EQ(loaded.SaveGame(again.string()), 0) << where;
+        EXPECT_EQ(FirstDifference(Bytes(again), Bytes(Later(i))), "") << where << ", ten days on";
     }
 }
 
-// Played on for a week, a loaded game goes as the game that never stopped: the transfer offers keep their
-// slots (the daily pass walks them in order and a new offer takes the first free one) and the next key, the
-// progressor its week and month latches. The points marked as parting still differ: six days after the
-// day-70 save a quick-simulated match names another scorer with the same minute, as if a squad's order were
-// not the saved one (not found yet); DISABLED_EveryPointPlaysOn checks them all.
-static void CheckPlaysOn(SavePoints& test, bool all)
+// One or two countries of the sample world (their leagues, cups, transfers and loans; the whole world plays the
+// same rules and is the long form's) for the first five months, a game with the manager and one without.
+INSTANTIATE_TEST_SUITE_P(SampleWorld, SavePoints,
+                         testing::Values(World{TOLVANE_SAMPLE_ROOT, {29}, 5, 40, 2, 150, false},
+                                         World{TOLVANE_SAMPLE_ROOT, {29, 34}, 9, 0, 2, 150, false}),
+                         NameOf);
+
+// The long form: every day for two seasons on the large world, the game saved and loaded again each day,
+// against the game that never stopped (saved each day as well, to be compared).
+TEST(SavePointsLong, EveryDayForTwoSeasonsOnTheLargeWorld)
 {
-    for (size_t i = 0; i < test.points.size(); ++i)
+    if (!std::getenv("TOLVANE_SAVE_POINTS_LONG")) GTEST_SKIP() << "set TOLVANE_SAVE_POINTS_LONG=1 to run";
+    const std::filesystem::path folder = FreshTestFolder();
+    const std::string root = TOLVANE_SAMPLE_LARGE_ROOT;
+    const std::filesystem::path straightFile = folder / "straight.sav", reloadedFile = folder / "reloaded.sav";
+    for (const int32_t userClub : {40, 0})
     {
-        const SavePoint& point = test.points[i];
-        if (point.day == 0 || (point.parts && !all)) continue;
-        cHeadlessGame loaded;
-        ASSERT_EQ(loaded.LoadGame(TOLVANE_SAMPLE_ROOT, test.At(i).string()), 0) << point.what;
-        ASSERT_EQ(loaded.AdvanceDays(SavePoints::kWeek), SavePoints::kWeek) << point.what;
-        const std::filesystem::path again = test.folder / "again.sav";
-        ASSERT_EQ(loaded.SaveGame(again.string()), 0) << point.what;
-        EXPECT_TRUE(Bytes(again) == Bytes(test.After(i))) << point.what << " (day " << point.day << ")";
+        cHeadlessGame straight, reloaded;
+        ASSERT_EQ(straight.NewGame(root, 5), 0);
+        ASSERT_EQ(reloaded.NewGame(root, 5), 0);
+        if (userClub != 0)
+        {
+            ASSERT_EQ(straight.JoinAsManager(userClub), 0);
+            ASSERT_EQ(reloaded.JoinAsManager(userClub), 0);
+        }
+        for (int32_t day = 1; day <= 2 * 365; ++day)
+        {
+            ASSERT_EQ(straight.AdvanceDays(1), 1) << "day " << day;
+            ASSERT_EQ(reloaded.AdvanceDays(1), 1) << "day " << day;
+            ASSERT_EQ(straight.SaveGame(straightFile.string()), 0);
+            ASSERT_EQ(reloaded.SaveGame(reloadedFile.string()), 0);
+            ASSERT_EQ(FirstDifference(Bytes(reloadedFile), Bytes(straightFile)), "")
+                << "manager at club " << userClub << ", day " << day;
+            ASSERT_EQ(reloaded.LoadGame(root, reloadedFile.string()), 0) << "day " << day;
+        }
     }
 }
 
-TEST_F(SavePoints, EachPointPlaysOnAsTheGameThatWentOn)
-{
-    ASSERT_NO_FATAL_FAILURE(Play());
-    CheckPlaysOn(*this, false);
-}
-
-TEST_F(SavePoints, DISABLED_EveryPointPlaysOn)
-{
-    ASSERT_NO_FATAL_FAILURE(Play());
-    CheckPlaysOn(*this, true);
-}

@@ -108,6 +108,7 @@ TEST_F(LoanListTest, ALoanRunsItsLengthButEndsByTheFourthOfJune)
         Core().clock.SetTime(c.start);
         cLoanOffer* entry = Add(State::kStarts, c.length);
         ASSERT_NE(entry, nullptr);
+        owner->SetSetPieceSlot(6, player->GetRef());
         EXPECT_EQ(entry->Process(cLoanOffer::kAnyStep), cLoanOffer::kGoOn);
         ASSERT_EQ(entry->GetState(), static_cast<uint32_t>(State::kOnLoan));
         EXPECT_EQ(entry->GetDeadline(), c.end) << c.start;
@@ -121,6 +122,8 @@ TEST_F(LoanListTest, ALoanRunsItsLengthButEndsByTheFourthOfJune)
         EXPECT_EQ(list().CountClubLoans(borrower->GetRef(), false, false), 1);
         EXPECT_EQ(list().CountClubLoans(owner->GetRef(), true, false), 1);
         EXPECT_TRUE(HoldsLoanSlot(*borrower, player->GetRef()));
+        // The owner's set pieces no longer name him.
+        EXPECT_FALSE(owner->GetSetPieceSlot(6).IsSet());
 
         // Not before its end; at its end he goes home, and the borrower's loan slot is free again.
         Core().clock.SetTime(c.end - 1);

@@ -347,6 +347,37 @@ TEST_F(SelectionTest, SetPieceTakersComeFromTheElevenAndACaptainAmongThemStays)
     EXPECT_TRUE(club.GetSetPieceTaker(7).IsSet());
 }
 
+// A role nobody in the eleven can take is emptied, not left to a former holder who is no longer the club's:
+// with no defender among the starters there is no one for role 6.
+TEST_F(SelectionTest, ARoleWithoutACandidateIsEmptied)
+{
+    FormationSquad({1, 9, 6, 5, 11});
+    club.Personnel().SetManagerRef(RecordRef());
+    club.ClearSetPieceTakers();
+    club.PickSetPieceTakers();
+    const RecordRef defender = club.GetSetPieceTaker(6);
+    ASSERT_TRUE(defender.IsSet());
+    PlayerPosition midfield = 0;
+    const RecordRefList& squad = club.Personnel().GetSquad();
+    for (int32_t i = 0; i < squad.GetLength() && midfield == 0; ++i)
+        if (GetPositionCategory(squad.Get(i).GetPlayer()->GetPosition()) == kPositionCategoryMID)
+            midfield = squad.Get(i).GetPlayer()->GetPosition();
+    ASSERT_NE(midfield, 0);
+    for (int32_t i = 0; i < squad.GetLength(); ++i)
+        if (cPlayer* p = squad.Get(i).GetPlayer(); GetPositionCategory(p->GetPosition()) == kPositionCategoryDEF)
+            p->SetPosition(midfield);
+    // The role names a player of another club, as after a move that left it behind.
+    RecordRef outsider;
+    for (const cPlayer& p : Core().players)
+        if (!outsider.IsSet() && p.GetClubRef().IsSet() && !(p.GetClubRef() == club.GetRef())) outsider = p.GetRef();
+    ASSERT_TRUE(outsider.IsSet());
+    for (int32_t slot = 0; slot < cClub::kSetPieceRoleCount; ++slot)
+        if (club.GetSetPieceSlot(slot) == defender) club.SetSetPieceSlot(slot, outsider);
+    ASSERT_EQ(club.GetSetPieceTaker(6), outsider);
+    club.PickSetPieceTaker(6);
+    EXPECT_FALSE(club.GetSetPieceTaker(6).IsSet());
+}
+
 // --- Squad listings
 
 TEST_F(SelectionTest, ListingsOfAvailableInjuredAndTopScorer)

@@ -190,3 +190,21 @@ TEST_F(TransferCompletionTest, AHumanBuyerOfAStarIsToldAndTheContractBooksHisPay
     EXPECT_NE(Core().contracts.FindPersonContract(buyer->GetRef(), player->GetRef()), nullptr);
     EXPECT_EQ(user->GetRecordPurchase().fee, static_cast<int32_t>(offer->GetFee()));
 }
+
+// An offer whose player is at the buying club by the time it completes (he came by another offer or a loan)
+// closes without a move: no completed transfer with one club on both sides, no fee booked.
+TEST_F(TransferCompletionTest, AnOfferFromThePlayersOwnClubClosesWithoutAMove)
+{
+    cTransferOffer* offer = Add(seller, cTransferOffer::kCompletion, 400000);
+    ASSERT_NE(offer, nullptr);
+    const int32_t money = seller->GetBankBalance();
+    const int32_t completed = list().CountCompletedTransfers();
+
+    offer->Process(1);
+
+    EXPECT_EQ(offer->GetState(), static_cast<uint32_t>(cTransferOffer::kClosed));
+    EXPECT_EQ(list().CountCompletedTransfers(), completed);
+    EXPECT_EQ(seller->GetBankBalance(), money);
+    EXPECT_TRUE(InSquad(seller));
+    EXPECT_EQ(player->cPerson::GetClubRef(), seller->GetRef());
+}

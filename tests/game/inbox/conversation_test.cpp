@@ -506,6 +506,22 @@ TEST_F(AnswerHookTest, AcceptingOrDismissingSevenStartsConversationSixtyOne)
     }
 }
 
+// An accepted message that stays in the inbox (its conversation holds it) cannot be answered again: a second
+// answer, accept or dismiss, runs nothing and leaves it where it is.
+TEST_F(AnswerHookTest, AMessageIsAnsweredOnce)
+{
+    const int32_t slot = Post(7, ChairmanOf(RecordRef(1, kKindClub)));
+    ASSERT_EQ(AnswerMessage(Core(), slot, true), 0);
+    ASSERT_NE(inbox().GetMessage(slot), nullptr);
+    User().Conversation().Reset();
+    for (bool accept : {true, false})
+    {
+        EXPECT_EQ(AnswerMessage(Core(), slot, accept), kAlreadyAnswered) << accept;
+        EXPECT_TRUE(User().Conversation().IsIdle()) << accept;
+        EXPECT_NE(inbox().GetMessage(slot), nullptr) << accept;
+    }
+}
+
 TEST_F(AnswerHookTest, DismissingAJobOfferEmptiesTheCandidateOfTheClubInSubject)
 {
     cClub& offering = *Core().clubs.Get(2);

@@ -364,7 +364,7 @@ TEST_F(InformerTest, DeletionsByReference)
     EXPECT_EQ(inbox().CountMessages(), 1);
 }
 
-TEST_F(InformerTest, SavingClosesUpTheSlotsAndTheAnsweredMessageFollows)
+TEST_F(InformerTest, ALoadKeepsEachMessageInItsSlot)
 {
     inbox().SetFilters(false);
     std::vector<cMessage*> posted;
@@ -379,6 +379,7 @@ TEST_F(InformerTest, SavingClosesUpTheSlotsAndTheAnsweredMessageFollows)
     two->subject = RecordRef(9, kKindTransferOffer);
     five->headline = "Fifth";
     five->delayDays = 2;
+    five->answered = true;
     inbox().currentMessage = 5;
     inbox().SetCarriedNumber(517);
 
@@ -386,17 +387,22 @@ TEST_F(InformerTest, SavingClosesUpTheSlotsAndTheAnsweredMessageFollows)
     ASSERT_EQ(game.Runner().SaveGame(file.string()), 0);
     ASSERT_EQ(game.Runner().LoadGame(TOLVANE_SAMPLE_ROOT, file.string()), 0);
 
+    // The gaps stay where they were, so the next post takes slot 1 as it would have in the saved game.
     cInformer& loaded = Core().informer;
     EXPECT_EQ(loaded.CountMessages(), 2);
-    ASSERT_NE(loaded.GetMessage(1), nullptr);
     ASSERT_NE(loaded.GetMessage(2), nullptr);
-    EXPECT_EQ(loaded.GetMessage(1)->body, std::string(349, 'b'));
-    EXPECT_EQ(loaded.GetMessage(1)->subject, RecordRef(9, kKindTransferOffer));
-    EXPECT_EQ(loaded.GetMessage(2)->headline, "Fifth");
-    EXPECT_EQ(loaded.GetMessage(2)->delayDays, 2);
-    EXPECT_EQ(loaded.GetMessage(2)->type, kPlainType);
-    EXPECT_EQ(loaded.currentMessage, 2);
+    ASSERT_NE(loaded.GetMessage(5), nullptr);
+    EXPECT_EQ(loaded.GetMessage(2)->body, std::string(349, 'b'));
+    EXPECT_EQ(loaded.GetMessage(2)->subject, RecordRef(9, kKindTransferOffer));
+    EXPECT_EQ(loaded.GetMessage(5)->headline, "Fifth");
+    EXPECT_EQ(loaded.GetMessage(5)->delayDays, 2);
+    EXPECT_EQ(loaded.GetMessage(5)->type, kPlainType);
+    EXPECT_FALSE(loaded.GetMessage(2)->answered);
+    EXPECT_TRUE(loaded.GetMessage(5)->answered);
+    EXPECT_EQ(loaded.currentMessage, 5);
     EXPECT_EQ(loaded.GetCarriedNumber(), 517);
+    loaded.SetFilters(false);
+    EXPECT_EQ(loaded.FindMessageSlot(loaded.PostMessage(kPlainType, RecordRef(0, kKindGameNotice))), 1);
 }
 
 TEST_F(InformerTest, ASavedMessageWithoutItsTemplateIsSkipped)

@@ -31,7 +31,6 @@ TEST_F(HAMTest, WithoutTeamChangingEventsAPeriodTakesOneCycle)
         cFixture* f = Make(3, 4);
         ASSERT_EQ(Ham().SetUp(f), 0);
         DepleteSquad(*Core().clubs.Get(4));
-        Core().clubs.Get(4)->UpdatePositionCounts(RecordRef(40, kKindLeague));
         Ham().Play();
         const cMatchRecord& r = f->GetMatchRecord();
         EXPECT_TRUE(r.IsPlayed());

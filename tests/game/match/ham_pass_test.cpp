@@ -222,7 +222,6 @@ TEST_F(HAMTest, NoDisciplineWithoutFullSquads)
             p->Injury().Start(15, 0);
             ++hurt;
         }
-    away->UpdatePositionCounts(RecordRef(1, kKindLeague));
     ASSERT_FALSE(away->HasFullSquad(RecordRef(1, kKindLeague)));
     Ham().SimulateDiscipline(0);
     Ham().SimulateDiscipline(1);

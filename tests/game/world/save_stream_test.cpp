@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/core/random.h"
 #include "game/world/game_clock.h"
 #include "game/world/save_game.h"
@@ -335,7 +337,61 @@ TEST_F(SaveStream, DamagedFilesGiveTheirErrorCodes)
         game.Register(reader);
         EXPECT_EQ(LoadWith(reader), c.result) << c.what;
         EXPECT_EQ(reader.GetLastError(), c.result) << c.what;
+        // The second block starts WIDE's records: the failure names the chunk, the record and the reason.
+        const std::string words = std::string("chunk \"WIDE\", record 1 of 3: ") + SaveResultText(c.result) + " (" +
+                                  std::to_string(c.result) + ")";
+        EXPECT_EQ(reader.GetFailure(), words) << c.what;
     }
+}
+
+// A symbolic link planted where the slot or its temporary file would be is refused, and what it points to is
+// left as it was; a temporary file left by a save cut short is removed and the save goes on.
+TEST_F(SaveStream, ASaveNeverWritesThroughALinkAndClearsAStaleTemporary)
+{
+    const std::string victim = Native() + ".victim";
+    std::ofstream(victim) << "keep";
+    for (const std::string& planted : {Native() + ".tmp", Native()})
+    {
+        fs::remove(Native());
+        fs::remove(Native() + ".tmp");
+        fs::create_symlink(victim, planted);
+        TestGame game;
+        cSaveStream writer;
+        game.Register(writer);
+        EXPECT_EQ(SaveWith(writer), kSaveErrNoFile) << planted;
+        EXPECT_NE(writer.GetFailure().find("is a symbolic link"), std::string::npos) << writer.GetFailure();
+        std::ifstream in(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep") << planted;
+        EXPECT_TRUE(fs::is_symlink(planted)) << planted;
+        fs::remove(planted);
+    }
+
+    std::ofstream(Native() + ".tmp") << "half a save";
+    TestGame game;
+    cSaveStream writer;
+    game.Register(writer);
+    ASSERT_EQ(SaveWith(writer), kSaveOk) << writer.GetFailure();
+    EXPECT_TRUE(writer.GetFailure().empty());
+    EXPECT_EQ(fs::file_size(Native()), uint64_t(cSaveStream::kFileLength));
+    EXPECT_FALSE(fs::exists(Native() + ".tmp"));
+    fs::remove(victim);
+}
+
+// A folder the save cannot write in: the failure names the file and the system's reason.
+TEST_F(SaveStream, AReadOnlyFolderIsNamedWithTheReason)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes in read-only folders";
+    const fs::path folder = fs::path(TOLVANE_TEST_DATA_DIR) / "ReadOnlySaves";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    name = "ReadOnlySaves/GAME.SAV";
+    TestGame game;
+    cSaveStream writer;
+    game.Register(writer);
+    EXPECT_EQ(SaveWith(writer), kSaveErrNoFile);
+    EXPECT_EQ(writer.GetFailure(), "cannot create ReadOnlySaves/GAME.SAV.tmp: Permission denied");
+    fs::permissions(folder, fs::perms::owner_all);
+    fs::remove_all(folder);
 }
 
 TEST_F(SaveStream, WrongGlobalsCountIsABadChunk)
