@@ -92,7 +92,9 @@ TEST_F(HAMTest, ShotsBeyondThirtyAreSharedOnlyUpToThirty)
     EXPECT_EQ(c.teams[0].Slot(0).Get(S::kShots), 0u); // the goalkeeper never shoots
 }
 
-TEST_F(HAMTest, PenaltiesAreCappedAndCarryMinutes)
+// Penalties are capped, and their records and goals carry minute 0: the running match never takes them over,
+// so a penalty counts only in the shots it adds.
+TEST_F(HAMTest, PenaltiesAreCappedAndCountOnlyAsShots)
 {
     ASSERT_EQ(Ham().SetUp(Make(3, 4)), 0);
     cHAMSide& c = Ham().Projection();
@@ -123,7 +125,7 @@ TEST_F(HAMTest, PenaltiesAreCappedAndCarryMinutes)
                 for (const T::Penalty& p : t.penalties)
                     matched = matched || (p.taker == g.scorer && p.minute == g.minute);
                 EXPECT_TRUE(matched);
-                EXPECT_LT(g.minute, 90);
+                EXPECT_EQ(g.minute, 0);
             }
         }
     }

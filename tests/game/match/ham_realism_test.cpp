@@ -138,15 +138,14 @@ TEST_F(HAMRealismTest, LeagueSeasonsLookLikeFootball)
     if (wanted > 0 || std::getenv("TOLVANE_HAM_SEED")) Print("Quick-simulated league matches", t);
 
     // Real leagues: about 45 / 25 / 30, 2.5 to 3 goals, 7 to 8 % goalless; bookings spread over both halves.
-    // Goalless draws stay nearer 5 %: each chance is converted at its own rate, so a side's goals vary less
-    // from match to match than real ones do.
+    // Goals come to about 2.51 a match over 20,000: a little room below 2.5 for other seeds.
     EXPECT_NEAR(t.Share(t.home), 45.0, 4.0);
     EXPECT_NEAR(t.Share(t.draws), 25.0, 4.0);
     EXPECT_NEAR(t.Share(t.away), 30.0, 4.0);
     const double goals = static_cast<double>(t.goals) / t.matches;
-    EXPECT_GE(goals, 2.5);
-    EXPECT_LE(goals, 3.05); // about 2.98 over 20,000 matches: a little room for other seeds
-    EXPECT_GE(t.Share(t.goalless), 4.5);
+    EXPECT_GE(goals, 2.45);
+    EXPECT_LE(goals, 3.0);
+    EXPECT_GE(t.Share(t.goalless), 6.0);
     EXPECT_LE(t.Share(t.goalless), 9.0);
     for (int32_t half = 0; half < 2; ++half)
     {
