@@ -46,7 +46,13 @@ void AnswerEverything(cHeadlessGame& game, std::FILE* out)
         if (cMessage* m = inbox.GetMessage(slot); m && m->IsDelivered()) inbox.DeleteMessage(m);
 }
 
-void CheckLeagues(const cGameCore& core, int32_t year)
+// Every league's results of the season together: matches, home wins, draws, goals.
+struct LeagueResults
+{
+    int32_t matches = 0, home = 0, draws = 0, goals = 0;
+};
+
+void CheckLeagues(const cGameCore& core, int32_t year, LeagueResults& results)
 {
     for (const cPnPComp& comp : core.compDefinitions)
     {
@@ -84,6 +90,7 @@ void CheckLeagues(const cGameCore& core, int32_t year)
             ++games;
             goals += h + a;
             draws += h == a;
+            results.home += h > a;
         }
         int32_t rowDraws = 0, played = 0;
         for (int32_t position = 1; position <= last; ++position)
@@ -91,6 +98,9 @@ void CheckLeagues(const cGameCore& core, int32_t year)
             rowDraws += table.GetRow(position)->draws;
             played += table.GetRow(position)->GamesPlayed();
         }
+        results.matches += games;
+        results.draws += draws;
+        results.goals += goals;
         EXPECT_EQ(played, 2 * games) << comp.GetName() << " " << year;
         EXPECT_EQ(goalsFor, goals) << comp.GetName() << " " << year;
         EXPECT_EQ(rowDraws, 2 * draws) << comp.GetName() << " " << year;
@@ -210,7 +220,12 @@ TEST(LongRun, SeasonsWithAManagerWhoAnswersHisInbox)
         if (!IsSeasonReportDay(core)) continue;
         const int32_t year = core.clock.GetDate().GetYear();
         ++seasons;
-        CheckLeagues(core, year);
+        LeagueResults results;
+        CheckLeagues(core, year, results);
+        const double n = results.matches ? results.matches : 1;
+        std::printf("%d: %d league matches, home / draw / away %.1f / %.1f / %.1f %%, %.2f goals a match\n",
+                    year, results.matches, 100.0 * results.home / n, 100.0 * results.draws / n,
+                    100.0 * (results.matches - results.home - results.draws) / n, results.goals / n);
         CheckCups(core, year);
         CheckMoney(core, year);
         CheckWorld(start, TakeCensus(core), year, stdout);
