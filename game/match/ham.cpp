@@ -174,6 +174,10 @@ int32_t cHAM::Play()
                 m_running.flags |= cHAMSide::kExtraTime;
                 m_projection.flags |= cHAMSide::kExtraTime;
                 done = false;
+                // A mark is a share of the match played: the ninety minutes are now three quarters of it.
+                m_running.sheet.ScaleMarks(to, GetMatchLength());
+                for (cHAMTeamSheet& team : m_running.teams)
+                    team.ScaleMarks(to, GetMatchLength());
             }
             else if (outcome == kPenalties)
             {

@@ -176,6 +176,9 @@ struct cHAMSheet
     void CopyFrom(const cHAMSheet& other) { *this = other; }
     // The running sheet takes the projection's share of the minutes from..to.
     void TakeShare(const cHAMSheet& projection, int32_t from, int32_t to, int32_t length);
+    // The match taken so far was played minutes of a match now length long: the average marks, a share of
+    // the shorter match, become their share of the longer one.
+    void ScaleMarks(int32_t played, int32_t length);
 };
 
 // Possession, the three zone shares of each side and the share of play in each third (percent).
@@ -259,6 +262,8 @@ public:
     int32_t ChooseShootoutTakers(int32_t count, RecordRef* out) const;
     // A running sheet takes the projection's share of the minutes from..to for its players on the pitch.
     void TakeShare(const cHAMTeamSheet& projection, int32_t from, int32_t to, int32_t length);
+    // The players' marks, as the match sheet's (cHAMSheet::ScaleMarks).
+    void ScaleMarks(int32_t played, int32_t length);
     // The players, places and cards of the running sheet, without its figures: how every pass starts.
     void SetFrom(const cHAMTeamSheet& running);
 

@@ -110,6 +110,13 @@ void cHAMSheet::TakeShare(const cHAMSheet& projection, int32_t from, int32_t to,
     }
 }
 
+void cHAMSheet::ScaleMarks(int32_t played, int32_t length)
+{
+    const float x = static_cast<float>(played) / static_cast<float>(length);
+    for (cHAMSideTotals& t : totals)
+        t.Set(cHAMSideTotals::kAverageMark, Share(t.Get(cHAMSideTotals::kAverageMark), x, false));
+}
+
 // --- Team sheet
 
 void cHAMTeamSheet::Create(int32_t benchSize, int32_t limit, int32_t unlimited)
@@ -301,6 +308,13 @@ void cHAMTeamSheet::TakeShare(const cHAMTeamSheet& projection, int32_t from, int
             slot.Add(r.field, Share(p->Get(r.field), x, r.halfUp));
         slot.Add(S::kMinutes, static_cast<uint32_t>(to - from));
     }
+}
+
+void cHAMTeamSheet::ScaleMarks(int32_t played, int32_t length)
+{
+    const float x = static_cast<float>(played) / static_cast<float>(length);
+    for (cHAMPlayerSlot& slot : m_slots)
+        slot.Set(cHAMPlayerSlot::kMark, Share(slot.Get(cHAMPlayerSlot::kMark), x, false));
 }
 
 void cHAMTeamSheet::SetFrom(const cHAMTeamSheet& running)

@@ -66,6 +66,15 @@ int32_t AgeDamping(int32_t age)
     return 3 * age - 93;
 }
 
+// Whether a season's end will come to a player of this club and retire him at his age: only the squads of
+// clubs playing an active league have one, and the human manager's players go on 20 June instead. Without it
+// a player past his retirement age (a free agent, or at a club outside the leagues) stayed in the world for
+// ever, ageing.
+bool ReachedBySeasonEnd(const cClub* club, bool hasLeague, const LeagueDefinitionInfo& league)
+{
+    return club && (club->IsHumanManaged() || (hasLeague && league.active));
+}
+
 uint32_t OneStep(uint32_t seed)
 {
     return ParkMillerStep(SeedToState(seed));
@@ -138,7 +147,10 @@ void cPlayer::DailyUpdate(const cGameDay& today)
     const cDateTime date = today.date;
     if (date.GetDay() == 1 && date.GetMonth() == 7)
     {
-        if (date.GetYear() >= kFirstRetirementYear && ShouldRetireEarly() && !IsBackground()) Regenerate();
+        if (date.GetYear() >= kFirstRetirementYear && !IsBackground() &&
+            (ShouldRetireEarly() ||
+             (GetAge() >= GetCareerEndAge() && !ReachedBySeasonEnd(club, hasLeague, league))))
+            Regenerate();
         f.counters &= ~0x00FFFFFFu;
         f.ratingsB &= ~0xFFFu;
         f.seedWord &= ~(0x7FFFu | 7u << 29);
@@ -462,8 +474,11 @@ void cPlayer::UpdateDevelopmentFactor(uint32_t time)
         }
         else if (d != 0 && d >= e)
         {
+            // Past his peak when his baseline was taken: he shows his baseline at the baseline age and goes
+            // on declining at the pace that led him there. Counted from the baseline age instead of today's,
+            // the factor stayed at A / M for the rest of his career and veterans never declined.
             const float r = d == e ? (m - a) : (m - a) / static_cast<float>(d - e);
-            x = (m - static_cast<float>(d - e) * r) / m;
+            x = (m - static_cast<float>(age - e) * r) / m;
         }
         else
         {

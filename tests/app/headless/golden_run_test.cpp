@@ -80,7 +80,7 @@ constexpr const char* kExpectedReport =
     "Season awards, Harland Championship: player Tanguy Dé"
     "costerd (Crowley Wanderers, 855); young player Joaquín Arroyo (Ashbourne Vale Town, 841); "
     "manager T Aldous (Aldford Harriers, 0); top scorer Daniel Rößler (Ashley Borough, 1)\n";
-constexpr uint64_t kExpectedSaveHash = 0x7319c38a05faf641ull;
+constexpr uint64_t kExpectedSaveHash = 0xb9a87140b52728a6ull;
 
 // FNV-1a over the file's bytes: enough to tell two saves apart.
 uint64_t HashFile(const std::string& path)

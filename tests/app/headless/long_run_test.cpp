@@ -1,7 +1,9 @@
 // Seasons played for real by a manager who answers his inbox: each season must end with a table and a
-// champion in every league whose rows add up, a final played this season in every cup, and clubs' money in
-// bounds; the next season must start afresh. Opt-in (several seasons under the sanitizers take minutes):
-// TOLVANE_LONG_RUN_DAYS=1100 runs three seasons; TOLVANE_LONG_RUN_SEED and TOLVANE_LONG_RUN_CLUB pick the game.
+// champion in every league whose rows add up to the season's fixtures, a final played this season in every
+// cup, and clubs' money in bounds; the next season must start afresh; the world must keep its shape as its
+// players age, retire and are replaced (mean age, head count, every club a squad). Opt-in (several seasons
+// under the sanitizers take minutes): TOLVANE_LONG_RUN_DAYS=1100 runs three seasons, 3700 ten;
+// TOLVANE_LONG_RUN_SEED and TOLVANE_LONG_RUN_CLUB pick the game. Each season's census is printed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "game/competitions/fixture.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/inbox/informer.h"
+#include "game/people/player.h"
 #include "game/world/game_core.h"
 
 namespace
@@ -43,7 +46,13 @@ void AnswerEverything(cHeadlessGame& game, std::FILE* out)
         if (cMessage* m = inbox.GetMessage(slot); m && m->IsDelivered()) inbox.DeleteMessage(m);
 }
 
-void CheckLeagues(const cGameCore& core, int32_t year)
+// Every league's results of the season together: matches, home wins, draws, goals.
+struct LeagueResults
+{
+    int32_t matches = 0, home = 0, draws = 0, goals = 0;
+};
+
+void CheckLeagues(const cGameCore& core, int32_t year, LeagueResults& results)
 {
     for (const cPnPComp& comp : core.compDefinitions)
     {
@@ -68,6 +77,33 @@ void CheckLeagues(const cGameCore& core, int32_t year)
         }
         EXPECT_EQ(wins, losses) << comp.GetName() << " " << year;
         EXPECT_EQ(goalsFor, goalsAgainst) << comp.GetName() << " " << year;
+        // The table is its season's fixtures: as many games and goals as the league's matches played this
+        // year.
+        RecordRefList fixtures;
+        core.compSystem.GetFixSystem().ListCompFixtures(comp.GetRef(), fixtures, 0);
+        int32_t games = 0, goals = 0, draws = 0;
+        for (int32_t i = 0; i < fixtures.GetLength(); ++i)
+        {
+            const cFixture* f = core.compSystem.GetFixSystem().GetFixture(fixtures.Get(i));
+            if (!f || !f->IsPlayed() || core.clock.GetTime() - f->GetDayMinutes() > 330u * 1440u) continue;
+            const int32_t h = f->GetMatchRecord().GetScore(0), a = f->GetMatchRecord().GetScore(1);
+            ++games;
+            goals += h + a;
+            draws += h == a;
+            results.home += h > a;
+        }
+        int32_t rowDraws = 0, played = 0;
+        for (int32_t position = 1; position <= last; ++position)
+        {
+            rowDraws += table.GetRow(position)->draws;
+            played += table.GetRow(position)->GamesPlayed();
+        }
+        results.matches += games;
+        results.draws += draws;
+        results.goals += goals;
+        EXPECT_EQ(played, 2 * games) << comp.GetName() << " " << year;
+        EXPECT_EQ(goalsFor, goals) << comp.GetName() << " " << year;
+        EXPECT_EQ(rowDraws, 2 * draws) << comp.GetName() << " " << year;
         EXPECT_GT(fewest, 0) << comp.GetName() << " " << year << ": a club played no match";
         EXPECT_LE(most - fewest, 1) << comp.GetName() << " " << year << ": the clubs played unequal seasons";
     }
@@ -112,6 +148,55 @@ void CheckMoney(const cGameCore& core, int32_t year)
         EXPECT_GT(club.GetBankBalance(), -1000000000) << club.GetName() << " " << year;
     }
 }
+
+// The players of the world with a club, by age, and the smallest squad.
+struct Census
+{
+    int32_t players = 0, background = 0, youths = 0, veterans = 0, free = 0, smallestSquad = 1000;
+    double meanAge = 0.0;
+};
+
+Census TakeCensus(const cGameCore& core)
+{
+    Census c;
+    int64_t ages = 0;
+    for (int32_t i = 1; i <= core.players.GetHighestIndex(); ++i)
+    {
+        const cPlayer* p = core.players.Get(i);
+        if (!p || !p->IsActive()) continue;
+        if (!p->GetClubRef().IsSet())
+        {
+            ++c.free;
+            continue;
+        }
+        const int32_t age = p->GetAge();
+        ++c.players;
+        c.background += p->IsBackground();
+        c.youths += age <= 19;
+        c.veterans += age >= 36;
+        ages += age;
+    }
+    c.meanAge = c.players ? static_cast<double>(ages) / c.players : 0.0;
+    for (const cClub& club : core.clubs)
+        c.smallestSquad = std::min(c.smallestSquad, club.Personnel().GetSquad().GetLength());
+    return c;
+}
+
+void CheckWorld(const Census& start, const Census& now, int32_t year, std::FILE* log)
+{
+    std::fprintf(log,
+                 "%d: %d players (%d background), mean age %.2f, %d aged 19 or less, %d aged 36 or more, "
+                 "%d without a club, smallest squad %d\n",
+                 year, now.players, now.background, now.meanAge, now.youths, now.veterans, now.free,
+                 now.smallestSquad);
+    // The sample world starts with nobody over 36 and few over 33, so for its first seasons few players reach
+    // their retirement age (34 to 38) while everyone ages: the mean rises to about 28.6 in the fifth season and
+    // falls back to 27 by the tenth, as the large cohorts of the late twenties retire and are replaced.
+    EXPECT_GE(now.meanAge, 26.0) << year;
+    EXPECT_LE(now.meanAge, 29.0) << year;
+    EXPECT_NEAR(now.players, start.players, start.players / 10) << year;
+    EXPECT_GE(now.smallestSquad, 16) << year;
+}
 } // namespace
 
 TEST(LongRun, SeasonsWithAManagerWhoAnswersHisInbox)
@@ -124,6 +209,8 @@ TEST(LongRun, SeasonsWithAManagerWhoAnswersHisInbox)
     std::FILE* transcript = std::fopen("/dev/null", "w");
     ASSERT_NE(transcript, nullptr);
     int32_t seasons = 0;
+    const Census start = TakeCensus(*game.GetCore());
+    CheckWorld(start, start, game.GetCore()->clock.GetDate().GetYear(), stdout);
     for (int32_t day = 1; day <= days; ++day)
     {
         ASSERT_EQ(game.AdvanceDays(1), 1) << "day " << day << ": halted in stage " << game.GetLastStepStage()
@@ -133,9 +220,15 @@ TEST(LongRun, SeasonsWithAManagerWhoAnswersHisInbox)
         if (!IsSeasonReportDay(core)) continue;
         const int32_t year = core.clock.GetDate().GetYear();
         ++seasons;
-        CheckLeagues(core, year);
+        LeagueResults results;
+        CheckLeagues(core, year, results);
+        const double n = results.matches ? results.matches : 1;
+        std::printf("%d: %d league matches, home / draw / away %.1f / %.1f / %.1f %%, %.2f goals a match\n",
+                    year, results.matches, 100.0 * results.home / n, 100.0 * results.draws / n,
+                    100.0 * (results.matches - results.home - results.draws) / n, results.goals / n);
         CheckCups(core, year);
         CheckMoney(core, year);
+        CheckWorld(start, TakeCensus(core), year, stdout);
     }
     std::fclose(transcript);
     EXPECT_GE(seasons, (days - 10) / 366);

@@ -274,3 +274,29 @@ TEST_F(HAMTest, PlayersOffThePitchTakeNoShareOfLaterWindows)
     EXPECT_EQ(running.teams[0].Slot(3).Get(cHAMPlayerSlot::kMinutes), 0u);
     EXPECT_EQ(running.teams[0].Slot(4).Get(cHAMPlayerSlot::kMinutes), 0u);
 }
+
+// Pass completion is a mark of the whole match played: extra time lengthens the match, it does not add a
+// quarter of a mark on top of the ninety minutes'.
+TEST_F(HAMTest, ExtraTimeKeepsPassCompletionWithinTheMarksScale)
+{
+    UseCup();
+    int32_t extraTime = 0;
+    for (int32_t round = 0; round < 40 && extraTime < 6; ++round)
+    {
+        cFixture* f = Play(3 + round % 20, 4 + round % 20);
+        ASSERT_NE(f, nullptr);
+        const cMatchRecord& r = f->GetMatchRecord();
+        HealEveryone();
+        if (!r.GetExtraTime()) continue;
+        ++extraTime;
+        for (int32_t side = 0; side < 2; ++side)
+            for (int32_t i = 0; i < cHAMTeamSheet::kStarters; ++i)
+            {
+                const cLineupEntry e = r.GetLineupEntry(side, i);
+                if (e.minutes == 0 || e.passes == 0) continue;
+                if (e.minutes == 120) EXPECT_GE(e.passCompletion, 55u) << "side " << side << " entry " << i;
+                EXPECT_LE(e.passCompletion, 84u) << "side " << side << " entry " << i;
+            }
+    }
+    EXPECT_GT(extraTime, 0);
+}

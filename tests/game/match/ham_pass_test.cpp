@@ -1,4 +1,5 @@
 #include <set>
+#include <utility>
 
 #include "game/match/ham_fixture.h"
 
@@ -32,7 +33,7 @@ TEST(HAMInjuryType, SeverityListsGiveTheirKinds)
     }
 }
 
-TEST_F(HAMTest, IdenticalLineupsShareMidfieldAndPossessionEvenly)
+TEST_F(HAMTest, IdenticalLineupsShareEveryZoneButTheHomeEdge)
 {
     ASSERT_EQ(Ham().SetUp(Make(3, 4)), 0);
     cHAMSide& c = Ham().Projection();
@@ -41,14 +42,39 @@ TEST_F(HAMTest, IdenticalLineupsShareMidfieldAndPossessionEvenly)
     {
         SetRandomSeed(seed);
         Ham().ComputeZones();
-        EXPECT_EQ(c.zones.zone[0][1], 50);
-        EXPECT_EQ(c.zones.zone[1][1], 50);
-        // A side's defence meets the other's attack: the two end zones mirror each other.
-        EXPECT_NEAR(c.zones.zone[0][0] + c.zones.zone[0][2], 100, 1);
-        EXPECT_NEAR(c.zones.possession[0], 50, 1);
+        // Level teams: the home side has its edge of a point and a half in every zone (rounded), no more. A
+        // side's defence meets the other's attack, so the two end zones mirror each other around the edge.
+        EXPECT_EQ(c.zones.zone[0][1], 52);
+        EXPECT_EQ(c.zones.zone[1][1], 48);
+        EXPECT_GE(c.zones.zone[0][0] + c.zones.zone[0][2], 103);
+        EXPECT_LE(c.zones.zone[0][0] + c.zones.zone[0][2], 104);
+        EXPECT_EQ(c.zones.possession[0], 51);
         EXPECT_EQ(c.zones.possession[0] + c.zones.possession[1], 100);
         EXPECT_EQ(c.zones.third[0] + c.zones.third[1] + c.zones.third[2], 100);
-        EXPECT_LE(std::abs(c.zones.third[0] - c.zones.third[2]), 1); // no push at M = 50
+        EXPECT_LE(std::abs(c.zones.third[0] - c.zones.third[2]), 3); // a one-point push at M = 52
+    }
+}
+
+// Two clubs meeting at either ground: what one side gains in a zone at home it gives back away, less the home
+// edge (1.5 points each time, so 103 between the two, 104 when the balance lands on a whole point).
+// Truncating side 0's share (side 1 taking the rest) handed the away side half a point of every zone: 99 or
+// 100 without an edge.
+TEST_F(HAMTest, SwappingTheSidesMirrorsTheZonesAroundTheHomeEdge)
+{
+    for (const auto& [a, b] : {std::pair{3, 4}, std::pair{5, 9}, std::pair{12, 20}, std::pair{7, 16}})
+    {
+        ASSERT_EQ(Ham().SetUp(Make(a, b)), 0);
+        cHAMSide& c = Ham().Projection();
+        Ham().ComputeZones();
+        const cHAMZones first = c.zones;
+        std::swap(c.teams[0], c.teams[1]);
+        Ham().ComputeZones();
+        EXPECT_GE(first.zone[0][0] + c.zones.zone[0][2], 103) << a << " v " << b;
+        EXPECT_LE(first.zone[0][0] + c.zones.zone[0][2], 104) << a << " v " << b;
+        EXPECT_GE(first.zone[0][1] + c.zones.zone[0][1], 103) << a << " v " << b;
+        EXPECT_LE(first.zone[0][1] + c.zones.zone[0][1], 104) << a << " v " << b;
+        EXPECT_GE(first.zone[0][2] + c.zones.zone[0][0], 103) << a << " v " << b;
+        EXPECT_LE(first.zone[0][2] + c.zones.zone[0][0], 104) << a << " v " << b;
     }
 }
 
@@ -66,7 +92,9 @@ TEST_F(HAMTest, ShotsBeyondThirtyAreSharedOnlyUpToThirty)
     EXPECT_EQ(c.teams[0].Slot(0).Get(S::kShots), 0u); // the goalkeeper never shoots
 }
 
-TEST_F(HAMTest, PenaltiesAreCappedAndCarryMinutes)
+// Penalties are capped, and their records and goals carry minute 0: the running match never takes them over,
+// so a penalty counts only in the shots it adds.
+TEST_F(HAMTest, PenaltiesAreCappedAndCountOnlyAsShots)
 {
     ASSERT_EQ(Ham().SetUp(Make(3, 4)), 0);
     cHAMSide& c = Ham().Projection();
@@ -97,7 +125,7 @@ TEST_F(HAMTest, PenaltiesAreCappedAndCarryMinutes)
                 for (const T::Penalty& p : t.penalties)
                     matched = matched || (p.taker == g.scorer && p.minute == g.minute);
                 EXPECT_TRUE(matched);
-                EXPECT_LT(g.minute, 90);
+                EXPECT_EQ(g.minute, 0);
             }
         }
     }
@@ -208,6 +236,46 @@ TEST_F(HAMTest, DisciplineFoulsCardsAndInjuries)
         for (int32_t i = 1; i < cHAMTeamSheet::kStarters; ++i)
             EXPECT_EQ(c.teams[0].Slot(i).Get(S::kBookingMinute), 5u);
     }
+}
+
+// Cards fall over the whole match, in its second half as often as in its first, and over the whole 120
+// minutes once a match has gone to extra time; none at minute 0, which the running match would never take
+// over.
+TEST_F(HAMTest, CardsFallAcrossTheWholeMatch)
+{
+    ASSERT_EQ(Ham().SetUp(Make(3, 4)), 0);
+    cHAMSide& c = Ham().Projection();
+    const cHAMSide start = c;
+    for (const int32_t length : {90, 120})
+    {
+        Ham().Running().flags = length == 120 ? cHAMSide::kFullTime : 0;
+        int32_t halves[2] = {}, latest = 0;
+        for (uint32_t seed = 1; seed <= 400; ++seed)
+        {
+            SetRandomSeed(seed * 1000003u); // small seeds make small first draws, and so no cards
+            c = start;
+            Ham().SimulateDiscipline(0);
+            for (int32_t i = 0; i < cHAMTeamSheet::kStarters; ++i)
+            {
+                const S& slot = c.teams[0].Slot(i);
+                for (const bool sentOff : {false, true})
+                {
+                    if (sentOff ? slot.Get(S::kCardState) == 0 : slot.Get(S::kCautions) == 0) continue;
+                    const int32_t m =
+                        static_cast<int32_t>(slot.Get(sentOff ? S::kSentOffMinute : S::kBookingMinute));
+                    EXPECT_GE(m, 1);
+                    EXPECT_LT(m, length);
+                    ++halves[m < length / 2 ? 0 : 1];
+                    latest = std::max(latest, m);
+                }
+            }
+        }
+        const int32_t all = halves[0] + halves[1];
+        ASSERT_GT(all, 200) << length;
+        EXPECT_NEAR(100.0 * halves[1] / all, 50.0, 8.0) << length;
+        EXPECT_GT(latest, length - 10) << length;
+    }
+    Ham().Running().flags = 0;
 }
 
 TEST_F(HAMTest, NoDisciplineWithoutFullSquads)

@@ -96,16 +96,25 @@ TEST(PlayerDevelopment, BaselineAnchorsTheCurve)
     const int32_t start = p.GetPeakStartAge();
     const int32_t end = p.GetPeakAge();
 
-    // Anchored at the peak end: no decline. Anchored beyond it: the baseline's share of the peak, for good.
-    for (int32_t age = end; age <= 45; ++age)
+    // Anchored at or beyond the peak end: the baseline's share of the peak at the baseline age (all of it at
+    // the peak end itself), then a decline every year down to the floor; a veteran never stands still.
+    for (const int32_t baselineAge : {end, end + 2})
     {
-        SetAge(p, age, now);
-        SetAbilities(p, 40, 80, static_cast<uint32_t>(end));
-        p.UpdateDevelopmentFactor(now);
-        EXPECT_EQ(p.GetDevelopmentFactor(), 255);
-        SetAbilities(p, 40, 80, static_cast<uint32_t>(end + 2));
-        p.UpdateDevelopmentFactor(now);
-        EXPECT_EQ(p.GetDevelopmentFactor(), 127);
+        int32_t previous = 256;
+        for (int32_t age = end; age <= 45; ++age)
+        {
+            SetAge(p, age, now);
+            SetAbilities(p, 40, 80, static_cast<uint32_t>(baselineAge));
+            p.UpdateDevelopmentFactor(now);
+            const int32_t factor = p.GetDevelopmentFactor();
+            if (age == baselineAge) EXPECT_EQ(factor, baselineAge == end ? 255 : 127);
+            if (age > baselineAge && previous > 25)
+                EXPECT_LT(factor, previous) << baselineAge << " " << age;
+            else
+                EXPECT_LE(factor, previous) << baselineAge << " " << age;
+            previous = factor;
+        }
+        EXPECT_EQ(previous, 25);
     }
 
     // Anchored before the peak start: his baseline ability at the baseline age, his peak in the window.
@@ -203,15 +212,23 @@ TEST_F(PlayerDaily, RetirementOnFirstJuly)
         uint32_t peak;
         bool background;
         bool retires;
+        bool pastRetirementAge = false;
     };
     const Case cases[] = {
-        {2009, false, false, false, 0, 30, false, true},  {2008, false, false, false, 0, 30, false, false},
+        {2009, false, false, false, 0, 30, false, true},
+        {2008, false, false, false, 0, 30, false, false},
         {2009, false, false, false, 1, 30, false, false}, // played this season
         {2009, false, false, false, 0, 36, false, false}, // still good enough
         {2009, false, false, false, 0, 30, true, false},  // background players stay
         {2009, true, true, false, 0, 30, false, false},
         {2009, true, false, false, 0, 30, false, true}, // no league definition keeps him
-
+        // At his retirement age, busy and good, where no season's end will retire him: without a club or at a
+        // club outside the leagues he retires now; the human manager's players go on 20 June.
+        {2009, false, false, false, 1, 60, false, true, true},
+        {2009, true, false, false, 1, 60, false, true, true},
+        {2009, true, true, false, 1, 60, false, false, true},
+        {2009, false, false, false, 1, 60, true, false, true},
+        {2008, false, false, false, 1, 60, false, false, true},
     };
     for (const Case& c : cases)
     {
@@ -219,14 +236,14 @@ TEST_F(PlayerDaily, RetirementOnFirstJuly)
         club->SetHumanManaged(c.human);
         cPlayer& p = c.withClub ? Squad(50, 20) : AddPlayer(50, 20);
         SetSeedByte(p, 99);
-        SetAge(p, p.GetPeakAge() + 1, people.now);
+        SetAge(p, c.pastRetirementAge ? p.GetCareerEndAge() : p.GetPeakAge() + 1, people.now);
         SetAbilities(p, c.peak, c.peak, 0);
         p.Fields().counters |= c.matches << 19;
         p.Fields().squadStatus = 1024; // no contract business today
         if (c.background) p.Fields().flags |= cPlayer::kFlagBackground;
         p.DailyUpdate(Day());
         EXPECT_EQ(p.GetAge() <= 20, c.retires)
-            << c.year << " " << c.withClub << " " << c.matches << " " << c.peak;
+            << c.year << " " << c.withClub << " " << c.matches << " " << c.peak << " " << c.pastRetirementAge;
         // Every player's season counters start again.
         EXPECT_EQ(p.Fields().counters & 0x00FFFFFFu, 0u);
     }
