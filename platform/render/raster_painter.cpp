@@ -203,6 +203,24 @@ int64_t CeilDiv(int64_t a, int64_t b)
     return -FloorDiv(-a, b);
 }
 
+namespace
+{
+
+// A row of one 32-bit value, sixteen bytes a store.
+void FillRow(uint32_t* row, int32_t left, int32_t right, uint32_t value)
+{
+    int32_t x = left;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+    for (; x + 4 <= right; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), four);
+#endif
+    for (; x < right; ++x)
+        row[x] = value;
+}
+
+} // namespace
+
 void PaintClear(const ClearPiece& clear, int32_t top, int32_t bottom)
 {
     const Rect& r = clear.rect;
@@ -212,7 +230,7 @@ void PaintClear(const ClearPiece& clear, int32_t top, int32_t bottom)
         {
             uint32_t* row = reinterpret_cast<uint32_t*>(clear.target->Row(static_cast<uint32_t>(y)));
             const int32_t right = std::min(r.right, static_cast<int32_t>(clear.target->Width()));
-            if (r.left < right) std::fill(row + r.left, row + right, clear.colour);
+            FillRow(row, r.left, right, clear.colour);
         }
         if (clear.depthSurface && y < static_cast<int32_t>(clear.depthSurface->Height()))
         {
@@ -227,8 +245,11 @@ void PaintClear(const ClearPiece& clear, int32_t top, int32_t bottom)
                 keep |= 0xFF000000u;
             else
                 set |= (clear.stencil & 0xFFu) << 24;
-            for (int32_t x = r.left; x < right; ++x)
-                row[x] = (row[x] & keep) | set;
+            if (keep == 0)
+                FillRow(row, r.left, right, set);
+            else
+                for (int32_t x = r.left; x < right; ++x)
+                    row[x] = (row[x] & keep) | set;
         }
     }
 }
@@ -532,12 +553,18 @@ inline __m128 TexelColumn(uint32_t top, uint32_t bottom, uint32_t fv)
                       _mm_mul_ps(_mm_cvtepi32_ps(Unpack(bottom)), _mm_set1_ps(static_cast<float>(fv))));
 }
 
-inline uint32_t BlendColumns(__m128 left, __m128 right, uint32_t fu)
+// The texel's channels (b, g, r, a) in 32-bit lanes.
+inline __m128i BlendColumnLanes(__m128 left, __m128 right, uint32_t fu)
 {
     const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(left, _mm_set1_ps(static_cast<float>(256 - fu))),
                                              _mm_mul_ps(right, _mm_set1_ps(static_cast<float>(fu)))),
                                   _mm_set1_ps(32768.0f));
-    return Pack(_mm_srli_epi32(_mm_cvttps_epi32(sum), 16));
+    return _mm_srli_epi32(_mm_cvttps_epi32(sum), 16);
+}
+
+inline uint32_t BlendColumns(__m128 left, __m128 right, uint32_t fu)
+{
+    return Pack(BlendColumnLanes(left, right, fu));
 }
 
 // FixedFromUnit of base + ax * fx + row, channel by channel (r, g, b, a in; b, g, r, a out).
@@ -618,6 +645,81 @@ inline void TexelPlaces4(int32_t px, float x0, float base, float ax, float row, 
     if constexpr (kLinear)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(fraction),
                          _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(sample, floor), _mm_set1_ps(256.0f))));
+}
+// Four pixels of ShadePixel at once, one pixel a register of its texel's channels (b, g, r, a). The blend is
+// worked out for every pixel whatever its source alpha: an alpha of 256 leaves the colour ((c * 256 + 128) >>
+// 8 is c) and one of 0 the target (byte to fixed and back is exact), as ShadePixel's shortcuts do.
+template <bool kBlend>
+inline void ShadeFourLanes(const __m128i* t, const __m128i* diffuse, bool opaqueTarget, uint8_t* pixels)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi32(128);
+    __m128i d[4];
+    if constexpr (kBlend)
+    {
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+        const __m128i dLow = _mm_unpacklo_epi8(dst, zero), dHigh = _mm_unpackhi_epi8(dst, zero);
+        d[0] = _mm_unpacklo_epi16(dLow, zero);
+        d[1] = _mm_unpackhi_epi16(dLow, zero);
+        d[2] = _mm_unpacklo_epi16(dHigh, zero);
+        d[3] = _mm_unpackhi_epi16(dHigh, zero);
+    }
+    __m128i out[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        const __m128i tk = _mm_add_epi32(t[k], _mm_srli_epi32(t[k], 7));
+        __m128i colour = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(tk, diffuse[k]), round), 8);
+        if constexpr (kBlend)
+        {
+            const __m128i sa = _mm_shuffle_epi32(colour, _MM_SHUFFLE(3, 3, 3, 3));
+            __m128i dk = _mm_add_epi32(d[k], _mm_srli_epi32(d[k], 7));
+            if (opaqueTarget) dk = _mm_insert_epi16(dk, 256, 6);
+            const __m128i pairs = _mm_or_si128(colour, _mm_slli_epi32(dk, 16));
+            const __m128i weights =
+                _mm_or_si128(sa, _mm_slli_epi32(_mm_sub_epi32(_mm_set1_epi32(256), sa), 16));
+            colour = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, weights), round), 8);
+        }
+        out[k] = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(colour, _mm_set1_epi32(255)), round), 8);
+    }
+    __m128i packed = _mm_packus_epi16(_mm_packs_epi32(out[0], out[1]), _mm_packs_epi32(out[2], out[3]));
+    if (opaqueTarget) packed = _mm_or_si128(packed, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), packed);
+}
+
+// ShadeFourLanes of four A8R8G8B8 texels.
+template <bool kBlend>
+inline void ShadeFour(__m128i texels, const __m128i* diffuse, bool opaqueTarget, uint8_t* pixels)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    if constexpr (kBlend)
+    {
+        // No texel with alpha: nothing changes but the opaque target's alpha.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(texels, alphaMask), zero)) == 0xFFFF)
+        {
+            if (opaqueTarget)
+            {
+                const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_or_si128(dst, alphaMask));
+            }
+            return;
+        }
+    }
+    const __m128i tLow = _mm_unpacklo_epi8(texels, zero), tHigh = _mm_unpackhi_epi8(texels, zero);
+    const __m128i t[4] = {_mm_unpacklo_epi16(tLow, zero), _mm_unpackhi_epi16(tLow, zero),
+                          _mm_unpacklo_epi16(tHigh, zero), _mm_unpackhi_epi16(tHigh, zero)};
+    ShadeFourLanes<kBlend>(t, diffuse, opaqueTarget, pixels);
+}
+
+// White diffuse: texels that are all opaque (or drawn without blending) are copied as they stand.
+template <bool kBlend> inline bool CopyFour(__m128i texels, bool opaqueTarget, uint8_t* pixels)
+{
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    if (kBlend && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(texels, alphaMask), alphaMask)) != 0xFFFF)
+        return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels),
+                     opaqueTarget ? _mm_or_si128(texels, alphaMask) : texels);
+    return true;
 }
 #else
 struct SpanLanes
@@ -752,21 +854,9 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
     const SpanLanes flatLanes = FlatDiffuse(flat);
     const bool opaqueTarget = m_s->opaqueTarget;
 #if defined(__SSE2__)
-    // Magnified (or one to one) along a texel row: pixels share texel columns.
+    // Magnified (or one to one) along a texel row: pixels share texel columns, and every pixel of the span
+    // reads the same two texel rows with the same weight.
     const bool columns = kLinear && ax[v] == 0.0f && std::fabs(ax[u]) * fw <= 1.0f;
-    if (columns)
-    {
-        if (m_columnSpan.size() < level.width)
-        {
-            m_columns.resize(4 * size_t{level.width});
-            m_columnSpan.resize(level.width, 0);
-        }
-        if (++m_span == 0)
-        {
-            std::fill(m_columnSpan.begin(), m_columnSpan.end(), 0);
-            m_span = 1;
-        }
-    }
 #endif
     uint8_t* row = m_target->Row(static_cast<uint32_t>(y));
     alignas(16) int32_t tx[kSpanChunk], ty[kSpanChunk], fu[kSpanChunk], fv[kSpanChunk];
@@ -776,16 +866,59 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
         const int32_t first = static_cast<int32_t>(start);
         TexelPlaces<kLinear>(first, (count + 3) & ~3, x0, base[u], ax[u], rowTerms[u], fw, tx, fu);
         TexelPlaces<kLinear>(first, (count + 3) & ~3, x0, base[v], ax[v], rowTerms[v], fh, ty, fv);
-        for (int i = 0; i < count; ++i)
+        alignas(16) uint32_t fetched[kSpanChunk];
+        int i = 0; // pixels written
+        bool fetchedAll = false;
+#if defined(__SSE2__)
+        int32_t low = tx[0], high = tx[0] + 1; // the texel columns the chunk reaches
+        for (int k = 1; k < count; ++k)
         {
-            const int64_t px = start + i;
-            const float fx = static_cast<float>(px) - x0;
+            low = std::min(low, tx[k]);
+            high = std::max(high, tx[k] + 1);
+        }
+        if (columns && high - low <= 2 * kSpanChunk)
+        {
+            // Each column's two texels weighed by the rows' weight (TexelColumn), once a chunk; a pixel then
+            // weighs two columns. On a texel centre this is the texel itself, exactly.
+            const uint32_t wv = static_cast<uint32_t>(fv[0]);
+            const uint32_t* ra = texels + static_cast<size_t>(address(ty[0], h)) * w;
+            const uint32_t* rb = texels + static_cast<size_t>(address(ty[0] + 1, h)) * w;
+            m_columns.resize(4 * static_cast<size_t>(high - low + 1));
+            float* column = m_columns.data();
+            for (int32_t x = low; x <= high; ++x)
+            {
+                const int at = address(x, w);
+                _mm_storeu_ps(column + 4 * (x - low), TexelColumn(ra[at], rb[at], wv));
+            }
+            auto texel = [&](int k)
+            {
+                return BlendColumnLanes(_mm_loadu_ps(column + 4 * (tx[k] - low)),
+                                        _mm_loadu_ps(column + 4 * (tx[k] + 1 - low)),
+                                        static_cast<uint32_t>(fu[k]));
+            };
+            for (; i + 4 <= count; i += 4)
+            {
+                const __m128i four[4] = {texel(i), texel(i + 1), texel(i + 2), texel(i + 3)};
+                __m128i lanes[4] = {flatLanes, flatLanes, flatLanes, flatLanes};
+                if (!flatDiffuse)
+                    for (int k = 0; k < 4; ++k)
+                        lanes[k] = DiffuseAt(base + kAttrColour0, ax + kAttrColour0, rowTerms + kAttrColour0,
+                                             static_cast<float>(start + i + k) - x0);
+                ShadeFourLanes<kBlend>(four, lanes, opaqueTarget, row + (start + i) * 4);
+            }
+            for (int k = i; k < count; ++k)
+                fetched[k] = Pack(texel(k));
+            fetchedAll = true;
+        }
+#endif
+        for (int p = 0; p < count && !fetchedAll; ++p)
+        {
             uint32_t t;
             if constexpr (kLinear)
             {
-                const uint32_t wu = static_cast<uint32_t>(fu[i]), wv = static_cast<uint32_t>(fv[i]);
-                const int xa = address(tx[i], w);
-                const uint32_t* ra = texels + static_cast<size_t>(address(ty[i], h)) * w;
+                const uint32_t wu = static_cast<uint32_t>(fu[p]), wv = static_cast<uint32_t>(fv[p]);
+                const int xa = address(tx[p], w);
+                const uint32_t* ra = texels + static_cast<size_t>(address(ty[p], h)) * w;
                 if ((wu | wv) == 0)
                 {
                     // On a texel centre the weights are 65536, 0, 0, 0: the texel itself.
@@ -793,32 +926,43 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
                 }
                 else
                 {
-                    const int xb = address(tx[i] + 1, w);
-                    const uint32_t* rb = texels + static_cast<size_t>(address(ty[i] + 1, h)) * w;
-#if defined(__SSE2__)
-                    if (columns)
-                    {
-                        auto column = [&](int x)
-                        {
-                            float* at = m_columns.data() + 4 * static_cast<size_t>(x);
-                            if (m_columnSpan[static_cast<size_t>(x)] != m_span)
-                            {
-                                _mm_storeu_ps(at, TexelColumn(ra[x], rb[x], wv));
-                                m_columnSpan[static_cast<size_t>(x)] = m_span;
-                            }
-                            return _mm_loadu_ps(at);
-                        };
-                        t = BlendColumns(column(xa), column(xb), wu);
-                    }
-                    else
-#endif
-                        t = BilinearTexel(ra[xa], ra[xb], rb[xa], rb[xb], wu, wv);
+                    const int xb = address(tx[p] + 1, w);
+                    const uint32_t* rb = texels + static_cast<size_t>(address(ty[p] + 1, h)) * w;
+                    t = BilinearTexel(ra[xa], ra[xb], rb[xa], rb[xb], wu, wv);
                 }
             }
             else
             {
-                t = texels[static_cast<size_t>(address(ty[i], h)) * w + address(tx[i], w)];
+                t = texels[static_cast<size_t>(address(ty[p], h)) * w + address(tx[p], w)];
             }
+            fetched[p] = t;
+        }
+#if defined(__SSE2__)
+        for (; i + 4 <= count; i += 4)
+        {
+            uint8_t* pixels = row + (start + i) * 4;
+            const __m128i four = _mm_load_si128(reinterpret_cast<const __m128i*>(fetched + i));
+            if (white && CopyFour<kBlend>(four, opaqueTarget, pixels)) continue;
+            if (flatDiffuse)
+            {
+                const __m128i lanes[4] = {flatLanes, flatLanes, flatLanes, flatLanes};
+                ShadeFour<kBlend>(four, lanes, opaqueTarget, pixels);
+            }
+            else
+            {
+                __m128i lanes[4];
+                for (int k = 0; k < 4; ++k)
+                    lanes[k] = DiffuseAt(base + kAttrColour0, ax + kAttrColour0, rowTerms + kAttrColour0,
+                                         static_cast<float>(start + i + k) - x0);
+                ShadeFour<kBlend>(four, lanes, opaqueTarget, pixels);
+            }
+        }
+#endif
+        for (; i < count; ++i)
+        {
+            const int64_t px = start + i;
+            const float fx = static_cast<float>(px) - x0;
+            const uint32_t t = fetched[i];
             uint8_t* pixel = row + px * 4;
             if (white)
             {

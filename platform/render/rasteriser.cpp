@@ -19,6 +19,9 @@ namespace
 // triangle is set up in few bands.
 constexpr int32_t kBandRows = 16;
 
+// Recorded primitives past this are painted at once, so a caller that never presents holds little memory.
+constexpr size_t kMostWork = size_t{1} << 16;
+
 void Decode(uint8_t type, const uint8_t* p, float* out)
 {
     out[0] = out[1] = out[2] = 0.0f;
@@ -368,6 +371,7 @@ Result Rasteriser::Draw(uint32_t type, int32_t baseVertex, uint32_t minIndex, ui
     Hold(drawn.depthSurface.get());
     for (const auto& texture : drawn.textures)
         Hold(texture.get());
+    if (m_work.size() >= kMostWork) Flush();
     return kOk;
 }
 

@@ -165,8 +165,9 @@ struct Work
     ScreenVertex v[3];
 };
 
-// Paints recorded work into one band of rows; one painter a thread, each with its own scratch.
-class Painter
+// Paints recorded work into one band of rows; one painter a thread, each with its own scratch, on cache lines
+// of its own (a neighbour's writes would otherwise stall the reads of its inner loops).
+class alignas(64) Painter
 {
 public:
     // Paints rows [top, bottom) with the given pieces of work, in order.
@@ -193,10 +194,8 @@ private:
     SoftwareSurface* m_target = nullptr;
     SoftwareSurface* m_depthSurface = nullptr;
     int32_t m_rx0 = 0, m_ry0 = 0, m_rx1 = 0, m_ry1 = 0; // the draw's pixels within the band
-    // The textured span's blended texel columns (four floats each), valid where m_columnSpan is m_span.
+    // The textured span's blended texel columns (four floats each) of the chunk of pixels in hand.
     std::vector<float> m_columns;
-    std::vector<uint32_t> m_columnSpan;
-    uint32_t m_span = 0;
 };
 
 void PaintClear(const ClearPiece& clear, int32_t top, int32_t bottom);
