@@ -1,7 +1,8 @@
 // The software device's pixel rate: one full-screen quad at 1280 x 1024, textured with bilinear filtering
-// and alpha-blended, through the renderer's default draw shader (texture times diffuse). Aim: 2 ms or less
-// on one core. And a frame as the interface draws one through the quad batch at twice the page's scale: a
-// background, translucent panels and 1500 letters. Aim: the 4 ms of a frame.
+// and alpha-blended, through the renderer's default draw shader (texture times diffuse). Aim: 1 ms. A frame
+// as the interface draws one through the quad batch at twice the page's scale: a background, translucent
+// panels and 1500 letters. Aim: the 4 ms of a frame. The clear of a 1280 x 1024 frame: aim 0.3 ms. Each is
+// timed on one thread (argument 1) and on every core (argument 0); a timing ends when the device has painted.
 #include "engine/render/q_render.h"
 #include "engine/render/qr_draw_batch.h"
 #include "engine/render/qr_draw_shader.h"
@@ -26,26 +27,48 @@ struct Vertex
     float u, v;
 };
 
+// A device of 1280 x 1024 painting on the benchmark's threads, made current in the renderer.
+struct Screen
+{
+    explicit Screen(benchmark::State& state, uint32_t pixelShaderMajor = 2)
+        : driver(&windows, Config(state, pixelShaderMajor))
+    {
+        qRender::SetPlatform({&windows, &driver});
+        qRender::Init();
+        platform::WindowDesc window;
+        window.width = 1280;
+        window.height = 1024;
+        qrSurfaceDesc desc;
+        desc.width = 1280;
+        desc.height = 1024;
+        desc.colourBits = 24;
+        desc.depthBits = 16;
+        desc.flags = kqrSurfaceWindowed;
+        desc.window = windows.CreateWindow(window);
+        qRender::SurfaceCreate(desc);
+    }
+    ~Screen()
+    {
+        qRender::SelectDefaultDrawShader();
+        qRender::Deinit();
+        qRender::SetPlatform({});
+    }
+    static platform::render::SoftwareAdapterConfig Config(benchmark::State& state, uint32_t pixelShaderMajor)
+    {
+        platform::render::SoftwareAdapterConfig config;
+        config.pixelShaderMajor = pixelShaderMajor;
+        config.renderThreads = static_cast<uint32_t>(state.range(0));
+        return config;
+    }
+    void Paint() { driver.LastDevice()->Flush(); }
+
+    platform::HeadlessWindowSystem windows;
+    platform::render::SoftwareDriver driver;
+};
+
 void FullScreenQuad(benchmark::State& state, uint32_t pixelShaderMajor)
 {
-    platform::HeadlessWindowSystem windows;
-    platform::render::SoftwareAdapterConfig config;
-    config.pixelShaderMajor = pixelShaderMajor;
-    platform::render::SoftwareDriver driver(&windows, config);
-    qRender::SetPlatform({&windows, &driver});
-    qRender::Init();
-    platform::WindowDesc window;
-    window.width = 1280;
-    window.height = 1024;
-    qrSurfaceDesc desc;
-    desc.width = 1280;
-    desc.height = 1024;
-    desc.colourBits = 24;
-    desc.depthBits = 16;
-    desc.flags = kqrSurfaceWindowed;
-    desc.window = windows.CreateWindow(window);
-    qRender::SurfaceCreate(desc);
-
+    Screen screen(state, pixelShaderMajor);
     qrTextureRef texture = qrTextureResourcePC::Create(256, 256, 1, qImageFormat::ARGB_8888);
     qImageLevelInfo level{};
     texture->GetLevel(0, level);
@@ -77,25 +100,23 @@ void FullScreenQuad(benchmark::State& state, uint32_t pixelShaderMajor)
         qRender::SetIndexStream({indices, 2, sizeof indices, nullptr});
         qRender::SetTexture(0, texture);
         qRender::DrawIndexed(kqrPrimTriangleList, 0, 6);
+        screen.Paint();
     }
     state.SetItemsProcessed(state.iterations() * 1280 * 1024);
     qRender::SetTexture(0, nullptr);
-    qRender::SelectDefaultDrawShader();
-    qRender::Deinit();
-    qRender::SetPlatform({});
 }
 
 void BM_FullScreenBlendedQuadShader(benchmark::State& state)
 {
     FullScreenQuad(state, 2);
 }
-BENCHMARK(BM_FullScreenBlendedQuadShader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullScreenBlendedQuadShader)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_FullScreenBlendedQuadFixedFunction(benchmark::State& state)
 {
     FullScreenQuad(state, 0);
 }
-BENCHMARK(BM_FullScreenBlendedQuadFixedFunction)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullScreenBlendedQuadFixedFunction)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // A texture of w x h filled by texel(x, y).
 template <class F> qrTextureRef Texture(int w, int h, F texel)
@@ -112,23 +133,20 @@ template <class F> qrTextureRef Texture(int w, int h, F texel)
     return texture;
 }
 
+void BM_Clear(benchmark::State& state)
+{
+    Screen screen(state);
+    for (auto _ : state)
+    {
+        qRender::BufferClear(0xFF202020);
+        screen.Paint();
+    }
+}
+BENCHMARK(BM_Clear)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 void BM_InterfaceFrame(benchmark::State& state)
 {
-    platform::HeadlessWindowSystem windows;
-    platform::render::SoftwareDriver driver(&windows, platform::render::SoftwareAdapterConfig{});
-    qRender::SetPlatform({&windows, &driver});
-    qRender::Init();
-    platform::WindowDesc window;
-    window.width = 1280;
-    window.height = 1024;
-    qrSurfaceDesc desc;
-    desc.width = 1280;
-    desc.height = 1024;
-    desc.colourBits = 24;
-    desc.depthBits = 16;
-    desc.flags = kqrSurfaceWindowed;
-    desc.window = windows.CreateWindow(window);
-    qRender::SurfaceCreate(desc);
+    Screen screen(state);
 
     // An opaque picture over the page, a translucent panel and a sheet of 16 x 16 letters of 8 x 16 texels.
     qrTextureRef background = Texture(512, 512,
@@ -138,13 +156,13 @@ void BM_InterfaceFrame(benchmark::State& state)
                                                  (static_cast<uint32_t>(y / 2) << 8) |
                                                  static_cast<uint32_t>((x + y) & 255);
                                       });
-    qrTextureRef panel = Texture(128, 64,
-                                 [](int x, int y)
-                                 {
-                                     const bool edge = x < 2 || y < 2 || x > 125 || y > 61;
-                                     return (edge ? 0xFF000000u : 0xA0000000u) | 0x203060u |
-                                            static_cast<uint32_t>(x + y);
-                                 });
+    qrTextureRef panel =
+        Texture(128, 64,
+                [](int x, int y)
+                {
+                    const bool edge = x < 2 || y < 2 || x > 125 || y > 61;
+                    return (edge ? 0xFF000000u : 0xA0000000u) | 0x203060u | static_cast<uint32_t>(x + y);
+                });
     qrTextureRef letters = Texture(128, 256,
                                    [](int x, int y)
                                    {
@@ -174,25 +192,23 @@ void BM_InterfaceFrame(benchmark::State& state)
         qRender::BufferClear(0xFF202020);
         quad(0, background, 0, 0, 1280, 1024, 0, 0, 1, 1, 0xFFFFFFFF);
         for (int i = 0; i < 12; ++i)
-            quad(0, panel, static_cast<float>(40 + (i % 4) * 300), static_cast<float>(60 + (i / 4) * 300), 256,
-                 128, 0, 0, 1, 1, 0xE0FFFFFF);
+            quad(0, panel, static_cast<float>(40 + (i % 4) * 300), static_cast<float>(60 + (i / 4) * 300),
+                 256, 128, 0, 0, 1, 1, 0xE0FFFFFF);
         for (int i = 0; i < 1500; ++i)
         {
             const int c = i % 256, line = i / 60;
             const float u = static_cast<float>(c % 16) / 16.0f, v = static_cast<float>(c / 16) / 16.0f;
-            quad(0, letters, static_cast<float>(50 + (i % 60) * 19), static_cast<float>(70 + line * 36), 16, 32,
-                 u, v, u + 1.0f / 16.0f, v + 1.0f / 16.0f, 0xFFFFE0A0);
+            quad(0, letters, static_cast<float>(50 + (i % 60) * 19), static_cast<float>(70 + line * 36), 16,
+                 32, u, v, u + 1.0f / 16.0f, v + 1.0f / 16.0f, 0xFFFFE0A0);
         }
         batch->Flush(false);
+        screen.Paint();
     }
     batch.reset();
     background.Release();
     panel.Release();
     letters.Release();
-    qRender::SelectDefaultDrawShader();
-    qRender::Deinit();
-    qRender::SetPlatform({});
 }
-BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterfaceFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

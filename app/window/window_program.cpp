@@ -16,6 +16,8 @@
 #include "platform/sdl/headless_window_system.h"
 #include "platform/sdl/window_system.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -92,6 +94,18 @@ void CopyFrame(std::vector<uint32_t>& out)
         const auto* row = reinterpret_cast<const uint32_t*>(level.pixels + static_cast<ptrdiff_t>(y) * level.pitch);
         out.insert(out.end(), row, row + level.width);
     }
+}
+
+// The least and the median of the frames' times, for a user to see the device's speed.
+void PrintFrameTimes(std::vector<double> milliseconds)
+{
+    if (milliseconds.empty()) return;
+    std::sort(milliseconds.begin(), milliseconds.end());
+    const size_t n = milliseconds.size();
+    const double median =
+        n % 2 != 0 ? milliseconds[n / 2] : (milliseconds[n / 2 - 1] + milliseconds[n / 2]) / 2.0;
+    std::printf("tolvane-window: %zu frames, least %.2f ms, median %.2f ms a frame\n", n,
+                milliseconds.front(), median);
 }
 
 } // namespace
@@ -196,6 +210,7 @@ int Run(const Options& options, platform::WindowSystem* windows)
         qRender::SurfaceSelect(surface);
         bool minimised = false;
         bool running = true;
+        std::vector<double> frameTimes;
         for (int32_t frame = 0; running && (options.frames < 0 || frame < options.frames); ++frame)
         {
             platform::WindowEvent event;
@@ -218,6 +233,7 @@ int Run(const Options& options, platform::WindowSystem* windows)
             }
             if (!running) break;
             if (minimised) continue;
+            const auto frameStart = std::chrono::steady_clock::now();
             qRender::BufferClear(0xFF101820u);
             page.Draw(static_cast<float>(frame) / 60.0f);
             DrawBatchFlush();
@@ -229,10 +245,13 @@ int Run(const Options& options, platform::WindowSystem* windows)
             }
             if (last && options.drawn != nullptr) CopyFrame(*options.drawn);
             qRender::BufferSwap();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - frameStart;
+            frameTimes.push_back(took.count());
             int32_t w = 0, h = 0;
             if (last && options.presented != nullptr && !windows->ReadPresentedFrame(window, *options.presented, w, h))
                 options.presented->clear();
         }
+        if (options.frames > 0) PrintFrameTimes(std::move(frameTimes));
     }
     qResourceManager::Deinit();
     if (surface != nullptr) qRender::SurfaceDestroy(surface);

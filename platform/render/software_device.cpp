@@ -1,5 +1,7 @@
 #include "platform/render/software_device.h"
 
+#include "platform/render/rasteriser.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -82,6 +84,11 @@ constexpr uint32_t kMaxSide = 16384;
 
 // ---- surfaces ----
 
+void PendingWork::Settle() const
+{
+    if (m_pendingDevice != nullptr) m_pendingDevice->Flush();
+}
+
 SoftwareSurface::SoftwareSurface(uint32_t width, uint32_t height, Format format, Pool pool)
     : m_width(width), m_height(height), m_format(format), m_pool(pool),
       m_pitch(static_cast<int32_t>(width) * FormatBytesPerPixel(format))
@@ -101,6 +108,7 @@ SoftwareSurface::SoftwareSurface(uint32_t width, uint32_t height, Format format,
 Result SoftwareSurface::LockRect(LockedRect& out, const Rect* rect, uint32_t)
 {
     if (m_locked || IsDepthFormat(m_format)) return kErrInvalidCall;
+    Settle();
     Rect r =
         rect != nullptr ? *rect : Rect{0, 0, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height)};
     if (r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom ||
@@ -122,6 +130,7 @@ Result SoftwareSurface::UnlockRect()
 uint32_t SoftwareSurface::Pixel(uint32_t x, uint32_t y) const
 {
     if (x >= m_width || y >= m_height || FormatBytesPerPixel(m_format) != 4) return 0;
+    Settle();
     uint32_t value;
     std::memcpy(&value, Row(y) + x * 4, 4);
     return value;
@@ -139,6 +148,7 @@ Result SoftwareSwapChain::Present(const Rect*, const Rect*, Window* overrideWind
 {
     if (m_device == nullptr) return kErrInvalidCall;
     if (m_device->GetState() != SoftwareDevice::State::Ready) return kErrDeviceLost;
+    m_device->Flush();
     Window* window = overrideWindow != nullptr ? overrideWindow : m_params.deviceWindow;
     if (window == nullptr) window = m_device->GetFocusWindow();
     if (Presenter* presenter = m_device->GetPresenter(); presenter != nullptr && window != nullptr)
@@ -180,12 +190,14 @@ DeviceCaps MakeSoftwareCaps(const SoftwareAdapterConfig& config)
 
 SoftwareDevice::SoftwareDevice(const SoftwareAdapterConfig& config, Presenter* presenter, Window* focusWindow)
     : m_config(config), m_presenter(presenter), m_focusWindow(focusWindow),
-      m_vertexConstants(static_cast<size_t>(config.maxVertexShaderConst) * 4, 0.0f)
+      m_vertexConstants(static_cast<size_t>(config.maxVertexShaderConst) * 4, 0.0f),
+      m_rasteriser(new Rasteriser(*this, RenderThreadCount(config.renderThreads)))
 {
 }
 
 SoftwareDevice::~SoftwareDevice()
 {
+    Flush();
     if (m_implicit) m_implicit->Orphan();
     for (auto& weak : m_additional)
         if (auto chain = weak.lock()) chain->Orphan();
@@ -280,7 +292,18 @@ void SoftwareDevice::FailResets(int count, Result result)
 
 SoftwareSurface* SoftwareDevice::GetRenderTargetSurface() const
 {
+    Flush();
     return m_renderTarget.get();
+}
+
+void SoftwareDevice::Flush() const
+{
+    m_rasteriser->Flush();
+}
+
+uint32_t SoftwareDevice::RenderThreads() const
+{
+    return m_rasteriser->Threads();
 }
 
 Result SoftwareDevice::TestCooperativeLevel()
@@ -299,6 +322,7 @@ Result SoftwareDevice::TestCooperativeLevel()
 Result SoftwareDevice::Reset(PresentParameters& params)
 {
     if (m_state == State::Lost) return kErrDeviceLost;
+    Flush();
     // The device lets go of its own references; anyone else still holding the old buffers fails the reset.
     m_renderTarget.reset();
     m_depthStencil.reset();
@@ -384,6 +408,8 @@ Result SoftwareDevice::GetRenderTargetData(Surface* renderTarget, Surface* desti
     if (s.width != d.width || s.height != d.height || s.format != d.format || d.pool != Pool::SystemMem)
         return kErrInvalidCall;
     if (m_state == State::Lost) return kErrDeviceLost;
+    src->Settle();
+    dst->Settle();
     for (uint32_t y = 0; y < s.height; ++y)
         std::memcpy(dst->Row(y), src->Row(y), static_cast<size_t>(src->Pitch()));
     return kOk;
@@ -395,6 +421,7 @@ Result SoftwareDevice::SetRenderTarget(uint32_t index, const std::shared_ptr<Sur
     auto target = std::dynamic_pointer_cast<SoftwareSurface>(surface);
     if (!target || !IsColourTarget(target->GetFormat()) || target->GetDesc().pool != Pool::Default)
         return kErrInvalidCall;
+    Flush();
     m_renderTarget = target;
     // Setting a render target sets the viewport to its whole size.
     m_viewport = {0, 0, target->Width(), target->Height(), 0.0f, 1.0f};
@@ -403,6 +430,7 @@ Result SoftwareDevice::SetRenderTarget(uint32_t index, const std::shared_ptr<Sur
 
 Result SoftwareDevice::SetDepthStencilSurface(const std::shared_ptr<Surface>& surface)
 {
+    Flush();
     if (!surface)
     {
         m_depthStencil.reset();
@@ -468,35 +496,18 @@ Result SoftwareDevice::Clear(uint32_t rectCount, const Rect* rects, uint32_t fla
     const uint32_t depthWord = (static_cast<uint32_t>(std::lround(z * 16777215.0f)) & 0xFFFFFFu);
     for (uint32_t i = 0; i < pieceCount; ++i)
     {
-        Rect r = area;
+        raster::ClearPiece piece{};
+        piece.rect = area;
         if (rectCount != 0)
-            r = {std::max(r.left, rects[i].left), std::max(r.top, rects[i].top),
-                 std::min(r.right, rects[i].right), std::min(r.bottom, rects[i].bottom)};
-        if (r.left >= r.right || r.top >= r.bottom) continue;
-        for (int32_t y = r.top; y < r.bottom; ++y)
-        {
-            if ((flags & kClearTarget) != 0 && y < static_cast<int32_t>(m_renderTarget->Height()))
-            {
-                uint8_t* row = m_renderTarget->Row(static_cast<uint32_t>(y));
-                const int32_t right = std::min(r.right, static_cast<int32_t>(m_renderTarget->Width()));
-                for (int32_t x = r.left; x < right; ++x)
-                    std::memcpy(row + x * 4, &targetColour, 4);
-            }
-            if ((flags & (kClearZBuffer | kClearStencil)) != 0 &&
-                y < static_cast<int32_t>(m_depthStencil->Height()))
-            {
-                uint8_t* row = m_depthStencil->Row(static_cast<uint32_t>(y));
-                const int32_t right = std::min(r.right, static_cast<int32_t>(m_depthStencil->Width()));
-                for (int32_t x = r.left; x < right; ++x)
-                {
-                    uint32_t word;
-                    std::memcpy(&word, row + x * 4, 4);
-                    if ((flags & kClearZBuffer) != 0) word = (word & 0xFF000000u) | depthWord;
-                    if ((flags & kClearStencil) != 0) word = (word & 0x00FFFFFFu) | ((stencil & 0xFFu) << 24);
-                    std::memcpy(row + x * 4, &word, 4);
-                }
-            }
-        }
+            piece.rect = {std::max(area.left, rects[i].left), std::max(area.top, rects[i].top),
+                          std::min(area.right, rects[i].right), std::min(area.bottom, rects[i].bottom)};
+        if ((flags & kClearTarget) != 0) piece.target = m_renderTarget;
+        if ((flags & (kClearZBuffer | kClearStencil)) != 0) piece.depthSurface = m_depthStencil;
+        piece.flags = flags;
+        piece.colour = targetColour;
+        piece.depthWord = depthWord;
+        piece.stencil = stencil;
+        m_rasteriser->Clear(piece);
     }
     return kOk;
 }
@@ -563,6 +574,7 @@ Result SoftwareDevice::SetCursorProperties(uint32_t hotX, uint32_t hotY, Surface
     if (surface == nullptr || surface->GetFormat() != Format::A8R8G8B8 || hotX >= surface->Width() ||
         hotY >= surface->Height())
         return kErrInvalidCall;
+    surface->Settle();
     if (m_presenter != nullptr)
     {
         std::vector<uint32_t> pixels(static_cast<size_t>(surface->Width()) * surface->Height());

@@ -1,7 +1,9 @@
 #pragma once
 // The software device: renders into memory and shows its frames through a Presenter (the window layer, or
 // nothing headless). Colour surfaces are X8R8G8B8 or A8R8G8B8; depth surfaces of every depth format are kept
-// as 24 depth bits and 8 stencil bits in one 32-bit word. One thread.
+// as 24 depth bits and 8 stencil bits in one 32-bit word. Draws and clears are recorded as they are made and
+// painted on every core when their pixels are wanted: at Present, at a lock, a copy or a read of a surface or
+// texture they touch, at a change of surfaces, and when the device goes.
 
 #include "platform/render/device.h"
 #include "platform/render/shader_program.h"
@@ -24,6 +26,8 @@ struct SoftwareAdapterConfig
     uint32_t textureStages = 8;
     uint32_t displayWidth = 1280;
     uint32_t displayHeight = 1024;
+    // Threads a device paints with; 0: TOLVANE_RENDER_THREADS when set, else one a core.
+    uint32_t renderThreads = 0;
 };
 
 // The documented start values of the render, sampler and texture-stage states of a new device (ZENABLE
@@ -34,7 +38,22 @@ uint32_t DefaultTextureStageState(uint32_t stage, uint32_t type);
 
 class SoftwareSurface;
 class SoftwareSwapChain;
+class SoftwareDevice;
 class Rasteriser;
+
+// A surface's or texture's tie to the device whose recorded work touches it: reading or changing it paints
+// that work first.
+class PendingWork
+{
+public:
+    SoftwareDevice* PendingDevice() const { return m_pendingDevice; }
+    void SetPendingDevice(SoftwareDevice* device) const { m_pendingDevice = device; }
+    // Paints the pending work, if any.
+    void Settle() const;
+
+private:
+    mutable SoftwareDevice* m_pendingDevice = nullptr;
+};
 
 class SoftwareVertexDeclaration final : public VertexDeclaration
 {
@@ -83,7 +102,7 @@ public:
 
 // A texture keeps each level in its own format, as locked, and as A8R8G8B8 words for sampling, converted
 // when the level is unlocked.
-class SoftwareTexture final : public Texture
+class SoftwareTexture final : public Texture, public PendingWork
 {
 public:
     struct Level
@@ -140,8 +159,12 @@ public:
     void MakeResettable();
     void FailResets(int count, Result result);
     int ResetCount() const { return m_resetCount; }
-    // The current render target, for tests and the presenter.
+    // The current render target, for tests and the presenter, its recorded work painted.
     SoftwareSurface* GetRenderTargetSurface() const;
+    // Paints every recorded draw and clear.
+    void Flush() const;
+    // The threads the device paints with.
+    uint32_t RenderThreads() const;
 
     Result TestCooperativeLevel() override;
     Result Reset(PresentParameters& params) override;
@@ -262,7 +285,7 @@ private:
     friend class Rasteriser;
 };
 
-class SoftwareSurface final : public Surface
+class SoftwareSurface final : public Surface, public PendingWork
 {
 public:
     SoftwareSurface(uint32_t width, uint32_t height, Format format, Pool pool);

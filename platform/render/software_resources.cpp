@@ -160,6 +160,7 @@ std::shared_ptr<SoftwareTexture> SoftwareTexture::Create(uint32_t width, uint32_
 Result SoftwareTexture::LockRect(uint32_t level, LockedRect& out, const Rect* rect, uint32_t)
 {
     if (level >= m_levels.size() || m_levels[level].locked) return kErrInvalidCall;
+    Settle(); // recorded draws sample the texels as they were
     Level& l = m_levels[level];
     const Rect r =
         rect != nullptr ? *rect : Rect{0, 0, static_cast<int32_t>(l.width), static_cast<int32_t>(l.height)};
@@ -176,6 +177,7 @@ Result SoftwareTexture::LockRect(uint32_t level, LockedRect& out, const Rect* re
 Result SoftwareTexture::UnlockRect(uint32_t level)
 {
     if (level >= m_levels.size() || !m_levels[level].locked) return kErrInvalidCall;
+    Settle();
     Level& l = m_levels[level];
     l.locked = false;
     const int32_t bpp = TextureBytesPerPixel(m_format);

@@ -1,5 +1,6 @@
-// The rasteriser's native spans against its general pixel path: the same textured draws (as the interface
-// makes them, and the awkward ones around them) must leave the same bytes, whichever path draws them.
+// The rasteriser's native spans against its general pixel path, and its bands of rows on several threads
+// against one thread painting it all: the same textured draws (as the interface makes them, and the awkward
+// ones around them) must leave the same bytes, whichever path or thread draws them.
 #include "platform/render/shader_program.h"
 #include "platform/render/software_device.h"
 
@@ -41,6 +42,8 @@ struct Draw
     bool blend = true;
     uint32_t srcBlend = 5, destBlend = 6;
     bool program = false;
+    bool scissor = false;
+    Rect scissorRect{};
     std::vector<Vertex> vertices; // positions in pixels, w 1
     std::vector<uint16_t> indices;
 };
@@ -48,7 +51,8 @@ struct Draw
 class Rig
 {
 public:
-    Rig(uint32_t width, uint32_t height, Format format) : m_driver(nullptr), m_width(width), m_height(height)
+    Rig(uint32_t width, uint32_t height, Format format, uint32_t threads = 1)
+        : m_driver(nullptr, Threads(threads)), m_width(width), m_height(height)
     {
         PresentParameters p{};
         p.backBufferWidth = width;
@@ -74,12 +78,23 @@ public:
     // Draws over the given background and answers the target's bytes.
     std::vector<uint8_t> Run(const Draw& draw, const std::vector<uint8_t>& background, bool native)
     {
+        Fill(background);
+        d->SetNativeRoutines(native);
+        Submit(draw);
+        return Bytes();
+    }
+
+    void Fill(const std::vector<uint8_t>& background)
+    {
         SoftwareSurface* target = d->GetRenderTargetSurface();
         for (uint32_t y = 0; y < m_height; ++y)
             std::memcpy(target->Row(y), background.data() + size_t{y} * m_width * 4, size_t{m_width} * 4);
-        d->SetNativeRoutines(native);
+    }
 
-        std::shared_ptr<Texture> texture;
+    // Records the draw; the device paints it when its pixels are wanted.
+    void Submit(const Draw& draw)
+    {
+        std::shared_ptr<Texture>& texture = lastTexture;
         d->CreateTexture(draw.texWidth, draw.texHeight, 1, 0, Format::A8R8G8B8, Pool::Managed, texture);
         LockedRect locked{};
         texture->LockRect(0, locked, nullptr, 0);
@@ -104,6 +119,8 @@ public:
             d->CreatePixelShader(*code, shader);
         }
         d->SetPixelShader(shader);
+        d->SetRenderState(kRsScissorTestEnable, draw.scissor ? 1 : 0);
+        d->SetScissorRect(draw.scissorRect);
 
         std::vector<Vertex> clip = draw.vertices;
         for (Vertex& v : clip)
@@ -131,7 +148,11 @@ public:
                   kOk);
         d->EndScene();
         d->SetTexture(0, nullptr);
+    }
 
+    std::vector<uint8_t> Bytes()
+    {
+        SoftwareSurface* target = d->GetRenderTargetSurface();
         std::vector<uint8_t> bytes;
         for (uint32_t y = 0; y < m_height; ++y)
             bytes.insert(bytes.end(), target->Row(y), target->Row(y) + size_t{m_width} * 4);
@@ -139,8 +160,16 @@ public:
     }
 
     std::shared_ptr<SoftwareDevice> d;
+    std::shared_ptr<Texture> lastTexture; // the texture of the last draw submitted
 
 private:
+    static SoftwareAdapterConfig Threads(uint32_t threads)
+    {
+        SoftwareAdapterConfig config;
+        config.renderThreads = threads;
+        return config;
+    }
+
     SoftwareDriver m_driver;
     uint32_t m_width, m_height;
 };
@@ -234,7 +263,8 @@ Draw RandomDraw(std::mt19937& random, int index)
         case 0: // one texel to a pixel, on texel centres
         {
             const float tw = static_cast<float>(draw.texWidth), th = static_cast<float>(draw.texHeight);
-            const float u0 = static_cast<float>(random() % 5) / tw, v0 = static_cast<float>(random() % 5) / th;
+            const float u0 = static_cast<float>(random() % 5) / tw,
+                        v0 = static_cast<float>(random() % 5) / th;
             AddQuad(draw, x0, y0, x1, y1, u0, v0, u0 + (x1 - x0) / tw, v0 + (y1 - y0) / th, colours);
             break;
         }
@@ -267,6 +297,18 @@ Draw RandomDraw(std::mt19937& random, int index)
     return draw;
 }
 
+// Where two pictures of the target first differ, or nothing when they are the same.
+std::string FirstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& expected)
+{
+    if (got.size() != expected.size()) return "sizes differ";
+    for (size_t b = 0; b < got.size(); ++b)
+        if (got[b] != expected[b])
+            return "pixel " + std::to_string(b / 4 % kWidth) + "," + std::to_string(b / 4 / kWidth) +
+                   " byte " + std::to_string(b % 4) + ": " + std::to_string(got[b]) + ", expected " +
+                   std::to_string(expected[b]);
+    return {};
+}
+
 TEST(RasteriserPaths, NativeSpansLeaveTheGeneralPathsBytes)
 {
     std::mt19937 random(20261215);
@@ -280,14 +322,142 @@ TEST(RasteriserPaths, NativeSpansLeaveTheGeneralPathsBytes)
         ASSERT_NE(rig.d, nullptr);
         const std::vector<uint8_t> native = rig.Run(draw, background, true);
         const std::vector<uint8_t> general = rig.Run(draw, background, false);
-        ASSERT_EQ(native.size(), general.size());
-        size_t first = native.size();
-        for (size_t b = 0; b < native.size() && first == native.size(); ++b)
-            if (native[b] != general[b]) first = b;
-        ASSERT_EQ(first, native.size()) << "draw " << i << ": pixel " << first / 4 % kWidth << ","
-                                        << first / 4 / kWidth << " byte " << first % 4 << " native "
-                                        << int{native[first]} << " general " << int{general[first]};
+        ASSERT_EQ(FirstDifference(native, general), "") << "draw " << i;
         EXPECT_NE(native, background) << "draw " << i << " drew nothing";
+    }
+}
+
+// Frames of random draws, some cut by scissor rectangles and clears that cross the bands' edges, recorded and
+// painted at once: every thread count and path leaves the bytes of one thread on the general path.
+TEST(RasteriserPaths, BandsOnSeveralThreadsLeaveOneThreadsBytes)
+{
+    std::mt19937 random(424242);
+    auto coordinate = [&](uint32_t side) { return static_cast<int32_t>(random() % (side + 8)) - 4; };
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        const Format format = (frame & 1) != 0 ? Format::A8R8G8B8 : Format::X8R8G8B8;
+        std::vector<Draw> draws;
+        for (int i = 0; i < 24; ++i)
+        {
+            Draw draw = RandomDraw(random, i);
+            draw.target = format;
+            draw.scissor = random() % 3 == 0;
+            const int32_t x0 = coordinate(kWidth), y0 = coordinate(kHeight);
+            draw.scissorRect = {x0, y0, x0 + coordinate(kWidth), y0 + coordinate(kHeight)};
+            draws.push_back(std::move(draw));
+        }
+        std::vector<uint8_t> background(size_t{kWidth} * kHeight * 4);
+        for (uint8_t& b : background)
+            b = static_cast<uint8_t>(random());
+        const Rect cleared = {coordinate(kWidth), coordinate(kHeight), coordinate(kWidth) + 20,
+                              coordinate(kHeight) + 20};
+        const uint32_t clearColour = random();
+
+        auto paint = [&](uint32_t threads, bool native)
+        {
+            Rig rig(kWidth, kHeight, format, threads);
+            EXPECT_EQ(rig.d->RenderThreads(), threads);
+            rig.Fill(background);
+            rig.d->SetNativeRoutines(native);
+            for (size_t i = 0; i < draws.size(); ++i)
+            {
+                rig.Submit(draws[i]);
+                if (i == draws.size() / 2) rig.d->Clear(1, &cleared, kClearTarget, clearColour, 1.0f, 0);
+            }
+            return rig.Bytes();
+        };
+        const std::vector<uint8_t> reference = paint(1, false);
+        EXPECT_NE(reference, background);
+        struct Case
+        {
+            uint32_t threads;
+            bool native;
+        };
+        for (const Case c : {Case{1, true}, Case{4, false}, Case{4, true}, Case{3, true}})
+            ASSERT_EQ(FirstDifference(paint(c.threads, c.native), reference), "")
+                << "frame " << frame << ", " << c.threads << " threads, native " << c.native;
+    }
+}
+
+// A quad of one texel over pixels [x0, x1) x [y0, y1), opaque.
+Draw Patch(uint32_t texel, float x0, float y0, float x1, float y1)
+{
+    Draw draw;
+    draw.texWidth = draw.texHeight = 1;
+    draw.texels = {texel};
+    draw.filter = kPoint;
+    draw.blend = false;
+    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    AddQuad(draw, x0, y0, x1, y1, 0, 0, 1, 1, white);
+    return draw;
+}
+
+// Within one frame: a surface drawn, read back and drawn with as a texture; a texture changed after a draw
+// used it; the back buffer locked between draws. Each read sees every draw made before it and none after.
+TEST(RasteriserPaths, ReadsAndChangesMidFrameSeeTheDrawsBeforeThem)
+{
+    for (uint32_t threads : {1u, 4u})
+    {
+        SCOPED_TRACE(threads);
+        Rig rig(kWidth, kHeight, Format::X8R8G8B8, threads);
+        auto& d = *rig.d;
+        std::shared_ptr<SwapChain> chain;
+        std::shared_ptr<Surface> back, offscreen, copy;
+        ASSERT_EQ(d.GetSwapChain(0, chain), kOk);
+        chain->GetBackBuffer(0, kBackBufferTypeMono, back);
+        ASSERT_EQ(d.CreateOffscreenPlainSurface(kWidth, kHeight, Format::X8R8G8B8, Pool::Default, offscreen),
+                  kOk);
+        ASSERT_EQ(d.CreateOffscreenPlainSurface(kWidth, kHeight, Format::X8R8G8B8, Pool::SystemMem, copy),
+                  kOk);
+        d.Clear(0, nullptr, kClearTarget, 0xFF000000u, 1.0f, 0);
+
+        // Into the other surface: green, a blue patch down rows 10 to 40 (over several bands), then read
+        // back.
+        d.SetRenderTarget(0, offscreen);
+        d.Clear(0, nullptr, kClearTarget, 0xFF00FF00u, 1.0f, 0);
+        rig.Submit(Patch(0xFF0000FFu, 2, 10, 6, 40));
+        ASSERT_EQ(d.GetRenderTargetData(offscreen.get(), copy.get()), kOk);
+        LockedRect locked{};
+        ASSERT_EQ(copy->LockRect(locked, nullptr, kLockReadOnly), kOk);
+        Draw readBack;
+        readBack.texWidth = 8;
+        readBack.texHeight = 40;
+        readBack.filter = kPoint;
+        readBack.blend = false;
+        for (uint32_t y = 0; y < 40; ++y)
+            for (uint32_t x = 0; x < 8; ++x)
+            {
+                uint32_t texel;
+                std::memcpy(&texel, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch + x * 4, 4);
+                readBack.texels.push_back(texel);
+            }
+        copy->UnlockRect();
+        const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+        AddQuad(readBack, 20, 0, 28, 40, 0, 0, 1, 1, white);
+
+        // Onto the back buffer: the read-back picture, and a red patch whose texture then turns white.
+        d.SetRenderTarget(0, back);
+        rig.Submit(readBack);
+        rig.Submit(Patch(0xFFFF0000u, 40, 12, 50, 36));
+        LockedRect texels{};
+        ASSERT_EQ(rig.lastTexture->LockRect(0, texels, nullptr, 0), kOk);
+        const uint32_t white1 = 0xFFFFFFFFu;
+        std::memcpy(texels.bits, &white1, 4);
+        rig.lastTexture->UnlockRect(0);
+        ASSERT_EQ(back->LockRect(locked, nullptr, kLockReadOnly), kOk);
+        uint32_t beforeLater;
+        std::memcpy(&beforeLater, static_cast<const uint8_t*>(locked.bits) + 20 * locked.pitch + 45 * 4, 4);
+        back->UnlockRect();
+        rig.Submit(Patch(0xFF808080u, 44, 18, 46, 22)); // after the lock: not in what it read
+
+        EXPECT_EQ(beforeLater, 0xFFFF0000u);
+        SoftwareSurface* target = d.GetRenderTargetSurface();
+        EXPECT_EQ(target->Pixel(20 + 3, 15), 0xFF0000FFu); // the blue patch, read back
+        EXPECT_EQ(target->Pixel(20 + 7, 15), 0xFF00FF00u);
+        EXPECT_EQ(target->Pixel(20 + 3, 5), 0xFF00FF00u);
+        EXPECT_EQ(target->Pixel(41, 13), 0xFFFF0000u); // drawn before its texture changed
+        EXPECT_EQ(target->Pixel(45, 20), 0xFF808080u);
+        EXPECT_EQ(target->Pixel(10, 10), 0xFF000000u);
     }
 }
 

@@ -1,0 +1,1200 @@
+// The software device's pixels: triangles and lines set up and walked within one band of rows, texture
+// sampling, the fixed-function stage, and the pixel stage (shading, alpha test, fog, depth, blending). Edges
+// are in 28.4 fixed point with the top-left rule; pixel centres lie on whole coordinates; colours are in
+// fixed point (256 is 1.0), so pixels do not depend on the compiler's optimisation level, nor on the band.
+#include "platform/render/rasteriser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::render::raster
+{
+namespace
+{
+
+int Address(int i, int n, uint32_t mode, bool& border)
+{
+    switch (mode)
+    {
+    case kAddressWrap:
+        i %= n;
+        return i < 0 ? i + n : i;
+    case kAddressMirror:
+    {
+        int m = i % (2 * n);
+        if (m < 0) m += 2 * n;
+        return m < n ? m : 2 * n - 1 - m;
+    }
+    case kAddressBorder:
+        if (i < 0 || i >= n) border = true;
+        return std::clamp(i, 0, n - 1);
+    case kAddressMirrorOnce:
+        if (i < 0) i = -i - 1;
+        return std::min(i, n - 1);
+    default:
+        return std::clamp(i, 0, n - 1);
+    }
+}
+
+// Keeps texel coordinates (coordinate x a side of at most 4096) well inside the range of an int.
+float ClampCoordinate(float v)
+{
+    float c = v > -1.0e5f ? v : -1.0e5f;
+    c = c < 1.0e5f ? c : 1.0e5f;
+    return v == v ? c : 0.0f; // a NaN reads as 0
+}
+
+// floor for values well inside the range of an int, as std::floor gives them.
+inline float Floor(float v)
+{
+    const float truncated = static_cast<float>(static_cast<int>(v));
+    return truncated > v ? truncated - 1.0f : truncated;
+}
+
+// Bilinear weighting of four A8R8G8B8 texels, two channels at a time in 32-bit lanes (a channel times a
+// weight sum of 65536 fits); the result per channel is (sum + 32768) >> 16, as byte-wise.
+inline void Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t w00, uint32_t w10,
+                     uint32_t w01, uint32_t w11, uint32_t* bgra)
+{
+    auto spread = [](uint32_t t) { return uint64_t{t & 0xFFu} | (uint64_t{(t >> 16) & 0xFFu} << 32); };
+    const uint64_t round = 32768u | (uint64_t{32768u} << 32);
+    const uint64_t even =
+        spread(t00) * w00 + spread(t10) * w10 + spread(t01) * w01 + spread(t11) * w11 + round;
+    const uint64_t odd = spread(t00 >> 8) * w00 + spread(t10 >> 8) * w10 + spread(t01 >> 8) * w01 +
+                         spread(t11 >> 8) * w11 + round;
+    bgra[0] = static_cast<uint32_t>(even >> 16) & 0xFFFFu;
+    bgra[2] = static_cast<uint32_t>(even >> 48) & 0xFFFFu;
+    bgra[1] = static_cast<uint32_t>(odd >> 16) & 0xFFFFu;
+    bgra[3] = static_cast<uint32_t>(odd >> 48) & 0xFFFFu;
+}
+
+// One level, point or bilinear; the result as A8R8G8B8 channel bytes b, g, r, a in out[0..3].
+void SampleLevel(const Sampler& s, uint32_t levelIndex, float u, float v, uint32_t filter, uint32_t* out)
+{
+    const SoftwareTexture::Level& level = s.texture->GetLevel(levelIndex);
+    const int w = static_cast<int>(level.width);
+    const int h = static_cast<int>(level.height);
+    const uint32_t* texels = level.argb.data();
+    auto fetch = [&](int x, int y)
+    {
+        bool border = false;
+        const int ax = Address(x, w, s.addressU, border);
+        const int ay = Address(y, h, s.addressV, border);
+        return border ? s.border : texels[static_cast<size_t>(ay) * w + ax];
+    };
+    const float su = ClampCoordinate(u) * static_cast<float>(w);
+    const float sv = ClampCoordinate(v) * static_cast<float>(h);
+    if (filter != kFilterLinear)
+    {
+        const uint32_t t = fetch(static_cast<int>(Floor(su)), static_cast<int>(Floor(sv)));
+        for (int c = 0; c < 4; ++c)
+            out[c] = (t >> (8 * c)) & 0xFF;
+        return;
+    }
+    const float bu = su - 0.5f;
+    const float bv = sv - 0.5f;
+    const float flu = Floor(bu);
+    const float flv = Floor(bv);
+    const int x0 = static_cast<int>(flu);
+    const int y0 = static_cast<int>(flv);
+    const uint32_t fu = static_cast<uint32_t>((bu - flu) * 256.0f);
+    const uint32_t fv = static_cast<uint32_t>((bv - flv) * 256.0f);
+    const uint32_t t00 = fetch(x0, y0), t10 = fetch(x0 + 1, y0), t01 = fetch(x0, y0 + 1),
+                   t11 = fetch(x0 + 1, y0 + 1);
+    Bilinear(t00, t10, t01, t11, (256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv, out);
+}
+
+// A stage's sample in fixed point (r, g, b, a). No texture reads as opaque white, as the renderer's default
+// texture does.
+void Sample(const Sampler& s, float u, float v, float lod, int32_t* out)
+{
+    if (s.texture == nullptr)
+    {
+        out[0] = out[1] = out[2] = out[3] = 256;
+        return;
+    }
+    uint32_t bgra[4];
+    const bool minify = lod > 0.0f;
+    const uint32_t filter = minify ? s.min : s.mag;
+    // MAXMIPLEVEL names the largest level used.
+    const uint32_t last = s.levels - 1;
+    const uint32_t first = std::min(s.maxLevel, last);
+    if (!minify || s.mip == kFilterNone || s.levels == 1)
+    {
+        SampleLevel(s, first, u, v, filter, bgra);
+    }
+    else if (s.mip == kFilterPoint)
+    {
+        const float chosen = std::floor(lod + 0.5f);
+        const uint32_t level = chosen >= static_cast<float>(last) ? last : static_cast<uint32_t>(chosen);
+        SampleLevel(s, std::max(level, first), u, v, filter, bgra);
+    }
+    else
+    {
+        const float base = std::floor(lod);
+        uint32_t l0 = base >= static_cast<float>(last) ? last : static_cast<uint32_t>(base);
+        l0 = std::max(l0, first);
+        if (l0 >= last)
+        {
+            SampleLevel(s, last, u, v, filter, bgra);
+        }
+        else
+        {
+            const uint32_t f = static_cast<uint32_t>((lod - base) * 256.0f);
+            uint32_t a[4], b[4];
+            SampleLevel(s, l0, u, v, filter, a);
+            SampleLevel(s, l0 + 1, u, v, filter, b);
+            for (int c = 0; c < 4; ++c)
+                bgra[c] = (a[c] * (256 - f) + b[c] * f + 128) >> 8;
+        }
+    }
+    out[0] = FixedFromByte(bgra[2]);
+    out[1] = FixedFromByte(bgra[1]);
+    out[2] = FixedFromByte(bgra[0]);
+    out[3] = FixedFromByte(bgra[3]);
+}
+
+bool Compare(uint32_t func, uint32_t value, uint32_t reference)
+{
+    switch (func)
+    {
+    case 1:
+        return false;
+    case 2:
+        return value < reference;
+    case 3:
+        return value == reference;
+    case 4:
+        return value <= reference;
+    case 5:
+        return value > reference;
+    case 6:
+        return value != reference;
+    case 7:
+        return value >= reference;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+int32_t FixedFromUnit(float v)
+{
+    float c = v > 0.0f ? v : 0.0f; // a NaN reads as 0
+    c = c < 1.0f ? c : 1.0f;
+    return static_cast<int32_t>(c * 256.0f + 0.5f);
+}
+
+int64_t FloorDiv(int64_t a, int64_t b)
+{
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+int64_t CeilDiv(int64_t a, int64_t b)
+{
+    return -FloorDiv(-a, b);
+}
+
+namespace
+{
+
+// A row of one 32-bit value, sixteen bytes a store.
+void FillRow(uint32_t* row, int32_t left, int32_t right, uint32_t value)
+{
+    int32_t x = left;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+    for (; x + 4 <= right; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), four);
+#endif
+    for (; x < right; ++x)
+        row[x] = value;
+}
+
+} // namespace
+
+void PaintClear(const ClearPiece& clear, int32_t top, int32_t bottom)
+{
+    const Rect& r = clear.rect;
+    for (int32_t y = std::max(r.top, top); y < std::min(r.bottom, bottom); ++y)
+    {
+        if (clear.target && y < static_cast<int32_t>(clear.target->Height()))
+        {
+            uint32_t* row = reinterpret_cast<uint32_t*>(clear.target->Row(static_cast<uint32_t>(y)));
+            const int32_t right = std::min(r.right, static_cast<int32_t>(clear.target->Width()));
+            FillRow(row, r.left, right, clear.colour);
+        }
+        if (clear.depthSurface && y < static_cast<int32_t>(clear.depthSurface->Height()))
+        {
+            uint32_t* row = reinterpret_cast<uint32_t*>(clear.depthSurface->Row(static_cast<uint32_t>(y)));
+            const int32_t right = std::min(r.right, static_cast<int32_t>(clear.depthSurface->Width()));
+            uint32_t keep = 0, set = 0;
+            if ((clear.flags & kClearZBuffer) == 0)
+                keep |= 0x00FFFFFFu;
+            else
+                set |= clear.depthWord;
+            if ((clear.flags & kClearStencil) == 0)
+                keep |= 0xFF000000u;
+            else
+                set |= (clear.stencil & 0xFFu) << 24;
+            if (keep == 0)
+                FillRow(row, r.left, right, set);
+            else
+                for (int32_t x = r.left; x < right; ++x)
+                    row[x] = (row[x] & keep) | set;
+        }
+    }
+}
+
+void Painter::Bind(const DrawState& state, int32_t top, int32_t bottom)
+{
+    m_s = &state;
+    m_target = state.target.get();
+    m_depthSurface = state.depthSurface.get();
+    m_rx0 = state.rx0;
+    m_rx1 = state.rx1;
+    m_ry0 = std::max(state.ry0, top);
+    m_ry1 = std::min(state.ry1, bottom);
+}
+
+void Painter::Paint(const std::vector<Work>& work, const std::vector<uint32_t>& pieces,
+                    const std::vector<DrawState>& states, const std::vector<ClearPiece>& clears, int32_t top,
+                    int32_t bottom)
+{
+    uint32_t bound = ~0u;
+    for (const uint32_t piece : pieces)
+    {
+        const Work& w = work[piece];
+        if (w.kind == Work::Kind::Clear)
+        {
+            PaintClear(clears[w.item], top, bottom);
+            continue;
+        }
+        if (w.item != bound)
+        {
+            Bind(states[w.item], top, bottom);
+            bound = w.item;
+        }
+        if (w.kind == Work::Kind::Triangle)
+            RasterTriangle(w.v[0], w.v[1], w.v[2], w.perspective);
+        else
+            RasterLine(w.v[0], w.v[1], w.perspective);
+    }
+}
+
+void Painter::RasterLine(const ScreenVertex& a, const ScreenVertex& b, bool perspective)
+{
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    if (dx == 0.0f && dy == 0.0f) return;
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    const float start = xMajor ? a.x : a.y, end = xMajor ? b.x : b.y, delta = xMajor ? dx : dy;
+    const int from = static_cast<int>(std::floor(start + 0.5f));
+    const int to = static_cast<int>(std::floor(end + 0.5f));
+    const int step = to >= from ? 1 : -1;
+    float attr[kAttrCount];
+    const float lod[4] = {0, 0, 0, 0};
+    for (int major = from; major != to; major += step)
+    {
+        const float t = std::clamp((static_cast<float>(major) - start) / delta, 0.0f, 1.0f);
+        const float minor = xMajor ? a.y + t * dy : a.x + t * dx;
+        const int m = static_cast<int>(std::floor(minor + 0.5f));
+        const int px = xMajor ? major : m, py = xMajor ? m : major;
+        if (px < m_rx0 || px >= m_rx1 || py < m_ry0 || py >= m_ry1) continue;
+        const float q = a.q + t * (b.q - a.q);
+        const float w = perspective ? 1.0f / q : 1.0f;
+        for (int i = 0; i < m_s->slotCount; ++i)
+        {
+            const int slot = m_s->slots[i];
+            attr[slot] = (a.attr[slot] + t * (b.attr[slot] - a.attr[slot])) * w;
+        }
+        Pixel(px, py, a.z + t * (b.z - a.z), attr, lod);
+    }
+}
+
+void Painter::RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, bool perspective)
+{
+    int64_t area = (v1.fx - v0.fx) * (v2.fy - v0.fy) - (v2.fx - v0.fx) * (v1.fy - v0.fy);
+    if (area == 0) return;
+    // Positive area is clockwise on the screen (y runs down).
+    if ((m_s->cull == 2 && area > 0) || (m_s->cull == 3 && area < 0)) return;
+    if (m_s->fill == 2 || m_s->fill == 1)
+    {
+        const ScreenVertex* v[3] = {&v0, &v1, &v2};
+        for (int i = 0; i < 3; ++i)
+            if (m_s->fill == 2)
+                RasterLine(*v[i], *v[(i + 1) % 3], perspective);
+            else
+            {
+                float attr[kAttrCount];
+                const float lod[4] = {0, 0, 0, 0};
+                const int px = static_cast<int>(std::floor(v[i]->x + 0.5f)),
+                          py = static_cast<int>(std::floor(v[i]->y + 0.5f));
+                if (px < m_rx0 || px >= m_rx1 || py < m_ry0 || py >= m_ry1) continue;
+                for (int k = 0; k < m_s->slotCount; ++k)
+                    attr[m_s->slots[k]] = v[i]->attr[m_s->slots[k]] / v[i]->q;
+                Pixel(px, py, v[i]->z, attr, lod);
+            }
+        return;
+    }
+    if (area < 0)
+    {
+        std::swap(v1, v2);
+        area = -area;
+    }
+
+    // Attribute planes over the snapped positions.
+    const float x0 = v0.x, y0 = v0.y;
+    const float dx1 = v1.x - x0, dy1 = v1.y - y0, dx2 = v2.x - x0, dy2 = v2.y - y0;
+    const float fa = dx1 * dy2 - dx2 * dy1;
+    auto plane = [&](float a0, float a1, float a2, float& ax, float& ay)
+    {
+        const float d1 = a1 - a0, d2 = a2 - a0;
+        ax = (d1 * dy2 - d2 * dy1) / fa;
+        ay = (d2 * dx1 - d1 * dx2) / fa;
+    };
+    float zx, zy, qx, qy;
+    plane(v0.z, v1.z, v2.z, zx, zy);
+    plane(v0.q, v1.q, v2.q, qx, qy);
+    float ax[kAttrCount], ay[kAttrCount];
+    for (int i = 0; i < m_s->slotCount; ++i)
+    {
+        const int s = m_s->slots[i];
+        plane(v0.attr[s], v1.attr[s], v2.attr[s], ax[s], ay[s]);
+    }
+
+    // Pixel rows and the span of each.
+    const int64_t minY = std::min({v0.fy, v1.fy, v2.fy}), maxY = std::max({v0.fy, v1.fy, v2.fy});
+    const int64_t minX = std::min({v0.fx, v1.fx, v2.fx}), maxX = std::max({v0.fx, v1.fx, v2.fx});
+    const int yStart = static_cast<int>(std::max<int64_t>(CeilDiv(minY, 16), m_ry0));
+    const int yEnd = static_cast<int>(std::min<int64_t>(FloorDiv(maxY, 16), m_ry1 - 1));
+    const int xStart = static_cast<int>(std::max<int64_t>(CeilDiv(minX, 16), m_rx0));
+    const int xEnd = static_cast<int>(std::min<int64_t>(FloorDiv(maxX, 16), m_rx1 - 1));
+    struct Edge
+    {
+        int64_t ax, ay, dx, dy, bias;
+    };
+    const ScreenVertex* vs[3] = {&v0, &v1, &v2};
+    Edge edges[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        const ScreenVertex& a = *vs[i];
+        const ScreenVertex& b = *vs[(i + 1) % 3];
+        Edge& e = edges[i];
+        e.ax = a.fx;
+        e.ay = a.fy;
+        e.dx = b.fx - a.fx;
+        e.dy = b.fy - a.fy;
+        const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
+        e.bias = topLeft ? 0 : 1;
+    }
+
+    float attr[kAttrCount];
+    float lod[4] = {0, 0, 0, 0};
+    const bool anyLod = m_s->lodStage[0] || m_s->lodStage[1] || m_s->lodStage[2] || m_s->lodStage[3];
+    const int fast = FastSpanKind(perspective, anyLod);
+    for (int py = yStart; py <= yEnd; ++py)
+    {
+        int64_t lo = xStart, hi = xEnd;
+        const int64_t sampleY = int64_t{py} * 16;
+        for (const Edge& e : edges)
+        {
+            const int64_t c = e.dx * (sampleY - e.ay) + e.dy * e.ax - e.bias;
+            if (e.dy == 0)
+            {
+                if (c < 0) hi = lo - 1;
+            }
+            else if (e.dy > 0)
+                hi = std::min(hi, FloorDiv(c, 16 * e.dy));
+            else
+                lo = std::max(lo, CeilDiv(c, 16 * e.dy));
+        }
+        const float fy = static_cast<float>(py) - y0;
+        if (fast != 0 && lo <= hi)
+        {
+            float rowTerms[kAttrCount];
+            for (int i = 0; i < m_s->slotCount; ++i)
+                rowTerms[m_s->slots[i]] = ay[m_s->slots[i]] * fy;
+            switch (fast)
+            {
+            case 1:
+                TextureDiffuseSpan<true, kAddressClamp, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            case 2:
+                TextureDiffuseSpan<true, kAddressClamp, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            case 3:
+                TextureDiffuseSpan<false, kAddressClamp, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            case 4:
+                TextureDiffuseSpan<false, kAddressClamp, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            case 5:
+                TextureDiffuseSpan<true, kAddressWrap, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            case 6:
+                TextureDiffuseSpan<true, kAddressWrap, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            case 7:
+                TextureDiffuseSpan<false, kAddressWrap, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            default:
+                TextureDiffuseSpan<false, kAddressWrap, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+                break;
+            }
+            continue;
+        }
+        for (int64_t px = lo; px <= hi; ++px)
+        {
+            const float fx = static_cast<float>(px) - x0;
+            const float z = v0.z + zx * fx + zy * fy;
+            const float q = v0.q + qx * fx + qy * fy;
+            const float w = perspective ? 1.0f / q : 1.0f;
+            for (int i = 0; i < m_s->slotCount; ++i)
+            {
+                const int s = m_s->slots[i];
+                attr[s] = (v0.attr[s] + ax[s] * fx + ay[s] * fy) * w;
+            }
+            if (anyLod)
+            {
+                for (int st = 0; st < 4; ++st)
+                {
+                    if (!m_s->lodStage[st]) continue;
+                    const int set = m_s->shade == Shade::FixedFunction ? 0 : st;
+                    const int su = kAttrTex + 4 * set, sv = su + 1;
+                    float dudx, dvdx, dudy, dvdy;
+                    if (perspective)
+                    {
+                        const float wx = 1.0f / (q + qx), wy = 1.0f / (q + qy);
+                        dudx = (v0.attr[su] + ax[su] * (fx + 1.0f) + ay[su] * fy) * wx - attr[su];
+                        dvdx = (v0.attr[sv] + ax[sv] * (fx + 1.0f) + ay[sv] * fy) * wx - attr[sv];
+                        dudy = (v0.attr[su] + ax[su] * fx + ay[su] * (fy + 1.0f)) * wy - attr[su];
+                        dvdy = (v0.attr[sv] + ax[sv] * fx + ay[sv] * (fy + 1.0f)) * wy - attr[sv];
+                    }
+                    else
+                    {
+                        dudx = ax[su];
+                        dvdx = ax[sv];
+                        dudy = ay[su];
+                        dvdy = ay[sv];
+                    }
+                    const SoftwareTexture::Level& top = m_s->samplers[st].texture->GetLevel(0);
+                    const float tw = static_cast<float>(top.width), th = static_cast<float>(top.height);
+                    const float rx = dudx * tw * dudx * tw + dvdx * th * dvdx * th;
+                    const float ry = dudy * tw * dudy * tw + dvdy * th * dvdy * th;
+                    const float rho = std::max(rx, ry);
+                    lod[st] = rho > 0.0f ? 0.5f * std::log2(rho) : -1.0f;
+                }
+            }
+            Pixel(static_cast<int>(px), py, z, attr, lod);
+        }
+    }
+}
+
+int Painter::FastSpanKind(bool perspective, bool anyLod) const
+{
+    const Sampler& s = m_s->samplers[0];
+    if (!m_s->native || m_s->shade != Shade::TextureDiffuse || perspective || anyLod || m_s->depth ||
+        m_s->alphaTest || m_s->fog || s.texture == nullptr || s.addressU != s.addressV ||
+        (s.addressU != kAddressClamp && s.addressU != kAddressWrap))
+        return 0;
+    const bool blend = m_s->blend;
+    if (blend && !(m_s->srcBlend == 5 && m_s->destBlend == 6)) return 0;
+    const bool linear = s.mag == kFilterLinear;
+    return 1 + (linear ? 0 : 2) + (blend ? 0 : 1) + (s.addressU == kAddressWrap ? 4 : 0);
+}
+
+namespace
+{
+
+// The span's pixel arithmetic. With SSE2 the four channels of a pixel go through it together, in the byte
+// order of the texels and the target (b, g, r, a); every step is the same integer arithmetic as the general
+// path's (the bilinear sums are whole numbers below 2^24, so exact in floats), hence the same bytes.
+#if defined(__SSE2__)
+using SpanLanes = __m128i;
+
+inline __m128i Unpack(uint32_t t)
+{
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t)), zero), zero);
+}
+
+inline uint32_t Pack(__m128i lanes)
+{
+    lanes = _mm_packs_epi32(lanes, lanes);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
+}
+
+inline uint32_t BilinearTexel(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fu,
+                              uint32_t fv)
+{
+    auto weighted = [](uint32_t t, uint32_t w)
+    { return _mm_mul_ps(_mm_cvtepi32_ps(Unpack(t)), _mm_set1_ps(static_cast<float>(w))); };
+    const __m128 sum = _mm_add_ps(
+        _mm_add_ps(_mm_add_ps(weighted(t00, (256 - fu) * (256 - fv)), weighted(t10, fu * (256 - fv))),
+                   _mm_add_ps(weighted(t01, (256 - fu) * fv), weighted(t11, fu * fv))),
+        _mm_set1_ps(32768.0f));
+    return Pack(_mm_srli_epi32(_mm_cvttps_epi32(sum), 16));
+}
+
+// A span magnified along a texel row (v fixed along it) blends each texel column's two rows once: a column
+// holds t(c, ty) * (256 - fv) + t(c, ty + 1) * fv per channel (at most 65280), and a pixel weighs two columns
+// by 256 - fu and fu. The sums are those of BilinearTexel regrouped, whole numbers below 2^24, so exact.
+inline __m128 TexelColumn(uint32_t top, uint32_t bottom, uint32_t fv)
+{
+    return _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(Unpack(top)), _mm_set1_ps(static_cast<float>(256 - fv))),
+                      _mm_mul_ps(_mm_cvtepi32_ps(Unpack(bottom)), _mm_set1_ps(static_cast<float>(fv))));
+}
+
+// The texel's channels (b, g, r, a) in 32-bit lanes.
+inline __m128i BlendColumnLanes(__m128 left, __m128 right, uint32_t fu)
+{
+    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(left, _mm_set1_ps(static_cast<float>(256 - fu))),
+                                             _mm_mul_ps(right, _mm_set1_ps(static_cast<float>(fu)))),
+                                  _mm_set1_ps(32768.0f));
+    return _mm_srli_epi32(_mm_cvttps_epi32(sum), 16);
+}
+
+inline uint32_t BlendColumns(__m128 left, __m128 right, uint32_t fu)
+{
+    return Pack(BlendColumnLanes(left, right, fu));
+}
+
+// FixedFromUnit of base + ax * fx + row, channel by channel (r, g, b, a in; b, g, r, a out).
+inline __m128i DiffuseAt(const float* base, const float* ax, const float* row, float fx)
+{
+    __m128 v = _mm_add_ps(_mm_add_ps(_mm_loadu_ps(base), _mm_mul_ps(_mm_loadu_ps(ax), _mm_set1_ps(fx))),
+                          _mm_loadu_ps(row));
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f)); // max answers 0 for a NaN
+    const __m128i fixed = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(256.0f)), _mm_set1_ps(0.5f)));
+    return _mm_shuffle_epi32(fixed, _MM_SHUFFLE(3, 0, 1, 2));
+}
+
+inline int32_t DiffuseAlpha(__m128i diffuse)
+{
+    return _mm_cvtsi128_si32(_mm_shuffle_epi32(diffuse, _MM_SHUFFLE(3, 3, 3, 3)));
+}
+
+inline __m128i FlatDiffuse(const int32_t* rgba)
+{
+    return _mm_setr_epi32(rgba[2], rgba[1], rgba[0], rgba[3]);
+}
+
+// Texel times diffuse (both 0..256, so madd of the low halves is the product), blended over the pixel.
+// diffuseAlpha is the alpha lane of diffuse: the source alpha is worked out on its own first (the same
+// FixedMul as its lane's), so a transparent pixel costs little.
+template <bool kBlend>
+inline void ShadePixel(uint32_t texel, __m128i diffuse, int32_t diffuseAlpha, bool opaqueTarget,
+                       uint8_t* pixel)
+{
+    const __m128i round = _mm_set1_epi32(128);
+    const int32_t sa = FixedMul(FixedFromByte(texel >> 24), diffuseAlpha);
+    if (kBlend && sa == 0)
+    {
+        if (opaqueTarget) pixel[3] = 0xFF;
+        return;
+    }
+    __m128i t = Unpack(texel);
+    t = _mm_add_epi32(t, _mm_srli_epi32(t, 7));
+    __m128i colour = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(t, diffuse), round), 8);
+    if constexpr (kBlend)
+    {
+        if (sa != 256) // an opaque source leaves its colour: (c * 256 + 128) >> 8 is c
+        {
+            uint32_t bytes;
+            std::memcpy(&bytes, pixel, 4);
+            __m128i dst = Unpack(bytes);
+            dst = _mm_add_epi32(dst, _mm_srli_epi32(dst, 7));
+            if (opaqueTarget) dst = _mm_insert_epi16(dst, 256, 6);
+            // (colour, dst) pairs against (sa, 256 - sa): one madd is colour * sa + dst * ia.
+            const __m128i pairs = _mm_or_si128(colour, _mm_slli_epi32(dst, 16));
+            const __m128i weights = _mm_set1_epi32(sa | ((256 - sa) << 16));
+            colour = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, weights), round), 8);
+        }
+    }
+    uint32_t out = Pack(_mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(colour, _mm_set1_epi32(255)), round), 8));
+    if (opaqueTarget) out |= 0xFF000000u;
+    std::memcpy(pixel, &out, 4);
+}
+
+// Texel places of four pixels at once: as TexelPlaces below, lane by lane with the same operations.
+template <bool kLinear>
+inline void TexelPlaces4(int32_t px, float x0, float base, float ax, float row, float size, int32_t* whole,
+                         int32_t* fraction)
+{
+    const __m128 fx = _mm_sub_ps(
+        _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(px), _mm_setr_epi32(0, 1, 2, 3))), _mm_set1_ps(x0));
+    const __m128 c =
+        _mm_add_ps(_mm_add_ps(_mm_set1_ps(base), _mm_mul_ps(_mm_set1_ps(ax), fx)), _mm_set1_ps(row));
+    // ClampCoordinate: max and min answer their second operand for a NaN, and the mask makes a NaN 0.
+    const __m128 clamped =
+        _mm_and_ps(_mm_min_ps(_mm_max_ps(c, _mm_set1_ps(-1.0e5f)), _mm_set1_ps(1.0e5f)), _mm_cmpeq_ps(c, c));
+    __m128 sample = _mm_mul_ps(clamped, _mm_set1_ps(size));
+    if constexpr (kLinear) sample = _mm_sub_ps(sample, _mm_set1_ps(0.5f));
+    const __m128 truncated = _mm_cvtepi32_ps(_mm_cvttps_epi32(sample));
+    const __m128 floor =
+        _mm_sub_ps(truncated, _mm_and_ps(_mm_cmpgt_ps(truncated, sample), _mm_set1_ps(1.0f)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(whole), _mm_cvttps_epi32(floor));
+    if constexpr (kLinear)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(fraction),
+                         _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(sample, floor), _mm_set1_ps(256.0f))));
+}
+// Four pixels of ShadePixel at once, one pixel a register of its texel's channels (b, g, r, a). The blend is
+// worked out for every pixel whatever its source alpha: an alpha of 256 leaves the colour ((c * 256 + 128) >>
+// 8 is c) and one of 0 the target (byte to fixed and back is exact), as ShadePixel's shortcuts do.
+template <bool kBlend>
+inline void ShadeFourLanes(const __m128i* t, const __m128i* diffuse, bool opaqueTarget, uint8_t* pixels)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi32(128);
+    __m128i d[4];
+    if constexpr (kBlend)
+    {
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+        const __m128i dLow = _mm_unpacklo_epi8(dst, zero), dHigh = _mm_unpackhi_epi8(dst, zero);
+        d[0] = _mm_unpacklo_epi16(dLow, zero);
+        d[1] = _mm_unpackhi_epi16(dLow, zero);
+        d[2] = _mm_unpacklo_epi16(dHigh, zero);
+        d[3] = _mm_unpackhi_epi16(dHigh, zero);
+    }
+    __m128i out[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        const __m128i tk = _mm_add_epi32(t[k], _mm_srli_epi32(t[k], 7));
+        __m128i colour = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(tk, diffuse[k]), round), 8);
+        if constexpr (kBlend)
+        {
+            const __m128i sa = _mm_shuffle_epi32(colour, _MM_SHUFFLE(3, 3, 3, 3));
+            __m128i dk = _mm_add_epi32(d[k], _mm_srli_epi32(d[k], 7));
+            if (opaqueTarget) dk = _mm_insert_epi16(dk, 256, 6);
+            const __m128i pairs = _mm_or_si128(colour, _mm_slli_epi32(dk, 16));
+            const __m128i weights =
+                _mm_or_si128(sa, _mm_slli_epi32(_mm_sub_epi32(_mm_set1_epi32(256), sa), 16));
+            colour = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, weights), round), 8);
+        }
+        out[k] = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(colour, _mm_set1_epi32(255)), round), 8);
+    }
+    __m128i packed = _mm_packus_epi16(_mm_packs_epi32(out[0], out[1]), _mm_packs_epi32(out[2], out[3]));
+    if (opaqueTarget) packed = _mm_or_si128(packed, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), packed);
+}
+
+// ShadeFourLanes of four A8R8G8B8 texels.
+template <bool kBlend>
+inline void ShadeFour(__m128i texels, const __m128i* diffuse, bool opaqueTarget, uint8_t* pixels)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    if constexpr (kBlend)
+    {
+        // No texel with alpha: nothing changes but the opaque target's alpha.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(texels, alphaMask), zero)) == 0xFFFF)
+        {
+            if (opaqueTarget)
+            {
+                const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_or_si128(dst, alphaMask));
+            }
+            return;
+        }
+    }
+    const __m128i tLow = _mm_unpacklo_epi8(texels, zero), tHigh = _mm_unpackhi_epi8(texels, zero);
+    const __m128i t[4] = {_mm_unpacklo_epi16(tLow, zero), _mm_unpackhi_epi16(tLow, zero),
+                          _mm_unpacklo_epi16(tHigh, zero), _mm_unpackhi_epi16(tHigh, zero)};
+    ShadeFourLanes<kBlend>(t, diffuse, opaqueTarget, pixels);
+}
+
+// White diffuse: texels that are all opaque (or drawn without blending) are copied as they stand.
+template <bool kBlend> inline bool CopyFour(__m128i texels, bool opaqueTarget, uint8_t* pixels)
+{
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    if (kBlend && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(texels, alphaMask), alphaMask)) != 0xFFFF)
+        return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels),
+                     opaqueTarget ? _mm_or_si128(texels, alphaMask) : texels);
+    return true;
+}
+#else
+struct SpanLanes
+{
+    int32_t v[4]; // b, g, r, a
+};
+
+inline uint32_t BilinearTexel(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fu,
+                              uint32_t fv)
+{
+    uint32_t bgra[4];
+    Bilinear(t00, t10, t01, t11, (256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv, bgra);
+    return bgra[0] | (bgra[1] << 8) | (bgra[2] << 16) | (bgra[3] << 24);
+}
+
+inline SpanLanes DiffuseAt(const float* base, const float* ax, const float* row, float fx)
+{
+    int32_t rgba[4];
+    for (int i = 0; i < 4; ++i)
+        rgba[i] = FixedFromUnit(base[i] + ax[i] * fx + row[i]);
+    return {{rgba[2], rgba[1], rgba[0], rgba[3]}};
+}
+
+inline int32_t DiffuseAlpha(const SpanLanes& diffuse)
+{
+    return diffuse.v[3];
+}
+
+inline SpanLanes FlatDiffuse(const int32_t* rgba)
+{
+    return {{rgba[2], rgba[1], rgba[0], rgba[3]}};
+}
+
+template <bool kBlend>
+inline void ShadePixel(uint32_t texel, const SpanLanes& diffuse, int32_t, bool opaqueTarget, uint8_t* pixel)
+{
+    int32_t colour[4];
+    for (int i = 0; i < 4; ++i)
+        colour[i] = std::clamp(FixedMul(FixedFromByte((texel >> (8 * i)) & 0xFF), diffuse.v[i]), 0, 256);
+    if constexpr (kBlend)
+    {
+        const int32_t sa = colour[3], ia = 256 - sa;
+        if (sa == 0)
+        {
+            if (opaqueTarget) pixel[3] = 0xFF;
+            return;
+        }
+        if (sa != 256) // an opaque source leaves its colour: (c * 256 + 128) >> 8 is c
+        {
+            const int32_t dst[4] = {FixedFromByte(pixel[0]), FixedFromByte(pixel[1]), FixedFromByte(pixel[2]),
+                                    opaqueTarget ? 256 : FixedFromByte(pixel[3])};
+            for (int i = 0; i < 4; ++i)
+                colour[i] = std::clamp((colour[i] * sa + dst[i] * ia + 128) >> 8, 0, 256);
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        pixel[i] = static_cast<uint8_t>(ByteFromFixed(colour[i]));
+    pixel[3] = opaqueTarget ? 0xFF : static_cast<uint8_t>(ByteFromFixed(colour[3]));
+}
+#endif
+
+// The texel places of n pixels from px along a span (n a multiple of 4 at most kSpanChunk): for each, the
+// whole texel at or before the sample (for linear filtering, the sample less half a texel) and, linear, the
+// fraction past it in 256ths, as the general path works them out.
+constexpr int kSpanChunk = 64;
+
+template <bool kLinear>
+inline void TexelPlaces(int32_t px, int n, float x0, float base, float ax, float row, float size,
+                        int32_t* whole, int32_t* fraction)
+{
+#if defined(__SSE2__)
+    for (int i = 0; i < n; i += 4)
+        TexelPlaces4<kLinear>(px + i, x0, base, ax, row, size, whole + i, fraction + i);
+#else
+    for (int i = 0; i < n; ++i)
+    {
+        const float fx = static_cast<float>(px + i) - x0;
+        const float sample = ClampCoordinate(base + ax * fx + row) * size;
+        if constexpr (kLinear)
+        {
+            const float b = sample - 0.5f;
+            const float floor = Floor(b);
+            whole[i] = static_cast<int32_t>(floor);
+            fraction[i] = static_cast<int32_t>(static_cast<uint32_t>((b - floor) * 256.0f));
+        }
+        else
+        {
+            whole[i] = static_cast<int32_t>(Floor(sample));
+        }
+    }
+#endif
+}
+
+} // namespace
+
+template <bool kLinear, uint32_t kAddress, bool kBlend>
+void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float rowTerms[], const float* base,
+                                 const float* ax)
+{
+    const Sampler& s = m_s->samplers[0];
+    const SoftwareTexture::Level& level = s.texture->GetLevel(std::min(s.maxLevel, s.levels - 1));
+    const int w = static_cast<int>(level.width);
+    const int h = static_cast<int>(level.height);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const uint32_t* texels = level.argb.data();
+    // Wrapping a power-of-two side is a mask (the same result as the remainder).
+    const bool masks = (w & (w - 1)) == 0 && (h & (h - 1)) == 0;
+    auto address = [masks](int i, int n)
+    {
+        if constexpr (kAddress == kAddressWrap)
+        {
+            if (masks) return i & (n - 1);
+            i %= n;
+            return i < 0 ? i + n : i;
+        }
+        else
+        {
+            return i < 0 ? 0 : (i >= n ? n - 1 : i);
+        }
+    };
+    const int u = kAttrTex, v = kAttrTex + 1;
+    // Interface quads mostly carry one diffuse colour, often white: then the colour is worked out once per
+    // span, and a white one leaves the texel as it is.
+    bool flatDiffuse = true;
+    int32_t flat[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        flatDiffuse = flatDiffuse && ax[kAttrColour0 + i] == 0.0f;
+        flat[i] = FixedFromUnit(base[kAttrColour0 + i] + rowTerms[kAttrColour0 + i]);
+    }
+    const bool white = flatDiffuse && flat[0] == 256 && flat[1] == 256 && flat[2] == 256 && flat[3] == 256;
+    const SpanLanes flatLanes = FlatDiffuse(flat);
+    const bool opaqueTarget = m_s->opaqueTarget;
+#if defined(__SSE2__)
+    // Magnified (or one to one) along a texel row: pixels share texel columns, and every pixel of the span
+    // reads the same two texel rows with the same weight.
+    const bool columns = kLinear && ax[v] == 0.0f && std::fabs(ax[u]) * fw <= 1.0f;
+#endif
+    uint8_t* row = m_target->Row(static_cast<uint32_t>(y));
+    alignas(16) int32_t tx[kSpanChunk], ty[kSpanChunk], fu[kSpanChunk], fv[kSpanChunk];
+    for (int64_t start = lo; start <= hi; start += kSpanChunk)
+    {
+        const int count = static_cast<int>(std::min<int64_t>(kSpanChunk, hi - start + 1));
+        const int32_t first = static_cast<int32_t>(start);
+        TexelPlaces<kLinear>(first, (count + 3) & ~3, x0, base[u], ax[u], rowTerms[u], fw, tx, fu);
+        TexelPlaces<kLinear>(first, (count + 3) & ~3, x0, base[v], ax[v], rowTerms[v], fh, ty, fv);
+        alignas(16) uint32_t fetched[kSpanChunk];
+        int i = 0; // pixels written
+        bool fetchedAll = false;
+#if defined(__SSE2__)
+        int32_t low = tx[0], high = tx[0] + 1; // the texel columns the chunk reaches
+        for (int k = 1; k < count; ++k)
+        {
+            low = std::min(low, tx[k]);
+            high = std::max(high, tx[k] + 1);
+        }
+        if (columns && high - low <= 2 * kSpanChunk)
+        {
+            // Each column's two texels weighed by the rows' weight (TexelColumn), once a chunk; a pixel then
+            // weighs two columns. On a texel centre this is the texel itself, exactly.
+            const uint32_t wv = static_cast<uint32_t>(fv[0]);
+            const uint32_t* ra = texels + static_cast<size_t>(address(ty[0], h)) * w;
+            const uint32_t* rb = texels + static_cast<size_t>(address(ty[0] + 1, h)) * w;
+            m_columns.resize(4 * static_cast<size_t>(high - low + 1));
+            float* column = m_columns.data();
+            for (int32_t x = low; x <= high; ++x)
+            {
+                const int at = address(x, w);
+                _mm_storeu_ps(column + 4 * (x - low), TexelColumn(ra[at], rb[at], wv));
+            }
+            auto texel = [&](int k)
+            {
+                return BlendColumnLanes(_mm_loadu_ps(column + 4 * (tx[k] - low)),
+                                        _mm_loadu_ps(column + 4 * (tx[k] + 1 - low)),
+                                        static_cast<uint32_t>(fu[k]));
+            };
+            for (; i + 4 <= count; i += 4)
+            {
+                const __m128i four[4] = {texel(i), texel(i + 1), texel(i + 2), texel(i + 3)};
+                __m128i lanes[4] = {flatLanes, flatLanes, flatLanes, flatLanes};
+                if (!flatDiffuse)
+                    for (int k = 0; k < 4; ++k)
+                        lanes[k] = DiffuseAt(base + kAttrColour0, ax + kAttrColour0, rowTerms + kAttrColour0,
+                                             static_cast<float>(start + i + k) - x0);
+                ShadeFourLanes<kBlend>(four, lanes, opaqueTarget, row + (start + i) * 4);
+            }
+            for (int k = i; k < count; ++k)
+                fetched[k] = Pack(texel(k));
+            fetchedAll = true;
+        }
+#endif
+        for (int p = 0; p < count && !fetchedAll; ++p)
+        {
+            uint32_t t;
+            if constexpr (kLinear)
+            {
+                const uint32_t wu = static_cast<uint32_t>(fu[p]), wv = static_cast<uint32_t>(fv[p]);
+                const int xa = address(tx[p], w);
+                const uint32_t* ra = texels + static_cast<size_t>(address(ty[p], h)) * w;
+                if ((wu | wv) == 0)
+                {
+                    // On a texel centre the weights are 65536, 0, 0, 0: the texel itself.
+                    t = ra[xa];
+                }
+                else
+                {
+                    const int xb = address(tx[p] + 1, w);
+                    const uint32_t* rb = texels + static_cast<size_t>(address(ty[p] + 1, h)) * w;
+                    t = BilinearTexel(ra[xa], ra[xb], rb[xa], rb[xb], wu, wv);
+                }
+            }
+            else
+            {
+                t = texels[static_cast<size_t>(address(ty[p], h)) * w + address(tx[p], w)];
+            }
+            fetched[p] = t;
+        }
+#if defined(__SSE2__)
+        for (; i + 4 <= count; i += 4)
+        {
+            uint8_t* pixels = row + (start + i) * 4;
+            const __m128i four = _mm_load_si128(reinterpret_cast<const __m128i*>(fetched + i));
+            if (white && CopyFour<kBlend>(four, opaqueTarget, pixels)) continue;
+            if (flatDiffuse)
+            {
+                const __m128i lanes[4] = {flatLanes, flatLanes, flatLanes, flatLanes};
+                ShadeFour<kBlend>(four, lanes, opaqueTarget, pixels);
+            }
+            else
+            {
+                __m128i lanes[4];
+                for (int k = 0; k < 4; ++k)
+                    lanes[k] = DiffuseAt(base + kAttrColour0, ax + kAttrColour0, rowTerms + kAttrColour0,
+                                         static_cast<float>(start + i + k) - x0);
+                ShadeFour<kBlend>(four, lanes, opaqueTarget, pixels);
+            }
+        }
+#endif
+        for (; i < count; ++i)
+        {
+            const int64_t px = start + i;
+            const float fx = static_cast<float>(px) - x0;
+            const uint32_t t = fetched[i];
+            uint8_t* pixel = row + px * 4;
+            if (white)
+            {
+                // Byte to fixed and back is exact, so a white, opaque texel (or one with no alpha, blending)
+                // is written as it stands (or skipped).
+                const uint32_t alpha = t >> 24;
+                if (!kBlend || alpha == 255)
+                {
+                    const uint32_t out = opaqueTarget ? t | 0xFF000000u : t;
+                    std::memcpy(pixel, &out, 4);
+                    continue;
+                }
+                if (alpha == 0)
+                {
+                    if (opaqueTarget) pixel[3] = 0xFF;
+                    continue;
+                }
+            }
+            if (flatDiffuse)
+            {
+                ShadePixel<kBlend>(t, flatLanes, flat[3], opaqueTarget, pixel);
+            }
+            else
+            {
+                const SpanLanes diffuse =
+                    DiffuseAt(base + kAttrColour0, ax + kAttrColour0, rowTerms + kAttrColour0, fx);
+                ShadePixel<kBlend>(t, diffuse, DiffuseAlpha(diffuse), opaqueTarget, pixel);
+            }
+        }
+    }
+}
+
+void Painter::Arg(uint32_t arg, const int32_t* diffuse, const int32_t* specular, const int32_t* texture,
+                  int32_t* out) const
+{
+    const int32_t* source = diffuse;
+    switch (arg & 0xF)
+    {
+    case kTaTexture:
+        source = texture;
+        break;
+    case kTaTFactor:
+        source = m_s->tfactor;
+        break;
+    case kTaSpecular:
+        source = specular;
+        break;
+    default:
+        break;
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        int32_t v = source[(arg & kTaAlphaReplicate) != 0 ? 3 : i];
+        if ((arg & kTaComplement) != 0) v = 256 - v;
+        out[i] = v;
+    }
+}
+
+void Painter::ShadeFixedFunction(const float* attr, const float* lod, int32_t* colour) const
+{
+    const uint32_t* stage = m_s->stage0;
+    int32_t diffuse[4], specular[4], texture[4] = {256, 256, 256, 256};
+    for (int i = 0; i < 4; ++i)
+    {
+        diffuse[i] = FixedFromUnit(attr[kAttrColour0 + i]);
+        specular[i] = m_s->specular ? FixedFromUnit(attr[kAttrColour1 + i]) : 0;
+    }
+    if (m_s->stageCount > 0)
+    {
+        const int set = kAttrTex + 4 * static_cast<int>(stage[kTssTexCoordIndex] & 3);
+        Sample(m_s->samplers[0], attr[set], attr[set + 1], lod[0], texture);
+    }
+    auto op = [&](uint32_t operation, uint32_t a1, uint32_t a2, int component) -> int32_t
+    {
+        int32_t x[4], y[4];
+        Arg(a1, diffuse, specular, texture, x);
+        Arg(a2, diffuse, specular, texture, y);
+        const int32_t a = x[component], b = y[component];
+        switch (operation)
+        {
+        case kTopSelectArg1:
+            return a;
+        case kTopSelectArg2:
+            return b;
+        case kTopModulate:
+            return FixedMul(a, b);
+        case kTopModulate2x:
+            return std::min(FixedMul(a, b) * 2, 256);
+        case kTopModulate4x:
+            return std::min(FixedMul(a, b) * 4, 256);
+        case kTopAdd:
+            return std::min(a + b, 256);
+        default:
+            return diffuse[component];
+        }
+    };
+    const bool disabled = stage[kTssColourOp] == kTopDisable;
+    for (int i = 0; i < 3; ++i)
+        colour[i] =
+            disabled ? diffuse[i] : op(stage[kTssColourOp], stage[kTssColourArg1], stage[kTssColourArg2], i);
+    colour[3] = disabled ? diffuse[3] : op(stage[kTssAlphaOp], stage[kTssAlphaArg1], stage[kTssAlphaArg2], 3);
+    if (m_s->specular)
+        for (int i = 0; i < 3; ++i)
+            colour[i] = std::min(colour[i] + specular[i], 256);
+}
+
+namespace
+{
+
+struct ProgramSampling
+{
+    const Sampler* samplers;
+    const float* lod;
+};
+
+void SampleForProgram(void* context, int stage, const float* uv, int32_t* out)
+{
+    const auto* c = static_cast<const ProgramSampling*>(context);
+    Sample(c->samplers[stage], uv[0], uv[1], c->lod[stage], out);
+}
+
+int32_t BlendFactor(uint32_t factor, int component, const int32_t* src, const int32_t* dst)
+{
+    switch (factor)
+    {
+    case 1:
+        return 0;
+    case 3:
+        return src[component];
+    case 4:
+        return 256 - src[component];
+    case 5:
+    case 12:
+        return src[3];
+    case 6:
+    case 13:
+        return 256 - src[3];
+    case 7:
+        return dst[3];
+    case 8:
+        return 256 - dst[3];
+    case 9:
+        return dst[component];
+    case 10:
+        return 256 - dst[component];
+    case 11:
+        return component == 3 ? 256 : std::min(src[3], 256 - dst[3]);
+    default:
+        return 256;
+    }
+}
+
+} // namespace
+
+void Painter::Pixel(int x, int y, float z, const float* attr, const float* lod)
+{
+    uint32_t* depthWord = nullptr;
+    uint32_t depth = 0;
+    if (m_s->depth)
+    {
+        const float clamped = z > 0.0f ? (z < 1.0f ? z : 1.0f) : 0.0f; // a NaN reads as 0
+        depth = static_cast<uint32_t>(clamped * 16777215.0f + 0.5f);
+        depthWord = reinterpret_cast<uint32_t*>(m_depthSurface->Row(static_cast<uint32_t>(y))) + x;
+        if (!Compare(m_s->depthFunc, depth, *depthWord & 0xFFFFFFu)) return;
+    }
+
+    int32_t colour[4];
+    switch (m_s->shade)
+    {
+    case Shade::TextureDiffuse:
+    {
+        int32_t texel[4];
+        const int set = kAttrTex;
+        Sample(m_s->samplers[0], attr[set], attr[set + 1], lod[0], texel);
+        for (int i = 0; i < 4; ++i)
+            colour[i] = std::clamp(FixedMul(texel[i], FixedFromUnit(attr[kAttrColour0 + i])), -256, 256);
+        break;
+    }
+    case Shade::Program:
+    {
+        PixelState state;
+        for (int i = 0; i < 4; ++i)
+        {
+            state.colour[0][i] = FixedFromUnit(attr[kAttrColour0 + i]);
+            state.colour[1][i] = FixedFromUnit(attr[kAttrColour1 + i]);
+        }
+        for (int s = 0; s < 4; ++s)
+            state.texCoord[s] = attr + kAttrTex + 4 * s;
+        state.constants = m_s->pixelConstants;
+        state.floatConstants = m_s->floatConstants;
+        state.floatConstantCount = 32;
+        ProgramSampling sampling{m_s->samplers, lod};
+        state.sample = SampleForProgram;
+        state.context = &sampling;
+        RunPixelProgram(*m_s->pixelProgram, state, colour);
+        break;
+    }
+    default:
+        ShadeFixedFunction(attr, lod, colour);
+        break;
+    }
+    for (int32_t& c : colour)
+        c = std::clamp(c, 0, 256);
+
+    if (m_s->alphaTest && !Compare(m_s->alphaFunc, ByteFromFixed(colour[3]), m_s->alphaRef)) return;
+    if (m_s->fog)
+    {
+        const int32_t f = FixedFromUnit(attr[kAttrFog]);
+        for (int i = 0; i < 3; ++i)
+            colour[i] = (colour[i] * f + m_s->fogColour[i] * (256 - f) + 128) >> 8;
+    }
+    uint8_t* pixel = m_target->Row(static_cast<uint32_t>(y)) + x * 4;
+    if (m_s->blend)
+    {
+        int32_t dst[4] = {FixedFromByte(pixel[2]), FixedFromByte(pixel[1]), FixedFromByte(pixel[0]),
+                          m_s->opaqueTarget ? 256 : FixedFromByte(pixel[3])};
+        const bool both = m_s->srcBlend == 12 || m_s->srcBlend == 13;
+        int32_t out[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            const int32_t sf = BlendFactor(m_s->srcBlend, i, colour, dst);
+            const int32_t df =
+                both ? 256 - sf : BlendFactor(m_s->destBlend == 0 ? 1 : m_s->destBlend, i, colour, dst);
+            out[i] = std::clamp((colour[i] * sf + dst[i] * df + 128) >> 8, 0, 256);
+        }
+        std::memcpy(colour, out, sizeof colour);
+    }
+    pixel[0] = static_cast<uint8_t>(ByteFromFixed(colour[2]));
+    pixel[1] = static_cast<uint8_t>(ByteFromFixed(colour[1]));
+    pixel[2] = static_cast<uint8_t>(ByteFromFixed(colour[0]));
+    pixel[3] = m_s->opaqueTarget ? 0xFF : static_cast<uint8_t>(ByteFromFixed(colour[3]));
+    if (m_s->depthWrite) *depthWord = (*depthWord & 0xFF000000u) | depth;
+}
+
+} // namespace platform::render::raster
