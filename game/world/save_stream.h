@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 class cSaveStream;
 
@@ -55,7 +56,9 @@ int32_t MemberSaveHandler(cSaveStream& stream, void* context)
 }
 
 // Save-game writer and reader: runs the registered handler pairs in registration (= file) order and
-// stores the chunk stream as zlib-compressed blocks, padded to a fixed file length.
+// stores the chunk stream as zlib-compressed blocks, padded to a fixed file length. Each block is a deflate
+// stream of its own, so a save keeps its full blocks until the handlers are done, compresses them on every
+// core and writes the file in one pass: the bytes are those of compressing them one by one.
 class cSaveStream
 {
 public:
@@ -124,7 +127,8 @@ private:
     int32_t Close(bool complete);
     int32_t FlushBlock();
     int32_t LoadBlock();
-    int32_t Pad();
+    // The kept blocks compressed, then written with the filler up to the file length.
+    int32_t WriteBlocks();
     void ClearBlock();
     void AbandonFile();
     void DetachBuffers();
@@ -151,4 +155,6 @@ private:
     int32_t m_lastError = 0;
     void* m_secondBuffer = nullptr;
     std::unique_ptr<JobZip> m_jobZip;
+    // A save's full blocks, raw, in file order.
+    std::vector<std::vector<uint8_t>> m_savedBlocks;
 };
