@@ -1,6 +1,7 @@
 // A whole season headless: a new game with a human manager on the compiled sample world, normal and large,
 // advanced day by day from its start in June to the next 19 June, every match played by the quick simulator.
-// The target for the large world is at most 5 s on one core.
+// The targets: the large world at most 2 s of CPU, the normal world at most 0.5 s, and the season time growing
+// no faster than the number of matches played from the one to the other.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -176,6 +176,7 @@ cLoanList::cLoanList()
 void cLoanList::Clear()
 {
     m_Entries.assign(kSlotCount, cLoanOffer());
+    m_ByPlayer.Rebuild(m_Entries);
     m_NextId = 0;
     m_PeakCount = 0;
 }
@@ -189,6 +190,11 @@ int32_t cLoanList::Init()
 cLoanOffer* cLoanList::FindIf(const cLoanOffer* after, auto test) const
 {
     return FindInSlots(m_Entries, after, test);
+}
+
+cLoanOffer* cLoanList::FindForPlayer(const RecordRef& player, const cLoanOffer* after, auto test) const
+{
+    return m_ByPlayer.Find(m_Entries, player, after, [&](const cLoanOffer& e) { return e.InUse() && test(e); });
 }
 
 cLoanOffer* cLoanList::First() const
@@ -214,8 +220,7 @@ cLoanOffer* cLoanList::FindByKey(const RecordRef& key) const
 
 cLoanOffer* cLoanList::FindByPlayerAndClub(const RecordRef& player, const RecordRef& borrowingClub) const
 {
-    return FindIf(nullptr,
-                  [&](const cLoanOffer& e) { return e.GetPlayer() == player && e.GetBorrower() == borrowingClub; });
+    return FindForPlayer(player, nullptr, [&](const cLoanOffer& e) { return e.GetBorrower() == borrowingClub; });
 }
 
 cLoanOffer* cLoanList::FindByPlayer(const RecordRef& player) const
@@ -225,16 +230,14 @@ cLoanOffer* cLoanList::FindByPlayer(const RecordRef& player) const
 
 cLoanOffer* cLoanList::FindNextForPlayer(const RecordRef& player, const cLoanOffer* after) const
 {
-    return FindIf(after, [&](const cLoanOffer& e) { return e.GetPlayer() == player; });
+    return FindForPlayer(player, after, [](const cLoanOffer&) { return true; });
 }
 
 // --- Parked entries
 
 cLoanOffer* cLoanList::FindParkedForPlayer(const RecordRef& player) const
 {
-    for (const cLoanOffer& entry : m_Entries)
-        if (entry.IsParked() && entry.GetPlayer() == player) return const_cast<cLoanOffer*>(&entry);
-    return nullptr;
+    return m_ByPlayer.Find(m_Entries, player, nullptr, [](const cLoanOffer& e) { return e.IsParked(); });
 }
 
 void cLoanList::EndParkedForPlayer(const RecordRef& player)
@@ -275,7 +278,7 @@ void cLoanList::CancelForPlayer(const RecordRef& player)
 void cLoanList::EndActiveLoanForPlayer(const RecordRef& player, bool run)
 {
     cLoanOffer* active =
-        FindIf(nullptr, [&](const cLoanOffer& e) { return e.GetPlayer() == player && e.GetState() == cLoanOffer::kOnLoan; });
+        FindForPlayer(player, nullptr, [](const cLoanOffer& e) { return e.GetState() == cLoanOffer::kOnLoan; });
     if (!active) return;
     active->SetTimer(0);
     if (run && active->Process(cLoanOffer::kAnyStep) == cLoanOffer::kOver) active->SetPlayer(RecordRef());
@@ -343,6 +346,7 @@ int32_t cLoanList::AddEntry(const cLoanOffer& entry, bool keepState)
     const RecordRef key(IssueKey(), kKindLoanOffer);
     *slot = entry;
     slot->SetKey(key);
+    m_ByPlayer.Note(m_Entries, slot);
     if (!keepState || displaced) slot->SetState(cLoanOffer::kNew);
     if (displaced) slot->SetTimer(1);
     const uint32_t count = static_cast<uint32_t>(Count());
@@ -455,6 +459,8 @@ int32_t cLoanList::SaveChunk(cSaveStream& stream)
 int32_t cLoanList::LoadChunk(cSaveStream& stream)
 {
     m_Entries.assign(kSlotCount, cLoanOffer());
+    // Noted afresh from whatever the chunk leaves in the slots.
+    m_ByPlayer.MarkStale();
     int32_t result = stream.BeginReadChunk(kTag);
     if (result != 0) return result;
     const SaveChunkHeader& header = stream.GetLastHeader();

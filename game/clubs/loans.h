@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/clubs/slots_by_player.h"
 #include "game/world/record_ref.h"
 
 class cClub;
@@ -182,7 +183,11 @@ public:
     cLoanOffer* Next(const cLoanOffer* entry) const;
     int32_t Count() const;
     uint32_t GetPeakCount() const { return m_PeakCount; }
-    cLoanOffer* GetSlot(int32_t slot) { return &m_Entries[static_cast<size_t>(slot)]; }
+    cLoanOffer* GetSlot(int32_t slot)
+    {
+        m_ByPlayer.MarkStale();
+        return &m_Entries[static_cast<size_t>(slot)];
+    }
     uint16_t GetNextEntryId() const { return m_NextId; }
     void SetNextEntryId(uint16_t id) { m_NextId = id; }
     cLoanOffer* FindByKey(const RecordRef& key) const;
@@ -236,6 +241,8 @@ public:
 
 private:
     cLoanOffer* FindIf(const cLoanOffer* after, auto test) const;
+    // FindIf over the player's entries only.
+    cLoanOffer* FindForPlayer(const RecordRef& player, const cLoanOffer* after, auto test) const;
     cLoanOffer* ChooseDisplaced();
     bool KeyHeld(uint16_t id) const;
     uint16_t IssueKey();
@@ -246,4 +253,5 @@ private:
     uint16_t m_NextId = 0;
     uint32_t m_PeakCount = 0;
     std::vector<cLoanOffer> m_Entries;
+    cSlotsByPlayer<cLoanOffer> m_ByPlayer;
 };

@@ -1,9 +1,11 @@
 #include "game/clubs/squad_review.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/random.h"
 #include "game/clubs/loans.h"
+#include "game/clubs/market_candidates.h"
 #include "game/clubs/market_common.h"
 #include "game/clubs/player_valuation.h"
 #include "game/clubs/transfer_offer.h"
@@ -100,6 +102,24 @@ struct Best
 int32_t AvailableAt(const cClub& club)
 {
     return Game().clubs.CountAvailablePlayers(club);
+}
+
+// Hands every player a search may consider to the visit, in table order, so the searches draw as a walk of
+// the whole table would: the daily pass's candidates of the position and ability band, or outside a pass
+// every player.
+template <class Visit> void ForEachCandidate(int32_t position, int32_t lo, int32_t hi, Visit visit)
+{
+    cGameCore& game = Game();
+    if (const cMarketCandidates* candidates = game.clubs.MarketCandidates())
+    {
+        std::vector<uint16_t> band;
+        candidates->Collect(position, kMinCompatibility, lo, hi, band);
+        for (const uint16_t index : band)
+            if (cPlayer* p = game.players.GetPlayer(index)) visit(*p);
+        return;
+    }
+    for (cPlayer& p : game.players)
+        visit(p);
 }
 
 bool IsSinglePlace(const cClub::SquadAnalysis::Group& g)
@@ -302,28 +322,27 @@ RecordRef AiFindTransferTarget(cClub& club, const cClub::SquadAnalysis::Group& g
     const int32_t rating = club.GetRating();
 
     Best best;
-    for (cPlayer& p : game.players)
-    {
-        if (!p.IsActive() || p.IsBackground()) continue;
+    ForEachCandidate(group.position, lo, hi, [&](cPlayer& p) {
+        if (!p.IsActive() || p.IsBackground()) return;
         const RecordRef ref = p.GetRef();
         const cClub* at = p.cPerson::GetClubRef().GetClub();
-        if (at == &club) continue;
+        if (at == &club) return;
         const int32_t ability = p.CalcAbility();
-        if (ability < lo || ability > hi) continue;
+        if (ability < lo || ability > hi) return;
         const float compatibility = GetPositionCompatibility(p.GetPosition(), group.position);
-        if (compatibility < kMinCompatibility) continue;
+        if (compatibility < kMinCompatibility) return;
         const uint16_t status = p.GetSquadStatus();
-        if (status & kBlockedStatus) continue;
-        if (!MayMoveAgain(p) || club.HasRecentRef(ref) || HasAgreedMove(list, ref)) continue;
-        if (at && AvailableAt(*at) <= kMinAvailableAtSeller) continue;
-        if (game.loans.FindByPlayer(ref)) continue;
+        if (status & kBlockedStatus) return;
+        if (!MayMoveAgain(p) || club.HasRecentRef(ref) || HasAgreedMove(list, ref)) return;
+        if (at && AvailableAt(*at) <= kMinAvailableAtSeller) return;
+        if (game.loans.FindByPlayer(ref)) return;
         bool advanced = false;
         for (const cTransferOffer* o = list.FindNextForPlayer(ref, nullptr); o && !advanced;
              o = list.FindNextForPlayer(ref, o))
             advanced = o->GetState() > 11;
-        if (advanced) continue;
-        if (GetJoinChance(&p, &club, 0) == 0) continue;
-        if (money < static_cast<int64_t>(AskingPrice(&p, self, true))) continue;
+        if (advanced) return;
+        if (GetJoinChance(&p, &club, 0) == 0) return;
+        if (money < static_cast<int64_t>(AskingPrice(&p, self, true))) return;
 
         float s = static_cast<float>(ability) * 2.0f * (compatibility == 1.1f ? 1.5f : compatibility);
         const uint16_t nationality = CountryIndex(p.GetCountryRef());
@@ -361,7 +380,7 @@ RecordRef AiFindTransferTarget(cClub& club, const cClub::SquadAnalysis::Group& g
         }
         if (NextRandom() % 3 == 0) s = 0.0f;
         best.Update(ref, s);
-    }
+    });
 
     cPlayer* chosen = best.player.GetPlayer();
     if (!chosen || best.score <= 0.0f || chosen->CalcAbility() < lo) return {};
@@ -393,22 +412,21 @@ RecordRef AiFindLoanTarget(cClub& club, int32_t position, int32_t low, int32_t h
     const uint16_t managerCountry = ManagerCountry(club);
 
     Best best;
-    for (cPlayer& p : game.players)
-    {
-        if (!p.IsActive() || p.IsBackground()) continue;
+    ForEachCandidate(position, low, high, [&](cPlayer& p) {
+        if (!p.IsActive() || p.IsBackground()) return;
         const RecordRef ref = p.GetRef();
         const cClub* at = p.GetClub();
-        if (at == &club || p.cPerson::GetClubRef() == self) continue;
-        if (!windowIgnored && (!at || at->GetTransferWindowStatus(0) == kClosed)) continue;
-        if (Attitude(p) < 2) continue;
+        if (at == &club || p.cPerson::GetClubRef() == self) return;
+        if (!windowIgnored && (!at || at->GetTransferWindowStatus(0) == kClosed)) return;
+        if (Attitude(p) < 2) return;
         const int32_t ability = p.CalcAbility();
-        if (ability < low || ability > high) continue;
-        if (p.GetSquadStatus() & kContractEnding) continue;
-        if (GetPositionCompatibility(p.GetPosition(), position) < kMinCompatibility) continue;
-        if (HasAgreedMove(list, ref) || game.loans.FindByPlayer(ref) || list.FindByPlayer(ref)) continue;
-        if (!MayMoveAgain(p)) continue;
+        if (ability < low || ability > high) return;
+        if (p.GetSquadStatus() & kContractEnding) return;
+        if (GetPositionCompatibility(p.GetPosition(), position) < kMinCompatibility) return;
+        if (HasAgreedMove(list, ref) || game.loans.FindByPlayer(ref) || list.FindByPlayer(ref)) return;
+        if (!MayMoveAgain(p)) return;
         cLoanOffer trial(ref, self);
-        if (game.loans.PlayerConsidersLoan(trial, true) != 1) continue;
+        if (game.loans.PlayerConsidersLoan(trial, true) != 1) return;
 
         float s = static_cast<float>(ability);
         if (p.IsLoanListed()) s *= 10.0f;
@@ -417,7 +435,7 @@ RecordRef AiFindLoanTarget(cClub& club, int32_t position, int32_t low, int32_t h
         if (managerCountry != 0 && managerCountry == nationality) s *= 1.5f;
         if (at && at->IsHumanManaged()) s *= 2.0f;
         best.Update(ref, s);
-    }
+    });
 
     const cPlayer* chosen = best.player.GetPlayer();
     const cClub* his = chosen ? chosen->cPerson::GetClubRef().GetClub() : nullptr;

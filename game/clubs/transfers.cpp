@@ -98,6 +98,7 @@ cTransferList::cTransferList()
 void cTransferList::Clear()
 {
     m_Offers.assign(kSlotCount, cTransferOffer::Empty());
+    m_ByPlayer.Rebuild(m_Offers);
     m_Completed.assign(kCompletedCount, cCompletedTransfer());
     m_TermsGenerator = kTermsSeed;
     m_NextId = 0;
@@ -114,6 +115,11 @@ int32_t cTransferList::Init()
 cTransferOffer* cTransferList::FindIf(const cTransferOffer* after, auto test) const
 {
     return FindInSlots(m_Offers, after, test);
+}
+
+cTransferOffer* cTransferList::FindForPlayer(const RecordRef& player, const cTransferOffer* after, auto test) const
+{
+    return m_ByPlayer.Find(m_Offers, player, after, [&](const cTransferOffer& o) { return o.InUse() && test(o); });
 }
 
 cTransferOffer* cTransferList::First() const
@@ -138,7 +144,7 @@ cTransferOffer* cTransferList::FindByKey(const RecordRef& key) const
 
 cTransferOffer* cTransferList::FindByPlayer(const RecordRef& player) const
 {
-    return FindIf(nullptr, [&](const cTransferOffer& o) { return o.GetPlayer() == player; });
+    return FindForPlayer(player, nullptr, [](const cTransferOffer&) { return true; });
 }
 
 cTransferOffer* cTransferList::FindByClub(const RecordRef& club) const
@@ -148,27 +154,25 @@ cTransferOffer* cTransferList::FindByClub(const RecordRef& club) const
 
 cTransferOffer* cTransferList::FindByPlayerAndClub(const RecordRef& player, const RecordRef& club) const
 {
-    return FindIf(nullptr, [&](const cTransferOffer& o) { return o.GetPlayer() == player && o.GetClub() == club; });
+    return FindForPlayer(player, nullptr, [&](const cTransferOffer& o) { return o.GetClub() == club; });
 }
 
 cTransferOffer* cTransferList::FindNextForPlayer(const RecordRef& player, const cTransferOffer* after) const
 {
-    return FindIf(after, [&](const cTransferOffer& o) { return o.GetPlayer() == player; });
+    return FindForPlayer(player, after, [](const cTransferOffer&) { return true; });
 }
 
 cTransferOffer* cTransferList::FindAgreedOfferForPlayer(const RecordRef& player) const
 {
-    return FindIf(nullptr, [&](const cTransferOffer& o) {
-        return o.GetPlayer() == player && o.GetState() >= cTransferOffer::kMedical &&
-               o.GetState() <= cTransferOffer::kCompletion;
+    return FindForPlayer(player, nullptr, [](const cTransferOffer& o) {
+        return o.GetState() >= cTransferOffer::kMedical && o.GetState() <= cTransferOffer::kCompletion;
     });
 }
 
 bool cTransferList::HasRivalInProgress(const cTransferOffer& offer) const
 {
-    return FindIf(nullptr, [&](const cTransferOffer& o) {
-               return &o != &offer && o.GetPlayer() == offer.GetPlayer() && o.GetState() > 5;
-           }) != nullptr;
+    return FindForPlayer(offer.GetPlayer(), nullptr,
+                         [&](const cTransferOffer& o) { return &o != &offer && o.GetState() > 5; }) != nullptr;
 }
 
 cTransferOffer* cTransferList::FindBetterOffer(cTransferOffer& offer)
@@ -176,8 +180,8 @@ cTransferOffer* cTransferList::FindBetterOffer(cTransferOffer& offer)
     const int32_t own = offer.Score(nullptr);
     const cClub* ownClub = offer.GetClub().GetClub();
     const int32_t ownRating = ownClub ? ownClub->GetRating() : 0;
-    cTransferOffer* better = FindIf(nullptr, [&](const cTransferOffer& o) {
-        if (&o == &offer || o.GetPlayer() != offer.GetPlayer() || o.GetState() <= 5) return false;
+    cTransferOffer* better = FindForPlayer(offer.GetPlayer(), nullptr, [&](const cTransferOffer& o) {
+        if (&o == &offer || o.GetState() <= 5) return false;
         const int32_t other = const_cast<cTransferOffer&>(o).Score(nullptr);
         if (other - own > 5 || own - other > 5) return other > own;
         const cClub* club = o.GetClub().GetClub();
@@ -188,9 +192,8 @@ cTransferOffer* cTransferList::FindBetterOffer(cTransferOffer& offer)
 
 cTransferOffer* cTransferList::FindUserRivalOffer(const RecordRef& player) const
 {
-    return FindIf(nullptr, [&](const cTransferOffer& o) {
-        return o.GetPlayer() == player && Game().users.FindUserByClub(o.GetClub()) != nullptr;
-    });
+    return FindForPlayer(player, nullptr,
+                         [](const cTransferOffer& o) { return Game().users.FindUserByClub(o.GetClub()) != nullptr; });
 }
 
 int32_t cTransferList::CountCompletedTransfers() const
@@ -204,8 +207,8 @@ int32_t cTransferList::CountCompletedTransfers() const
 int32_t cTransferList::CountOtherOffersForPlayer(const RecordRef& player, const cTransferOffer* except) const
 {
     int32_t count = 0;
-    for (const cTransferOffer& o : m_Offers)
-        count += o.InUse() && &o != except && o.GetPlayer() == player ? 1 : 0;
+    for (const cTransferOffer* o = FindNextForPlayer(player, nullptr); o; o = FindNextForPlayer(player, o))
+        count += o != except ? 1 : 0;
     return count;
 }
 
@@ -271,6 +274,7 @@ int32_t cTransferList::AddOffer(const cTransferOffer& offer)
     if (player->Fields().valuation != -1)
         slot->SetTransferFlags(static_cast<uint8_t>(slot->GetTransferFlags() | cTransferOffer::kFlagAskingPrice));
     slot->SetKey(key);
+    m_ByPlayer.Note(m_Offers, slot);
     const uint32_t count = static_cast<uint32_t>(Count());
     if (count > m_PeakCount) m_PeakCount = count;
     return 1;
@@ -455,6 +459,8 @@ int32_t cTransferList::SaveChunk(cSaveStream& stream)
 int32_t cTransferList::LoadChunk(cSaveStream& stream)
 {
     m_Offers.assign(kSlotCount, cTransferOffer::Empty());
+    // Noted afresh from whatever the chunk leaves in the slots.
+    m_ByPlayer.MarkStale();
     // A save of the old layout keeps no generator: it starts again as a new game's does.
     m_TermsGenerator = kTermsSeed;
     int32_t result = stream.BeginReadChunk(kOffersTag);
@@ -561,7 +567,7 @@ void cTransferList::DropPlayer(const RecordRef& player)
 RecordRef cTransferList::FindOfferingClub(const RecordRef& player, uint32_t state) const
 {
     const cTransferOffer* offer =
-        FindIf(nullptr, [&](const cTransferOffer& o) { return o.GetPlayer() == player && o.GetState() == state; });
+        FindForPlayer(player, nullptr, [&](const cTransferOffer& o) { return o.GetState() == state; });
     return offer ? offer->GetClub() : RecordRef();
 }
 
@@ -573,9 +579,9 @@ int32_t cTransferList::GetFirstOfferState(const RecordRef& player) const
 
 bool cTransferList::HasOtherOfferAboveState5(const cContractOffer& offer) const
 {
-    return FindIf(nullptr, [&](const cTransferOffer& o) {
-               return static_cast<const cContractOffer*>(&o) != &offer && o.GetPlayer() == offer.GetPlayer() &&
-                      o.GetClub() != offer.GetClub() && o.GetState() > 5;
+    return FindForPlayer(offer.GetPlayer(), nullptr, [&](const cTransferOffer& o) {
+               return static_cast<const cContractOffer*>(&o) != &offer && o.GetClub() != offer.GetClub() &&
+                      o.GetState() > 5;
            }) != nullptr;
 }
 

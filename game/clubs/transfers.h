@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/clubs/slots_by_player.h"
 #include "game/clubs/transfer_offer.h"
 #include "game/world/record_ref.h"
 
@@ -69,7 +70,11 @@ public:
     cTransferOffer* Next(const cTransferOffer* offer) const;
     int32_t Count() const;
     uint32_t GetPeakCount() const { return m_PeakCount; }
-    cTransferOffer* GetSlot(int32_t slot) { return &m_Offers[static_cast<size_t>(slot)]; }
+    cTransferOffer* GetSlot(int32_t slot)
+    {
+        m_ByPlayer.MarkStale();
+        return &m_Offers[static_cast<size_t>(slot)];
+    }
     // The offer whose own key is the key; the word form is the inbox's offer argument.
     cTransferOffer* FindByKey(const RecordRef& key) const;
     cTransferOffer* FindByKey(int32_t keyWord) const
@@ -158,6 +163,8 @@ public:
 
 private:
     cTransferOffer* FindIf(const cTransferOffer* after, auto test) const;
+    // FindIf over the player's offers only.
+    cTransferOffer* FindForPlayer(const RecordRef& player, const cTransferOffer* after, auto test) const;
     cTransferOffer* ChooseDisplaced();
     bool KeyInUse(uint16_t id) const;
     uint16_t IssueKey();
@@ -169,5 +176,6 @@ private:
     uint32_t m_PeakCount = 0;
     uint8_t m_RecentListFlag = 0;
     std::vector<cTransferOffer> m_Offers;
+    cSlotsByPlayer<cTransferOffer> m_ByPlayer;
     std::vector<cCompletedTransfer> m_Completed;
 };

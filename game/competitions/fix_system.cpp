@@ -50,6 +50,7 @@ void cFixSystem::Clear()
 {
     m_days.clear();
     m_table.assign(kTableSize, nullptr);
+    m_byClub.clear();
     m_flags = 0;
 }
 
@@ -81,6 +82,35 @@ uint32_t cFixSystem::FirstFreeNumber() const
     return 0;
 }
 
+void cFixSystem::LinkClubs(const cFixture& fixture)
+{
+    for (const uint32_t club : {fixture.GetHomeIndex(), fixture.GetAwayIndex()})
+    {
+        if (m_byClub.size() <= club) m_byClub.resize(club + 1);
+        std::vector<uint16_t>& row = m_byClub[club];
+        const auto at = std::lower_bound(row.begin(), row.end(), fixture.GetNumber());
+        if (at == row.end() || *at != fixture.GetNumber()) row.insert(at, static_cast<uint16_t>(fixture.GetNumber()));
+    }
+}
+
+void cFixSystem::UnlinkClubs(const cFixture& fixture)
+{
+    for (const uint32_t club : {fixture.GetHomeIndex(), fixture.GetAwayIndex()})
+    {
+        if (club >= m_byClub.size()) continue;
+        std::vector<uint16_t>& row = m_byClub[club];
+        const auto at = std::lower_bound(row.begin(), row.end(), fixture.GetNumber());
+        if (at != row.end() && *at == fixture.GetNumber()) row.erase(at);
+    }
+}
+
+const std::vector<uint16_t>* cFixSystem::FixturesOfClub(const RecordRef& club) const
+{
+    static const std::vector<uint16_t> none;
+    if (!club.IsOfKind(kKindClub)) return nullptr;
+    return club.index < m_byClub.size() ? &m_byClub[club.index] : &none;
+}
+
 cFixture* cFixSystem::AddFixture(uint32_t number, uint32_t kickOffMinutes, cCompStage* stage, uint32_t home,
                                  uint32_t away, uint32_t leg)
 {
@@ -110,6 +140,7 @@ cFixture* cFixSystem::AddFixture(uint32_t number, uint32_t kickOffMinutes, cComp
                                  });
     cFixture* placed = list.insert(at, std::move(fixture))->get();
     m_table[number] = placed;
+    LinkClubs(*placed);
     return placed;
 }
 
@@ -123,7 +154,10 @@ void cFixSystem::DeleteFixture(cFixture* fixture)
             std::find_if(list.begin(), list.end(), [fixture](const auto& f) { return f.get() == fixture; });
         if (at == list.end()) continue;
         if (fixture->GetNumber() < kTableSize && m_table[fixture->GetNumber()] == fixture)
+        {
             m_table[fixture->GetNumber()] = nullptr;
+            UnlinkClubs(*fixture);
+        }
         list.erase(at);
         return;
     }
@@ -181,6 +215,7 @@ int32_t cFixSystem::RemoveStageFixtures(const cCompStage& stage)
                 continue;
             }
             m_table[f.GetNumber()] = nullptr;
+            UnlinkClubs(f);
             it = list.erase(it);
         }
     }
@@ -698,18 +733,28 @@ bool cFixSystem::Matches(const cFixture& f, const FixtureFilter& q) const
 
 int32_t cFixSystem::QueryFixtures(RecordRefList* list, const FixtureFilter& filter) const
 {
+    // A club's query walks its own row; any other walks the whole number table. Both in number order.
+    const std::vector<uint16_t>* row = FixturesOfClub(filter.club);
+    const auto forEachMatch = [&](auto visit)
+    {
+        if (row)
+        {
+            for (const uint16_t number : *row)
+                if (const cFixture* f = m_table[number]; f && Matches(*f, filter)) visit(*f);
+            return;
+        }
+        for (const cFixture* f : m_table)
+            if (f && Matches(*f, filter)) visit(*f);
+    };
     int32_t count = 0;
-    for (const cFixture* f : m_table)
-        if (f && Matches(*f, filter)) ++count;
+    forEachMatch([&](const cFixture&) { ++count; });
     if (!list) return count;
     list->Allocate(std::max(count, 1));
     count = 0;
-    for (const cFixture* f : m_table)
-        if (f && Matches(*f, filter))
-        {
-            list->Append(f->GetRef());
-            ++count;
-        }
+    forEachMatch([&](const cFixture& f) {
+        list->Append(f.GetRef());
+        ++count;
+    });
     return count;
 }
 
@@ -805,8 +850,8 @@ bool cFixSystem::GetClubGoalTotals(const RecordRef& club, int32_t& goalsFor, int
 {
     if (!club.IsOfKind(kKindClub)) return false;
     goalsFor = goalsAgainst = 0;
-    for (const cFixture* f : m_table)
-        if (f && f->IsPlayed() && f->HasClub(club.index))
+    for (const uint16_t number : *FixturesOfClub(club))
+        if (const cFixture* f = m_table[number]; f && f->IsPlayed() && f->HasClub(club.index))
         {
             const int32_t own = f->GetHomeIndex() == club.index ? 0 : 1;
             goalsFor += f->GetMatchRecord().CountTeamEvents(own, cMatchRecord::kGoalsAll);

@@ -200,6 +200,10 @@ public:
 
 private:
     uint32_t FirstFreeNumber() const;
+    // The club index's row of the fixtures by club: its fixture numbers, ascending.
+    void LinkClubs(const cFixture& fixture);
+    void UnlinkClubs(const cFixture& fixture);
+    const std::vector<uint16_t>* FixturesOfClub(const RecordRef& club) const;
     bool Matches(const cFixture& f, const FixtureFilter& filter) const;
     void RestoreFixture(const uint8_t* record);
 
@@ -208,4 +212,8 @@ private:
     uint32_t m_attempts = 0;
     std::vector<std::unique_ptr<cFixtureDay>> m_days; // ascending by date
     std::vector<cFixture*> m_table;                   // entry n: fixture number n; owned by its day
+    // Per club index the numbers of the fixtures it plays in, ascending: a query about one club reads its
+    // own few dozen fixtures in the order a walk of the number table meets them. Kept by every placing and
+    // removal of a fixture (a load places them again), never saved.
+    std::vector<std::vector<uint16_t>> m_byClub;
 };

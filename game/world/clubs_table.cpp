@@ -63,11 +63,20 @@ int32_t cClubs::DailyUpdate(const cGameClock& clock, const int32_t* arg)
         if (club.DailyUpdate(today, newDay, mode) != 0)
         {
             m_AvailableThisPass.clear();
+            m_Candidates.Clear();
             return kTableFailed;
         }
     m_AvailableThisPass.clear();
+    m_Candidates.Clear();
     UpdateTransferTallies();
     return 0;
+}
+
+const cMarketCandidates* cClubs::MarketCandidates()
+{
+    if (m_AvailableThisPass.empty()) return nullptr;
+    if (!m_Candidates.IsBuilt()) m_Candidates.Build(Game().players);
+    return &m_Candidates;
 }
 
 int32_t cClubs::CountAvailablePlayers(const cClub& club)

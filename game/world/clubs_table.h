@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/clubs/club.h"
+#include "game/clubs/market_candidates.h"
 #include "game/world/collection.h"
 #include "game/world/game_clock.h"
 
@@ -44,6 +45,9 @@ public:
     // of every candidate's club, so during the daily pass each club is counted once (no squad changes while
     // the clubs take their day).
     int32_t CountAvailablePlayers(const cClub& club);
+    // The players the squad reviews search among, taken at the first search of a daily pass and kept to its
+    // end; null outside a pass, where a search walks the players table itself.
+    const cMarketCandidates* MarketCandidates();
 
     // The clubs' term of the save's checksum record.
     uint32_t SumChecksums() const;
@@ -56,6 +60,7 @@ public:
 private:
     // Per club index during a daily pass: -1 not counted yet. Empty outside a pass.
     std::vector<int16_t> m_AvailableThisPass;
+    cMarketCandidates m_Candidates;
 };
 
 // ForEach callback, once per club of a new game: squad cut to its best 34, first squad review, the manager's

@@ -1,8 +1,12 @@
 #include "game/world/save_stream.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/core/zip_stream.h"
@@ -153,6 +157,7 @@ int32_t cSaveStream::Open(const char* fileName, void* blockBuffer, void* secondB
     m_blockPackedSize = 0;
     m_blockRawSize = 0;
     ClearBlock();
+    m_savedBlocks.clear();
     if (fileName && fileName[0])
     {
         if (std::strlen(fileName) >= sizeof(m_fileName))
@@ -217,7 +222,7 @@ int32_t cSaveStream::Close(bool complete)
     if (complete && (m_flags & kFlagOpen) && (m_flags & kFlagWriting))
     {
         if (m_position > 0) result = FlushBlock();
-        if (result == kSaveOk) result = Pad();
+        if (result == kSaveOk) result = WriteBlocks();
         if (result == kSaveOk)
         {
             std::FILE* file = m_file;
@@ -230,20 +235,81 @@ int32_t cSaveStream::Close(bool complete)
     AbandonFile();
     ClearBlock();
     EndJobZip();
+    m_savedBlocks.clear();
     return result;
 }
 
-int32_t cSaveStream::Pad()
+// Blocks are taken by the workers one at a time from a shared counter; each worker keeps its own zlib state.
+int32_t cSaveStream::WriteBlocks()
 {
-    static const uint8_t zeros[kFillerPiece] = {};
-    while (m_fileTotal < kFileLength)
+    constexpr unsigned kMaxWorkers = 8;
+    const size_t count = m_savedBlocks.size();
+    std::vector<std::vector<uint8_t>> packed(count);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto work = [&]
     {
-        int32_t piece = kFileLength - m_fileTotal;
-        if (piece > kFillerPiece) piece = kFillerPiece;
-        if (std::fwrite(zeros, 1, static_cast<size_t>(piece), m_file) != static_cast<size_t>(piece))
-            return kSaveErrWriteFailed;
-        m_fileTotal += piece;
+        cZipStream zip;
+        try
+        {
+            for (size_t i = next++; i < count && !failed; i = next++)
+            {
+                const std::vector<uint8_t>& raw = m_savedBlocks[i];
+                uint32_t size = static_cast<uint32_t>(compressBound(static_cast<uLong>(raw.size())));
+                packed[i].resize(size);
+                if (!zip.Compress(raw.data(), static_cast<uint32_t>(raw.size()), packed[i].data(), &size))
+                    failed = true;
+                else
+                    packed[i].resize(size);
+            }
+        }
+        catch (const std::bad_alloc&)
+        {
+            failed = true;
+        }
+        zip.Release();
+    };
+    std::vector<std::thread> helpers;
+    const size_t workers = std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers), count);
+    try
+    {
+        for (size_t w = 1; w < workers; ++w)
+            helpers.emplace_back(work);
     }
+    catch (const std::system_error&)
+    {
+        // Fewer helpers: the blocks are shared out among those there are.
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failed) return kSaveErrWriteFailed;
+
+    std::vector<uint8_t> file;
+    try
+    {
+        size_t total = 0;
+        for (const std::vector<uint8_t>& block : packed)
+            total += block.size() + 8;
+        file.reserve(std::max<size_t>(total, kFileLength));
+        for (size_t i = 0; i < count; ++i)
+        {
+            uint8_t sizes[8];
+            cRecordWriter w(sizes, sizeof(sizes));
+            w.U32(0, static_cast<uint32_t>(packed[i].size()));
+            w.U32(4, static_cast<uint32_t>(m_savedBlocks[i].size()));
+            file.insert(file.end(), sizes, sizes + sizeof(sizes));
+            file.insert(file.end(), packed[i].begin(), packed[i].end());
+        }
+        // The filler: a file shorter than the fixed length is padded with zeros, a longer one is left as it is.
+        if (file.size() < static_cast<size_t>(kFileLength)) file.resize(kFileLength, 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return kSaveErrWriteFailed;
+    }
+    if (std::fwrite(file.data(), 1, file.size(), m_file) != file.size()) return kSaveErrWriteFailed;
+    m_fileTotal = static_cast<int32_t>(file.size());
     return kSaveOk;
 }
 
@@ -251,30 +317,16 @@ int32_t cSaveStream::FlushBlock()
 {
     if (!(m_flags & kFlagOpen) || !(m_flags & kFlagWriting) || !m_file) return kSaveErrNoFile;
     if (m_position == 0) return kSaveErrEmptyFlush;
-
-    JobZip* job = ZipOfJob();
-    if (!job) return kSaveErrWriteFailed;
-    cZipStream& zip = job->zip;
-    uint32_t packedSize = 0;
-    uint8_t* packed = zip.Compress(m_buffer, static_cast<uint32_t>(m_position), nullptr, &packedSize);
-    int32_t result = kSaveOk;
-    if (!packed)
-        result = kSaveErrWriteFailed;
-    else
+    try
     {
-        uint8_t sizes[8];
-        cRecordWriter w(sizes, sizeof(sizes));
-        w.U32(0, packedSize);
-        w.U32(4, static_cast<uint32_t>(m_position));
-        if (std::fwrite(sizes, 1, sizeof(sizes), m_file) != sizeof(sizes) ||
-            std::fwrite(packed, 1, packedSize, m_file) != packedSize)
-            result = kSaveErrWriteFailed;
-        else
-            m_fileTotal += static_cast<int32_t>(packedSize) + 8;
-        zip.FreeResult(packed);
+        m_savedBlocks.emplace_back(m_buffer, m_buffer + m_position);
     }
-    if (result == kSaveOk) ClearBlock();
-    return result;
+    catch (const std::bad_alloc&)
+    {
+        return kSaveErrWriteFailed;
+    }
+    ClearBlock();
+    return kSaveOk;
 }
 
 int32_t cSaveStream::BeginWriteChunk(const char* tag, uint16_t recordSize, uint16_t recordCount,

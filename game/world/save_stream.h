@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 class cSaveStream;
 
@@ -59,7 +60,9 @@ int32_t MemberSaveHandler(cSaveStream& stream, void* context)
 }
 
 // Save-game writer and reader: runs the registered handler pairs in registration (= file) order and
-// stores the chunk stream as zlib-compressed blocks, padded to a fixed file length.
+// stores the chunk stream as zlib-compressed blocks, padded to a fixed file length. Each block is a deflate
+// stream of its own, so a save keeps its full blocks until the handlers are done, compresses them on every
+// core and writes the file in one pass: the bytes are those of compressing them one by one.
 class cSaveStream
 {
 public:
@@ -132,7 +135,8 @@ private:
     int32_t Close(bool complete);
     int32_t FlushBlock();
     int32_t LoadBlock();
-    int32_t Pad();
+    // The kept blocks compressed, then written with the filler up to the file length.
+    int32_t WriteBlocks();
     void ClearBlock();
     void AbandonFile();
     void DetachBuffers();
@@ -168,4 +172,6 @@ private:
     bool m_readFailed = false;
     void* m_secondBuffer = nullptr;
     std::unique_ptr<JobZip> m_jobZip;
+    // A save's full blocks, raw, in file order.
+    std::vector<std::vector<uint8_t>> m_savedBlocks;
 };

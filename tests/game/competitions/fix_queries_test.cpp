@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "game/competitions/comp_calendar.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/fix_system.h"
 #include "game/competitions/pnp_comp.h"
+#include "support/save_job.h"
+#include "support/scratch_folder.h"
 #include "support/test_game.h"
 
 namespace
@@ -231,3 +234,56 @@ TEST_F(FixtureQueryTest, FreeDaysForAPairSkipTheirUnplayedFixturesAndStopAtAHund
     EXPECT_EQ(Fixes().FindFreeDaysForPair(nullptr, days, Club(3), Club(4)), 0);
 }
 } // namespace
+
+// Each club's fixtures are read from its own row: after fixtures are placed, deleted, a stage's removed and
+// the table saved and loaded, every club's query answers as a walk of every fixture of every day.
+TEST_F(FixtureQueryTest, AClubsFixturesAnswerAsAWalkOfEveryDayThroughChangesAndALoad)
+{
+    constexpr uint16_t kClubs = 12;
+    std::mt19937 draw(81);
+    std::vector<cFixture*> placed;
+    for (int32_t i = 0; i < 120; ++i)
+    {
+        const uint16_t home = static_cast<uint16_t>(1 + draw() % kClubs);
+        const uint16_t away = static_cast<uint16_t>(1 + (home + draw() % (kClubs - 1)) % kClubs);
+        const uint32_t kickOff = At(2024, 11 + static_cast<int>(draw() % 2), 1 + static_cast<int>(draw() % 28));
+        placed.push_back(Add(kickOff, draw() % 4 == 0 ? cup : league, home, away, draw() % 2 == 0));
+    }
+    const auto expectMatchingWalks = [&](const char* when)
+    {
+        SCOPED_TRACE(when);
+        for (uint16_t club = 1; club <= kClubs + 1; ++club)
+            for (const bool playedOnly : {false, true})
+            {
+                std::vector<uint32_t> walked;
+                for (const auto& day : Fixes().GetDays())
+                    for (const auto& f : day->GetFixtures())
+                        if (f->HasClub(club) && (!playedOnly || f->IsPlayed())) walked.push_back(f->GetNumber());
+                std::sort(walked.begin(), walked.end());
+                FixtureFilter filter;
+                filter.club = Club(club);
+                filter.playedOnly = playedOnly;
+                RecordRefList list;
+                ASSERT_EQ(Fixes().QueryFixtures(&list, filter), static_cast<int32_t>(walked.size()));
+                EXPECT_EQ(Fixes().QueryFixtures(nullptr, filter), static_cast<int32_t>(walked.size()));
+                for (int32_t i = 0; i < list.GetLength(); ++i)
+                    EXPECT_EQ(list.Get(i).index, walked[static_cast<size_t>(i)]) << "club " << club;
+            }
+    };
+    expectMatchingWalks("placed");
+    for (size_t i = 0; i < placed.size(); i += 3)
+        Fixes().DeleteFixture(placed[i]);
+    // Numbers freed by the deletions are taken again by other pairs.
+    for (uint16_t home = 1; home <= kClubs; ++home)
+        Add(At(2024, 12, 30), league, home, static_cast<uint16_t>(home % kClubs + 1));
+    expectMatchingWalks("after deletions and new fixtures");
+    Fixes().RemoveStageFixtures(cup);
+    expectMatchingWalks("after a stage's removal");
+
+    ScratchRoot root;
+    ASSERT_EQ(RunSaveJob("fixtures.sav", true, Fixes()), 0);
+    ASSERT_EQ(RunSaveJob("fixtures.sav", false, Fixes()), 0);
+    expectMatchingWalks("after a load");
+    Fixes().Clear();
+    expectMatchingWalks("after a clear");
+}

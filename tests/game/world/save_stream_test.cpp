@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/core/random.h"
+#include "engine/core/zip_stream.h"
 #include "game/world/game_clock.h"
 #include "game/world/save_game.h"
 #include "game/world/save_record.h"
@@ -235,6 +237,50 @@ TEST_F(SaveStream, MultiChunkGameIsReadBackIdentically)
     EXPECT_EQ(loaded.globals.gameSeed, -5);
     EXPECT_EQ(GetRandomSeed(), savedState);
     EXPECT_TRUE(loaded.log.empty());
+}
+
+// Hundreds of blocks, compressed on several cores: each is the deflate stream compressing it alone gives, in
+// file order, and the whole reads back.
+TEST_F(SaveStream, BlocksCompressedTogetherAreThoseCompressedOneByOne)
+{
+    TestChunk many = TestChunk::Make("MANY", 400, 300, 9);
+    for (size_t i = 0; i < many.records.size(); i += 3)
+        std::fill(many.records[i].begin(), many.records[i].end(), static_cast<uint8_t>(i)); // packs small
+    cSaveStream writer;
+    writer.AddHandlers(&MemberSaveHandler<TestChunk, &TestChunk::LoadChunk>,
+                       &MemberSaveHandler<TestChunk, &TestChunk::SaveChunk>, &many);
+    ASSERT_EQ(SaveWith(writer), kSaveOk);
+    EXPECT_EQ(fs::file_size(Native()), uint64_t(cSaveStream::kFileLength));
+
+    const std::vector<uint8_t> bytes = FileBytes();
+    std::vector<BlockInfo> blocks = Blocks(400);
+    blocks.erase(std::find_if(blocks.begin(), blocks.end(), [](const BlockInfo& b) { return b.packed == 0; }),
+                 blocks.end()); // the filler
+    ASSERT_EQ(blocks.size(), 300u) << "one a record, the first behind the chunk's header";
+    cZipStream zip;
+    for (size_t i = 0; i < blocks.size(); ++i)
+    {
+        const uint8_t* packed = bytes.data() + blocks[i].offset + 8;
+        std::vector<uint8_t> raw(blocks[i].raw);
+        uint32_t size = blocks[i].raw;
+        ASSERT_NE(zip.Decompress(packed, blocks[i].packed, raw.data(), &size), nullptr) << "block " << i;
+        ASSERT_GE(size, 400u);
+        EXPECT_EQ(std::memcmp(raw.data() + size - 400, many.records[i].data(), 400), 0) << "block " << i;
+        uint32_t alone = 0;
+        uint8_t* again = zip.Compress(raw.data(), size, nullptr, &alone);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(alone, blocks[i].packed) << "block " << i;
+        EXPECT_EQ(std::memcmp(again, packed, std::min(alone, blocks[i].packed)), 0) << "block " << i;
+        zip.FreeResult(again);
+    }
+    zip.Release();
+
+    TestChunk read = TestChunk::Make("MANY", 400, 0, 0);
+    cSaveStream reader;
+    reader.AddHandlers(&MemberSaveHandler<TestChunk, &TestChunk::LoadChunk>,
+                       &MemberSaveHandler<TestChunk, &TestChunk::SaveChunk>, &read);
+    ASSERT_EQ(LoadWith(reader), kSaveOk);
+    EXPECT_EQ(read.loaded, many.records);
 }
 
 TEST_F(SaveStream, ARecordThatWouldFillTheBlockStartsTheNextOne)

@@ -1,0 +1,210 @@
+// The market's indexes against full scans: the transfer and loan lists' slots by player, kept through offers,
+// entries, their ends, the daily machines and a save and load; and the squad reviews' candidate buckets.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "game/clubs/loans.h"
+#include "game/clubs/market_candidates.h"
+#include "game/clubs/transfers.h"
+#include "game/people/player.h"
+#include "game/people/positions.h"
+#include "market_support.h"
+#include "support/save_job.h"
+#include "support/scratch_folder.h"
+
+using namespace market;
+
+namespace
+{
+// The entries for the player in slot order, as a walk of every slot in use finds them.
+template <class List, class Entry> std::vector<const Entry*> ScanForPlayer(const List& list, const RecordRef& player)
+{
+    std::vector<const Entry*> found;
+    for (const Entry* e = list.First(); e; e = list.Next(e))
+        if (e->GetPlayer() == player) found.push_back(e);
+    return found;
+}
+
+template <class List, class Entry> std::vector<const Entry*> ChainForPlayer(const List& list, const RecordRef& player)
+{
+    std::vector<const Entry*> found;
+    for (const Entry* e = list.FindNextForPlayer(player, nullptr); e; e = list.FindNextForPlayer(player, e))
+        found.push_back(e);
+    return found;
+}
+
+class MarketIndexTest : public TestGameTest
+{
+protected:
+    void SetUp() override
+    {
+        for (const cPlayer& p : Core().players)
+            if (!p.IsBackground() && p.cPerson::GetClubRef().GetClub()) players.push_back(p.GetRef());
+        for (cClub& club : Core().clubs)
+            if (!club.IsHumanManaged()) clubs.push_back(club.GetRef());
+        ASSERT_GT(players.size(), 100u);
+        ASSERT_GT(clubs.size(), 5u);
+    }
+
+    // Every per-player question of both lists against the full walk, for every player of the game; answers
+    // how many players hold offers.
+    int32_t ExpectIndexesMatchScans(const char* when)
+    {
+        SCOPED_TRACE(when);
+        const cTransferList& offers = Core().transfers;
+        const cLoanList& loans = Core().loans;
+        int32_t withOffers = 0;
+        for (const RecordRef& player : players)
+        {
+            const auto scanned = ScanForPlayer<cTransferList, cTransferOffer>(offers, player);
+            EXPECT_EQ((ChainForPlayer<cTransferList, cTransferOffer>(offers, player)), scanned);
+            EXPECT_EQ(offers.FindByPlayer(player), scanned.empty() ? nullptr : scanned.front());
+            EXPECT_EQ(offers.CountOtherOffersForPlayer(player, nullptr), static_cast<int32_t>(scanned.size()));
+            for (uint32_t state = 1; state <= 16; ++state)
+            {
+                RecordRef club;
+                for (const cTransferOffer* o : scanned)
+                    if (o->GetState() == state)
+                    {
+                        club = o->GetClub();
+                        break;
+                    }
+                EXPECT_EQ(offers.FindOfferingClub(player, state), club);
+            }
+            for (const cTransferOffer* o : scanned)
+                EXPECT_EQ(offers.FindByPlayerAndClub(player, o->GetClub())->GetClub(), o->GetClub());
+            withOffers += scanned.empty() ? 0 : 1;
+
+            const auto entries = ScanForPlayer<cLoanList, cLoanOffer>(loans, player);
+            EXPECT_EQ((ChainForPlayer<cLoanList, cLoanOffer>(loans, player)), entries);
+            EXPECT_EQ(loans.FindByPlayer(player), entries.empty() ? nullptr : entries.front());
+            for (const cLoanOffer* e : entries)
+                EXPECT_EQ(loans.FindByPlayerAndClub(player, e->GetBorrower())->GetBorrower(), e->GetBorrower());
+        }
+        return withOffers;
+    }
+
+    // Random offers and entries, ends of every kind, and the daily machines, which complete moves and free
+    // slots for others.
+    void Churn(std::mt19937& draw, int32_t rounds)
+    {
+        cTransferList& offers = Core().transfers;
+        cLoanList& loans = Core().loans;
+        const auto anyPlayer = [&] { return players[draw() % players.size()]; };
+        const auto anyClub = [&] { return clubs[draw() % clubs.size()]; };
+        for (int32_t round = 0; round < rounds; ++round)
+        {
+            for (int32_t i = 0; i < 40; ++i)
+            {
+                // A few players draw many offers, so one player holds several slots.
+                const RecordRef player = draw() % 3 == 0 ? players[draw() % 8] : anyPlayer();
+                switch (draw() % 8)
+                {
+                case 0:
+                case 1:
+                case 2: offers.AddOffer(cTransferOffer(player, anyClub())); break;
+                case 3: loans.AddEntry(cLoanOffer(player, anyClub()), draw() % 2 == 0); break;
+                case 4: offers.DropPlayer(player); break;
+                case 5: loans.CancelForPlayer(player); break;
+                case 6:
+                    if (cTransferOffer* o = offers.FindByPlayer(player)) o->Withdraw();
+                    break;
+                default:
+                    if (cLoanOffer* e = loans.FindByPlayer(player)) loans.ParkEntry(*e);
+                    break;
+                }
+            }
+            offers.DailyUpdate(nullptr);
+            loans.DailyUpdate(nullptr);
+        }
+    }
+
+    std::vector<RecordRef> players;
+    std::vector<RecordRef> clubs;
+};
+
+TEST_F(MarketIndexTest, EveryPlayerQuestionAnswersAsAFullWalkThroughChurnAndASaveAndLoad)
+{
+    ScratchRoot root;
+    std::mt19937 draw(81);
+    Churn(draw, 6);
+    EXPECT_GT(ExpectIndexesMatchScans("after the churn"), 0);
+
+    // Parked entries are out of the walk of entries in use: read every slot at the end, since handing slots
+    // out by hand makes the index note them all again.
+    cLoanList& loans = Core().loans;
+    std::vector<const cLoanOffer*> parked;
+    for (const RecordRef& player : players)
+        parked.push_back(loans.FindParkedForPlayer(player));
+    for (size_t i = 0; i < players.size(); ++i)
+    {
+        const cLoanOffer* expected = nullptr;
+        for (int32_t slot = 0; slot < cLoanList::kSlotCount && !expected; ++slot)
+            if (loans.GetSlot(slot)->IsParked() && loans.GetSlot(slot)->GetPlayer() == players[i])
+                expected = loans.GetSlot(slot);
+        EXPECT_EQ(parked[i], expected) << "player " << players[i].index;
+    }
+
+    ASSERT_EQ(RunSaveJob("market.sav", true, Core().transfers, loans), 0);
+    Core().transfers.Clear();
+    loans.Clear();
+    ExpectIndexesMatchScans("after a clear");
+    ASSERT_EQ(RunSaveJob("market.sav", false, Core().transfers, loans), 0);
+    EXPECT_GT(ExpectIndexesMatchScans("after the load"), 0);
+    Churn(draw, 3);
+    EXPECT_GT(ExpectIndexesMatchScans("after churning the loaded lists"), 0);
+}
+
+TEST_F(MarketIndexTest, ASlotChangedByHandIsFoundAfterwards)
+{
+    cTransferList& offers = Core().transfers;
+    offers.Clear();
+    ASSERT_EQ(offers.AddOffer(cTransferOffer(players[0], clubs[0])), 1);
+    // The offer's slot given to another player by hand, as a test fixture does.
+    *offers.GetSlot(0) = cTransferOffer(players[1], clubs[1]);
+    EXPECT_EQ(offers.FindByPlayer(players[0]), nullptr);
+    EXPECT_EQ(offers.FindByPlayer(players[1]), offers.GetSlot(0));
+}
+
+// The buckets a squad review searches hold exactly the players a walk of the table would let through its
+// position and ability tests, in table order.
+TEST_F(MarketIndexTest, CandidateBucketsHoldWhatAWalkOfTheTableLetsThrough)
+{
+    cMarketCandidates candidates;
+    std::vector<uint16_t> band;
+    candidates.Collect(1, 0.95f, 1, 99, band);
+    EXPECT_TRUE(band.empty()) << "nothing before a build";
+    candidates.Build(Core().players);
+    ASSERT_TRUE(candidates.IsBuilt());
+
+    struct Case
+    {
+        int32_t position, lo, hi;
+    };
+    const Case cases[] = {{1, 1, 99}, {4, 40, 70}, {11, 60, 60}, {18, -5, 30}, {7, 80, 140}, {9, 70, 50},
+                          {0, 1, 99}, {25, 1, 99}};
+    for (const Case& c : cases)
+    {
+        std::vector<uint16_t> expected;
+        for (const cPlayer& p : Core().players)
+            if (p.IsActive() && !p.IsBackground() && p.CalcAbility() >= c.lo && p.CalcAbility() <= c.hi &&
+                GetPositionCompatibility(p.GetPosition(), c.position) >= 0.95f)
+                expected.push_back(p.GetRef().index);
+        candidates.Collect(c.position, 0.95f, c.lo, c.hi, band);
+        EXPECT_EQ(band, expected) << "position " << c.position << ", " << c.lo << ".." << c.hi;
+    }
+    candidates.Clear();
+    candidates.Collect(1, 0.95f, 1, 99, band);
+    EXPECT_TRUE(band.empty());
+}
+
+// Outside the clubs' daily pass a search walks the table itself; inside, the pass keeps one set of buckets.
+TEST_F(MarketIndexTest, CandidatesExistOnlyDuringTheClubsPass)
+{
+    EXPECT_EQ(Core().clubs.MarketCandidates(), nullptr);
+    ASSERT_EQ(game.AdvanceDays(1), 1);
+    EXPECT_EQ(Core().clubs.MarketCandidates(), nullptr);
+}
+} // namespace
