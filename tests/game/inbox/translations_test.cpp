@@ -38,7 +38,7 @@ enum class eHeld
 };
 const std::map<std::string, eHeld> kLanguageStates = {
     {"French", eHeld::Pending},  {"German", eHeld::Pending},  {"Italian", eHeld::Pending},
-    {"Spanish", eHeld::Pending}, {"Russian", eHeld::Pending}, {"Dutch", eHeld::Pending},
+    {"Spanish", eHeld::Pending}, {"Russian", eHeld::Complete}, {"Dutch", eHeld::Pending},
 };
 
 namespace fs = std::filesystem;
