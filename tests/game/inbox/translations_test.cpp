@@ -37,8 +37,8 @@ enum class eHeld
     Pending,
 };
 const std::map<std::string, eHeld> kLanguageStates = {
-    {"French", eHeld::Complete}, {"German", eHeld::Complete},  {"Italian", eHeld::Pending},
-    {"Spanish", eHeld::Pending}, {"Russian", eHeld::Pending}, {"Dutch", eHeld::Pending},
+    {"French", eHeld::Complete}, {"German", eHeld::Complete},  {"Italian", eHeld::Complete},
+    {"Spanish", eHeld::Pending}, {"Russian", eHeld::Complete}, {"Dutch", eHeld::Pending},
 };
 
 namespace fs = std::filesystem;
