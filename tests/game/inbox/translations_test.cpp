@@ -37,7 +37,7 @@ enum class eHeld
     Pending,
 };
 const std::map<std::string, eHeld> kLanguageStates = {
-    {"French", eHeld::Complete}, {"German", eHeld::Pending},  {"Italian", eHeld::Partial},
+    {"French", eHeld::Complete}, {"German", eHeld::Pending},  {"Italian", eHeld::Complete},
     {"Spanish", eHeld::Pending}, {"Russian", eHeld::Pending}, {"Dutch", eHeld::Pending},
 };
 
