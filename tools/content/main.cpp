@@ -18,6 +18,7 @@
 //   tolvane-content scene <source> <output folder>   (the scene file the source names)
 //   tolvane-content facilities <source> <asset root>   (every language's NG_FACILITIES.*)
 //   tolvane-content progressor <progressor.txt> <asset root>   (every language's PROGRESSOR.*)
+//   tolvane-content page <set folder> <asset root>   (every language's MENUS/<NAME>.MNB)
 #include "engine/scene/q_program_start.h"
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
@@ -31,6 +32,7 @@
 #include "tools/content/scripts_writer.h"
 #include "tools/content/managers_writer.h"
 #include "tools/content/messages_writer.h"
+#include "tools/content/page_writer.h"
 #include "tools/content/progressor_writer.h"
 #include "tools/content/r2_text.h"
 #include "tools/content/scene_writer.h"
@@ -66,7 +68,8 @@ const char kUsage[] =
     "  tolvane-content font [--font-dir DIR] <source> <output folder>\n"
     "  tolvane-content scene <source> <output folder>\n"
     "  tolvane-content facilities <source> <asset root>\n"
-    "  tolvane-content progressor <progressor.txt> <asset root>\n";
+    "  tolvane-content progressor <progressor.txt> <asset root>\n"
+    "  tolvane-content page <set folder> <asset root>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -291,6 +294,7 @@ int main(int argc, char** argv)
         if (command == "font") return content::RunFontCommand(args);
         if (command == "scene") return content::RunSceneCommand(args);
         if (command == "progressor") return content::RunProgressorCommand(args);
+        if (command == "page") return content::RunPageCommand(args);
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)

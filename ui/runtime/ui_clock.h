@@ -6,8 +6,8 @@
 using UIClockCallback = void (*)();
 using UITimeSource = uint32_t (*)();
 
-// Not built yet: the UI clock; it keeps its callbacks and answers the frame factor of the target rate (1.0),
-// and does not tick.
+// Not built yet: the UI clock; it keeps its callbacks, the page time the pages step it to, and answers the
+// frame factor of the target rate (1.0), and does not tick.
 class cUI_Clock
 {
 public:
@@ -22,10 +22,16 @@ public:
         m_start = m_stop = nullptr;
         m_time = nullptr;
         m_frameFactor = 1.0f;
+        time = previousTime = 0.0f;
     }
+    // A new page starts its frame timing afresh.
+    void RestartFrameTiming() {}
     // How many frames of the nominal 50 a second the last tick stood for.
     float GetFrameFactor() const { return m_frameFactor; }
     void SetFrameFactor(float factor) { m_frameFactor = factor; }
+
+    float time = 0.0f;         // the current page's time in frames
+    float previousTime = 0.0f; // the time before the last step
 
 private:
     UIClockCallback m_start = nullptr;

@@ -1,13 +1,105 @@
-// A page of UI elements.
+// A page of UI elements: the tree loaded from a page file, its string pool, the indexes that find elements by
+// handle and by name, its message queue, and the per-frame update and draw.
 #pragma once
 
-#include <cstdint>
+#include "game/world/record_ref.h"
+#include "ui/runtime/ui_base.h"
+#include "ui/runtime/ui_colour.h"
+#include "ui/runtime/ui_message.h"
+#include "ui/runtime/ui_page_file.h"
 
-// Not built yet: the page's elements, indexes, update and draw lists; an empty page that sets up and resets.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 class cUI_Scene
 {
 public:
-    virtual ~cUI_Scene() = default;
-    int32_t Setup() { return 1; }
-    void Reset() {}
+    static constexpr int32_t kRunning = 3;
+    static constexpr int32_t kDrawListCapacity = 1500;
+
+    struct DrawEntry
+    {
+        cUI_Base* element;
+        float depth;
+        int32_t layer;
+    };
+
+    cUI_Scene();
+    virtual ~cUI_Scene();
+    cUI_Scene(const cUI_Scene&) = delete;
+    cUI_Scene& operator=(const cUI_Scene&) = delete;
+
+    // Deletes every element and empties the pool, indexes, lists and queue; the page runs again (state 3).
+    virtual void Reset();
+    int32_t Setup();
+    // The page file of that name (extension "mnb") through the asset loader. 1 loaded, 0 not.
+    int32_t Load(const char* fileName);
+    // The same from a page file already in memory; the name is for the log.
+    int32_t LoadFromMemory(const uint8_t* data, size_t size, const char* name);
+    const char* GetString(int32_t id) const;
+    int32_t GetStringCount() const { return static_cast<int32_t>(m_offsets.size()); }
+
+    cUI_Base* FindObject(uint32_t handle) const;
+    cUI_Base* FindObjectByName(const char* name) const;
+    cUI_Event* FindObjectEvent(uint32_t handle, int32_t eventId) const;
+    // Steps the page's timelines from the clock's time to t in whole frames and a last part.
+    void SetTime(float t);
+    void DeliverMessage(cUI_Message& message, cUI_ElementList& list, bool run);
+    void Update();
+    void Draw();
+
+    // After elements moved, came or went: the indexes are made again and the per-frame lists start afresh.
+    void TreeChanged();
+
+    // Subtree operations over a list and every descendant.
+    void BroadcastEvent(cUI_ElementList& list, int32_t eventId, bool markRefresh, bool markChanged, bool stop);
+    // The same over one element's subtree (stop clear).
+    void BroadcastEvent(cUI_Base& element, int32_t eventId, bool markRefresh, bool markChanged);
+    void SetEventTimeById(float time, int32_t eventId, cUI_ElementList& list);
+    void SetEventTimeById(float time, int32_t eventId, cUI_Base& element);
+
+    const std::vector<cUI_Base*>& GetElementIndex() const { return m_elementIndex; }
+    const std::vector<cUI_Base*>& GetUpdateList() const { return m_updateList; }
+    const std::vector<DrawEntry>& GetDrawList() const { return m_drawList; }
+    bool IsHandleIndexBuilt() const { return m_handleIndexBuilt; }
+
+    RecordRef dataHandle;
+    cUI_ElementList elements; // the top level, in page order
+    int32_t state = kRunning;
+    int32_t updateListBuilt = 0;
+    cUI_Base* scriptedElement = nullptr;
+    float valuesA[ui_page::kPageValues] = {};
+    float valuesB[ui_page::kPageValues] = {};
+    // Not built yet: the focus list; the focused element is whatever the caller sets here.
+    cUI_Base* focusedElement = nullptr;
+    cUI_Colour clearColour{255, 0, 128, 192};
+    cUI_MessageQueue messages;
+    int32_t drawnOnce = 0;
+    int32_t leaving = 0;
+    int32_t layoutChanged = 0;
+    float scrollOffset[3] = {};
+
+private:
+    cUI_Base* LoadObject(ui_page::cCursor& cursor, const char* name);
+    bool LoadElements(const uint8_t* data, size_t size, const char* name);
+    void BuildIndexes();
+    void BuildUpdateList();
+    void BuildDrawList();
+    void RunElementsAt(float time, float step, bool first);
+    void DeliverTo(cUI_Base& element, cUI_Message& message, bool run);
+
+    std::vector<char> m_texts;
+    std::vector<uint32_t> m_offsets;
+    std::vector<std::pair<int32_t, cUI_Base*>> m_handleIndex; // key type << 24 | id, sorted
+    bool m_handleIndexBuilt = false;
+    bool m_loading = false;
+    std::vector<cUI_Base*> m_elementIndex; // depth-first
+    std::vector<cUI_Base*> m_updateList;
+    std::vector<DrawEntry> m_drawList;
 };
+
+// The focus pulse's alpha and the value it moves towards.
+extern float g_FocusPulse;
+extern float g_FocusPulseTarget;

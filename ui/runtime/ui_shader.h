@@ -6,6 +6,8 @@
 #include "quarry/math/q_matrix.h"
 #include "ui/runtime/ui_sprite.h"
 
+#include "ui/runtime/ui_page_file.h"
+
 #include <cstdint>
 
 class cUI_Shader : public Quarry_lib::qrDefaultDrawShader
@@ -28,6 +30,8 @@ public:
         kDefaultBits = 0x01FFFFFFu, // the bits the default word sets; the rest are kept
         kDefaultState = 5u | 6u << 8 | kAlphaTest | kAlphaBlend | 1u << kAddressShift,
     };
+
+    static_assert(kDefaultState == ui_page::kDefaultRenderState);
 
     cUI_Shader();
     cUI_Shader(float width, float height);

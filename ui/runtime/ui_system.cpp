@@ -192,6 +192,8 @@ int32_t IsUIReady()
 cUI_System::cUI_System()
 {
     g_UIRoot = this;
+    ids.Init(kElementIds);
+    ids.CreateValueTable();
     for (char* path : m_paths)
         std::strcpy(path, ".\\");
     Reset();

@@ -2,6 +2,7 @@
 // initialises it with the view's size and the clock's callbacks, and reaches it through g_UIRoot.
 #pragma once
 
+#include "engine/core/uid_allocator.h"
 #include "quarry/math/q_view_projection.h"
 #include "ui/runtime/flow_system.h"
 #include "ui/runtime/font_system.h"
@@ -77,6 +78,9 @@ public:
     cUI_TexGraph texGraph;
     cUI_ResourceManager resources{texGraph};
     cFont_System fonts;
+    // Element ids: unique among the elements alive, with the remap table of copied groups in its values.
+    cUidAllocator ids;
+    static constexpr uint32_t kElementIds = 65535;
 
 private:
     void WaitWhileFlowBusy() const;

@@ -1,0 +1,430 @@
+#include "tools/content/page_writer.h"
+
+#include "tools/content/messages_writer.h"
+#include "tools/content/archive_packer.h"
+#include "tools/content/source_text.h"
+#include "ui/runtime/ui_hash.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+
+namespace content
+{
+using ui_page::sElementRecord;
+
+namespace
+{
+constexpr size_t kMaxStrings = 0x10000; // string ids are 16-bit
+
+template <class R, void (*Transfer)(const ui_page::cRecordWriter&, const R&)>
+std::vector<uint8_t> Pack(size_t size, const R& record)
+{
+    std::vector<uint8_t> out(size, 0); // fields the reader skips stay 0
+    Transfer(ui_page::cRecordWriter(out.data()), record);
+    return out;
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+int32_t TypeOf(const std::string& word)
+{
+    for (int32_t type = 1; type <= ui_page::kMaxType; ++type)
+        if (word == ui_page::GetElementTypeName(type))
+        {
+            if (ui_page::ExtraRecordSize(type) < 0)
+                throw std::runtime_error("element type " + word + " has no page record");
+            return type;
+        }
+    const uint32_t number = Number(word, ui_page::kMaxType, "element type");
+    if (ui_page::ExtraRecordSize(static_cast<int32_t>(number)) < 0)
+        throw std::runtime_error("element type " + word + " has no page record");
+    return static_cast<int32_t>(number);
+}
+
+float Real(const std::string& word)
+{
+    size_t used = 0;
+    float value = 0.0f;
+    try
+    {
+        value = std::stof(word, &used);
+    }
+    catch (const std::exception&)
+    {
+        used = 0;
+    }
+    if (word.empty() || used != word.size()) throw std::runtime_error("expected a number, not '" + word + "'");
+    return value;
+}
+
+struct FlagName
+{
+    const char* name;
+    uint32_t bits;
+};
+constexpr FlagName kFlagNames[] = {
+    {"align-left", 1u << 0},
+    {"align-right", 1u << 1},
+    {"align-top", 1u << 2},
+    {"align-bottom", 1u << 3},
+    {"pointer", sElementRecord::kPointer},
+    {"relative-position", sElementRecord::kRelativePosition},
+    {"relative-rotation", sElementRecord::kRelativeRotation},
+    {"relative-scale", sElementRecord::kRelativeScale},
+    {"inherit-colour", sElementRecord::kInheritColour},
+    {"clip-to-ancestors", sElementRecord::kClipToAncestors},
+    {"type-bit-0", 1u << 16},
+    {"type-bit-1", 1u << 17},
+    {"type-bit-2", 1u << 18},
+    {"type-bit-3", 1u << 19},
+    {"focusable", sElementRecord::kFocusable},
+    {"focus-when-empty", sElementRecord::kFocusWhenEmpty},
+    {"colour-from-data", sElementRecord::kColourFromData},
+    {"refresh-when-hidden", sElementRecord::kRefreshWhenHidden},
+    {"type-bit", sElementRecord::kTypeBit2},
+    {"pass-focus-record", sElementRecord::kPassFocusRecord},
+    {"clips-children", sElementRecord::kClipsChildren},
+};
+
+uint32_t FlagBits(const std::string& name)
+{
+    for (const FlagName& flag : kFlagNames)
+        if (name == flag.name) return flag.bits;
+    throw std::runtime_error("unknown flag '" + name + "'");
+}
+
+void Need(const std::vector<std::string>& words, size_t count)
+{
+    if (words.size() != count + 1)
+        throw std::runtime_error(words[0] + " takes " + std::to_string(count) + " value(s)");
+}
+
+void ReadElementLine(const std::vector<std::string>& w, PageElementSource& e)
+{
+    sElementRecord& r = e.record;
+    const std::string& key = w[0];
+    if (key == "parent")
+        Need(w, 1), e.parent = w[1];
+    else if (key == "script")
+        Need(w, 1), e.script = w[1];
+    else if (key == "text")
+        Need(w, 1), e.textKey = w[1];
+    else if (key == "position" || key == "scale" || key == "rotation")
+    {
+        Need(w, 3);
+        float* to = key == "position" ? r.position : key == "scale" ? r.scale : r.rotation;
+        for (int i = 0; i < 3; ++i)
+            to[i] = Real(w[static_cast<size_t>(i) + 1]);
+    }
+    else if (key == "size")
+        Need(w, 2), r.width = static_cast<uint16_t>(Number(w[1], 0xFFFF, "width")),
+                    r.height = static_cast<uint16_t>(Number(w[2], 0xFFFF, "height"));
+    else if (key == "colour" || key == "corners")
+    {
+        const size_t corners = key == "colour" ? 1 : 4;
+        Need(w, 4 * corners);
+        for (size_t i = 0; i < 16; ++i)
+            r.colours[i] = static_cast<uint8_t>(Number(w[1 + i % (4 * corners)], 255, "colour byte"));
+    }
+    else if (key == "layer")
+        Need(w, 1), r.flags = (r.flags & ~sElementRecord::kLayerMask) |
+                              FieldBits(Number(w[1], 31, "layer"), sElementRecord::kLayerShift, 5, "layer");
+    else if (key == "flags")
+        for (size_t i = 1; i < w.size(); ++i)
+            if (w[i].rfind("no-", 0) == 0)
+                r.flags &= ~FlagBits(w[i].substr(3));
+            else
+                r.flags |= FlagBits(w[i]);
+    else if (key == "bind")
+    {
+        Need(w, 1);
+        const size_t slash = w[1].find('/');
+        if (slash == std::string::npos) throw std::runtime_error("bind takes container/field");
+        r.link.binding = FieldBits(Number(w[1].substr(0, slash), 45, "container"), 0, 6, "container") |
+                         FieldBits(Number(w[1].substr(slash + 1), 1178, "field"), 6, 11, "field");
+    }
+    else if (key == "link")
+        for (size_t i = 1; i < w.size(); ++i)
+            if (w[i] == "output" && i + 1 < w.size())
+                r.link.linkFlags = (r.link.linkFlags & ~0x7Fu) | Number(w[++i], 0x7F, "flow output");
+            else if (w[i] == "back")
+                r.link.linkFlags |= 1u << 7;
+            else
+                throw std::runtime_error("link takes 'output N' and 'back'");
+    else if (key == "tab")
+        Need(w, 1), r.tabOrder = static_cast<int16_t>(Number(w[1], 999, "tab order"));
+    else if (key == "group")
+        Need(w, 1), r.group = static_cast<int16_t>(Number(w[1], 0x7FFF, "group"));
+    else if (key == "render-state")
+    {
+        Need(w, 1);
+        r.renderState = static_cast<uint32_t>(std::stoul(w[1], nullptr, 0));
+    }
+    else if (key == "question" && e.type == ui_page::kTypeMenu)
+        Need(w, 1), e.menu.question = static_cast<int32_t>(Number(w[1], 96, "question"));
+    else if (key == "menu-flags" && e.type == ui_page::kTypeMenu)
+    {
+        e.menu.menuFlags = 0;
+        for (size_t i = 1; i < w.size(); ++i)
+            if (w[i] == "show-when-yes")
+                e.menu.menuFlags |= 1u << 1;
+            else if (w[i] == "keep-when-empty")
+                e.menu.menuFlags |= 1u << 3;
+            else
+                throw std::runtime_error("menu-flags takes show-when-yes and keep-when-empty");
+    }
+    else if (key == "values" && e.type == ui_page::kTypeObject)
+        Need(w, 2), e.object.first = static_cast<int32_t>(Number(w[1], 0x7FFFFFFF, "value")),
+                    e.object.second = static_cast<int32_t>(Number(w[2], 0x7FFFFFFF, "value"));
+    else if (key == "options" && e.type == ui_page::kTypeObject)
+        Need(w, 2), e.object.mode = Number(w[1], 3, "mode word"), e.object.option = Number(w[2], 7, "option word");
+    else if (key == "light" && e.type == ui_page::kTypeLight)
+    {
+        Need(w, 4);
+        e.light.lightType = static_cast<int32_t>(Number(w[1], 0xFFFF, "light type"));
+        e.light.range = Real(w[2]);
+        e.light.angle = Real(w[3]);
+        e.light.index = static_cast<uint8_t>(Number(w[4], 255, "light index"));
+    }
+    else
+        throw std::runtime_error("'" + key + "' is no field of a " + ui_page::GetElementTypeName(e.type));
+}
+} // namespace
+
+PageFileWriter::PageFileWriter()
+{
+    AddString(""); // id 0 means "no string": records never read it
+}
+
+uint16_t PageFileWriter::AddString(const std::string& text)
+{
+    if (auto found = m_ids.find(text); found != m_ids.end()) return found->second;
+    if (m_strings.size() >= kMaxStrings) throw std::runtime_error("more than 65536 strings in one page");
+    const auto id = static_cast<uint16_t>(m_strings.size());
+    m_strings.push_back(text);
+    m_ids.emplace(text, id);
+    return id;
+}
+
+void PageFileWriter::AddElement(const sElementRecord& record, const std::vector<uint8_t>& extra,
+                                const std::vector<uint8_t>& after)
+{
+    const int32_t type = static_cast<int32_t>(record.handle >> 24);
+    if (ui_page::ExtraRecordSize(type) != static_cast<int32_t>(extra.size()))
+        throw std::runtime_error(std::string("the extra record of a ") + ui_page::GetElementTypeName(type) +
+                                 " is " + std::to_string(ui_page::ExtraRecordSize(type)) + " bytes, not " +
+                                 std::to_string(extra.size()));
+    if (m_count == std::numeric_limits<uint32_t>::max()) throw std::runtime_error("too many elements");
+    std::vector<uint8_t> common(ui_page::kRecordSize, 0);
+    ui_page::TransferElementRecord(ui_page::cRecordWriter(common.data()), record);
+    m_entries.insert(m_entries.end(), common.begin(), common.end());
+    m_entries.insert(m_entries.end(), extra.begin(), extra.end());
+    m_entries.insert(m_entries.end(), after.begin(), after.end());
+    ++m_count;
+}
+
+std::vector<uint8_t> PageFileWriter::Finish(ui_page::sPageHeader header) const
+{
+    return FinishWithCount(header, m_count);
+}
+
+std::vector<uint8_t> PageFileWriter::FinishWithCount(ui_page::sPageHeader header, uint32_t objectCount) const
+{
+    std::vector<uint8_t> texts, offsets;
+    for (const std::string& text : m_strings)
+    {
+        if (texts.size() > std::numeric_limits<uint32_t>::max() - text.size() - 1)
+            throw std::runtime_error("the text block outgrows its 32-bit size");
+        PutU32(offsets, static_cast<uint32_t>(texts.size()));
+        texts.insert(texts.end(), text.begin(), text.end());
+        texts.push_back(0);
+    }
+    std::vector<uint8_t> out;
+    PutU32(out, static_cast<uint32_t>(texts.size()));
+    PutU32(out, static_cast<uint32_t>(offsets.size()));
+    out.insert(out.end(), texts.begin(), texts.end());
+    out.insert(out.end(), offsets.begin(), offsets.end());
+    header.objectCount = objectCount;
+    const std::vector<uint8_t> head =
+        Pack<ui_page::sPageHeader, ui_page::TransferPageHeader>(ui_page::kHeaderSize, header);
+    out.insert(out.end(), head.begin(), head.end());
+    out.insert(out.end(), m_entries.begin(), m_entries.end());
+    return out;
+}
+
+std::vector<uint8_t> PackMenuRecord(const ui_page::sMenuRecord& menu)
+{
+    return Pack<ui_page::sMenuRecord, ui_page::TransferMenuRecord>(8, menu);
+}
+
+std::vector<uint8_t> PackObjectRecord(const ui_page::sObjectRecord& object)
+{
+    return Pack<ui_page::sObjectRecord, ui_page::TransferObjectRecord>(20, object);
+}
+
+std::vector<uint8_t> PackLightRecord(const ui_page::sLightRecord& light)
+{
+    return Pack<ui_page::sLightRecord, ui_page::TransferLightRecord>(16, light);
+}
+
+PageSource ParsePageText(const std::string& text, const std::string& sourceName)
+{
+    PageSource page;
+    page.name = std::filesystem::path(sourceName).stem().string();
+    std::istringstream in(text);
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);)
+    {
+        ++lineNumber;
+        const std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == '#') continue;
+        try
+        {
+            const std::vector<std::string> words = Words(trimmed);
+            if (words[0] == "element")
+            {
+                if (words.size() != 3) throw std::runtime_error("expected 'element <type> <name>'");
+                PageElementSource element;
+                element.line = lineNumber;
+                element.type = TypeOf(words[1]);
+                element.name = words[2];
+                for (const PageElementSource& other : page.elements)
+                    if (other.name == element.name) throw std::runtime_error(element.name + " is named twice");
+                element.record.flags = sElementRecord::kRelativePosition | sElementRecord::kRelativeRotation |
+                                       sElementRecord::kRelativeScale | sElementRecord::kClipToAncestors;
+                page.elements.push_back(element);
+            }
+            else if (page.elements.empty())
+                throw std::runtime_error("a field before the first 'element'");
+            else
+                ReadElementLine(words, page.elements.back());
+        }
+        catch (const std::exception& e)
+        {
+            throw Fault(sourceName, lineNumber, e.what());
+        }
+    }
+    return page;
+}
+
+std::map<std::string, std::string> ParsePageTexts(const std::string& text, const std::string& sourceName)
+{
+    std::map<std::string, std::string> texts;
+    std::istringstream in(text);
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);)
+    {
+        ++lineNumber;
+        const std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == '#') continue;
+        const size_t equals = trimmed.find(" = ");
+        if (equals == std::string::npos) throw Fault(sourceName, lineNumber, "expected 'KEY = text'");
+        const std::string key = Trim(trimmed.substr(0, equals));
+        if (!texts.emplace(key, Trim(trimmed.substr(equals + 3))).second)
+            throw Fault(sourceName, lineNumber, key + " is given twice");
+    }
+    return texts;
+}
+
+std::vector<uint8_t> BuildPageFile(const PageSource& page, uint32_t& nextId,
+                                   const std::map<std::string, std::string>& texts,
+                                   const std::map<std::string, std::string>& englishTexts, eCodepage codepage)
+{
+    std::map<std::string, uint32_t> handles;
+    for (const PageElementSource& e : page.elements)
+    {
+        if (nextId > 0xFFFFFF) throw std::runtime_error("element ids run past 24 bits");
+        handles[e.name] = static_cast<uint32_t>(e.type) << 24 | nextId++;
+    }
+    PageFileWriter writer;
+    for (const PageElementSource& e : page.elements)
+    {
+        sElementRecord record = e.record;
+        record.handle = handles[e.name];
+        if (!e.parent.empty())
+        {
+            auto parent = handles.find(e.parent);
+            if (parent == handles.end())
+                throw Fault(page.name, e.line, "parent " + e.parent + " is no element of the page");
+            record.parent = parent->second;
+        }
+        record.nameId = writer.AddString(EncodeText(e.name, codepage));
+        record.nameHash = HashName(EncodeText(e.name, codepage).c_str());
+        if (!e.script.empty()) record.scriptId = writer.AddString(e.script);
+        if (!e.textKey.empty())
+        {
+            auto own = texts.find(e.textKey);
+            auto english = englishTexts.find(e.textKey);
+            if (english == englishTexts.end()) throw Fault(page.name, e.line, "no English text " + e.textKey);
+            writer.AddString(EncodeText(own != texts.end() ? own->second : english->second, codepage));
+        }
+        std::vector<uint8_t> extra;
+        if (e.type == ui_page::kTypeMenu) extra = PackMenuRecord(e.menu);
+        if (e.type == ui_page::kTypeObject) extra = PackObjectRecord(e.object);
+        if (e.type == ui_page::kTypeLight) extra = PackLightRecord(e.light);
+        if (extra.empty() && ui_page::ExtraRecordSize(e.type) > 0)
+            throw Fault(page.name, e.line, std::string("the compiler does not yet write a ") +
+                                               ui_page::GetElementTypeName(e.type));
+        writer.AddElement(record, extra);
+    }
+    return writer.Finish({});
+}
+
+int RunPageCommand(const std::vector<std::string>& args)
+{
+    if (args.size() != 2) throw std::runtime_error("page: expected <set folder> <asset root>");
+    namespace fs = std::filesystem;
+    const fs::path set = args[0];
+    const auto read = [](const fs::path& path, std::string& out)
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        std::ostringstream all;
+        all << in.rdbuf();
+        out = all.str();
+        return true;
+    };
+    std::vector<fs::path> sources;
+    for (const fs::directory_entry& entry : fs::directory_iterator(set / "pages"))
+        if (entry.is_regular_file() && entry.path().extension() == ".txt") sources.push_back(entry.path());
+    std::sort(sources.begin(), sources.end()); // ids follow the file order
+    std::vector<PageSource> pages;
+    for (const fs::path& source : sources)
+    {
+        std::string text;
+        if (!read(source, text)) throw std::runtime_error(source.string() + ": cannot be read");
+        pages.push_back(ParsePageText(text, source.string()));
+    }
+    std::string englishText;
+    const fs::path englishPath = set / "texts" / "English.txt";
+    if (!read(englishPath, englishText)) throw std::runtime_error(englishPath.string() + ": cannot be read");
+    const std::map<std::string, std::string> english = ParsePageTexts(englishText, englishPath.string());
+    for (const MessageLanguage& language : MessageLanguages())
+    {
+        const fs::path textPath = set / "texts" / (std::string(language.name) + ".txt");
+        std::string text;
+        const std::map<std::string, std::string> texts =
+            read(textPath, text) ? ParsePageTexts(text, textPath.string()) : english;
+        const fs::path out = fs::path(args[1]) / "ASSETS" / language.name / "MENUS";
+        fs::create_directories(out);
+        uint32_t nextId = 1;
+        for (const PageSource& page : pages)
+        {
+            std::string upper = page.name;
+            for (char& c : upper)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            WriteFileAtomically(out / (upper + ".MNB"),
+                                BuildPageFile(page, nextId, texts, english, language.codepage));
+        }
+    }
+    return 0;
+}
+} // namespace content

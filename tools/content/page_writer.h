@@ -1,0 +1,92 @@
+// Page files ("<NAME>.MNB") from readable page sources, one copy per game language.
+//
+// A page set is a folder: pages/<name>.txt (one page each) and texts/<Language>.txt ("KEY = text" lines,
+// English wording every key; another language lacking a key takes the English text). A page source is one
+// block per element:
+//
+//   # a comment
+//   element Poly Left          (type by its name or number, then the element's name)
+//     parent Root              (an element earlier or later in the same file)
+//     position 200 256 0       scale 1 1 1     rotation 0 0 0     size 160 120
+//     colour 255 200 40 40     (alpha red green blue, all four corners)
+//     corners 255 0 0 0  255 0 0 0  255 0 0 0  255 0 0 0   (clockwise from the top-left)
+//     layer 3                  flags focusable no-relative-scale align-left ...
+//     bind 3/12                (container / field)    link output 5 back
+//     tab 2    group 1    script NAME    text KEY    render-state 0x000B0605
+//     question 4    menu-flags show-when-yes keep-when-empty    (Menu)
+//     values 1 2    options 3 1                                 (Object: first, second; mode, option words)
+//     light 1 100 45 0                                          (Light: type, range, angle, index)
+//
+// Ids are given in file order, unique across the whole set; string id 0 is a dummy text.
+#pragma once
+
+#include "tools/content/codepage.h"
+#include "ui/runtime/ui_page_file.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace content
+{
+// The frame, string pool, header and entries of one page file, checked as they are added.
+class PageFileWriter
+{
+public:
+    PageFileWriter();
+    // The text's string id (equal texts share one); throws when the pool's ids run out.
+    uint16_t AddString(const std::string& text);
+    // One entry: the common record, the type's extra record and any data after it. Throws when the extra
+    // record's length is not the type's.
+    void AddElement(const ui_page::sElementRecord& record, const std::vector<uint8_t>& extra,
+                    const std::vector<uint8_t>& after = {});
+    std::vector<uint8_t> Finish(ui_page::sPageHeader header) const;
+    // Finish with the object count as given, for files that lie about it.
+    std::vector<uint8_t> FinishWithCount(ui_page::sPageHeader header, uint32_t objectCount) const;
+
+private:
+    std::vector<std::string> m_strings;
+    std::map<std::string, uint16_t> m_ids;
+    std::vector<uint8_t> m_entries;
+    uint32_t m_count = 0;
+};
+
+// The extra records of the types a page source can describe.
+std::vector<uint8_t> PackMenuRecord(const ui_page::sMenuRecord& menu);
+std::vector<uint8_t> PackObjectRecord(const ui_page::sObjectRecord& object);
+std::vector<uint8_t> PackLightRecord(const ui_page::sLightRecord& light);
+
+struct PageElementSource
+{
+    int line = 0;
+    int32_t type = 0;
+    std::string name, parent, script, textKey;
+    ui_page::sElementRecord record;
+    ui_page::sMenuRecord menu;
+    ui_page::sObjectRecord object;
+    ui_page::sLightRecord light;
+};
+
+struct PageSource
+{
+    std::string name; // the file's name without its extension
+    std::vector<PageElementSource> elements;
+};
+
+// Parses one page; throws std::runtime_error "name:line: message".
+PageSource ParsePageText(const std::string& text, const std::string& sourceName);
+
+// "KEY = text" lines into a table of UTF-8 texts; throws on a malformed line or a key given twice.
+std::map<std::string, std::string> ParsePageTexts(const std::string& text, const std::string& sourceName);
+
+// One language's file: ids from nextId on (advanced past the page's), parents resolved by name, texts by key
+// (the language's own, else the English one) in the code page.
+std::vector<uint8_t> BuildPageFile(const PageSource& page, uint32_t& nextId,
+                                   const std::map<std::string, std::string>& texts,
+                                   const std::map<std::string, std::string>& englishTexts, eCodepage codepage);
+
+// tolvane-content page <set folder> <asset root>: every page of the set, for every language, into
+// <asset root>/ASSETS/<Language>/MENUS/<NAME>.MNB. 0, or throws std::runtime_error.
+int RunPageCommand(const std::vector<std::string>& args);
+} // namespace content

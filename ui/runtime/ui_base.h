@@ -1,0 +1,186 @@
+// The element base: what every element of a page has (handle, place in the page's tree, transform, corner
+// colours, two flag words, name, script function, events, data link, value and sprite), reading the common
+// page record, copying, and the tree operations.
+#pragma once
+
+#include "game/world/record_ref.h"
+#include "ui/runtime/nds_id.h"
+#include "ui/runtime/ui_colour.h"
+#include "ui/runtime/ui_page_file.h"
+#include "ui/runtime/ui_sprite.h"
+#include "ui/widgets/ui_event.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class cUI_Scene;
+class cUI_Shader;
+class cUidAllocator;
+
+using cUI_ElementList = std::vector<std::unique_ptr<class cUI_Base>>;
+
+class cUI_Base
+{
+public:
+    // The element flags.
+    enum : uint32_t
+    {
+        kPointer = 1u << 0,
+        kShown = 1u << 1,
+        kVisible = 1u << 2,
+        kRelativePosition = 1u << 3,
+        kRelativeRotation = 1u << 4,
+        kRelativeScale = 1u << 5,
+        kInheritColour = 1u << 6,
+        kClipToAncestors = 1u << 7,
+        kAlignShift = 8,
+        kAlignMask = 15u << 8,
+        kLayerShift = 12,
+        kLayerMask = 31u << 12,
+        kBit17 = 1u << 17,
+        kBit18 = 1u << 18,
+        kTypeBitsShift = 19,
+        kTypeBitsMask = 15u << 19,
+        kBit23 = 1u << 23,
+        kFocusWhenEmpty = 1u << 24,
+        kTransformDirty = 1u << 25,
+        kColourDirty = 1u << 26,
+        kChanged = 1u << 27,
+        kRefresh = 1u << 28,
+        kDataChanged = 1u << 29,
+        kFirstDraw = 1u << 30,
+        kFocusable = 1u << 31,
+        // bits 0-5, 7, layer 5, 18, 19, 21-23, 25-28, 30
+        kDefaultFlags = 0x3F | kClipToAncestors | 5u << kLayerShift | kBit18 | 1u << 19 | 1u << 21 | 1u << 22 |
+                        kBit23 | kTransformDirty | kColourDirty | kChanged | kRefresh | kFirstDraw,
+        kDrawnFlags = kTransformDirty | kColourDirty | kChanged | kFirstDraw,
+    };
+    // The second flag word.
+    enum : uint32_t
+    {
+        kFocused = 1u << 0,
+        kListed = 1u << 1,
+        kColourFromData = 1u << 2,
+        kRefreshWhenHidden = 1u << 3,
+        kMarked = 1u << 4,
+        kTypeBit = 1u << 5,
+        kNoBudget = 1u << 6,
+        kPassFocusRecord = 1u << 7,
+        kDrawn = 1u << 8,
+        kClipsChildren = 1u << 9,
+    };
+    static constexpr int16_t kDefaultFocusTabOrder = 999;
+
+    cUI_Base();
+    virtual ~cUI_Base();
+    cUI_Base(const cUI_Base&) = delete;
+    cUI_Base& operator=(const cUI_Base&) = delete;
+
+    // Copies source into destination (a fresh id for the destination, the children cloned).
+    virtual void CopyFrom(const cUI_Base& source, cUI_Base& destination) const;
+    virtual std::unique_ptr<cUI_Base> Clone() const { return nullptr; }
+    cUI_Base& Assign(const cUI_Base& other);
+    virtual int32_t Reset();
+    virtual int32_t Draw(int32_t /*pass*/) { return 1; }
+    virtual void SetShown(int32_t shown);
+    virtual int32_t UpdateTransform(const Quarry_lib::qmMatrix44* parentWorld);
+    virtual void SpareHookB() {}
+    virtual int32_t GetDrawLayer() const { return GetLayer(); }
+    virtual void SetDrawLayer(int32_t layer) { SetLayer(layer); }
+    virtual int32_t IsOnScreen() const;
+    virtual int32_t Update() { return 0; }
+    virtual int32_t IsActivated() const { return 0; }
+    virtual void EndUpdate() {}
+    virtual int32_t OnAccept(int32_t /*press*/, int32_t /*pointer*/) { return 0; }
+    virtual int32_t OnPageEntered() { return 1; }
+    virtual int32_t OnPageReentered() { return 1; }
+
+    // The common page record, after Reset; the page gives the strings. 1.
+    int32_t LoadRecord(cUI_Scene* page, const ui_page::sElementRecord& record);
+
+    // Tree.
+    cUI_Base* GetParent() const { return parent; }
+    // Moves this element under newParent (null: the page's top level); keepLocal keeps the local transform.
+    void SetParent(cUI_Base* newParent, cUI_Scene* page, int32_t keepLocal);
+    void SetParentHandle(uint32_t handle) { parentHandle = handle; }
+    int32_t HasAncestor(uint32_t handle) const;
+    int32_t IsInside(uint32_t handle) const;
+    cUI_ElementList& GetChildList() { return children; }
+    const cUI_ElementList& GetChildList() const { return children; }
+    // The subtree's element of that handle, and the element whose children hold it.
+    cUI_Base* FindChild(uint32_t handle, cUI_Base** owner = nullptr) const;
+    cUI_Base* FindChildByName(const char* name) const;
+    cUI_Base* FindChildByTabOrder(int16_t order) const;
+    cUI_Base* FindDirectChild(uint32_t handle) const;
+    // Appends the element (taken from wherever it is) as the last child; null for an invalid handle.
+    cUI_Base* AddChild(std::unique_ptr<cUI_Base> element);
+    cUI_Base* AddChild(cUI_Base* element, cUI_Scene* page);
+    int32_t DeleteChild(uint32_t handle);
+    std::unique_ptr<cUI_Base> DetachChild(uint32_t handle);
+    void HideSubtree();
+    void TickEvents(float time, float step, bool first, int32_t pageState);
+    // The default focus among the children (the first of tab order 999, else the highest focusable).
+    cUI_Base* FindDefaultFocus(cUI_Base* best = nullptr) const;
+    cUI_Base* GetOwningMenu(int32_t requireTabOrder) const;
+    void RemapIds(const cUidAllocator& ids);
+    void ReplaceHandle(uint32_t from, uint32_t to);
+    // Sets refresh and changed as asked over the subtree; Menus evaluate their show-if on the way.
+    void MarkTreeForRefresh(int32_t refresh, int32_t changed);
+
+    // Per-frame behaviour the page drives.
+    void UpdateTree(const Quarry_lib::qmMatrix44* parentWorld, bool parentVisible);
+    int32_t HasVisibleColour() const;
+    int32_t HasMarkedAncestor() const;
+    void GetEffectiveColours(cUI_Colour out[4]) const;
+    int32_t InvalidateSprite();
+    const cUI_Shader& PrepareSpriteShader(const Quarry_lib::qmMatrix44* matrix);
+    void SetPositionVec(const float position[3], int32_t pageOrigin);
+    void CallScript(int32_t reason);
+
+    int32_t GetType() const { return static_cast<int32_t>(handle & 0xFF); }
+    int32_t GetLayer() const { return static_cast<int32_t>((flags & kLayerMask) >> kLayerShift); }
+    void SetLayer(int32_t layer);
+    void SetWidth(float w);
+    void SetHeight(float h);
+    void SetTabOrder(int16_t order) { tabOrder = order; }
+    int32_t IsVisible() const { return (flags & kVisible) != 0; }
+    int32_t IsShown() const { return (flags & kShown) != 0; }
+    int32_t IsFocusable() const { return (flags & kFocusable) != 0; }
+
+    int16_t width = 0, height = 0;
+    uint32_t flags = kDefaultFlags;
+    uint32_t flags2 = 0;
+    uint32_t handle = 0;
+    uint32_t nameHash = 0;
+    cUI_Scene* scene = nullptr;
+    cUI_Base* parent = nullptr;
+    uint32_t parentHandle = 0;
+    cUI_ElementList children;
+    std::unique_ptr<cUI_Event_Sys> events;
+    float position[3] = {0.0f, 0.0f, 0.0f};
+    float scale[3] = {1.0f, 1.0f, 1.0f};
+    Quarry_lib::qmMatrix44 matrix;
+    float rotation[3] = {0.0f, 0.0f, 0.0f};
+    int16_t tabOrder = -1;
+    int16_t group = -1;
+    uint32_t renderState = 0;
+    std::string scriptFunction;
+    int32_t scriptCalls = 0;
+    uint32_t resource = 0;
+    std::string name;
+    cUI_Colour colours[4];
+    int32_t value = 0;
+    int32_t selection = 0;
+    cNDS_ID dataLink;
+    RecordRef dataHandle;
+    cUI_Sprite sprite;
+    int32_t formatKind = 0;
+    float worldScale[3] = {1.0f, 1.0f, 1.0f};
+    float worldPosition[3] = {1.0f, 1.0f, 1.0f};
+    float worldRotation[3] = {0.0f, 0.0f, 0.0f};
+};
+
+// The UI's one element-id allocator (the UI root's); null while there is none.
+cUidAllocator* GetUIIdAllocator();

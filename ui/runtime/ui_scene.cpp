@@ -1,0 +1,580 @@
+#include "ui/runtime/ui_scene.h"
+
+#include "engine/core/q_log.h"
+#include "engine/core/wad_system.h"
+#include "engine/render/q_render.h"
+#include "ui/runtime/ui_elements.h"
+#include "ui/runtime/ui_hash.h"
+#include "ui/runtime/ui_menu.h"
+#include "ui/runtime/ui_shader.h"
+#include "ui/runtime/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+float g_FocusPulse = 255.0f;
+float g_FocusPulseTarget = 50.0f;
+
+namespace
+{
+const char kNotLocalised[] = "Not Localised";
+
+template <class Visit> void DepthFirst(const cUI_ElementList& list, const Visit& visit)
+{
+    for (const std::unique_ptr<cUI_Base>& e : list)
+    {
+        visit(*e);
+        DepthFirst(e->children, visit);
+    }
+}
+
+int32_t IndexKey(uint32_t handle)
+{
+    return static_cast<int32_t>(handle << 24 | handle >> 8);
+}
+
+// The element for a type code, null for a type this build does not make yet.
+std::unique_ptr<cUI_Base> CreateElement(int32_t type)
+{
+    switch (type)
+    {
+    case ui_page::kTypeObject: return std::make_unique<cUI_Object>();
+    case ui_page::kTypeLight: return std::make_unique<cUI_Light>();
+    case ui_page::kTypeMenu: return std::make_unique<cUI_Menu>();
+    case ui_page::kTypePoly: return std::make_unique<cUI_Poly>();
+    default: return nullptr;
+    }
+}
+} // namespace
+
+cUI_Scene::cUI_Scene()
+{
+    cUI_Scene::Reset();
+}
+
+cUI_Scene::~cUI_Scene()
+{
+    cUI_Scene::Reset();
+}
+
+void cUI_Scene::Reset()
+{
+    if (g_UIRoot != nullptr && g_UIRoot->GetCurrentScene() == this)
+        for (const std::unique_ptr<cUI_Base>& e : elements)
+            e->InvalidateSprite(); // leave the draw queue before the sprites go
+    elements.clear();
+    m_texts.clear();
+    m_offsets.clear();
+    m_handleIndex.clear();
+    m_handleIndexBuilt = false;
+    m_elementIndex.clear();
+    m_updateList.clear();
+    m_drawList.clear();
+    updateListBuilt = 0;
+    messages.Clear();
+    messages.page = this;
+    focusedElement = nullptr;
+    dataHandle = RecordRef();
+    scriptedElement = nullptr;
+    drawnOnce = 0;
+    leaving = 0;
+    layoutChanged = 0;
+    std::fill(std::begin(scrollOffset), std::end(scrollOffset), 0.0f);
+    std::fill(std::begin(valuesA), std::end(valuesA), ui_page::kDefaultValueA);
+    std::fill(std::begin(valuesB), std::end(valuesB), ui_page::kDefaultValueB);
+    state = kRunning;
+}
+
+int32_t cUI_Scene::Setup()
+{
+    Reset();
+    messages.page = this;
+    // Not built yet: the page's tooltip element.
+    return 1;
+}
+
+int32_t cUI_Scene::Load(const char* fileName)
+{
+    if (fileName == nullptr || fileName[0] == 0) return 0;
+    Setup();
+    std::string path = fileName;
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of("\\/");
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.resize(dot);
+    path += ".mnb";
+    std::unique_ptr<uint8_t[]> bytes(LoadAssetFile(path.c_str(), nullptr, nullptr, 1));
+    if (!bytes)
+    {
+        Quarry_lib::qLog_Printf("Page %s not found\n", path.c_str());
+        return 0;
+    }
+    return LoadFromMemory(bytes.get(), cWadSystem::Get()->GetLastSize(), path.c_str());
+}
+
+int32_t cUI_Scene::LoadFromMemory(const uint8_t* data, size_t size, const char* name)
+{
+    Setup();
+    m_loading = true;
+    const bool loaded = LoadElements(data, size, name);
+    m_loading = false;
+    if (!loaded)
+    {
+        Reset(); // a page that does not read whole shows nothing rather than a part
+        return 0;
+    }
+    BuildIndexes();
+    return 1;
+}
+
+bool cUI_Scene::LoadElements(const uint8_t* data, size_t size, const char* name)
+{
+    ui_page::cCursor cursor(data, data != nullptr ? size : 0);
+    uint32_t textBytes = 0, offsetBytes = 0;
+    if (!cursor.U32(textBytes) || !cursor.U32(offsetBytes)) return false;
+    const uint8_t* texts = cursor.Take(textBytes);
+    const uint8_t* offsets = cursor.Take(offsetBytes);
+    if (texts == nullptr || offsets == nullptr || offsetBytes % 4 != 0)
+    {
+        Quarry_lib::qLog_Printf("Page %s: its string pool runs past the file\n", name);
+        return false;
+    }
+    m_texts.assign(texts, texts + textBytes);
+    m_texts.push_back(0); // a last text without its terminator still ends
+    m_offsets.resize(offsetBytes / 4);
+    for (size_t i = 0; i < m_offsets.size(); ++i)
+        ui_page::cRecordReader(offsets).U32(4 * i, m_offsets[i]);
+
+    ui_page::sPageHeader header;
+    if (!cursor.Record<ui_page::sPageHeader, ui_page::TransferPageHeader>(ui_page::kHeaderSize, header))
+    {
+        Quarry_lib::qLog_Printf("Page %s: its header runs past the file\n", name);
+        return false;
+    }
+    // Every entry takes at least its common record: a count the bytes left cannot hold is refused at once.
+    if (header.objectCount > cursor.GetRemaining() / ui_page::kRecordSize)
+    {
+        Quarry_lib::qLog_Printf("Page %s: %u objects do not fit its %zu bytes\n", name, header.objectCount,
+                                cursor.GetRemaining());
+        return false;
+    }
+    for (uint32_t i = 0; i < header.objectCount; ++i)
+    {
+        if (cursor.Failed()) break;
+        if (std::unique_ptr<cUI_Base> element{LoadObject(cursor, name)}) elements.push_back(std::move(element));
+        if (cursor.Failed()) return false;
+    }
+    std::copy(std::begin(header.valuesA), std::end(header.valuesA), valuesA);
+    std::copy(std::begin(header.valuesB), std::end(header.valuesB), valuesB);
+
+    // Re-parent; the walk goes over a copy, so an element moved away is not visited twice.
+    std::vector<cUI_Base*> top;
+    for (const std::unique_ptr<cUI_Base>& e : elements)
+        top.push_back(e.get());
+    for (cUI_Base* e : top)
+    {
+        if (!ui_page::IsValidHandle(e->parentHandle)) continue;
+        cUI_Base* parent = FindObject(e->parentHandle);
+        if (parent == nullptr || parent == e || parent->HasAncestor(e->handle))
+        {
+            Quarry_lib::qLog_Printf("Page %s: %s has no parent %u, left at the top\n", name, e->name.c_str(),
+                                    e->parentHandle);
+            continue;
+        }
+        e->SetParent(parent, this, 1);
+    }
+    return true;
+}
+
+cUI_Base* cUI_Scene::LoadObject(ui_page::cCursor& cursor, const char* name)
+{
+    ui_page::sElementRecord record;
+    if (!cursor.Record<ui_page::sElementRecord, ui_page::TransferElementRecord>(ui_page::kRecordSize, record))
+    {
+        Quarry_lib::qLog_Printf("Page %s: an element record runs past the file\n", name);
+        return nullptr;
+    }
+    const int32_t type = static_cast<int32_t>(record.handle >> 24);
+    const int32_t extraSize = ui_page::ExtraRecordSize(type);
+    // An entry of unknown length leaves every later entry unreadable: the page stops here.
+    if (type < 2 || extraSize < 0)
+    {
+        Quarry_lib::qLog_Printf("Page %s: element type %d has no page record\n", name, type);
+        cursor.Take(cursor.GetRemaining() + 1);
+        return nullptr;
+    }
+    const uint8_t* extra = cursor.Take(static_cast<size_t>(extraSize));
+    if (extra == nullptr)
+    {
+        Quarry_lib::qLog_Printf("Page %s: the extra record of a %s runs past the file\n", name,
+                                ui_page::GetElementTypeName(type));
+        return nullptr;
+    }
+    // Not built yet: event records; a page whose elements carry events is refused until they are read.
+    if (record.eventCount > 0)
+    {
+        Quarry_lib::qLog_Printf("Page %s: element events are not read yet, the page is refused\n", name);
+        cursor.Take(cursor.GetRemaining() + 1);
+        return nullptr;
+    }
+    std::unique_ptr<cUI_Base> element = CreateElement(type);
+    if (!element)
+    {
+        Quarry_lib::qLog_Printf("Page %s: element type %s is not built yet, the page is refused\n", name,
+                                ui_page::GetElementTypeName(type));
+        cursor.Take(cursor.GetRemaining() + 1);
+        return nullptr;
+    }
+    element->scene = this;
+    LoadElementRecord(*element, this, record, extra);
+    if (type == ui_page::kTypeObject || type == ui_page::kTypeLight) return nullptr; // read, then discarded
+    return element.release();
+}
+
+void cUI_Scene::BuildIndexes()
+{
+    m_handleIndex.clear();
+    m_elementIndex.clear();
+    DepthFirst(elements, [this](cUI_Base& e) { m_elementIndex.push_back(&e); });
+    if (m_elementIndex.empty()) return;
+    for (cUI_Base* e : m_elementIndex)
+        m_handleIndex.emplace_back(IndexKey(e->handle), e);
+    std::stable_sort(m_handleIndex.begin(), m_handleIndex.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_handleIndexBuilt = true;
+}
+
+void cUI_Scene::TreeChanged()
+{
+    if (m_loading) return;
+    // The lists may name elements that are gone: drop them before anything reads them.
+    m_updateList.clear();
+    m_drawList.clear();
+    updateListBuilt = 0;
+    scriptedElement = nullptr;
+    BuildIndexes();
+    DepthFirst(elements, [](cUI_Base& e) { e.flags2 &= ~cUI_Base::kListed; });
+    if (std::find(m_elementIndex.begin(), m_elementIndex.end(), focusedElement) == m_elementIndex.end())
+        focusedElement = nullptr;
+}
+
+const char* cUI_Scene::GetString(int32_t id) const
+{
+    if (id < 0 || static_cast<size_t>(id) >= m_offsets.size()) return kNotLocalised;
+    const uint32_t offset = m_offsets[static_cast<size_t>(id)];
+    // An offset past the block names no text.
+    return offset < m_texts.size() ? m_texts.data() + offset : kNotLocalised;
+}
+
+cUI_Base* cUI_Scene::FindObject(uint32_t handle) const
+{
+    if (!ui_page::IsValidHandle(handle)) return nullptr;
+    if (m_handleIndexBuilt)
+    {
+        const int32_t key = IndexKey(handle);
+        auto at = std::lower_bound(m_handleIndex.begin(), m_handleIndex.end(), key,
+                                   [](const auto& entry, int32_t k) { return entry.first < k; });
+        return at != m_handleIndex.end() && at->first == key ? at->second : nullptr;
+    }
+    for (const std::unique_ptr<cUI_Base>& e : elements)
+    {
+        if (e->handle == handle) return e.get();
+        if (cUI_Base* found = e->FindChild(handle)) return found;
+    }
+    return nullptr;
+}
+
+cUI_Base* cUI_Scene::FindObjectByName(const char* name) const
+{
+    if (name == nullptr || name[0] == 0) return nullptr;
+    const uint32_t hash = HashName(name);
+    if (!m_elementIndex.empty())
+    {
+        for (cUI_Base* e : m_elementIndex)
+            if (e->nameHash == hash) return e;
+        return nullptr;
+    }
+    for (const std::unique_ptr<cUI_Base>& e : elements)
+    {
+        if (e->nameHash == hash) return e.get();
+        if (cUI_Base* found = e->FindChildByName(name)) return found;
+    }
+    return nullptr;
+}
+
+cUI_Event* cUI_Scene::FindObjectEvent(uint32_t handle, int32_t eventId) const
+{
+    cUI_Base* e = FindObject(handle);
+    return e != nullptr && e->events ? e->events->Find(eventId) : nullptr;
+}
+
+// --- time ------------------------------------------------------------------------------------------------------
+
+void cUI_Scene::SetTime(float t)
+{
+    if (g_UIRoot == nullptr) return;
+    cUI_Clock& clock = g_UIRoot->clock;
+    float a = clock.time;
+    if (t == a) return;
+    float d = t - a;
+    float s = d >= 1.0f ? 1.0f : d <= -1.0f ? -1.0f : d;
+    bool first = true;
+    while (std::fabs(d) != 0.0f)
+    {
+        clock.previousTime = clock.time;
+        clock.time = a;
+        RunElementsAt(a, s, first);
+        first = false;
+        d -= s;
+        a += s;
+        if (std::fabs(d) < 1.0f) s = d;
+    }
+    clock.previousTime = clock.time;
+    clock.time = a;
+}
+
+void cUI_Scene::RunElementsAt(float time, float step, bool first)
+{
+    // Not built yet: the flow system's restart flag, which restarts the clock instead of running elements.
+    if (leaving != 0) return;
+    for (const std::unique_ptr<cUI_Base>& e : elements)
+    {
+        if (leaving != 0) break;
+        if (e->IsShown()) e->TickEvents(time, step, first, state);
+    }
+}
+
+// --- messages --------------------------------------------------------------------------------------------------
+
+void cUI_Scene::DeliverTo(cUI_Base& e, cUI_Message& m, bool run)
+{
+    e.CallScript(m.id);
+    cUI_Event* event = e.events ? e.events->Find(m.id) : nullptr;
+    if (event == nullptr) return;
+    if (event->running)
+    {
+        m.flags |= cUI_Message::kFinished;
+        return;
+    }
+    StartEventFor(*event, m);
+    if (run && !event->locked) event->Tick(g_UIRoot != nullptr ? g_UIRoot->clock.time : 0.0f, 1.0f);
+}
+
+void cUI_Scene::DeliverMessage(cUI_Message& m, cUI_ElementList& list, bool run)
+{
+    const auto all = [&](cUI_ElementList& from)
+    {
+        std::vector<cUI_Base*> reached;
+        DepthFirst(from, [&reached](cUI_Base& e) { reached.push_back(&e); });
+        return reached;
+    };
+    std::vector<cUI_Base*> reached;
+    cUI_Base* target = FindObject(m.target);
+    switch (m.scope & 0xFF)
+    {
+    case cUI_Message::kScopeAll: reached = all(list); break;
+    case cUI_Message::kScopeChildren:
+        if (target != nullptr)
+            for (const std::unique_ptr<cUI_Base>& child : target->children)
+                reached.push_back(child.get());
+        break;
+    case cUI_Message::kScopeDescendants:
+        if (target != nullptr) reached = all(target->children);
+        break;
+    case cUI_Message::kScopeParent:
+        if (target != nullptr && target->parent != nullptr) reached.push_back(target->parent);
+        break;
+    case cUI_Message::kScopeAncestors:
+        for (cUI_Base* a = target != nullptr ? target->parent : nullptr; a != nullptr; a = a->parent)
+            reached.push_back(a);
+        break;
+    default:
+        for (cUI_Base* e : all(list))
+            if (m.Matches(e, this) != 0) reached.push_back(e);
+        break;
+    }
+    // Collected first: a script may not reshape the tree under the walk.
+    for (cUI_Base* e : reached)
+        DeliverTo(*e, m, run);
+}
+
+namespace
+{
+void BroadcastOne(cUI_Base& e, int32_t eventId, bool markRefresh, bool markChanged, bool stop)
+{
+    if (!stop)
+    {
+        if (eventId == 101) e.OnPageEntered();
+        if (eventId == 538) e.OnPageReentered();
+    }
+    if (cUI_Event* event = e.events ? e.events->Find(eventId) : nullptr)
+    {
+        event->SetTime(0.0f);
+        if (stop)
+            event->SetRunning(false, 0);
+        else
+            event->Tick(0.0f, 1.0f);
+    }
+    if (markRefresh) e.flags |= cUI_Base::kRefresh;
+    if (markChanged) e.flags |= cUI_Base::kChanged;
+    // The stop form reaches the given elements only.
+    for (const std::unique_ptr<cUI_Base>& child : e.children)
+        BroadcastOne(*child, eventId, markRefresh, markChanged, false);
+}
+
+void SetEventTime(cUI_Base& e, float time, int32_t eventId)
+{
+    cUI_Event* event = e.events ? e.events->Find(eventId) : nullptr;
+    if (event == nullptr) return;
+    if (time >= 0.0f)
+        event->SetTime(time);
+    else
+    {
+        event->SetTime(0.0f);
+        event->SetRunning(false, 0);
+    }
+}
+} // namespace
+
+void cUI_Scene::BroadcastEvent(cUI_ElementList& list, int32_t eventId, bool markRefresh, bool markChanged,
+                               bool stop)
+{
+    for (const std::unique_ptr<cUI_Base>& e : list)
+        BroadcastOne(*e, eventId, markRefresh, markChanged, stop);
+}
+
+void cUI_Scene::BroadcastEvent(cUI_Base& element, int32_t eventId, bool markRefresh, bool markChanged)
+{
+    BroadcastOne(element, eventId, markRefresh, markChanged, false);
+}
+
+void cUI_Scene::SetEventTimeById(float time, int32_t eventId, cUI_ElementList& list)
+{
+    DepthFirst(list, [time, eventId](cUI_Base& e) { SetEventTime(e, time, eventId); });
+}
+
+void cUI_Scene::SetEventTimeById(float time, int32_t eventId, cUI_Base& element)
+{
+    SetEventTime(element, time, eventId);
+    DepthFirst(element.children, [time, eventId](cUI_Base& e) { SetEventTime(e, time, eventId); });
+}
+
+// --- frame -----------------------------------------------------------------------------------------------------
+
+void cUI_Scene::BuildUpdateList()
+{
+    for (cUI_Base* e : m_updateList)
+        e->flags2 &= ~cUI_Base::kListed;
+    m_updateList.clear();
+    // Linked data elements first, so the elements bound to them read fresh data.
+    DepthFirst(elements,
+               [this](cUI_Base& e)
+               {
+                   cUI_Base* linked = FindObject(e.dataLink.linked);
+                   if (linked != nullptr && !(linked->flags2 & cUI_Base::kListed))
+                   {
+                       m_updateList.push_back(linked);
+                       linked->flags2 |= cUI_Base::kListed;
+                   }
+               });
+    // Not built yet: the data links' dependants, which order the linked elements most depended on first.
+    constexpr uint32_t kFieldIndexBits = 0x1FFC0, kUnlistedField = 0x1140; // field 69 refreshes nothing
+    DepthFirst(elements,
+               [this](cUI_Base& e)
+               {
+                   if (!e.scriptFunction.empty()) scriptedElement = &e;
+                   if (!(e.flags2 & cUI_Base::kListed) && (e.dataLink.binding & kFieldIndexBits) != kUnlistedField)
+                   {
+                       m_updateList.push_back(&e);
+                       e.flags2 |= cUI_Base::kListed;
+                   }
+               });
+    updateListBuilt = 1;
+}
+
+void cUI_Scene::BuildDrawList()
+{
+    m_drawList.clear();
+    const auto add = [this](cUI_Base& e)
+    {
+        if (static_cast<int32_t>(m_drawList.size()) < kDrawListCapacity)
+            m_drawList.push_back({&e, e.worldPosition[2], e.GetDrawLayer()});
+    };
+    if (m_elementIndex.empty())
+        DepthFirst(elements,
+                   [&add](cUI_Base& e)
+                   {
+                       if (e.IsShown() && e.HasVisibleColour()) add(e);
+                   });
+    for (cUI_Base* e : m_elementIndex)
+    {
+        if (!e->IsShown() || !e->IsVisible() || !e->HasVisibleColour())
+        {
+            e->InvalidateSprite();
+            continue;
+        }
+        if (e->HasMarkedAncestor() && state == kRunning) continue;
+        // Not built yet: the Texture element, whose empty texture draws even when off the screen.
+        if (e->IsOnScreen() == 0)
+        {
+            if (state == kRunning)
+            {
+                e->flags2 |= cUI_Base::kDrawn;
+                continue;
+            }
+        }
+        e->flags2 &= ~cUI_Base::kDrawn;
+        add(*e);
+    }
+    std::stable_sort(m_drawList.begin(), m_drawList.end(),
+                     [](const DrawEntry& a, const DrawEntry& b)
+                     { return a.layer != b.layer ? a.layer > b.layer : a.depth > b.depth; });
+}
+
+void cUI_Scene::Update()
+{
+    messages.ProcessAll();
+    if (updateListBuilt == 0) BuildUpdateList();
+    if (scriptedElement != nullptr && state == kRunning) scriptedElement->CallScript(1);
+    // Not built yet: the flow node's blur, which holds the show-ifs while it runs.
+    for (cUI_Base* e : m_elementIndex)
+        if (e->GetType() == ui_page::kTypeMenu) static_cast<cUI_Menu*>(e)->EvaluateShowIf();
+    for (cUI_Base* e : m_updateList)
+        if ((e->flags2 & cUI_Base::kRefreshWhenHidden) || (e->IsShown() && e->IsVisible())) e->Update();
+    for (const std::unique_ptr<cUI_Base>& e : elements)
+        e->UpdateTree(nullptr, true);
+    // Not built yet: the refresh table's raise flags and the focus list (its Menus and its update).
+    BuildDrawList();
+    float factor = g_UIRoot != nullptr ? g_UIRoot->clock.GetFrameFactor() : 1.0f;
+    factor = std::clamp(factor, 0.1f, 1.0f);
+    g_FocusPulse = CosineInterpolate(g_FocusPulse, g_FocusPulseTarget, factor * 0.4f);
+    if (g_FocusPulse >= 254.0f)
+    {
+        g_FocusPulse = 254.0f;
+        g_FocusPulseTarget = 50.0f;
+    }
+    else if (g_FocusPulse <= 50.905f)
+    {
+        g_FocusPulse = 50.1f;
+        g_FocusPulseTarget = 255.0f;
+    }
+}
+
+void cUI_Scene::Draw()
+{
+    if (Quarry_lib::qRender::SurfaceGetCurrent() != nullptr) SetUIShaderScreens(640.0f, 512.0f, true);
+    Update();
+    for (const DrawEntry& entry : m_drawList)
+    {
+        if (!entry.element->scriptFunction.empty()) scriptedElement = entry.element;
+        // Not built yet: the element's scissor (ApplyScissor), which may skip it.
+        entry.element->Draw(5);
+    }
+    // Not built yet: the tooltip, the open popups and the drag sprite are not drawn (no such elements exist).
+    if (g_UIRoot != nullptr && g_UIRoot->fade.GetState() != 0) g_UIRoot->fade.Draw();
+    for (cUI_Base* e : m_updateList)
+        e->flags &= ~cUI_Base::kDataChanged;
+    drawnOnce = 1;
+}
