@@ -38,7 +38,7 @@ enum class eHeld
 };
 const std::map<std::string, eHeld> kLanguageStates = {
     {"French", eHeld::Complete}, {"German", eHeld::Complete},  {"Italian", eHeld::Complete},
-    {"Spanish", eHeld::Pending}, {"Russian", eHeld::Complete}, {"Dutch", eHeld::Pending},
+    {"Spanish", eHeld::Complete}, {"Russian", eHeld::Complete}, {"Dutch", eHeld::Complete},
 };
 
 namespace fs = std::filesystem;
