@@ -37,8 +37,8 @@ enum class eHeld
     Pending,
 };
 const std::map<std::string, eHeld> kLanguageStates = {
-    {"French", eHeld::Complete}, {"German", eHeld::Pending},  {"Italian", eHeld::Pending},
-    {"Spanish", eHeld::Partial}, {"Russian", eHeld::Pending}, {"Dutch", eHeld::Pending},
+    {"French", eHeld::Complete},  {"German", eHeld::Pending},  {"Italian", eHeld::Pending},
+    {"Spanish", eHeld::Complete}, {"Russian", eHeld::Pending}, {"Dutch", eHeld::Pending},
 };
 
 namespace fs = std::filesystem;
