@@ -38,7 +38,7 @@ enum class eHeld
 };
 const std::map<std::string, eHeld> kLanguageStates = {
     {"French", eHeld::Complete}, {"German", eHeld::Pending},  {"Italian", eHeld::Pending},
-    {"Spanish", eHeld::Pending}, {"Russian", eHeld::Pending}, {"Dutch", eHeld::Partial},
+    {"Spanish", eHeld::Pending}, {"Russian", eHeld::Pending}, {"Dutch", eHeld::Complete},
 };
 
 namespace fs = std::filesystem;
