@@ -288,8 +288,9 @@ void cHeadlessGame::PlayUserMatchOfDay()
     if (m_liveOut && !m_liveDone)
     {
         m_liveDone = true;
-        if (PlayLiveMatch(*own) == 1) return;
-        std::fputs("The live match could not start; the quick simulator plays it\n", m_liveOut);
+        std::string refusal;
+        if (PlayLiveMatch(*own, refusal) == 1) return;
+        std::fprintf(m_liveOut, "The live match could not start%s; the quick simulator plays it\n", refusal.c_str());
     }
     own->PlayUserMatch();
 }
@@ -301,6 +302,28 @@ std::string PlayerName(uint16_t index)
     char name[96] = {};
     RecordRef(index, kKindPlayer).GetName(name, sizeof name);
     return name;
+}
+
+// ": CLUB cannot field eleven eligible players (WHO and why)" for the first side the team check refuses.
+std::string EligibilityRefusal(const cMatchEngine& engine)
+{
+    for (int32_t side = 0; side < 2; ++side)
+    {
+        const cMatchTeam& team = engine.GetTeam(side);
+        const cMatchTeam::Unfit unfit = team.FindUnfit();
+        if (unfit.reason == cMatchTeam::kFit) continue;
+        const bool onPitch = unfit.slot < cMatchTeam::kPitchPlayers;
+        const cMatchPlayer& p = onPitch ? team.Player(unfit.slot)
+                                        : team.BenchPlayer(unfit.slot - cMatchTeam::kPitchPlayers);
+        static const char* const kWhy[] = {"can play", "a place in the eleven is empty", "is no longer a player",
+                                           "is injured", "is suspended"};
+        std::string who = unfit.reason == cMatchTeam::kEmptyPlace ? "" : PlayerName(p.GetPerson().index) + " ";
+        who += onPitch ? "" : "(on the bench) ";
+        const cClub* club = team.GetClub();
+        return std::string(": ") + (club ? club->GetName() : "?") + " cannot field eleven eligible players (" + who +
+               kWhy[unfit.reason] + ")";
+    }
+    return "";
 }
 
 // The live match as the match screens sum it up: result, scorers, cards and the teams' figures.
@@ -340,12 +363,13 @@ void PrintLiveMatch(std::FILE* out, const cMatchEngine& engine, const cFixture& 
 
 // The whole match in the real-time engine without a screen, frame after frame at the fastest step, then the
 // record written and the result handed on as the quick simulator's would be.
-int32_t cHeadlessGame::PlayLiveMatch(cFixture& fixture)
+int32_t cHeadlessGame::PlayLiveMatch(cFixture& fixture, std::string& refusal)
 {
     cMatchEngine& engine = m_core->matchEngine;
     if (!engine.StartMatch(&fixture)) return 0;
     if (engine.KickOff(256.0f) != 1)
     {
+        refusal = EligibilityRefusal(engine);
         engine.Reset();
         return 0;
     }

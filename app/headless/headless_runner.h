@@ -106,8 +106,9 @@ public:
 private:
     int32_t MakeCore(const std::string& contentFolder, int32_t seed);
     void PlayUserMatchOfDay();
-    // 1 played in the real-time engine; 0 when the engine could not start it.
-    int32_t PlayLiveMatch(cFixture& fixture);
+    // 1 played in the real-time engine; 0 when the engine could not start it (refusal then says why, when a
+    // side could not field its eleven).
+    int32_t PlayLiveMatch(cFixture& fixture, std::string& refusal);
     int32_t RunJob();
 
     CoreFactory m_factory;

@@ -39,6 +39,18 @@ TEST(LiveMatch, TheManagersNextFixtureIsPlayedLiveAndTheRunStopsAfterIt)
     EXPECT_EQ(run.report.find("could not start"), std::string::npos);
 }
 
+// A new game in which a player the manager had named was hurt or banned by his first fixture: the team check
+// refused it (as it did some two matches in five) until the set-up picked eligible players.
+TEST(LiveMatch, AFixtureWithElevenEligiblePlayersStarts)
+{
+    HeadlessOptions options;
+    std::string error;
+    ASSERT_EQ(Parse({"--seed", "3", "--live-match", "40"}, options, error), 0) << error;
+    const RunResult run = RunWith(options);
+    EXPECT_NE(run.report.find("Live match: "), std::string::npos) << run.report;
+    EXPECT_EQ(run.report.find("could not start"), std::string::npos) << run.report;
+}
+
 TEST(LiveMatch, OnlyTheHumanManagersClubCanBeWatched)
 {
     HeadlessOptions options;

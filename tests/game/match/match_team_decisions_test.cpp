@@ -159,14 +159,28 @@ TEST_F(TeamDecisionsTest, AComputerSideChangesTiredPlayersLateInTheMatch)
 
 TEST_F(TeamDecisionsTest, EligibilityOfPitchAndBench)
 {
-    EXPECT_EQ(Team(0).CheckEligibility(), 1);
+    cMatchTeam& team = Team(0);
+    EXPECT_EQ(team.CheckEligibility(), 1);
+    EXPECT_EQ(team.FindUnfit().reason, cMatchTeam::kFit);
     cInjury injury;
     injury.Start(3, 0);
     injury.RollDuration();
-    Team(0).BenchPlayer(2).GetPlayer()->ApplyInjury(injury);
-    EXPECT_EQ(Team(0).CheckEligibility(), -1);
+    team.BenchPlayer(2).GetPlayer()->ApplyInjury(injury);
+    EXPECT_EQ(team.CheckEligibility(), -1);
+    EXPECT_EQ(team.FindUnfit().slot, 13);
+    EXPECT_EQ(team.FindUnfit().reason, cMatchTeam::kInjured);
+    // A bench place past the first five is never looked at; an empty bench place is no fault.
+    team.BenchPlayer(2).Reset();
+    team.BenchPlayer(5).GetPlayer()->ApplyInjury(injury);
+    EXPECT_EQ(team.CheckEligibility(), 1);
+
     Player(0, 6).GetPlayer()->ApplyInjury(injury);
-    EXPECT_EQ(Team(0).CheckEligibility(), 0);
+    EXPECT_EQ(team.CheckEligibility(), 0);
+    EXPECT_EQ(team.FindUnfit().slot, 6);
+    // Ten men cannot start a match.
+    Player(0, 4).Reset();
+    EXPECT_EQ(team.FindUnfit().slot, 4);
+    EXPECT_EQ(team.FindUnfit().reason, cMatchTeam::kEmptyPlace);
 }
 
 TEST_F(TeamDecisionsTest, SpreadingMovesCrowdedTargetsApartInsideThePitch)
