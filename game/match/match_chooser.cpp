@@ -503,8 +503,7 @@ void cMatchEngine::MovePlayers()
         ball.link3 = nullptr;
     }
     CutBallFlight();
-    m_Teams[0].SpreadPlayers();
-    m_Teams[1].SpreadPlayers();
+    SpreadPlayers();
 
     // Time on the pitch: the whole step, its final length and any restart delay spent in it, for everyone who
     // took part, also those whose run another player's handler set. Counting each player's share as his own
@@ -518,6 +517,18 @@ void cMatchEngine::MovePlayers()
             cMatchPlayer& p = team.Player(slot);
             if (p.IsPlaying() && p.HasStatsWord2Flag(cMatchPlayer::kUpdated)) p.AddTimeOnPitch(ticks);
         }
+}
+
+void cMatchEngine::SpreadPlayers()
+{
+    // Spread one after the other, the second side kept every contested spot (the first side's runner was the
+    // one pushed off the ball), won three loose balls in five and took two shots in three.
+    Vector3f stood[2][cMatchTeam::kPitchPlayers];
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t slot = 0; slot < cMatchTeam::kPitchPlayers; ++slot)
+            stood[side][slot] = m_Teams[side].Player(slot).GetPosition();
+    m_Teams[0].SpreadPlayers(stood[1]);
+    m_Teams[1].SpreadPlayers(stood[0]);
 }
 
 void cMatchEngine::CutBallFlight()

@@ -109,6 +109,8 @@ public:
     void AwardFoulRestart();
     void MovePlayers();
     void CutBallFlight();
+    // Both sides' targets moved off each other, each side's from where the other stood before either moved.
+    void SpreadPlayers();
     // Decided when both sides have taken five and their scores differ, or when the trailing side can no
     // longer catch up within five.
     bool IsShootOutDecided() const;

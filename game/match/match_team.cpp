@@ -579,27 +579,24 @@ int32_t cMatchTeam::ListPlayersInArea(int32_t* out, const cMatchPlayer* excluded
     return count;
 }
 
-void cMatchTeam::SpreadPlayers()
+void cMatchTeam::SpreadPlayers(const Vector3f (&opponents)[kPitchPlayers])
 {
     // Each jitter moves the point by up to 50 units; a crowd the point cannot leave in this many moves is
     // given up on, and the point is clamped where it stands.
     constexpr int32_t kMaxMoves = 64;
     if (!m_Engine) return;
-    const cMatchTeam* opponent = GetOpponent();
     const cPitch& pitch = m_Engine->GetPitch();
     const auto crowded = [&](const Vector3f& t, const cMatchPlayer& self)
     {
-        const auto near = [&t](const cMatchPlayer& o)
+        const auto near = [&t](const Vector3f& at)
         {
-            const Vector3f at = o.GetPosition();
             return std::fabs(at.x - t.x) <= 10.0f && std::fabs(at.y - t.y) <= 10.0f &&
                    std::fabs(at.z - t.z) <= 10.0f;
         };
         for (const cMatchPlayer& o : m_Pitch)
-            if (&o != &self && near(o)) return true;
-        if (opponent)
-            for (int32_t i = 0; i < kPitchPlayers; ++i)
-                if (near(opponent->Player(i))) return true;
+            if (&o != &self && near(o.GetPosition())) return true;
+        for (const Vector3f& at : opponents)
+            if (near(at)) return true;
         return false;
     };
     for (cMatchPlayer& p : m_Pitch)

@@ -217,7 +217,9 @@ public:
     void PushPlayerHistories();
     // Slots of the playing pitch players, other than the excluded one, inside the area they attack.
     int32_t ListPlayersInArea(int32_t* out, const cMatchPlayer* excluded) const;
-    void SpreadPlayers();
+    // Moves every target but the holder's off any team-mate's position and off the opponents' positions
+    // given (where they stood before either side was spread).
+    void SpreadPlayers(const Vector3f (&opponents)[kPitchPlayers]);
     // Set by the engine when a substitution changed a team; the screens read it.
     bool WasNotified() const { return m_Notified; }
     void ClearNotified() { m_Notified = false; }
