@@ -108,12 +108,13 @@ struct MatchRealismTest : LiveMatchTest
 
     // One match as the screens play it (the look-ahead filled, then frames at the fastest step to the final
     // whistle), counted step by step; false when it never gets there.
-    bool PlayMatch(int32_t home, int32_t away, uint32_t seed, Counts& out)
+    bool PlayMatch(int32_t home, int32_t away, uint32_t seed, Counts& out, bool neutral = false)
     {
         engine.Reset();
         fixture = Make(home, away);
         if (!fixture) return false;
         engine.BindFixture(fixture);
+        engine.homeEdge = !neutral;
         if (engine.GetTeam(0).SetUp(&engine) != 1 || engine.GetTeam(1).SetUp(&engine) != 1) return false;
         const double ability[2] = {ElevenAbility(engine.GetTeam(0)), ElevenAbility(engine.GetTeam(1))};
         SetRandomSeed(seed);
@@ -157,11 +158,12 @@ struct MatchRealismTest : LiveMatchTest
             ++out.stronger[result == 1 ? 1 : (result == 0) == (ability[0] > ability[1]) ? 0 : 2];
         out.matches = 1;
         engine.Reset();
+        engine.homeEdge = true;
         return finished;
     }
 
     // Matches between varied clubs; with swapped set, each pairing is played a second time from the same seed
-    // with the clubs' sides exchanged.
+    // with the clubs' sides exchanged, and on neutral ground so that only the engine's sides differ.
     Counts PlaySeries(int32_t matches, bool swapped = false)
     {
         Counts total;
@@ -173,7 +175,8 @@ struct MatchRealismTest : LiveMatchTest
             if (swapped && m % 2 == 1) std::swap(home, away);
             HealEveryone();
             Counts one;
-            EXPECT_TRUE(PlayMatch(home, away, 5000u + static_cast<uint32_t>(pairing) * 7919u, one)) << "match " << m;
+            EXPECT_TRUE(PlayMatch(home, away, 5000u + static_cast<uint32_t>(pairing) * 7919u, one, swapped))
+                << "match " << m;
             total.Add(one);
         }
         return total;
