@@ -376,7 +376,14 @@ int32_t cHeadlessGame::PlayLiveMatch(cFixture& fixture, std::string& refusal)
     // A whole match is some thousands of records; a frame shows at least one.
     constexpr int32_t kMaxFrames = 2000000;
     for (int32_t frame = 0; frame < kMaxFrames && engine.GetPeriodState() != 13; ++frame)
+    {
         engine.Advance(256.0f);
+        // As the match screen shows a line and takes it down: the engine says nothing new while one waits.
+        if (!engine.HasCommentary()) continue;
+        if (m_liveCommentary)
+            std::fprintf(m_liveOut, "  %d' %s\n", engine.GetDisplayMinute(), engine.GetCommentaryText().c_str());
+        engine.ClearCommentary();
+    }
     const bool finished = engine.GetPeriodState() == 13 && engine.WriteMatchRecord() == 1;
     if (finished) PrintLiveMatch(m_liveOut, engine, fixture);
     engine.Reset();
@@ -755,7 +762,9 @@ const char* HeadlessUsage()
            "  --user-club N   a new game's human manager joins the club with index N\n"
            "  --live-match N  the human manager (of club N; he joins it in a new game) watches his next fixture:\n"
            "                  it is played in the real-time engine and its report printed; without --days the\n"
-           "                  run stops after that match (a season at most)\n"
+           "                  run stops after that match (a season at most); the commentary is printed as\n"
+           "                  it comes (minute, line)\n"
+           "  --quiet         the live match's report without its commentary\n"
            "  --bench-save N  at the end, save and load the game N times and print the least and the median\n"
            "                  time of each job\n"
            "  --language NAME the game language: English, French, German, Italian, Spanish, Russian or Dutch\n"
@@ -798,9 +807,10 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
             options.keepInbox = options.keepInbox || arg == "--keep-inbox";
             continue;
         }
-        if (arg == "--standings")
+        if (arg == "--standings" || arg == "--quiet")
         {
-            options.standings = true;
+            options.standings = options.standings || arg == "--standings";
+            options.quiet = options.quiet || arg == "--quiet";
             continue;
         }
         if (arg != "--content" && arg != "--load" && arg != "--save" && arg != "--seed" && arg != "--days" &&
@@ -1064,7 +1074,7 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
     {
         int32_t done = 0;
         int32_t days = options.days;
-        if (options.liveMatch != 0) game.PlayNextMatchLive(out);
+        if (options.liveMatch != 0) game.PlayNextMatchLive(out, !options.quiet);
         if (options.traceInbox || !options.answers.empty() || options.liveMatch != 0)
         {
             // Day by day, so that each message is printed and answered on its delivery day; those of the
