@@ -325,8 +325,9 @@ void cHeadlessGame::PlayUserMatchOfDay()
     if (m_liveOut && !m_liveDone)
     {
         m_liveDone = true;
-        if (PlayLiveMatch(*own) == 1) return;
-        std::fputs("The live match could not start; the quick simulator plays it\n", m_liveOut);
+        std::string refusal;
+        if (PlayLiveMatch(*own, refusal) == 1) return;
+        std::fprintf(m_liveOut, "The live match could not start%s; the quick simulator plays it\n", refusal.c_str());
     }
     own->PlayUserMatch();
 }
@@ -338,6 +339,28 @@ std::string PlayerName(uint16_t index)
     char name[96] = {};
     RecordRef(index, kKindPlayer).GetName(name, sizeof name);
     return Shown(name);
+}
+
+// ": CLUB cannot field eleven eligible players (WHO and why)" for the first side the team check refuses.
+std::string EligibilityRefusal(const cMatchEngine& engine)
+{
+    for (int32_t side = 0; side < 2; ++side)
+    {
+        const cMatchTeam& team = engine.GetTeam(side);
+        const cMatchTeam::Unfit unfit = team.FindUnfit();
+        if (unfit.reason == cMatchTeam::kFit) continue;
+        const bool onPitch = unfit.slot < cMatchTeam::kPitchPlayers;
+        const cMatchPlayer& p = onPitch ? team.Player(unfit.slot)
+                                        : team.BenchPlayer(unfit.slot - cMatchTeam::kPitchPlayers);
+        static const char* const kWhy[] = {"can play", "a place in the eleven is empty", "is no longer a player",
+                                           "is injured", "is suspended"};
+        std::string who = unfit.reason == cMatchTeam::kEmptyPlace ? "" : PlayerName(p.GetPerson().index) + " ";
+        who += onPitch ? "" : "(on the bench) ";
+        const cClub* club = team.GetClub();
+        return std::string(": ") + (club ? club->GetName() : "?") + " cannot field eleven eligible players (" + who +
+               kWhy[unfit.reason] + ")";
+    }
+    return "";
 }
 
 // The live match as the match screens sum it up: result, scorers, cards and the teams' figures.
@@ -377,19 +400,27 @@ void PrintLiveMatch(std::FILE* out, const cMatchEngine& engine, const cFixture& 
 
 // The whole match in the real-time engine without a screen, frame after frame at the fastest step, then the
 // record written and the result handed on as the quick simulator's would be.
-int32_t cHeadlessGame::PlayLiveMatch(cFixture& fixture)
+int32_t cHeadlessGame::PlayLiveMatch(cFixture& fixture, std::string& refusal)
 {
     cMatchEngine& engine = m_core->matchEngine;
     if (!engine.StartMatch(&fixture)) return 0;
     if (engine.KickOff(256.0f) != 1)
     {
+        refusal = EligibilityRefusal(engine);
         engine.Reset();
         return 0;
     }
     // A whole match is some thousands of records; a frame shows at least one.
     constexpr int32_t kMaxFrames = 2000000;
     for (int32_t frame = 0; frame < kMaxFrames && engine.GetPeriodState() != 13; ++frame)
+    {
         engine.Advance(256.0f);
+        // As the match screen shows a line and takes it down: the engine says nothing new while one waits.
+        if (!engine.HasCommentary()) continue;
+        if (m_liveCommentary)
+            std::fprintf(m_liveOut, "  %d' %s\n", engine.GetDisplayMinute(), engine.GetCommentaryText().c_str());
+        engine.ClearCommentary();
+    }
     const bool finished = engine.GetPeriodState() == 13 && engine.WriteMatchRecord() == 1;
     if (finished) PrintLiveMatch(m_liveOut, engine, fixture);
     engine.Reset();
@@ -771,7 +802,9 @@ const char* HeadlessUsage()
            "  --user-club N   a new game's human manager joins the club with index N\n"
            "  --live-match N  the human manager (of club N; he joins it in a new game) watches his next fixture:\n"
            "                  it is played in the real-time engine and its report printed; without --days the\n"
-           "                  run stops after that match (a season at most)\n"
+           "                  run stops after that match (a season at most); the commentary is printed as\n"
+           "                  it comes (minute, line)\n"
+           "  --quiet         the live match's report without its commentary\n"
            "  --bench-save N  at the end, save and load the game N times and print the least and the median\n"
            "                  time of each job\n"
            "  --language NAME the game language: English, French, German, Italian, Spanish, Russian or Dutch\n"
@@ -872,9 +905,10 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
             options.keepInbox = options.keepInbox || arg == "--keep-inbox";
             continue;
         }
-        if (arg == "--standings")
+        if (arg == "--standings" || arg == "--quiet")
         {
-            options.standings = true;
+            options.standings = options.standings || arg == "--standings";
+            options.quiet = options.quiet || arg == "--quiet";
             continue;
         }
         if (arg != "--content" && arg != "--load" && arg != "--save" && arg != "--seed" && arg != "--days" &&
@@ -1156,7 +1190,7 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
     {
         int32_t done = 0;
         int32_t days = options.days;
-        if (options.liveMatch != 0) game.PlayNextMatchLive(out);
+        if (options.liveMatch != 0) game.PlayNextMatchLive(out, !options.quiet);
         if (options.traceInbox || !options.answers.empty() || options.liveMatch != 0)
         {
             // Day by day, so that each message is printed and answered on its delivery day; those of the

@@ -86,7 +86,12 @@ public:
     void SetInboxFilters(bool on) { m_inboxFilters = on; }
     // The human manager's next fixture is played in the real-time engine, headless and at full speed, and
     // its report (result, scorers, cards, possession, shots, corners) printed to out; the others as ever.
-    void PlayNextMatchLive(std::FILE* out) { m_liveOut = out; }
+    // The commentary lines are printed as they come (minute and line) unless commentary is off.
+    void PlayNextMatchLive(std::FILE* out, bool commentary = true)
+    {
+        m_liveOut = out;
+        m_liveCommentary = commentary;
+    }
     // The live match has been played (or could not start, and the quick simulator played it).
     bool IsLiveMatchDone() const { return m_liveDone; }
 
@@ -109,8 +114,9 @@ public:
 private:
     int32_t MakeCore(const std::string& contentFolder, int32_t seed);
     void PlayUserMatchOfDay();
-    // 1 played in the real-time engine; 0 when the engine could not start it.
-    int32_t PlayLiveMatch(cFixture& fixture);
+    // 1 played in the real-time engine; 0 when the engine could not start it (refusal then says why, when a
+    // side could not field its eleven).
+    int32_t PlayLiveMatch(cFixture& fixture, std::string& refusal);
     int32_t RunJob();
 
     CoreFactory m_factory;
@@ -129,6 +135,7 @@ private:
     std::vector<const cMessage*> m_traced;
     std::FILE* m_liveOut = nullptr;
     bool m_liveDone = false;
+    bool m_liveCommentary = true;
 };
 
 struct HeadlessOptions
@@ -144,6 +151,8 @@ struct HeadlessOptions
     // The club (the human manager's) whose next fixture is played in the real-time engine; 0 for none.
     // Without --days the run goes on until that match is played (a season at most) and stops there.
     int32_t liveMatch = 0;
+    // The live match's report without its commentary lines.
+    bool quiet = false;
     bool daysGiven = false;
     // Saves and loads of the game at the end of the run, timed; 0 for none.
     int32_t benchSave = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/random.h"
+#include "game/competitions/fixture.h"
 #include "game/match/match_engine.h"
 #include "game/match/match_phases.h"
 #include "game/people/player.h"
@@ -63,6 +64,14 @@ bool IsKickOrPass(int32_t phase)
         return false;
     }
 }
+
+// The home side's shift of the duel table's index (each 3 moves its chance by a hundredth).
+constexpr int32_t kHomeDuelEdge = 6;
+// The holder shoots from within this share of the pitch length of the goal he attacks (the rule's quarter
+// let too few holders within reach: some thirteen shots a match where football has twenty-five).
+constexpr float kShotRangeShare = 0.3f;
+constexpr uint32_t kStraightRedOdds = 40;
+constexpr uint32_t kMidfieldFoulOdds = 4;
 
 bool FoulsAllowed(int32_t periodState)
 {
@@ -184,7 +193,9 @@ void cMatchEngine::ChooseNextPhase()
             if (offenders.CountBookings(2) > 9) r = 100;
             if (r < offender.GetMatchSkill(10) && Random(5) == 0)
             {
-                if (Random(15) == 0)
+                // One card in 15 straight red gave 0.45 sendings-off a match with the second cautions; real
+                // leagues see some 0.15.
+                if (Random(kStraightRedOdds) == 0)
                     phase = 65;
                 else if (!(offender.CountCautions() == 1 && offenders.CountBookings(2) > 8))
                     phase = 64;
@@ -254,10 +265,25 @@ void cMatchEngine::OpenPlay()
         ShotDecision(holder, distance, zoneHit);
 }
 
+int32_t cMatchEngine::GetHomeSide() const
+{
+    if (!homeEdge || !m_Fixture) return -1;
+    const uint32_t host = m_Fixture->GetVenueHost();
+    for (int32_t side = 0; side < 2; ++side)
+        if (host != 0 && m_Teams[side].GetClubRef().index == host) return side;
+    return -1;
+}
+
 void cMatchEngine::Duel(cMatchPlayer& holder, cMatchPlayer& opponent, float distance, bool zoneHit)
 {
-    const float t =
-        static_cast<float>(DuelChance(opponent.GetMatchSkill(6) + 100 - opponent.GetMatchSkill(1))) / 25.0f;
+    // The duel table reads the opponent's skills alone; the holder's own skills, and his ground, shift the
+    // odds: without them the better side barely won more often than the weaker, and home and away played
+    // alike (real leagues' home sides win some 45 matches in 100, the away sides 30).
+    const int32_t edge = (holder.GetMatchSkill(6) - opponent.GetMatchSkill(6)) / 2 +
+                         (GetHomeSide() < 0 ? 0 : SideOf(&holder) == GetHomeSide() ? kHomeDuelEdge : -kHomeDuelEdge);
+    const float t = static_cast<float>(DuelChance(opponent.GetMatchSkill(6) + 100 - opponent.GetMatchSkill(1) +
+                                                  edge)) /
+                    25.0f;
     const float x = RandomFloat();
     const bool fouls = FoulsAllowed(m_Live.periodState);
     const auto beaten = [&opponent] { opponent.SetStatsWord2Flag(cMatchPlayer::kUpdated, true); };
@@ -291,7 +317,8 @@ void cMatchEngine::Duel(cMatchPlayer& holder, cMatchPlayer& opponent, float dist
         return;
     }
     beaten();
-    if (Random(3) == 0 && fouls)
+    // One in three outside the final third made 28 fouls a match (football has 20 to 24).
+    if (Random(kMidfieldFoulOdds) == 0 && fouls)
     {
         m_Live.phase = 51;
         return;
@@ -411,7 +438,7 @@ bool cMatchEngine::WantsToShoot()
     const Vector3f at = holder->LiveStep().runEnd;
     const Vector3f d = goal - at;
     const float dist = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    if (dist >= m_Pitch.length / 4.0f) return false;
+    if (dist >= m_Pitch.length * kShotRangeShare) return false;
     const int32_t zone = m_Pitch.CountPlayersOnLine(at, goal);
     const int32_t r = Random(100);
     const int32_t s8 = EffectiveSkill(*holder, 8), s15 = EffectiveSkill(*holder, 15);
@@ -503,8 +530,7 @@ void cMatchEngine::MovePlayers()
         ball.link3 = nullptr;
     }
     CutBallFlight();
-    m_Teams[0].SpreadPlayers();
-    m_Teams[1].SpreadPlayers();
+    SpreadPlayers();
 
     // Time on the pitch: the whole step, its final length and any restart delay spent in it, for everyone who
     // took part, also those whose run another player's handler set. Counting each player's share as his own
@@ -518,6 +544,18 @@ void cMatchEngine::MovePlayers()
             cMatchPlayer& p = team.Player(slot);
             if (p.IsPlaying() && p.HasStatsWord2Flag(cMatchPlayer::kUpdated)) p.AddTimeOnPitch(ticks);
         }
+}
+
+void cMatchEngine::SpreadPlayers()
+{
+    // Spread one after the other, the second side kept every contested spot (the first side's runner was the
+    // one pushed off the ball), won three loose balls in five and took two shots in three.
+    Vector3f stood[2][cMatchTeam::kPitchPlayers];
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t slot = 0; slot < cMatchTeam::kPitchPlayers; ++slot)
+            stood[side][slot] = m_Teams[side].Player(slot).GetPosition();
+    m_Teams[0].SpreadPlayers(stood[1]);
+    m_Teams[1].SpreadPlayers(stood[0]);
 }
 
 void cMatchEngine::CutBallFlight()

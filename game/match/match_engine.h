@@ -106,9 +106,13 @@ public:
     void ChooseActionStyle2(float distance);
     void ChooseActionStyle3(float distance);
     bool WantsToShoot();
+    // The side whose club's ground hosts the match: 0 or 1; -1 on neutral ground or without the edge.
+    int32_t GetHomeSide() const;
     void AwardFoulRestart();
     void MovePlayers();
     void CutBallFlight();
+    // Both sides' targets moved off each other, each side's from where the other stood before either moved.
+    void SpreadPlayers();
     // Decided when both sides have taken five and their scores differ, or when the trailing side can no
     // longer catch up within five.
     bool IsShootOutDecided() const;
@@ -216,6 +220,8 @@ public:
 
     // 0: the first team attacks toward the high-z end, 1: the second.
     int32_t endsFlag = 0;
+    // Whether the side playing at its own ground has its edge in the duels (off: as on neutral ground).
+    bool homeEdge = true;
     int32_t kickOffFlag = 0;
     // The side that takes the next restart: 0 the first team, 1 the second.
     int32_t restartSide = 1;

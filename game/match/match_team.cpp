@@ -95,7 +95,14 @@ int32_t cMatchTeam::SetUp(cMatchEngine* engine)
     const RecordRef competition = GetCompetitionRef();
     if (const cUserManager* user = IsHumanClub() ? GetUser() : nullptr)
     {
-        if (cTactic* tactic = GetHumanTactic()) lineup.SetFromTactic(tactic);
+        if (cTactic* tactic = GetHumanTactic())
+        {
+            lineup.SetFromTactic(tactic);
+            // A selection holding a player who is injured, banned or gone since the manager named it is
+            // picked anew for his tactic, as his club's selection is before any match; his tactic keeps his
+            // own choice for when they can play again.
+            if (lineup.IsIncomplete(competition)) lineup.AutoPick(tactic, 22, 5, competition);
+        }
         const cUserManager::SavedValues values = user->GetSavedValues();
         m_Instructions.style = values.matchOption1;
         m_Instructions.markingMode = values.matchOption2;
@@ -122,11 +129,10 @@ int32_t cMatchTeam::SetUp(cMatchEngine* engine)
     if (IsHumanClub() && CheckEligibility() != 1)
     {
         // The squad is topped up once for every selected player who cannot play.
-        const auto missing = [&competition](const cMatchPlayer& p)
+        const auto missing = [this](const cMatchPlayer& p)
         {
-            if (!p.GetPerson().IsOfKind(kKindPlayer)) return false;
-            const cPlayer* player = p.GetPlayer();
-            return !player || player->Injury().IsActive() || player->Discipline().IsSuspended(competition);
+            const eUnfit why = WhyUnfit(p, false);
+            return why != kFit && why != kEmptyPlace;
         };
         int32_t count = 0;
         for (const cMatchPlayer& p : m_Pitch)
@@ -499,20 +505,30 @@ void cMatchTeam::GiveAdvice()
 
 // --- Eligibility and the per-tick work
 
+cMatchTeam::eUnfit cMatchTeam::WhyUnfit(const cMatchPlayer& p, bool onPitch) const
+{
+    if (!p.GetPerson().IsOfKind(kKindPlayer)) return onPitch ? kEmptyPlace : kFit;
+    const cPlayer* player = p.GetPlayer();
+    if (!player) return kGone;
+    if (player->Injury().IsActive()) return kInjured;
+    return player->Discipline().IsSuspended(GetCompetitionRef()) ? kSuspended : kFit;
+}
+
+cMatchTeam::Unfit cMatchTeam::FindUnfit() const
+{
+    for (int32_t i = 0; i < kPitchPlayers + 5; ++i)
+    {
+        const bool onPitch = i < kPitchPlayers;
+        if (const eUnfit why = WhyUnfit(onPitch ? m_Pitch[i] : m_Bench[i - kPitchPlayers], onPitch); why != kFit)
+            return {i, why};
+    }
+    return {};
+}
+
 int32_t cMatchTeam::CheckEligibility() const
 {
-    const RecordRef competition = GetCompetitionRef();
-    const auto unfit = [&competition](const cMatchPlayer& p)
-    {
-        if (!p.GetPerson().IsOfKind(kKindPlayer)) return false;
-        const cPlayer* player = p.GetPlayer();
-        return !player || player->Injury().IsActive() || player->Discipline().IsSuspended(competition);
-    };
-    for (const cMatchPlayer& p : m_Pitch)
-        if (unfit(p)) return 0;
-    for (int32_t i = 0; i < 5; ++i)
-        if (unfit(m_Bench[i])) return -1;
-    return 1;
+    const Unfit unfit = FindUnfit();
+    return unfit.reason == kFit ? 1 : unfit.slot < kPitchPlayers ? 0 : -1;
 }
 
 void cMatchTeam::Update()
@@ -563,27 +579,24 @@ int32_t cMatchTeam::ListPlayersInArea(int32_t* out, const cMatchPlayer* excluded
     return count;
 }
 
-void cMatchTeam::SpreadPlayers()
+void cMatchTeam::SpreadPlayers(const Vector3f (&opponents)[kPitchPlayers])
 {
     // Each jitter moves the point by up to 50 units; a crowd the point cannot leave in this many moves is
     // given up on, and the point is clamped where it stands.
     constexpr int32_t kMaxMoves = 64;
     if (!m_Engine) return;
-    const cMatchTeam* opponent = GetOpponent();
     const cPitch& pitch = m_Engine->GetPitch();
     const auto crowded = [&](const Vector3f& t, const cMatchPlayer& self)
     {
-        const auto near = [&t](const cMatchPlayer& o)
+        const auto near = [&t](const Vector3f& at)
         {
-            const Vector3f at = o.GetPosition();
             return std::fabs(at.x - t.x) <= 10.0f && std::fabs(at.y - t.y) <= 10.0f &&
                    std::fabs(at.z - t.z) <= 10.0f;
         };
         for (const cMatchPlayer& o : m_Pitch)
-            if (&o != &self && near(o)) return true;
-        if (opponent)
-            for (int32_t i = 0; i < kPitchPlayers; ++i)
-                if (near(opponent->Player(i))) return true;
+            if (&o != &self && near(o.GetPosition())) return true;
+        for (const Vector3f& at : opponents)
+            if (near(at)) return true;
         return false;
     };
     for (cMatchPlayer& p : m_Pitch)

@@ -117,6 +117,7 @@ public:
     cMatchPlayer& Player(int32_t slot) { return m_Pitch[slot]; }
     const cMatchPlayer& Player(int32_t slot) const { return m_Pitch[slot]; }
     cMatchPlayer& BenchPlayer(int32_t i) { return m_Bench[i]; }
+    const cMatchPlayer& BenchPlayer(int32_t i) const { return m_Bench[i]; }
     cMatchPlayer* FindPlayer(const RecordRef& person);
     bool WasSubstitutedOn(const RecordRef& player) const;
     bool HasBall() const;
@@ -192,7 +193,24 @@ public:
     void ConsiderSubstitution();
     int32_t GetAdviceMinute() const;
     void GiveAdvice();
-    // 1 all can play, 0 a pitch player cannot, -1 one of the first five bench players cannot.
+    // Why a selected player cannot play; an empty pitch place leaves the side short of eleven.
+    enum eUnfit : int32_t
+    {
+        kFit,
+        kEmptyPlace,
+        kGone,
+        kInjured,
+        kSuspended,
+    };
+    struct Unfit
+    {
+        int32_t slot = -1; // pitch slots 0..10, bench slots 11..15; -1 when everyone can play
+        eUnfit reason = kFit;
+    };
+    // The first selected player who cannot play: the pitch first, then the first five on the bench.
+    Unfit FindUnfit() const;
+    // 1 all can play, 0 a pitch player cannot (or a pitch place is empty), -1 one of the first five bench
+    // players cannot.
     int32_t CheckEligibility() const;
     // Per engine tick: the players' steps, the advice, a computer side's own substitution.
     void Update();
@@ -201,7 +219,9 @@ public:
     void PushPlayerHistories();
     // Slots of the playing pitch players, other than the excluded one, inside the area they attack.
     int32_t ListPlayersInArea(int32_t* out, const cMatchPlayer* excluded) const;
-    void SpreadPlayers();
+    // Moves every target but the holder's off any team-mate's position and off the opponents' positions
+    // given (where they stood before either side was spread).
+    void SpreadPlayers(const Vector3f (&opponents)[kPitchPlayers]);
     // Set by the engine when a substitution changed a team; the screens read it.
     bool WasNotified() const { return m_Notified; }
     void ClearNotified() { m_Notified = false; }
@@ -220,6 +240,7 @@ private:
     cTactic* GetHumanTactic() const;
     cUserManager* GetUser() const;
     RecordRef GetCompetitionRef() const;
+    eUnfit WhyUnfit(const cMatchPlayer& p, bool onPitch) const;
 
     int32_t Sum(int32_t (cMatchPlayer::*counter)() const) const;
     int32_t StatValue(int32_t stat) const;

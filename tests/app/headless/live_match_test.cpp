@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@ int Parse(std::vector<const char*> args, HeadlessOptions& options, std::string& 
     args.push_back("--content");
     args.push_back(TOLVANE_SAMPLE_ROOT);
     return ParseHeadlessArguments(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+// The first commentary line ("  MINUTE' LINE"); npos without one.
+size_t FindCommentary(const std::string& report)
+{
+    static const std::regex line("(^|\n)  [0-9]+' ");
+    std::smatch found;
+    return std::regex_search(report, found, line) ? static_cast<size_t>(found.position(0)) : std::string::npos;
 }
 
 TEST(LiveMatch, TheManagersNextFixtureIsPlayedLiveAndTheRunStopsAfterIt)
@@ -37,6 +46,33 @@ TEST(LiveMatch, TheManagersNextFixtureIsPlayedLiveAndTheRunStopsAfterIt)
     ASSERT_NE(advanced, std::string::npos);
     EXPECT_GT(advanced, live);
     EXPECT_EQ(run.report.find("could not start"), std::string::npos);
+    // The commentary comes as the match goes on, each line after its minute; --quiet leaves only the report.
+    const size_t line = FindCommentary(run.report);
+    ASSERT_NE(line, std::string::npos) << run.report;
+    EXPECT_LT(line, live);
+
+    HeadlessOptions quiet;
+    ASSERT_EQ(Parse({"--seed", "7", "--live-match", "40", "--quiet"}, quiet, error), 0) << error;
+    EXPECT_TRUE(quiet.quiet);
+    const RunResult hushed = RunWith(quiet);
+    const size_t report = hushed.report.find("Live match: ");
+    ASSERT_NE(report, std::string::npos) << hushed.report;
+    EXPECT_EQ(FindCommentary(hushed.report), std::string::npos) << hushed.report;
+    EXPECT_EQ(hushed.report.substr(report, hushed.report.find('\n', report) - report),
+              run.report.substr(live, run.report.find('\n', live) - live))
+        << "the same match either way";
+}
+
+// A new game in which a player the manager had named was hurt or banned by his first fixture: the team check
+// refused it (as it did some two matches in five) until the set-up picked eligible players.
+TEST(LiveMatch, AFixtureWithElevenEligiblePlayersStarts)
+{
+    HeadlessOptions options;
+    std::string error;
+    ASSERT_EQ(Parse({"--seed", "3", "--live-match", "40"}, options, error), 0) << error;
+    const RunResult run = RunWith(options);
+    EXPECT_NE(run.report.find("Live match: "), std::string::npos) << run.report;
+    EXPECT_EQ(run.report.find("could not start"), std::string::npos) << run.report;
 }
 
 TEST(LiveMatch, OnlyTheHumanManagersClubCanBeWatched)

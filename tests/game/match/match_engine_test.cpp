@@ -7,7 +7,10 @@
 
 #include "engine/core/random.h"
 #include "game/competitions/comp_stage.h"
+#include "game/clubs/tactics.h"
 #include "game/match/live_match_fixture.h"
+#include "game/people/injury.h"
+#include "game/people/user_manager.h"
 
 namespace
 {
@@ -81,6 +84,46 @@ TEST(MatchEngine, ALeagueFixturePlaysThroughEveryNormalPeriodToFullTimeTheSameWa
     EXPECT_EQ(b.goals[1], a.goals[1]);
     EXPECT_EQ(b.bookings, a.bookings);
     EXPECT_EQ(b.seedAfter, a.seedAfter);
+}
+
+// The manager named his eleven and bench some days ago; since then a starter was hurt and a substitute sent
+// off. The match still starts: the selection is picked anew for his tactic, which keeps his own choice.
+TEST(MatchEngine, TheHumanManagersMatchStartsWithoutHisInjuredAndBannedPlayers)
+{
+    TestGame game(3);
+    cFixture* fixture = UserFixture(game);
+    ASSERT_NE(fixture, nullptr);
+    cUserManager* user = GetCurrentUserManager();
+    ASSERT_NE(user, nullptr);
+    cTactic* tactic = user->GetTacticSlot(user->GetTacticRef().index);
+    ASSERT_NE(tactic, nullptr);
+    const RecordRef hurt = tactic->Place(3).player, banned = tactic->GetSubstitute(1);
+    ASSERT_TRUE(hurt.IsOfKind(kKindPlayer));
+    ASSERT_TRUE(banned.IsOfKind(kKindPlayer));
+    cInjury injury;
+    injury.Start(3, 0);
+    injury.RollDuration();
+    hurt.GetPlayer()->ApplyInjury(injury);
+    const RecordRef competition = fixture->GetPnPComp()->GetRef();
+    banned.GetPlayer()->Discipline().AddRedCard(competition, banned);
+    banned.GetPlayer()->Discipline().SetSuspensionStart(1); // sent off in the last match, not today
+    ASSERT_TRUE(banned.GetPlayer()->Discipline().IsSuspended(competition));
+
+    cMatchEngine& engine = game.Core().matchEngine;
+    ASSERT_TRUE(engine.StartMatch(fixture));
+    EXPECT_EQ(engine.KickOff(256.0f), 1);
+    cMatchTeam* own = engine.GetUserTeam();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->FindUnfit().reason, cMatchTeam::kFit);
+    EXPECT_EQ(own->FindPlayer(hurt), nullptr);
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_NE(own->BenchPlayer(i).GetPerson(), banned);
+    EXPECT_EQ(tactic->Place(3).player, hurt);
+    // Had he been left on the bench, the team check would have named him and why.
+    own->BenchPlayer(0).Setup(own, banned, 0, 11);
+    EXPECT_EQ(own->FindUnfit().slot, 11);
+    EXPECT_EQ(own->FindUnfit().reason, cMatchTeam::kSuspended);
+    engine.Reset();
 }
 
 // Level after normal time in a one-leg cup tie: extra time, and penalties when the stage has them.

@@ -159,32 +159,61 @@ TEST_F(TeamDecisionsTest, AComputerSideChangesTiredPlayersLateInTheMatch)
 
 TEST_F(TeamDecisionsTest, EligibilityOfPitchAndBench)
 {
-    EXPECT_EQ(Team(0).CheckEligibility(), 1);
+    cMatchTeam& team = Team(0);
+    EXPECT_EQ(team.CheckEligibility(), 1);
+    EXPECT_EQ(team.FindUnfit().reason, cMatchTeam::kFit);
     cInjury injury;
     injury.Start(3, 0);
     injury.RollDuration();
-    Team(0).BenchPlayer(2).GetPlayer()->ApplyInjury(injury);
-    EXPECT_EQ(Team(0).CheckEligibility(), -1);
+    team.BenchPlayer(2).GetPlayer()->ApplyInjury(injury);
+    EXPECT_EQ(team.CheckEligibility(), -1);
+    EXPECT_EQ(team.FindUnfit().slot, 13);
+    EXPECT_EQ(team.FindUnfit().reason, cMatchTeam::kInjured);
+    // A bench place past the first five is never looked at; an empty bench place is no fault.
+    team.BenchPlayer(2).Reset();
+    team.BenchPlayer(5).GetPlayer()->ApplyInjury(injury);
+    EXPECT_EQ(team.CheckEligibility(), 1);
+
     Player(0, 6).GetPlayer()->ApplyInjury(injury);
-    EXPECT_EQ(Team(0).CheckEligibility(), 0);
+    EXPECT_EQ(team.CheckEligibility(), 0);
+    EXPECT_EQ(team.FindUnfit().slot, 6);
+    // Ten men cannot start a match.
+    Player(0, 4).Reset();
+    EXPECT_EQ(team.FindUnfit().slot, 4);
+    EXPECT_EQ(team.FindUnfit().reason, cMatchTeam::kEmptyPlace);
 }
 
-TEST_F(TeamDecisionsTest, SpreadingMovesCrowdedTargetsApartInsideThePitch)
+TEST_F(TeamDecisionsTest, SpreadingMovesCrowdedTargetsApartInsideThePitchAndFavoursNeitherSide)
 {
+    const Vector3f spot{5500.0f, 0.0f, 8500.0f};
+    const auto onSpot = [&](const cMatchPlayer& p)
+    { return std::fabs(p.GetRunEnd().x - spot.x) <= 10.0f && std::fabs(p.GetRunEnd().z - spot.z) <= 10.0f; };
+    engine.ClearBallPlayers();
     for (int32_t t = 0; t < 2; ++t)
         for (int32_t slot = 0; slot < 11; ++slot)
-            Place(t, slot, {5500.0f, 0.0f, 8500.0f});
-    Team(0).SpreadPlayers();
+            Place(t, slot, spot);
+    engine.SpreadPlayers();
     const cPitch& pitch = engine.GetPitch();
-    for (int32_t slot = 0; slot < 11; ++slot)
-    {
-        const Vector3f t = Player(0, slot).GetRunEnd();
-        EXPECT_GE(t.x, 0.0f);
-        EXPECT_LE(t.x, pitch.width);
-        EXPECT_GE(t.z, 0.0f);
-        EXPECT_LE(t.z, pitch.length);
-        EXPECT_FALSE(std::fabs(t.x - 5500.0f) <= 10.0f && std::fabs(t.z - 8500.0f) <= 10.0f) << slot;
-    }
+    for (int32_t t = 0; t < 2; ++t)
+        for (int32_t slot = 0; slot < 11; ++slot)
+        {
+            const Vector3f at = Player(t, slot).GetRunEnd();
+            EXPECT_GE(at.x, 0.0f);
+            EXPECT_LE(at.x, pitch.width);
+            EXPECT_GE(at.z, 0.0f);
+            EXPECT_LE(at.z, pitch.length);
+            EXPECT_FALSE(onSpot(Player(t, slot))) << t << " " << slot;
+        }
+
+    // Two runners who reach the same spot: the second side's used to keep it, the first side's was pushed off.
+    for (int32_t t = 0; t < 2; ++t)
+        for (int32_t slot = 0; slot < 11; ++slot)
+            Place(t, slot, {500.0f + 1000.0f * slot, 0.0f, t == 0 ? 2000.0f : 15000.0f});
+    Place(0, 9, spot);
+    Place(1, 9, spot);
+    engine.SpreadPlayers();
+    EXPECT_FALSE(onSpot(Player(0, 9)));
+    EXPECT_FALSE(onSpot(Player(1, 9)));
 }
 
 TEST_F(TeamDecisionsTest, AdviceComesOnceFromTheCoachAtItsMinute)
