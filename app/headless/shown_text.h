@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/core/code_pages.h"
-#include "engine/core/system.h"
+#include "game/world/game_options.h"
 
 inline std::string Shown(const char* text)
 {
-    return code_pages::ToUtf8(code_pages::OfLanguage(GetSystem().locale.GetLanguage()), text);
+    return code_pages::ToUtf8(code_pages::OfLanguage(GetGameLanguage()), text);
 }
 inline std::string Shown(const std::string& text)
 {

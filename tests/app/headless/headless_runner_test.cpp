@@ -214,6 +214,24 @@ TEST(HeadlessRun, AccentedClubNamesArePrintedInUtf8)
     EXPECT_EQ(run.report.find("\xC9toile"), std::string::npos) << run.report;
 }
 
+// A Russian game prints its Cyrillic texts in UTF-8 and loads its people's tables like every other language.
+TEST(HeadlessRun, ARussianGamePrintsCyrillicAndHasItsPeoplesTables)
+{
+    HeadlessOptions options;
+    options.contentFolder = TOLVANE_SAMPLE_ROOT;
+    options.seed = 5;
+    options.days = 1;
+    options.userClub = 20;
+    options.language = 6;
+    options.traceInbox = true;
+    const RunResult run = RunWith(options);
+    ASSERT_EQ(run.exitCode, kHeadlessOk) << run.report;
+    EXPECT_NE(run.report.find("\xD0\x9F\xD1\x80\xD0\xB0\xD0\xB2\xD0\xBB\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5"),
+              std::string::npos)
+        << "the board's sender line in Cyrillic\n" << run.report;
+    EXPECT_EQ(run.report.find("Load failed"), std::string::npos) << run.report;
+}
+
 TEST(HeadlessRun, AHaltReportsTheStageAndNothingIsSaved)
 {
     const std::string folder = Folder();
