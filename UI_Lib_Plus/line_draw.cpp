@@ -2,42 +2,17 @@
 
 #include "UI_Lib_Plus/line_shader.h"
 #include "engine/render/q_render.h"
+#include "engine/render/qr_draw_batch.h"
 #include "engine/render/qr_streams.h"
 
 #include <cmath>
 
 using namespace Quarry_lib;
 
-namespace
-{
-qrVertexDesc& LineVertexDesc()
-{
-    static qrVertexDesc desc;
-    static const bool built = []
-    {
-        desc.Reg(0, 0, 2, 0, 0);  // float3 position
-        desc.Reg(0, 12, 4, 8, 0); // colour
-        desc.Reg(0, 16, 1, 5, 0); // float2 texture coordinate
-        return true;
-    }();
-    (void)built;
-    return desc;
-}
-} // namespace
 
 DrawLineBatch::DrawLineBatch()
 {
-    for (int32_t q = 0; q < kMaxQuads; ++q)
-    {
-        const auto base = static_cast<uint16_t>(4 * q);
-        uint16_t* out = m_indices + 6 * q;
-        out[0] = base;
-        out[1] = static_cast<uint16_t>(base + 1);
-        out[2] = static_cast<uint16_t>(base + 3);
-        out[3] = base;
-        out[4] = static_cast<uint16_t>(base + 3);
-        out[5] = static_cast<uint16_t>(base + 2);
-    }
+    FillQuadIndices(m_indices, kMaxQuads);
 }
 
 void DrawLineBatch::Add(int32_t flags, const qrTextureRef& texture, const float (&x)[4], const float (&y)[4],
@@ -81,7 +56,7 @@ void DrawLineBatch::Flush(bool keepShader)
     shader.m_blend = m_alphaBlend;
     if (!keepShader) qRender::SetDrawShader(&shader);
     const auto count = static_cast<uint32_t>(m_quadCount);
-    qRender::SetVertexDesc(&LineVertexDesc());
+    qRender::SetVertexDesc(&DrawBatchVertexDesc());
     qRender::SetVertexStream({0, m_vertices, 24, 96 * count, nullptr});
     qRender::SetIndexStream({m_indices, 2, 12 * count, nullptr});
     qRender::SetTexture(0, m_texture);

@@ -62,6 +62,12 @@ public:
     uint8_t m_wrap = 0;
 };
 
+// The layout of a 2D batch vertex (position, colour, texture coordinate), shared by every batch of quads.
+class qrVertexDesc;
+qrVertexDesc& DrawBatchVertexDesc();
+// Two triangles a quad over vertices 0,1,2,3 of each quad (top left, top right, bottom left, bottom right).
+void FillQuadIndices(uint16_t* out, int32_t quads);
+
 class DrawBatch
 {
 public:

@@ -9,10 +9,7 @@
 
 namespace Quarry_lib
 {
-namespace
-{
-
-qrVertexDesc& BatchVertexDesc()
+qrVertexDesc& DrawBatchVertexDesc()
 {
     static qrVertexDesc desc;
     static const bool built = []
@@ -26,7 +23,19 @@ qrVertexDesc& BatchVertexDesc()
     return desc;
 }
 
-} // namespace
+void FillQuadIndices(uint16_t* out, int32_t quads)
+{
+    for (int32_t q = 0; q < quads; ++q, out += 6)
+    {
+        const auto base = static_cast<uint16_t>(4 * q);
+        out[0] = base;
+        out[1] = static_cast<uint16_t>(base + 1);
+        out[2] = static_cast<uint16_t>(base + 3);
+        out[3] = base;
+        out[4] = static_cast<uint16_t>(base + 3);
+        out[5] = static_cast<uint16_t>(base + 2);
+    }
+}
 
 bool DrawBatchShader::Select(qrTransformState*)
 {
@@ -62,17 +71,7 @@ bool DrawBatchShader::Select(qrTransformState*)
 
 DrawBatch::DrawBatch()
 {
-    for (int32_t q = 0; q < kMaxQuads; ++q)
-    {
-        const auto base = static_cast<uint16_t>(4 * q);
-        uint16_t* out = m_indices + 6 * q;
-        out[0] = base;
-        out[1] = static_cast<uint16_t>(base + 1);
-        out[2] = static_cast<uint16_t>(base + 3);
-        out[3] = base;
-        out[4] = static_cast<uint16_t>(base + 3);
-        out[5] = static_cast<uint16_t>(base + 2);
-    }
+    FillQuadIndices(m_indices, kMaxQuads);
 }
 
 void DrawBatch::AddQuad(DrawBatchQuad quad)
@@ -149,7 +148,7 @@ void DrawBatch::Add(int32_t flags, qrTextureRef& texture, float x0, float y0, fl
 void DrawBatch::Flush(bool keepCurrentShader)
 {
     if (m_quadCount == 0) return;
-    qrVertexDesc& desc = BatchVertexDesc();
+    qrVertexDesc& desc = DrawBatchVertexDesc();
     DrawBatchShader shader;
     shader.m_pointFilter = m_pointFilter;
     shader.m_blend = m_blend;
