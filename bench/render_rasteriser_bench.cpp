@@ -3,6 +3,7 @@
 // as the interface draws one through the quad batch at twice the page's scale: a background, translucent
 // panels and 1500 letters. Aim: the 4 ms of a frame. The clear of a 1280 x 1024 frame: aim 0.3 ms. Each is
 // timed on one thread (argument 1) and on every core (argument 0); a timing ends when the device has painted.
+#include "bench/bench_screen.h"
 #include "engine/render/q_render.h"
 #include "engine/render/qr_draw_batch.h"
 #include "engine/render/qr_draw_shader.h"
@@ -35,17 +36,7 @@ struct Screen
     {
         qRender::SetPlatform({&windows, &driver});
         qRender::Init();
-        platform::WindowDesc window;
-        window.width = 1280;
-        window.height = 1024;
-        qrSurfaceDesc desc;
-        desc.width = 1280;
-        desc.height = 1024;
-        desc.colourBits = 24;
-        desc.depthBits = 16;
-        desc.flags = kqrSurfaceWindowed;
-        desc.window = windows.CreateWindow(window);
-        qRender::SurfaceCreate(desc);
+        CreateBenchScreen(windows);
     }
     ~Screen()
     {

@@ -2,6 +2,7 @@
 // small alpha-blended sprites through the draw queue in 4 ms; the dialog backdrop (the screen captured and
 // resampled to 256 x 256) in 5 ms.
 #include "UI_Lib_Plus/rect_pc.h"
+#include "bench/bench_screen.h"
 #include "engine/core/static_init.h"
 #include "engine/image/q_image_format.h"
 #include "engine/render/q_render.h"
@@ -31,17 +32,7 @@ public:
             hook.build();
         qRender::SetPlatform({&m_windows, nullptr});
         qRender::Init();
-        platform::WindowDesc windowDesc;
-        windowDesc.width = 1280;
-        windowDesc.height = 1024;
-        qrSurfaceDesc desc;
-        desc.width = 1280;
-        desc.height = 1024;
-        desc.colourBits = 24;
-        desc.depthBits = 16;
-        desc.flags = kqrSurfaceWindowed;
-        desc.window = m_windows.CreateWindow(windowDesc);
-        m_surface = qRender::SurfaceCreate(desc);
+        m_surface = CreateBenchScreen(m_windows);
         if (m_surface != nullptr) qRender::SurfaceSelect(m_surface);
         SetUIShaderScreens(640.0f, 512.0f, true);
     }

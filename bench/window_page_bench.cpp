@@ -1,6 +1,7 @@
 // A full frame of the window program's test page at 1280x1024, headless on the software device: clear, draw,
 // swap. The budget is 4 ms on one core.
 #include "app/window/test_page.h"
+#include "bench/bench_screen.h"
 #include "engine/core/static_init.h"
 #include "engine/image/q_image_format.h"
 #include "engine/render/q_render.h"
@@ -27,18 +28,7 @@ void BM_WindowTestPageFrame(benchmark::State& state)
     platform::HeadlessWindowSystem windows;
     qRender::SetPlatform({&windows, nullptr});
     qRender::Init();
-    platform::WindowDesc windowDesc;
-    windowDesc.width = 1280;
-    windowDesc.height = 1024;
-    qrSurfaceDesc desc;
-    desc.width = 1280;
-    desc.height = 1024;
-    desc.colourBits = 24;
-    desc.depthBits = 16;
-    desc.stencilBits = 1;
-    desc.flags = kqrSurfaceWindowed;
-    desc.window = windows.CreateWindow(windowDesc);
-    qrSurfaceInternal* surface = qRender::SurfaceCreate(desc);
+    qrSurfaceInternal* surface = CreateBenchScreen(windows, 1);
     window_page::TestPage page;
     std::string missing;
     if (surface == nullptr || !page.Load(missing))
