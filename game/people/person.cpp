@@ -34,6 +34,9 @@ constexpr uint32_t kCountdownShift = 8;
 constexpr uint32_t kRoundsMask = 7u << kRoundsShift;
 constexpr uint32_t kLevelMask = 7u << kLevelShift;
 constexpr uint32_t kCountdownMask = 7u << kCountdownShift;
+// A retirement announced before a save is counted on after the load (without it the person announced it
+// again); the bits were always 0 before, so an older save reads as "not announced".
+constexpr uint32_t kPackedCountdownShift = 7;
 // What a reset clears: active, initialised, rounds and countdown; the level cache stays.
 constexpr uint32_t kResetMask = kFlagActive | kFlagInitialised | kRoundsMask | kCountdownMask;
 
@@ -650,7 +653,8 @@ int32_t cPerson::WriteRecord(cSaveStream& stream, uint8_t* buffer, size_t size, 
     uint32_t check = kCheckValue;
     const uint32_t rounds = (m_Flags & kRoundsMask) >> kRoundsShift;
     const uint32_t level = (m_Flags & kLevelMask) >> kLevelShift;
-    uint32_t packed = 1u | rounds << 1 | level << 4;
+    const uint32_t countdown = (m_Flags & kCountdownMask) >> kCountdownShift;
+    uint32_t packed = 1u | rounds << 1 | level << 4 | countdown << kPackedCountdownShift;
     TransferRecord(out, check, packed);
     return cCharacter::WriteRecord(stream, buffer, size, offset + 32);
 }
@@ -662,8 +666,8 @@ int32_t cPerson::ReadRecord(cSaveStream& stream, const uint8_t* data, size_t siz
     cRecordLoad in(record);
     uint32_t check = 0, packed = 0;
     TransferRecord(in, check, packed);
-    m_Flags = (m_Flags & ~(kRoundsMask | kLevelMask)) | ((packed >> 1) & 7) << kRoundsShift |
-              ((packed >> 4) & 7) << kLevelShift;
+    m_Flags = (m_Flags & ~(kRoundsMask | kLevelMask | kCountdownMask)) | ((packed >> 1) & 7) << kRoundsShift |
+              ((packed >> 4) & 7) << kLevelShift | ((packed >> kPackedCountdownShift) & 7) << kCountdownShift;
     const int32_t result = cCharacter::ReadRecord(stream, data + 32, size - 32, this);
     if (result != 0) return result;
     SetActive(1);

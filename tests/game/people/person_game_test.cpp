@@ -221,10 +221,21 @@ TEST_F(PersonGame, RetirementNeedsTheYearTheAgeAndThreeChecks)
         EXPECT_EQ(other.GetRetirementCountdown(), 0);
     }
 
-    // Announced, counted down, retired on the third check: the same reference, a new unemployed person.
+    // Announced, counted down, retired on the third check: the same reference, a new unemployed person. The
+    // count outlasts a save and a load (a loaded game would announce it again and retire him later).
     coach.SetBirthDate(Now() - 71 * kYear);
     EXPECT_EQ(coach.CheckRetirement(), 1);
     EXPECT_EQ(coach.GetRetirementCountdown(), 2);
+    {
+        const ScratchRoot root;
+        cPerson loaded;
+        PersonChunk saving, loading;
+        saving.persons = {&coach};
+        loading.persons = {&loaded};
+        ASSERT_EQ(RunSaveJob("PERSON.SAV", true, saving), 0);
+        ASSERT_EQ(RunSaveJob("PERSON.SAV", false, loading), 0);
+        EXPECT_EQ(loaded.GetRetirementCountdown(), 2);
+    }
     EXPECT_EQ(coach.CheckRetirement(), 1);
     EXPECT_EQ(coach.GetRetirementCountdown(), 1);
     EXPECT_EQ(coach.CheckRetirement(), 1);
