@@ -286,33 +286,45 @@ INSTANTIATE_TEST_SUITE_P(SampleWorld, SavePoints,
                          NameOf);
 
 // The long form: every day for two seasons on the large world, the game saved and loaded again each day,
-// against the game that never stopped (saved each day as well, to be compared).
+// against the game that never stopped (saved each day as well, to be compared). One game lives at a time (the
+// game core is the process's), so the unbroken game goes first and leaves its daily saves for the other.
 TEST(SavePointsLong, EveryDayForTwoSeasonsOnTheLargeWorld)
 {
     if (!std::getenv("TOLVANE_SAVE_POINTS_LONG")) GTEST_SKIP() << "set TOLVANE_SAVE_POINTS_LONG=1 to run";
     const std::filesystem::path folder = FreshTestFolder();
     const std::string root = TOLVANE_SAMPLE_LARGE_ROOT;
-    const std::filesystem::path straightFile = folder / "straight.sav", reloadedFile = folder / "reloaded.sav";
+    constexpr int32_t kDays = 2 * 365;
+    const auto straightFile = [&](int32_t day) { return folder / ("straight" + std::to_string(day) + ".sav"); };
+    const std::filesystem::path reloadedFile = folder / "reloaded.sav";
     for (const int32_t userClub : {40, 0})
     {
-        cHeadlessGame straight, reloaded;
-        ASSERT_EQ(straight.NewGame(root, 5), 0);
-        ASSERT_EQ(reloaded.NewGame(root, 5), 0);
-        if (userClub != 0)
+        const auto start = [&](cHeadlessGame& game)
         {
-            ASSERT_EQ(straight.JoinAsManager(userClub), 0);
-            ASSERT_EQ(reloaded.JoinAsManager(userClub), 0);
+            ASSERT_EQ(game.NewGame(root, 5), 0);
+            if (userClub != 0)
+            {
+                ASSERT_EQ(game.JoinAsManager(userClub), 0);
+            }
+        };
+        {
+            cHeadlessGame straight;
+            ASSERT_NO_FATAL_FAILURE(start(straight));
+            for (int32_t day = 1; day <= kDays; ++day)
+            {
+                ASSERT_EQ(straight.AdvanceDays(1), 1) << "day " << day;
+                ASSERT_EQ(straight.SaveGame(straightFile(day).string()), 0);
+            }
         }
-        for (int32_t day = 1; day <= 2 * 365; ++day)
+        cHeadlessGame reloaded;
+        ASSERT_NO_FATAL_FAILURE(start(reloaded));
+        for (int32_t day = 1; day <= kDays; ++day)
         {
-            ASSERT_EQ(straight.AdvanceDays(1), 1) << "day " << day;
             ASSERT_EQ(reloaded.AdvanceDays(1), 1) << "day " << day;
-            ASSERT_EQ(straight.SaveGame(straightFile.string()), 0);
             ASSERT_EQ(reloaded.SaveGame(reloadedFile.string()), 0);
-            ASSERT_EQ(FirstDifference(Bytes(reloadedFile), Bytes(straightFile)), "")
+            ASSERT_EQ(FirstDifference(Bytes(reloadedFile), Bytes(straightFile(day))), "")
                 << "manager at club " << userClub << ", day " << day;
+            std::filesystem::remove(straightFile(day));
             ASSERT_EQ(reloaded.LoadGame(root, reloadedFile.string()), 0) << "day " << day;
         }
     }
 }
-
