@@ -326,8 +326,8 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     const int32_t s = seed != 0 ? seed : kDefaultSeed;
     CrtSrand(static_cast<uint32_t>(s));
     SetRandomSeed(seed != 0 ? RandomStateOfSeed(seed) : static_cast<uint32_t>(kDefaultSeed));
-    // The player code's own generator is not saved: every game starts it afresh, so a game plays the same
-    // whatever the process ran before it.
+    // The player code's own generator starts afresh with every new game, so a game plays the same whatever
+    // the process ran before it; a save keeps it from there on.
     cPlayer::SetPlayerRandomState(cPlayer::kPlayerRandomStart);
     m_globals.gameSeed = s;
 

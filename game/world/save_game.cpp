@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/crt_random.h"
 #include "engine/core/random.h"
+#include "game/people/player.h"
 #include "game/world/save_record.h"
 
 namespace
@@ -70,7 +72,8 @@ void cSaveGlobals::Reset()
 
 int32_t cSaveGlobals::SaveChunk(cSaveStream& stream)
 {
-    int32_t result = stream.BeginWriteChunk(kChunkTag, kRecordSize, 1, cSaveStream::kChunkCompressed);
+    int32_t result =
+        stream.BeginWriteChunk(kChunkTag, kRecordSize, 1, cSaveStream::kChunkCompressed, 0, kLayoutWithGenerators);
     if (result != kSaveOk) return result;
     uint8_t record[kRecordSize] = {};
     cRecordWriter w(record, kRecordSize);
@@ -78,7 +81,12 @@ int32_t cSaveGlobals::SaveChunk(cSaveStream& stream)
     w.U32(4, statsLibraryLength);
     w.U32(8, GetRandomSeed());
     w.S32(12, gameSeed);
-    return stream.Write(record, kRecordSize);
+    if ((result = stream.Write(record, kRecordSize)) != kSaveOk) return result;
+    uint8_t generators[kGeneratorsSize] = {};
+    cRecordWriter g(generators, kGeneratorsSize);
+    g.U32(0, CrtRandState());
+    g.U32(4, cPlayer::GetPlayerRandomState());
+    return stream.Write(generators, kGeneratorsSize);
 }
 
 int32_t cSaveGlobals::LoadChunk(cSaveStream& stream)
@@ -93,6 +101,12 @@ int32_t cSaveGlobals::LoadChunk(cSaveStream& stream)
     statsLibraryLength = r.U32(4);
     SetRandomSeed(r.U32(8));
     gameSeed = r.S32(12);
+    if (stream.GetLastHeader().reserved2 < kLayoutWithGenerators) return kSaveOk;
+    uint8_t generators[kGeneratorsSize] = {};
+    if ((result = stream.Read(generators, kGeneratorsSize)) != kSaveOk) return result;
+    cRecordReader g(generators, kGeneratorsSize);
+    CrtSrand(g.U32(0));
+    cPlayer::SetPlayerRandomState(g.U32(4));
     return kSaveOk;
 }
 

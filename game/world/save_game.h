@@ -68,9 +68,15 @@ private:
 
 // The game core's global values, saved as the single 16-byte "GLOBALS" record: the quick-match event
 // counter, the match-statistics library length, the global random state (NextRandom's) and the game seed.
+// Behind the record, from layout 1 on, the two generators a day may draw from besides the global one: the
+// runtime library's (a released staff member's new identity) and the player code's (skills and peaks of new
+// players). Without them a loaded game drew other names and skills than the game it was saved from; an
+// older save (layout 0) leaves them as the running process has them.
 struct cSaveGlobals
 {
     static constexpr uint32_t kRecordSize = 16;
+    static constexpr uint8_t kLayoutWithGenerators = 1;
+    static constexpr uint32_t kGeneratorsSize = 8;
     static constexpr uint32_t kDefaultLibraryLength = 32;
     static constexpr const char* kChunkTag = "GLOBALS";
 

@@ -11,8 +11,10 @@
 
 #include <unistd.h>
 
+#include "engine/core/crt_random.h"
 #include "engine/core/random.h"
 #include "engine/core/zip_stream.h"
+#include "game/people/player.h"
 #include "game/world/game_clock.h"
 #include "game/world/save_game.h"
 #include "game/world/save_record.h"
@@ -196,6 +198,8 @@ TestGame* TestGame::s_current = nullptr;
 TEST_F(SaveStream, MultiChunkGameIsReadBackIdentically)
 {
     TestGame game;
+    CrtSrand(4242);
+    cPlayer::SetPlayerRandomState(777);
     cSaveStream writer;
     game.Register(writer);
     ASSERT_EQ(SaveWith(writer), kSaveOk);
@@ -220,6 +224,8 @@ TEST_F(SaveStream, MultiChunkGameIsReadBackIdentically)
     loaded.clock = cGameClock();
     loaded.globals.Reset();
     NextRandom();
+    CrtRand();
+    cPlayer::SetPlayerRandomState(1);
     cSaveStream reader;
     loaded.Register(reader);
     ASSERT_EQ(LoadWith(reader), kSaveOk);
@@ -236,6 +242,9 @@ TEST_F(SaveStream, MultiChunkGameIsReadBackIdentically)
     EXPECT_EQ(loaded.globals.statsLibraryLength, 40u);
     EXPECT_EQ(loaded.globals.gameSeed, -5);
     EXPECT_EQ(GetRandomSeed(), savedState);
+    // The other two generators a day draws from go on where the saved game left them.
+    EXPECT_EQ(CrtRandState(), 4242u);
+    EXPECT_EQ(cPlayer::GetPlayerRandomState(), 777u);
     EXPECT_TRUE(loaded.log.empty());
 }
 
