@@ -207,7 +207,9 @@ cUI_System::~cUI_System()
 
 void cUI_System::WaitWhileFlowBusy() const
 {
-    while (flow.busy.load(std::memory_order_acquire) != 0)
+    flow.AssertUIThread();
+    // A plain word of the UI thread, read afresh on every pass.
+    while (*static_cast<const volatile int32_t*>(&flow.busy) != 0)
         std::this_thread::yield();
 }
 
@@ -240,7 +242,7 @@ void cUI_System::Reset()
     m_initialised = 0;
 }
 
-int32_t cUI_System::Init(int32_t screenWidth, int32_t screenHeight, UIClockCallback start,
+int32_t cUI_System::Init(int32_t screenWidth, int32_t screenHeight, UIClockStartCallback start,
                          UIClockCallback stop, UITimeSource time, int32_t makeFirstPage)
 {
     // Not built yet: the popup builders and the input latches (installed and cleared here once they exist).
@@ -262,7 +264,7 @@ int32_t cUI_System::Init(int32_t screenWidth, int32_t screenHeight, UIClockCallb
     }
     if (m_currentScene != nullptr && m_currentScene->Setup() == 0) return 0;
     platform.SelectPlatform();
-    questions.Load("quest.r2");
+    questions.LoadDefault();
     if (!m_camera)
     {
         m_camera = std::make_unique<Quarry_lib::qrViewProjection>();
