@@ -1,10 +1,10 @@
 #include "ui/runtime/flow_node.h"
 
-#include "engine/core/r2_node.h"
 #include "engine/core/string_table.h"
 #include "game/world/game_core.h"
 #include "UI_Lib_Plus/rect_pc.h"
 #include "ui/runtime/flow_system.h"
+#include "ui/runtime/ui_r2_read.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
 #include "ui/widgets/ui_event.h"
@@ -16,30 +16,9 @@
 namespace
 {
 
-bool FindGroup(cR2Iterator& parent, const char* name, cR2Iterator& out)
-{
-    parent.Start(cR2Iterator::kStartChildGroup, out, name);
-    return out.IsValid() && out.GetNode() != nullptr;
-}
-
-// A missing key reads as the default.
-int32_t ReadInt(cR2Iterator& group, const char* key, int32_t defaultValue)
-{
-    cR2Node node;
-    node.SetFile(group.GetFile());
-    int32_t value = defaultValue;
-    if (group.FindChild(key, node)) node.GetInt(value, defaultValue);
-    return value;
-}
-
-std::string ReadText(cR2Iterator& group, const char* key)
-{
-    cR2Node node;
-    node.SetFile(group.GetFile());
-    char text[256] = {};
-    if (group.FindChild(key, node)) node.GetString(text, sizeof(text), "");
-    return text;
-}
+using ui_r2::FindGroup;
+using ui_r2::ReadInt;
+using ui_r2::ReadText;
 
 // The part after the last backslash or slash.
 std::string FileNamePart(const std::string& path)
@@ -258,12 +237,9 @@ int32_t cFR_If::Ask(cFR_Node*& out, bool activate)
 {
     cFR_System* flow = g_FlowSystem;
     if (flow == nullptr || flow->hooks.GetCount() == 0) return kFlowBusy;
-    if (activate)
-    {
-        const int32_t status = GetStatus();
-        if (status == kFlowFinished) return kFlowRemove;
-        if (!IsActive()) return status;
-    }
+    const int32_t status = GetStatus();
+    if (status == kFlowFinished) return kFlowRemove;
+    if (!IsActive()) return status;
     const FlowHook hook = hookIndex != 0 ? flow->hooks.Get(hookIndex) : nullptr;
     if (hook == nullptr) return kFlowAskAgain;
     int32_t value = 0;
@@ -285,7 +261,9 @@ int32_t cFR_If::Ask(cFR_Node*& out, bool activate)
         target->flags = (target->flags & ~kCarriedBits) | (flags & kCarriedBits);
         target->carriedValue = carriedValue;
     }
-    if (originElement != nullptr)
+    if (!activate)
+        target->dataHandle = dataHandle;
+    else if (originElement != nullptr)
     {
         cUI_Scene* page = originElement->scene;
         if (originElement->dataHandle.IsSet()) target->dataHandle = originElement->dataHandle;

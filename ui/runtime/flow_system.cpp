@@ -1,8 +1,8 @@
 #include "ui/runtime/flow_system.h"
 
-#include "engine/core/r2_node.h"
 #include "engine/core/wad_system.h"
 #include "game/world/game_core.h"
+#include "ui/runtime/ui_r2_read.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
 
@@ -20,25 +20,8 @@ void DiscardDebugTrace(const char* /*text*/) {}
 namespace
 {
 
-// The project tree's blocks, when the program has no shared one.
-constexpr int kNodeBytes = 349525;
-constexpr int kNameBytes = 131072;
-constexpr int kStringBytes = 131072;
-
-bool FindGroup(cR2Iterator& parent, const char* name, cR2Iterator& out)
-{
-    parent.Start(cR2Iterator::kStartChildGroup, out, name);
-    return out.IsValid() && out.GetNode() != nullptr;
-}
-
-int32_t ReadInt(cR2Iterator& group, const char* key, int32_t defaultValue)
-{
-    cR2Node node;
-    node.SetFile(group.GetFile());
-    int32_t value = defaultValue;
-    if (group.FindChild(key, node)) node.GetInt(value, defaultValue);
-    return value;
-}
+using ui_r2::FindGroup;
+using ui_r2::ReadInt;
 
 // Not built yet: the page's focus list (its rebuild and the reset of its focus) and the input dispatch's last
 // released input, which a re-entered page clears.
@@ -407,14 +390,7 @@ int32_t cFR_System::LoadProject(const char* fileName)
     if (slash != std::string::npos) file = file.substr(slash + 1);
     const std::string path = std::string(g_UIRoot->GetPath(cUI_System::kSystemPath)) + "\\ASSETS\\" + file;
     std::unique_ptr<cR2File> own;
-    cR2File* tree = g_SharedR2File;
-    if (tree == nullptr)
-    {
-        own = std::make_unique<cR2File>();
-        own->Reserve(kNodeBytes, kNameBytes, kStringBytes);
-        tree = own.get();
-    }
-    tree->Close();
+    cR2File* tree = ui_r2::UseTree(own);
     if (!tree->Load(path.c_str())) return 0;
     cR2Iterator root;
     root.SetFile(tree);

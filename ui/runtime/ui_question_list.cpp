@@ -1,43 +1,13 @@
 #include "ui/runtime/ui_question_list.h"
 
-#include "engine/core/r2_node.h"
+#include "ui/runtime/ui_r2_read.h"
 
 #include <cstdio>
 #include <strings.h>
 
-namespace
-{
-
-// The catalogue's blocks, when the program has no shared tree.
-constexpr int kNodeBytes = 349525;
-constexpr int kNameBytes = 131072;
-constexpr int kStringBytes = 131072;
-
-bool FindGroup(cR2Iterator& parent, const char* name, cR2Iterator& out)
-{
-    parent.Start(cR2Iterator::kStartChildGroup, out, name);
-    return out.IsValid() && out.GetNode() != nullptr;
-}
-
-int32_t ReadInt(cR2Iterator& group, const char* key)
-{
-    cR2Node node;
-    node.SetFile(group.GetFile());
-    int32_t value = 0;
-    if (group.FindChild(key, node)) node.GetInt(value, 0);
-    return value;
-}
-
-std::string ReadText(cR2Iterator& group, const char* key)
-{
-    cR2Node node;
-    node.SetFile(group.GetFile());
-    char text[256] = {};
-    if (group.FindChild(key, node)) node.GetString(text, sizeof(text), "");
-    return text;
-}
-
-} // namespace
+using ui_r2::FindGroup;
+using ui_r2::ReadInt;
+using ui_r2::ReadText;
 
 int32_t cUI_Question::Load(cR2Iterator& group)
 {
@@ -97,14 +67,7 @@ int32_t cUI_QuestionList::Load(const char* fileName)
     if (fileName == nullptr) return 0;
     if (m_ids.GetCapacity() == 0) m_ids.Init(kIds);
     std::unique_ptr<cR2File> own;
-    cR2File* tree = g_SharedR2File;
-    if (tree == nullptr)
-    {
-        own = std::make_unique<cR2File>();
-        own->Reserve(kNodeBytes, kNameBytes, kStringBytes);
-        tree = own.get();
-    }
-    tree->Close();
+    cR2File* tree = ui_r2::UseTree(own);
     const std::string path = std::string("ASSETS\\") + fileName;
     if (!tree->Load(path.c_str())) return 0;
     cR2Iterator root, info;
