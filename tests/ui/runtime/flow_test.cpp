@@ -341,6 +341,24 @@ TEST_F(FlowDrawTest, ARaisedFlagShowsItsPageAndADisNonSysPageStopsTheRunnerMeanw
     EXPECT_EQ(flow.runner.running, 1);
 }
 
+TEST_F(FlowDrawTest, LeavingANoControlPageDropsItsFlagAndResumesTheRunner)
+{
+    int32_t flag = 0, shown = 0;
+    ASSERT_EQ(flow.runner.BindException("NoControl", &flag, &shown, 1, 1, 1), 1);
+    cFR_ExceptionFlag& record = *flow.runner.FindException("NoControl");
+    flag = 1;
+    flow.DrawActive();
+    ASSERT_TRUE(record.page->IsActive());
+    flow.runner.running = 0;
+    flow.runner.LeaveException(record, 1);
+    EXPECT_EQ(flag, 0); // the trigger is 1
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(record.page->IsActive());
+    EXPECT_TRUE(record.page->IsHidden());
+    EXPECT_EQ(flow.runner.running, 1);
+    EXPECT_EQ(ui.GetCurrentScene(), Active("Main")->GetPage());
+}
+
 TEST_F(FlowTest, HooksRegisterOnlyIntoFreeSlotsOfTheTable)
 {
     cFR_HookTable table;
