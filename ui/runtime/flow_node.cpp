@@ -35,11 +35,11 @@ int32_t TitleStringId(uint32_t titleId)
     return -1;
 }
 
-// Not built yet: the page's focus list (its rebuild and the reset of its focus); the page keeps whatever
-// element was focused.
-void ResetFocus(cUI_Scene& /*page*/) {}
-
 } // namespace
+
+// Not built yet: the page's focus list (its rebuild and the reset of its focus) and the input dispatch's last
+// released input, which a page the flow re-enters clears; the page keeps whatever element was focused.
+void ResetFlowPageFocus(cUI_Scene& /*page*/) {}
 
 // --- connections and the base node -----------------------------------------------------------------------------
 
@@ -426,7 +426,7 @@ int32_t cFR_Menu::Run()
         if (g_UIRoot->GetCurrentScene() == nullptr)
         {
             g_UIRoot->SetCurrentScene(m_page.get());
-            ResetFocus(*m_page);
+            ResetFlowPageFocus(*m_page);
         }
         return kFlowActive;
     }

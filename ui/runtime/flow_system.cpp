@@ -23,10 +23,6 @@ namespace
 using ui_r2::FindGroup;
 using ui_r2::ReadInt;
 
-// Not built yet: the page's focus list (its rebuild and the reset of its focus) and the input dispatch's last
-// released input, which a re-entered page clears.
-void ResetFocus(cUI_Scene& /*page*/) {}
-
 void PostReentry(cUI_Scene& page)
 {
     page.messages.Post(kUIMessagePageReentered, 307, 257, 0, 0, 0, 0, -1);
@@ -206,7 +202,7 @@ void cFR_Runner::MakeTopPageCurrent()
     cFR_Menu* top = FindTopActivePage();
     if (top == nullptr || top->GetPage() == nullptr || g_UIRoot == nullptr) return;
     g_UIRoot->SetCurrentScene(top->GetPage());
-    ResetFocus(*top->GetPage());
+    ResetFlowPageFocus(*top->GetPage());
     top->GetPage()->leaving = 0;
 }
 
@@ -251,7 +247,7 @@ void cFR_Runner::PollExceptions()
             if (page.IsHidden())
             {
                 page.SetHidden(false);
-                if (page.GetPage() != nullptr) ResetFocus(*page.GetPage());
+                if (page.GetPage() != nullptr) ResetFlowPageFocus(*page.GetPage());
             }
             // Not built yet: the hub popup and the context popup, which an exception page closes.
             if (page.Run() == kFlowFinished)
@@ -303,7 +299,7 @@ cFR_Node* ActivateFlowNode(cFR_Runner& runner, const cFR_Node& node, cUI_Base* o
             {
                 page->leaving = 0;
                 PostReentry(*page);
-                ResetFocus(*page);
+                ResetFlowPageFocus(*page);
             }
         }
         again->SetFinished(false);
@@ -497,7 +493,7 @@ void cFR_System::UpdateActive()
                     g_UIRoot->SetCurrentScene(&page);
                     page.leaving = 0;
                     if (back->Has(cFR_Node::kAllowReentry)) PostReentry(page);
-                    ResetFocus(page);
+                    ResetFlowPageFocus(page);
                 }
                 else if (g_UIRoot != nullptr)
                     g_UIRoot->SetCurrentScene(nullptr);
