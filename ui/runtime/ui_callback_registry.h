@@ -7,6 +7,7 @@ class cUI_CallbackRegistry
 {
 public:
     void Clear() {}
+    void ResetBudget() {} // each clock tick renews the frame's refresh budget
     // Reads the container and field descriptions and registers the field callbacks: 1.
     int Load() { return 1; }
 };

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class cFR_Menu;
+
 class cUI_Scene
 {
 public:
@@ -78,6 +80,7 @@ public:
     cUI_MessageQueue messages;
     int32_t drawnOnce = 0;
     int32_t leaving = 0;
+    cFR_Menu* flowNode = nullptr; // the menu node that owns the page, when the flow made it
     int32_t layoutChanged = 0;
     float scrollOffset[3] = {};
 
