@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg-dev
-  libsdl2-dev xvfb xauth
+  libsdl2-dev libsdl2-mixer-dev xvfb xauth
   libfreetype-dev fonts-dejavu-core
 )
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-14-dev)

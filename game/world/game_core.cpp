@@ -1,4 +1,5 @@
 #include "game/world/game_core.h"
+#include "game/world/debug_switches.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,8 @@ const DeveloperSwitch* FindDeveloperSwitch(const char* word)
     return nullptr;
 }
 } // namespace
+
+cDebugSwitches g_DebugSwitches;
 
 bool GetDeveloperSwitch(const char* word, bool& on)
 {

@@ -20,6 +20,7 @@
 //   tolvane-content progressor <progressor.txt> <asset root>   (every language's PROGRESSOR.*)
 //   tolvane-content page <set folder> <asset root>   (every language's MENUS/<NAME>.MNB)
 //   tolvane-content flow <set folder> <asset root>   (the flow project and its exception pages)
+//   tolvane-content sound <source> <asset root>   (ASSETS/SOUND/PC: the sample bank and the streams)
 #include "engine/scene/q_program_start.h"
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
@@ -38,6 +39,7 @@
 #include "tools/content/progressor_writer.h"
 #include "tools/content/r2_text.h"
 #include "tools/content/scene_writer.h"
+#include "tools/content/sound_writer.h"
 #include "tools/content/string_table_writer.h"
 #include "tools/content/tactics_writer.h"
 #include "tools/content/world_compiler.h"
@@ -72,7 +74,8 @@ const char kUsage[] =
     "  tolvane-content facilities <source> <asset root>\n"
     "  tolvane-content progressor <progressor.txt> <asset root>\n"
     "  tolvane-content page <set folder> <asset root>\n"
-    "  tolvane-content flow <set folder> <asset root>\n";
+    "  tolvane-content flow <set folder> <asset root>\n"
+    "  tolvane-content sound <source> <asset root>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -299,6 +302,7 @@ int main(int argc, char** argv)
         if (command == "progressor") return content::RunProgressorCommand(args);
         if (command == "page") return content::RunPageCommand(args);
         if (command == "flow") return content::RunFlowCommand(args);
+        if (command == "sound") return content::RunSoundCommand(args);
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)

@@ -42,6 +42,28 @@ inline uint32_t Number(const std::string& word, uint32_t max, const char* what)
     return static_cast<uint32_t>(value);
 }
 
+// A decimal number low..high; std::runtime_error "<what> must be <low>..<high>, not '<word>'" otherwise.
+inline double Decimal(const std::string& word, double low, double high, const char* what)
+{
+    size_t used = 0;
+    double value = 0.0;
+    try
+    {
+        value = std::stod(word, &used);
+    }
+    catch (const std::exception&)
+    {
+        used = 0;
+    }
+    if (word.empty() || used != word.size() || !(value >= low && value <= high))
+    {
+        std::ostringstream range;
+        range << what << " must be " << low << ".." << high << ", not '" << word << "'";
+        throw std::runtime_error(range.str());
+    }
+    return value;
+}
+
 inline std::vector<std::string> Words(const std::string& text)
 {
     std::vector<std::string> words;

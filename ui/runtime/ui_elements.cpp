@@ -125,7 +125,16 @@ int32_t cUI_Object::LoadRecord(cUI_Scene* page, const ui_page::sElementRecord& r
     second = object.second;
     options = (object.mode & 3u) << 1 | (object.option & 1u) << 3 | (object.option >> 1 & 1u) |
               (object.option >> 2 & 1u) << 4;
-    // Not built yet: the model resource the name names (pages discard their Objects, so none is loaded).
+    // The name names the model; the resource's file name replaces it. A page deletes its Objects once read,
+    // which gives the model back.
+    if (g_UIRoot != nullptr && !name.empty())
+    {
+        if (cUI_NG_Res* model = g_UIRoot->resources.Load(ui_page::kTypeObject, name.c_str(), 0))
+        {
+            resource = model->handle;
+            name = model->name;
+        }
+    }
     return 1;
 }
 
@@ -153,8 +162,11 @@ int32_t cUI_Light::Reset()
 
 void cUI_Light::SpareHookB()
 {
-    // Not built yet: placing the light in front of the UI camera (22 units along its direction); the
-    // camera's position and direction are not offered by the UI root yet.
+    float eye[3], direction[3];
+    if (g_UIRoot == nullptr || !g_UIRoot->GetCameraPlacement(eye, direction)) return;
+    const float placed[3] = {eye[0] + 22.0f * direction[0], eye[1] + 22.0f * direction[1],
+                             eye[2] + 22.0f * direction[2]};
+    SetPositionVec(placed, 0);
 }
 
 void cUI_Light::CopyFrom(const cUI_Base& source, cUI_Base& destination) const

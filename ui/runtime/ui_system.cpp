@@ -281,6 +281,21 @@ int32_t cUI_System::Deinit()
     return 1;
 }
 
+bool cUI_System::GetCameraPlacement(float position[3], float direction[3]) const
+{
+    if (!m_camera) return false;
+    // The view takes the world to the camera: its inverse places the camera, with the eye in the translation
+    // row and the way it looks (+z) in the third.
+    Quarry_lib::qmMatrix44 world;
+    Quarry_lib::qmMatrix44_Inverse(m_camera->view, world);
+    for (int i = 0; i < 3; ++i)
+    {
+        position[i] = world(3, i);
+        direction[i] = world(2, i);
+    }
+    return true;
+}
+
 void cUI_System::SetCurrentScene(cUI_Scene* scene)
 {
     if (scene == m_currentScene) return;

@@ -62,6 +62,9 @@ public:
     int32_t IsInitialised() const { return m_initialised; }
     int32_t ArePrefsLoaded() const { return m_prefsLoaded; }
     bool HasCamera() const { return m_camera != nullptr; }
+    // Where the camera stands and the way it looks, in world units (from the view matrix); false without one.
+    bool GetCameraPlacement(float position[3], float direction[3]) const;
+    Quarry_lib::qrViewProjection* GetCamera() const { return m_camera.get(); }
     float GetScreenWidth() const { return m_screenWidth; }
     float GetScreenHeight() const { return m_screenHeight; }
     float GetScaleX() const { return m_scaleX; }

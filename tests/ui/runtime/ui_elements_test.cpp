@@ -156,6 +156,25 @@ TEST_F(PageTest, APolyRecordsItsActivationUntilTheUpdateEnds)
     EXPECT_EQ(light->IsOnScreen(), 1);
 }
 
+TEST_F(PageTest, ALightStandsInFrontOfTheCamera)
+{
+    cUI_Light light;
+    light.SpareHookB();
+    EXPECT_EQ(std::vector<float>(light.position, light.position + 3), std::vector<float>({0, 0, 22}));
+
+    // The camera at (10, 20, -5) turned to look along +x: the view is the inverse of that placement.
+    Quarry_lib::qmMatrix44 placement;
+    Quarry_lib::qmMatrix44_Identity(placement);
+    placement(0, 0) = 0.0f, placement(0, 2) = -1.0f;
+    placement(2, 0) = 1.0f, placement(2, 2) = 0.0f;
+    placement(3, 0) = 10.0f, placement(3, 1) = 20.0f, placement(3, 2) = -5.0f;
+    Quarry_lib::qmMatrix44_Inverse(placement, ui.GetCamera()->view);
+    light.SpareHookB();
+    EXPECT_NEAR(light.position[0], 32.0f, 1e-4f);
+    EXPECT_NEAR(light.position[1], 20.0f, 1e-4f);
+    EXPECT_NEAR(light.position[2], -5.0f, 1e-4f);
+}
+
 TEST_F(PageTest, TheCompiledTwoPolyPageDrawsItsRectangles)
 {
     platform::SetPathRoot(TOLVANE_SAMPLE_ROOT);

@@ -57,6 +57,30 @@ std::vector<uint8_t> SmallPage()
     return writer.Finish({});
 }
 
+TEST_F(PageTest, AnObjectHoldsItsModelByNameUntilItGoes)
+{
+    constexpr int32_t kModels = 3;
+    ASSERT_EQ(Load(SmallPage()), 1);
+    EXPECT_EQ(ui.resources.CountRecords(kModels), 0) << "the page deletes its Objects, which give the model back";
+
+    ui_page::sElementRecord record = Record(ui_page::kTypeObject, 9);
+    record.nameId = 2; // "MODELS\BALL", the page's second string
+    auto first = std::make_unique<cUI_Object>();
+    first->LoadRecord(&page, record, {});
+    EXPECT_EQ(first->name, "MODELS\\BALL.DFF");
+    const cUI_NG_Res* model = ui.resources.GetResource(first->resource);
+    ASSERT_NE(model, nullptr);
+    cUI_Object second;
+    second.LoadRecord(&page, record, {});
+    EXPECT_EQ(second.resource, first->resource) << "one record, shared by name";
+    first.reset();
+    EXPECT_EQ(ui.resources.CountRecords(kModels), 1);
+
+    cUI_Object nameless;
+    nameless.LoadRecord(&page, Record(ui_page::kTypeObject, 10), {});
+    EXPECT_EQ(nameless.resource, 0u);
+}
+
 TEST_F(PageTest, EveryTruncationOfACompiledPageFailsCleanly)
 {
     const std::vector<uint8_t> file = SmallPage();

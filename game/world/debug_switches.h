@@ -1,0 +1,17 @@
+// The bit word of the developer switch block: the application shell's, program-wide and unsaved. Bits 0-9
+// start set, 10 and 11 clear; start-up clears bits 5 and 6 and, after the UI's resources are preloaded, sets
+// the sound bit. The UI opens music streams and plays sound effects only while the sound bit is set.
+#pragma once
+
+#include <cstdint>
+
+struct cDebugSwitches
+{
+    uint32_t bits = 0x3FFu;
+};
+enum : uint32_t
+{
+    kDebugBitSkipUserMatches = 1u << 10,
+    kDebugBitSound = 1u << 11,
+};
+extern cDebugSwitches g_DebugSwitches;
