@@ -1124,7 +1124,9 @@ void Painter::Pixel(int x, int y, float z, const float* attr, const float* lod)
     if (m_s->depth)
     {
         const float clamped = z > 0.0f ? (z < 1.0f ? z : 1.0f) : 0.0f; // a NaN reads as 0
-        depth = static_cast<uint32_t>(clamped * 16777215.0f + 0.5f);
+        // Near 1 the float sum rounds up to 2^24: held to the largest 24-bit depth, so the far plane passes
+        // LessEqual against a cleared buffer and a depth write leaves the stencil byte alone.
+        depth = std::min(static_cast<uint32_t>(clamped * 16777215.0f + 0.5f), 0xFFFFFFu);
         depthWord = reinterpret_cast<uint32_t*>(m_depthSurface->Row(static_cast<uint32_t>(y))) + x;
         if (!Compare(m_s->depthFunc, depth, *depthWord & 0xFFFFFFu)) return;
     }

@@ -286,9 +286,8 @@ int32_t cUI_DrawQueue::PushImage(float x, float y, float width, float height,
 
     cUI_Shader& shader = texture ? g_UIShaderSprite : g_UIShaderImage;
     uint32_t state = cUI_Shader::kDefaultState;
-    // The image sits on the far plane (z 1), which the software device's 24-bit depth rounds past the cleared
-    // depth: with the depth test on it would never show. It writes depth, but does not test it.
-    state |= cUI_Shader::kDepthWrite | cUI_Shader::kAlphaTest | cUI_Shader::kAlphaBlend;
+    state |=
+        cUI_Shader::kDepthWrite | cUI_Shader::kDepthTest | cUI_Shader::kAlphaTest | cUI_Shader::kAlphaBlend;
     state &= ~cUI_Shader::kConstantColour;
     shader.SetFromSprite(state, sprite->matrix);
     g_UIShaderCurrent.Assign(shader);
