@@ -27,8 +27,12 @@ cResampleTable g_tableY;
 constexpr int32_t kResampleSize = 256;
 } // namespace
 
-void RectDrawBatch_Add(const qrTextureRef& texture, float x0, float y0, float x1, float y1, float u0,
-                       float v0, float u1, float v1, const uint32_t (&colours)[4], float z)
+namespace
+{
+// Makes room in the renderer's batch for one quad of the UI's with this texture: what others queued goes out
+// first with the batch's own shader, and the UI's own quads with the current one when the texture changes
+// or the batch is about to flush a full thousand.
+DrawBatch& RectDrawBatch_Room(const qrTextureRef& texture)
 {
     DrawBatch& batch = DrawBatch_Global();
     if (batch.QuadCount() != g_rectQuads)
@@ -41,6 +45,20 @@ void RectDrawBatch_Add(const qrTextureRef& texture, float x0, float y0, float x1
     }
     if (g_rectQuads > 0 && (texture.get() != g_rectTexture || g_rectQuads >= DrawBatch::kMaxQuads - 1))
         RectDrawBatch_Flush();
+    return batch;
+}
+
+void RectDrawBatch_Taken(const qrTextureRef& texture)
+{
+    g_rectTexture = texture.get();
+    g_rectQuads = DrawBatch_Global().QuadCount(); // a quad without area is not taken
+}
+} // namespace
+
+void RectDrawBatch_Add(const qrTextureRef& texture, float x0, float y0, float x1, float y1, float u0,
+                       float v0, float u1, float v1, const uint32_t (&colours)[4], float z)
+{
+    DrawBatch& batch = RectDrawBatch_Room(texture);
     DrawBatchQuadGradient quad;
     quad.texture = texture;
     quad.x0 = x0;
@@ -54,8 +72,13 @@ void RectDrawBatch_Add(const qrTextureRef& texture, float x0, float y0, float x1
     std::copy(std::begin(colours), std::end(colours), quad.colours);
     quad.z = z;
     batch.AddQuadGradient(std::move(quad));
-    g_rectTexture = texture.get();
-    g_rectQuads = batch.QuadCount(); // a quad without area is not taken
+    RectDrawBatch_Taken(texture);
+}
+
+void RectDrawBatch_AddPlaced(const qrTextureRef& texture, const DrawBatchVertex (&vertices)[4])
+{
+    RectDrawBatch_Room(texture).AddPlacedQuad(texture, vertices);
+    RectDrawBatch_Taken(texture);
 }
 
 void RectDrawBatch_Flush()
