@@ -429,7 +429,11 @@ int32_t cUI_DrawQueue::Draw()
                 i = next;
             }
             RectDrawBatch_Flush();
-            g_UIShaderCurrent.placed = false;
+            // Left as drawing the last sprite alone leaves it: current, with that sprite's transform.
+            const cUI_DrawQueueEntry& last = m_entries[static_cast<size_t>(i)];
+            shader.SetFromSprite(last.state, last.sprite->matrix);
+            g_UIShaderCurrent.Assign(shader);
+            qRender::SetDrawShader(&g_UIShaderCurrent);
         }
     }
     qRender::SetScissor(false, 0.0f, 0.0f, 1.0f, 1.0f);

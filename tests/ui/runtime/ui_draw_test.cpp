@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 using namespace Quarry_lib;
@@ -393,6 +394,43 @@ TEST(UILineBatchTest, LinesShareADrawUntilTheirStateChanges)
     // A segment of length 0 is a degenerate quad, not a fault.
     DrawLine(0, {}, 0.5f, 0.5f, 0.5f, 0.5f, 2.0f, 0xFFFFFFFFu);
     batch.Flush(false);
+}
+
+// The two passes against the tables read directly, pixel by pixel: rows first, then columns.
+TEST(UIResampleTest, PassesGiveTheTablesWeightedSums)
+{
+    for (const float blur : {1.0f, 2.5f})
+    {
+        const int32_t width = 301, height = 203;
+        std::mt19937 random(7);
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+        for (uint32_t& p : pixels)
+            p = random();
+        BuildResampleTables(blur, width, height);
+        std::vector<uint32_t> got;
+        ResamplePixels(pixels.data(), width, height, got);
+        auto weighed = [](const std::vector<cResampleTap>& taps, auto pixel)
+        {
+            int64_t sums[3] = {};
+            for (const cResampleTap& tap : taps)
+                for (int c = 0; c < 3; ++c)
+                    sums[c] += int64_t{tap.weight} * ((pixel(tap.source) >> (16 - 8 * c)) & 0xFF);
+            uint32_t out = 0xFF000000u;
+            for (int c = 0; c < 3; ++c)
+                out |= static_cast<uint32_t>(std::min<int64_t>(sums[c] >> 15, 255)) << (16 - 8 * c);
+            return out;
+        };
+        std::vector<uint32_t> across(256 * static_cast<size_t>(height));
+        for (int32_t y = 0; y < height; ++y)
+            for (int i = 0; i < 256; ++i)
+                across[y * 256 + i] =
+                    weighed(GetResampleTableX().taps[i], [&](int s) { return pixels[y * width + s]; });
+        for (int i = 0; i < 256; ++i)
+            for (int x = 0; x < 256; ++x)
+                ASSERT_EQ(got[i * 256 + x],
+                          weighed(GetResampleTableY().taps[i], [&](int s) { return across[s * 256 + x]; }))
+                    << "blur " << blur << " at " << x << "," << i;
+    }
 }
 
 TEST(UIResampleTest, EdgesReflectAndEveryPixelIsOpaque)
