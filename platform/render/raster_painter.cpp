@@ -906,6 +906,10 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
             for (; i + 4 <= count; i += 4)
             {
                 const __m128i four[4] = {texel(i), texel(i + 1), texel(i + 2), texel(i + 3)};
+                if (white && CopyFour<kBlend>(_mm_packus_epi16(_mm_packs_epi32(four[0], four[1]),
+                                                               _mm_packs_epi32(four[2], four[3])),
+                                              opaqueTarget, row + (start + i) * 4))
+                    continue;
                 __m128i lanes[4] = {flatLanes, flatLanes, flatLanes, flatLanes};
                 if (!flatDiffuse)
                     for (int k = 0; k < 4; ++k)
