@@ -12,6 +12,10 @@
 #include <map>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace Quarry_lib;
 
 namespace
@@ -27,8 +31,12 @@ cResampleTable g_tableY;
 constexpr int32_t kResampleSize = 256;
 } // namespace
 
-void RectDrawBatch_Add(const qrTextureRef& texture, float x0, float y0, float x1, float y1, float u0,
-                       float v0, float u1, float v1, const uint32_t (&colours)[4], float z)
+namespace
+{
+// Makes room in the renderer's batch for one quad of the UI's with this texture: what others queued goes out
+// first with the batch's own shader, and the UI's own quads with the current one when the texture changes
+// or the batch is about to flush a full thousand.
+DrawBatch& RectDrawBatch_Room(const qrTextureRef& texture)
 {
     DrawBatch& batch = DrawBatch_Global();
     if (batch.QuadCount() != g_rectQuads)
@@ -41,6 +49,20 @@ void RectDrawBatch_Add(const qrTextureRef& texture, float x0, float y0, float x1
     }
     if (g_rectQuads > 0 && (texture.get() != g_rectTexture || g_rectQuads >= DrawBatch::kMaxQuads - 1))
         RectDrawBatch_Flush();
+    return batch;
+}
+
+void RectDrawBatch_Taken(const qrTextureRef& texture)
+{
+    g_rectTexture = texture.get();
+    g_rectQuads = DrawBatch_Global().QuadCount(); // a quad without area is not taken
+}
+} // namespace
+
+void RectDrawBatch_Add(const qrTextureRef& texture, float x0, float y0, float x1, float y1, float u0,
+                       float v0, float u1, float v1, const uint32_t (&colours)[4], float z)
+{
+    DrawBatch& batch = RectDrawBatch_Room(texture);
     DrawBatchQuadGradient quad;
     quad.texture = texture;
     quad.x0 = x0;
@@ -54,8 +76,13 @@ void RectDrawBatch_Add(const qrTextureRef& texture, float x0, float y0, float x1
     std::copy(std::begin(colours), std::end(colours), quad.colours);
     quad.z = z;
     batch.AddQuadGradient(std::move(quad));
-    g_rectTexture = texture.get();
-    g_rectQuads = batch.QuadCount(); // a quad without area is not taken
+    RectDrawBatch_Taken(texture);
+}
+
+void RectDrawBatch_AddPlaced(const qrTextureRef& texture, const DrawBatchVertex (&vertices)[4])
+{
+    RectDrawBatch_Room(texture).AddPlacedQuad(texture, vertices);
+    RectDrawBatch_Taken(texture);
 }
 
 void RectDrawBatch_Flush()
@@ -177,30 +204,134 @@ const cResampleTable& GetResampleTableY()
 
 namespace
 {
-// One pass: count lines of `along` pixels each, read at stride `step` between pixels and `lineStep` between
-// lines; writes the table's samples for each line.
-void ResamplePass(const uint32_t* in, int32_t along, int32_t lines, int32_t step, int32_t lineStep,
-                  const cResampleTable& table, uint32_t* out, int32_t outStep, int32_t outLineStep)
+// A table's taps laid end to end, those past a line of `along` pixels left out: sample i's taps are
+// taps[first[i]] to taps[first[i + 1]].
+struct FlatTaps
 {
-    for (int32_t line = 0; line < lines; ++line)
+    FlatTaps(const cResampleTable& table, int32_t along)
     {
-        const uint32_t* row = in + static_cast<ptrdiff_t>(line) * lineStep;
+        first.push_back(0);
+        for (const auto& sample : table.taps)
+        {
+            for (const cResampleTap& tap : sample)
+                if (tap.source < along) taps.push_back(tap);
+            first.push_back(static_cast<uint32_t>(taps.size()));
+        }
+    }
+    std::vector<cResampleTap> taps;
+    std::vector<uint32_t> first;
+};
+
+// A weighted channel sum as the output byte. The weights of a sample add up to at most 32767, so a sum of
+// them times 255 fits 32 bits.
+uint32_t ResampledChannel(uint32_t sum)
+{
+    return std::min(sum >> 15, 255u);
+}
+
+uint32_t ResampledPixel(uint32_t r, uint32_t g, uint32_t b)
+{
+    return 0xFF000000u | ResampledChannel(r) << 16 | ResampledChannel(g) << 8 | ResampledChannel(b);
+}
+
+// Across: each row of width pixels to the table's samples. With SSE2 two taps go at once: the two pixels'
+// channels interleaved (b0 b1 g0 g1 r0 r1 a0 a1) against (w0 w1) give each channel's two products summed, the
+// same whole numbers as one by one.
+void ResampleRows(const uint32_t* in, int32_t width, int32_t rows, const cResampleTable& table, uint32_t* out)
+{
+    FlatTaps flat(table, width);
+#if defined(__SSE2__)
+    struct Pair
+    {
+        uint32_t first, second;
+        int32_t weights; // w0 in the low half, w1 in the high one
+    };
+    std::vector<Pair> pairs;
+    std::vector<uint32_t> firstPair{0};
+    for (size_t i = 0; i + 1 < flat.first.size(); ++i)
+    {
+        for (uint32_t k = flat.first[i]; k < flat.first[i + 1]; k += 2)
+        {
+            const cResampleTap a = flat.taps[k];
+            const cResampleTap b = k + 1 < flat.first[i + 1] ? flat.taps[k + 1] : cResampleTap{a.source, 0};
+            pairs.push_back(
+                {a.source, b.source, static_cast<int32_t>(uint32_t{a.weight} | uint32_t{b.weight} << 16)});
+        }
+        firstPair.push_back(static_cast<uint32_t>(pairs.size()));
+    }
+    const __m128i zero = _mm_setzero_si128();
+    for (int32_t y = 0; y < rows; ++y)
+    {
+        const uint32_t* row = in + static_cast<ptrdiff_t>(y) * width;
+        uint32_t* outRow = out + static_cast<ptrdiff_t>(y) * kResampleSize;
         for (int32_t i = 0; i < table.samples; ++i)
         {
-            int64_t r = 0, g = 0, b = 0;
-            for (const cResampleTap& tap : table.taps[static_cast<size_t>(i)])
+            __m128i sum = zero;
+            for (uint32_t k = firstPair[static_cast<size_t>(i)]; k < firstPair[static_cast<size_t>(i) + 1];
+                 ++k)
             {
-                if (tap.source >= along) continue;
-                const uint32_t p = row[static_cast<ptrdiff_t>(tap.source) * step];
-                r += int64_t{tap.weight} * ((p >> 16) & 0xFF);
-                g += int64_t{tap.weight} * ((p >> 8) & 0xFF);
-                b += int64_t{tap.weight} * (p & 0xFF);
+                const Pair& pair = pairs[k];
+                const __m128i both =
+                    _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(row[pair.first])),
+                                      _mm_cvtsi32_si128(static_cast<int32_t>(row[pair.second])));
+                sum = _mm_add_epi32(
+                    sum, _mm_madd_epi16(_mm_unpacklo_epi8(both, zero), _mm_set1_epi32(pair.weights)));
             }
-            auto clamp = [](int64_t v)
-            { return static_cast<uint32_t>(std::clamp<int64_t>(v >> 15, 0, 255)); };
-            out[static_cast<ptrdiff_t>(line) * outLineStep + static_cast<ptrdiff_t>(i) * outStep] =
-                0xFF000000u | clamp(r) << 16 | clamp(g) << 8 | clamp(b);
+            // b, g, r, a sums: >> 15 and held to 255 by the saturating packs (the sums are not negative).
+            sum = _mm_srli_epi32(sum, 15);
+            sum = _mm_packus_epi16(_mm_packs_epi32(sum, sum), zero);
+            outRow[i] = 0xFF000000u | static_cast<uint32_t>(_mm_cvtsi128_si32(sum));
         }
+    }
+#else
+    for (int32_t y = 0; y < rows; ++y)
+    {
+        const uint32_t* row = in + static_cast<ptrdiff_t>(y) * width;
+        uint32_t* outRow = out + static_cast<ptrdiff_t>(y) * kResampleSize;
+        for (int32_t i = 0; i < table.samples; ++i)
+        {
+            uint32_t r = 0, g = 0, b = 0;
+            for (uint32_t k = flat.first[static_cast<size_t>(i)]; k < flat.first[static_cast<size_t>(i) + 1];
+                 ++k)
+            {
+                const cResampleTap tap = flat.taps[k];
+                const uint32_t p = row[tap.source];
+                r += tap.weight * ((p >> 16) & 0xFF);
+                g += tap.weight * ((p >> 8) & 0xFF);
+                b += tap.weight * (p & 0xFF);
+            }
+            outRow[i] = ResampledPixel(r, g, b);
+        }
+    }
+#endif
+}
+
+// Down: each column of rows pixels (rows of width) to the table's samples, a whole output row at a time so
+// the source rows are read in order.
+void ResampleColumns(const uint32_t* in, int32_t width, int32_t rows, const cResampleTable& table,
+                     uint32_t* out)
+{
+    const FlatTaps flat(table, rows);
+    std::vector<uint32_t> sums(static_cast<size_t>(width) * 3);
+    for (int32_t i = 0; i < table.samples; ++i)
+    {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (uint32_t k = flat.first[static_cast<size_t>(i)]; k < flat.first[static_cast<size_t>(i) + 1]; ++k)
+        {
+            const cResampleTap tap = flat.taps[k];
+            const uint32_t* row = in + static_cast<ptrdiff_t>(tap.source) * width;
+            for (int32_t x = 0; x < width; ++x)
+            {
+                const uint32_t p = row[x];
+                sums[3 * static_cast<size_t>(x)] += tap.weight * ((p >> 16) & 0xFF);
+                sums[3 * static_cast<size_t>(x) + 1] += tap.weight * ((p >> 8) & 0xFF);
+                sums[3 * static_cast<size_t>(x) + 2] += tap.weight * (p & 0xFF);
+            }
+        }
+        uint32_t* outRow = out + static_cast<ptrdiff_t>(i) * width;
+        for (int32_t x = 0; x < width; ++x)
+            outRow[x] = ResampledPixel(sums[3 * static_cast<size_t>(x)], sums[3 * static_cast<size_t>(x) + 1],
+                                       sums[3 * static_cast<size_t>(x) + 2]);
     }
 }
 } // namespace
@@ -208,10 +339,9 @@ void ResamplePass(const uint32_t* in, int32_t along, int32_t lines, int32_t step
 void ResamplePixels(const uint32_t* pixels, int32_t width, int32_t height, std::vector<uint32_t>& out256)
 {
     std::vector<uint32_t> across(static_cast<size_t>(kResampleSize) * static_cast<size_t>(height));
-    ResamplePass(pixels, width, height, 1, width, g_tableX, across.data(), 1, kResampleSize);
+    ResampleRows(pixels, width, height, g_tableX, across.data());
     out256.assign(static_cast<size_t>(kResampleSize) * kResampleSize, 0);
-    ResamplePass(across.data(), height, kResampleSize, kResampleSize, 1, g_tableY, out256.data(),
-                 kResampleSize, 1);
+    ResampleColumns(across.data(), kResampleSize, height, g_tableY, out256.data());
 }
 
 void ResampleToTexture(qrTextureRef& out)

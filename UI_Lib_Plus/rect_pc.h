@@ -3,6 +3,7 @@
 // the resampler that shrinks a capture of the screen to a blurred 256 x 256 texture.
 #pragma once
 
+#include "engine/render/qr_draw_batch.h"
 #include "engine/render/qr_texture_resource.h"
 
 #include <cstdint>
@@ -13,6 +14,9 @@
 // full.
 void RectDrawBatch_Add(const Quarry_lib::qrTextureRef& texture, float x0, float y0, float x1, float y1,
                        float u0, float v0, float u1, float v1, const uint32_t (&colours)[4], float z);
+// A quad whose vertices are already placed as the current draw shader takes them (DrawBatch::AddPlacedQuad).
+void RectDrawBatch_AddPlaced(const Quarry_lib::qrTextureRef& texture,
+                             const Quarry_lib::DrawBatchVertex (&vertices)[4]);
 // Draws what the UI queued with the current draw shader.
 void RectDrawBatch_Flush();
 

@@ -1,5 +1,5 @@
 // The UI's drawing on the software device at 1280x1024, headless. Budgets: a full-screen background and 500
-// small alpha-blended sprites through the draw queue in 4 ms; the dialog backdrop (the screen captured and
+// small alpha-blended sprites through the draw queue, painted, in 4 ms; the dialog backdrop (the screen captured and
 // resampled to 256 x 256) in 5 ms.
 #include "UI_Lib_Plus/rect_pc.h"
 #include "bench/bench_screen.h"
@@ -100,6 +100,7 @@ void BM_UIBackgroundAndSprites(benchmark::State& state)
             sprite->Queue();
         GetUIDrawQueue().Draw();
         GetUIDrawQueue().Clear();
+        qRender::BufferSwap(); // the frame painted, as the window shows it
     }
 }
 BENCHMARK(BM_UIBackgroundAndSprites)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -81,7 +81,15 @@ public:
     // The quad is taken by value: the batch releases its texture reference whether it queues it or not.
     void AddQuad(DrawBatchQuad quad);
     void AddQuadGradient(DrawBatchQuadGradient quad);
+    // A quad whose vertices are given as the current draw shader takes them (top left, top right, bottom
+    // left, bottom right): queued like any quad of default flags, its positions passed through.
+    void AddPlacedQuad(qrTextureRef texture, const DrawBatchVertex (&vertices)[4]);
     void Flush(bool keepCurrentShader);
+
+    // The vertices the batch makes of a quad with corners (x0, y0)-(x1, y1) in 0..1 of the screen: clip
+    // positions X = 2x - 1, Y = 1 - 2y; colours top left, top right, bottom left, bottom right.
+    static void Corners(float x0, float y0, float x1, float y1, float z, float u0, float v0, float u1,
+                        float v1, const uint32_t (&colours)[4], DrawBatchVertex (&out)[4]);
 
     int32_t QuadCount() const { return m_quadCount; }
     const DrawBatchVertex* Vertices() const { return m_vertices; }
@@ -89,6 +97,7 @@ public:
 private:
     void Add(int32_t flags, qrTextureRef& texture, float x0, float y0, float x1, float y1, float u0, float v0,
              float u1, float v1, const uint32_t (&colours)[4], float z);
+    void Queue(int32_t flags, qrTextureRef& texture, const DrawBatchVertex (&vertices)[4]);
 
     uint16_t m_indices[kMaxQuads * 6];
     DrawBatchVertex m_vertices[kMaxQuads * 4] = {};

@@ -654,33 +654,40 @@ inline void ShadeFourLanes(const __m128i* t, const __m128i* diffuse, bool opaque
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i round = _mm_set1_epi32(128);
-    __m128i d[4];
-    if constexpr (kBlend)
-    {
-        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-        const __m128i dLow = _mm_unpacklo_epi8(dst, zero), dHigh = _mm_unpackhi_epi8(dst, zero);
-        d[0] = _mm_unpacklo_epi16(dLow, zero);
-        d[1] = _mm_unpackhi_epi16(dLow, zero);
-        d[2] = _mm_unpacklo_epi16(dHigh, zero);
-        d[3] = _mm_unpackhi_epi16(dHigh, zero);
-    }
-    __m128i out[4];
+    __m128i colour[4];
     for (int k = 0; k < 4; ++k)
     {
         const __m128i tk = _mm_add_epi32(t[k], _mm_srli_epi32(t[k], 7));
-        __m128i colour = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(tk, diffuse[k]), round), 8);
-        if constexpr (kBlend)
-        {
-            const __m128i sa = _mm_shuffle_epi32(colour, _MM_SHUFFLE(3, 3, 3, 3));
-            __m128i dk = _mm_add_epi32(d[k], _mm_srli_epi32(d[k], 7));
-            if (opaqueTarget) dk = _mm_insert_epi16(dk, 256, 6);
-            const __m128i pairs = _mm_or_si128(colour, _mm_slli_epi32(dk, 16));
-            const __m128i weights =
-                _mm_or_si128(sa, _mm_slli_epi32(_mm_sub_epi32(_mm_set1_epi32(256), sa), 16));
-            colour = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, weights), round), 8);
-        }
-        out[k] = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(colour, _mm_set1_epi32(255)), round), 8);
+        colour[k] = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(tk, diffuse[k]), round), 8);
     }
+    if constexpr (kBlend)
+    {
+        // Four opaque sources leave their colours: the target is not read.
+        const __m128i one = _mm_set1_epi32(256);
+        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(colour[0], one)) &
+                           _mm_movemask_epi8(_mm_cmpeq_epi32(colour[1], one)) &
+                           _mm_movemask_epi8(_mm_cmpeq_epi32(colour[2], one)) &
+                           _mm_movemask_epi8(_mm_cmpeq_epi32(colour[3], one));
+        if ((opaque & 0xF000) != 0xF000)
+        {
+            const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+            const __m128i dLow = _mm_unpacklo_epi8(dst, zero), dHigh = _mm_unpackhi_epi8(dst, zero);
+            const __m128i d[4] = {_mm_unpacklo_epi16(dLow, zero), _mm_unpackhi_epi16(dLow, zero),
+                                  _mm_unpacklo_epi16(dHigh, zero), _mm_unpackhi_epi16(dHigh, zero)};
+            for (int k = 0; k < 4; ++k)
+            {
+                const __m128i sa = _mm_shuffle_epi32(colour[k], _MM_SHUFFLE(3, 3, 3, 3));
+                __m128i dk = _mm_add_epi32(d[k], _mm_srli_epi32(d[k], 7));
+                if (opaqueTarget) dk = _mm_insert_epi16(dk, 256, 6);
+                const __m128i pairs = _mm_or_si128(colour[k], _mm_slli_epi32(dk, 16));
+                const __m128i weights = _mm_or_si128(sa, _mm_slli_epi32(_mm_sub_epi32(one, sa), 16));
+                colour[k] = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, weights), round), 8);
+            }
+        }
+    }
+    __m128i out[4];
+    for (int k = 0; k < 4; ++k)
+        out[k] = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(colour[k], _mm_set1_epi32(255)), round), 8);
     __m128i packed = _mm_packus_epi16(_mm_packs_epi32(out[0], out[1]), _mm_packs_epi32(out[2], out[3]));
     if (opaqueTarget) packed = _mm_or_si128(packed, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), packed);
@@ -899,6 +906,10 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
             for (; i + 4 <= count; i += 4)
             {
                 const __m128i four[4] = {texel(i), texel(i + 1), texel(i + 2), texel(i + 3)};
+                if (white && CopyFour<kBlend>(_mm_packus_epi16(_mm_packs_epi32(four[0], four[1]),
+                                                               _mm_packs_epi32(four[2], four[3])),
+                                              opaqueTarget, row + (start + i) * 4))
+                    continue;
                 __m128i lanes[4] = {flatLanes, flatLanes, flatLanes, flatLanes};
                 if (!flatDiffuse)
                     for (int k = 0; k < 4; ++k)
@@ -1124,7 +1135,9 @@ void Painter::Pixel(int x, int y, float z, const float* attr, const float* lod)
     if (m_s->depth)
     {
         const float clamped = z > 0.0f ? (z < 1.0f ? z : 1.0f) : 0.0f; // a NaN reads as 0
-        depth = static_cast<uint32_t>(clamped * 16777215.0f + 0.5f);
+        // Near 1 the float sum rounds up to 2^24: held to the largest 24-bit depth, so the far plane passes
+        // LessEqual against a cleared buffer and a depth write leaves the stencil byte alone.
+        depth = std::min(static_cast<uint32_t>(clamped * 16777215.0f + 0.5f), 0xFFFFFFu);
         depthWord = reinterpret_cast<uint32_t*>(m_depthSurface->Row(static_cast<uint32_t>(y))) + x;
         if (!Compare(m_s->depthFunc, depth, *depthWord & 0xFFFFFFu)) return;
     }

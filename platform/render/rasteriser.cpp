@@ -190,8 +190,10 @@ void Rasteriser::PrepareState(DrawState& st)
     st.depthFunc = rs[kRsZFunc];
     st.cull = rs[kRsCullMode];
     st.fill = rs[kRsFillModeState];
-    st.alphaTest = rs[kRsAlphaTestEnable] != 0;
+    // With the native routines, a test that passes every value (always, or a function out of range) is no
+    // test, so the draw may take the fast spans; the reference path still makes it.
     st.alphaFunc = rs[kRsAlphaFunc];
+    st.alphaTest = rs[kRsAlphaTestEnable] != 0 && (!st.native || (st.alphaFunc >= 1 && st.alphaFunc <= 7));
     st.alphaRef = rs[kRsAlphaRef] & 0xFF;
     st.blend = rs[kRsAlphaBlendEnable] != 0;
     st.srcBlend = rs[kRsSrcBlend];

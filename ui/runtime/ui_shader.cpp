@@ -65,6 +65,7 @@ cUI_Shader::cUI_Shader(float width, float height)
 void cUI_Shader::Reset()
 {
     SetDefaultState();
+    placed = false;
     colour[0] = colour[1] = colour[2] = colour[3] = 1.0f;
     qmMatrix44_Identity(matrix);
     SetScreen(1.0f, 1.0f);
@@ -114,6 +115,7 @@ void cUI_Shader::Assign(const cUI_Shader& other)
         colour[i] = other.colour[i];
     screenWidth = other.screenWidth;
     screenHeight = other.screenHeight;
+    placed = other.placed;
 }
 
 uint32_t cUI_Shader::SourceBlend(uint32_t stateWord)
@@ -189,11 +191,20 @@ bool cUI_Shader::Select(qrTransformState*)
     return true;
 }
 
+void cUI_Shader::ElementRows(const qmMatrix44& spriteMatrix, qmMatrix44& rows)
+{
+    qmMatrix44 element;
+    qmMatrix44_Multiply(element, BatchToPixels(), spriteMatrix);
+    qmMatrix44_Transposed(element, rows);
+}
+
 bool cUI_Shader::SetConstants(qrTransformState*)
 {
-    qmMatrix44 element, transposed;
-    qmMatrix44_Multiply(element, BatchToPixels(), matrix);
-    qmMatrix44_Transposed(element, transposed);
+    qmMatrix44 transposed;
+    if (placed)
+        qmMatrix44_Identity(transposed);
+    else
+        ElementRows(matrix, transposed);
     qRender::SetVertexShaderConstants(0, transposed.m, 4);
     qmMatrix44_Transposed(projection, transposed);
     qRender::SetVertexShaderConstants(4, transposed.m, 4);

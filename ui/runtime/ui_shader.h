@@ -53,6 +53,9 @@ public:
     static uint32_t DestBlend(uint32_t stateWord);
     static uint32_t Address(uint32_t stateWord);
     static uint32_t Filter(uint32_t stateWord);
+    // The element transform of a sprite's matrix as the vertex program takes it: four rows, each one a
+    // dot product with a batch vertex (x, y, z, 1).
+    static void ElementRows(const Quarry_lib::qmMatrix44& spriteMatrix, Quarry_lib::qmMatrix44& rows);
 
     uint32_t state = 0;
     Quarry_lib::qmMatrix44 matrix;
@@ -60,6 +63,9 @@ public:
     float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float screenWidth = 1.0f;
     float screenHeight = 1.0f;
+    // The vertices arrive already through their sprite's element transform (the draw queue places a run of
+    // sprites that way to draw them together): the element transform is left out.
+    bool placed = false;
 };
 
 // The working instances (made on first use, kept for the whole run): the current one is the one selected as

@@ -4,9 +4,11 @@
 #include "UI_Lib_Plus/rect_pc.h"
 #include "engine/render/q_render.h"
 #include "engine/render/qr_colour.h"
+#include "engine/render/qr_draw_batch.h"
 #include "engine/render/qr_draw_shader.h"
 #include "ui/runtime/ui_shader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -85,6 +87,47 @@ void cUI_SpriteMesh::Draw() const
                               q.u1, q.v1, colours, q.z);
         }
     RectDrawBatch_Flush();
+}
+
+namespace
+{
+// As the vertex program's dot product: the same operations in the same order, so the same floats.
+float Dot4(const float* a, const float* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+}
+
+bool Finite(const cUI_MeshQuad& q)
+{
+    return std::isfinite(q.left) && std::isfinite(q.top) && std::isfinite(q.left + q.width) &&
+           std::isfinite(q.top + q.height) && std::isfinite(q.z);
+}
+} // namespace
+
+bool cUI_SpriteMesh::QueuePlaced(const qmMatrix44& rows) const
+{
+    for (const cUI_MeshQuad& q : quads)
+        if (!Finite(q)) return false;
+    for (const cUI_MeshGroup& group : groups)
+        for (int32_t i = group.first; i < group.first + group.count; ++i)
+        {
+            const cUI_MeshQuad& q = quads[static_cast<size_t>(i)];
+            const float x0 = q.left, y0 = q.top, x1 = q.left + q.width, y1 = q.top + q.height;
+            if (x0 == x1 || y0 == y1) continue; // the batch takes no quad without area
+            const uint32_t colours[4] = {qrColour_ToARGB(q.colours[0]), qrColour_ToARGB(q.colours[1]),
+                                         qrColour_ToARGB(q.colours[2]), qrColour_ToARGB(q.colours[3])};
+            DrawBatchVertex vertices[4];
+            DrawBatch::Corners(x0, y0, x1, y1, q.z, q.u0, q.v0, q.u1, q.v1, colours, vertices);
+            for (DrawBatchVertex& v : vertices)
+            {
+                const float in[4] = {v.x, v.y, v.z, 1.0f};
+                v.x = Dot4(in, rows.m);
+                v.y = Dot4(in, rows.m + 4);
+                v.z = Dot4(in, rows.m + 8);
+            }
+            RectDrawBatch_AddPlaced(group.texture, vertices);
+        }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -286,9 +329,8 @@ int32_t cUI_DrawQueue::PushImage(float x, float y, float width, float height,
 
     cUI_Shader& shader = texture ? g_UIShaderSprite : g_UIShaderImage;
     uint32_t state = cUI_Shader::kDefaultState;
-    // The image sits on the far plane (z 1), which the software device's 24-bit depth rounds past the cleared
-    // depth: with the depth test on it would never show. It writes depth, but does not test it.
-    state |= cUI_Shader::kDepthWrite | cUI_Shader::kAlphaTest | cUI_Shader::kAlphaBlend;
+    state |=
+        cUI_Shader::kDepthWrite | cUI_Shader::kDepthTest | cUI_Shader::kAlphaTest | cUI_Shader::kAlphaBlend;
     state &= ~cUI_Shader::kConstantColour;
     shader.SetFromSprite(state, sprite->matrix);
     g_UIShaderCurrent.Assign(shader);
@@ -308,6 +350,30 @@ void cUI_DrawQueue::Remove(int32_t index)
     entry.sprite = nullptr;
 }
 
+namespace
+{
+// A sprite whose element transform keeps w at 1 can be drawn with its vertices placed on the CPU: then a
+// run of them shares one draw.
+bool Placeable(const cUI_DrawQueueEntry& entry)
+{
+    if ((entry.flags & (cUI_DrawQueueEntry::kLine | cUI_DrawQueueEntry::kShadowed)) != 0) return false;
+    if (entry.sprite == nullptr || entry.sprite->GetMesh() == nullptr) return false;
+    const qmMatrix44& m = entry.sprite->matrix;
+    for (const float v : m.m)
+        if (!std::isfinite(v)) return false;
+    return m(0, 3) == 0.0f && m(1, 3) == 0.0f && m(2, 3) == 0.0f && m(3, 3) == 1.0f;
+}
+
+// Entries that draw with one shader, state word and scissor.
+bool SameDraw(const cUI_DrawQueueEntry& a, const cUI_DrawQueueEntry& b)
+{
+    constexpr uint32_t kKind = cUI_DrawQueueEntry::kOwned | cUI_DrawQueueEntry::kScissor;
+    if (a.state != b.state || (a.flags & kKind) != (b.flags & kKind)) return false;
+    return (a.flags & cUI_DrawQueueEntry::kScissor) == 0 ||
+           std::equal(std::begin(a.scissor), std::end(a.scissor), std::begin(b.scissor));
+}
+} // namespace
+
 int32_t cUI_DrawQueue::Draw()
 {
     for (int32_t i = 0; i < m_count; ++i)
@@ -315,10 +381,10 @@ int32_t cUI_DrawQueue::Draw()
         cUI_DrawQueueEntry& entry = m_entries[static_cast<size_t>(i)];
         const bool line = (entry.flags & cUI_DrawQueueEntry::kLine) != 0;
         if (!line && (entry.sprite == nullptr || entry.sprite->GetMesh() == nullptr)) continue;
+        cUI_Shader& shader =
+            (entry.flags & cUI_DrawQueueEntry::kOwned) != 0 ? g_UIShaderImage : g_UIShaderSprite;
         if (!line)
         {
-            cUI_Shader& shader =
-                (entry.flags & cUI_DrawQueueEntry::kOwned) != 0 ? g_UIShaderImage : g_UIShaderSprite;
             shader.SetFromSprite(entry.state, entry.sprite->matrix);
             g_UIShaderCurrent.Assign(shader);
         }
@@ -335,8 +401,40 @@ int32_t cUI_DrawQueue::Draw()
         }
         else if ((entry.flags & cUI_DrawQueueEntry::kShadowed) != 0)
             entry.sprite->DrawShadowed(g_UIShaderSprite, entry.shadowX, entry.shadowY, entry.shadowColour);
-        else
+        else if (!Placeable(entry))
             entry.sprite->Draw();
+        else
+        {
+            // This sprite and the placeable ones after it with the same state go out in as few draws as
+            // their textures allow; the pixels are those of drawing them one by one.
+            g_UIShaderCurrent.placed = true;
+            qRender::SetDrawShader(&g_UIShaderCurrent);
+            for (int32_t next = i; next < m_count; ++next)
+            {
+                const cUI_DrawQueueEntry& member = m_entries[static_cast<size_t>(next)];
+                if (next > i && (!Placeable(member) || !SameDraw(entry, member))) break;
+                qmMatrix44 rows;
+                cUI_Shader::ElementRows(member.sprite->matrix, rows);
+                if (!member.sprite->GetMesh()->QueuePlaced(rows))
+                {
+                    // Drawn on its own through the element transform; the shader's constants are set when it
+                    // is made current, so it is made current again, placed, for the rest of the run.
+                    RectDrawBatch_Flush();
+                    shader.SetFromSprite(member.state, member.sprite->matrix);
+                    g_UIShaderCurrent.Assign(shader);
+                    member.sprite->Draw();
+                    g_UIShaderCurrent.placed = true;
+                    qRender::SetDrawShader(&g_UIShaderCurrent);
+                }
+                i = next;
+            }
+            RectDrawBatch_Flush();
+            // Left as drawing the last sprite alone leaves it: current, with that sprite's transform.
+            const cUI_DrawQueueEntry& last = m_entries[static_cast<size_t>(i)];
+            shader.SetFromSprite(last.state, last.sprite->matrix);
+            g_UIShaderCurrent.Assign(shader);
+            qRender::SetDrawShader(&g_UIShaderCurrent);
+        }
     }
     qRender::SetScissor(false, 0.0f, 0.0f, 1.0f, 1.0f);
     return 1;

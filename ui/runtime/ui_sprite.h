@@ -62,6 +62,10 @@ public:
     static std::unique_ptr<cUI_SpriteMesh> Create(const cUI_Quad* quads, int32_t count);
 
     void Draw() const;
+    // Queues the quads with their vertices through the element transform of rows (cUI_Shader::ElementRows),
+    // for a shader that leaves that transform out; the caller flushes. False, with nothing queued, when a
+    // quad is not finite.
+    bool QueuePlaced(const Quarry_lib::qmMatrix44& rows) const;
 
     std::vector<cUI_MeshGroup> groups;
     std::vector<cUI_MeshQuad> quads;

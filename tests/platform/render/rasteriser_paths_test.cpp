@@ -42,6 +42,7 @@ struct Draw
     bool blend = true;
     uint32_t srcBlend = 5, destBlend = 6;
     bool program = false;
+    bool alphaTestAlways = false; // the alpha test on, passing everything
     bool scissor = false;
     Rect scissorRect{};
     std::vector<Vertex> vertices; // positions in pixels, w 1
@@ -119,6 +120,8 @@ public:
             d->CreatePixelShader(*code, shader);
         }
         d->SetPixelShader(shader);
+        d->SetRenderState(kRsAlphaTestEnable, draw.alphaTestAlways ? 1 : 0);
+        d->SetRenderState(kRsAlphaFunc, 8);
         d->SetRenderState(kRsScissorTestEnable, draw.scissor ? 1 : 0);
         d->SetScissorRect(draw.scissorRect);
 
@@ -248,6 +251,7 @@ Draw RandomDraw(std::mt19937& random, int index)
         draw.destBlend = 2;
     }
     draw.program = random() % 3 == 0;
+    draw.alphaTestAlways = random() % 3 == 0;
     const int colourKind = static_cast<int>(random() % 4); // white, translucent white, one colour, corners
     const uint32_t flat = Colour(random, colourKind);
     for (int q = 0; q < 3; ++q)

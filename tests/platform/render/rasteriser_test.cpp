@@ -119,6 +119,38 @@ TEST(Rasteriser, SharedEdgesAreFilledExactlyOnce)
             EXPECT_EQ(rig.Pixel(x, y), (x < 4 && y < 4) ? 0x404040u : 0u) << x << "," << y;
 }
 
+TEST(Rasteriser, FarPlaneDepthPassesAgainstAClearedBufferAndKeepsTheStencil)
+{
+    struct Case
+    {
+        float z;
+        uint32_t func;
+        bool drawn;
+        uint32_t depthAfter;
+    };
+    // 2 less, 4 less-equal; the buffer is cleared to depth 1 with stencil 0x5A.
+    const Case cases[] = {
+        {1.0f, 4, true, 0x5AFFFFFFu}, {1.0f, 2, false, 0x5AFFFFFFu}, {0.5f, 4, true, 0x5A800000u}};
+    for (const Case& c : cases)
+    {
+        Rig rig(4, 4);
+        rig.d->Clear(0, nullptr, kClearTarget | kClearZBuffer | kClearStencil, 0, 1.0f, 0x5A);
+        rig.d->SetRenderState(kRsZEnable, 1);
+        rig.d->SetRenderState(kRsZWriteEnable, 1);
+        rig.d->SetRenderState(kRsZFunc, c.func);
+        const uint32_t red = 0xFFFF0000;
+        const std::vector<Vertex> quad = {{-0.5f, -0.5f, c.z, 1, red},
+                                          {4.5f, -0.5f, c.z, 1, red},
+                                          {-0.5f, 4.5f, c.z, 1, red},
+                                          {4.5f, 4.5f, c.z, 1, red}};
+        ASSERT_EQ(rig.Draw(quad, {0, 1, 3, 0, 3, 2}, kPrimitiveTriangleList, 2), kOk);
+        EXPECT_EQ(rig.Pixel(2, 2), c.drawn ? 0xFF0000u : 0u) << c.z << " func " << c.func;
+        std::shared_ptr<Surface> depth;
+        ASSERT_EQ(rig.d->GetDepthStencilSurface(depth), kOk);
+        EXPECT_EQ(static_cast<SoftwareSurface*>(depth.get())->Pixel(2, 2), c.depthAfter) << c.z;
+    }
+}
+
 TEST(Rasteriser, RefusesDrawsOutsideItsBuffers)
 {
     Rig rig(4, 4);

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
+#include <vector>
+
 using namespace Quarry_lib;
 using ui_test::Anchored;
 using ui_test::MakeTexture;
@@ -156,6 +160,97 @@ TEST_F(UIDrawTest, LinesGradientAndImages)
     picture.ExpectGolden("lines_gradient_image", 1);
 }
 
+// The same sprites through the queue (runs of sprites of one state drawn together) and one by one, each with
+// its own element transform: every byte agrees. Runs break at state words, scissors, shadows, texture
+// changes and the batch's thousand quads; sprites are moved by fractions, scaled and perspective.
+TEST_F(UIDrawTest, QueuedRunsGiveThePixelsOfSpritesDrawnOneByOne)
+{
+    struct Placed
+    {
+        std::unique_ptr<cUI_Sprite> sprite;
+        uint32_t state;
+        bool scissor;
+        bool shadowed;
+    };
+    auto scene = [](bool queued)
+    {
+        UIPicture picture(96, 80);
+        const qrTextureRef a = MakeTexture(16, 16,
+                                           [](int x, int y) {
+                                               return uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8 |
+                                                      uint32_t((x ^ y) * 17) << 24;
+                                           });
+        const qrTextureRef b = MakeTexture(
+            8, 4, [](int x, int y) { return 0xC0000000u | uint32_t(x * 30) << 8 | uint32_t(y * 60); });
+        const uint32_t linear = cUI_Shader::kDefaultState | 1u << cUI_Shader::kFilterShift;
+        std::vector<Placed> sprites;
+        cUI_QuadBatch batch;
+        for (int i = 0; i < 700; ++i)
+        {
+            // The last 400 sprites are one run of one texture: 1200 quads, past the batch's thousand.
+            const bool plain = i >= 300;
+            const int quads = plain ? 3 : 1 + i % 3;
+            for (int k = 0; k < quads; ++k)
+            {
+                cUI_Quad quad =
+                    Anchored(static_cast<float>(k * 5), static_cast<float>(k * 3), 6.5f + k, 5.0f + (i % 4),
+                             {static_cast<uint8_t>(90 + i % 160), static_cast<uint8_t>(i * 37),
+                              static_cast<uint8_t>(i * 11), 200});
+                quad.colours[2].r = 255;
+                quad.texture = plain                  ? a
+                               : (i / 5 + k) % 3 == 0 ? qrTextureRef()
+                                                      : ((i / 5 + k) % 3 == 1 ? a : b);
+                quad.u0 = 0.125f * (k % 2);
+                quad.v1 = 0.9f;
+                batch.Add(quad);
+            }
+            Placed placed{std::make_unique<cUI_Sprite>(),
+                          !plain && (i / 40) % 3 == 1 ? linear : uint32_t{cUI_Shader::kDefaultState},
+                          !plain && (i / 90) % 4 == 2, !plain && i % 97 == 13};
+            batch.Flush(*placed.sprite);
+            qmMatrix44& m = placed.sprite->matrix;
+            m(3, 0) = static_cast<float>((i * 37) % 90) + 0.25f * (i % 4);
+            m(3, 1) = static_cast<float>((i * 53) % 74) - 0.375f * (i % 3);
+            if (i % 11 == 5) m(0, 0) = m(1, 1) = 1.5f;
+            if (!plain && i % 29 == 7) m(2, 3) = 0.01f; // a perspective sprite is drawn on its own
+            sprites.push_back(std::move(placed));
+        }
+        for (Placed& placed : sprites)
+        {
+            qRender::SetScissor(placed.scissor, 10.0f / 96, 12.0f / 80, 60.0f / 96, 50.0f / 80);
+            if (queued)
+            {
+                g_UIShaderCurrent.state = placed.state;
+                if (placed.shadowed)
+                    placed.sprite->QueueShadowed(1.5f, 2.0f, {160, 0, 0, 40});
+                else
+                    placed.sprite->Queue();
+                continue;
+            }
+            g_UIShaderSprite.SetFromSprite(placed.state, placed.sprite->matrix);
+            if (placed.shadowed)
+            {
+                placed.sprite->DrawShadowed(g_UIShaderSprite, 1.5f, 2.0f, {160, 0, 0, 40});
+                continue;
+            }
+            g_UIShaderCurrent.Assign(g_UIShaderSprite);
+            placed.sprite->Draw();
+        }
+        qRender::SetScissor(false, 0.0f, 0.0f, 1.0f, 1.0f);
+        if (queued)
+        {
+            GetUIDrawQueue().Draw();
+            GetUIDrawQueue().Clear();
+        }
+        return picture.ReadBack();
+    };
+    const test_png::Picture queued = scene(true);
+    const test_png::Picture alone = scene(false);
+    int at = -1;
+    EXPECT_EQ(render_test::MaxDifference(queued, alone, at), 0) << "first at " << at;
+    EXPECT_EQ(queued.argb, alone.argb);
+}
+
 TEST(UIMeshTest, GroupsRunsOfTextureOrKeyAndPlacesQuads)
 {
     qrTextureRef a = qrTextureResourcePC::Create(64, 32, 1, qImageFormat::ARGB_8888);
@@ -299,6 +394,43 @@ TEST(UILineBatchTest, LinesShareADrawUntilTheirStateChanges)
     // A segment of length 0 is a degenerate quad, not a fault.
     DrawLine(0, {}, 0.5f, 0.5f, 0.5f, 0.5f, 2.0f, 0xFFFFFFFFu);
     batch.Flush(false);
+}
+
+// The two passes against the tables read directly, pixel by pixel: rows first, then columns.
+TEST(UIResampleTest, PassesGiveTheTablesWeightedSums)
+{
+    for (const float blur : {1.0f, 2.5f})
+    {
+        const int32_t width = 301, height = 203;
+        std::mt19937 random(7);
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+        for (uint32_t& p : pixels)
+            p = random();
+        BuildResampleTables(blur, width, height);
+        std::vector<uint32_t> got;
+        ResamplePixels(pixels.data(), width, height, got);
+        auto weighed = [](const std::vector<cResampleTap>& taps, auto pixel)
+        {
+            int64_t sums[3] = {};
+            for (const cResampleTap& tap : taps)
+                for (int c = 0; c < 3; ++c)
+                    sums[c] += int64_t{tap.weight} * ((pixel(tap.source) >> (16 - 8 * c)) & 0xFF);
+            uint32_t out = 0xFF000000u;
+            for (int c = 0; c < 3; ++c)
+                out |= static_cast<uint32_t>(std::min<int64_t>(sums[c] >> 15, 255)) << (16 - 8 * c);
+            return out;
+        };
+        std::vector<uint32_t> across(256 * static_cast<size_t>(height));
+        for (int32_t y = 0; y < height; ++y)
+            for (int i = 0; i < 256; ++i)
+                across[y * 256 + i] =
+                    weighed(GetResampleTableX().taps[i], [&](int s) { return pixels[y * width + s]; });
+        for (int i = 0; i < 256; ++i)
+            for (int x = 0; x < 256; ++x)
+                ASSERT_EQ(got[i * 256 + x],
+                          weighed(GetResampleTableY().taps[i], [&](int s) { return across[s * 256 + x]; }))
+                    << "blur " << blur << " at " << x << "," << i;
+    }
 }
 
 TEST(UIResampleTest, EdgesReflectAndEveryPixelIsOpaque)

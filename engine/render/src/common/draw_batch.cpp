@@ -7,6 +7,8 @@
 #include "engine/render/src/pc/qr_module.h"
 #include "engine/render/src/qr_device_states.h"
 
+#include <algorithm>
+
 namespace Quarry_lib
 {
 qrVertexDesc& DrawBatchVertexDesc()
@@ -104,6 +106,38 @@ void DrawBatch::Add(int32_t flags, qrTextureRef& texture, float x0, float y0, fl
         texture.Release();
         return;
     }
+    if ((flags & kDrawBatchPixels) != 0)
+    {
+        const float sx = 1.0f / static_cast<float>(surface->desc.width);
+        const float sy = 1.0f / static_cast<float>(surface->desc.height);
+        x0 *= sx;
+        x1 *= sx;
+        y0 *= sy;
+        y1 *= sy;
+    }
+    DrawBatchVertex vertices[4];
+    Corners(x0, y0, x1, y1, z, u0, v0, u1, v1, colours, vertices);
+    Queue(flags, texture, vertices);
+}
+
+void DrawBatch::AddPlacedQuad(qrTextureRef texture, const DrawBatchVertex (&vertices)[4])
+{
+    Queue(0, texture, vertices);
+}
+
+void DrawBatch::Corners(float x0, float y0, float x1, float y1, float z, float u0, float v0, float u1,
+                        float v1, const uint32_t (&colours)[4], DrawBatchVertex (&out)[4])
+{
+    const float X0 = 2.0f * x0 - 1.0f, X1 = 2.0f * x1 - 1.0f;
+    const float Y0 = 1.0f - 2.0f * y0, Y1 = 1.0f - 2.0f * y1;
+    out[0] = {X0, Y0, z, colours[0], u0, v0};
+    out[1] = {X1, Y0, z, colours[1], u1, v0};
+    out[2] = {X0, Y1, z, colours[2], u0, v1};
+    out[3] = {X1, Y1, z, colours[3], u1, v1};
+}
+
+void DrawBatch::Queue(int32_t flags, qrTextureRef& texture, const DrawBatchVertex (&vertices)[4])
+{
     const uint8_t pointFilter = (flags & kDrawBatchPointFilter) != 0 ? 1 : 0;
     const uint8_t blend = (flags & kDrawBatchNoBlend) != 0 ? 0 : 1;
     const uint8_t wrap = (flags & kDrawBatchWrap) != 0 ? 1 : 0;
@@ -122,23 +156,7 @@ void DrawBatch::Add(int32_t flags, qrTextureRef& texture, float x0, float y0, fl
     m_blend = blend;
     m_wrap = wrap;
     m_texture = texture;
-
-    if ((flags & kDrawBatchPixels) != 0)
-    {
-        const float sx = 1.0f / static_cast<float>(surface->desc.width);
-        const float sy = 1.0f / static_cast<float>(surface->desc.height);
-        x0 *= sx;
-        x1 *= sx;
-        y0 *= sy;
-        y1 *= sy;
-    }
-    const float X0 = 2.0f * x0 - 1.0f, X1 = 2.0f * x1 - 1.0f;
-    const float Y0 = 1.0f - 2.0f * y0, Y1 = 1.0f - 2.0f * y1;
-    DrawBatchVertex* v = m_vertices + 4 * m_quadCount;
-    v[0] = {X0, Y0, z, colours[0], u0, v0};
-    v[1] = {X1, Y0, z, colours[1], u1, v0};
-    v[2] = {X0, Y1, z, colours[2], u0, v1};
-    v[3] = {X1, Y1, z, colours[3], u1, v1};
+    std::copy(std::begin(vertices), std::end(vertices), m_vertices + 4 * m_quadCount);
     ++m_quadCount;
 
     if (ownShader || (flags & kDrawBatchFlush) != 0 || m_quadCount > 999) Flush(ownShader);
