@@ -128,7 +128,12 @@ int32_t cFR_Node::LoadOutputs(cR2Iterator& group)
 {
     cR2Iterator list;
     if (!FindGroup(group, "outputs", list)) return 0;
-    AllocOutputs(ReadInt(list, "output_amount", 0));
+    // The count comes from the file: a node has a handful of outputs, and a hostile count must not reserve
+    // gigabytes before the groups it names are found missing.
+    constexpr int32_t kMaxOutputs = 256;
+    const int32_t count = ReadInt(list, "output_amount", 0);
+    if (count > kMaxOutputs) return 0;
+    AllocOutputs(count);
     for (size_t i = 0; i < outputs.size(); ++i)
     {
         char name[32];

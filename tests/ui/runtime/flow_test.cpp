@@ -404,6 +404,14 @@ TEST(FlowNodeTest, NodeGroupsReadWithTheirDefaultsAndFaults)
     r2.BeginGroup("object_3"); // a kind the flow does not know
     r2.AddInt("o_type", 2);
     r2.EndGroup();
+    r2.BeginGroup("object_4"); // a question claiming two billion outputs: refused, nothing reserved for them
+    r2.AddInt("o_type", 4);
+    r2.BeginGroup("object");
+    r2.EndGroup();
+    r2.BeginGroup("outputs");
+    r2.AddInt("output_amount", 2000000000);
+    r2.EndGroup();
+    r2.EndGroup();
     r2.EndGroup();
     const std::vector<uint8_t> image = r2.Finish();
     cR2File file;
