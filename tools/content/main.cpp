@@ -19,6 +19,7 @@
 //   tolvane-content facilities <source> <asset root>   (every language's NG_FACILITIES.*)
 //   tolvane-content progressor <progressor.txt> <asset root>   (every language's PROGRESSOR.*)
 //   tolvane-content page <set folder> <asset root>   (every language's MENUS/<NAME>.MNB)
+//   tolvane-content flow <set folder> <asset root>   (the flow project and its exception pages)
 //   tolvane-content fields <source> <ASSETS folder>   (N_CONT and N_FIELD with their name tables)
 #include "engine/scene/q_program_start.h"
 #include "tools/content/archive_packer.h"
@@ -33,6 +34,7 @@
 #include "tools/content/scripts_writer.h"
 #include "tools/content/managers_writer.h"
 #include "tools/content/messages_writer.h"
+#include "tools/content/flow_writer.h"
 #include "tools/content/fields_writer.h"
 #include "tools/content/page_writer.h"
 #include "tools/content/progressor_writer.h"
@@ -72,6 +74,7 @@ const char kUsage[] =
     "  tolvane-content facilities <source> <asset root>\n"
     "  tolvane-content progressor <progressor.txt> <asset root>\n"
     "  tolvane-content page <set folder> <asset root>\n"
+    "  tolvane-content flow <set folder> <asset root>\n"
     "  tolvane-content fields <source> <ASSETS folder>\n";
 
 struct UsageError : std::runtime_error
@@ -298,6 +301,7 @@ int main(int argc, char** argv)
         if (command == "scene") return content::RunSceneCommand(args);
         if (command == "progressor") return content::RunProgressorCommand(args);
         if (command == "page") return content::RunPageCommand(args);
+        if (command == "flow") return content::RunFlowCommand(args);
         if (command == "fields") return content::RunFieldsCommand(args);
         throw UsageError("unknown command '" + command + "'");
     }

@@ -279,39 +279,30 @@ PageSource ParsePageText(const std::string& text, const std::string& sourceName)
 {
     PageSource page;
     page.name = std::filesystem::path(sourceName).stem().string();
-    std::istringstream in(text);
-    int lineNumber = 0;
-    for (std::string line; std::getline(in, line);)
-    {
-        ++lineNumber;
-        const std::string trimmed = Trim(line);
-        if (trimmed.empty() || trimmed[0] == '#') continue;
-        try
-        {
-            const std::vector<std::string> words = Words(trimmed);
-            if (words[0] == "element")
-            {
-                if (words.size() != 3) throw std::runtime_error("expected 'element <type> <name>'");
-                PageElementSource element;
-                element.line = lineNumber;
-                element.type = TypeOf(words[1]);
-                element.name = words[2];
-                for (const PageElementSource& other : page.elements)
-                    if (other.name == element.name) throw std::runtime_error(element.name + " is named twice");
-                element.record.flags = sElementRecord::kRelativePosition | sElementRecord::kRelativeRotation |
-                                       sElementRecord::kRelativeScale | sElementRecord::kClipToAncestors;
-                page.elements.push_back(element);
-            }
-            else if (page.elements.empty())
-                throw std::runtime_error("a field before the first 'element'");
-            else
-                ReadElementLine(words, page.elements.back());
-        }
-        catch (const std::exception& e)
-        {
-            throw Fault(sourceName, lineNumber, e.what());
-        }
-    }
+    ForEachSourceLine(text, sourceName,
+                      [&page](const std::vector<std::string>& words, int lineNumber)
+                      {
+                          if (words[0] == "element")
+                          {
+                              if (words.size() != 3) throw std::runtime_error("expected 'element <type> <name>'");
+                              PageElementSource element;
+                              element.line = lineNumber;
+                              element.type = TypeOf(words[1]);
+                              element.name = words[2];
+                              for (const PageElementSource& other : page.elements)
+                                  if (other.name == element.name)
+                                      throw std::runtime_error(element.name + " is named twice");
+                              element.record.flags = sElementRecord::kRelativePosition |
+                                                     sElementRecord::kRelativeRotation |
+                                                     sElementRecord::kRelativeScale |
+                                                     sElementRecord::kClipToAncestors;
+                              page.elements.push_back(element);
+                          }
+                          else if (page.elements.empty())
+                              throw std::runtime_error("a field before the first 'element'");
+                          else
+                              ReadElementLine(words, page.elements.back());
+                      });
     return page;
 }
 
@@ -378,20 +369,22 @@ std::vector<uint8_t> BuildPageFile(const PageSource& page, uint32_t& nextId,
     return writer.Finish({});
 }
 
+bool ReadSourceFile(const std::filesystem::path& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    out = all.str();
+    return true;
+}
+
 int RunPageCommand(const std::vector<std::string>& args)
 {
     if (args.size() != 2) throw std::runtime_error("page: expected <set folder> <asset root>");
     namespace fs = std::filesystem;
     const fs::path set = args[0];
-    const auto read = [](const fs::path& path, std::string& out)
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        std::ostringstream all;
-        all << in.rdbuf();
-        out = all.str();
-        return true;
-    };
+    const auto read = ReadSourceFile;
     std::vector<fs::path> sources;
     for (const fs::directory_entry& entry : fs::directory_iterator(set / "pages"))
         if (entry.is_regular_file() && entry.path().extension() == ".txt") sources.push_back(entry.path());

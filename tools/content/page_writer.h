@@ -24,6 +24,7 @@
 #include "ui/runtime/ui_page_file.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -85,6 +86,9 @@ std::map<std::string, std::string> ParsePageTexts(const std::string& text, const
 std::vector<uint8_t> BuildPageFile(const PageSource& page, uint32_t& nextId,
                                    const std::map<std::string, std::string>& texts,
                                    const std::map<std::string, std::string>& englishTexts, eCodepage codepage);
+
+// The whole file as text; false when it cannot be read.
+bool ReadSourceFile(const std::filesystem::path& path, std::string& out);
 
 // tolvane-content page <set folder> <asset root>: every page of the set, for every language, into
 // <asset root>/ASSETS/<Language>/MENUS/<NAME>.MNB. 0, or throws std::runtime_error.

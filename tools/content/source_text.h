@@ -51,6 +51,29 @@ inline std::vector<std::string> Words(const std::string& text)
     return words;
 }
 
+// The reader of the block sources (pages, the flow graph): each line that is neither blank nor a '#' comment,
+// as words with its line number; a fault the handler throws comes out as "<source>:<line>: <message>".
+template <class Handler> void ForEachSourceLine(const std::string& text, const std::string& sourceName,
+                                                Handler&& onLine)
+{
+    std::istringstream in(text);
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);)
+    {
+        ++lineNumber;
+        const std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == '#') continue;
+        try
+        {
+            onLine(Words(trimmed), lineNumber);
+        }
+        catch (const std::exception& e)
+        {
+            throw Fault(sourceName, lineNumber, e.what());
+        }
+    }
+}
+
 // The value moved to its bits; std::out_of_range "<name> <value> does not fit <bits> bits" when it does not
 // fit.
 inline uint32_t FieldBits(uint32_t value, int shift, int bits, const char* name)

@@ -1,21 +1,15 @@
-// What the element base and the data links ask of the flow menu node that owns a page: whether there is one
-// and the record it carries.
+// What the element base and the data links ask of the flow: the menu node that owns a page, the record it
+// carries, and whether a page may take input.
 #pragma once
 
 #include "game/world/record_ref.h"
 
 class cUI_Scene;
 
-// Not built yet: the flow menu node of a page; no page has one, so it carries no record.
-inline bool HasFlowNode(const cUI_Scene* /*page*/)
-{
-    return false;
-}
-inline RecordRef GetFlowRecord(const cUI_Scene* /*page*/)
-{
-    return RecordRef();
-}
-inline void SetFlowRecord(cUI_Scene* /*page*/, const RecordRef& /*record*/) {}
-
-// Not built yet: the flow runner's top active page and exception pages; the current page takes input.
+bool HasFlowNode(const cUI_Scene* page);
+// The page's flow node's record; empty without a node.
+RecordRef GetFlowRecord(const cUI_Scene* page);
+// The runner's top active page node takes the record (the page's own record is the caller's).
+void SetTopFlowRecord(const RecordRef& record);
+// While an exception page shows only an exception page takes input, otherwise only the top active page.
 bool PageTakesInput(const cUI_Scene* page);

@@ -342,7 +342,15 @@ void cUI_Scene::SetTime(float t)
 
 void cUI_Scene::RunElementsAt(float time, float step, bool first)
 {
-    // Not built yet: the flow system's restart flag, which restarts the clock instead of running elements.
+    // A page its flow node has just opened starts its time afresh rather than running elements.
+    if (flowNode != nullptr && flowNode->NeedsClockRestart() && g_UIRoot != nullptr)
+    {
+        cUI_Clock& clock = g_UIRoot->clock;
+        clock.previousTime = clock.time;
+        clock.time = 0.0f;
+        clock.Restart();
+        return;
+    }
     if (leaving != 0) return;
     for (const std::unique_ptr<cUI_Base>& e : elements)
     {
@@ -550,9 +558,10 @@ void cUI_Scene::Update()
     messages.ProcessAll();
     if (updateListBuilt == 0) BuildUpdateList();
     if (scriptedElement != nullptr) scriptedElement->RunScriptFunction();
-    // Not built yet: the flow node's blur, which holds the show-ifs while it runs.
-    for (cUI_Base* e : m_elementIndex)
-        if (e->GetType() == ui_page::kTypeMenu) static_cast<cUI_Menu*>(e)->EvaluateShowIf();
+    // The show-ifs hold while the flow node's blur runs.
+    if (flowNode == nullptr || flowNode->blurAmount == 0.0f)
+        for (cUI_Base* e : m_elementIndex)
+            if (e->GetType() == ui_page::kTypeMenu) static_cast<cUI_Menu*>(e)->EvaluateShowIf();
     // The data pass reads and changes the game: it waits for no game step, it skips the frame instead.
     if (std::unique_lock<std::recursive_mutex> stepLock(g_GameStepLock, std::try_to_lock); stepLock.owns_lock())
         for (cUI_Base* e : m_updateList)

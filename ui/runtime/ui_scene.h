@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class cFR_Menu;
+
 // A record of the UI refresh table: while raised, every element whose data link selects it refreshes.
 struct sUIRefreshRecord
 {
@@ -93,6 +95,7 @@ public:
     cUI_MessageQueue messages;
     int32_t drawnOnce = 0;
     int32_t leaving = 0;
+    cFR_Menu* flowNode = nullptr; // the menu node that owns the page, when the flow made it
     int32_t layoutChanged = 0;
     float scrollOffset[3] = {};
     AcceptClaim acceptClaims[kAcceptClaims];

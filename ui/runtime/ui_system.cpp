@@ -6,6 +6,7 @@
 #include "engine/core/wad_system.h"
 #include "engine/render/q_render.h"
 #include "ui/runtime/ui_colour.h"
+#include "ui/runtime/ui_r2_read.h"
 #include "ui/runtime/ui_scene.h"
 
 #include <cctype>
@@ -39,11 +40,6 @@ void FillCornerColoursWhite(cUI_CornerColours& block)
 
 namespace
 {
-
-// The private tree's blocks, when the program has no shared one.
-constexpr int kPrefsNodeBytes = 349525;
-constexpr int kPrefsNameBytes = 131072;
-constexpr int kPrefsStringBytes = 131072;
 
 struct PoolRow
 {
@@ -155,11 +151,7 @@ void LowerInPlace(char* text)
         *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
 }
 
-bool FindGroup(cR2Iterator& parent, const char* name, cR2Iterator& out)
-{
-    parent.Start(cR2Iterator::kStartChildGroup, out, name);
-    return out.IsValid() && out.GetNode() != nullptr;
-}
+using ui_r2::FindGroup;
 
 } // namespace
 
@@ -207,7 +199,9 @@ cUI_System::~cUI_System()
 
 void cUI_System::WaitWhileFlowBusy() const
 {
-    while (flow.busy.load(std::memory_order_acquire) != 0)
+    flow.AssertUIThread();
+    // A plain word of the UI thread, read afresh on every pass.
+    while (*static_cast<const volatile int32_t*>(&flow.busy) != 0)
         std::this_thread::yield();
 }
 
@@ -240,7 +234,7 @@ void cUI_System::Reset()
     m_initialised = 0;
 }
 
-int32_t cUI_System::Init(int32_t screenWidth, int32_t screenHeight, UIClockCallback start,
+int32_t cUI_System::Init(int32_t screenWidth, int32_t screenHeight, UIClockStartCallback start,
                          UIClockCallback stop, UITimeSource time, int32_t makeFirstPage)
 {
     // Not built yet: the popup builders and the input latches (installed and cleared here once they exist).
@@ -263,7 +257,7 @@ int32_t cUI_System::Init(int32_t screenWidth, int32_t screenHeight, UIClockCallb
     }
     if (m_currentScene != nullptr && m_currentScene->Setup() == 0) return 0;
     platform.SelectPlatform();
-    questions.Load("quest.r2");
+    questions.LoadDefault();
     if (!m_camera)
     {
         m_camera = std::make_unique<Quarry_lib::qrViewProjection>();
@@ -338,14 +332,7 @@ const char* cUI_System::GetPathName(int32_t slot)
 int32_t cUI_System::LoadPrefs()
 {
     std::unique_ptr<cR2File> own;
-    cR2File* tree = g_SharedR2File;
-    if (tree == nullptr)
-    {
-        own = std::make_unique<cR2File>();
-        own->Reserve(kPrefsNodeBytes, kPrefsNameBytes, kPrefsStringBytes);
-        tree = own.get();
-    }
-    tree->Close();
+    cR2File* tree = ui_r2::UseTree(own);
     if (!tree->Load("prefs.r2"))
     {
         m_prefsLoaded = 0;

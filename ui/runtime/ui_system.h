@@ -42,7 +42,7 @@ public:
     cUI_System& operator=(const cUI_System&) = delete;
 
     // 1 done, 0 when the first page's set-up fails.
-    int32_t Init(int32_t screenWidth, int32_t screenHeight, UIClockCallback start, UIClockCallback stop,
+    int32_t Init(int32_t screenWidth, int32_t screenHeight, UIClockStartCallback start, UIClockCallback stop,
                  UITimeSource time, int32_t makeFirstPage);
     int32_t Deinit();
     void Reset();

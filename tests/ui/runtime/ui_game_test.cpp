@@ -28,14 +28,18 @@ TEST_F(UIGameTest, WithoutAnyOtherRecordTheCallbackIsAskedAboutTheCurrentUser)
     EXPECT_EQ(link.GetInputRecord(), user);
 }
 
-std::atomic<int32_t> g_busyReads{0};
-std::atomic<int32_t> g_reads{0};
+// Every callback of one data pass must see the game at one time: a step in between would move the clock.
+int32_t g_reads = 0;
+int32_t g_movedReads = 0;
+int64_t g_passTime = -1;
 
 int32_t ReadsTheGame(cUI_FieldRequest& q)
 {
     ++g_reads;
-    if (g_GameCore->GetState() != cGameCore::kStateIdle) ++g_busyReads;
-    q.value = static_cast<int32_t>(g_GameCore->clock.GetDate().GetDateMinutes() % 1440);
+    const int64_t now = g_GameCore->clock.GetTime();
+    if (g_passTime < 0) g_passTime = now;
+    if (now != g_passTime) ++g_movedReads;
+    q.value = static_cast<int32_t>(now % 1440);
     return 1;
 }
 
@@ -57,6 +61,7 @@ TEST_F(UIGameTest, APageUpdateNeverOverlapsAGameStepOnAnotherThread)
     });
     while (!done)
     {
+        g_passTime = -1;
         page.refreshAll = 1;
         ui.registry.ResetBudget();
         page.Update();
@@ -65,8 +70,8 @@ TEST_F(UIGameTest, APageUpdateNeverOverlapsAGameStepOnAnotherThread)
     steps.join();
     page.refreshAll = 1;
     page.Update();
-    EXPECT_GT(g_reads.load(), 0);
-    EXPECT_EQ(g_busyReads.load(), 0);
+    EXPECT_GT(g_reads, 0);
+    EXPECT_EQ(g_movedReads, 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The element's transforms, alignment, colours and clipping through its parents, and gaining and losing the
 // focus.
+#include "ui/runtime/flow_system.h"
 #include "ui_bound_fixture.h"
 
 #include <cmath>
@@ -153,11 +154,11 @@ TEST_F(BoundTest, FocusStartsAndStopsItsEventsAndHandsItsRecordOn)
     EXPECT_FALSE(e->events->Find(301)->running);
     EXPECT_TRUE(e->events->Find(302)->running);
 
-    // A page that is not current takes no focus.
-    cUI_Scene other;
-    ui.SetCurrentScene(&other);
+    // A page whose flow node is not the top active page takes no focus.
+    cFR_Menu node;
+    page.flowNode = &node;
     EXPECT_EQ(target->OnFocusGained(), 0);
-    ui.SetCurrentScene(&page);
+    page.flowNode = nullptr;
 }
 
 } // namespace
