@@ -21,6 +21,7 @@
 //   tolvane-content page <set folder> <asset root>   (every language's MENUS/<NAME>.MNB)
 //   tolvane-content flow <set folder> <asset root>   (the flow project and its exception pages)
 //   tolvane-content sound <source> <asset root>   (ASSETS/SOUND/PC: the sample bank and the streams)
+//   tolvane-content fields <source> <ASSETS folder>   (N_CONT and N_FIELD with their name tables)
 #include "engine/scene/q_program_start.h"
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
@@ -35,6 +36,7 @@
 #include "tools/content/managers_writer.h"
 #include "tools/content/messages_writer.h"
 #include "tools/content/flow_writer.h"
+#include "tools/content/fields_writer.h"
 #include "tools/content/page_writer.h"
 #include "tools/content/progressor_writer.h"
 #include "tools/content/r2_text.h"
@@ -75,7 +77,8 @@ const char kUsage[] =
     "  tolvane-content progressor <progressor.txt> <asset root>\n"
     "  tolvane-content page <set folder> <asset root>\n"
     "  tolvane-content flow <set folder> <asset root>\n"
-    "  tolvane-content sound <source> <asset root>\n";
+    "  tolvane-content sound <source> <asset root>\n"
+    "  tolvane-content fields <source> <ASSETS folder>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -303,6 +306,7 @@ int main(int argc, char** argv)
         if (command == "page") return content::RunPageCommand(args);
         if (command == "flow") return content::RunFlowCommand(args);
         if (command == "sound") return content::RunSoundCommand(args);
+        if (command == "fields") return content::RunFieldsCommand(args);
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)

@@ -364,10 +364,10 @@ void cFR_Menu::Unload()
 {
     if (m_page)
     {
-        // Not built yet: the global focused element, cleared here when it belongs to this page.
+        if (g_FocusedElement != nullptr && g_FocusedElement->scene == m_page.get()) g_FocusedElement = nullptr;
         if (g_UIRoot != nullptr && g_UIRoot->GetCurrentScene() == m_page.get()) g_UIRoot->SetCurrentScene(nullptr);
         for (cUI_Base* e : m_page->GetElementIndex())
-            e->CallScript(2);
+            e->NotifyScriptClosing();
         m_page.reset();
     }
     cFR_Node::Reset();

@@ -1,0 +1,105 @@
+// An element's activation over the compiled sample flow: following its flow output to the next page and
+// going back to the page below.
+#include "engine/core/wad_system.h"
+#include "platform/path_resolver.h"
+#include "ui/runtime/flow_system.h"
+#include "ui/runtime/ui_elements.h"
+#include "ui/runtime/ui_scene.h"
+#include "ui/runtime/ui_system.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class NavigationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::SetPathRoot(TOLVANE_SAMPLE_ROOT);
+        cWadSystem::Get()->SetLooseRoot(".\\");
+        ASSERT_EQ(ui.Init(640, 512, nullptr, nullptr, nullptr, 0), 1);
+        ui.SetPath(cUI_System::kSavePath, "ASSETS\\English\\MENUS");
+        ASSERT_EQ(flow.LoadProject("FLOW.PRJ"), 1);
+        flow.UpdateActive();
+    }
+    void TearDown() override
+    {
+        flow.Clear();
+        platform::SetPathRoot("");
+    }
+    cFR_Menu* Active(const char* title) const
+    {
+        for (const std::unique_ptr<cFR_Node>& node : flow.runner.active)
+            if (node->IsMenu() && static_cast<cFR_Menu*>(node.get())->title == title)
+                return static_cast<cFR_Menu*>(node.get());
+        return nullptr;
+    }
+    const cFR_Node* Loaded(const char* title) const
+    {
+        for (const std::unique_ptr<cFR_Node>& node : flow.loaded)
+            if (node->IsMenu() && static_cast<const cFR_Menu*>(node.get())->title == title) return node.get();
+        return nullptr;
+    }
+    // A Poly on the page of that menu node.
+    cUI_Poly* AddElement(cFR_Menu& node, uint32_t id)
+    {
+        cUI_Scene& page = *node.GetPage();
+        auto e = std::make_unique<cUI_Poly>();
+        e->handle = ui_page::MakeHandle(ui_page::kTypePoly, id);
+        e->scene = &page;
+        cUI_Poly* raw = e.get();
+        page.elements.push_back(std::move(e));
+        page.TreeChanged();
+        return raw;
+    }
+
+    cUI_System ui;
+    cFR_System& flow = ui.flow;
+};
+
+TEST_F(NavigationTest, AnOutputStartsItsTargetWithTheRecordAndGoingBackReturnsToThePageBelow)
+{
+    cFR_Menu* main = Active("Main");
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(ui.GetCurrentScene(), main->GetPage());
+    main->outputs.push_back({1, Loaded("Club")->GetId(), cFR_Connection::kNoResult});
+    cUI_Poly* button = AddElement(*main, 900);
+    button->dataHandle = RecordRef(12, kKindClub);
+    button->dataLink.SetOutput(1);
+    EXPECT_EQ(button->Navigate(2), 1); // no such output: nothing happens
+    EXPECT_EQ(Active("Club"), nullptr);
+    EXPECT_EQ(button->Activate(), 1);
+    cFR_Menu* club = Active("Club");
+    ASSERT_NE(club, nullptr);
+    EXPECT_EQ(club->dataHandle, RecordRef(12, kKindClub));
+    flow.UpdateActive();
+    ASSERT_EQ(ui.GetCurrentScene(), club->GetPage());
+    EXPECT_EQ(flow.runner.FindPageBelowTop(), main);
+
+    cUI_Poly* back = AddElement(*club, 901);
+    back->dataLink.SetBackFlag(1);
+    button->flags &= ~cUI_Base::kRefresh;
+    EXPECT_EQ(back->Activate(), 1);
+    // The page below hears at once that the flow came back, and its elements refresh.
+    EXPECT_TRUE(button->flags & cUI_Base::kRefresh);
+    flow.UpdateActive();
+    EXPECT_EQ(flow.runner.FindTopActivePage(), main);
+    EXPECT_EQ(ui.GetCurrentScene(), main->GetPage());
+    EXPECT_EQ(Active("Club"), nullptr);
+}
+
+TEST_F(NavigationTest, WithoutAFlowNodeOrOutputNothingMoves)
+{
+    cUI_Scene loose;
+    ui.SetCurrentScene(&loose);
+    cUI_Poly e;
+    e.dataLink.SetOutput(1);
+    EXPECT_EQ(e.Navigate(-1), 0);
+    EXPECT_EQ(e.GoBack(), 0);
+    e.dataLink.SetOutput(0);
+    EXPECT_EQ(e.Navigate(-1), 0);
+}
+
+} // namespace
