@@ -10,8 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class cUIP_Tooltip;
 
 class cUI_Scene
 {
@@ -80,6 +83,7 @@ public:
     int32_t leaving = 0;
     int32_t layoutChanged = 0;
     float scrollOffset[3] = {};
+    std::unique_ptr<cUIP_Tooltip> tooltip; // made by Setup
 
 private:
     cUI_Base* LoadObject(ui_page::cCursor& cursor, const char* name);
