@@ -59,6 +59,31 @@ template <class... A> bool Format(char* buffer, size_t size, const char* format,
 
 } // namespace
 
+cUI_Quad AnchoredQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1,
+                      const Quarry_lib::qrTextureRef& texture)
+{
+    cUI_Quad quad;
+    quad.x = x;
+    quad.y = y;
+    quad.width = w;
+    quad.height = h;
+    quad.u0 = u0;
+    quad.v0 = v0;
+    quad.u1 = u1;
+    quad.v1 = v1;
+    quad.texture = texture;
+    quad.flags = cUI_Quad::kAnchored;
+    return quad;
+}
+
+void PlaceSpriteAtWorld(cUI_Sprite& sprite, const cUI_Base& element, float dx, float dy)
+{
+    sprite.matrix = element.matrix;
+    sprite.matrix(3, 0) = std::trunc(element.worldPosition[0] + dx);
+    sprite.matrix(3, 1) = std::trunc(element.worldPosition[1] + dy);
+    sprite.matrix(3, 2) = 1.0f;
+}
+
 // --- Texture ---------------------------------------------------------------------------------------------------
 
 std::unique_ptr<cUI_Base> cUI_Texture::Clone() const
@@ -284,13 +309,7 @@ int32_t cUI_Texture::Draw(int32_t pass)
         shownSprite.SetCornerColours(-1, block);
         flags &= ~kColourDirty;
     }
-    if (flags & kTransformDirty)
-    {
-        shownSprite.matrix = matrix;
-        shownSprite.matrix(3, 0) = std::trunc(worldPosition[0]);
-        shownSprite.matrix(3, 1) = std::trunc(worldPosition[1]);
-        shownSprite.matrix(3, 2) = 1.0f;
-    }
+    if (flags & kTransformDirty) PlaceSpriteAtWorld(shownSprite, *this);
     PrepareSpriteShader(&shownSprite.matrix);
     shownSprite.Queue();
     flags &= ~kDrawnFlags;
@@ -459,16 +478,7 @@ void cUI_BG::BuildMesh()
     batch.Reset();
     for (const Tile& t : kLayout)
     {
-        cUI_Quad quad;
-        quad.x = t.x;
-        quad.y = t.y;
-        quad.width = t.w;
-        quad.height = t.h;
-        quad.u0 = t.u0;
-        quad.v0 = t.v0;
-        quad.u1 = t.u1;
-        quad.v1 = t.v1;
-        quad.flags = cUI_Quad::kAnchored;
+        cUI_Quad quad = AnchoredQuad(t.x, t.y, t.w, t.h, t.u0, t.v0, t.u1, t.v1);
         uint32_t corners[4];
         gradient.FillQuadCorners(t.x, t.y, t.w, t.h, corners);
         for (int i = 0; i < 4; ++i)
@@ -514,12 +524,8 @@ int32_t cUI_BG::Draw(int32_t pass)
         flags = (flags | kTransformDirty) & ~kColourDirty;
     }
     if (flags & kTransformDirty)
-    {
-        sprite.matrix = matrix;
-        sprite.matrix(3, 0) = std::trunc(worldPosition[0] - static_cast<float>(width) * worldScale[0] * 0.5f);
-        sprite.matrix(3, 1) = std::trunc(worldPosition[1] - static_cast<float>(height) * worldScale[1] * 0.5f);
-        sprite.matrix(3, 2) = 1.0f;
-    }
+        PlaceSpriteAtWorld(sprite, *this, -static_cast<float>(width) * worldScale[0] * 0.5f,
+                           -static_cast<float>(height) * worldScale[1] * 0.5f);
     PrepareSpriteShader(&sprite.matrix);
     sprite.Queue();
     flags &= ~kDrawnFlags;

@@ -97,3 +97,9 @@ public:
     std::string baseName;
     RecordRef loadedClub;
 };
+
+// A quad anchored at its top-left corner showing the texture's cut-out (u0, v0)-(u1, v1).
+cUI_Quad AnchoredQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1,
+                      const Quarry_lib::qrTextureRef& texture = {});
+// The sprite takes the element's world matrix, moved to its truncated world position plus (dx, dy), at z 1.
+void PlaceSpriteAtWorld(cUI_Sprite& sprite, const cUI_Base& element, float dx = 0.0f, float dy = 0.0f);

@@ -443,6 +443,21 @@ int32_t cUI_Text::OnAccept(int32_t press, int32_t /*pointer*/)
     return 1;
 }
 
+int32_t cUI_Text::CanTakeFocus() const
+{
+    if (!IsFocusable()) return 0;
+    if (flags & kFocusWhenEmpty) return 1;
+    return IsShown() && IsVisible() && dataHandle.IsSet() ? 1 : 0;
+}
+
+int32_t cUI_Text::OnKeyZero(int32_t press)
+{
+    if (press != 0) return 1;
+    // Not built yet: the context popup of the element's record (OpenContextPopup) waits for the popup menus;
+    // until then the key is not taken and the view posts its message.
+    return 0;
+}
+
 void cUI_Text::TypeKey()
 {
     cUI_Text* target = FindText(*this, linked);

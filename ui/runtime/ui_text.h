@@ -116,6 +116,13 @@ public:
     // Types this key's text into the linked Text element: "_" a blank, "<<" erases.
     void TypeKey();
     void RunTicker();
+    // 1 when the element may take the focus: focusable, and either marked to take it when empty or shown,
+    // visible and bound to a record.
+    int32_t CanTakeFocus() const;
+    // Focus gained or lost: the highlight box is laid out again.
+    void OnFocusChanged() { flags |= kChanged; }
+    // Input code 16 (the 0 key): the context popup of the element's record.
+    int32_t OnKeyZero(int32_t press);
     // The visible run of a ticker.
     const char* GetTickerWindow() const { return window ? window.get() : ""; }
     cUIP_Title* GetTitleLabel() const { return label.get(); }

@@ -1,6 +1,7 @@
 #include "ui/runtime/ui_tooltip.h"
 
 #include "ui/runtime/font_system.h"
+#include "ui/runtime/ui_picture.h"
 #include "ui/runtime/ui_system.h"
 #include "ui/runtime/ui_text.h"
 
@@ -17,22 +18,6 @@ constexpr float kPointerU0 = 0.84765625f, kPointerV0 = 0.41015625f, kPointerU1 =
 constexpr float kPointerWidth = 0.1171875f, kPointerHeight = 0.0546875f;
 constexpr int32_t kSkinPage = 2;
 
-cUI_Quad Piece(float x, float y, float w, float h, float u0, float v0, float u1, float v1,
-               const Quarry_lib::qrTextureRef& page)
-{
-    cUI_Quad quad;
-    quad.x = x;
-    quad.y = y;
-    quad.width = w;
-    quad.height = h;
-    quad.u0 = u0;
-    quad.v0 = v0;
-    quad.u1 = u1;
-    quad.v1 = v1;
-    quad.texture = page;
-    quad.flags = cUI_Quad::kAnchored;
-    return quad;
-}
 } // namespace
 
 cUI_Base* GetRootOwner(const cUIP_Tooltip::Owner* item)
@@ -148,10 +133,10 @@ int32_t cUIP_Tooltip::Build()
     const float cw = (kCapU1 - kCapU0) * pw, bh = (kSkinV1 - kSkinV0) * ph;
     cUI_QuadBatch& batch = GetUIQuadBatch();
     batch.Reset();
-    batch.Add(Piece(-2.0f * cw, 6.0f, cw, bh, kCapU0, kSkinV0, kCapU1, kSkinV1, page));
-    batch.Add(Piece(-cw, 6.0f, textWidth + 16.0f, bh, kMiddleU, kSkinV0, kMiddleU, kSkinV1, page));
-    batch.Add(Piece(-cw + textWidth + 16.0f, 6.0f, cw, bh, kCapU1, kSkinV0, kCapU0, kSkinV1, page));
-    batch.Add(Piece(-pw * kPointerWidth * 0.5f, 0.0f, kPointerWidth * pw, kPointerHeight * ph, kPointerU0, kPointerV0,
+    batch.Add(AnchoredQuad(-2.0f * cw, 6.0f, cw, bh, kCapU0, kSkinV0, kCapU1, kSkinV1, page));
+    batch.Add(AnchoredQuad(-cw, 6.0f, textWidth + 16.0f, bh, kMiddleU, kSkinV0, kMiddleU, kSkinV1, page));
+    batch.Add(AnchoredQuad(-cw + textWidth + 16.0f, 6.0f, cw, bh, kCapU1, kSkinV0, kCapU0, kSkinV1, page));
+    batch.Add(AnchoredQuad(-pw * kPointerWidth * 0.5f, 0.0f, kPointerWidth * pw, kPointerHeight * ph, kPointerU0, kPointerV0,
                     kPointerU1, kPointerV1, page));
     if (cFont_Font* font = GetUIFont(1))
     {
@@ -176,13 +161,7 @@ int32_t cUIP_Tooltip::Draw(int32_t /*pass*/)
     if (sprite.GetMesh() == nullptr) return 1;
     sprite.SetColour(-1, {static_cast<uint8_t>(alpha), 255, 255, 255});
     flags &= ~kColourDirty;
-    if (flags & kTransformDirty)
-    {
-        sprite.matrix = matrix;
-        sprite.matrix(3, 0) = std::trunc(worldPosition[0]);
-        sprite.matrix(3, 1) = std::trunc(worldPosition[1]);
-        sprite.matrix(3, 2) = 1.0f;
-    }
+    if (flags & kTransformDirty) PlaceSpriteAtWorld(sprite, *this);
     PrepareSpriteShader(&sprite.matrix);
     sprite.Queue();
     flags &= ~kDrawnFlags;

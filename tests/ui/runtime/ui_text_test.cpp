@@ -128,6 +128,13 @@ TEST_F(TextTest, SetTextMeasuresAndMarksOnlyAChange)
     EXPECT_TRUE(text.flags & cUI_Base::kChanged);
     text.SetFont(7); // no such font: the width stays
     EXPECT_EQ(text.textWidth, 5.0f);
+    // Focus: only a focusable text bound to a record, or one marked to take it when empty.
+    EXPECT_EQ(text.CanTakeFocus(), 0);
+    text.flags |= cUI_Base::kFocusable;
+    EXPECT_EQ(text.CanTakeFocus(), 0);
+    text.dataHandle = RecordRef(1, kKindClub);
+    EXPECT_EQ(text.CanTakeFocus(), 1);
+    EXPECT_EQ(text.OnKeyZero(1), 1);
     std::unique_ptr<cUI_Base> copy = text.Clone();
     EXPECT_STREQ(static_cast<cUI_Text&>(*copy).GetText(), " ");
     EXPECT_EQ(static_cast<cUI_Text&>(*copy).fontIndex, 7);
