@@ -10,11 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
-
-class cUIP_Tooltip;
 
 class cUI_Scene
 {
@@ -83,7 +80,7 @@ public:
     int32_t leaving = 0;
     int32_t layoutChanged = 0;
     float scrollOffset[3] = {};
-    std::unique_ptr<cUIP_Tooltip> tooltip; // made by Setup
+    std::unique_ptr<class cUIP_Tooltip> tooltip; // made by Setup
 
 private:
     cUI_Base* LoadObject(ui_page::cCursor& cursor, const char* name);
