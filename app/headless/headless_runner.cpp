@@ -236,6 +236,7 @@ int32_t cHeadlessGame::LoadGame(const std::string& contentFolder, const std::str
         jobStart = std::chrono::steady_clock::now();
         return result;
     };
+    std::lock_guard<std::recursive_mutex> stepLock(g_GameStepLock);
     const int32_t result = LoadSavedGame(m_core, prepare,
                                          {file.c_str(), buffer.data(), second.data(), kJobBufferSize}, &m_lastFailure);
     m_lastFailure = WithNativeName(m_lastFailure, file, slotFile);
@@ -270,6 +271,7 @@ int32_t cHeadlessGame::SaveGame(const std::string& slotFile)
 int32_t cHeadlessGame::RunJob()
 {
     const auto start = std::chrono::steady_clock::now();
+    std::lock_guard<std::recursive_mutex> stepLock(g_GameStepLock);
     const int32_t result = m_core->Step(0, 0);
     m_lastJobSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (m_core->GetRequest() != cGameCore::kRequestNone && !m_core->IsHalted()) return kBusy;
@@ -292,6 +294,7 @@ int32_t cHeadlessGame::AdvanceDays(int32_t days)
         for (int32_t i = 0; completion != cGameCore::kCompletionDone; ++i)
         {
             if (i == kMaxStepsPerDay) return day;
+            std::lock_guard<std::recursive_mutex> stepLock(g_GameStepLock);
             const int32_t result = m_core->Step(0, 0);
             if (result != 0)
             {
@@ -316,7 +319,10 @@ void cHeadlessGame::PlayUserMatchOfDay()
     if (!fixtures.GetDay(today)) return;
     if (m_core->GetRequest() == cGameCore::kRequestNone &&
         m_core->RequestJob(cGameCore::kRequestPlayFixtures))
+    {
+        std::lock_guard<std::recursive_mutex> stepLock(g_GameStepLock);
         m_core->Step(0, 0);
+    }
     const cFixtureDay* day = fixtures.GetDay(today);
     const RecordRef club = m_core->users.GetCurrentClubRef();
     if (!day || !club.IsOfKind(kKindClub)) return;

@@ -21,6 +21,7 @@
 #include "game/world/hook_slots.h"
 
 cGameCore* g_GameCore = nullptr;
+std::recursive_mutex g_GameStepLock;
 
 cGameCore& Game()
 {

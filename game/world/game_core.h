@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "engine/core/date_time.h"
@@ -41,6 +42,11 @@ class cTvContract;
 
 // The one game core, or null.
 extern cGameCore* g_GameCore;
+
+// Held by whoever runs a game step or a save or load job, and by the UI's page update while it reads and
+// changes the game; Step itself does not take it. Recursive, so that a field callback run inside the page
+// update may step the core itself.
+extern std::recursive_mutex g_GameStepLock;
 
 // The running game: every part of the game reaches the core's owners through it. Only for code that runs
 // inside a game; a record of the core's tables always does. Code that may also run outside a game (records

@@ -19,6 +19,7 @@
 //   tolvane-content facilities <source> <asset root>   (every language's NG_FACILITIES.*)
 //   tolvane-content progressor <progressor.txt> <asset root>   (every language's PROGRESSOR.*)
 //   tolvane-content page <set folder> <asset root>   (every language's MENUS/<NAME>.MNB)
+//   tolvane-content fields <source> <ASSETS folder>   (N_CONT and N_FIELD with their name tables)
 #include "engine/scene/q_program_start.h"
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
@@ -32,6 +33,7 @@
 #include "tools/content/scripts_writer.h"
 #include "tools/content/managers_writer.h"
 #include "tools/content/messages_writer.h"
+#include "tools/content/fields_writer.h"
 #include "tools/content/page_writer.h"
 #include "tools/content/progressor_writer.h"
 #include "tools/content/r2_text.h"
@@ -69,7 +71,8 @@ const char kUsage[] =
     "  tolvane-content scene <source> <output folder>\n"
     "  tolvane-content facilities <source> <asset root>\n"
     "  tolvane-content progressor <progressor.txt> <asset root>\n"
-    "  tolvane-content page <set folder> <asset root>\n";
+    "  tolvane-content page <set folder> <asset root>\n"
+    "  tolvane-content fields <source> <ASSETS folder>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -295,6 +298,7 @@ int main(int argc, char** argv)
         if (command == "scene") return content::RunSceneCommand(args);
         if (command == "progressor") return content::RunProgressorCommand(args);
         if (command == "page") return content::RunPageCommand(args);
+        if (command == "fields") return content::RunFieldsCommand(args);
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)

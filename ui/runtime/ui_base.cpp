@@ -425,17 +425,3 @@ void cUI_Base::MarkTreeForRefresh(int32_t refresh, int32_t changed)
     for (size_t i = 0; i < children.size(); ++i) // a show-if may not change the child list, but index anyway
         children[i]->MarkTreeForRefresh(refresh, changed);
 }
-
-void cUI_Base::CallScript(int32_t reason)
-{
-    if (scriptFunction.empty()) return;
-    UIScriptFunction function = GetFunctionRegistry().Find(scriptFunction.c_str());
-    if (function == nullptr) return;
-    if (scriptCalls == 0 && reason != 0)
-    {
-        function(this, 0);
-        ++scriptCalls;
-    }
-    function(this, reason);
-    ++scriptCalls;
-}

@@ -6,6 +6,7 @@
 #include "game/world/record_ref.h"
 #include "ui/runtime/nds_id.h"
 #include "ui/runtime/ui_colour.h"
+#include "ui/runtime/ui_function_registry.h"
 #include "ui/runtime/ui_page_file.h"
 #include "ui/runtime/ui_sprite.h"
 #include "ui/widgets/ui_event.h"
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class cUI_ListBinding;
 class cUI_Scene;
 class cUI_Shader;
 class cUidAllocator;
@@ -85,17 +87,66 @@ public:
     virtual int32_t Reset();
     virtual int32_t Draw(int32_t /*pass*/) { return 1; }
     virtual void SetShown(int32_t shown);
-    virtual int32_t UpdateTransform(const Quarry_lib::qmMatrix44* parentWorld);
+    // Caches the world values and builds the world matrix when the transform (or, through the counters, a
+    // parent's) changed. 1.
+    virtual int32_t UpdateTransform(int32_t colourChain, int32_t transformChain,
+                                    const Quarry_lib::qmMatrix44* parentWorld);
     virtual void SpareHookB() {}
     virtual int32_t GetDrawLayer() const { return GetLayer(); }
     virtual void SetDrawLayer(int32_t layer) { SetLayer(layer); }
     virtual int32_t IsOnScreen() const;
-    virtual int32_t Update() { return 0; }
+    // The data refresh: 1, or 0 when the frame's budget is spent (the refresh stays pending).
+    virtual int32_t Update();
     virtual int32_t IsActivated() const { return 0; }
     virtual void EndUpdate() {}
-    virtual int32_t OnAccept(int32_t /*press*/, int32_t /*pointer*/) { return 0; }
     virtual int32_t OnPageEntered() { return 1; }
     virtual int32_t OnPageReentered() { return 1; }
+
+    // What an element type shows and takes from its field callback; the base shows nothing.
+    virtual cUI_ListBinding* GetValueHolder() { return nullptr; }
+    virtual int32_t* GetValuePtr() { return nullptr; }
+    virtual const char* GetText() const { return nullptr; }
+    virtual int32_t WantsValue() const { return 1; }
+    virtual int32_t HasPicture() const { return 0; }
+    virtual void SetText(const char* /*text*/) {}
+    virtual void SetValue(int32_t /*value*/) {}
+    virtual void SetValue2(int32_t /*value*/) {}
+    virtual int32_t SetPicture(int32_t /*texturePage*/, const char* /*path*/, const float* /*uv*/) { return 1; }
+    virtual void SetSelection(int32_t item) { selection = item; }
+    virtual int32_t GetCurrentItem() const { return 0; }
+    virtual void SetDataHandle(const RecordRef& record) { dataHandle = record; }
+    // The record of the kind this element works on: along its links, else the page's flow node's.
+    RecordRef GetRecordOfKind(uint16_t kind);
+
+    // Focus, accept and navigation.
+    virtual int32_t OnFocusGained();
+    virtual int32_t OnFocusLost();
+    int32_t RequestFocus();
+    // Claims the link's accept slot and answers 0, so the Accept goes on to the page as a message.
+    virtual int32_t OnAccept(int32_t press, int32_t pointer);
+    virtual int32_t OnMouseButton(int32_t press, float /*speed*/, int32_t pointer) { return OnAccept(press, pointer); }
+    int32_t OnZeroOrDelete(int32_t press, int32_t ignored, int32_t second);
+    int32_t Activate();
+    int32_t Navigate(int32_t output);
+    int32_t GoBack();
+    int32_t CloseOwnPage();
+    // Input codes the element takes: 1 taken, 0 not (the base takes none).
+    virtual int32_t OnLeft(int32_t /*press*/, float /*speed*/) { return 0; }
+    virtual int32_t OnRight(int32_t /*press*/, float /*speed*/) { return 0; }
+    virtual int32_t OnUp(int32_t /*press*/, float /*speed*/) { return 0; }
+    virtual int32_t OnDown(int32_t /*press*/, float /*speed*/) { return 0; }
+    virtual int32_t OnInputFive(int32_t /*press*/, float /*speed*/) { return 0; }
+    virtual int32_t OnInputSix(int32_t /*press*/, float /*speed*/) { return 0; }
+    virtual int32_t OnHome(int32_t /*press*/) { return 0; }
+    virtual int32_t OnEnd(int32_t /*press*/) { return 0; }
+    virtual int32_t OnPageUp(int32_t /*press*/) { return 0; }
+    virtual int32_t OnPageDown(int32_t /*press*/) { return 0; }
+    virtual int32_t OnBack(int32_t /*press*/) { return 0; }
+    virtual int32_t OnKeyNine(int32_t /*press*/) { return 0; }
+    virtual int32_t OnMinus(int32_t /*press*/) { return 0; }
+    virtual int32_t OnPlus(int32_t /*press*/) { return 0; }
+    virtual int32_t OnKeyZero(int32_t /*press*/, int32_t /*second*/) { return 0; }
+    virtual int32_t OnDelete(int32_t /*press*/) { return 0; }
 
     // The common page record, after Reset; the page gives the strings. 1.
     int32_t LoadRecord(cUI_Scene* page, const ui_page::sElementRecord& record);
@@ -129,15 +180,65 @@ public:
     // Sets refresh and changed as asked over the subtree; Menus evaluate their show-if on the way.
     void MarkTreeForRefresh(int32_t refresh, int32_t changed);
 
-    // Per-frame behaviour the page drives.
-    void UpdateTree(const Quarry_lib::qmMatrix44* parentWorld, bool parentVisible);
-    int32_t HasVisibleColour() const;
-    int32_t HasMarkedAncestor() const;
-    void GetEffectiveColours(cUI_Colour out[4]) const;
-    int32_t InvalidateSprite();
-    const cUI_Shader& PrepareSpriteShader(const Quarry_lib::qmMatrix44* matrix);
+    // Per-frame behaviour the page drives: visibility, colour and transform changes down the tree.
+    void UpdateTree(int32_t colourChain, int32_t transformChain);
+    void SetVisible(int32_t visible) { flags = visible != 0 ? flags | kVisible : flags & ~kVisible; }
+    int32_t IsColourChainDirty() const;
+
+    // Transforms. Positions are centres in page units (y down); angles are degrees.
+    void ComputeWorldScale(float out[3]) const;
+    void ComputeWorldRotation(float out[3]) const;
+    void ComputeWorldPosition(float out[3]) const;
+    void GetAlignmentOffset(float out[3]) const;
+    // The cached world rotation with a parent and relative rotation, else the local one.
+    const float* GetRotation() const { return parent != nullptr && (flags & kRelativeRotation) ? worldRotation : rotation; }
     void SetPositionVec(const float position[3], int32_t pageOrigin);
+    void MoveBy(const float offset[3]);
+    void SetScale(const float to[3]);
+    void SetRotationVec(const float to[3]);
+    void SetRotation(float x, float y, float z);
+    void RotateBy(const float by[3]);
+    void RotateByXYZ(float x, float y, float z);
+    float GetWorldWidth() const { return width * worldScale[0]; }
+    float GetWorldHeight() const { return height * worldScale[1]; }
+    float GetTop() const { return worldPosition[1] - GetWorldHeight() / 2; }
+    float GetBottom() const { return worldPosition[1] + GetWorldHeight() / 2; }
+    float GetLeft() const { return worldPosition[0] - GetWorldWidth() / 2; }
+    float GetRight() const { return worldPosition[0] + GetWorldWidth() / 2; }
+    // Edge segments as two points (x0, y0, x1, y1).
+    void GetLeftEdge(float out[4]) const { Edge(out, GetLeft(), GetTop(), GetLeft(), GetBottom()); }
+    void GetRightEdge(float out[4]) const { Edge(out, GetRight(), GetTop(), GetRight(), GetBottom()); }
+    void GetTopEdge(float out[4]) const { Edge(out, GetLeft(), GetTop(), GetRight(), GetTop()); }
+    void GetBottomEdge(float out[4]) const { Edge(out, GetLeft(), GetBottom(), GetRight(), GetBottom()); }
+
+    // Colours.
+    void SetColour(const cUI_Colour& colour);
+    void GetEffectiveColour(int32_t corner, cUI_Colour& out) const;
+    void GetEffectiveColours(cUI_Colour out[4]) const;
+    int32_t HasVisibleColour() const;
+
+    // Drawing support.
+    int32_t HasMarkedAncestor() const;
+    virtual int32_t InvalidateSprite();
+    int32_t InvalidateOwnSprite();
+    const cUI_Shader& PrepareSpriteShader(const Quarry_lib::qmMatrix44* matrix);
+    const cUI_Shader& PrepareElementShader(const Quarry_lib::qmMatrix44* matrix);
+    int32_t DrawDebugOutline(int32_t pass);
+    // 1 scissor on, 0 off (no clipping up the tree, or no device), 2 clipped away wholly.
+    int32_t ApplyScissor();
+    // The scissor rectangle (left, top, width, height in page units) that ApplyScissor sets: 1; 0 when
+    // nothing up the tree clips; 2 when the clip leaves nothing.
+    int32_t GetScissorRect(float out[4]) const;
+
+    // Script function and events.
+    UIScriptFunction GetScriptFunction() const;
+    void RunScriptFunction();
+    void NotifyScriptFirst();
+    void NotifyScriptClosing();
+    // A message's delivery: the first call (reason 0) before the first message, then the message's id.
     void CallScript(int32_t reason);
+    void RunEvent(int32_t eventId, bool start);
+    void RunEventTree(int32_t eventId, bool start);
 
     int32_t GetType() const { return static_cast<int32_t>(handle & 0xFF); }
     int32_t GetLayer() const { return static_cast<int32_t>((flags & kLayerMask) >> kLayerShift); }
@@ -180,7 +281,24 @@ public:
     float worldScale[3] = {1.0f, 1.0f, 1.0f};
     float worldPosition[3] = {1.0f, 1.0f, 1.0f};
     float worldRotation[3] = {0.0f, 0.0f, 0.0f};
+
+private:
+    static void Edge(float out[4], float x0, float y0, float x1, float y1)
+    {
+        out[0] = x0;
+        out[1] = y0;
+        out[2] = x1;
+        out[3] = y1;
+    }
+    int32_t FetchValue();
 };
+
+// The element that receives input codes, or null.
+extern cUI_Base* g_FocusedElement;
+// Moves the page's focus to the element (null: the focus goes nowhere).
+void SetPageFocus(cUI_Scene& page, cUI_Base* element);
+// Builds the element shader set-up once when the UI root starts.
+void InitElementShaders();
 
 // The UI's one element-id allocator (the UI root's); null while there is none.
 cUidAllocator* GetUIIdAllocator();

@@ -113,11 +113,12 @@ int32_t cUI_Poly::Draw(int32_t pass)
 int32_t cUI_Poly::OnAccept(int32_t press, int32_t /*pointer*/)
 {
     if (press != 0) return 1;
-    // Not built yet: the accept registration and the activation's field callback (Activate answers 1).
+    cUI_Base::OnAccept(press, 0);
     flags |= kRefresh | kDataChanged;
     activated = 1;
     Update();
-    return 1;
+    if (dataLink.FocusTarget() != 0) return 1;
+    return Activate();
 }
 
 // --- Object ----------------------------------------------------------------------------------------------------

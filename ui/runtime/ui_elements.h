@@ -23,7 +23,7 @@ class cUI_Object : public cUI_Base
 public:
     std::unique_ptr<cUI_Base> Clone() const override { return std::make_unique<cUI_Object>(); }
     int32_t Reset() override { return 0; }
-    int32_t UpdateTransform(const Quarry_lib::qmMatrix44* /*parentWorld*/) override { return 1; }
+    int32_t UpdateTransform(int32_t, int32_t, const Quarry_lib::qmMatrix44* /*parentWorld*/) override { return 1; }
     int32_t Draw(int32_t pass) override;
     void CopyFrom(const cUI_Base& /*source*/, cUI_Base& /*destination*/) const override {}
 

@@ -1,6 +1,7 @@
 #include "ui/runtime/ui_menu.h"
 
 #include "engine/render/q_render.h"
+#include "ui/runtime/ui_list_binding.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
 #include "ui/screens/menu_questions.h"
@@ -74,16 +75,21 @@ void cUI_Menu::SetShown(int32_t shown)
 
 void cUI_Menu::EvaluateShowIf()
 {
-    // Not built yet: the registry's current record and the linked elements' value holders; the record
-    // starts empty and a linked element gives its data handle.
-    RecordRef record;
+    RecordRef record = g_CallbackRegistry != nullptr ? g_CallbackRegistry->currentRecord : RecordRef();
     bool fromLinked = false;
-    cUI_Scene* page = scene != nullptr ? scene : CurrentPage();
     if (dataLink.dataOffset != -1 && dataLink.GetContainer() != 0)
+    {
         record = RecordRef();
-    else if (cUI_Base* linked = page != nullptr ? page->FindObject(dataLink.linked) : nullptr)
+        if (cUI_Base* linked = dataLink.GetLinkedElement())
+            if (cUI_ListBinding* holder = linked->GetValueHolder();
+                holder != nullptr && holder->HasItemAt(linked->selection + dataLink.dataOffset))
+                record = holder->GetItemRef(linked->selection + dataLink.dataOffset);
+    }
+    else if (cUI_Base* linked = dataLink.GetLinkedElement())
     {
         record = linked->dataHandle;
+        if (cUI_ListBinding* holder = linked->GetValueHolder())
+            record = holder->GetSortedItemRef(dataLink.itemParameter);
         fromLinked = true;
     }
     if ((menuFlags & kKeepWhenEmpty) && IsEmpty(record)) return;
@@ -105,6 +111,7 @@ void cUI_Menu::EvaluateShowIf()
     }
     if (IsShown()) return;
     SetShown(1);
+    cUI_Scene* page = scene != nullptr ? scene : CurrentPage();
     if (page == nullptr) return;
     page->BroadcastEvent(*this, kEventReentered, true, false);
     page->SetEventTimeById(-1.0f, kEventReentered, *this);

@@ -28,6 +28,7 @@ enum : int32_t
     kTypeText = 12,
     kTypeBackground = 79,
     kTypeSpreadSheet = 85,
+    kTypeSelectionBox = 86,
     kTypePoly = 89,
 };
 

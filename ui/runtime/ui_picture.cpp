@@ -192,7 +192,7 @@ int32_t cUI_Texture::ReleaseTexture()
     return 1;
 }
 
-int32_t cUI_Texture::SetPicture(int32_t page, const char* path, const float r[4])
+int32_t cUI_Texture::SetPicture(int32_t page, const char* path, const float* r)
 {
     InvalidateSprite();
     if (page <= 0 && path != nullptr && path[0] != 0)
@@ -319,12 +319,13 @@ int32_t cUI_Texture::Draw(int32_t pass)
 int32_t cUI_Texture::OnAccept(int32_t press, int32_t /*pointer*/)
 {
     if (press != 0) return 1;
-    // Not built yet: the base's accept registration, an open popup taking the press, and the data link's focus
-    // move and the activation of the linked menu (Activate) after the field callback's turn.
+    cUI_Base::OnAccept(press, 0);
+    // Not built yet: an open popup taking the press first waits for the popup menus.
     flags |= kRefresh | kDataChanged;
     textureFlags |= kActivated;
     Update();
-    return 1;
+    if (dataLink.FocusTarget() != 0) return 1;
+    return Activate();
 }
 
 // --- Background ------------------------------------------------------------------------------------------------

@@ -35,12 +35,16 @@ public:
     void EndUpdate() override { textureFlags &= ~kActivated; }
     int32_t OnAccept(int32_t press, int32_t pointer) override;
     void CopyFrom(const cUI_Base& source, cUI_Base& destination) const override;
+    // The data refresh hands the field callback's picture to SetPicture.
+    int32_t HasPicture() const override { return 1; }
+    // A sprite built elsewhere stays as it is.
+    int32_t InvalidateSprite() override { return (textureFlags & kExternalSprite) != 0 ? 0 : cUI_Base::InvalidateSprite(); }
 
     int32_t LoadRecord(cUI_Scene* page, const ui_page::sElementRecord& record, const ui_page::sTextureRecord& r);
     float GetWorldWidth() const;
     float GetWorldHeight() const;
     // A picture a field callback gave: a texture-page cell (page >= 1 with its coordinates) or a path.
-    int32_t SetPicture(int32_t page, const char* path, const float coordinates[4]);
+    int32_t SetPicture(int32_t page, const char* path, const float* coordinates) override;
     void SetImage(cUI_Sprite* external, float w, float h);
     void SetTexture(const Quarry_lib::qrTextureRef& reference);
     int32_t SetTextureByName(const char* path);

@@ -3,6 +3,7 @@
 #include "engine/core/q_log.h"
 #include "engine/core/wad_system.h"
 #include "engine/render/q_render.h"
+#include "game/world/game_core.h"
 #include "ui/runtime/ui_elements.h"
 #include "ui/runtime/ui_hash.h"
 #include "ui/runtime/ui_menu.h"
@@ -16,10 +17,12 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 
 float g_FocusPulse = 255.0f;
 float g_FocusPulseTarget = 50.0f;
+sUIRefreshRecord g_UIRefreshTable[2];
 
 namespace
 {
@@ -89,6 +92,8 @@ void cUI_Scene::Reset()
     leaving = 0;
     layoutChanged = 0;
     std::fill(std::begin(scrollOffset), std::end(scrollOffset), 0.0f);
+    std::fill(std::begin(acceptClaims), std::end(acceptClaims), AcceptClaim{});
+    refreshAll = 0;
     std::fill(std::begin(valuesA), std::end(valuesA), ui_page::kDefaultValueA);
     std::fill(std::begin(valuesB), std::end(valuesB), ui_page::kDefaultValueB);
     state = kRunning;
@@ -485,7 +490,14 @@ void cUI_Scene::BuildUpdateList()
                        linked->flags2 |= cUI_Base::kListed;
                    }
                });
-    // Not built yet: the data links' dependants, which order the linked elements most depended on first.
+    for (cUI_Base* e : m_elementIndex)
+        e->dataLink.dependents = 0;
+    for (cUI_Base* e : m_elementIndex)
+        e->dataLink.GetLinkedElement(); // every chain is followed through fresh caches
+    for (cUI_Base* e : m_elementIndex)
+        e->dataLink.CountDependency();
+    std::stable_sort(m_updateList.begin(), m_updateList.end(), [](const cUI_Base* a, const cUI_Base* b)
+                     { return a->dataLink.dependents > b->dataLink.dependents; });
     constexpr uint32_t kFieldIndexBits = 0x1FFC0, kUnlistedField = 0x1140; // field 69 refreshes nothing
     DepthFirst(elements,
                [this](cUI_Base& e)
@@ -544,15 +556,19 @@ void cUI_Scene::Update()
 {
     messages.ProcessAll();
     if (updateListBuilt == 0) BuildUpdateList();
-    if (scriptedElement != nullptr && state == kRunning) scriptedElement->CallScript(1);
+    if (scriptedElement != nullptr) scriptedElement->RunScriptFunction();
     // Not built yet: the flow node's blur, which holds the show-ifs while it runs.
     for (cUI_Base* e : m_elementIndex)
         if (e->GetType() == ui_page::kTypeMenu) static_cast<cUI_Menu*>(e)->EvaluateShowIf();
-    for (cUI_Base* e : m_updateList)
-        if ((e->flags2 & cUI_Base::kRefreshWhenHidden) || (e->IsShown() && e->IsVisible())) e->Update();
+    // The data pass reads and changes the game: it waits for no game step, it skips the frame instead.
+    if (std::unique_lock<std::recursive_mutex> stepLock(g_GameStepLock, std::try_to_lock); stepLock.owns_lock())
+        for (cUI_Base* e : m_updateList)
+            if ((e->flags2 & cUI_Base::kRefreshWhenHidden) || (e->IsShown() && e->IsVisible())) e->Update();
+    for (sUIRefreshRecord& record : g_UIRefreshTable)
+        record.raise = 0;
     for (const std::unique_ptr<cUI_Base>& e : elements)
-        e->UpdateTree(nullptr, true);
-    // Not built yet: the refresh table's raise flags and the focus list (its Menus and its update).
+        e->UpdateTree(0, 0);
+    // Not built yet: the focus list (its Menus and its update).
     BuildDrawList();
     if (tooltip) tooltip->Update();
     float factor = g_UIRoot != nullptr ? g_UIRoot->clock.GetFrameFactor() : 1.0f;
@@ -577,13 +593,15 @@ void cUI_Scene::Draw()
     for (const DrawEntry& entry : m_drawList)
     {
         if (!entry.element->scriptFunction.empty()) scriptedElement = entry.element;
-        // Not built yet: the element's scissor (ApplyScissor), which may skip it.
-        entry.element->Draw(5);
+        if (entry.element->ApplyScissor() != 2) entry.element->Draw(5);
     }
-    if (tooltip && tooltip->alpha > 0.0f && tooltip->UpdateTransform(nullptr) != 0) tooltip->Draw(5);
+    if (tooltip && tooltip->alpha > 0.0f && tooltip->UpdateTransform(0, 0, nullptr) != 0) tooltip->Draw(5);
     // Not built yet: the open popups and the drag sprite are not drawn (no such elements exist).
     if (g_UIRoot != nullptr && g_UIRoot->fade.GetState() != 0) g_UIRoot->fade.Draw();
+    std::fill(std::begin(acceptClaims), std::end(acceptClaims), AcceptClaim{});
     for (cUI_Base* e : m_updateList)
         e->flags &= ~cUI_Base::kDataChanged;
+    if (g_CallbackRegistry != nullptr) g_CallbackRegistry->ClearOverrides();
+    refreshAll = 0;
     drawnOnce = 1;
 }

@@ -13,11 +13,26 @@
 #include <string>
 #include <vector>
 
+// A record of the UI refresh table: while raised, every element whose data link selects it refreshes.
+struct sUIRefreshRecord
+{
+    int32_t raise = 0;
+};
+extern sUIRefreshRecord g_UIRefreshTable[2];
+
 class cUI_Scene
 {
 public:
     static constexpr int32_t kRunning = 3;
     static constexpr int32_t kDrawListCapacity = 1500;
+    static constexpr int32_t kAcceptClaims = 100;
+
+    // An accept slot claimed this frame by the element that gained the focus or was accepted.
+    struct AcceptClaim
+    {
+        cUI_Base* element = nullptr;
+        int32_t claimed = 0;
+    };
 
     struct DrawEntry
     {
@@ -80,6 +95,9 @@ public:
     int32_t leaving = 0;
     int32_t layoutChanged = 0;
     float scrollOffset[3] = {};
+    AcceptClaim acceptClaims[kAcceptClaims];
+    // Raised by the game's timer: every bound element refreshes until the page has drawn.
+    int32_t refreshAll = 0;
     std::unique_ptr<class cUIP_Tooltip> tooltip; // made by Setup
 
 private:

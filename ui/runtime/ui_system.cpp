@@ -251,6 +251,7 @@ int32_t cUI_System::Init(int32_t screenWidth, int32_t screenHeight, UIClockCallb
     clock.SetCallbacks(start, stop, time);
     LoadPrefs();
     texGraph.SetThreshold(0.5f);
+    // The shell's start-up report shows what the registry missed (GetLoadProblem).
     registry.Load();
     resources.Init(1024, 32, 64, 64, 128);
     if (m_prefsLoaded != 0)
@@ -269,6 +270,7 @@ int32_t cUI_System::Init(int32_t screenWidth, int32_t screenHeight, UIClockCallb
         m_camera->SetPerspective(90.0f, 1.3f, 1.0f, 3000.0f);
         Quarry_lib::qmMatrix44_Identity(m_camera->view);
     }
+    InitElementShaders();
     SetUIShaderScreens(640.0f, 480.0f, true);
     m_initialised = 1;
     return 1;

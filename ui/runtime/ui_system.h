@@ -80,6 +80,8 @@ public:
     cFont_System fonts;
     // Element ids: unique among the elements alive, with the remap table of copied groups in its values.
     cUidAllocator ids;
+    // Data refreshes run, for the developer statistics.
+    int32_t refreshCount = 0;
     static constexpr uint32_t kElementIds = 65535;
 
 private:

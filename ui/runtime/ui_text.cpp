@@ -213,7 +213,7 @@ void cUI_Text::Measure()
     if (GetMode() == kModeTicker) tickerPosition = ScaledWidth();
 }
 
-int32_t cUI_Text::SetText(const char* value)
+int32_t cUI_Text::StoreText(const char* value)
 {
     if (value == nullptr) return 0;
     if (text == value) return 1;
@@ -435,12 +435,12 @@ int32_t cUI_Text::OnAccept(int32_t press, int32_t /*pointer*/)
         TypeKey();
         return 1;
     }
-    // Not built yet: an open context popup takes the press first (popup menus), and the data link's focus move
-    // and the base's activation of the linked menu (Activate) follow the field callback's turn.
+    // Not built yet: an open context popup takes the press first (popup menus).
     options |= kActivated;
     flags |= kRefresh;
     Update();
-    return 1;
+    if (dataLink.FocusTarget() != 0) return 1;
+    return Activate();
 }
 
 int32_t cUI_Text::CanTakeFocus() const
@@ -450,7 +450,21 @@ int32_t cUI_Text::CanTakeFocus() const
     return IsShown() && IsVisible() && dataHandle.IsSet() ? 1 : 0;
 }
 
-int32_t cUI_Text::OnKeyZero(int32_t press)
+int32_t cUI_Text::OnFocusGained()
+{
+    const int32_t gained = cUI_Base::OnFocusGained();
+    flags |= kChanged;
+    return gained;
+}
+
+int32_t cUI_Text::OnFocusLost()
+{
+    const int32_t lost = cUI_Base::OnFocusLost();
+    flags |= kChanged;
+    return lost;
+}
+
+int32_t cUI_Text::OnKeyZero(int32_t press, int32_t /*second*/)
 {
     if (press != 0) return 1;
     // Not built yet: the context popup of the element's record (OpenContextPopup) waits for the popup menus;

@@ -102,11 +102,17 @@ public:
     void EndUpdate() override { options &= ~kActivated; }
     int32_t OnAccept(int32_t press, int32_t pointer) override;
     void CopyFrom(const cUI_Base& source, cUI_Base& destination) const override;
+    void SetText(const char* value) override { StoreText(value); }
+    const char* GetText() const override { return text.c_str(); }
+    // The base's handling; the highlight box is laid out again.
+    int32_t OnFocusGained() override;
+    int32_t OnFocusLost() override;
+    // Input code 16 (the 0 key): the context popup of the element's record.
+    int32_t OnKeyZero(int32_t press, int32_t second) override;
 
     int32_t LoadRecord(cUI_Scene* page, const ui_page::sElementRecord& record, const ui_page::sTextRecord& text);
     // 0 for a missing text; 1 (nothing changes when it equals the current one).
-    int32_t SetText(const char* value);
-    const char* GetText() const { return text.c_str(); }
+    int32_t StoreText(const char* value);
     void SetMode(int32_t mode);
     int32_t GetMode() const { return static_cast<int32_t>((textFlags & kModeMask) >> kModeShift); }
     void SetFont(int32_t index);
@@ -119,10 +125,6 @@ public:
     // 1 when the element may take the focus: focusable, and either marked to take it when empty or shown,
     // visible and bound to a record.
     int32_t CanTakeFocus() const;
-    // Focus gained or lost: the highlight box is laid out again.
-    void OnFocusChanged() { flags |= kChanged; }
-    // Input code 16 (the 0 key): the context popup of the element's record.
-    int32_t OnKeyZero(int32_t press);
     // The visible run of a ticker.
     const char* GetTickerWindow() const { return window ? window.get() : ""; }
     cUIP_Title* GetTitleLabel() const { return label.get(); }

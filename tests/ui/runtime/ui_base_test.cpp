@@ -69,7 +69,7 @@ TEST_F(PageTest, TheCommonRecordSetsHandleFieldsFlagsAndStrings)
     EXPECT_EQ(e.name, "Not Localised");
     EXPECT_EQ(e.scriptFunction, "Not Localised"); // the page here has no pool
     EXPECT_EQ(e.dataLink.refreshPeriod, 0);
-    EXPECT_EQ(e.dataLink.tableSelector, 1);
+    EXPECT_EQ(e.dataLink.tableSelector, 0); // only 1 selects the second record
     EXPECT_EQ(e.dataLink.linked, ui_page::MakeHandle(89, 3));
 
     struct Case

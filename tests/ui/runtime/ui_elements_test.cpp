@@ -90,7 +90,8 @@ TEST_F(MenuTest, ShowingAnnouncesItselfOnceAndAMenuWithoutQuestionOrLinkStaysAsI
     menu->flags &= ~cUI_Base::kRefresh;
     page.Update();
     EXPECT_TRUE(menu->IsShown());
-    EXPECT_TRUE(menu->flags & cUI_Base::kRefresh);
+    // Showing marks the area for a refresh; the unbound Menu's own refresh in the same frame drops its mark.
+    EXPECT_FALSE(menu->flags & cUI_Base::kRefresh);
     // Message 538 goes to the Menu's subtree (scope word 304: all children of the target, the Menu).
     ASSERT_EQ(page.messages.GetPending().size(), 1u);
     EXPECT_EQ(page.messages.GetPending().front().id, 538);

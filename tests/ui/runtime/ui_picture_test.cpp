@@ -35,7 +35,7 @@ TEST_F(PictureTest, ATexturePageCutOutTakesItsSizeFromThePage)
     cutOut.position[0] = 40;
     cutOut.position[1] = 80;
     cutOut.colours[3] = {255, 128, 128, 255}; // the bottom-right corner tinted
-    cutOut.UpdateTree(nullptr, true);
+    cutOut.UpdateTree(0, 0);
     ASSERT_EQ(cutOut.Draw(5), 1);
     GetUIDrawQueue().Draw();
     picture.ExpectGolden("texture_cut_out", 2);
@@ -58,7 +58,7 @@ TEST_F(PictureTest, FiveTilesFillTheScreen)
     background.position[0] = 320;
     background.position[1] = 256;
     background.colours[3] = {255, 255, 160, 160}; // a warm bottom-right corner
-    background.UpdateTree(nullptr, true);
+    background.UpdateTree(0, 0);
 
     ui_test::UIPicture picture(160, 128);
     ASSERT_TRUE(picture.Ready());
@@ -182,7 +182,7 @@ TEST_F(PictureTest, TheTooltipFadesInWhileItsOwnerShowsAndOut)
     EXPECT_EQ(tip.alpha, 255.0f);
     EXPECT_LT(frames, 100);
     // The picture: caps, middle and pointer from page 2, and the text.
-    tip.UpdateTree(nullptr, true);
+    tip.UpdateTree(0, 0);
     ASSERT_EQ(tip.Draw(5), 1);
     ASSERT_NE(tip.sprite.GetMesh(), nullptr);
     EXPECT_GT(tip.sprite.GetMesh()->quads.size(), 4u);

@@ -90,8 +90,9 @@ TEST_F(TextTest, KeysTypeIntoTheirFieldAndItsEcho)
     for (int i = 0; i < 5; ++i)
         press("KeyErase");
     EXPECT_EQ(press("KeyI"), "I");
-    // A key with no field types nothing and is activated instead.
-    EXPECT_EQ(Text("Echo").OnAccept(0, 0), 1);
+    // A text that is no key is activated instead (its field callback sees it; no linked menu to open here).
+    Text("Echo").EndUpdate();
+    EXPECT_EQ(Text("Echo").OnAccept(0, 0), 0);
     EXPECT_EQ(Text("Echo").IsActivated(), 1);
 }
 
@@ -117,11 +118,11 @@ TEST_F(TextTest, UpperCaseGoesThroughTheLanguagesCharacterMap)
 TEST_F(TextTest, SetTextMeasuresAndMarksOnlyAChange)
 {
     cUI_Text text;
-    EXPECT_EQ(text.SetText(nullptr), 0);
-    ASSERT_EQ(text.SetText("ab"), 1);
+    EXPECT_EQ(text.StoreText(nullptr), 0);
+    ASSERT_EQ(text.StoreText("ab"), 1);
     EXPECT_EQ(text.textWidth, 15.0f);
     text.flags &= ~cUI_Base::kChanged;
-    EXPECT_EQ(text.SetText("ab"), 1);
+    EXPECT_EQ(text.StoreText("ab"), 1);
     EXPECT_EQ(text.flags & cUI_Base::kChanged, 0u);
     text.SetText("");
     EXPECT_STREQ(text.GetText(), " ");
@@ -134,7 +135,7 @@ TEST_F(TextTest, SetTextMeasuresAndMarksOnlyAChange)
     EXPECT_EQ(text.CanTakeFocus(), 0);
     text.dataHandle = RecordRef(1, kKindClub);
     EXPECT_EQ(text.CanTakeFocus(), 1);
-    EXPECT_EQ(text.OnKeyZero(1), 1);
+    EXPECT_EQ(text.OnKeyZero(1, 0), 1);
     std::unique_ptr<cUI_Base> copy = text.Clone();
     EXPECT_STREQ(static_cast<cUI_Text&>(*copy).GetText(), " ");
     EXPECT_EQ(static_cast<cUI_Text&>(*copy).fontIndex, 7);
@@ -176,7 +177,7 @@ TEST_F(TextTest, TheDefaultColourTheHighlightAndTheLabelsPlace)
     text.colours[0] = {255, 200, 0, 0};
     text.textFlags &= ~cUI_Text::kDropShadow;
     text.SetText("~ab");
-    text.UpdateTree(nullptr, true);
+    text.UpdateTree(0, 0);
     ASSERT_EQ(text.Draw(5), 1);
     ASSERT_EQ(Quads(text.sprite).size(), 2u);
     EXPECT_EQ(Quads(text.sprite)[0].colours[0][1], 1.0f); // white, not the element's red
