@@ -12,6 +12,9 @@
 #include "engine/scene/q_scene_mesh_render.h"
 #include "engine/scene/q_scene_stream.h"
 #include "quarry/io/q_file_io_stream.h"
+#include "engine/core/locale.h"
+#include "ui/runtime/ui_shader.h"
+#include "ui/runtime/ui_sprite.h"
 
 #include <cctype>
 #include <cmath>
@@ -64,6 +67,18 @@ void Quad(qrTextureResourcePC* texture, int32_t flags, float x, float y, float w
     quad.v1 = v1;
     quad.colour = colour;
     DrawBatch_Global().AddQuad(quad);
+}
+
+// One line in the font, its glyph cells' tops at y, through the UI's draw queue (drawn with the page's text).
+void Text(cFont_Font& font, cUI_Sprite& sprite, const char* text, float x, float y, const cUI_Colour& colour)
+{
+    int32_t advance = 0;
+    if (font.DrawText(advance, &sprite, text, colour, 0, nullptr, nullptr, nullptr, true) == 0) return;
+    sprite.matrix(3, 0) = x;
+    sprite.matrix(3, 1) = y + font.GetCellHeight();
+    sprite.matrix(3, 2) = 1.0f;
+    g_UIShaderCurrent.SetDefaultState();
+    sprite.Queue();
 }
 
 void Rect(float x, float y, float w, float h, uint32_t colour)
@@ -242,58 +257,6 @@ void DrawScene(const TestPage::Scene& scene, float frameTime)
 TestPage::TestPage() = default;
 TestPage::~TestPage() = default;
 
-bool LoadPageFont(const char* name, PageFont& out)
-{
-    const std::string base = std::string("ASSETS\\FONTS\\") + name;
-    std::string text;
-    if (!ReadFile(base + ".MET", text)) return false;
-    out.page = TextureFromFile(base + ".PNG");
-    if (!out.page) return false;
-    const auto pageW = static_cast<float>(out.page->GetWidth());
-    const auto pageH = static_cast<float>(out.page->GetHeight());
-    // Lines end at CR or LF and start at their first letter or digit; two lines of names, the line height,
-    // then "code left top right bottom" in page pixels. The converted page keeps the source's size (its
-    // sides are powers of two already).
-    std::string line;
-    int number = 0;
-    for (char c : text)
-    {
-        if (c != '\r' && c != '\n')
-        {
-            if (!line.empty() || std::isalnum(static_cast<unsigned char>(c))) line += c;
-            continue;
-        }
-        if (++number >= 4)
-        {
-            int code, left, top, right, bottom;
-            if (std::sscanf(line.c_str(), "%d %d %d %d %d", &code, &left, &top, &right, &bottom) != 5) break;
-            if (code >= 0 && code < 256)
-                out.glyphs[static_cast<size_t>(code)] = {true, left / pageW, top / pageH, right / pageW,
-                                                         bottom / pageH, static_cast<float>(right - left)};
-        }
-        line.clear();
-    }
-    const PageFont::Glyph& x = out.glyphs['X'];
-    out.cellHeight = x.defined ? (x.v1 - x.v0) * pageH : 0.0f;
-    return x.defined;
-}
-
-float QueueText(const PageFont& font, const std::string& text, float x, float y, float height, uint32_t colour)
-{
-    const float scale = font.cellHeight > 0.0f ? height / font.cellHeight : 1.0f;
-    float advance = 0.0f;
-    for (unsigned char c : text)
-    {
-        const PageFont::Glyph& glyph = font.glyphs[c];
-        if (!glyph.defined) continue;
-        const float w = glyph.width * scale;
-        if (c != ' ' && c != '\t')
-            Quad(font.page.get(), 0, x + advance, y, w, height, glyph.u0, glyph.v0, glyph.u1, glyph.v1, colour);
-        advance += w;
-    }
-    return advance;
-}
-
 bool TestPage::Load(std::string& error)
 {
     m_background = qResourceManager::GetTexture("ASSETS\\ART\\crest");
@@ -316,14 +279,21 @@ bool TestPage::Load(std::string& error)
         error = !m_checker ? "ASSETS\\ART\\checker.bmp" : "ASSETS\\ART\\ball.png";
         return false;
     }
-    m_fonts.assign(5, {});
-    const char* names[5] = {"EURO_SM", "EURO_BIG", "VERDAN12", "EURO_MIN", "RUSS_SM"};
-    for (int i = 0; i < 5; ++i)
-        if (!LoadPageFont(names[i], m_fonts[static_cast<size_t>(i)]))
+    m_fonts = std::make_unique<cFont_System>();
+    cLocale english;
+    const int32_t started = StartUIFonts(*m_fonts, english, "ASSETS\\FONTS");
+    cFont_Font* russian = m_fonts->GetFont(m_fonts->AddFont("RUSS_SM", 22));
+    if (russian != nullptr) russian->Load();
+    for (int32_t index = 1; index <= 5; ++index)
+    {
+        const cFont_Font* font = m_fonts->GetFont(index);
+        if (started != 0 || font == nullptr || !font->GetPage() || font->GetCellHeight() <= 0.0f)
         {
-            error = std::string("ASSETS\\FONTS\\") + names[i];
+            error = font != nullptr ? "ASSETS\\FONTS\\" + font->GetName() : "ASSETS\\FONTS (font " + std::to_string(index) + ")";
+            m_fonts.reset();
             return false;
         }
+    }
     m_scene = std::make_unique<Scene>();
     if (!LoadScene("ASSETS\\SCENES\\PITCH.QSC", *m_scene))
     {
@@ -363,30 +333,31 @@ void TestPage::Draw(float frameTime) const
     DrawBatchFlush();
     qRender::SetScissor(true, 480 / kUnitsX, 110 / kUnitsY, 130 / kUnitsX, 80 / kUnitsY);
     Rect(440, 130, 210, 40, 0xFFFFFF00u);
-    QueueText(m_fonts[0], "Cut off at the edge", 450, 150, 22, 0xFF000000u);
+    cUI_Sprite cut;
+    Text(*m_fonts->GetFont(1), cut, "Cut off at the edge", 450, 150, {255, 0, 0, 0});
     DrawBatchFlush();
     qRender::SetScissor(false, 0, 0, 1, 1);
 
     // Text in each font: accented letters, pound and euro signs (code page bytes).
     float y = 220;
-    const struct
-    {
-        size_t font;
-        float height;
-        const char* text;
-    } lines[] = {
-        {0, 22, "EURO_SM: Caf\xE9 na\xEFve \xA3" "12 \x80" "34 \xC5ngstr\xF6m M\xFCller"},
-        {1, 30, "EURO_BIG: \xC9quipe \xA3\x80 \xD1o\xF1o"},
-        {2, 12, "VERDAN12: Fa\xE7" "ade \xE0 la cr\xE8me, \xA3" "5 / \x80" "7"},
-        {3, 12, "EURO_MIN: Sm\xF8rrebr\xF8" "d \xDF \xBD"},
-        {4, 22, "RUSS_SM: \xD1\xEF\xE0\xF0\xF2\xE0\xEA \xCC\xEE\xF1\xEA\xE2\xE0"},
+    const char* lines[] = {
+        "EURO_SM: Caf\xE9 na\xEFve \xA3" "12 \x80" "34 \xC5ngstr\xF6m M\xFCller",
+        "EURO_BIG: \xC9quipe \xA3\x80 \xD1o\xF1o",
+        "VERDAN12: Fa\xE7" "ade \xE0 la cr\xE8me, \xA3" "5 / \x80" "7",
+        "EURO_MIN: Sm\xF8rrebr\xF8" "d \xDF \xBD",
+        "RUSS_SM: \xD1\xEF\xE0\xF0\xF2\xE0\xEA \xCC\xEE\xF1\xEA\xE2\xE0",
     };
-    for (const auto& line : lines)
+    cUI_Sprite sprites[5];
+    for (int32_t i = 0; i < 5; ++i)
     {
-        QueueText(m_fonts[line.font], line.text, 20, y, line.height, 0xFFFFFFFFu);
-        y += line.height + 8;
+        cFont_Font& font = *m_fonts->GetFont(i + 1);
+        Text(font, sprites[i], lines[i], 20, y, {255, 255, 255, 255});
+        y += font.GetCellHeight() + 6;
     }
     DrawBatchFlush();
+    GetUIDrawQueue().Draw();
+    GetUIDrawQueue().Clear();
+    qRender::SelectDefaultDrawShader();
     DrawCorner(frameTime);
     if (m_scene != nullptr) DrawScene(*m_scene, frameTime);
 }

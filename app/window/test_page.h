@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/render/qr_texture_resource.h"
+#include "ui/runtime/font_system.h"
 
 #include <array>
 #include <memory>
@@ -19,20 +20,6 @@ class qSceneMesh;
 
 namespace window_page
 {
-
-// One glyph page and its metrics, read as the game reads its fonts.
-struct PageFont
-{
-    struct Glyph
-    {
-        bool defined = false;
-        float u0 = 0, v0 = 0, u1 = 0, v1 = 0; // on the page
-        float width = 0;                      // pixels
-    };
-    Quarry_lib::qrTextureRef page;
-    std::array<Glyph, 256> glyphs{};
-    float cellHeight = 0; // of 'X'
-};
 
 class TestPage
 {
@@ -58,14 +45,9 @@ private:
     std::vector<Quarry_lib::qrTextureRef> m_badges; // png, tga, bmp, jpg, dds
     Quarry_lib::qrTextureRef m_checker;
     Quarry_lib::qrTextureRef m_ball;
-    std::vector<PageFont> m_fonts; // EURO_SM, EURO_BIG, VERDAN12, EURO_MIN, RUSS_SM
+    // The game's start-up fonts (EURO_SM, EURO_BIG, VERDAN12, EURO_MIN) and RUSS_SM as font 5.
+    std::unique_ptr<cFont_System> m_fonts;
     std::unique_ptr<Scene> m_scene;
 };
-
-// Reads a font's NAME.MET and NAME.PNG under ASSETS\FONTS; false when either cannot be read.
-bool LoadPageFont(const char* name, PageFont& out);
-// Queues one quad per defined glyph of the bytes, the cell's top-left at (x, y) in 640x512 units, the
-// cell height in the same units; undefined bytes are skipped. Returns the advance in those units.
-float QueueText(const PageFont& font, const std::string& text, float x, float y, float height, uint32_t colour);
 
 } // namespace window_page

@@ -135,6 +135,10 @@ TEST(PageWriterTest, FaultsNameTheirPlace)
         {"element Poly A\n  layer 32\n", "test.txt:2: layer must be 0..31"},
         {"element Poly A\n  flags shiny\n", "test.txt:2: unknown flag 'shiny'"},
         {"element Poly A\n  colour 1 2 3\n", "test.txt:2: colour takes 4 value(s)"},
+        {"element Text A\n  mode wavy\n", "test.txt:2: mode is box, none, ticker or line"},
+        {"element Text A\n  align middle\n", "test.txt:2: alignment is left, centre or right"},
+        {"element Text A\n  max-length 1024\n", "test.txt:2: maximum length must be 0..1023"},
+        {"element Poly A\n  font 2\n", "test.txt:2: 'font' is no field of a Poly"},
     };
     for (const Case& c : cases)
     {
@@ -153,6 +157,12 @@ TEST(PageWriterTest, FaultsNameTheirPlace)
     EXPECT_THROW(BuildPageFile(orphan, nextId, {}, {}, eCodepage::Cp1252), std::runtime_error);
     const PageSource untitled = ParsePageText("element Poly A\n  text NONE\n", "test.txt");
     EXPECT_THROW(BuildPageFile(untitled, nextId, {}, {}, eCodepage::Cp1252), std::runtime_error);
+    // Keys type into Text elements only; a random background needs a variant to pick.
+    const PageSource key = ParsePageText("element Poly B\nelement Text A\n  types-into B\n", "test.txt");
+    EXPECT_THROW(BuildPageFile(key, nextId, {}, {}, eCodepage::Cp1252), std::runtime_error);
+    const PageSource random =
+        ParsePageText("element Background A\n  background random\n  variants 0\n", "test.txt");
+    EXPECT_THROW(BuildPageFile(random, nextId, {}, {}, eCodepage::Cp1252), std::runtime_error);
     PageFileWriter writer;
     sElementRecord menu;
     menu.handle = 5u << 24 | 1;

@@ -107,8 +107,114 @@ void Need(const std::vector<std::string>& words, size_t count)
         throw std::runtime_error(words[0] + " takes " + std::to_string(count) + " value(s)");
 }
 
+void ReadColour(const std::vector<std::string>& w, size_t from, uint8_t (&out)[4])
+{
+    for (size_t i = 0; i < 4; ++i)
+        out[i] = static_cast<uint8_t>(Number(w[from + i], 255, "colour byte"));
+}
+
+uint32_t Alignment(const std::string& word)
+{
+    if (word == "left") return 0;
+    if (word == "centre") return 1;
+    if (word == "right") return 2;
+    throw std::runtime_error("alignment is left, centre or right, not '" + word + "'");
+}
+
+// The fields of the Text, Texture and Background elements; false for a key that is none of theirs.
+bool ReadPictureOrTextLine(const std::vector<std::string>& w, PageElementSource& e)
+{
+    const std::string& key = w[0];
+    ui_page::sTextRecord& t = e.text;
+    if (e.type == ui_page::kTypeText)
+    {
+        if (key == "font")
+            Need(w, 1), t.font = static_cast<uint8_t>(Number(w[1], 255, "font"));
+        else if (key == "align")
+            Need(w, 1), t.textFlags = static_cast<uint8_t>((t.textFlags & ~3u) | Alignment(w[1]));
+        else if (key == "mode")
+        {
+            Need(w, 1);
+            const uint32_t mode = w[1] == "box" ? 0 : w[1] == "none" ? 1 : w[1] == "ticker" ? 2 : w[1] == "line" ? 3 : 8;
+            if (mode == 8) throw std::runtime_error("mode is box, none, ticker or line");
+            t.textFlags = static_cast<uint8_t>((t.textFlags & ~(7u << 2)) | mode << 2);
+        }
+        else if (key == "underline")
+            Need(w, 0), t.textFlags |= 0x40;
+        else if (key == "no-shadow")
+            Need(w, 0), t.textFlags &= static_cast<uint8_t>(~0x20u);
+        else if (key == "shadow")
+        {
+            Need(w, 6);
+            t.textFlags |= 0x20;
+            t.shadowX = Real(w[1]);
+            t.shadowY = Real(w[2]);
+            ReadColour(w, 3, t.shadowColour);
+        }
+        else if (key == "upper-case")
+            Need(w, 0), t.options |= 1u;
+        else if (key == "no-highlight")
+            Need(w, 0), t.options &= ~2u;
+        else if (key == "max-length")
+            Need(w, 1), t.maxLength = static_cast<uint16_t>(Number(w[1], 1023, "maximum length"));
+        else if (key == "ticker-speed")
+            Need(w, 1), t.tickerSpeed = Real(w[1]);
+        else if (key == "types-into")
+            Need(w, 1), e.typesInto = w[1];
+        else if (key == "label")
+            Need(w, 1), e.labelKey = w[1];
+        else if (key == "label-offset")
+            Need(w, 2), t.label.offsetX = Real(w[1]), t.label.offsetY = Real(w[2]);
+        else if (key == "label-colour")
+            Need(w, 4), ReadColour(w, 1, t.label.colour);
+        else if (key == "label-align")
+            Need(w, 1), t.label.options = static_cast<uint16_t>((t.label.options & ~3u) | Alignment(w[1]));
+        else
+            return false;
+        return true;
+    }
+    if (e.type == ui_page::kTypeTexture)
+    {
+        if (key == "cut")
+            Need(w, 4), e.texture.u0 = Real(w[1]), e.texture.v0 = Real(w[2]), e.texture.u1 = Real(w[3]),
+                        e.texture.v1 = Real(w[4]);
+        else if (key == "texture-flags")
+            Need(w, 1), e.texture.options = Number(w[1], 3, "texture flags");
+        else
+            return false;
+        return true;
+    }
+    if (e.type == ui_page::kTypeBackground)
+    {
+        if (key == "prefix")
+            Need(w, 1), e.prefix = w[1];
+        else if (key == "base")
+            Need(w, 1), e.baseName = w[1];
+        else if (key == "variants")
+            Need(w, 1), e.background.variants = static_cast<uint8_t>(Number(w[1], 255, "variant count"));
+        else if (key == "background")
+        {
+            e.background.options = 1u << 2;
+            for (size_t i = 1; i < w.size(); ++i)
+                if (w[i] == "random")
+                    e.background.options |= 1u;
+                else if (w[i] == "white")
+                    e.background.options |= 2u;
+                else if (w[i] == "no-club")
+                    e.background.options &= static_cast<uint8_t>(~4u);
+                else
+                    throw std::runtime_error("background takes random, white and no-club");
+        }
+        else
+            return false;
+        return true;
+    }
+    return false;
+}
+
 void ReadElementLine(const std::vector<std::string>& w, PageElementSource& e)
 {
+    if (ReadPictureOrTextLine(w, e)) return;
     sElementRecord& r = e.record;
     const std::string& key = w[0];
     if (key == "parent")
@@ -275,6 +381,21 @@ std::vector<uint8_t> PackLightRecord(const ui_page::sLightRecord& light)
     return Pack<ui_page::sLightRecord, ui_page::TransferLightRecord>(16, light);
 }
 
+std::vector<uint8_t> PackTextRecord(const ui_page::sTextRecord& text)
+{
+    return Pack<ui_page::sTextRecord, ui_page::TransferTextRecord>(60, text);
+}
+
+std::vector<uint8_t> PackTextureRecord(const ui_page::sTextureRecord& texture)
+{
+    return Pack<ui_page::sTextureRecord, ui_page::TransferTextureRecord>(20, texture);
+}
+
+std::vector<uint8_t> PackBackgroundRecord(const ui_page::sBackgroundRecord& background)
+{
+    return Pack<ui_page::sBackgroundRecord, ui_page::TransferBackgroundRecord>(8, background);
+}
+
 PageSource ParsePageText(const std::string& text, const std::string& sourceName)
 {
     PageSource page;
@@ -325,6 +446,20 @@ std::map<std::string, std::string> ParsePageTexts(const std::string& text, const
     return texts;
 }
 
+namespace
+{
+// The language's text of the key (the English one where it has none), in the code page.
+std::string Localised(const PageSource& page, const PageElementSource& e, const std::string& key,
+                      const std::map<std::string, std::string>& texts,
+                      const std::map<std::string, std::string>& englishTexts, eCodepage codepage)
+{
+    auto own = texts.find(key);
+    auto english = englishTexts.find(key);
+    if (english == englishTexts.end()) throw Fault(page.name, e.line, "no English text " + key);
+    return EncodeText(own != texts.end() ? own->second : english->second, codepage);
+}
+} // namespace
+
 std::vector<uint8_t> BuildPageFile(const PageSource& page, uint32_t& nextId,
                                    const std::map<std::string, std::string>& texts,
                                    const std::map<std::string, std::string>& englishTexts, eCodepage codepage)
@@ -350,14 +485,34 @@ std::vector<uint8_t> BuildPageFile(const PageSource& page, uint32_t& nextId,
         record.nameId = writer.AddString(EncodeText(e.name, codepage));
         record.nameHash = HashName(EncodeText(e.name, codepage).c_str());
         if (!e.script.empty()) record.scriptId = writer.AddString(e.script);
-        if (!e.textKey.empty())
-        {
-            auto own = texts.find(e.textKey);
-            auto english = englishTexts.find(e.textKey);
-            if (english == englishTexts.end()) throw Fault(page.name, e.line, "no English text " + e.textKey);
-            writer.AddString(EncodeText(own != texts.end() ? own->second : english->second, codepage));
-        }
+        if (!e.textKey.empty()) writer.AddString(Localised(page, e, e.textKey, texts, englishTexts, codepage));
         std::vector<uint8_t> extra;
+        if (e.type == ui_page::kTypeText)
+        {
+            ui_page::sTextRecord text = e.text;
+            // The text's own id, so an element shows the text its key names even where two keys share it.
+            if (!e.textKey.empty()) text.stringId = writer.AddString(Localised(page, e, e.textKey, texts, englishTexts, codepage));
+            if (!e.labelKey.empty())
+                text.label.stringId = writer.AddString(Localised(page, e, e.labelKey, texts, englishTexts, codepage));
+            if (!e.typesInto.empty())
+            {
+                auto target = handles.find(e.typesInto);
+                if (target == handles.end() || static_cast<int32_t>(target->second >> 24) != ui_page::kTypeText)
+                    throw Fault(page.name, e.line, e.typesInto + " is no Text element of the page");
+                text.linked = target->second;
+            }
+            extra = PackTextRecord(text);
+        }
+        if (e.type == ui_page::kTypeTexture) extra = PackTextureRecord(e.texture);
+        if (e.type == ui_page::kTypeBackground)
+        {
+            ui_page::sBackgroundRecord background = e.background;
+            if (!e.prefix.empty()) background.prefixId = writer.AddString(e.prefix);
+            if (!e.baseName.empty()) background.baseNameId = writer.AddString(e.baseName);
+            if ((background.options & 1u) && background.variants == 0)
+                throw Fault(page.name, e.line, "a random background needs at least one variant");
+            extra = PackBackgroundRecord(background);
+        }
         if (e.type == ui_page::kTypeMenu) extra = PackMenuRecord(e.menu);
         if (e.type == ui_page::kTypeObject) extra = PackObjectRecord(e.object);
         if (e.type == ui_page::kTypeLight) extra = PackLightRecord(e.light);

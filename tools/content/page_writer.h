@@ -16,12 +16,18 @@
 //     question 4    menu-flags show-when-yes keep-when-empty    (Menu)
 //     values 1 2    options 3 1                                 (Object: first, second; mode, option words)
 //     light 1 100 45 0                                          (Light: type, range, angle, index)
+//     font 2   align centre   mode box|ticker|line|none   underline   upper-case   no-highlight   no-shadow
+//     shadow 1 1 255 0 0 0   max-length 12   ticker-speed 0.5   types-into NAME
+//     label KEY   label-offset 0 -20   label-colour 255 255 255 0   label-align right   (Text)
+//     cut 0.25 0 0.5 0.5   texture-flags 1                     (Texture: texture coordinates, flag bits)
+//     prefix BG*   base MAIN1.PNG   variants 3   background random white no-club   (Background)
 //
 // Ids are given in file order, unique across the whole set; string id 0 is a dummy text.
 #pragma once
 
 #include "tools/content/codepage.h"
 #include "ui/runtime/ui_page_file.h"
+#include "ui/runtime/ui_text_records.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -57,16 +63,23 @@ private:
 std::vector<uint8_t> PackMenuRecord(const ui_page::sMenuRecord& menu);
 std::vector<uint8_t> PackObjectRecord(const ui_page::sObjectRecord& object);
 std::vector<uint8_t> PackLightRecord(const ui_page::sLightRecord& light);
+std::vector<uint8_t> PackTextRecord(const ui_page::sTextRecord& text);
+std::vector<uint8_t> PackTextureRecord(const ui_page::sTextureRecord& texture);
+std::vector<uint8_t> PackBackgroundRecord(const ui_page::sBackgroundRecord& background);
 
 struct PageElementSource
 {
     int line = 0;
     int32_t type = 0;
     std::string name, parent, script, textKey;
+    std::string labelKey, typesInto, prefix, baseName; // Text and Background
     ui_page::sElementRecord record;
     ui_page::sMenuRecord menu;
     ui_page::sObjectRecord object;
     ui_page::sLightRecord light;
+    ui_page::sTextRecord text;
+    ui_page::sTextureRecord texture;
+    ui_page::sBackgroundRecord background;
 };
 
 struct PageSource

@@ -3,6 +3,8 @@
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_shader.h"
 #include "ui/runtime/ui_system.h"
+#include "ui/runtime/ui_picture.h"
+#include "ui/runtime/ui_text.h"
 
 #include <cmath>
 
@@ -36,6 +38,15 @@ int32_t LoadElementRecord(cUI_Base& element, cUI_Scene* page, const ui_page::sEl
     case ui_page::kTypeLight:
         return static_cast<cUI_Light&>(element).LoadRecord(
             page, record, Read<ui_page::sLightRecord, ui_page::TransferLightRecord>(extra));
+    case ui_page::kTypeText:
+        return static_cast<cUI_Text&>(element).LoadRecord(
+            page, record, Read<ui_page::sTextRecord, ui_page::TransferTextRecord>(extra));
+    case ui_page::kTypeTexture:
+        return static_cast<cUI_Texture&>(element).LoadRecord(
+            page, record, Read<ui_page::sTextureRecord, ui_page::TransferTextureRecord>(extra));
+    case ui_page::kTypeBackground:
+        return static_cast<cUI_BG&>(element).LoadRecord(
+            page, record, Read<ui_page::sBackgroundRecord, ui_page::TransferBackgroundRecord>(extra));
     default: return element.LoadRecord(page, record);
     }
 }

@@ -9,6 +9,9 @@
 #include "ui/runtime/ui_menu.h"
 #include "ui/runtime/ui_shader.h"
 #include "ui/runtime/ui_system.h"
+#include "ui/runtime/ui_picture.h"
+#include "ui/runtime/ui_text.h"
+#include "ui/runtime/ui_tooltip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +51,9 @@ std::unique_ptr<cUI_Base> CreateElement(int32_t type)
     case ui_page::kTypeLight: return std::make_unique<cUI_Light>();
     case ui_page::kTypeMenu: return std::make_unique<cUI_Menu>();
     case ui_page::kTypePoly: return std::make_unique<cUI_Poly>();
+    case ui_page::kTypeText: return std::make_unique<cUI_Text>();
+    case ui_page::kTypeTexture: return std::make_unique<cUI_Texture>();
+    case ui_page::kTypeBackground: return std::make_unique<cUI_BG>();
     default: return nullptr;
     }
 }
@@ -97,7 +103,7 @@ int32_t cUI_Scene::Setup()
 {
     Reset();
     messages.page = this;
-    // Not built yet: the page's tooltip element.
+    tooltip = std::make_unique<cUIP_Tooltip>();
     return 1;
 }
 
@@ -233,7 +239,7 @@ cUI_Base* cUI_Scene::LoadObject(ui_page::cCursor& cursor, const char* name)
         return nullptr;
     }
     element->scene = this;
-    LoadElementRecord(*element, this, record, extra);
+    if (LoadElementRecord(*element, this, record, extra) == 0) return nullptr; // a record its element refuses
     if (type == ui_page::kTypeObject || type == ui_page::kTypeLight) return nullptr; // read, then discarded
     return element.release();
 }
@@ -536,8 +542,9 @@ void cUI_Scene::BuildDrawList()
             continue;
         }
         if (e->HasMarkedAncestor() && state == kRunning) continue;
-        // Not built yet: the Texture element, whose empty texture draws even when off the screen.
-        if (e->IsOnScreen() == 0)
+        const bool emptyTexture =
+            e->GetType() == ui_page::kTypeTexture && !static_cast<const cUI_Texture*>(e)->texture;
+        if (e->IsOnScreen() == 0 && !emptyTexture)
         {
             if (state == kRunning)
             {
@@ -572,6 +579,7 @@ void cUI_Scene::Update()
         e->UpdateTree(0, 0);
     // Not built yet: the focus list (its Menus and its update).
     BuildDrawList();
+    if (tooltip) tooltip->Update();
     float factor = g_UIRoot != nullptr ? g_UIRoot->clock.GetFrameFactor() : 1.0f;
     factor = std::clamp(factor, 0.1f, 1.0f);
     g_FocusPulse = CosineInterpolate(g_FocusPulse, g_FocusPulseTarget, factor * 0.4f);
@@ -596,7 +604,8 @@ void cUI_Scene::Draw()
         if (!entry.element->scriptFunction.empty()) scriptedElement = entry.element;
         if (entry.element->ApplyScissor() != 2) entry.element->Draw(5);
     }
-    // Not built yet: the tooltip, the open popups and the drag sprite are not drawn (no such elements exist).
+    if (tooltip && tooltip->alpha > 0.0f && tooltip->UpdateTransform(0, 0, nullptr) != 0) tooltip->Draw(5);
+    // Not built yet: the open popups and the drag sprite are not drawn (no such elements exist).
     if (g_UIRoot != nullptr && g_UIRoot->fade.GetState() != 0) g_UIRoot->fade.Draw();
     std::fill(std::begin(acceptClaims), std::end(acceptClaims), AcceptClaim{});
     for (cUI_Base* e : m_updateList)

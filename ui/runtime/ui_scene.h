@@ -101,6 +101,7 @@ public:
     AcceptClaim acceptClaims[kAcceptClaims];
     // Raised by the game's timer: every bound element refreshes until the page has drawn.
     int32_t refreshAll = 0;
+    std::unique_ptr<class cUIP_Tooltip> tooltip; // made by Setup
 
 private:
     cUI_Base* LoadObject(ui_page::cCursor& cursor, const char* name);
