@@ -2,9 +2,12 @@
 // a search visits only the band it wants instead of every record of the players table.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "game/people/positions.h"
 
 class cPlayers;
 
@@ -23,17 +26,55 @@ public:
     // The indexes of the players whose position is compatible enough with the wanted one and whose ability
     // lies in lo..hi, ascending: the order a walk of the table would meet them in.
     void Collect(int32_t wantedPosition, float minCompatibility, int32_t lo, int32_t hi,
-                 std::vector<uint16_t>& out) const;
+                 std::vector<uint16_t>& out) const
+    {
+        CollectExcept(wantedPosition, minCompatibility, lo, hi, out, [](uint16_t) { return false; });
+    }
+    // As Collect, leaving out the players whose club (its index, 0 for none) the test answers true for. The
+    // clubs are those of the build: once any club link has changed since, nobody is left out.
+    template <class LeaveOutClub>
+    void CollectExcept(int32_t wantedPosition, float minCompatibility, int32_t lo, int32_t hi,
+                       std::vector<uint16_t>& out, LeaveOutClub leaveOut) const;
 
 private:
     // The 18 positions and a row for any other code.
     static constexpr int32_t kPositions = 19;
     static constexpr int32_t kBuckets = kPositions * (kMaxAbility + 1);
 
+    bool ClubsHold() const;
+
     bool m_Built = false;
     // Words of a bit set over the highest player index held.
     size_t m_Words = 0;
-    // Bucket b holds m_Players[m_Starts[b] .. m_Starts[b + 1]), b = row * 100 + ability.
+    // Bucket b holds m_Players[m_Starts[b] .. m_Starts[b + 1]), b = row * 100 + ability; m_Clubs beside it
+    // the club index of each, as the club links stood at the build (stamp m_ClubLinks).
     std::vector<uint32_t> m_Starts;
     std::vector<uint16_t> m_Players;
+    std::vector<uint16_t> m_Clubs;
+    uint32_t m_ClubLinks = 0;
 };
+
+template <class LeaveOutClub>
+void cMarketCandidates::CollectExcept(int32_t wantedPosition, float minCompatibility, int32_t lo, int32_t hi,
+                                      std::vector<uint16_t>& out, LeaveOutClub leaveOut) const
+{
+    out.clear();
+    lo = lo < 0 ? 0 : lo;
+    hi = hi > kMaxAbility ? kMaxAbility : hi;
+    if (!m_Built || lo > hi) return;
+    const bool byClub = ClubsHold();
+    // Marked in a bit set and read back in index order: cheaper than sorting the rows' runs together.
+    std::vector<uint64_t> marks(m_Words, 0);
+    for (int32_t row = 0; row < kPositions; ++row)
+    {
+        if (GetPositionCompatibility(row, wantedPosition) < minCompatibility) continue;
+        const size_t base = static_cast<size_t>(row) * (kMaxAbility + 1);
+        const uint32_t end = m_Starts[base + static_cast<size_t>(hi) + 1];
+        for (uint32_t at = m_Starts[base + static_cast<size_t>(lo)]; at < end; ++at)
+            if (!byClub || !leaveOut(m_Clubs[at]))
+                marks[m_Players[at] >> 6] |= uint64_t{1} << (m_Players[at] & 63);
+    }
+    for (size_t word = 0; word < marks.size(); ++word)
+        for (uint64_t bits = marks[word]; bits; bits &= bits - 1)
+            out.push_back(static_cast<uint16_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
+}

@@ -292,67 +292,78 @@ uint32_t ComputerAskingPrice(const cPlayer* player, const RecordRef& buyingClub)
     return RoundMoney(c + g * ((a - c) / 10), cContractOffer::kFeeTable);
 }
 
-int32_t GetJoinChance(const cPlayer* player, const cClub* buyer, int32_t offset)
+int32_t GetJoinStanding(const cClub& buyer)
 {
-    if (!player || !buyer) return 0;
-    if (g_PlayersAlwaysAcceptOffers && buyer->IsHumanManaged()) return 100;
     cGameCore& game = Game();
-
-    int32_t b = buyer->GetRatingByte();
-    if (buyer->IsHumanManaged())
+    int32_t b = buyer.GetRatingByte();
+    if (buyer.IsHumanManaged())
     {
         const cUserManager* user = game.users.GetCurrentUser();
         if (user && (user->GetFlagsA() & (1u << 11))) b += 2;
-        b += LeaguePositionAdjustment(*buyer, game.clock.GetTime());
+        b += LeaguePositionAdjustment(buyer, game.clock.GetTime());
     }
-    b += ManagerAdjustment(*buyer);
-    const uint32_t season = buyer->GetSeasonLeagueState();
+    b += ManagerAdjustment(buyer);
+    const uint32_t season = buyer.GetSeasonLeagueState();
     if (season == 1) b += 3;
     if (season == kSeasonMovedLeague) b -= 3;
+    return b;
+}
 
-    const cClub* own = ClubOfRef(player->GetClubRef());
-    if (own && buyer->GetTier() != 0 && own->GetTier() != 0)
+int32_t GetJoinChance(const cPlayer& player, const cClub& buyer, int32_t standing, int32_t offset)
+{
+    if (g_PlayersAlwaysAcceptOffers && buyer.IsHumanManaged()) return 100;
+    int32_t b = standing;
+    const cClub* own = ClubOfRef(player.GetClubRef());
+    if (own && buyer.GetTier() != 0 && own->GetTier() != 0)
     {
         static constexpr int32_t kTierGap[] = {12, 8, 4, 0, -2, -4, -6};
         const int32_t d =
-            ClampInt(static_cast<int32_t>(buyer->GetTier()) - static_cast<int32_t>(own->GetTier()), -3, 3);
+            ClampInt(static_cast<int32_t>(buyer.GetTier()) - static_cast<int32_t>(own->GetTier()), -3, 3);
         b += kTierGap[d + 3];
     }
 
-    // Without a club the gap to the club's rating reads as -10.
-    const int32_t clubGap = own ? own->GetRatingByte() - b : -10;
-    const int32_t qualityGap = Quality(*player) - b;
-    const uint32_t status = player->GetSquadStatus();
+    // Without a club the gap to the club's rating reads as -10. Each column reads one of the two gaps, so
+    // only that one is worked out.
+    const auto clubGap = [&] { return own ? own->GetRatingByte() - b : -10; };
+    const auto qualityGap = [&] { return Quality(player) - b; };
+    const uint32_t status = player.GetSquadStatus();
     int32_t column = 0;
     int32_t h = 0;
     if (status & cPlayer::kStatusContractEnding)
-        column = 5, h = clubGap;
+        column = 5, h = clubGap();
     else if (status & cPlayer::kStatusReleased)
-        column = 6, h = qualityGap;
+        column = 6, h = qualityGap();
     else if (status & kStatusListedByClub)
-        column = 2, h = clubGap;
+        column = 2, h = clubGap();
     else if (status & 0x0044)
-        column = 3, h = qualityGap;
+        column = 3, h = qualityGap();
     else if (status & 0x0022)
-        column = 4, h = clubGap;
+        column = 4, h = clubGap();
     else
-        switch (TransferAttitude(*player))
+        switch (TransferAttitude(player))
         {
         case 0:
-            column = 4, h = clubGap;
+            column = 4, h = clubGap();
             break;
         case 1:
-            column = 0, h = clubGap;
+            column = 0, h = clubGap();
             break;
         default:
-            column = 1, h = qualityGap;
+            column = 1, h = qualityGap();
             break;
         }
     h = ClampInt(h - offset, -10, 30);
 
     const JoinColumn& c =
-        (player->CalcAbility() < kStrongAbility ? kJoinColumnsWeaker : kJoinColumnsStronger)[column];
+        (player.CalcAbility() < kStrongAbility ? kJoinColumnsWeaker : kJoinColumnsStronger)[column];
     return ClampInt(100 - c.step * (h - c.start), 0, 100);
+}
+
+int32_t GetJoinChance(const cPlayer* player, const cClub* buyer, int32_t offset)
+{
+    if (!player || !buyer) return 0;
+    if (g_PlayersAlwaysAcceptOffers && buyer->IsHumanManaged()) return 100;
+    return GetJoinChance(*player, *buyer, GetJoinStanding(*buyer), offset);
 }
 
 int32_t GetJoinChance(const cPlayer* player, const RecordRef& buyingClub, int32_t offset)

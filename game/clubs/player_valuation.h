@@ -29,6 +29,11 @@ uint32_t ComputerAskingPrice(const cPlayer* player, const RecordRef& buyingClub)
 // read at. 0 for no player or club.
 int32_t GetJoinChance(const cPlayer* player, const cClub* buyingClub, int32_t offset);
 int32_t GetJoinChance(const cPlayer* player, const RecordRef& buyingClub, int32_t offset);
+// The same chance in two halves, for a club that weighs many players: its standing (its rating with the
+// adjustments for its manager, its season and, when human-managed, its league place), then the chance of one
+// player against that standing.
+int32_t GetJoinStanding(const cClub& buyingClub);
+int32_t GetJoinChance(const cPlayer& player, const cClub& buyingClub, int32_t standing, int32_t offset);
 // 1 when a draw of the game's generator falls below the chance (offset 0), else 0.
 int32_t RollJoinChance(const cPlayer* player, const cClub* buyingClub);
 int32_t RollJoinChance(const cPlayer* player, const RecordRef& buyingClub);

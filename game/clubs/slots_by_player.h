@@ -48,8 +48,13 @@ public:
             if (after < slots.data() || after >= slots.data() + slots.size()) return nullptr;
             from = static_cast<size_t>(after - slots.data()) + 1;
         }
-        // The player's row is looked up afresh at every step: a test may note slots for other players.
-        for (size_t i = 0; player.index < m_ByPlayer.size() && i < m_ByPlayer[player.index].size();)
+        if (player.index >= m_ByPlayer.size()) return nullptr;
+        // The row is sorted, so the walk starts at the first slot it may answer with (the ones before it are
+        // pruned by the questions that read them). The row is looked up afresh at every step: a test may note
+        // slots for other players.
+        const std::vector<uint16_t>& row = m_ByPlayer[player.index];
+        for (size_t i = static_cast<size_t>(std::lower_bound(row.begin(), row.end(), from) - row.begin());
+             player.index < m_ByPlayer.size() && i < m_ByPlayer[player.index].size();)
         {
             std::vector<uint16_t>& noted = m_ByPlayer[player.index];
             const size_t slot = noted[i];

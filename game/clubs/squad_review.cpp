@@ -104,16 +104,28 @@ int32_t AvailableAt(const cClub& club)
     return Game().clubs.CountAvailablePlayers(club);
 }
 
+// A club counted this pass with too few available players to sell one.
+bool IsKnownThin(uint16_t clubIndex)
+{
+    const int32_t counted = Game().clubs.CountedAvailablePlayers(clubIndex);
+    return counted >= 0 && counted <= kMinAvailableAtSeller;
+}
+
 // Hands every player a search may consider to the visit, in table order, so the searches draw as a walk of
-// the whole table would: the daily pass's candidates of the position and ability band, or outside a pass
-// every player.
-template <class Visit> void ForEachCandidate(int32_t position, int32_t lo, int32_t hi, Visit visit)
+// the whole table would: the daily pass's candidates of the position and ability band (without those at a
+// seller known to be too thin, when the search turns them away) or outside a pass every player.
+template <class Visit>
+void ForEachCandidate(int32_t position, int32_t lo, int32_t hi, bool skipThinSellers, Visit visit)
 {
     cGameCore& game = Game();
     if (const cMarketCandidates* candidates = game.clubs.MarketCandidates())
     {
         std::vector<uint16_t> band;
-        candidates->Collect(position, kMinCompatibility, lo, hi, band);
+        if (skipThinSellers)
+            candidates->CollectExcept(position, kMinCompatibility, lo, hi, band,
+                                      [](uint16_t club) { return club != 0 && IsKnownThin(club); });
+        else
+            candidates->Collect(position, kMinCompatibility, lo, hi, band);
         for (const uint16_t index : band)
             if (cPlayer* p = game.players.GetPlayer(index)) visit(*p);
         return;
@@ -321,11 +333,16 @@ RecordRef AiFindTransferTarget(cClub& club, const cClub::SquadAnalysis::Group& g
     const bool movedLeague = club.GetSeasonLeagueState() == 2;
     const int32_t rating = club.GetRating();
 
+    const int32_t standing = GetJoinStanding(club);
+
     Best best;
-    ForEachCandidate(group.position, lo, hi, [&](cPlayer& p) {
+    ForEachCandidate(group.position, lo, hi, true, [&](cPlayer& p) {
+        const cClub* at = p.cPerson::GetClubRef().GetClub();
+        // Every test before the draw only reads, so a seller already counted too thin this pass turns the
+        // player away wherever it is asked: asked first, it spares the other tests.
+        if (at && IsKnownThin(at->GetRef().index)) return;
         if (!p.IsActive() || p.IsBackground()) return;
         const RecordRef ref = p.GetRef();
-        const cClub* at = p.cPerson::GetClubRef().GetClub();
         if (at == &club) return;
         const int32_t ability = p.CalcAbility();
         if (ability < lo || ability > hi) return;
@@ -334,14 +351,16 @@ RecordRef AiFindTransferTarget(cClub& club, const cClub::SquadAnalysis::Group& g
         const uint16_t status = p.GetSquadStatus();
         if (status & kBlockedStatus) return;
         if (!MayMoveAgain(p) || club.HasRecentRef(ref) || HasAgreedMove(list, ref)) return;
+        // The seller is counted when a player first gets this far (a count the pass then keeps), so the tests
+        // above stay before it; the ones below keep nothing and go cheapest and most selective first.
         if (at && AvailableAt(*at) <= kMinAvailableAtSeller) return;
+        if (GetJoinChance(p, club, standing, 0) == 0) return;
         if (game.loans.FindByPlayer(ref)) return;
         bool advanced = false;
         for (const cTransferOffer* o = list.FindNextForPlayer(ref, nullptr); o && !advanced;
              o = list.FindNextForPlayer(ref, o))
             advanced = o->GetState() > 11;
         if (advanced) return;
-        if (GetJoinChance(&p, &club, 0) == 0) return;
         if (money < static_cast<int64_t>(AskingPrice(&p, self, true))) return;
 
         float s = static_cast<float>(ability) * 2.0f * (compatibility == 1.1f ? 1.5f : compatibility);
@@ -412,13 +431,14 @@ RecordRef AiFindLoanTarget(cClub& club, int32_t position, int32_t low, int32_t h
     const uint16_t managerCountry = ManagerCountry(club);
 
     Best best;
-    ForEachCandidate(position, low, high, [&](cPlayer& p) {
+    ForEachCandidate(position, low, high, false, [&](cPlayer& p) {
+        // The tests before the player's answer only read, so the cheapest go first.
+        if (Attitude(p) < 2) return;
         if (!p.IsActive() || p.IsBackground()) return;
         const RecordRef ref = p.GetRef();
         const cClub* at = p.GetClub();
         if (at == &club || p.cPerson::GetClubRef() == self) return;
         if (!windowIgnored && (!at || at->GetTransferWindowStatus(0) == kClosed)) return;
-        if (Attitude(p) < 2) return;
         const int32_t ability = p.CalcAbility();
         if (ability < low || ability > high) return;
         if (p.GetSquadStatus() & kContractEnding) return;

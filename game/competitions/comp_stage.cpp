@@ -170,7 +170,8 @@ const cCompTable& cCompStage::GetDisplayTable() const
 {
     const cPnPComp* definition = GetPnPComp();
     if (!definition) return m_ThisYear;
-    const bool beforeSeason = !definition->HasFixturesMade() && HasEnded();
+    // The ended bit first: asking every stage of the competition whether fixtures are made is the dear half.
+    const bool beforeSeason = HasEnded() && !definition->HasFixturesMade();
     const bool onlyLastYear = m_ThisYear.GetRowCount() == 0 && m_LastYear.GetRowCount() != 0;
     return beforeSeason || onlyLastYear ? m_LastYear : m_ThisYear;
 }

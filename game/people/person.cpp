@@ -1,5 +1,6 @@
 #include "game/people/person.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -17,9 +18,9 @@
 #include "game/world/currency.h"
 #include "game/world/game_clock.h"
 #include "game/world/game_core.h"
-#include "game/world/game_time.h"
 #include "game/world/game_random.h"
 #include "game/world/game_texts.h"
+#include "game/world/game_time.h"
 #include "game/world/record_transfer.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
@@ -298,6 +299,27 @@ cClub* cPerson::GetClub() const
     return ClubAt(GetClubRef());
 }
 
+namespace
+{
+std::atomic<uint32_t> g_ClubLinkStamp{0};
+
+void StampClubLink()
+{
+    g_ClubLinkStamp.fetch_add(1, std::memory_order_relaxed);
+}
+} // namespace
+
+uint32_t GetClubLinkStamp()
+{
+    return g_ClubLinkStamp.load(std::memory_order_relaxed);
+}
+
+void cPerson::SetClubRef(const RecordRef& club)
+{
+    if (club != m_Club) StampClubLink();
+    m_Club = club;
+}
+
 void cPerson::SetClub(const RecordRef& club)
 {
     if (club == m_Club) return;
@@ -308,7 +330,11 @@ void cPerson::SetClub(const RecordRef& club)
                 player->Fields().seasonStats.ResetForNewClub(GetClubRef(), club);
         LeaveClub();
     }
-    if (club != m_Club) m_DateJoined = Now();
+    if (club != m_Club)
+    {
+        m_DateJoined = Now();
+        StampClubLink();
+    }
     m_Club = club;
 }
 
@@ -327,6 +353,7 @@ void cPerson::LeaveClub()
         game->informer.DeleteMessagesAbout(m_Ref);
         game->informer.DeleteMessagesForSubject(m_Ref);
     }
+    StampClubLink();
     m_Club.Clear();
 }
 

@@ -37,6 +37,9 @@ struct StaffContractTerms
 // The running game's time in minutes; 0 outside a game (a record made by a tool, a loader or a unit test
 // without a game asks nothing of the game around it, and nothing is posted or recorded).
 uint32_t GameMinutesNow();
+// Changes whenever any person's club reference changes, so an index that notes people's clubs can tell that
+// what it noted still holds.
+uint32_t GetClubLinkStamp();
 
 class cPerson : public cCharacter
 {
@@ -100,7 +103,7 @@ public:
     virtual cClub* GetClub() const;
     virtual void SetClub(const RecordRef& club);
     virtual void LeaveClub();
-    virtual void SetClubRef(const RecordRef& club) { m_Club = club; }
+    virtual void SetClubRef(const RecordRef& club);
     // The club's squad links (and with an empty reference unlinks) the person: his club as SetClub sets it;
     // a player's only his club reference.
     virtual void LinkToClub(const RecordRef& club);

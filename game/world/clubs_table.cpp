@@ -82,11 +82,16 @@ const cMarketCandidates* cClubs::MarketCandidates()
 int32_t cClubs::CountAvailablePlayers(const cClub& club)
 {
     const size_t i = club.GetRef().index;
-    if (i >= m_AvailableThisPass.size())
-        return club.Personnel().ListAvailablePlayers(nullptr, RecordRef());
+    if (i >= m_AvailableThisPass.size()) return club.Personnel().ListAvailablePlayers(nullptr, RecordRef());
     if (m_AvailableThisPass[i] < 0)
-        m_AvailableThisPass[i] = static_cast<int16_t>(club.Personnel().ListAvailablePlayers(nullptr, RecordRef()));
+        m_AvailableThisPass[i] =
+            static_cast<int16_t>(club.Personnel().ListAvailablePlayers(nullptr, RecordRef()));
     return m_AvailableThisPass[i];
+}
+
+int32_t cClubs::CountedAvailablePlayers(uint16_t clubIndex) const
+{
+    return clubIndex < m_AvailableThisPass.size() ? m_AvailableThisPass[clubIndex] : -1;
 }
 
 void cClubs::UpdateTransferTallies()

@@ -45,6 +45,8 @@ public:
     // of every candidate's club, so during the daily pass each club is counted once (no squad changes while
     // the clubs take their day).
     int32_t CountAvailablePlayers(const cClub& club);
+    // The count kept this pass for the club of that index; -1 outside a pass or before it was first counted.
+    int32_t CountedAvailablePlayers(uint16_t clubIndex) const;
     // The players the squad reviews search among, taken at the first search of a daily pass and kept to its
     // end; null outside a pass, where a search walks the players table itself.
     const cMarketCandidates* MarketCandidates();

@@ -200,6 +200,34 @@ TEST_F(MarketIndexTest, CandidateBucketsHoldWhatAWalkOfTheTableLetsThrough)
     EXPECT_TRUE(band.empty());
 }
 
+// A search may leave out the players of some clubs (sellers it knows it would turn down) by the clubs they had
+// at the build; once any player's club has changed since, nobody is left out.
+TEST_F(MarketIndexTest, CandidatesLeftOutByClubOnlyWhileTheClubLinksHold)
+{
+    cMarketCandidates candidates;
+    candidates.Build(Core().players);
+    std::vector<uint16_t> all, kept;
+    candidates.Collect(9, 0.95f, 1, 99, all);
+    ASSERT_FALSE(all.empty());
+    cPlayer& moved = *Core().players.GetPlayer(all.front());
+    const uint16_t leftOut = moved.cPerson::GetClubRef().index;
+    const auto leaveOut = [&](uint16_t club) { return club == leftOut; };
+
+    std::vector<uint16_t> expected;
+    for (const uint16_t index : all)
+        if (Core().players.GetPlayer(index)->cPerson::GetClubRef().index != leftOut) expected.push_back(index);
+    ASSERT_LT(expected.size(), all.size());
+    candidates.CollectExcept(9, 0.95f, 1, 99, kept, leaveOut);
+    EXPECT_EQ(kept, expected);
+
+    // Moved away and back: his club is as it was, but the buckets cannot know that.
+    const RecordRef club = moved.cPerson::GetClubRef();
+    moved.cPerson::SetClubRef(RecordRef());
+    moved.cPerson::SetClubRef(club);
+    candidates.CollectExcept(9, 0.95f, 1, 99, kept, leaveOut);
+    EXPECT_EQ(kept, all);
+}
+
 // Outside the clubs' daily pass a search walks the table itself; inside, the pass keeps one set of buckets.
 TEST_F(MarketIndexTest, CandidatesExistOnlyDuringTheClubsPass)
 {
