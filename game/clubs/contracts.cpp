@@ -443,8 +443,14 @@ cContract* cContractList::Add(std::unique_ptr<cContract>& contract)
     if (!contract) return nullptr;
     if (contract->person.IsOfKind(kKindPlayer) && FindPersonContract(contract->club, contract->person))
         return nullptr;
-    m_Contracts.push_back(std::move(contract));
-    return m_Contracts.back().get();
+    // Kept in the order a save reads them back (kind by kind in the chunks' order, each kind as made): the
+    // day's walk draws for its contracts in list order, so a loaded game walking them in another order played
+    // on differently from the saved one.
+    const auto rank = [](int32_t kind)
+    { return std::find(std::begin(kTagKinds), std::end(kTagKinds), kind) - std::begin(kTagKinds); };
+    const auto at = std::find_if(m_Contracts.begin(), m_Contracts.end(), [&](const auto& kept)
+                                 { return rank(kept->GetKind()) > rank(contract->GetKind()); });
+    return m_Contracts.insert(at, std::move(contract))->get();
 }
 
 cContract* cContractList::AddCopy(const cContract& contract)
@@ -618,6 +624,13 @@ int32_t cContractList::LoadContractsOfKind(cSaveStream& stream, int32_t kind, co
         if (in.S32(0) != kind) return kSaveErrBadChunk;
         std::unique_ptr<cContract> contract = CreateContract(kind);
         contract->Read(in);
+        // The warning of a contract's last weeks is not stored: one already in them was warned before the
+        // save, and warning it again (a message, a draw) made the loaded game part from the saved one.
+        const uint32_t now = GameMinutesNow();
+        if (auto* transfer = dynamic_cast<cTransferContract*>(contract.get()))
+            transfer->warned = now < transfer->expiry && transfer->expiry - now < cTransferContract::kWarnMinutes;
+        else if (auto* staff = dynamic_cast<cStaffContract*>(contract.get()))
+            staff->warned = staff->expiry - now < cStaffContract::kWarnMinutes;
         m_Contracts.push_back(std::move(contract));
     }
     return 0;

@@ -96,7 +96,7 @@ public:
     bool keptBit = false;
     uint8_t goalsCounted = 0;       // toward the goal clause
     uint8_t appearancesCounted = 0; // toward the appearance clause
-    bool warned = false;            // not saved: a loaded contract warns again
+    bool warned = false;            // not saved: a loaded contract within its last weeks counts as warned
 
 private:
     template <class IO> void TransferTerms(IO& io);

@@ -114,8 +114,10 @@ public:
             r.knownAs = m_addText(knownAs[pick]);
             knownAs.erase(knownAs.begin() + static_cast<std::ptrdiff_t>(pick));
         }
-        // Ages 17..35, most of them in their mid-twenties.
-        const uint32_t age = 17 + random.Below(10) + random.Below(10);
+        // Ages 17..36, as many at each age from 19 to 34 (as a world keeps them, where youths of 16 to 20
+        // come in as the veterans of 34 to 38 retire). Mostly mid-twenties and hardly anyone past 33, the world
+        // aged for five seasons before its first players reached their retirement age.
+        const uint32_t age = 17 + random.Below(18) + random.Below(3);
         const uint32_t days = age * 365 + age / 4 + random.Below(365);
         r.birthMinutes = m_start - days * kMinutesPerDay;
         r.ability = random.Between(ability.low, ability.high);

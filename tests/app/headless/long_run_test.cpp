@@ -189,11 +189,10 @@ void CheckWorld(const Census& start, const Census& now, int32_t year, std::FILE*
                  "%d without a club, smallest squad %d\n",
                  year, now.players, now.background, now.meanAge, now.youths, now.veterans, now.free,
                  now.smallestSquad);
-    // The sample world starts with nobody over 36 and few over 33, so for its first seasons few players reach
-    // their retirement age (34 to 38) while everyone ages: the mean rises to about 28.6 in the fifth season and
-    // falls back to 27 by the tenth, as the large cohorts of the late twenties retire and are replaced.
+    // Youths of 16 to 20 come in as veterans of 34 to 38 retire. A world that starts with few players past 33
+    // (the sample's once did) ages for five seasons before anyone retires: its mean rose to 28.6.
     EXPECT_GE(now.meanAge, 26.0) << year;
-    EXPECT_LE(now.meanAge, 29.0) << year;
+    EXPECT_LE(now.meanAge, 28.0) << year;
     EXPECT_NEAR(now.players, start.players, start.players / 10) << year;
     EXPECT_GE(now.smallestSquad, 16) << year;
 }

@@ -193,6 +193,14 @@ TEST_F(ContractsTest, AStaffContractIsPaidOnTheSecondAndWarnsOnce)
         EXPECT_TRUE(coach->warned);
     }
     EXPECT_EQ(CountMessages(410), 1);
+
+    // The warning is not saved: a loaded contract already in its last weeks is not warned again.
+    ScratchRoot root;
+    ASSERT_EQ(RunSaveJob("warned.sav", true, List()), 0);
+    ASSERT_EQ(RunSaveJob("warned.sav", false, List()), 0);
+    auto* loaded = dynamic_cast<cStaffContract*>(List().FindPersonContract(human, Club().Personnel().GetCoachRef()));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->warned);
 }
 
 TEST_F(ContractsTest, EachStaffKindHearsOfItsOwnContractsEnd)
@@ -272,13 +280,24 @@ TEST_F(ContractsTest, TheManagersEndingContractAsksTheBoardOrRenewsBySwitch)
 TEST_F(ContractsTest, TheFiveChunksRoundTripByteForByte)
 {
     ScratchRoot root;
-    const uint32_t sum = List().SumChecksums();
+    // A contract made now, after the game's first ones of later kinds.
+    std::unique_ptr<cContract> late = CreateContract(cContract::kStaff);
+    static_cast<cStaffContract&>(*late).Init(human, RecordRef(1, kKindCoach), 52000, 2, Now());
+    ASSERT_NE(List().Add(late), nullptr);
+    const auto order = [this]
+    {
+        std::vector<uint32_t> sums;
+        for (int32_t i = 0; i < List().GetCount(); ++i)
+            sums.push_back(List().GetAt(i)->GetChecksum());
+        return sums;
+    };
+    const std::vector<uint32_t> before = order();
     ASSERT_EQ(RunSaveJob("first.sav", true, List()), 0);
-    const int32_t count = List().GetCount();
     ASSERT_EQ(RunSaveJob("first.sav", false, List()), 0);
     Core().SetTvContract(List().FindTvContract());
-    EXPECT_EQ(List().GetCount(), count);
-    EXPECT_EQ(List().SumChecksums(), sum);
+    // The day walks the contracts in list order and draws for them: a loaded list in another order played on
+    // differently.
+    EXPECT_EQ(order(), before);
     ASSERT_EQ(RunSaveJob("second.sav", true, List()), 0);
     EXPECT_EQ(FileBytes(root.Folder() / "first.sav"), FileBytes(root.Folder() / "second.sav"));
     // The loaded television contract is found again as the game's.

@@ -8,6 +8,7 @@
 #include "game/match/formation_codes.h"
 #include "game/match/formations.h"
 #include "game/match/match_engine.h"
+#include "game/people/positions.h"
 #include "game/world/game_core.h"
 #include "match_fixture.h"
 #include "support/scratch_folder.h"
@@ -177,6 +178,30 @@ TEST_F(FormationsInGame, TheGameLoadsTheSampleFormations)
     EXPECT_EQ(formations.GetFormationValue1(tactic), 4);
     EXPECT_EQ(formations.GetFormationValue2(tactic), 4);
     EXPECT_EQ(formations.GetFormationValue3(tactic), 2);
+}
+
+// A player's position in a match is the code of his formation cell, and his skills count by how well his own
+// position fits it. Wide midfielders stood in cells coded as defenders (a fit of 0.4), so the sample's
+// "balanced" shapes, the human manager's default among them, played two men short.
+TEST_F(FormationsInGame, EverySampleFormationPlacesEachLineInCellsOfThatLine)
+{
+    const cFormations& formations = engine.GetFormations();
+    for (int32_t index = 0; index < formation_files::kCount; ++index)
+    {
+        const FormationRecord* record = formations.GetRecord(index);
+        ASSERT_NE(record, nullptr);
+        const int32_t defenders = record->values[8], midfielders = record->values[9];
+        EXPECT_EQ(defenders + midfielders + record->values[10], 10) << formation_files::kCodes[index];
+        for (int32_t slot = 1; slot <= FormationRecord::kCellCount; ++slot)
+        {
+            const PitchCell cell = cPitch::FormationSlotCell(record, slot, false);
+            const int32_t line = slot <= defenders                 ? kPositionCategoryDEF
+                                 : slot <= defenders + midfielders ? kPositionCategoryMID
+                                                                   : kPositionCategoryATT;
+            EXPECT_EQ(GetPositionCategory(cPitch::CellPosition(cell.column, cell.row)), line)
+                << formation_files::kCodes[index] << " slot " << slot;
+        }
+    }
 }
 
 TEST_F(FormationsInGame, WidthAndDepthAdjustWithinThePitch)

@@ -48,6 +48,9 @@ struct TeamDecisionsTest : MatchTest
 TEST_F(TeamDecisionsTest, RolesGoToTheBestOnThePitchAndSurviveDepartures)
 {
     cMatchTeam& team = Team(0);
+    // Both at their peak, so that their skills count as stored whatever their ages.
+    for (int32_t slot : {4, 6})
+        Player(0, slot).GetPlayer()->SetDevelopmentFactor(255);
     SetSkills(0, 4, 90);
     SetSkills(0, 6, 60);
     // The club's corner taker from the left plays in slot 7.
