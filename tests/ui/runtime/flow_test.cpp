@@ -421,8 +421,8 @@ TEST(FlowNodeTest, NodeGroupsReadWithTheirDefaultsAndFaults)
     root.SetFile(&file);
     root.Rewind();
     cUI_System ui;
-    EXPECT_EQ(ui.flow.LoadNodes(root), 2);
-    ASSERT_EQ(ui.flow.loaded.size(), 2u);
+    EXPECT_EQ(ui.flow.LoadNodes(root), 3);
+    ASSERT_EQ(ui.flow.loaded.size(), 3u);
     const cFR_Node& menu = *ui.flow.loaded[0];
     EXPECT_EQ(menu.GetId(), 0u);
     const uint32_t expected = cFR_Node::kReturn | cFR_Node::kActive | cFR_Node::kNeedsLoad |
@@ -437,6 +437,7 @@ TEST(FlowNodeTest, NodeGroupsReadWithTheirDefaultsAndFaults)
     EXPECT_EQ(ui.flow.loaded[1]->GetId(), 0u); // no "id": identifier 0, kind 0, whatever its type
     EXPECT_FALSE(ui.flow.loaded[1]->IsQuestion());
     EXPECT_EQ(ui.flow.loaded[1]->flags, expected);
+    EXPECT_TRUE(ui.flow.loaded[2]->outputs.empty());
 }
 
 TEST(FlowTitleTest, TitleIdsNameTheInterfaceTextsOfThePages)
