@@ -77,7 +77,7 @@ constexpr const char* kExpectedReport =
     "Season awards, Harland Championship: player Davy Cargill (Crowley Wanderers, 886); young player Simon "
     "Sagar (Crowley Wanderers, 854); manager R Ashcombe (Crowley Wanderers, 1); top scorer Ben Ackroyd "
     "(Langdale Albion, 1)\n";
-constexpr uint64_t kExpectedSaveHash = 0x7e6ddc62ac408a67ull;
+constexpr uint64_t kExpectedSaveHash = 0x33d373518e5b4759ull;
 
 // FNV-1a over the file's bytes: enough to tell two saves apart.
 uint64_t HashFile(const std::string& path)
