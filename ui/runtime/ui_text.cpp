@@ -1,6 +1,7 @@
 #include "ui/runtime/ui_text.h"
 
 #include "engine/core/core_string.h"
+#include "ui/runtime/flow_system.h"
 #include "ui/runtime/font_system.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
@@ -291,9 +292,9 @@ void cUI_Text::RunTicker()
         appliedTicker = 0.0f;
         return;
     }
-    // Not built yet: the pause while the flow runner has a page transition pending.
     const cFont_Font* font = GetUIFont(fontIndex);
     if (text.empty() || font == nullptr || !window) return;
+    if (g_FlowSystem != nullptr && g_FlowSystem->runner.transition != 0) return;
     const float scaled = ScaledWidth();
     tickerPosition -= tickerSpeed;
     if (tickerPosition < -textWidth) tickerPosition = scaled;
@@ -429,7 +430,7 @@ int32_t cUI_Text::Draw(int32_t pass)
 int32_t cUI_Text::OnAccept(int32_t press, int32_t /*pointer*/)
 {
     if (press != 0) return 1;
-    // Not built yet: UI sample 0 plays here once the sound manager exists.
+    if (g_UIRoot != nullptr) g_UIRoot->sound.PlaySample(0, false, 1.0f);
     if (ui_page::IsValidHandle(linked))
     {
         TypeKey();

@@ -151,6 +151,10 @@ TEST_F(TextTest, ATickerRunsLeftAndRestartsOnceItHasPassed)
     EXPECT_EQ(ticker.tickerPosition, 40.0f); // it enters from the right edge
     ticker.RunTicker();
     EXPECT_EQ(ticker.tickerPosition, 37.0f);
+    ui.flow.runner.transition = 1; // a page blurring in or out holds it
+    ticker.RunTicker();
+    EXPECT_EQ(ticker.tickerPosition, 37.0f);
+    ui.flow.runner.transition = 0;
     EXPECT_STREQ(ticker.GetTickerWindow(), ""); // no letter has room yet
     ticker.RunTicker();
     ticker.RunTicker();
