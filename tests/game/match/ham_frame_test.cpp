@@ -294,7 +294,10 @@ TEST_F(HAMTest, ExtraTimeKeepsPassCompletionWithinTheMarksScale)
             {
                 const cLineupEntry e = r.GetLineupEntry(side, i);
                 if (e.minutes == 0 || e.passes == 0) continue;
-                if (e.minutes == 120) EXPECT_GE(e.passCompletion, 55u) << "side " << side << " entry " << i;
+                if (e.minutes == 120)
+                {
+                    EXPECT_GE(e.passCompletion, 55u) << "side " << side << " entry " << i;
+                }
                 EXPECT_LE(e.passCompletion, 84u) << "side " << side << " entry " << i;
             }
     }
