@@ -85,7 +85,8 @@ void cUI_Scene::Reset()
     updateListBuilt = 0;
     messages.Clear();
     messages.page = this;
-    focusedElement = nullptr;
+    focusList.Reset();
+    focusList.page = this;
     dataHandle = RecordRef();
     scriptedElement = nullptr;
     drawnOnce = 0;
@@ -267,8 +268,7 @@ void cUI_Scene::TreeChanged()
     scriptedElement = nullptr;
     BuildIndexes();
     DepthFirst(elements, [](cUI_Base& e) { e.flags2 &= ~cUI_Base::kListed; });
-    if (std::find(m_elementIndex.begin(), m_elementIndex.end(), focusedElement) == m_elementIndex.end())
-        focusedElement = nullptr;
+    focusList.DropMissing(m_elementIndex);
 }
 
 const char* cUI_Scene::GetString(int32_t id) const
@@ -577,8 +577,11 @@ void cUI_Scene::Update()
         record.raise = 0;
     for (const std::unique_ptr<cUI_Base>& e : elements)
         e->UpdateTree(0, 0);
-    // Not built yet: the focus list (its Menus and its update).
+    DepthFirst(elements, [this](cUI_Base& e) {
+        if (e.GetType() == ui_page::kTypeMenu) focusList.SetPriority(&e);
+    });
     BuildDrawList();
+    focusList.RebuildIfNeeded(this);
     if (tooltip) tooltip->Update();
     float factor = g_UIRoot != nullptr ? g_UIRoot->clock.GetFrameFactor() : 1.0f;
     factor = std::clamp(factor, 0.1f, 1.0f);
