@@ -353,7 +353,7 @@ void cFR_System::Clear()
     runner.Clear();
     loaded.clear();
     hooks.Clear();
-    // Not built yet: the bookmarks, emptied with the flow.
+    // The bookmarks belong to the human manager's save and outlive the flow: they are not emptied here.
     exceptionShown = 0;
     hubRequest = 0;
     busy = 0;
