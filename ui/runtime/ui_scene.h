@@ -125,3 +125,5 @@ private:
 // The focus pulse's alpha and the value it moves towards.
 extern float g_FocusPulse;
 extern float g_FocusPulseTarget;
+// One frame of a focus pulse: towards its target at the clock's pace, turning at 254 and at 50.905.
+void StepFocusPulse(float& alpha, float& target);
