@@ -37,10 +37,6 @@ int32_t TitleStringId(uint32_t titleId)
 
 } // namespace
 
-// Not built yet: the page's focus list (its rebuild and the reset of its focus) and the input dispatch's last
-// released input, which a page the flow re-enters clears; the page keeps whatever element was focused.
-void ResetFlowPageFocus(cUI_Scene& /*page*/) {}
-
 // --- connections and the base node -----------------------------------------------------------------------------
 
 int32_t cFR_Connection::Load(cR2Iterator& group)
@@ -431,7 +427,7 @@ int32_t cFR_Menu::Run()
         if (g_UIRoot->GetCurrentScene() == nullptr)
         {
             g_UIRoot->SetCurrentScene(m_page.get());
-            ResetFlowPageFocus(*m_page);
+            m_page->focusList.Reset();
         }
         return kFlowActive;
     }

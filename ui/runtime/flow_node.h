@@ -231,8 +231,5 @@ inline RecordRef GetTargetRef(const cFR_Node& node)
     return node.dataHandle;
 }
 
-// The focus of a page the flow makes current starts afresh.
-void ResetFlowPageFocus(cUI_Scene& page);
-
 // A node of that kind, or null for a kind the flow does not know.
 std::unique_ptr<cFR_Node> MakeFlowNode(int32_t kind);

@@ -2,6 +2,7 @@
 
 #include "engine/core/wad_system.h"
 #include "game/world/game_core.h"
+#include "ui/runtime/ui_input.h"
 #include "ui/runtime/ui_r2_read.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
@@ -202,7 +203,8 @@ void cFR_Runner::MakeTopPageCurrent()
     cFR_Menu* top = FindTopActivePage();
     if (top == nullptr || top->GetPage() == nullptr || g_UIRoot == nullptr) return;
     g_UIRoot->SetCurrentScene(top->GetPage());
-    ResetFlowPageFocus(*top->GetPage());
+    top->GetPage()->focusList.RequestRebuild();
+    top->GetPage()->focusList.ResetFocus(nullptr);
     top->GetPage()->leaving = 0;
 }
 
@@ -247,7 +249,7 @@ void cFR_Runner::PollExceptions()
             if (page.IsHidden())
             {
                 page.SetHidden(false);
-                if (page.GetPage() != nullptr) ResetFlowPageFocus(*page.GetPage());
+                if (page.GetPage() != nullptr) page.GetPage()->focusList.RequestRebuild();
             }
             // Not built yet: the hub popup and the context popup, which an exception page closes.
             if (page.Run() == kFlowFinished)
@@ -299,7 +301,8 @@ cFR_Node* ActivateFlowNode(cFR_Runner& runner, const cFR_Node& node, cUI_Base* o
             {
                 page->leaving = 0;
                 PostReentry(*page);
-                ResetFlowPageFocus(*page);
+                page->focusList.RequestRebuild();
+                g_LastReleasedInput = 0;
             }
         }
         again->SetFinished(false);
@@ -350,7 +353,7 @@ void cFR_System::Clear()
     runner.Clear();
     loaded.clear();
     hooks.Clear();
-    // Not built yet: the bookmarks, emptied with the flow.
+    // The bookmarks belong to the human manager's save and outlive the flow: they are not emptied here.
     exceptionShown = 0;
     hubRequest = 0;
     busy = 0;
@@ -493,7 +496,7 @@ void cFR_System::UpdateActive()
                     g_UIRoot->SetCurrentScene(&page);
                     page.leaving = 0;
                     if (back->Has(cFR_Node::kAllowReentry)) PostReentry(page);
-                    ResetFlowPageFocus(page);
+                    page.focusList.ResetFocus(nullptr);
                 }
                 else if (g_UIRoot != nullptr)
                     g_UIRoot->SetCurrentScene(nullptr);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ui/runtime/flow_node.h"
+#include "ui/runtime/ui_bookmarks.h"
 
 #include <cstdint>
 #include <memory>
@@ -122,6 +123,7 @@ public:
     std::vector<std::unique_ptr<cFR_Node>> loaded;
     cFR_HookTable hooks;
     cFR_Runner runner;
+    cUI_Bookmarks bookmarks;
     int32_t exceptionShown = 0; // an exception page draws this frame
     int32_t hubRequest = 0;
     // Non-zero while a menu node draws its page; the UI root waits for 0 before it changes the current page.

@@ -260,11 +260,12 @@ int32_t cNDS_ID::FocusTarget()
     if (menu != nullptr)
     {
         if (page->FindObject(menu->handle) == nullptr) return 1;
-        // The default focus among the Menu's own elements; none found leaves the focus where it is.
-        if (cUI_Base* chosen = menu->FindDefaultFocus()) SetPageFocus(*page, chosen);
+        // The default focus among the Menu's own elements; none found leaves the choice to the focus list.
+        page->focusList.SetInitialFocus(menu->FindDefaultFocus());
         return 1;
     }
-    SetPageFocus(*page, element);
+    page->focusList.Rebuild(0);
+    page->focusList.SetInitialFocus(element);
     return 1;
 }
 

@@ -122,6 +122,14 @@ public:
     virtual int32_t OnFocusGained();
     virtual int32_t OnFocusLost();
     int32_t RequestFocus();
+    // Whether the directional search may move the focus here (the base always may).
+    virtual int32_t CanTakeFocus() const { return 1; }
+    // The world position as the focus search sees it: the centre, unless a type points somewhere inside.
+    virtual void GetWorldPosition(float out[3]) const
+    {
+        for (int32_t i = 0; i < 3; ++i)
+            out[i] = worldPosition[i];
+    }
     // Claims the link's accept slot and answers 0, so the Accept goes on to the page as a message.
     virtual int32_t OnAccept(int32_t press, int32_t pointer);
     virtual int32_t OnMouseButton(int32_t press, float /*speed*/, int32_t pointer) { return OnAccept(press, pointer); }
@@ -295,8 +303,6 @@ private:
 
 // The element that receives input codes, or null.
 extern cUI_Base* g_FocusedElement;
-// Moves the page's focus to the element (null: the focus goes nowhere).
-void SetPageFocus(cUI_Scene& page, cUI_Base* element);
 // Builds the element shader set-up once when the UI root starts.
 void InitElementShaders();
 

@@ -3,6 +3,7 @@
 #include "ui/runtime/ui_base.h"
 
 #include "ui/runtime/flow_system.h"
+#include "ui/runtime/ui_input.h"
 #include "ui/runtime/ui_page_flow.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
@@ -49,17 +50,14 @@ bool PageTakesInput(const cUI_Scene* page)
     if (page == nullptr) return false;
     if (g_FlowSystem == nullptr) return page == CurrentPage();
     if (g_FlowSystem->exceptionShown != 0) return page->flowNode != nullptr && page->flowNode->Has(cFR_Node::kExceptionPage);
-    return page->flowNode == g_FlowSystem->runner.FindTopActivePage();
+    return PageIsTopActive(page);
 }
 
-// Not built yet: the page's focus list (its order, initial focus and refocus); the focus moves straight from
-// the page's focused element to the one given.
-void SetPageFocus(cUI_Scene& page, cUI_Base* element)
+bool PageIsTopActive(const cUI_Scene* page)
 {
-    if (page.focusedElement == element) return;
-    if (page.focusedElement != nullptr) page.focusedElement->OnFocusLost();
-    page.focusedElement = nullptr;
-    if (element != nullptr && element->OnFocusGained() != 0) page.focusedElement = element;
+    if (page == nullptr) return false;
+    if (g_FlowSystem == nullptr) return page == CurrentPage();
+    return page->flowNode == g_FlowSystem->runner.FindTopActivePage();
 }
 
 int32_t cUI_Base::OnFocusGained()
@@ -110,7 +108,7 @@ int32_t cUI_Base::RequestFocus()
 {
     if (!IsUIReady()) return 0;
     cUI_Scene* page = CurrentPage();
-    if (page->focusedElement != this) SetPageFocus(*page, this);
+    if (page->focusList.GetCurrent() != this) page->focusList.SetFocus(this);
     return 1;
 }
 
@@ -154,7 +152,7 @@ int32_t cUI_Base::Navigate(int32_t output)
 {
     if (output == -1) output = dataLink.GetOutput();
     if (output <= 0) return 0;
-    // Not built yet: the input latches of the input dispatch, cleared here.
+    ClearInputLatches();
     cUI_Scene* page = CurrentPage();
     if (page == nullptr || page->state != cUI_Scene::kRunning || !HasFlowNode(page) || g_FlowSystem == nullptr)
         return 0;
@@ -221,14 +219,14 @@ int32_t cUI_Base::GoBack()
     if (back != nullptr)
     {
         if (back->scriptedElement != nullptr) back->scriptedElement->CallScript(kUIMessagePageReentered);
-        g_FocusedElement = back->focusedElement;
+        g_FocusedElement = back->focusList.GetCurrent();
     }
     below->Run();
     back = below->GetPage();
     if (back != nullptr && (dataLink.binding & cNDS_ID::kRefreshOnReturn))
     {
         AnnounceReturn(*back, true);
-        // Not built yet: the focus list's refocus of its current element.
+        back->focusList.Refocus();
     }
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "ui/runtime/ui_system.h"
 #include "ui/runtime/ui_picture.h"
 #include "ui/runtime/ui_text.h"
+#include "ui/widgets/uip_button.h"
 
 #include <cmath>
 
@@ -47,6 +48,7 @@ int32_t LoadElementRecord(cUI_Base& element, cUI_Scene* page, const ui_page::sEl
     case ui_page::kTypeBackground:
         return static_cast<cUI_BG&>(element).LoadRecord(
             page, record, Read<ui_page::sBackgroundRecord, ui_page::TransferBackgroundRecord>(extra));
+    case ui_page::kTypeButton: return static_cast<cUIP_Button&>(element).Load(page, record, extra);
     default: return element.LoadRecord(page, record);
     }
 }

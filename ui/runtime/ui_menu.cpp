@@ -35,6 +35,7 @@ int32_t cUI_Menu::Reset()
     question = 0;
     further = 0;
     menuFlags = kShowWhenYes;
+    rememberedFocus = nullptr;
     return 0;
 }
 

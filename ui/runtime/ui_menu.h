@@ -29,4 +29,6 @@ public:
     int32_t question = 0;
     uint32_t menuFlags = kShowWhenYes;
     int32_t further = 0;
+    // The element that had the focus last while this Menu was the page's active menu.
+    cUI_Base* rememberedFocus = nullptr;
 };

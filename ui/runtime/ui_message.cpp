@@ -69,7 +69,7 @@ int32_t cUI_Message::Matches(const cUI_Base* e, const cUI_Scene* page) const
         const cUI_Base* t = page != nullptr ? page->FindObject(target) : nullptr;
         return t != nullptr && t->HasAncestor(e->handle) ? 1 : 0;
     }
-    case kScopeFocused: return page != nullptr && page->focusedElement == e ? 1 : 0;
+    case kScopeFocused: return page != nullptr && page->focusList.GetCurrent() == e ? 1 : 0;
     case kScopeGroup: return static_cast<uint32_t>(e->group) == scope >> 8 ? 1 : 0;
     default: return 0;
     }

@@ -30,6 +30,7 @@ enum : int32_t
     kTypeSpreadSheet = 85,
     kTypeSelectionBox = 86,
     kTypePoly = 89,
+    kTypeButton = 92,
 };
 
 // The extra record's size for each type the page builds, -1 for a type it does not.

@@ -13,3 +13,5 @@ RecordRef GetFlowRecord(const cUI_Scene* page);
 void SetTopFlowRecord(const RecordRef& record);
 // While an exception page shows only an exception page takes input, otherwise only the top active page.
 bool PageTakesInput(const cUI_Scene* page);
+// The page's flow node is the runner's top active page (exception pages aside).
+bool PageIsTopActive(const cUI_Scene* page);

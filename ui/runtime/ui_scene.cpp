@@ -9,6 +9,7 @@
 #include "ui/runtime/ui_menu.h"
 #include "ui/runtime/ui_shader.h"
 #include "ui/runtime/ui_system.h"
+#include "ui/widgets/uip_button.h"
 #include "ui/runtime/ui_picture.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/runtime/ui_tooltip.h"
@@ -54,6 +55,7 @@ std::unique_ptr<cUI_Base> CreateElement(int32_t type)
     case ui_page::kTypeText: return std::make_unique<cUI_Text>();
     case ui_page::kTypeTexture: return std::make_unique<cUI_Texture>();
     case ui_page::kTypeBackground: return std::make_unique<cUI_BG>();
+    case ui_page::kTypeButton: return std::make_unique<cUIP_Button>();
     default: return nullptr;
     }
 }
@@ -85,7 +87,8 @@ void cUI_Scene::Reset()
     updateListBuilt = 0;
     messages.Clear();
     messages.page = this;
-    focusedElement = nullptr;
+    focusList.Reset();
+    focusList.page = this;
     dataHandle = RecordRef();
     scriptedElement = nullptr;
     drawnOnce = 0;
@@ -267,8 +270,7 @@ void cUI_Scene::TreeChanged()
     scriptedElement = nullptr;
     BuildIndexes();
     DepthFirst(elements, [](cUI_Base& e) { e.flags2 &= ~cUI_Base::kListed; });
-    if (std::find(m_elementIndex.begin(), m_elementIndex.end(), focusedElement) == m_elementIndex.end())
-        focusedElement = nullptr;
+    focusList.DropMissing(m_elementIndex);
 }
 
 const char* cUI_Scene::GetString(int32_t id) const
@@ -577,21 +579,29 @@ void cUI_Scene::Update()
         record.raise = 0;
     for (const std::unique_ptr<cUI_Base>& e : elements)
         e->UpdateTree(0, 0);
-    // Not built yet: the focus list (its Menus and its update).
+    DepthFirst(elements, [this](cUI_Base& e) {
+        if (e.GetType() == ui_page::kTypeMenu) focusList.SetPriority(&e);
+    });
     BuildDrawList();
+    focusList.RebuildIfNeeded(this);
     if (tooltip) tooltip->Update();
+    StepFocusPulse(g_FocusPulse, g_FocusPulseTarget);
+}
+
+void StepFocusPulse(float& alpha, float& target)
+{
     float factor = g_UIRoot != nullptr ? g_UIRoot->clock.GetFrameFactor() : 1.0f;
     factor = std::clamp(factor, 0.1f, 1.0f);
-    g_FocusPulse = CosineInterpolate(g_FocusPulse, g_FocusPulseTarget, factor * 0.4f);
-    if (g_FocusPulse >= 254.0f)
+    alpha = CosineInterpolate(alpha, target, factor * 0.4f);
+    if (alpha >= 254.0f)
     {
-        g_FocusPulse = 254.0f;
-        g_FocusPulseTarget = 50.0f;
+        alpha = 254.0f;
+        target = 50.0f;
     }
-    else if (g_FocusPulse <= 50.905f)
+    else if (alpha <= 50.905f)
     {
-        g_FocusPulse = 50.1f;
-        g_FocusPulseTarget = 255.0f;
+        alpha = 50.1f;
+        target = 255.0f;
     }
 }
 

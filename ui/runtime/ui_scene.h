@@ -5,6 +5,7 @@
 #include "game/world/record_ref.h"
 #include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_colour.h"
+#include "ui/runtime/ui_focus_list.h"
 #include "ui/runtime/ui_message.h"
 #include "ui/runtime/ui_page_file.h"
 
@@ -89,8 +90,7 @@ public:
     cUI_Base* scriptedElement = nullptr;
     float valuesA[ui_page::kPageValues] = {};
     float valuesB[ui_page::kPageValues] = {};
-    // Not built yet: the focus list; the focused element is whatever the caller sets here.
-    cUI_Base* focusedElement = nullptr;
+    cUI_FocusList focusList;
     cUI_Colour clearColour{255, 0, 128, 192};
     cUI_MessageQueue messages;
     int32_t drawnOnce = 0;
@@ -125,3 +125,5 @@ private:
 // The focus pulse's alpha and the value it moves towards.
 extern float g_FocusPulse;
 extern float g_FocusPulseTarget;
+// One frame of a focus pulse: towards its target at the clock's pace, turning at 254 and at 50.905.
+void StepFocusPulse(float& alpha, float& target);

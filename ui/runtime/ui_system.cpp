@@ -6,6 +6,7 @@
 #include "engine/core/wad_system.h"
 #include "engine/render/q_render.h"
 #include "ui/runtime/ui_colour.h"
+#include "ui/runtime/ui_input.h"
 #include "ui/runtime/ui_r2_read.h"
 #include "ui/runtime/ui_scene.h"
 
@@ -237,12 +238,15 @@ void cUI_System::Reset()
 int32_t cUI_System::Init(int32_t screenWidth, int32_t screenHeight, UIClockStartCallback start,
                          UIClockCallback stop, UITimeSource time, int32_t makeFirstPage)
 {
-    // Not built yet: the popup builders and the input latches (installed and cleared here once they exist).
+    // Not built yet: the popup builders (installed here once they exist).
+    ClearInputLatches();
     m_screenWidth = static_cast<float>(screenWidth);
     m_screenHeight = static_cast<float>(screenHeight);
     m_scaleX = m_screenWidth / 640.0f;
     m_scaleY = m_screenHeight / 512.0f;
     clock.SetCallbacks(start, stop, time);
+    // Selecting clears the screen sizes, so it comes before the prefs bind them.
+    platform.SelectPlatform(platform.GetPlatform());
     LoadPrefs();
     texGraph.SetThreshold(0.5f);
     // The shell's start-up report shows what the registry missed (GetLoadProblem).
@@ -256,7 +260,6 @@ int32_t cUI_System::Init(int32_t screenWidth, int32_t screenHeight, UIClockStart
         m_currentScene = m_firstScene.get();
     }
     if (m_currentScene != nullptr && m_currentScene->Setup() == 0) return 0;
-    platform.SelectPlatform();
     questions.LoadDefault();
     if (!m_camera)
     {

@@ -64,7 +64,9 @@ protected:
 
 TEST_F(MessageTest, EachScopeReachesItsElementsAndMatchesAgrees)
 {
-    page.focusedElement = Named("A2");
+    Named("A2")->flags |= cUI_Base::kFocusable;
+    page.focusList.Rebuild(0);
+    ASSERT_EQ(page.focusList.GetCurrent(), Named("A2"));
     struct Case
     {
         uint32_t scope;

@@ -139,16 +139,21 @@ TEST_F(BoundTest, FocusStartsAndStopsItsEventsAndHandsItsRecordOn)
     e->dataLink.target = target->handle;
     e->dataLink.binding |= cNDS_ID::kPublishOnFocus;
     e->flags2 |= cUI_Base::kPassFocusRecord;
+    cShowingElement* other = Add(3);
+    for (cUI_Base* focusable : {static_cast<cUI_Base*>(e), static_cast<cUI_Base*>(other)})
+        focusable->flags |= cUI_Base::kFocusable;
+    other->position[1] = 100.0f; // below e, so e takes the first focus
+    page.Update();
     EXPECT_EQ(e->RequestFocus(), 1);
     EXPECT_EQ(g_FocusedElement, e);
-    EXPECT_EQ(page.focusedElement, e);
+    EXPECT_EQ(page.focusList.GetCurrent(), e);
     EXPECT_TRUE(e->events->Find(301)->running);
     EXPECT_FALSE(e->events->Find(302)->running);
     EXPECT_EQ(page.dataHandle, RecordRef(4, kKindClub));
     EXPECT_EQ(target->dataHandle, RecordRef(4, kKindClub));
     EXPECT_EQ(target->dataLink.inputRecord, RecordRef(4, kKindClub));
 
-    Add(3)->RequestFocus();
+    other->RequestFocus();
     EXPECT_NE(g_FocusedElement, e);
     EXPECT_FALSE(e->flags2 & cUI_Base::kFocused);
     EXPECT_FALSE(e->events->Find(301)->running);
