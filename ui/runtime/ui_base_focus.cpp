@@ -192,7 +192,7 @@ int32_t cUI_Base::Navigate(int32_t output)
     {
         if (from->Has(cFR_Node::kCanPurge))
         {
-            // Not built yet: closing the sound streams (the sound manager).
+            if (g_UIRoot != nullptr) g_UIRoot->sound.CloseAllStreams();
             FlagAllFlowNodes(runner.active);
         }
         if (from->Has(cFR_Node::kReturn) && !from->IsDialog())
