@@ -71,7 +71,11 @@ int32_t cUI_Base::Reset()
     parent = nullptr;
     children.clear();
     nameHash = 0;
-    events.reset();
+    if (events)
+    {
+        events->Clear();
+        events->owner = this;
+    }
     flags = kDefaultFlags;
     flags2 = 0;
     tabOrder = -1;
@@ -136,7 +140,7 @@ int32_t cUI_Base::LoadRecord(cUI_Scene* page, const sElementRecord& r)
     SetBit(flags, kInheritColour, f & sElementRecord::kInheritColour);
     flags &= ~kBit17;
     flags = (flags & ~kTypeBitsMask) | (f >> sElementRecord::kTypeBitsShift & 15u) << kTypeBitsShift;
-    if (r.eventCount > 0)
+    if (r.eventCount > 0 && !events)
     {
         events = std::make_unique<cUI_Event_Sys>();
         events->owner = this;
