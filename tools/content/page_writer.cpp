@@ -6,6 +6,8 @@
 #include "ui/runtime/ui_hash.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -212,9 +214,64 @@ bool ReadPictureOrTextLine(const std::vector<std::string>& w, PageElementSource&
     return false;
 }
 
-void ReadElementLine(const std::vector<std::string>& w, PageElementSource& e)
+int16_t Signed16(const std::string& word, const char* what)
+{
+    return static_cast<int16_t>(std::lround(Decimal(word, -32768, 32767, what)));
+}
+
+// How many words a field's value takes.
+size_t FieldWords(ui_event::eField type)
+{
+    switch (type)
+    {
+    case ui_event::eField::kVector: return 3;
+    case ui_event::eField::kColour: return 4;
+    case ui_event::eField::kCorners: return 16;
+    default: return 1;
+    }
+}
+
+void ReadStepLine(const std::vector<std::string>& w, PageElementSource& e, int line)
+{
+    if (e.events.empty()) throw std::runtime_error("a step before the element's first 'event'");
+    if (w.size() < 4) throw std::runtime_error("expected 'step <kind> <start> <end> [field values]'");
+    PageStepSource step;
+    step.line = line;
+    step.kind = ui_event::FindStepKind(w[1].c_str());
+    if (step.kind == nullptr && !w[1].empty() && std::isdigit(static_cast<unsigned char>(w[1][0])))
+    {
+        const auto number = static_cast<int32_t>(Number(w[1], ui_event::kLastKind, "step kind"));
+        step.kind = ui_event::FindStepKind(number);
+        if (step.kind == nullptr) throw std::runtime_error("step kind " + w[1] + " has no step class");
+    }
+    if (step.kind == nullptr) throw std::runtime_error("'" + w[1] + "' is no step kind");
+    step.start = Signed16(w[2], "start frame");
+    step.end = Signed16(w[3], "end frame");
+    for (size_t at = 4; at < w.size();)
+    {
+        const ui_event::sStepField* field = nullptr;
+        for (size_t i = 0; i < step.kind->fieldCount; ++i)
+            if (w[at] == step.kind->fields[i].name) field = &step.kind->fields[i];
+        if (field == nullptr) throw std::runtime_error("'" + w[at] + "' is no field of a " + step.kind->word + " step");
+        const size_t words = FieldWords(field->type);
+        if (at + words >= w.size()) throw std::runtime_error(std::string(field->name) + " needs " + std::to_string(words) + " values");
+        step.values.emplace_back(field, std::vector<std::string>(w.begin() + static_cast<long>(at) + 1,
+                                                                 w.begin() + static_cast<long>(at + words) + 1));
+        at += words + 1;
+    }
+    e.events.back().steps.push_back(std::move(step));
+}
+
+void ReadElementLine(const std::vector<std::string>& w, PageElementSource& e, int line)
 {
     if (ReadPictureOrTextLine(w, e)) return;
+    if (w[0] == "event")
+    {
+        Need(w, 1);
+        e.events.push_back({Signed16(w[1], "event id"), {}});
+        return;
+    }
+    if (w[0] == "step") return ReadStepLine(w, e, line);
     sElementRecord& r = e.record;
     const std::string& key = w[0];
     if (key == "parent")
@@ -422,7 +479,7 @@ PageSource ParsePageText(const std::string& text, const std::string& sourceName)
                           else if (page.elements.empty())
                               throw std::runtime_error("a field before the first 'element'");
                           else
-                              ReadElementLine(words, page.elements.back());
+                              ReadElementLine(words, page.elements.back(), lineNumber);
                       });
     return page;
 }
@@ -457,6 +514,99 @@ std::string Localised(const PageSource& page, const PageElementSource& e, const 
     auto english = englishTexts.find(key);
     if (english == englishTexts.end()) throw Fault(page.name, e.line, "no English text " + key);
     return EncodeText(own != texts.end() ? own->second : english->second, codepage);
+}
+
+// One field's words into the step's record.
+void PackStepField(const ui_event::sStepField& field, const std::vector<std::string>& words, uint8_t* record,
+                   const std::map<std::string, uint32_t>& handles, PageFileWriter& writer, eCodepage codepage)
+{
+    const ui_page::cRecordWriter out(record);
+    const size_t at = field.offset;
+    switch (field.type)
+    {
+    case ui_event::eField::kVector:
+        for (size_t i = 0; i < 3; ++i)
+            out.F32(at + 4 * i, Real(words[i]));
+        break;
+    case ui_event::eField::kFloat: out.F32(at, Real(words[0])); break;
+    case ui_event::eField::kByte: out.U8(at, static_cast<uint8_t>(Number(words[0], 255, field.name))); break;
+    case ui_event::eField::kShort: out.I16(at, Signed16(words[0], field.name)); break;
+    case ui_event::eField::kWord16: out.U16(at, static_cast<uint16_t>(Number(words[0], 0xFFFF, field.name))); break;
+    case ui_event::eField::kBits:
+    {
+        const uint32_t mask = field.bits >= 32 ? 0xFFFFFFFFu : (1u << field.bits) - 1;
+        const uint32_t value = Number(words[0], mask, field.name);
+        // Bits within one byte touch that byte alone: the record may end right after it.
+        if (field.shift + field.bits <= 8)
+        {
+            uint8_t byte = 0;
+            ui_page::cRecordReader(record).U8(at, byte);
+            out.U8(at, static_cast<uint8_t>((byte & ~(mask << field.shift)) | value << field.shift));
+            break;
+        }
+        uint32_t word = 0;
+        ui_page::cRecordReader(record).U32(at, word);
+        out.U32(at, (word & ~(mask << field.shift)) | value << field.shift);
+        break;
+    }
+    case ui_event::eField::kColour:
+    case ui_event::eField::kCorners:
+        for (size_t i = 0; i < words.size(); ++i)
+            out.U8(at + i, static_cast<uint8_t>(Number(words[i], 255, field.name)));
+        break;
+    case ui_event::eField::kElement:
+    {
+        if (words[0].empty()) break;
+        auto target = handles.find(words[0]);
+        if (target == handles.end()) throw std::runtime_error(words[0] + " is no element of the page");
+        out.U32(at, target->second);
+        break;
+    }
+    case ui_event::eField::kString:
+        if (!words[0].empty()) out.U16(at, writer.AddString(EncodeText(words[0], codepage)));
+        break;
+    }
+}
+
+// The element's events in their stored form: each event word, then each step's header and record.
+std::vector<uint8_t> PackEvents(const PageSource& page, const PageElementSource& e,
+                                const std::map<std::string, uint32_t>& handles, PageFileWriter& writer,
+                                eCodepage codepage)
+{
+    std::vector<uint8_t> out;
+    for (const PageEventSource& event : e.events)
+    {
+        if (event.steps.size() > 32767) throw Fault(page.name, e.line, "an event of more than 32767 steps");
+        PutU32(out, static_cast<uint16_t>(event.id) | static_cast<uint32_t>(event.steps.size()) << 16);
+        for (const PageStepSource& step : event.steps)
+        {
+            std::vector<uint8_t> bytes(ui_event::kStepHeaderSize +
+                                       static_cast<size_t>(ui_event::StepRecordSize(step.kind->kind)), 0);
+            const ui_page::cRecordWriter header(bytes.data());
+            header.I16(0, step.start);
+            header.I16(2, step.end);
+            header.U32(4, static_cast<uint32_t>(step.kind->kind) << 4);
+            uint8_t* record = bytes.data() + ui_event::kStepHeaderSize;
+            try
+            {
+                for (size_t i = 0; i < step.kind->fieldCount; ++i)
+                {
+                    const ui_event::sStepField& field = step.kind->fields[i];
+                    std::vector<std::string> defaults = Words(field.defaults);
+                    if (defaults.empty()) defaults.emplace_back();
+                    PackStepField(field, defaults, record, handles, writer, codepage);
+                }
+                for (const auto& [field, words] : step.values)
+                    PackStepField(*field, words, record, handles, writer, codepage);
+            }
+            catch (const std::runtime_error& fault)
+            {
+                throw Fault(page.name, step.line, fault.what());
+            }
+            out.insert(out.end(), bytes.begin(), bytes.end());
+        }
+    }
+    return out;
 }
 } // namespace
 
@@ -519,7 +669,9 @@ std::vector<uint8_t> BuildPageFile(const PageSource& page, uint32_t& nextId,
         if (extra.empty() && ui_page::ExtraRecordSize(e.type) > 0)
             throw Fault(page.name, e.line, std::string("the compiler does not yet write a ") +
                                                ui_page::GetElementTypeName(e.type));
-        writer.AddElement(record, extra);
+        if (e.events.size() > 32767) throw Fault(page.name, e.line, "more than 32767 events");
+        record.eventCount = static_cast<int16_t>(e.events.size());
+        writer.AddElement(record, extra, PackEvents(page, e, handles, writer, codepage));
     }
     return writer.Finish({});
 }

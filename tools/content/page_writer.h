@@ -21,6 +21,10 @@
 //     label KEY   label-offset 0 -20   label-colour 255 255 255 0   label-align right   (Text)
 //     cut 0.25 0 0.5 0.5   texture-flags 1                     (Texture: texture coordinates, flag bits)
 //     prefix BG*   base MAIN1.PNG   variants 3   background random white no-club   (Background)
+//     event 101                (an event of the element; the step lines after it are its timeline)
+//     step move-to 0 10 from 0 0 0 to 100 0 0 ease-in 51 ease-out 204
+//                              (kind by its word or number, start and end frames, then fields by name;
+//                              a field left out keeps its default; elements by name, strings as one word)
 //
 // Ids are given in file order, unique across the whole set; string id 0 is a dummy text.
 #pragma once
@@ -28,6 +32,7 @@
 #include "tools/content/codepage.h"
 #include "ui/runtime/ui_page_file.h"
 #include "ui/runtime/ui_text_records.h"
+#include "ui/widgets/ui_event_records.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -67,6 +72,20 @@ std::vector<uint8_t> PackTextRecord(const ui_page::sTextRecord& text);
 std::vector<uint8_t> PackTextureRecord(const ui_page::sTextureRecord& texture);
 std::vector<uint8_t> PackBackgroundRecord(const ui_page::sBackgroundRecord& background);
 
+struct PageStepSource
+{
+    int line = 0;
+    const ui_event::sStepKind* kind = nullptr;
+    int16_t start = 0, end = 1;
+    std::vector<std::pair<const ui_event::sStepField*, std::vector<std::string>>> values;
+};
+
+struct PageEventSource
+{
+    int16_t id = 0;
+    std::vector<PageStepSource> steps;
+};
+
 struct PageElementSource
 {
     int line = 0;
@@ -80,6 +99,7 @@ struct PageElementSource
     ui_page::sTextRecord text;
     ui_page::sTextureRecord texture;
     ui_page::sBackgroundRecord background;
+    std::vector<PageEventSource> events;
 };
 
 struct PageSource

@@ -400,7 +400,7 @@ void cFR_Menu::ActivateScene(int32_t open)
     {
         g_UIRoot->clock.Restart();
         for (cUI_Base* e : m_page->GetElementIndex())
-            if (e->events) e->events->Reset();
+            if (e->events) e->events->RewindAndStopAll();
         m_page->BroadcastEvent(m_page->elements, kUIMessagePageEntered, true, true, false);
         m_page->messages.Post(kUIMessagePageEntered, 307, 257, 0, 0, 0, 0, -1);
     }

@@ -2,6 +2,9 @@
 
 #include "engine/core/file_system.h"
 #include "game/world/debug_switches.h"
+#include "ui/runtime/ui_base.h"
+#include "ui/runtime/ui_scene.h"
+#include "ui/widgets/ui_event.h"
 
 #include <cmath>
 #include <cstdio>
@@ -157,4 +160,18 @@ void SoundManager::Shutdown()
     if (m_device != nullptr) m_device->Close();
     m_device = nullptr;
     m_bank = false;
+}
+
+void StopSampleStepsInTree(const std::vector<std::unique_ptr<cUI_Base>>& elements)
+{
+    for (const std::unique_ptr<cUI_Base>& e : elements)
+    {
+        if (e->events) e->events->StopSampleSteps();
+        StopSampleStepsInTree(e->children);
+    }
+}
+
+void StopSampleStepsInPage()
+{
+    if (cUI_Scene* page = GetEventPage()) StopSampleStepsInTree(page->elements);
 }

@@ -12,7 +12,10 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
+
+class cUI_Base;
 
 // One music stream: pending (channel -1) until the next update starts it.
 struct SoundManagerStream
@@ -74,3 +77,7 @@ private:
     std::list<SoundManagerStream> m_streams;
     std::vector<uint32_t> m_ended;
 };
+
+// The Play Sound steps of every event in the elements and their subtrees, or in the current page, stop playing.
+void StopSampleStepsInTree(const std::vector<std::unique_ptr<cUI_Base>>& elements);
+void StopSampleStepsInPage();

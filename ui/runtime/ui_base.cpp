@@ -71,7 +71,11 @@ int32_t cUI_Base::Reset()
     parent = nullptr;
     children.clear();
     nameHash = 0;
-    if (events) events->Reset();
+    if (events)
+    {
+        events->Clear();
+        events->owner = this;
+    }
     flags = kDefaultFlags;
     flags2 = 0;
     tabOrder = -1;
@@ -136,7 +140,11 @@ int32_t cUI_Base::LoadRecord(cUI_Scene* page, const sElementRecord& r)
     SetBit(flags, kInheritColour, f & sElementRecord::kInheritColour);
     flags &= ~kBit17;
     flags = (flags & ~kTypeBitsMask) | (f >> sElementRecord::kTypeBitsShift & 15u) << kTypeBitsShift;
-    if (r.eventCount > 0) events = std::make_unique<cUI_Event_Sys>();
+    if (r.eventCount > 0 && !events)
+    {
+        events = std::make_unique<cUI_Event_Sys>();
+        events->owner = this;
+    }
     return 1;
 }
 
@@ -158,7 +166,13 @@ void cUI_Base::CopyFrom(const cUI_Base& s, cUI_Base& d) const
     d.SetLayer(s.GetLayer());
     d.scene = s.scene;
     d.events.reset();
-    if (s.events) d.events = std::make_unique<cUI_Event_Sys>(*s.events);
+    if (s.events)
+    {
+        d.events = std::make_unique<cUI_Event_Sys>();
+        d.events->owner = &d;
+        d.events->Assign(*s.events);
+        d.events->SetOwnerElement(&d);
+    }
     constexpr uint32_t kCopied = kRelativePosition | kRelativeRotation | kRelativeScale | kInheritColour |
                                  kClipToAncestors | kPointer | kAlignMask | 0x7Eu << 16 | kFocusable |
                                  kFocusWhenEmpty; // 17-22 are 0x7E << 16
@@ -364,9 +378,9 @@ void cUI_Base::HideSubtree()
 
 void cUI_Base::TickEvents(float time, float step, bool first, int32_t pageState)
 {
-    if (events) events->TickAll(time, step, first, pageState);
-    for (const std::unique_ptr<cUI_Base>& child : children)
-        if (child->IsShown() && child->IsVisible()) child->TickEvents(time, step, first, pageState);
+    if (events) events->Update(time, step, first);
+    for (size_t i = 0; i < children.size(); ++i) // a step may re-parent: index, and read the list afresh
+        if (children[i]->IsShown() && children[i]->IsVisible()) children[i]->TickEvents(time, step, first, pageState);
 }
 
 namespace
@@ -407,7 +421,7 @@ void cUI_Base::RemapIds(const cUidAllocator& ids)
     handle = RemapHandle(handle, ids);
     parentHandle = RemapHandle(parentHandle, ids);
     dataLink.RemapIds(ids);
-    if (events) events->RemapIds();
+    if (events) events->RemapHandles(ids);
 }
 
 void cUI_Base::ReplaceHandle(uint32_t from, uint32_t to)

@@ -526,9 +526,9 @@ void cUI_Base::CallScript(int32_t reason)
 
 void cUI_Base::RunEvent(int32_t eventId, bool start)
 {
-    cUI_Event* event = events ? events->Find(eventId) : nullptr;
+    cUI_Event* event = events ? events->FindEvent(eventId) : nullptr;
     if (event == nullptr) return;
-    event->SetTime(0.0f);
+    event->timeline.SetTime(0.0f);
     event->SetRunning(start, 0);
 }
 

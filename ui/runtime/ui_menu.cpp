@@ -116,7 +116,7 @@ void cUI_Menu::EvaluateShowIf()
     if (page == nullptr) return;
     page->BroadcastEvent(*this, kEventReentered, true, false);
     page->SetEventTimeById(-1.0f, kEventReentered, *this);
-    if (cUI_Event* own = events ? events->Find(kEventReentered) : nullptr) own->SetTime(0.0f);
+    if (cUI_Event* own = events ? events->FindEvent(kEventReentered) : nullptr) own->timeline.SetTime(0.0f);
     if (cUI_Scene* current = CurrentPage())
         current->messages.Send(kEventReentered, 307, handle, 304, 4, 0, 0, -1);
 }

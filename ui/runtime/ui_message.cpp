@@ -159,7 +159,7 @@ int32_t cUI_MessageQueue::Deliver(cUI_Message& m)
             return 0;
         }
         e->CallScript(m.id);
-        cUI_Event* event = e->events ? e->events->Find(m.id) : nullptr;
+        cUI_Event* event = e->events ? e->events->FindEvent(m.id) : nullptr;
         if (event == nullptr)
         {
             m.flags |= cUI_Message::kDelivered | cUI_Message::kFinished;
@@ -172,7 +172,7 @@ int32_t cUI_MessageQueue::Deliver(cUI_Message& m)
         }
         StartEventFor(*event, m);
         m.flags |= cUI_Message::kDelivered;
-        if (m.flags & cUI_Message::kRewind) event->SetTime(0.0f);
+        if (m.flags & cUI_Message::kRewind) event->timeline.SetTime(0.0f);
         return 1;
     }
     if (m.deliveries <= 0 && page != nullptr) page->DeliverMessage(m, page->elements, false);

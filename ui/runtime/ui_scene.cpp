@@ -226,13 +226,6 @@ cUI_Base* cUI_Scene::LoadObject(ui_page::cCursor& cursor, const char* name)
                                 ui_page::GetElementTypeName(type));
         return nullptr;
     }
-    // Not built yet: event records; a page whose elements carry events is refused until they are read.
-    if (record.eventCount > 0)
-    {
-        Quarry_lib::qLog_Printf("Page %s: element events are not read yet, the page is refused\n", name);
-        cursor.Take(cursor.GetRemaining() + 1);
-        return nullptr;
-    }
     std::unique_ptr<cUI_Base> element = CreateElement(type);
     if (!element)
     {
@@ -243,6 +236,19 @@ cUI_Base* cUI_Scene::LoadObject(ui_page::cCursor& cursor, const char* name)
     }
     element->scene = this;
     if (LoadElementRecord(*element, this, record, extra) == 0) return nullptr; // a record its element refuses
+    if (element->events)
+    {
+        bool readable = true;
+        element->events->LoadEvents(cursor, record.eventCount, readable);
+        // A step the loader cannot size leaves the rest of the file out of step: the page is refused.
+        if (!readable)
+        {
+            Quarry_lib::qLog_Printf("Page %s: the events of %s cannot be read, the page is refused\n", name,
+                                    element->name.c_str());
+            cursor.Take(cursor.GetRemaining() + 1);
+            return nullptr;
+        }
+    }
     if (type == ui_page::kTypeObject || type == ui_page::kTypeLight) return nullptr; // read, then discarded
     return element.release();
 }
@@ -320,7 +326,7 @@ cUI_Base* cUI_Scene::FindObjectByName(const char* name) const
 cUI_Event* cUI_Scene::FindObjectEvent(uint32_t handle, int32_t eventId) const
 {
     cUI_Base* e = FindObject(handle);
-    return e != nullptr && e->events ? e->events->Find(eventId) : nullptr;
+    return e != nullptr && e->events ? e->events->FindEvent(eventId) : nullptr;
 }
 
 // --- time ------------------------------------------------------------------------------------------------------
@@ -372,7 +378,7 @@ void cUI_Scene::RunElementsAt(float time, float step, bool first)
 void cUI_Scene::DeliverTo(cUI_Base& e, cUI_Message& m, bool run)
 {
     e.CallScript(m.id);
-    cUI_Event* event = e.events ? e.events->Find(m.id) : nullptr;
+    cUI_Event* event = e.events ? e.events->FindEvent(m.id) : nullptr;
     if (event == nullptr) return;
     if (event->running)
     {
@@ -380,7 +386,7 @@ void cUI_Scene::DeliverTo(cUI_Base& e, cUI_Message& m, bool run)
         return;
     }
     StartEventFor(*event, m);
-    if (run && !event->locked) event->Tick(g_UIRoot != nullptr ? g_UIRoot->clock.time : 0.0f, 1.0f);
+    if (run && !event->locked) event->timeline.Tick(g_UIRoot != nullptr ? g_UIRoot->clock.time : 0.0f, 1.0f);
 }
 
 void cUI_Scene::DeliverMessage(cUI_Message& m, cUI_ElementList& list, bool run)
@@ -430,13 +436,15 @@ void BroadcastOne(cUI_Base& e, int32_t eventId, bool markRefresh, bool markChang
         if (eventId == 101) e.OnPageEntered();
         if (eventId == 538) e.OnPageReentered();
     }
-    if (cUI_Event* event = e.events ? e.events->Find(eventId) : nullptr)
+    if (cUI_Event* event = e.events ? e.events->FindEvent(eventId) : nullptr)
     {
-        event->SetTime(0.0f);
         if (stop)
-            event->SetRunning(false, 0);
+            event->RewindAndStop();
         else
-            event->Tick(0.0f, 1.0f);
+        {
+            event->timeline.SetTime(0.0f);
+            event->timeline.Tick(0.0f, 1.0f);
+        }
     }
     if (markRefresh) e.flags |= cUI_Base::kRefresh;
     if (markChanged) e.flags |= cUI_Base::kChanged;
@@ -447,15 +455,12 @@ void BroadcastOne(cUI_Base& e, int32_t eventId, bool markRefresh, bool markChang
 
 void SetEventTime(cUI_Base& e, float time, int32_t eventId)
 {
-    cUI_Event* event = e.events ? e.events->Find(eventId) : nullptr;
+    cUI_Event* event = e.events ? e.events->FindEvent(eventId) : nullptr;
     if (event == nullptr) return;
     if (time >= 0.0f)
-        event->SetTime(time);
+        event->timeline.SetTime(time);
     else
-    {
-        event->SetTime(0.0f);
-        event->SetRunning(false, 0);
-    }
+        event->RewindAndStop();
 }
 } // namespace
 

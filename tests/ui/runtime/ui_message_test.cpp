@@ -1,6 +1,7 @@
 // UI messages: scopes against a small tree, the queue's order, refusals and redirection, delivery counts and
 // Cancel, and the page's timeline sub-steps.
 #include "ui/runtime/ui_function_registry.h"
+#include "ui_event_fixture.h"
 #include "ui_page_fixture.h"
 
 #include <gtest/gtest.h>
@@ -137,12 +138,9 @@ TEST_F(MessageTest, QueuedMessagesArriveNewestFirstAfterRefusalsAndRedirection)
 
 TEST_F(MessageTest, DeliveriesStartEventsAndCancelCountsThemDown)
 {
+    ExecutedSteps().clear();
     for (const char* name : {"A1", "B"})
-    {
-        Named(name)->events = std::make_unique<cUI_Event_Sys>();
-        Named(name)->events->events.emplace_back(800);
-        Named(name)->events->events.back().takesParameters = true;
-    }
+        AddEvent(*Named(name), 800, Steps(Step<RecordingStep>(0, 100)));
     cUI_MessageQueue& q = page.messages;
     q.Post(800, H("R"), 1, 0, 0, 11, 22, 33);
     q.ProcessAll();
@@ -153,7 +151,7 @@ TEST_F(MessageTest, DeliveriesStartEventsAndCancelCountsThemDown)
     EXPECT_EQ(a1->parameters[0], 11);
     EXPECT_EQ(a1->parameters[1], 22);
     EXPECT_EQ(a1->parameters[2], 33);
-    EXPECT_EQ(a1->ticks, 0); // queued deliveries do not run the timeline at once
+    EXPECT_TRUE(ExecutedSteps().empty()); // queued deliveries do not run the timeline at once
     ASSERT_EQ(q.GetPending().size(), 1u);
     EXPECT_EQ(q.GetPending().front().deliveries, 2);
     q.ProcessAll(); // delivered once only; it waits for its count to run out
@@ -176,38 +174,36 @@ TEST_F(MessageTest, DeliveriesStartEventsAndCancelCountsThemDown)
     b->locked = false;
     page.messages.Send(800, H("R"), H("B"), 0, 0, 0, 0, -1);
     EXPECT_TRUE(b->running);
-    EXPECT_EQ(b->ticks, 1); // sent messages run the timeline at once
+    EXPECT_EQ(ExecutedSteps().size(), 1u); // sent messages run the timeline at once
 }
 
 TEST_F(MessageTest, SetTimeStepsWholeFramesThenTheRest)
 {
-    cUI_Base* root = Named("R");
-    root->events = std::make_unique<cUI_Event_Sys>();
-    Named("B")->events = std::make_unique<cUI_Event_Sys>();
+    ExecutedSteps().clear();
+    AddEvent(*Named("R"), 5, Steps(Step<RecordingStep>(-100, 1000))).SetRunning(true, 0);
+    AddEvent(*Named("B"), 5, Steps(Step<RecordingStep>(-100, 1000))).SetRunning(true, 0);
     Named("B")->SetShown(0);
     page.Update();
     page.SetTime(3.5f);
-    const std::vector<cUI_Event_Sys::Tick>& ticks = root->events->ticks;
-    ASSERT_EQ(ticks.size(), 4u);
+    const std::vector<ExecutedStep>& ticks = ExecutedSteps();
+    ASSERT_EQ(ticks.size(), 4u); // hidden elements' timelines wait
     const float expected[4][2] = {{0, 1}, {1, 1}, {2, 1}, {3, 0.5f}};
     for (size_t i = 0; i < 4; ++i)
     {
         EXPECT_FLOAT_EQ(ticks[i].time, expected[i][0]) << i;
-        EXPECT_FLOAT_EQ(ticks[i].step, expected[i][1]) << i;
-        EXPECT_EQ(ticks[i].first, i == 0) << i;
+        EXPECT_FLOAT_EQ(ticks[i].dt, expected[i][1]) << i;
     }
     EXPECT_FLOAT_EQ(ui.clock.time, 3.5f);
     EXPECT_FLOAT_EQ(ui.clock.previousTime, 3.0f);
-    EXPECT_TRUE(Named("B")->events->ticks.empty()); // hidden elements' timelines wait
 
-    root->events->ticks.clear();
+    ExecutedSteps().clear();
     page.SetTime(2.0f);
     ASSERT_EQ(ticks.size(), 2u);
-    EXPECT_FLOAT_EQ(ticks[0].step, -1.0f);
+    EXPECT_FLOAT_EQ(ticks[0].dt, -1.0f);
     EXPECT_FLOAT_EQ(ticks[1].time, 2.5f);
-    EXPECT_FLOAT_EQ(ticks[1].step, -0.5f);
+    EXPECT_FLOAT_EQ(ticks[1].dt, -0.5f);
     page.leaving = 1;
-    root->events->ticks.clear();
+    ExecutedSteps().clear();
     page.SetTime(5.0f);
     EXPECT_TRUE(ticks.empty());
     EXPECT_FLOAT_EQ(ui.clock.time, 5.0f);

@@ -2,6 +2,7 @@
 // focus.
 #include "ui/runtime/flow_system.h"
 #include "ui_bound_fixture.h"
+#include "ui_event_fixture.h"
 
 #include <cmath>
 
@@ -133,8 +134,8 @@ TEST_F(BoundTest, FocusStartsAndStopsItsEventsAndHandsItsRecordOn)
 {
     cShowingElement* e = Add(1);
     cShowingElement* target = Add(2);
-    e->events = std::make_unique<cUI_Event_Sys>();
-    e->events->events = {cUI_Event(301), cUI_Event(302)};
+    ui_test::AddEvent(*e, 301);
+    ui_test::AddEvent(*e, 302);
     e->dataHandle = RecordRef(4, kKindClub);
     e->dataLink.target = target->handle;
     e->dataLink.binding |= cNDS_ID::kPublishOnFocus;
@@ -147,8 +148,8 @@ TEST_F(BoundTest, FocusStartsAndStopsItsEventsAndHandsItsRecordOn)
     EXPECT_EQ(e->RequestFocus(), 1);
     EXPECT_EQ(g_FocusedElement, e);
     EXPECT_EQ(page.focusList.GetCurrent(), e);
-    EXPECT_TRUE(e->events->Find(301)->running);
-    EXPECT_FALSE(e->events->Find(302)->running);
+    EXPECT_TRUE(e->events->FindEvent(301)->running);
+    EXPECT_FALSE(e->events->FindEvent(302)->running);
     EXPECT_EQ(page.dataHandle, RecordRef(4, kKindClub));
     EXPECT_EQ(target->dataHandle, RecordRef(4, kKindClub));
     EXPECT_EQ(target->dataLink.inputRecord, RecordRef(4, kKindClub));
@@ -156,8 +157,8 @@ TEST_F(BoundTest, FocusStartsAndStopsItsEventsAndHandsItsRecordOn)
     other->RequestFocus();
     EXPECT_NE(g_FocusedElement, e);
     EXPECT_FALSE(e->flags2 & cUI_Base::kFocused);
-    EXPECT_FALSE(e->events->Find(301)->running);
-    EXPECT_TRUE(e->events->Find(302)->running);
+    EXPECT_FALSE(e->events->FindEvent(301)->running);
+    EXPECT_TRUE(e->events->FindEvent(302)->running);
 
     // A page whose flow node is not the top active page takes no focus.
     cFR_Menu node;
