@@ -274,7 +274,7 @@ int32_t cUI_Ani_Nav_Back::Execute(float /*time*/, float /*dt*/)
         if (cUI_Scene* back = below->GetPage())
         {
             if (back->scriptedElement != nullptr) back->scriptedElement->CallScript(kMessagePageReentered);
-            g_FocusedElement = back->focusedElement;
+            g_FocusedElement = back->focusList.GetCurrent();
         }
         below->Run();
         if (cUI_Scene* back = below->GetPage(); back != nullptr && (flags & 1u) != 0)

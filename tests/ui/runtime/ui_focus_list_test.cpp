@@ -3,6 +3,7 @@
 #include "ui/runtime/flow_system.h"
 #include "ui/runtime/ui_menu.h"
 #include "ui_bound_fixture.h"
+#include "ui_event_fixture.h"
 
 #include <vector>
 
@@ -133,13 +134,13 @@ TEST_F(FocusListTest, OrderFirstFocusAndMovesToAGivenElement)
     EXPECT_EQ(list.GetCurrent(), levelB);
 
     // Moving to the element that has the focus answers 0 and runs no focus events.
-    levelB->events = std::make_unique<cUI_Event_Sys>();
-    levelB->events->events = {cUI_Event(301), cUI_Event(302)};
+    ui_test::AddEvent(*levelB, 301);
+    ui_test::AddEvent(*levelB, 302);
     EXPECT_EQ(list.SetFocus(levelB), 0);
-    EXPECT_FALSE(levelB->events->Find(301)->running);
-    EXPECT_FALSE(levelB->events->Find(302)->running);
+    EXPECT_FALSE(levelB->events->FindEvent(301)->running);
+    EXPECT_FALSE(levelB->events->FindEvent(302)->running);
     EXPECT_EQ(list.SetFocus(low), 1);
-    EXPECT_TRUE(levelB->events->Find(302)->running);
+    EXPECT_TRUE(levelB->events->FindEvent(302)->running);
     EXPECT_FALSE(levelB->flags2 & cUI_Base::kFocused);
 
     EXPECT_EQ(list.FocusFirst(), 1);
