@@ -77,7 +77,8 @@ void cFR_Runner::Clear()
     exceptions.clear();
     running = 1;
     transition = 0;
-    // Not built yet: the UI refresh table, whose two raise flags are lowered here.
+    for (sUIRefreshRecord& record : g_UIRefreshTable)
+        record.raise = 0;
 }
 
 cFR_ExceptionFlag* cFR_Runner::FindException(const char* name)

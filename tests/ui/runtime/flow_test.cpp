@@ -131,6 +131,12 @@ TEST_F(FlowTest, TheProjectOpensTheStartPageAndKeepsOneRecordPerExceptionFlag)
     EXPECT_NE(flow.runner.FindException("nojobhub"), nullptr); // names compare without case
     // The dialog keeps its fixed number.
     EXPECT_EQ(Loaded("Confirm").GetId(), Menu(900));
+
+    // Clearing the runner empties it and lowers both raise flags of the refresh table.
+    g_UIRefreshTable[0].raise = g_UIRefreshTable[1].raise = 1;
+    flow.runner.Clear();
+    EXPECT_TRUE(flow.runner.active.empty());
+    EXPECT_EQ(g_UIRefreshTable[0].raise + g_UIRefreshTable[1].raise, 0);
 }
 
 TEST_F(FlowTest, AQuestionAsksAgainWhileBusyThenStartsItsTargetWithTheCarriedValueAndRecord)
