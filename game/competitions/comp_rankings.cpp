@@ -553,9 +553,8 @@ int32_t cPnPComp::RankClubs(int32_t type, RefValueList* list, int32_t count) con
     const bool byRating = type <= 1;
     const bool highestFirst = type == 0 || type == 2;
     std::vector<RefValueEntry> places;
-    for (const cCompStage* stage : Game().compSystem.GetStages())
+    for (const cCompStage* stage : Game().compSystem.GetStagesOfDefinition(GetNumber()))
     {
-        if (stage->GetCompRef().kind == 0 || stage->GetCompRef().index != GetNumber()) continue;
         if (stage->GetRoundType() == cCompStage::kRoundPool || stage->GetPlayAmount() == 0) continue;
         const cCompTable& table = stage->ThisYear();
         for (int32_t p = 1; p <= table.GetHighestPosition(); ++p)
