@@ -538,8 +538,8 @@ bool cFixSystem::GetPlayerFacts(const RecordRef& fixtureRef, const RecordRef& pl
     const cPlayer* player = playerRef.GetPlayer();
     const int32_t position = player ? static_cast<int32_t>(player->GetPosition()) : 0;
     const cMatchStatsLibrary& library = Game().matchStats;
-    out.goals = static_cast<uint32_t>(record.GetPlayerStat(library, playerRef, 2, position));
-    out.rating = record.GetPlayerRating(library, playerRef, position);
+    out.goals = static_cast<uint32_t>(record.GetEntryStat(library, side, index, 2, position));
+    out.rating = record.GetEntryRating(library, side, index, position);
     return true;
 }
 
