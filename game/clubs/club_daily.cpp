@@ -248,7 +248,7 @@ int32_t cClub::ListFixtures(RecordRefList* list, const RecordRef& competition) c
     filter.club = m_Ref;
     filter.competition = competition;
     fixtures.QueryFixtures(list, filter);
-    list->Sort(CompareFixtureRefsByDate);
+    SortFixtureRefsByDate(*list);
     return list->GetLength();
 }
 

@@ -131,6 +131,9 @@ bool PassesAppearanceRule(const cPlayer& player, const cFixture& fixture)
     return row && AppearanceCount(player) >= row->GamesPlayed() / 2;
 }
 
+// A player's figures are read from his first line-up entry (the one each figure's question would find): the
+// line-ups are searched once per player rather than once per figure, as every player of every fixture is
+// asked at each stage's end.
 void CollectPlayerRatings(const cFixture& fixture, cStatCollection& list, int32_t window, eRatingRule rule)
 {
     const cMatchRecord& record = fixture.GetMatchRecord();
@@ -140,7 +143,8 @@ void CollectPlayerRatings(const cFixture& fixture, cStatCollection& list, int32_
         {
             const RecordRef ref = record.GetLineupPlayer(side, i);
             const cPlayer* player = ref.IsPlayer() ? ref.GetPlayer() : nullptr;
-            if (!player || player->IsBackground() || !fixture.HasPlayer(ref)) continue;
+            int32_t at = 0, slot = 0;
+            if (!player || player->IsBackground() || !record.FindLineupEntry(ref, at, slot)) continue;
             bool counts = true;
             switch (rule)
             {
@@ -160,8 +164,8 @@ void CollectPlayerRatings(const cFixture& fixture, cStatCollection& list, int32_
                 break;
             }
             const int32_t position = PositionCode(*player);
-            if (!counts || record.GetPlayerStat(Library(), ref, kStatMinutes, position) == 0) continue;
-            const float rating = record.GetPlayerRating(Library(), ref, position);
+            if (!counts || record.GetEntryStat(Library(), at, slot, kStatMinutes, position) == 0) continue;
+            const float rating = record.GetEntryRating(Library(), at, slot, position);
             list.AddMatch(ref).values[kStatValue1] += static_cast<int32_t>(rating * 100.0f);
         }
 }
@@ -190,8 +194,9 @@ void CollectGoals(const cFixture& fixture, cStatCollection& list)
         {
             const RecordRef ref = record.GetLineupPlayer(side, i);
             const cPlayer* player = ref.IsPlayer() ? ref.GetPlayer() : nullptr;
-            if (!player || player->IsBackground() || !fixture.HasPlayer(ref)) continue;
-            const int32_t goals = record.GetPlayerStat(Library(), ref, kStatGoals, PositionCode(*player));
+            int32_t at = 0, slot = 0;
+            if (!player || player->IsBackground() || !record.FindLineupEntry(ref, at, slot)) continue;
+            const int32_t goals = record.GetEntryStat(Library(), at, slot, kStatGoals, PositionCode(*player));
             if (goals != 0) list.AddMatch(ref).values[kStatValue1] += goals;
         }
 }
@@ -219,10 +224,11 @@ void CollectPlayerDiscipline(const cFixture& fixture, cStatCollection& list)
         {
             const RecordRef ref = record.GetLineupPlayer(side, i);
             const cPlayer* player = ref.IsPlayer() ? ref.GetPlayer() : nullptr;
-            if (!player || !fixture.HasPlayer(ref)) continue;
+            int32_t at = 0, slot = 0;
+            if (!player || !record.FindLineupEntry(ref, at, slot)) continue;
             const int32_t position = PositionCode(*player);
-            const int32_t cautions = record.GetPlayerStat(Library(), ref, kStatCautions, position);
-            const int32_t sentOff = record.GetPlayerStat(Library(), ref, kStatSendingOff, position);
+            const int32_t cautions = record.GetEntryStat(Library(), at, slot, kStatCautions, position);
+            const int32_t sentOff = record.GetEntryStat(Library(), at, slot, kStatSendingOff, position);
             if (cautions == 0 && sentOff == 0) continue;
             RefValueEntry& entry = list.AddMatch(ref);
             entry.values[kStatValue1] += sentOff;
@@ -553,9 +559,8 @@ int32_t cPnPComp::RankClubs(int32_t type, RefValueList* list, int32_t count) con
     const bool byRating = type <= 1;
     const bool highestFirst = type == 0 || type == 2;
     std::vector<RefValueEntry> places;
-    for (const cCompStage* stage : Game().compSystem.GetStages())
+    for (const cCompStage* stage : Game().compSystem.GetStagesOfDefinition(GetNumber()))
     {
-        if (stage->GetCompRef().kind == 0 || stage->GetCompRef().index != GetNumber()) continue;
         if (stage->GetRoundType() == cCompStage::kRoundPool || stage->GetPlayAmount() == 0) continue;
         const cCompTable& table = stage->ThisYear();
         for (int32_t p = 1; p <= table.GetHighestPosition(); ++p)

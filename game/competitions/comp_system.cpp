@@ -155,7 +155,9 @@ int32_t cCompSystem::BuildGraph()
         else
             m_Nodes.DeleteAt(i);
     }
-    const std::vector<cCompStage*> stages = GetStages();
+    std::vector<cCompStage*> stages;
+    for (cCompStage* stage : GetStages())
+        stages.push_back(stage);
     m_calendar.RecomputeTimes(stages);
     const cDateTime today = g_GameCore ? g_GameCore->clock.GetDate() : cDateTime(2008, 6, 22);
     for (cCompStage* stage : stages)
@@ -266,19 +268,46 @@ void cCompSystem::AttachStageNode(cCompStage* stage)
     if (stage && !GetStageNode(stage->GetId().index)) m_attached.push_back(stage);
 }
 
-std::vector<cCompStage*> cCompSystem::GetStageNodes() const
+cCompSystem::StageRange::Iterator::Iterator(const StageRange* range, bool atEnd) : m_range(range)
 {
-    std::vector<cCompStage*> stages = GetStages();
-    stages.insert(stages.end(), m_attached.begin(), m_attached.end());
-    return stages;
+    if (!atEnd) Settle();
 }
 
-std::vector<cCompStage*> cCompSystem::GetStages() const
+cCompSystem::StageRange::Iterator& cCompSystem::StageRange::Iterator::operator++()
 {
-    std::vector<cCompStage*> stages;
-    for (cCompNode& node : m_Nodes)
-        if (cCompStage* stage = node.AsStage()) stages.push_back(stage);
-    return stages;
+    if (m_node <= m_range->m_system->m_Nodes.GetHighestIndex())
+        ++m_node;
+    else
+        ++m_attached;
+    Settle();
+    return *this;
+}
+
+void cCompSystem::StageRange::Iterator::Settle()
+{
+    const StageRange& range = *m_range;
+    const cCompSystem* system = range.m_system;
+    m_stage = nullptr;
+    if (!system) return;
+    const auto wanted = [&range](const cCompStage* stage)
+    {
+        return !range.m_ofDefinition ||
+               (stage->GetCompRef().kind != 0 && stage->GetCompRef().index == range.m_definition);
+    };
+    for (; m_node <= system->m_Nodes.GetHighestIndex(); ++m_node)
+        if (cCompNode* node = system->m_Nodes.Get(m_node))
+            if (cCompStage* stage = node->AsStage(); stage && wanted(stage))
+            {
+                m_stage = stage;
+                return;
+            }
+    if (!range.m_withAttached) return;
+    for (; m_attached < system->m_attached.size(); ++m_attached)
+        if (wanted(system->m_attached[m_attached]))
+        {
+            m_stage = system->m_attached[m_attached];
+            return;
+        }
 }
 
 cCompStage* cCompSystem::GetStageOfComp(uint32_t definition) const
@@ -314,19 +343,15 @@ int32_t cCompSystem::GetStagesOfRound(uint32_t roundType, const RecordRef& defin
 
 cCompStage* cCompSystem::FindStageOfRound(uint32_t definition, uint32_t roundType) const
 {
-    for (cCompStage* stage : GetStages())
-        if (stage->GetCompRef().kind != 0 && stage->GetCompRef().index == definition &&
-            stage->GetRoundType() == roundType)
-            return stage;
+    for (cCompStage* stage : GetStagesOfDefinition(definition))
+        if (stage->GetRoundType() == roundType) return stage;
     return nullptr;
 }
 
 bool cCompSystem::IsClubInComp(uint32_t definition, const RecordRef& club, bool lastYear) const
 {
-    for (const cCompStage* stage : GetStages())
-        if (stage->GetCompRef().kind != 0 && stage->GetCompRef().index == definition &&
-            (lastYear ? stage->LastYear() : stage->ThisYear()).ContainsClub(club))
-            return true;
+    for (const cCompStage* stage : GetStagesOfDefinition(definition))
+        if ((lastYear ? stage->LastYear() : stage->ThisYear()).ContainsClub(club)) return true;
     return false;
 }
 

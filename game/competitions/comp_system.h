@@ -78,13 +78,61 @@ public:
     // The stage node of an index; null for 0 or an index no stage holds. Stages attached from outside (tests)
     // are found after the graph's.
     cCompStage* GetStageNode(uint32_t index) const;
+    // A walk of stages in place. The stage questions are asked per club and per player many times a day,
+    // where a list made for each question cost more than its answer. The loop body may change the stages but
+    // must not create or delete nodes.
+    class StageRange
+    {
+    public:
+        class Iterator
+        {
+        public:
+            cCompStage* operator*() const { return m_stage; }
+            Iterator& operator++();
+            bool operator==(const Iterator& other) const { return m_stage == other.m_stage; }
+
+        private:
+            friend class StageRange;
+            Iterator(const StageRange* range, bool atEnd);
+            // On the first wanted stage from the current position, or on the end (no stage).
+            void Settle();
+
+            const StageRange* m_range = nullptr;
+            int32_t m_node = 1;
+            size_t m_attached = 0;
+            cCompStage* m_stage = nullptr;
+        };
+        // No stage.
+        StageRange() = default;
+        Iterator begin() const { return Iterator(this, false); }
+        Iterator end() const { return Iterator(this, true); }
+
+    private:
+        friend class cCompSystem;
+        StageRange(const cCompSystem* system, bool withAttached, bool ofDefinition, uint32_t definition)
+            : m_system(system), m_withAttached(withAttached), m_ofDefinition(ofDefinition),
+              m_definition(definition)
+        {
+        }
+
+        const cCompSystem* m_system = nullptr;
+        bool m_withAttached = false;
+        bool m_ofDefinition = false;
+        uint32_t m_definition = 0;
+    };
+
     // The graph's stages in slot order, then those attached from outside.
-    std::vector<cCompStage*> GetStageNodes() const;
+    StageRange GetStageNodes() const { return StageRange(this, true, false, 0); }
     void AttachStageNode(cCompStage* stage);
     int32_t GetHighestIndex() const { return m_Nodes.GetHighestIndex(); }
     int32_t GetNodeCount() const { return m_Nodes.GetCount(); }
     // Every stage in slot order.
-    std::vector<cCompStage*> GetStages() const;
+    StageRange GetStages() const { return StageRange(this, false, false, 0); }
+    // The stages in slot order whose competition reference has a kind and the definition number.
+    StageRange GetStagesOfDefinition(uint32_t definition) const
+    {
+        return StageRange(this, false, true, definition);
+    }
 
     // --- Stages of a definition
     // The running stage of a definition (its stage reference); null for 0, a number beyond the definitions

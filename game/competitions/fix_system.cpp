@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "game/clubs/club.h"
 #include "game/clubs/match_attendance.h"
@@ -538,8 +540,8 @@ bool cFixSystem::GetPlayerFacts(const RecordRef& fixtureRef, const RecordRef& pl
     const cPlayer* player = playerRef.GetPlayer();
     const int32_t position = player ? static_cast<int32_t>(player->GetPosition()) : 0;
     const cMatchStatsLibrary& library = Game().matchStats;
-    out.goals = static_cast<uint32_t>(record.GetPlayerStat(library, playerRef, 2, position));
-    out.rating = record.GetPlayerRating(library, playerRef, position);
+    out.goals = static_cast<uint32_t>(record.GetEntryStat(library, side, index, 2, position));
+    out.rating = record.GetEntryRating(library, side, index, position);
     return true;
 }
 
@@ -614,6 +616,31 @@ int CompareFixtureRefsByDate(const void* a, const void* b)
     const uint32_t mx = x ? x->GetKickOffMinutes() : 0;
     const uint32_t my = y ? y->GetKickOffMinutes() : 0;
     return mx > my ? 1 : (mx < my ? -1 : 0);
+}
+
+void SortFixtureRefsByDate(RecordRefList& list)
+{
+    // A reference that is not a fixture goes before every fixture and ties with its own kind; a missing
+    // fixture reads minute 0: the comparison's order, which a stable sort of the keys keeps for equal ones.
+    const cFixSystem* system = g_GameCore ? &g_GameCore->compSystem.GetFixSystem() : nullptr;
+    std::vector<std::pair<uint64_t, RecordRef>> keyed;
+    keyed.reserve(static_cast<size_t>(list.GetLength()));
+    for (int32_t i = 0; i < list.GetLength(); ++i)
+    {
+        const RecordRef ref = list.Get(i);
+        uint64_t key = 0;
+        if (ref.kind == kKindFixture)
+        {
+            const cFixture* fixture = system ? system->GetFixture(ref) : nullptr;
+            key = uint64_t{1} << 32 | (fixture ? fixture->GetKickOffMinutes() : 0u);
+        }
+        keyed.emplace_back(key, ref);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    RecordRef* entries = list.GetEntries();
+    for (size_t i = 0; i < keyed.size(); ++i)
+        entries[i] = keyed[i].second;
 }
 
 bool cFixtureDay::HasCompFixture(const RecordRef& definition, uint32_t roundType) const
@@ -825,7 +852,7 @@ int32_t cFixSystem::ListClubFixtures(const RecordRef& club, const RecordRef& com
     filter.club = club;
     filter.competition = competition;
     QueryFixtures(&out, filter);
-    out.Sort(CompareFixtureRefsByDate);
+    SortFixtureRefsByDate(out);
     return out.GetLength();
 }
 
@@ -840,7 +867,7 @@ int32_t cFixSystem::ListRecentLeagueFixtures(const RecordRef& clubRef, int32_t n
     filter.playedOnly = true;
     RecordRefList all;
     QueryFixtures(&all, filter);
-    all.Sort(CompareFixtureRefsByDate);
+    SortFixtureRefsByDate(all);
     for (int32_t i = std::max(0, all.GetLength() - n); i < all.GetLength(); ++i)
         out.Append(all.Get(i));
     return out.GetLength();

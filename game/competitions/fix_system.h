@@ -47,6 +47,9 @@ struct FixtureFilter
 // Sort order of references: those that are not fixtures first (equal among themselves), then fixtures by
 // kick-off.
 int CompareFixtureRefsByDate(const void* a, const void* b);
+// The list in the order Sort(CompareFixtureRefsByDate) gives, each fixture's time read once rather than at
+// every comparison (the clubs' and players' fixture questions sort their lists on every match).
+void SortFixtureRefsByDate(RecordRefList& list);
 
 // The fixtures of one date, in kick-off order. The day owns them.
 class cFixtureDay

@@ -321,15 +321,25 @@ void cMatchRecord::SetLineupEntry(int32_t side, int32_t index, const cLineupEntr
 
 RecordRef cMatchRecord::GetLineupPlayer(int32_t side, int32_t index) const
 {
-    return GetLineupEntry(side, index).GetPlayer();
+    cLineupEntry e;
+    if (ValidSide(side) && index >= 0 && index < kLineupSize) e.player = LineupPlayerAt(side, index);
+    return e.GetPlayer();
+}
+
+// The season's statistics search every lineup per player per fixture, so the searches read the player's
+// bits alone rather than unpacking each entry.
+uint32_t cMatchRecord::LineupPlayerAt(int32_t side, int32_t index) const
+{
+    return LoadWord(m_bytes + LineupOffset(side, index)) & kPlayerMask;
 }
 
 bool cMatchRecord::FindLineupEntry(const RecordRef& player, int32_t& side, int32_t& index) const
 {
     if (!player.IsPlayer()) return false;
+    const uint32_t wanted = player.index & kPlayerMask;
     for (side = 0; side < 2; ++side)
         for (index = 0; index < kLineupSize; ++index)
-            if (GetLineupEntry(side, index).player == (player.index & kPlayerMask)) return true;
+            if (LineupPlayerAt(side, index) == wanted) return true;
     return false;
 }
 
@@ -338,7 +348,7 @@ bool cMatchRecord::HasLineupPlayer(const RecordRef& player) const
     const uint32_t wanted = player.IsSet() ? player.index & kPlayerMask : 0;
     for (int32_t side = 0; side < 2; ++side)
         for (int32_t i = 0; i < kLineupSize; ++i)
-            if (GetLineupEntry(side, i).player == wanted) return true;
+            if (LineupPlayerAt(side, i) == wanted) return true;
     return false;
 }
 
@@ -450,7 +460,13 @@ int32_t cMatchRecord::GetPlayerStat(const cMatchStatsLibrary& library, const Rec
                                     int32_t positionCode) const
 {
     int32_t side = 0, index = 0;
-    if (FindPlayerSide(player) < 0 || !FindLineupEntry(player, side, index)) return 0;
+    return FindLineupEntry(player, side, index) ? GetEntryStat(library, side, index, type, positionCode) : 0;
+}
+
+int32_t cMatchRecord::GetEntryStat(const cMatchStatsLibrary& library, int32_t side, int32_t index,
+                                   int32_t type, int32_t positionCode) const
+{
+    if (!ValidSide(side) || index < 0 || index >= kLineupSize) return 0;
     const cLineupEntry e = GetLineupEntry(side, index);
     const MatchStatsItem item = library.GetItem(e.statsIndex);
     const uint32_t p = e.player;
@@ -516,7 +532,7 @@ int32_t cMatchRecord::GetPlayerStat(const cMatchStatsLibrary& library, const Rec
         return e.position;
     case 25:
     {
-        const int32_t r = static_cast<int32_t>(GetPlayerRating(library, player, positionCode) + 0.5f);
+        const int32_t r = static_cast<int32_t>(GetEntryRating(library, side, index, positionCode) + 0.5f);
         return r < 4 ? 4 : r > 10 ? 10 : r;
     }
     default:
@@ -528,7 +544,13 @@ float cMatchRecord::GetPlayerRating(const cMatchStatsLibrary& library, const Rec
                                     int32_t positionCode) const
 {
     int32_t side = 0, index = 0;
-    if (!FindLineupEntry(player, side, index)) return 0.0f;
+    return FindLineupEntry(player, side, index) ? GetEntryRating(library, side, index, positionCode) : 0.0f;
+}
+
+float cMatchRecord::GetEntryRating(const cMatchStatsLibrary& library, int32_t side, int32_t index,
+                                   int32_t positionCode) const
+{
+    if (!ValidSide(side) || index < 0 || index >= kLineupSize) return 0.0f;
     const cLineupEntry e = GetLineupEntry(side, index);
     const MatchStatsItem item = library.GetItem(e.statsIndex);
     int32_t home = CountTeamEvents(0, kGoalsAll), away = CountTeamEvents(1, kGoalsAll);
@@ -555,7 +577,7 @@ float cMatchRecord::GetPlayerRating(const cMatchStatsLibrary& library, const Rec
     frame.fouls = static_cast<int32_t>(item.fouls);
     frame.onTarget = static_cast<int32_t>(item.onTarget);
     frame.offTarget = static_cast<int32_t>(item.shots) - static_cast<int32_t>(item.onTarget);
-    frame.goals = GetPlayerStat(library, player, 2, positionCode);
+    frame.goals = GetEntryStat(library, side, index, 2, positionCode);
     frame.tackles = static_cast<int32_t>(e.tackles);
     frame.passCompletion = static_cast<int32_t>(e.passCompletion);
     return RatePlayer(frame);

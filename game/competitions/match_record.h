@@ -138,6 +138,12 @@ public:
     // 0 for a non-player reference or one without an entry; else 4..10 before rounding.
     float GetPlayerRating(const cMatchStatsLibrary& library, const RecordRef& player,
                           int32_t positionCode) const;
+    // The same of the entry FindLineupEntry answered (a caller asking several figures of one player searches
+    // the line-ups once); 0 for a side or index out of range.
+    int32_t GetEntryStat(const cMatchStatsLibrary& library, int32_t side, int32_t index, int32_t type,
+                         int32_t positionCode) const;
+    float GetEntryRating(const cMatchStatsLibrary& library, int32_t side, int32_t index,
+                         int32_t positionCode) const;
     static float RatePlayer(const RatingFrame& frame);
 
 private:
@@ -162,6 +168,8 @@ private:
     static size_t LineupOffset(int32_t side, int32_t index) { return (side == 0 ? 168 : 360) + index * 12; }
 
     int32_t FindPlayerSide(const RecordRef& player) const;
+    // The player bits of a lineup entry; the side and index are valid.
+    uint32_t LineupPlayerAt(int32_t side, int32_t index) const;
 
     uint8_t m_bytes[kSize];
 };

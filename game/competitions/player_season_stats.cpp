@@ -188,10 +188,10 @@ int32_t cPlayerSeasonStats::AddMatch(const cFixture* fixture, const cPlayer* pla
     figures.minutes = entry.minutes;
     figures.tackles = entry.tackles;
     figures.passCompletion = entry.passCompletion;
-    figures.rating = static_cast<uint32_t>(record.GetPlayerRating(library, ref, position));
-    figures.sendingsOff = static_cast<uint32_t>(record.GetPlayerStat(library, ref, 18, position));
-    figures.cautions = static_cast<uint32_t>(record.GetPlayerStat(library, ref, 17, position));
-    figures.goals = static_cast<uint32_t>(record.GetPlayerStat(library, ref, 2, position));
+    figures.rating = static_cast<uint32_t>(record.GetEntryRating(library, side, index, position));
+    figures.sendingsOff = static_cast<uint32_t>(record.GetEntryStat(library, side, index, 18, position));
+    figures.cautions = static_cast<uint32_t>(record.GetEntryStat(library, side, index, 17, position));
+    figures.goals = static_cast<uint32_t>(record.GetEntryStat(library, side, index, 2, position));
     figures.shots = item.shots;
     figures.shotsOnTarget = item.onTarget;
     AddMatchFigures(statsClass, figures);

@@ -25,15 +25,11 @@ cCompSystem* System()
     return g_GameCore ? &g_GameCore->compSystem : nullptr;
 }
 
-// The definition's stages in slot order.
-std::vector<cCompStage*> StagesOf(const cPnPComp& comp)
+// The definition's stages in slot order (none without a game).
+cCompSystem::StageRange StagesOf(const cPnPComp& comp)
 {
-    std::vector<cCompStage*> stages;
-    if (cCompSystem* system = System())
-        for (cCompStage* stage : system->GetStages())
-            if (stage->GetCompRef().kind != 0 && stage->GetCompRef().index == comp.GetNumber())
-                stages.push_back(stage);
-    return stages;
+    const cCompSystem* system = System();
+    return system ? system->GetStagesOfDefinition(comp.GetNumber()) : cCompSystem::StageRange();
 }
 } // namespace
 

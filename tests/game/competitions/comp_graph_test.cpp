@@ -195,6 +195,37 @@ TEST_F(CompGraphTest, TheObjectFileBuildsTheGraphWithInputsHighestSourceFirst)
     EXPECT_EQ(Stage(1).GetOfficialStart().GetYear(), 2008);
 }
 
+TEST_F(CompGraphTest, TheStageWalksKeepSlotOrderAndTheirFilters)
+{
+    Build();
+    cCompSystem& system = Core().compSystem;
+    cLeagueStage outside;
+    outside.SetId(RecordRef(9, kKindCompStage));
+    outside.SetDefinition(RecordRef(1, kKindLeague));
+    system.AttachStageNode(&outside);
+    const auto walk = [](const cCompSystem::StageRange& range)
+    {
+        std::vector<const cCompStage*> stages;
+        for (const cCompStage* stage : range)
+            stages.push_back(stage);
+        return stages;
+    };
+    using Stages = std::vector<const cCompStage*>;
+    EXPECT_EQ(walk(system.GetStages()), (Stages{&Stage(1), &Stage(2), &Stage(3), &Stage(4)}));
+    EXPECT_EQ(walk(system.GetStageNodes()), (Stages{&Stage(1), &Stage(2), &Stage(3), &Stage(4), &outside}));
+    // A definition's stages are the graph's; the pool has no definition, so none answers for number 0.
+    EXPECT_EQ(walk(system.GetStagesOfDefinition(1)), Stages{&Stage(1)});
+    EXPECT_EQ(walk(system.GetStagesOfDefinition(40)), Stages{&Stage(3)});
+    EXPECT_TRUE(walk(system.GetStagesOfDefinition(0)).empty());
+    EXPECT_TRUE(walk(system.GetStagesOfDefinition(7)).empty());
+    EXPECT_TRUE(walk(cCompSystem::StageRange()).empty());
+    EXPECT_EQ(system.FindStageOfRound(40, Stage(3).GetRoundType()), &Stage(3));
+    EXPECT_TRUE(system.IsClubInComp(1, Stage(1).ThisYear().GetClubRefAt(1), false));
+    EXPECT_FALSE(system.IsClubInComp(40, Stage(1).ThisYear().GetClubRefAt(1), false));
+    system.Clear();
+    EXPECT_TRUE(walk(system.GetStageNodes()).empty());
+}
+
 TEST_F(CompGraphTest, AFaultyObjectFileIsRefusedWithoutReadingPastIt)
 {
     const std::vector<uint8_t> good = Compile(kSmallGraph);

@@ -164,13 +164,27 @@ TEST_F(FixtureQueryTest, SortingByDatePutsOtherReferencesFirstAndStaysConsistent
     EXPECT_EQ(CompareFixtureRefsByDate(&club, &lateRef), -1);
     EXPECT_EQ(CompareFixtureRefsByDate(&lateRef, &club), 1);
 
-    RecordRefList list(8);
-    for (const RecordRef& ref : {late->GetRef(), club, early->GetRef(), player, club})
-        list.Append(ref);
-    list.Sort(CompareFixtureRefsByDate);
-    const std::vector<RecordRef> expected = {club, player, club, early->GetRef(), late->GetRef()};
-    for (int32_t i = 0; i < list.GetLength(); ++i)
-        EXPECT_EQ(list.Get(i), expected[static_cast<size_t>(i)]) << i;
+    // The keyed sort gives the comparison's order: a fixture the system lacks reads minute 0, and fixtures of
+    // one kick-off keep their order.
+    const cFixture* alongside = Add(At(2024, 12, 2), league, 7, 8);
+    const RecordRef missing(999, kKindFixture);
+    const std::vector<RecordRef> input = {late->GetRef(), club,    alongside->GetRef(), early->GetRef(),
+                                          player,         missing, club};
+    const std::vector<RecordRef> expected = {club,    player, club, missing, alongside->GetRef(), early->GetRef(),
+                                             late->GetRef()};
+    for (const bool keyed : {false, true})
+    {
+        RecordRefList list(8);
+        for (const RecordRef& ref : input)
+            list.Append(ref);
+        if (keyed)
+            SortFixtureRefsByDate(list);
+        else
+            list.Sort(CompareFixtureRefsByDate);
+        ASSERT_EQ(list.GetLength(), static_cast<int32_t>(expected.size()));
+        for (int32_t i = 0; i < list.GetLength(); ++i)
+            EXPECT_EQ(list.Get(i), expected[static_cast<size_t>(i)]) << keyed << " " << i;
+    }
 }
 
 TEST_F(FixtureQueryTest, FreeDaysForAPairSkipTheirUnplayedFixturesAndStopAtAHundred)

@@ -261,6 +261,26 @@ TEST_F(MatchStatsTest, PlayerStatsAndRatings)
     EXPECT_EQ(r.GetPlayerStat(library, RecordRef(12, kKindClub), 5, 5), 0);
     EXPECT_EQ(r.GetPlayerRating(library, RecordRef(77, kKindPlayer), 5), 0.0f);
 
+    // An entry's figures read where the search answered; a player entered twice is read from his first.
+    cLineupEntry twice = keeper;
+    twice.minutes = 45;
+    twice.shootOutKick = 3;
+    r.SetLineupEntry(1, 3, twice);
+    int32_t side = -1, index = -1;
+    ASSERT_TRUE(r.FindLineupEntry(RecordRef(9, kKindPlayer), side, index));
+    EXPECT_EQ(side, 0);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(r.GetPlayerStat(library, RecordRef(9, kKindPlayer), 5, 5), 90);
+    EXPECT_EQ(r.GetEntryStat(library, 1, 3, 5, 5), 45);
+    EXPECT_EQ(r.GetEntryStat(library, 1, 3, 21, 5), 1);
+    EXPECT_EQ(r.GetEntryRating(library, side, index, 5),
+              r.GetPlayerRating(library, RecordRef(9, kKindPlayer), 5));
+    EXPECT_EQ(r.GetEntryStat(library, 2, 0, 5, 5), 0);
+    EXPECT_EQ(r.GetEntryStat(library, 0, cMatchRecord::kLineupSize, 5, 5), 0);
+    EXPECT_EQ(r.GetEntryRating(library, -1, 0, 5), 0.0f);
+    EXPECT_EQ(r.GetLineupPlayer(1, 3), RecordRef(9, kKindPlayer));
+    EXPECT_EQ(r.GetLineupPlayer(1, cMatchRecord::kLineupSize), RecordRef());
+
     // Clamped to 4..10; positions without a formula rate 0.
     struct Case
     {
