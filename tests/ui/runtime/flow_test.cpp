@@ -8,6 +8,7 @@
 #include "tools/content/r2_writer.h"
 #include "ui/runtime/flow_system.h"
 #include "ui/runtime/ui_draw_fixture.h"
+#include "ui/runtime/ui_sample_flow_fixture.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
 
@@ -50,38 +51,22 @@ bool HasPending(const cUI_Scene& page, int32_t id)
     return false;
 }
 
-class FlowTest : public ::testing::Test
+class FlowTest : public ui_test::SampleFlowTest
 {
 protected:
     void SetUp() override
     {
-        platform::SetPathRoot(TOLVANE_SAMPLE_ROOT);
-        cWadSystem::Get()->SetLooseRoot(".\\");
         g_answers.clear();
         g_asked = 0;
         g_trace.clear();
         g_DebugTraceHook = KeepTrace;
-        ASSERT_EQ(ui.Init(640, 512, nullptr, nullptr, nullptr, 0), 1);
-        ui.SetPath(cUI_System::kSavePath, "ASSETS\\English\\MENUS");
-        ASSERT_EQ(flow.LoadProject("FLOW.PRJ"), 1);
-        flow.hooks.Allocate(56);
-        flow.hooks.Register(1, ScriptedHook);
-        flow.UpdateActive();
+        OpenSampleFlow(ScriptedHook, 56);
     }
     void TearDown() override
     {
-        flow.Clear();
+        SampleFlowTest::TearDown();
         GetUIDrawQueue().Clear();
         g_DebugTraceHook = DiscardDebugTrace;
-        cWadSystem::Get()->SetLooseRoot(".\\");
-        platform::SetPathRoot("");
-    }
-    cFR_Menu* Active(const char* title) const
-    {
-        for (const std::unique_ptr<cFR_Node>& node : flow.runner.active)
-            if (node->IsMenu() && static_cast<cFR_Menu*>(node.get())->title == title)
-                return static_cast<cFR_Menu*>(node.get());
-        return nullptr;
     }
     const cFR_Node& Loaded(const char* title) const
     {
@@ -103,9 +88,6 @@ protected:
     {
         return ActivateFlowNode(flow.runner, *FindQuestion(), origin);
     }
-
-    cUI_System ui;
-    cFR_System& flow = ui.flow;
 };
 
 TEST_F(FlowTest, TheProjectOpensTheStartPageAndKeepsOneRecordPerExceptionFlag)

@@ -8,6 +8,7 @@
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
 #include "ui_event_fixture.h"
+#include "ui_sample_flow_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,35 +30,16 @@ int32_t AnsweringHook(int32_t* /*value*/, cFR_If* /*question*/)
     return answer;
 }
 
-class FlowStepTest : public ::testing::Test
+class FlowStepTest : public SampleFlowTest
 {
 protected:
     void SetUp() override
     {
         g_answers.clear();
         g_FocusedElement = nullptr; // an earlier test's element may be gone
-        platform::SetPathRoot(TOLVANE_SAMPLE_ROOT);
-        cWadSystem::Get()->SetLooseRoot(".\\");
-        ASSERT_EQ(ui.Init(640, 512, nullptr, nullptr, nullptr, 0), 1);
-        ui.SetPath(cUI_System::kSavePath, "ASSETS\\English\\MENUS");
-        ASSERT_EQ(flow.LoadProject("FLOW.PRJ"), 1);
-        flow.hooks.Allocate(8);
-        flow.hooks.Register(1, AnsweringHook);
-        flow.UpdateActive();
+        OpenSampleFlow(AnsweringHook);
         main = Active("Main");
         ASSERT_NE(main, nullptr);
-    }
-    void TearDown() override
-    {
-        flow.Clear();
-        platform::SetPathRoot("");
-    }
-    cFR_Menu* Active(const char* title) const
-    {
-        for (const std::unique_ptr<cFR_Node>& node : flow.runner.active)
-            if (node->IsMenu() && static_cast<cFR_Menu*>(node.get())->title == title)
-                return static_cast<cFR_Menu*>(node.get());
-        return nullptr;
     }
     // An Exit Menu step through the output, on a new element of the node's page, its event running.
     cUI_Ani_Exit& ExitStep(cFR_Menu& node, uint32_t output, int16_t start = 3)
@@ -76,8 +58,6 @@ protected:
         return raw;
     }
 
-    cUI_System ui;
-    cFR_System& flow = ui.flow;
     cFR_Menu* main = nullptr;
 };
 

@@ -6,42 +6,17 @@
 #include "ui/runtime/ui_elements.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
+#include "ui_sample_flow_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
-class NavigationTest : public ::testing::Test
+class NavigationTest : public ui_test::SampleFlowTest
 {
 protected:
-    void SetUp() override
-    {
-        platform::SetPathRoot(TOLVANE_SAMPLE_ROOT);
-        cWadSystem::Get()->SetLooseRoot(".\\");
-        ASSERT_EQ(ui.Init(640, 512, nullptr, nullptr, nullptr, 0), 1);
-        ui.SetPath(cUI_System::kSavePath, "ASSETS\\English\\MENUS");
-        ASSERT_EQ(flow.LoadProject("FLOW.PRJ"), 1);
-        flow.UpdateActive();
-    }
-    void TearDown() override
-    {
-        flow.Clear();
-        platform::SetPathRoot("");
-    }
-    cFR_Menu* Active(const char* title) const
-    {
-        for (const std::unique_ptr<cFR_Node>& node : flow.runner.active)
-            if (node->IsMenu() && static_cast<cFR_Menu*>(node.get())->title == title)
-                return static_cast<cFR_Menu*>(node.get());
-        return nullptr;
-    }
-    const cFR_Node* Loaded(const char* title) const
-    {
-        for (const std::unique_ptr<cFR_Node>& node : flow.loaded)
-            if (node->IsMenu() && static_cast<const cFR_Menu*>(node.get())->title == title) return node.get();
-        return nullptr;
-    }
+    void SetUp() override { OpenSampleFlow(); }
     // A Poly on the page of that menu node.
     cUI_Poly* AddElement(cFR_Menu& node, uint32_t id)
     {
@@ -54,9 +29,6 @@ protected:
         page.TreeChanged();
         return raw;
     }
-
-    cUI_System ui;
-    cFR_System& flow = ui.flow;
 };
 
 TEST_F(NavigationTest, AnOutputStartsItsTargetWithTheRecordAndGoingBackReturnsToThePageBelow)
@@ -64,7 +36,7 @@ TEST_F(NavigationTest, AnOutputStartsItsTargetWithTheRecordAndGoingBackReturnsTo
     cFR_Menu* main = Active("Main");
     ASSERT_NE(main, nullptr);
     ASSERT_EQ(ui.GetCurrentScene(), main->GetPage());
-    main->outputs.push_back({1, Loaded("Club")->GetId(), cFR_Connection::kNoResult});
+    main->outputs.push_back({1, FindLoaded("Club")->GetId(), cFR_Connection::kNoResult});
     cUI_Poly* button = AddElement(*main, 900);
     button->dataHandle = RecordRef(12, kKindClub);
     button->dataLink.SetOutput(1);
