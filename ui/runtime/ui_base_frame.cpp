@@ -110,7 +110,7 @@ int32_t cUI_Base::IsColourChainDirty() const
 
 int32_t cUI_Base::UpdateTransform(int32_t colourChain, int32_t transformChain, const qmMatrix44* parentWorld)
 {
-    // Not built yet: the UI root's resize flag, which marks every transform dirty after the window resizes.
+    if (g_UIRoot != nullptr && g_UIRoot->resized != 0) flags |= kTransformDirty;
     if (!(flags & kColourDirty) && parentWorld != nullptr && colourChain != 0 && (flags & kInheritColour))
         flags |= kColourDirty;
     if (!(flags & kTransformDirty))

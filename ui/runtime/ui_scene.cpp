@@ -628,4 +628,5 @@ void cUI_Scene::Draw()
     if (g_CallbackRegistry != nullptr) g_CallbackRegistry->ClearOverrides();
     refreshAll = 0;
     drawnOnce = 1;
+    if (g_UIRoot != nullptr) g_UIRoot->resized = 0;
 }

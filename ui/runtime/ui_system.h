@@ -85,6 +85,9 @@ public:
     cUidAllocator ids;
     // Data refreshes run, for the developer statistics.
     int32_t refreshCount = 0;
+    // Set by the view when the window is resized, cleared once a page has drawn: until then every element
+    // places itself anew.
+    int32_t resized = 0;
     static constexpr uint32_t kElementIds = 65535;
 
 private:

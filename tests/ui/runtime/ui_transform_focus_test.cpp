@@ -62,6 +62,13 @@ TEST_F(BoundTest, ChildrenTakeTheirParentsScaleRotationAndPosition)
     EXPECT_NEAR(child->worldPosition[1], 276.0f, 1e-3f);
     EXPECT_NEAR(child->matrix(3, 0), child->worldPosition[0], 1e-3f);
     EXPECT_NEAR(child->matrix(3, 1), child->worldPosition[1], 1e-3f);
+    // After a resize every element places itself anew, and a drawn page lowers the flag.
+    parent->position[0] = 300.0f;
+    ui.resized = 1;
+    page.Update();
+    EXPECT_NEAR(child->worldPosition[0], 300.0f, 1e-3f);
+    page.Draw();
+    EXPECT_EQ(ui.resized, 0);
     // A hidden parent hides the subtree but keeps its own visible bit.
     parent->SetShown(0);
     page.Update();
