@@ -147,9 +147,23 @@ int32_t cUI_MessageQueue::Send(int32_t id, uint32_t target, uint32_t scope, uint
     return 1;
 }
 
+void cUI_MessageQueue::ResetDefaultMenuEvent(const cUI_Message& m)
+{
+    // A message for anything but the default Menu puts the Menu's idle event of that id back to its start, so
+    // the page's own reaction to the message plays from the beginning when it next comes.
+    cUI_Base* menu = page != nullptr ? page->GetDefaultMenu() : nullptr;
+    if (menu == nullptr || m.scope == menu->handle || !menu->events) return;
+    cUI_Event* event = menu->events->FindEvent(m.id);
+    if (event == nullptr || event->running || event->locked) return;
+    event->timeline.SetTime(0.0f);
+    event->timeline.Tick(0.0f, 1.0f);
+    event->running = false;
+    event->source = 0;
+}
+
 int32_t cUI_MessageQueue::Deliver(cUI_Message& m)
 {
-    // Not built yet: the reset of the default Menu's event before a delivery (no default Menu is sought).
+    ResetDefaultMenuEvent(m);
     if (m.IsScopeType() == 0 && IsUIMessageWord(m.scope) != 0)
     {
         cUI_Base* e = page != nullptr ? page->FindObject(m.scope) : nullptr;

@@ -71,6 +71,8 @@ public:
                           int32_t p2, int32_t p3);
     int32_t Send(int32_t id, uint32_t target, uint32_t scope, uint32_t extra, uint32_t flags, int32_t p1,
                  int32_t p2, int32_t p3);
+    // Before a delivery: the default Menu's idle event of the message's id goes back to its start.
+    void ResetDefaultMenuEvent(const cUI_Message& message);
     int32_t Deliver(cUI_Message& message);
     int32_t ProcessAll();
     int32_t Cancel(int32_t id, uint32_t handle);

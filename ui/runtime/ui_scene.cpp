@@ -91,6 +91,8 @@ void cUI_Scene::Reset()
     focusList.page = this;
     dataHandle = RecordRef();
     scriptedElement = nullptr;
+    defaultMenu = nullptr;
+    noDefaultMenu = 0;
     drawnOnce = 0;
     leaving = 0;
     layoutChanged = 0;
@@ -274,6 +276,8 @@ void cUI_Scene::TreeChanged()
     m_drawList.clear();
     updateListBuilt = 0;
     scriptedElement = nullptr;
+    defaultMenu = nullptr;
+    noDefaultMenu = 0;
     BuildIndexes();
     DepthFirst(elements, [](cUI_Base& e) { e.flags2 &= ~cUI_Base::kListed; });
     focusList.DropMissing(m_elementIndex);
@@ -302,6 +306,21 @@ cUI_Base* cUI_Scene::FindObject(uint32_t handle) const
         if (e->handle == handle) return e.get();
         if (cUI_Base* found = e->FindChild(handle)) return found;
     }
+    return nullptr;
+}
+
+cUI_Base* cUI_Scene::GetDefaultMenu()
+{
+    // The page file never names its default Menu: the page's first top-level Menu is the one whose events
+    // stand for the page as a whole (the one a page's title and entry events are written on).
+    if (defaultMenu != nullptr || noDefaultMenu != 0) return defaultMenu;
+    for (const std::unique_ptr<cUI_Base>& e : elements)
+        if (e->GetType() == ui_page::kTypeMenu)
+        {
+            defaultMenu = e.get();
+            return defaultMenu;
+        }
+    noDefaultMenu = 1;
     return nullptr;
 }
 

@@ -62,6 +62,8 @@ public:
     cUI_Base* FindObject(uint32_t handle) const;
     cUI_Base* FindObjectByName(const char* name) const;
     cUI_Event* FindObjectEvent(uint32_t handle, int32_t eventId) const;
+    // The page's first top-level Menu, found once and kept until the tree changes; null when it has none.
+    cUI_Base* GetDefaultMenu();
     // Steps the page's timelines from the clock's time to t in whole frames and a last part.
     void SetTime(float t);
     void DeliverMessage(cUI_Message& message, cUI_ElementList& list, bool run);
@@ -88,6 +90,8 @@ public:
     int32_t state = kRunning;
     int32_t updateListBuilt = 0;
     cUI_Base* scriptedElement = nullptr;
+    cUI_Base* defaultMenu = nullptr;
+    int32_t noDefaultMenu = 0; // raised once a search found no Menu, so the tree is not walked every message
     float valuesA[ui_page::kPageValues] = {};
     float valuesB[ui_page::kPageValues] = {};
     cUI_FocusList focusList;

@@ -177,6 +177,41 @@ TEST_F(MessageTest, DeliveriesStartEventsAndCancelCountsThemDown)
     EXPECT_EQ(ExecutedSteps().size(), 1u); // sent messages run the timeline at once
 }
 
+TEST_F(MessageTest, AMessageForAnotherElementRewindsTheDefaultMenusIdleEvent)
+{
+    // R, the page's first top-level Menu, is its default Menu.
+    ASSERT_EQ(page.GetDefaultMenu(), Named("R"));
+    cUI_Event& menuEvent = AddEvent(*Named("R"), 800, Steps(Step<RecordingStep>(0, 100)));
+    AddEvent(*Named("B"), 800, Steps(Step<RecordingStep>(0, 100)));
+    const auto park = [&](bool running)
+    {
+        menuEvent.running = running;
+        menuEvent.source = 99;
+        menuEvent.timeline.SetTime(50.0f);
+        Named("B")->events->FindEvent(800)->running = false;
+    };
+
+    const auto post = [&](uint32_t target, uint32_t scope)
+    {
+        page.messages.Post(800, target, scope, 0, 0, 0, 0, -1);
+        page.messages.ProcessAll();
+    };
+
+    park(false);
+    post(H("R"), H("B"));
+    EXPECT_LE(menuEvent.timeline.currentTime, 1.0f); // back at its start, ticked once from 0
+    EXPECT_FALSE(menuEvent.running);
+    EXPECT_EQ(menuEvent.source, 0u);
+
+    // A running event, and a message scoped to the Menu itself, leave it where it is.
+    park(true);
+    post(H("R"), H("B"));
+    EXPECT_FLOAT_EQ(menuEvent.timeline.currentTime, 50.0f);
+    park(false);
+    post(H("B"), H("R"));
+    EXPECT_EQ(menuEvent.source, H("B")); // started by the delivery, not rewound first
+}
+
 TEST_F(MessageTest, SetTimeStepsWholeFramesThenTheRest)
 {
     ExecutedSteps().clear();
