@@ -104,7 +104,7 @@ int32_t cUI_Base::OnFocusLost()
     return 1;
 }
 
-int32_t cUI_Base::RequestFocus()
+int32_t cUI_Base::RequestFocus(const float* /*point*/, int32_t /*leftDown*/)
 {
     if (!IsUIReady()) return 0;
     cUI_Scene* page = CurrentPage();
@@ -112,7 +112,7 @@ int32_t cUI_Base::RequestFocus()
     return 1;
 }
 
-int32_t cUI_Base::OnAccept(int32_t /*press*/, int32_t /*pointer*/)
+int32_t cUI_Base::OnAccept(int32_t /*press*/, const float* /*point*/)
 {
     ClaimAccept(*this);
     return 0;
@@ -193,8 +193,9 @@ int32_t cUI_Base::Navigate(int32_t output)
             if (g_UIRoot != nullptr) g_UIRoot->sound.CloseAllStreams();
             FlagAllFlowNodes(runner.active);
         }
+        // A returning page stays in the list; it stays active (drawn below) only under a dialog.
         if (from->Has(cFR_Node::kReturn) && !from->IsDialog())
-            from->SetFinished(!to->IsDialog());
+            from->SetActive(to->IsDialog());
         else if (!exception && !to->IsDialog())
             from->SetFinished(true);
         if (cFR_Node* started = ActivateFlowNode(runner, *to, this)) started->dataHandle = record;

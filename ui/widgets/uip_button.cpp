@@ -46,10 +46,8 @@ void PlaySample(int32_t sample)
 
 cUIP_Button::sButtonRecord cUIP_Button::ReadButtonRecord(const uint8_t* extra)
 {
-    const ui_page::cRecordReader in(extra);
     sButtonRecord button;
-    in.U32(kWidgetRecordSize, button.bits);
-    in.I32(kWidgetRecordSize + 4, button.minimumWidth);
+    ui_page::TransferButtonRecord(ui_page::cRecordReader(extra), button);
     return button;
 }
 
@@ -148,7 +146,7 @@ int32_t cUIP_Button::OnFocusLost()
     return 1;
 }
 
-int32_t cUIP_Button::OnAccept(int32_t press, int32_t /*pointer*/)
+int32_t cUIP_Button::OnAccept(int32_t press, const float* /*point*/)
 {
     if (press != 0)
     {

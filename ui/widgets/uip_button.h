@@ -38,11 +38,7 @@ public:
     static constexpr int32_t kNoMinimum = -1;
 
     // The button's own record after the widget part.
-    struct sButtonRecord
-    {
-        uint32_t bits = 0; // caption string id 0-15, anchor 16-17, style 18-19, alignment 20-21
-        int32_t minimumWidth = kNoMinimum;
-    };
+    using sButtonRecord = ui_page::sButtonRecord;
     static sButtonRecord ReadButtonRecord(const uint8_t* extra);
 
     cUIP_Button();
@@ -68,7 +64,7 @@ public:
     int32_t IsActivated() const override { return (styleBits & kActivated) != 0; }
     void EndUpdate() override { styleBits &= ~kActivated; }
     int32_t OnFocusLost() override;
-    int32_t OnAccept(int32_t press, int32_t pointer) override;
+    int32_t OnAccept(int32_t press, const float* point) override;
     int32_t OnKeyZero(int32_t press, int32_t second) override;
     int32_t OnBack(int32_t press) override;
     int32_t OnLeft(int32_t press, float /*speed*/) override { return OnDirection(press); }

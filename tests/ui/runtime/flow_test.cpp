@@ -92,7 +92,7 @@ protected:
 
 TEST_F(FlowTest, TheProjectOpensTheStartPageAndKeepsOneRecordPerExceptionFlag)
 {
-    EXPECT_EQ(flow.loaded.size(), 11u); // 17 nodes less the six pages the exception records took
+    EXPECT_EQ(flow.loaded.size(), 16u); // 22 nodes less the six pages the exception records took
     ASSERT_EQ(flow.runner.active.size(), 1u);
     cFR_Menu* main = Active("Main");
     ASSERT_NE(main, nullptr);
@@ -100,7 +100,7 @@ TEST_F(FlowTest, TheProjectOpensTheStartPageAndKeepsOneRecordPerExceptionFlag)
     EXPECT_EQ(ui.GetCurrentScene(), main->GetPage());
     EXPECT_NE(main->GetPage()->FindObjectByName("Panel"), nullptr);
     EXPECT_TRUE(HasPending(*main->GetPage(), kUIMessagePageEntered));
-    EXPECT_EQ(g_InputBlockCount, 50);
+    EXPECT_EQ(g_InputHoldOff, 50);
     for (const char* name : {"HubSystem", "GamePause", "NoJobHub", "CoreBusy", "NoControl", "Search"})
     {
         cFR_ExceptionFlag* record = flow.runner.FindException(name);
