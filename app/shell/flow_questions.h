@@ -1,0 +1,7 @@
+#pragma once
+// The flow's question hooks: the table of 56 numbered hooks that the flow's question nodes ask.
+
+#include <cstdint>
+
+// Makes the hook table and registers the hooks; 1 when every registration was taken.
+int32_t RegisterFlowQuestions();

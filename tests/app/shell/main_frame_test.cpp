@@ -1,0 +1,148 @@
+#include "app/shell/main_frame.h"
+#include "shell_fixture.h"
+
+#include "platform/profile.h"
+
+namespace
+{
+
+using shell_test::ShellTest;
+
+TEST(MainFrameShape, TheAxisThatChangedDecidesTheOther)
+{
+    const struct
+    {
+        int32_t oldW, oldH, newW, newH, wantW, wantH;
+    } cases[] = {
+        {1000, 870, 1149, 870, 1149, 1000}, // the right edge: height = width / 1.1490126, to the nearest
+        {1000, 870, 1000, 1000, 1149, 1000}, // the bottom edge: width = height x 1.1490126
+        {1000, 870, 1200, 900, 1200, 900},   // a corner is not adjusted
+        {1000, 870, 500, 870, 640, 512},     // never below the least size (500 wide would be 435 high)
+    };
+    for (const auto& c : cases)
+    {
+        int32_t w = c.newW, h = c.newH;
+        CMainFrame::CorrectShape(c.oldW, c.oldH, w, h);
+        EXPECT_EQ(w, c.wantW) << c.newW << "x" << c.newH;
+        EXPECT_EQ(h, c.wantH) << c.newW << "x" << c.newH;
+    }
+}
+
+TEST_F(ShellTest, PlacementRoundTripsAndAMinimisedOneOpensMaximised)
+{
+    {
+        platform::Profile profile;
+        profile.SetInt("Frame", "Status", 2);
+        profile.SetInt("Frame", "Top", 40);
+        profile.SetInt("Frame", "Left", 30);
+        profile.SetInt("Frame", "Bottom", 40 + 700);
+        profile.SetInt("Frame", "Right", 30 + 800);
+        ASSERT_TRUE(profile.Save((folder / "settings.ini").string()));
+    }
+    Start();
+    platform::HeadlessWindow* window = Window();
+    EXPECT_TRUE(window->maximised);
+    EXPECT_EQ(window->width, 800);
+    EXPECT_EQ(window->height, 700);
+    EXPECT_EQ(window->x, 30);
+    EXPECT_EQ(window->minWidth, 640);
+    EXPECT_EQ(window->minHeight, 512);
+    app.reset(); // the placement is written on close
+
+    platform::Profile written;
+    ASSERT_TRUE(written.Load((folder / "settings.ini").string()));
+    EXPECT_EQ(written.GetInt("Frame", "Status", -1), 3);
+    EXPECT_EQ(written.GetInt("Frame", "Left", -1), 30);
+    EXPECT_EQ(written.GetInt("Frame", "Right", -1), 830);
+    EXPECT_EQ(written.GetInt("Frame", "Bottom", -1), 740);
+}
+
+TEST_F(ShellTest, AMissingPlacementKeyChangesNothing)
+{
+    {
+        platform::Profile profile;
+        profile.SetInt("Frame", "Status", 3);
+        profile.SetInt("Frame", "Top", 0);
+        profile.SetInt("Frame", "Left", 0);
+        profile.SetInt("Frame", "Bottom", 600); // no "Right"
+        ASSERT_TRUE(profile.Save((folder / "settings.ini").string()));
+    }
+    options.width = 1024;
+    options.height = 820;
+    Start();
+    EXPECT_FALSE(Window()->maximised);
+    EXPECT_EQ(Window()->width, 1024);
+    EXPECT_EQ(Window()->height, 820);
+}
+
+TEST_F(ShellTest, ResizingByOneSideKeepsTheShape)
+{
+    options.width = 1000;
+    options.height = 870;
+    options.sizeGiven = true;
+    Start();
+    platform::WindowEvent resized;
+    resized.kind = platform::WindowEvent::Kind::Resized;
+    resized.window = app->GetFrame()->GetWindow();
+    resized.width = 1149;
+    resized.height = 870;
+    windows.SetClientSize(resized.window, 1149, 870);
+    windows.PushEvent(resized);
+    ASSERT_TRUE(app->RunOnePass());
+    EXPECT_EQ(Window()->width, 1149);
+    EXPECT_EQ(Window()->height, 1000);
+}
+
+TEST_F(ShellTest, F12ShowsTheDeveloperMenuOverTheView)
+{
+    options.width = 640;
+    options.height = 512;
+    options.sizeGiven = true;
+    Start();
+    // The flow settles on its page over the first passes.
+    for (int pass = 0; pass < 4; ++pass)
+        ASSERT_TRUE(app->RunOnePass());
+    std::vector<uint32_t> plain;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(windows.ReadPresentedFrame(app->GetFrame()->GetWindow(), plain, w, h));
+
+    platform::WindowEvent key;
+    key.kind = platform::WindowEvent::Kind::KeyDown;
+    key.window = app->GetFrame()->GetWindow();
+    key.key = kShellKeyF12;
+    windows.PushEvent(key);
+    ASSERT_TRUE(app->RunOnePass());
+    EXPECT_TRUE(app->GetFrame()->IsMenuShown());
+    std::vector<uint32_t> menu;
+    ASSERT_TRUE(windows.ReadPresentedFrame(app->GetFrame()->GetWindow(), menu, w, h));
+    // The bar covers the top rows; the page below it is drawn as before.
+    int32_t changedTop = 0;
+    for (int32_t x = 0; x < w; ++x)
+        changedTop += (menu[5 * w + x] & 0xFFFFFFu) != (plain[5 * w + x] & 0xFFFFFFu);
+    EXPECT_GT(changedTop, w / 2);
+    EXPECT_EQ(menu[(h - 5) * w + w / 2] & 0xFFFFFFu, plain[(h - 5) * w + w / 2] & 0xFFFFFFu);
+    EXPECT_GT(app->GetFrame()->GetImGui().LastTriangleCount(), 0);
+}
+
+TEST_F(ShellTest, ClosingWithoutAGameEndsAtOnceAndLaterDialogsStayDisabled)
+{
+    Start();
+    CMainFrame& frame = *app->GetFrame();
+    EXPECT_TRUE(frame.IsCommandEnabled(CMainFrame::kCmdSystemView));
+    for (int32_t id : {CMainFrame::kCmdSetFlags, CMainFrame::kCmdShowStandings, CMainFrame::kCmdViewClubs,
+                       CMainFrame::kCmdMessagesEditor, CMainFrame::kCmdSystemInformation,
+                       CMainFrame::kCmdFastForward, CMainFrame::kCmdGotoNextMatch,
+                       CMainFrame::kCmdGotoEndOfSeason})
+        EXPECT_FALSE(frame.RunCommand(id)) << id;
+    EXPECT_TRUE(frame.RunCommand(CMainFrame::kCmdSystemView));
+    EXPECT_TRUE(frame.IsLogShown());
+
+    platform::WindowEvent close;
+    close.kind = platform::WindowEvent::Kind::Close;
+    close.window = frame.GetWindow();
+    windows.PushEvent(close);
+    EXPECT_FALSE(app->RunOnePass());
+    EXPECT_EQ(app->ExitInstance(), 0);
+}
+
+} // namespace
