@@ -1,5 +1,8 @@
 #include "app/shell/main_frame.h"
 
+#include "app/shell/flow_questions.h"
+#include "platform/path_resolver.h"
+#include "ui/runtime/ui_scene.h"
 #include "engine/core/file_system.h"
 #include "engine/core/system.h"
 #include "game/world/debug_switches.h"
@@ -14,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 CMainFrame* g_MainFrame = nullptr;
 
@@ -255,6 +260,12 @@ bool CMainFrame::IsCommandEnabled(int32_t id) const
     case kCmdSaveTextureGraph:
     case kCmdViewTextureHits:
         return g_UIRoot != nullptr;
+    case kCmdSaveAs:
+    {
+        // Only from the home page of a game.
+        const cFR_Menu* top = g_UIRoot != nullptr ? g_UIRoot->flow.runner.FindTopActivePage() : nullptr;
+        return top != nullptr && top->fileName.find("home") != std::string::npos;
+    }
     default:
         // The dialogs (flags, standings, clubs, messages, system information, fast forward), the debug
         // statistics and "Goto Next Match" have no handler yet.
@@ -294,6 +305,10 @@ bool CMainFrame::RunCommand(int32_t id)
     case kCmdAbout:
         m_aboutShown = true;
         break;
+    case kCmdSaveAs:
+        m_saveShown = true;
+        m_saveName[0] = '\0';
+        break;
     default:
         break;
     }
@@ -308,6 +323,77 @@ void CMainFrame::BeginDeveloperFrame(int32_t width, int32_t height, float second
     if (m_logShown) DrawLogWindow();
     DrawCloseQuestion();
     DrawAbout();
+    DrawSaveDialog();
+}
+
+bool CMainFrame::ChooseSavePath(const char* name)
+{
+    const std::optional<std::string> path = platform::ResolvePath(name, platform::PathUse::Write);
+    if (!path) return false;
+    std::error_code error;
+    if (!std::filesystem::exists(*path, error))
+    {
+        g_SaveGamePath = *path;
+        return true;
+    }
+    m_pendingSavePath = *path;
+    m_overwriteAsked = true;
+    m_openOverwrite = true;
+    return true;
+}
+
+void CMainFrame::AnswerOverwrite(bool yes)
+{
+    if (!m_overwriteAsked) return;
+    if (yes) g_SaveGamePath = m_pendingSavePath;
+    m_pendingSavePath.clear();
+    m_overwriteAsked = false;
+}
+
+void CMainFrame::DrawSaveDialog()
+{
+    if (m_saveShown)
+    {
+        ImGui::OpenPopup("save###saveas");
+        m_saveShown = false;
+    }
+    if (ImGui::BeginPopupModal("save###saveas", nullptr, ImGuiWindowFlags_AlwaysAutoResize))
+    {
+        ImGui::TextUnformatted(GetInterfaceText(389));
+        ImGui::InputText("*.sav", m_saveName, sizeof m_saveName);
+        if (ImGui::Button("OK", ImVec2(120.0f, 0.0f)) && m_saveName[0] != '\0')
+        {
+            std::string name = m_saveName;
+            if (name.size() < 4 || name.compare(name.size() - 4, 4, ".sav") != 0) name += ".sav";
+            ChooseSavePath(name.c_str());
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Cancel", ImVec2(120.0f, 0.0f))) ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
+    // Texts 387 (the caption) and 385 (the question).
+    char id[300];
+    std::snprintf(id, sizeof id, "%s###overwrite", GetInterfaceText(387));
+    if (m_openOverwrite)
+    {
+        ImGui::OpenPopup(id);
+        m_openOverwrite = false;
+    }
+    if (!ImGui::BeginPopupModal(id, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+    ImGui::TextUnformatted(GetInterfaceText(385));
+    if (ImGui::Button("Yes", ImVec2(120.0f, 0.0f)))
+    {
+        AnswerOverwrite(true);
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("No", ImVec2(120.0f, 0.0f)))
+    {
+        AnswerOverwrite(false);
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
 }
 
 void CMainFrame::RenderDeveloperFrame()

@@ -52,6 +52,10 @@ public:
         kCmdSystemInformation = 32793,
         kCmdFastForward = 32795,
         kCmdAbout = 57664,
+        kCmdOptions = 32780,
+        kCmdOpenSave = 32781,
+        kCmdSaveAs = 32782,
+        kCmdCredits = 32788,
     };
 
     CMainFrame();
@@ -101,6 +105,14 @@ public:
     cImGuiLayer& GetImGui() { return m_imgui; }
     // The frame starts no timer of its own; the UI clock's stop callback still clears the word.
     void KillTimer() { m_timerId = 0; }
+    // The save dialog's choice, a game path under the start folder: it becomes the save path at once when no
+    // such file exists; else the overwrite question is asked and only "Yes" takes it. False for a path the
+    // resolver refuses.
+    bool ChooseSavePath(const char* name);
+    // The answer to the overwrite question; "No" keeps the save path there was.
+    void AnswerOverwrite(bool yes);
+    bool IsOverwritePending() const { return m_overwriteAsked; }
+
     // The frame's title, "Tolvane %02d -" with 9.
     static std::string Title();
 
@@ -109,6 +121,7 @@ private:
     void DrawLogWindow();
     void DrawCloseQuestion();
     void DrawAbout();
+    void DrawSaveDialog();
     void FinishClose();
 
     platform::WindowSystem* m_windows = nullptr;
@@ -127,6 +140,11 @@ private:
     bool m_openCloseQuestion = false;
     bool m_aboutShown = false;
     bool m_quit = false;
+    bool m_saveShown = false;
+    bool m_overwriteAsked = false;
+    bool m_openOverwrite = false;
+    std::string m_pendingSavePath;
+    char m_saveName[256] = {};
     bool m_correcting = false;
 };
 

@@ -141,6 +141,8 @@ bool CQV2007App::InitInstance()
         return false;
     }
     m_frame->ShowMenu(m_options.developer);
+    // The game core's progress titles go to the log window as well.
+    g_CoreLogSink = cReportView::AddLogLine;
     // The view's first size: its surface.
     platform::WindowPlacement shown;
     if (m_windows->GetPlacement(m_frame->GetWindow(), shown)) OnViewSize(shown.width, shown.height);
@@ -283,6 +285,7 @@ int CQV2007App::ExitInstance()
     // The view goes with the frame, and its surface with the view.
     if (m_surface != nullptr) qRender::SurfaceDestroy(m_surface);
     m_surface = nullptr;
+    g_CoreLogSink = DiscardCoreLog;
     if (m_frame != nullptr)
     {
         m_frame->Destroy();

@@ -1,7 +1,12 @@
 #include "app/shell/main_frame.h"
 #include "shell_fixture.h"
 
+#include "app/shell/flow_questions.h"
+#include "game/world/game_core.h"
+#include "platform/path_resolver.h"
 #include "platform/profile.h"
+
+#include <fstream>
 
 namespace
 {
@@ -143,6 +148,43 @@ TEST_F(ShellTest, ClosingWithoutAGameEndsAtOnceAndLaterDialogsStayDisabled)
     windows.PushEvent(close);
     EXPECT_FALSE(app->RunOnePass());
     EXPECT_EQ(app->ExitInstance(), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ShellTest, TheOverwriteAnswerNoKeepsThePreviousSavePath)
+{
+    Start();
+    CMainFrame& frame = *app->GetFrame();
+    std::filesystem::create_directories(folder / "saves");
+    platform::SetPathRoot(folder.string());
+    ASSERT_TRUE(frame.ChooseSavePath("saves\\first.sav")); // new: taken at once
+    EXPECT_EQ(g_SaveGamePath, folder / "saves" / "first.sav");
+    EXPECT_FALSE(frame.IsOverwritePending());
+
+    std::ofstream(folder / "saves" / "taken.sav") << "x";
+    ASSERT_TRUE(frame.ChooseSavePath("saves\\TAKEN.SAV")); // the resolver finds the file in any case
+    EXPECT_TRUE(frame.IsOverwritePending());
+    frame.AnswerOverwrite(false);
+    EXPECT_EQ(g_SaveGamePath, folder / "saves" / "first.sav");
+    ASSERT_TRUE(frame.ChooseSavePath("saves\\taken.sav"));
+    frame.AnswerOverwrite(true);
+    EXPECT_EQ(g_SaveGamePath, folder / "saves" / "taken.sav");
+
+    EXPECT_FALSE(frame.ChooseSavePath("..\\outside.sav")); // refused, nothing asked
+    EXPECT_FALSE(frame.IsOverwritePending());
+}
+
+TEST_F(ShellTest, TheCoreProgressTitlesReachTheLog)
+{
+    Start();
+    g_CoreLogSink("Loading players");
+    EXPECT_EQ(LogTexts().back(), "Loading players");
+    app.reset();
+    EXPECT_EQ(g_CoreLogSink, &DiscardCoreLog);
 }
 
 } // namespace
