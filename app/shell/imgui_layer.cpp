@@ -51,13 +51,13 @@ bool cImGuiLayer::Init()
     io.KeyMap[ImGuiKey_Tab] = platform::kKeyTab;
     io.KeyMap[ImGuiKey_Enter] = platform::kKeyReturn;
     io.KeyMap[ImGuiKey_Escape] = platform::kKeyEscape;
-    io.KeyMap[ImGuiKey_Backspace] = kShellKeyBackspace;
-    io.KeyMap[ImGuiKey_Delete] = kShellKeyDelete;
-    io.KeyMap[ImGuiKey_LeftArrow] = KeySlot(kShellKeyLeft);
-    io.KeyMap[ImGuiKey_RightArrow] = KeySlot(kShellKeyRight);
-    io.KeyMap[ImGuiKey_UpArrow] = KeySlot(kShellKeyUp);
-    io.KeyMap[ImGuiKey_DownArrow] = KeySlot(kShellKeyDown);
-    io.KeyMap[ImGuiKey_Space] = ' ';
+    io.KeyMap[ImGuiKey_Backspace] = platform::kKeyBackspace;
+    io.KeyMap[ImGuiKey_Delete] = platform::kKeyDelete;
+    io.KeyMap[ImGuiKey_LeftArrow] = KeySlot(platform::kKeyLeft);
+    io.KeyMap[ImGuiKey_RightArrow] = KeySlot(platform::kKeyRight);
+    io.KeyMap[ImGuiKey_UpArrow] = KeySlot(platform::kKeyUp);
+    io.KeyMap[ImGuiKey_DownArrow] = KeySlot(platform::kKeyDown);
+    io.KeyMap[ImGuiKey_Space] = platform::kKeySpace;
     ImGui::StyleColorsDark();
 
     // The atlas is rounded to powers of two on both sides, as the renderer's textures must be.
@@ -104,6 +104,21 @@ bool cImGuiLayer::Feed(const platform::WindowEvent& event)
     {
     case Kind::MouseMove:
         io.MousePos = ImVec2(static_cast<float>(event.x), static_cast<float>(event.y));
+        return io.WantCaptureMouse;
+    case Kind::MouseDown:
+    case Kind::MouseUp:
+    case Kind::MouseDoubleClick:
+    {
+        io.MousePos = ImVec2(static_cast<float>(event.x), static_cast<float>(event.y));
+        const int button = event.button == platform::kMouseLeft    ? 0
+                           : event.button == platform::kMouseRight ? 1
+                                                                   : 2;
+        // ImGui tells the double click itself from the presses' times.
+        io.MouseDown[button] = event.kind != Kind::MouseUp;
+        return io.WantCaptureMouse;
+    }
+    case Kind::MouseWheel:
+        io.MouseWheel += static_cast<float>(event.wheel);
         return io.WantCaptureMouse;
     case Kind::KeyDown:
     case Kind::KeyUp:

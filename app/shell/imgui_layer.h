@@ -12,17 +12,11 @@ namespace platform
 struct WindowEvent;
 }
 
-// Key codes the layer reads beyond those platform/sdl/window_system.h names (SDL's own codes, which the window
-// layer passes on): the function key that shows the developer menu, and the keys ImGui navigates with.
+// The function key that shows the developer menu, beyond the keys platform/sdl/window_system.h names (SDL's
+// own code, which the window layer passes on).
 enum : int32_t
 {
-    kShellKeyF12 = (1 << 30) | 69,
-    kShellKeyRight = (1 << 30) | 79,
-    kShellKeyLeft = (1 << 30) | 80,
-    kShellKeyDown = (1 << 30) | 81,
-    kShellKeyUp = (1 << 30) | 82,
-    kShellKeyBackspace = 8,
-    kShellKeyDelete = 127,
+    kShellKeyF12 = 0x40000045,
 };
 
 class cImGuiLayer

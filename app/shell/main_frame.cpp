@@ -1,6 +1,7 @@
 #include "app/shell/main_frame.h"
 
 #include "app/shell/flow_questions.h"
+#include "app/view/view_3d.h"
 #include "platform/path_resolver.h"
 #include "ui/runtime/ui_scene.h"
 #include "engine/core/file_system.h"
@@ -151,7 +152,7 @@ void CMainFrame::WritePlacement()
     platform::WindowPlacement now;
     if (!m_maximised && !m_minimised && m_windows->GetPlacement(m_window, now))
         m_normal = {1, now.y, now.x, now.y + now.height, now.x + now.width};
-    m_profile->SetInt(kFrameSection, "Status", m_maximised ? 3 : 1);
+    m_profile->SetInt(kFrameSection, "Status", m_minimised ? 2 : m_maximised ? 3 : 1);
     m_profile->SetInt(kFrameSection, "Top", m_normal.top);
     m_profile->SetInt(kFrameSection, "Left", m_normal.left);
     m_profile->SetInt(kFrameSection, "Bottom", m_normal.bottom);
@@ -227,7 +228,9 @@ bool CMainFrame::OnEvent(const platform::WindowEvent& event)
 
 void CMainFrame::OnClose()
 {
-    if (m_closeAsked) return;
+    // Not before the view's first paint while one is coming; a view that cannot paint (the UI did not start)
+    // does not keep the program from closing.
+    if (m_closeAsked || (g_3DView != nullptr && g_3DView->m_clearPending != 0 && IsUIReady() != 0)) return;
     if (g_GameCore != nullptr)
     {
         m_closeAsked = true;
@@ -396,9 +399,10 @@ void CMainFrame::DrawSaveDialog()
     ImGui::EndPopup();
 }
 
-void CMainFrame::RenderDeveloperFrame()
+bool CMainFrame::RenderDeveloperFrame()
 {
     m_imgui.Render();
+    return m_imgui.LastTriangleCount() > 0;
 }
 
 void CMainFrame::DrawMenuBar()

@@ -76,7 +76,8 @@ public:
     void OnClose();
     // The developer layer for one frame of the client size given; drawn by Render into the current surface.
     void BeginDeveloperFrame(int32_t width, int32_t height, float seconds);
-    void RenderDeveloperFrame();
+    // True when it drew anything.
+    bool RenderDeveloperFrame();
     // Runs a developer command; false when it is disabled.
     bool RunCommand(int32_t id);
     bool IsCommandEnabled(int32_t id) const;

@@ -1,10 +1,15 @@
 #include "app/shell/shell_app.h"
 
 #include "app/shell/flow_questions.h"
+#include "app/view/input_script.h"
+#include "app/view/view_3d.h"
 #include "engine/scene/q_program_start.h"
 #include "engine/core/system.h"
 #include "engine/core/wad_system.h"
+#include "engine/image/q_image.h"
+#include "engine/image/q_image_loaders.h"
 #include "engine/render/q_render.h"
+#include "quarry/io/q_memory_io_stream.h"
 #include "engine/render/qr_draw_shader.h"
 #include "game/world/debug_switches.h"
 #include "game/world/game_core.h"
@@ -24,7 +29,6 @@
 using namespace Quarry_lib;
 
 CQV2007App* g_App = nullptr;
-int32_t g_QuitRequested = 0;
 std::filesystem::path g_StartDirectory = ".";
 
 namespace
@@ -49,6 +53,7 @@ CQV2007App::CQV2007App(const ShellOptions& options) : m_options(options)
 {
     g_App = this;
     g_StartDirectory = ".";
+    g_QuitRequested = 0;
     s_fixedStepMs = options.fixedStepMs;
     s_fixedNow = 0;
 }
@@ -143,9 +148,13 @@ bool CQV2007App::InitInstance()
     m_frame->ShowMenu(m_options.developer);
     // The game core's progress titles go to the log window as well.
     g_CoreLogSink = cReportView::AddLogLine;
-    // The view's first size: its surface.
+    // The view fills the frame; its first size makes its surface. The developer windows are drawn over the
+    // page before each swap.
+    m_view = std::make_unique<c3D_View>();
+    m_view->SetWindow(m_frame->GetWindow());
+    m_view->SetOverlay([] { return g_MainFrame != nullptr && g_MainFrame->RenderDeveloperFrame(); });
     platform::WindowPlacement shown;
-    if (m_windows->GetPlacement(m_frame->GetWindow(), shown)) OnViewSize(shown.width, shown.height);
+    if (m_windows->GetPlacement(m_frame->GetWindow(), shown)) m_view->OnSize(shown.width, shown.height);
     // The frame's creation notes the folder the program started in: the asset root.
     std::error_code error;
     g_StartDirectory = m_options.root.empty() ? std::filesystem::current_path(error)
@@ -190,6 +199,8 @@ bool CQV2007App::StartUI()
     const bool up = m_ui->Init(640, 512, nullptr, KillFrameTimer, TickCount, 0) != 0;
     cReportView::AddLogLine(up ? "OK." : "Problem.");
     if (!up) NoteFailedStep("Initialising UI System");
+    // What the field descriptions missed: the screens still start, without game data where they lack it.
+    cReportView::AddLogLine(m_ui->registry.GetLoadProblem().c_str());
     // The pages of the game language.
     char pages[cUI_System::kPathSize];
     std::snprintf(pages, sizeof pages, "ASSETS\\%s\\MENUS",
@@ -283,8 +294,7 @@ int CQV2007App::ExitInstance()
     }
     m_pUISystem = nullptr;
     // The view goes with the frame, and its surface with the view.
-    if (m_surface != nullptr) qRender::SurfaceDestroy(m_surface);
-    m_surface = nullptr;
+    m_view.reset();
     g_CoreLogSink = DiscardCoreLog;
     if (m_frame != nullptr)
     {
@@ -330,7 +340,10 @@ bool CQV2007App::RunOnePass()
         if (event.kind == Kind::FocusLost) m_paused = 1;
         if (event.kind == Kind::FocusGained) m_paused = 0;
         if (m_frame->OnEvent(event)) continue;
-        OnViewEvent(event);
+        if (event.kind == Kind::Resized)
+            m_view->OnSize(event.width, event.height);
+        else
+            m_view->HandleEvent(event);
     }
     if (m_instance.PollRaise()) m_windows->Raise(m_frame->GetWindow());
     if (m_frame->IsQuitting())
@@ -340,6 +353,8 @@ bool CQV2007App::RunOnePass()
     }
 
     // The idle pass.
+    if (g_InputHoldOff != 0) --g_InputHoldOff;
+    m_view->RunTimers(Now());
     cUI_System* ui = m_pUISystem;
     if (m_flowStarted == 0 && ui != nullptr && ui->resources.IsReady() != 0)
     {
@@ -390,6 +405,55 @@ bool CQV2007App::RunOnePass()
     return true;
 }
 
+bool CQV2007App::SaveScreenshot(const std::string& path) const
+{
+    if (m_view == nullptr || m_view->m_pSurface == nullptr) return false;
+    qRender::SurfaceSelect(m_view->m_pSurface);
+    const std::unique_ptr<qImage> image = qRender::SurfaceCreateImage();
+    if (image == nullptr) return false;
+    // Room for the picture uncompressed and the file's own bytes.
+    std::vector<uint8_t> bytes(static_cast<size_t>(ViewWidth()) * ViewHeight() * 4 + 65536);
+    qMemoryIOStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()), qMemoryIOStream::kWriting);
+    if (!qImage_PNGSave(*image, &stream)) return false;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, stream.Tell(), out) == stream.Tell();
+    return std::fclose(out) == 0 && written;
+}
+
+bool CQV2007App::StartScript(std::unique_ptr<input_script::cScriptPlayer>& player)
+{
+    std::vector<input_script::sScriptLine> lines;
+    std::string error;
+    if (!input_script::LoadScript(m_options.script, lines, error))
+    {
+        std::fprintf(stderr, "tolvane: %s: %s\n", m_options.script.c_str(), error.c_str());
+        return false;
+    }
+    input_script::sScriptHost host;
+    host.windows = m_windows;
+    host.window = m_frame->GetWindow();
+    host.width = ViewWidth();
+    host.height = ViewHeight();
+    if (!m_options.shots.empty())
+        host.shot = [this](const std::string& name, std::string& why)
+        {
+            const std::string path = (std::filesystem::path(m_options.shots) / (name + ".png")).string();
+            if (SaveScreenshot(path)) return true;
+            why = path + " cannot be written";
+            return false;
+        };
+    host.currentPage = []
+    {
+        const cFR_Menu* top = g_UIRoot != nullptr ? g_UIRoot->flow.runner.FindTopActivePage() : nullptr;
+        return top != nullptr ? top->fileName : std::string();
+    };
+    // The script alone steers the run: the desktop's pointer and keys are left out.
+    m_windows->IgnoreSystemInput(true);
+    player = std::make_unique<input_script::cScriptPlayer>(std::move(lines), std::move(host));
+    return true;
+}
+
 int CQV2007App::Run()
 {
     if (!InitInstance())
@@ -401,9 +465,36 @@ int CQV2007App::Run()
     int32_t frames = m_options.frames;
     // Nothing closes a headless window: without a script it draws one frame.
     if (frames < 0 && m_options.headless && m_options.script.empty()) frames = 1;
+    std::unique_ptr<input_script::cScriptPlayer> player;
+    if (!m_options.script.empty() && !StartScript(player))
+    {
+        m_exitCode = kExitScriptFailed;
+        return ExitInstance();
+    }
     m_tickLast = Now();
     for (int32_t pass = 0; frames < 0 || pass < frames; ++pass)
+    {
+        if (player != nullptr && !player->BeginFrame(pass)) break;
         if (!RunOnePass()) break;
+        if (player != nullptr && !player->EndFrame(pass)) break;
+        // A headless script run ends with its script; in a window the user closes it.
+        if (player != nullptr && m_options.headless && player->Finished()) break;
+    }
+    if (player != nullptr && !player->Error().empty())
+    {
+        std::fprintf(stderr, "tolvane: %s: %s\n", m_options.script.c_str(), player->Error().c_str());
+        m_exitCode = kExitScriptFailed;
+    }
+    // The last frame of a headless run, for a user to look at.
+    if (m_options.headless && !m_options.shots.empty())
+    {
+        const std::string path = (std::filesystem::path(m_options.shots) / "final.png").string();
+        if (!SaveScreenshot(path))
+        {
+            std::fprintf(stderr, "tolvane: %s cannot be written\n", path.c_str());
+            m_exitCode = kExitStartFailed;
+        }
+    }
     return ExitInstance();
 }
 
@@ -423,53 +514,27 @@ int RunShell(const std::vector<std::string>& args)
     return app.Run();
 }
 
-void CQV2007App::OnViewEvent(const platform::WindowEvent& event)
-{
-    using Kind = platform::WindowEvent::Kind;
-    if (event.kind == Kind::Resized) OnViewSize(event.width, event.height);
-}
-
-void CQV2007App::OnViewSize(int32_t width, int32_t height)
-{
-    if (m_rendererUp == 0) return;
-    if (IsUIReady() != 0) m_pUISystem->resized = 1;
-    if (width < 1 || height < 1)
-    {
-        if (m_surface != nullptr) qRender::SurfaceDestroy(m_surface);
-        m_surface = nullptr;
-        return;
-    }
-    qrSurfaceDesc desc;
-    desc.width = width;
-    desc.height = height;
-    desc.colourBits = 24;
-    desc.depthBits = 16;
-    desc.stencilBits = 1;
-    desc.flags = kqrSurfaceWindowed;
-    desc.window = m_frame->GetWindow();
-    if (m_surface == nullptr)
-        m_surface = qRender::SurfaceCreate(desc);
-    else if (!qRender::SurfaceChange(m_surface, desc))
-    {
-        qRender::SurfaceDestroy(m_surface);
-        m_surface = qRender::SurfaceCreate(desc);
-    }
-}
-
 void CQV2007App::Paint()
 {
-    if (m_surface == nullptr) return;
-    qRender::SurfaceSelect(m_surface);
-    const float seconds = s_fixedStepMs > 0 ? static_cast<float>(s_fixedStepMs) / 1000.0f : 1.0f / 50.0f;
-    m_frame->BeginDeveloperFrame(m_surface->desc.width, m_surface->desc.height, seconds);
-    cUI_Scene* page = IsUIReady() != 0 && g_QuitRequested == 0 ? m_pUISystem->GetCurrentScene() : nullptr;
-    qRender::BufferClear(page != nullptr ? page->clearColour.ToARGB() : 0xFF000000u);
-    if (page != nullptr)
-    {
-        m_pUISystem->flow.DrawActive();
-        m_pUISystem->resources.Update();
-    }
+    m_frame->BeginDeveloperFrame(ViewWidth(), ViewHeight(),
+                                 s_fixedStepMs > 0 ? static_cast<float>(s_fixedStepMs) / 1000.0f : 1.0f / 50.0f);
+    const int32_t painted = m_view->GetPaintCount();
+    m_view->OnPaint();
+    if (m_view->GetPaintCount() != painted || m_view->m_pSurface == nullptr) return;
+    // The view drew nothing (no page yet, or the UI did not start): the developer windows still show, the log
+    // with them.
+    qRender::SurfaceSelect(m_view->m_pSurface);
+    qRender::BufferClear(0xFF000000u);
     m_frame->RenderDeveloperFrame();
     qRender::BufferSwap();
-    ++m_framesDrawn;
+}
+
+int32_t CQV2007App::ViewWidth() const
+{
+    return m_view != nullptr && m_view->m_pSurface != nullptr ? m_view->m_pSurface->desc.width : 0;
+}
+
+int32_t CQV2007App::ViewHeight() const
+{
+    return m_view != nullptr && m_view->m_pSurface != nullptr ? m_view->m_pSurface->desc.height : 0;
 }

@@ -17,9 +17,10 @@
 
 class cUI_System;
 
-namespace Quarry_lib
+class c3D_View;
+namespace input_script
 {
-struct qrSurfaceInternal;
+class cScriptPlayer;
 }
 
 namespace platform
@@ -36,6 +37,7 @@ public:
     enum : int
     {
         kExitStartFailed = 1, // headless: the UI or the flow did not start
+        kExitScriptFailed = 2, // the input script cannot be read, or one of its checks failed
         kExitNoDisplay = 3,
     };
 
@@ -65,11 +67,14 @@ public:
     int32_t KickStart3DView();
 
     int GetExitCode() const { return m_exitCode; }
+    // The view's current frame as a PNG at a native path; false when it cannot be read or written.
+    bool SaveScreenshot(const std::string& path) const;
     // The titles of the start-up steps that answered "Problem.".
     const std::vector<std::string>& GetFailedSteps() const { return m_failedSteps; }
     // A step the program cannot run without failed: the log opens with it (headless: the program ends, 1).
     void NoteFailedStep(const char* title);
     CMainFrame* GetFrame() const { return m_frame.get(); }
+    c3D_View* GetView() const { return m_view.get(); }
     platform::WindowSystem* GetWindows() const { return m_windows; }
     const ShellOptions& GetOptions() const { return m_options; }
     platform::Profile& GetProfile() { return m_profile; }
@@ -93,8 +98,9 @@ private:
     void StartSound();
     void ReportStartFailures();
     void Paint();
-    void OnViewEvent(const platform::WindowEvent& event);
-    void OnViewSize(int32_t width, int32_t height);
+    bool StartScript(std::unique_ptr<input_script::cScriptPlayer>& player);
+    int32_t ViewWidth() const;
+    int32_t ViewHeight() const;
     uint32_t Now() const;
 
     ShellOptions m_options;
@@ -113,13 +119,11 @@ private:
     int m_exitCode = 0;
     bool m_exited = false;
     int32_t m_framesDrawn = 0;
-    Quarry_lib::qrSurfaceInternal* m_surface = nullptr;
+    std::unique_ptr<c3D_View> m_view;
 };
 
 // The program's one application object, while it exists.
 extern CQV2007App* g_App;
-// Set by the main loop once the frame has been closed; never cleared.
-extern int32_t g_QuitRequested;
 // The folder the program was started in (the asset root): game paths are taken from it.
 extern std::filesystem::path g_StartDirectory;
 
