@@ -7,6 +7,7 @@
 #include "engine/core/system.h"
 #include "engine/core/wad_system.h"
 #include "engine/image/q_image.h"
+#include "engine/image/q_image_format.h"
 #include "engine/image/q_image_loaders.h"
 #include "engine/render/q_render.h"
 #include "quarry/io/q_memory_io_stream.h"
@@ -407,14 +408,25 @@ bool CQV2007App::RunOnePass()
 
 bool CQV2007App::SaveScreenshot(const std::string& path) const
 {
-    if (m_view == nullptr || m_view->m_pSurface == nullptr) return false;
-    qRender::SurfaceSelect(m_view->m_pSurface);
-    const std::unique_ptr<qImage> image = qRender::SurfaceCreateImage();
-    if (image == nullptr) return false;
+    // What the window shows (the frame presented last), as the user sees it.
+    std::vector<uint32_t> pixels;
+    int32_t width = 0, height = 0;
+    if (m_frame == nullptr || !m_windows->ReadPresentedFrame(m_frame->GetWindow(), pixels, width, height) ||
+        width <= 0 || height <= 0)
+        return false;
+    qImage image(width, height, 1, qImageFormat::ARGB_8888);
+    qImageLevelInfo level;
+    if (!image.GetLevel(0, level)) return false;
+    for (int32_t y = 0; y < height; ++y)
+    {
+        auto* row = reinterpret_cast<uint32_t*>(level.pixels + static_cast<ptrdiff_t>(y) * level.pitch);
+        for (int32_t x = 0; x < width; ++x)
+            row[x] = pixels[static_cast<size_t>(y) * width + x] | 0xFF000000u;
+    }
     // Room for the picture uncompressed and the file's own bytes.
-    std::vector<uint8_t> bytes(static_cast<size_t>(ViewWidth()) * ViewHeight() * 4 + 65536);
+    std::vector<uint8_t> bytes(static_cast<size_t>(width) * height * 4 + 65536);
     qMemoryIOStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()), qMemoryIOStream::kWriting);
-    if (!qImage_PNGSave(*image, &stream)) return false;
+    if (!qImage_PNGSave(image, &stream)) return false;
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) return false;
     const bool written = std::fwrite(bytes.data(), 1, stream.Tell(), out) == stream.Tell();
