@@ -193,6 +193,8 @@ bool CMainFrame::OnEvent(const platform::WindowEvent& event)
         return false;
     case Kind::Resized:
     {
+        // The system repeats the size it has (when the window is shown, for one): nothing changed.
+        if (event.width == m_width && event.height == m_height) return true;
         if (m_maximised || m_minimised || event.width <= 0 || event.height <= 0)
         {
             m_width = event.width;

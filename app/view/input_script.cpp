@@ -269,6 +269,14 @@ bool GameIdle()
                                core->GetRequest() == cGameCore::kRequestNone && core->clock.GetRunUntil() == 0);
 }
 
+sStepResult RunClose(cScriptPlayer& p, const sScriptLine&, std::string&)
+{
+    platform::WindowEvent e;
+    e.kind = Kind::Close;
+    p.Inject(e, 0);
+    return {1, false, false};
+}
+
 sStepResult RunWaitIdle(cScriptPlayer&, const sScriptLine&, std::string&)
 {
     return {GameIdle() ? 1 : 0, !GameIdle(), false};
@@ -349,6 +357,7 @@ const std::vector<sScriptVerb>& ScriptVerbs()
         {"expect-page", ParseName, RunExpectPage},
         {"expect-text", ParseExpectText, RunExpectText},
         {"wait-idle", ParseNothing, RunWaitIdle},
+        {"close", ParseNothing, RunClose},
     };
     return verbs;
 }

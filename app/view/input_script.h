@@ -20,6 +20,7 @@
 //   expect-page NAME  the flow's top page is the page file NAME, else the run stops
 //   expect-text NAME "TEXT"  the current page's element NAME shows TEXT, else the run stops
 //   wait-idle         waits until the game core has no step, load, save or target time left
+//   close             the window's close button
 // An unknown verb or key, a point off the page, a bad count or a frame number that goes back stops the run
 // with the line's number.
 #pragma once
