@@ -264,6 +264,8 @@ void RegisterFlowSystem()
     cReportView::AddLogLine(RegisterFlowQuestions() != 0 ? "OK." : "Problem.");
     cReportView::AddLogLine("Registering Exception Flags");
     cReportView::AddLogLine(RegisterExceptionFlags() != 0 ? "OK." : "Problem.");
+    // The whole view is drawn anew, cleared first.
+    if (g_3DView != nullptr) g_3DView->m_clearPending = 1;
 }
 
 int32_t RegisterExceptionFlags()
@@ -340,6 +342,8 @@ bool CQV2007App::RunOnePass()
         // The application's activation: the loop rests while the window has lost the focus.
         if (event.kind == Kind::FocusLost) m_paused = 1;
         if (event.kind == Kind::FocusGained) m_paused = 0;
+        // Sizing restarts the frame-rate measure.
+        if (event.kind == Kind::Resized) m_tickLast = Now();
         if (m_frame->OnEvent(event)) continue;
         if (event.kind == Kind::Resized)
             m_view->OnSize(event.width, event.height);

@@ -33,17 +33,20 @@ TEST(MainFrameShape, TheAxisThatChangedDecidesTheOther)
     }
 }
 
+// A settings file with the frame's keys given (Status, Top, Left, Bottom, Right; -1 leaves a key out).
+void WriteFrameKeys(const std::filesystem::path& file, std::initializer_list<int32_t> values)
+{
+    const char* keys[] = {"Status", "Top", "Left", "Bottom", "Right"};
+    platform::Profile profile;
+    int i = 0;
+    for (int32_t value : values)
+        if (const char* key = keys[i++]; value != -1) profile.SetInt("Frame", key, value);
+    ASSERT_TRUE(profile.Save(file.string()));
+}
+
 TEST_F(ShellTest, PlacementRoundTripsAndAMinimisedOneOpensMaximised)
 {
-    {
-        platform::Profile profile;
-        profile.SetInt("Frame", "Status", 2);
-        profile.SetInt("Frame", "Top", 40);
-        profile.SetInt("Frame", "Left", 30);
-        profile.SetInt("Frame", "Bottom", 40 + 700);
-        profile.SetInt("Frame", "Right", 30 + 800);
-        ASSERT_TRUE(profile.Save((folder / "settings.ini").string()));
-    }
+    WriteFrameKeys(folder / "settings.ini", {2, 40, 30, 40 + 700, 30 + 800});
     Start();
     platform::HeadlessWindow* window = Window();
     EXPECT_TRUE(window->maximised);
@@ -64,14 +67,7 @@ TEST_F(ShellTest, PlacementRoundTripsAndAMinimisedOneOpensMaximised)
 
 TEST_F(ShellTest, AMissingPlacementKeyChangesNothing)
 {
-    {
-        platform::Profile profile;
-        profile.SetInt("Frame", "Status", 3);
-        profile.SetInt("Frame", "Top", 0);
-        profile.SetInt("Frame", "Left", 0);
-        profile.SetInt("Frame", "Bottom", 600); // no "Right"
-        ASSERT_TRUE(profile.Save((folder / "settings.ini").string()));
-    }
+    WriteFrameKeys(folder / "settings.ini", {3, 0, 0, 600, -1}); // no "Right"
     options.width = 1024;
     options.height = 820;
     Start();

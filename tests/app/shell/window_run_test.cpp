@@ -61,3 +61,31 @@ TEST(ShellWindowRun, TheWindowShowsWhatTheHeadlessRunDrawsAndClosingEndsWithZero
 }
 
 } // namespace
+
+namespace
+{
+
+using shell_test::ShellTest;
+
+TEST_F(ShellTest, AScriptRunEndsWithItsScriptAndAFailedCheckEndsWithTwo)
+{
+    const struct
+    {
+        const char* script;
+        int code;
+    } cases[] = {
+        {"wait 2\nclick Panel\nwait-idle\nexpect-page main\n", 0},
+        {"wait 2\nclick Nowhere\n", CQV2007App::kExitScriptFailed},
+        {"wait 2\nexpect-text Panel \"Tolvane\"\n", CQV2007App::kExitScriptFailed},
+        {"click 700 10\n", CQV2007App::kExitScriptFailed}, // off the page: the script is refused
+    };
+    for (const auto& c : cases)
+    {
+        std::ofstream(folder / "script.txt") << c.script;
+        options.script = (folder / "script.txt").string();
+        EXPECT_EQ(Make().Run(), c.code) << c.script;
+        app.reset();
+    }
+}
+
+} // namespace
