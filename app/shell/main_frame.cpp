@@ -242,6 +242,15 @@ void CMainFrame::OnClose()
     FinishClose();
 }
 
+void CMainFrame::AnswerClose(bool ok)
+{
+    if (!m_closeAsked) return;
+    if (ok)
+        FinishClose();
+    else
+        m_closeAsked = false;
+}
+
 void CMainFrame::FinishClose()
 {
     m_closeAsked = false;
@@ -492,17 +501,10 @@ void CMainFrame::DrawCloseQuestion()
     }
     if (!ImGui::BeginPopupModal(id, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
     ImGui::TextUnformatted(GetInterfaceText(384));
-    if (ImGui::Button("OK", ImVec2(120.0f, 0.0f)))
-    {
-        ImGui::CloseCurrentPopup();
-        FinishClose();
-    }
+    if (ImGui::Button("OK", ImVec2(120.0f, 0.0f))) AnswerClose(true);
     ImGui::SameLine();
-    if (ImGui::Button("Cancel", ImVec2(120.0f, 0.0f)))
-    {
-        ImGui::CloseCurrentPopup();
-        m_closeAsked = false;
-    }
+    if (ImGui::Button("Cancel", ImVec2(120.0f, 0.0f))) AnswerClose(false);
+    if (!m_closeAsked) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
 }
 

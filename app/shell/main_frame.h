@@ -74,6 +74,8 @@ public:
     bool OnEvent(const platform::WindowEvent& event);
     // Asks to close: when a game runs, the question is shown first and the answer decides.
     void OnClose();
+    // The close question's answer: OK closes, Cancel keeps everything as it was.
+    void AnswerClose(bool ok);
     // The developer layer for one frame of the client size given; drawn by Render into the current surface.
     void BeginDeveloperFrame(int32_t width, int32_t height, float seconds);
     // True when it drew anything.

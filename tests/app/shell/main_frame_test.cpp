@@ -184,3 +184,40 @@ TEST_F(ShellTest, TheCoreProgressTitlesReachTheLog)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ShellTest, ClosingWhileAGameRunsAsksAndCancelKeepsItRunning)
+{
+    options.width = 640;
+    options.height = 512;
+    options.sizeGiven = true;
+    Start();
+    new cGameCore; // the program's game, deleted at the tear-down
+    CMainFrame& frame = *app->GetFrame();
+    for (int pass = 0; pass < 3; ++pass)
+        ASSERT_TRUE(app->RunOnePass());
+    platform::WindowEvent close;
+    close.kind = platform::WindowEvent::Kind::Close;
+    close.window = frame.GetWindow();
+    windows.PushEvent(close);
+    ASSERT_TRUE(app->RunOnePass());
+    ASSERT_TRUE(app->RunOnePass()); // a window that sizes itself shows from its second frame
+    EXPECT_TRUE(frame.IsClosePending());
+    EXPECT_GT(frame.GetImGui().LastTriangleCount(), 0); // the question is drawn over the page
+
+    frame.AnswerClose(false);
+    ASSERT_TRUE(app->RunOnePass());
+    EXPECT_FALSE(frame.IsClosePending());
+    EXPECT_NE(g_GameCore, nullptr);
+
+    windows.PushEvent(close);
+    ASSERT_TRUE(app->RunOnePass());
+    frame.AnswerClose(true);
+    EXPECT_FALSE(app->RunOnePass());
+    EXPECT_EQ(app->ExitInstance(), 0);
+    EXPECT_EQ(g_GameCore, nullptr);
+}
+
+} // namespace
