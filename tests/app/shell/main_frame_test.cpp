@@ -92,6 +92,19 @@ TEST_F(ShellTest, ResizingByOneSideKeepsTheShape)
     ASSERT_TRUE(app->RunOnePass());
     EXPECT_EQ(Window()->width, 1149);
     EXPECT_EQ(Window()->height, 1000);
+
+    // Losing the focus rests the loop; the first pass back starts the frame count afresh.
+    platform::WindowEvent focus;
+    focus.window = resized.window;
+    focus.kind = platform::WindowEvent::Kind::FocusLost;
+    windows.PushEvent(focus);
+    ASSERT_TRUE(app->RunOnePass());
+    EXPECT_EQ(app->m_paused, 1);
+    focus.kind = platform::WindowEvent::Kind::FocusGained;
+    windows.PushEvent(focus);
+    ASSERT_TRUE(app->RunOnePass());
+    EXPECT_EQ(app->m_paused, 0);
+    EXPECT_EQ(app->m_frameCount, 0);
 }
 
 TEST_F(ShellTest, F12ShowsTheDeveloperMenuOverTheView)
