@@ -1,9 +1,13 @@
 #include "shell_fixture.h"
 
 #include "game/world/debug_switches.h"
+#include "game/world/game_core.h"
 #include "ui/runtime/ui_system.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -112,6 +116,34 @@ TEST_F(ShellTest, NoDisplayWithoutHeadlessEndsWithAClearMessage)
     std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("no display"), std::string::npos) << text;
     EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ShellTest, TheGameIsDeletedOnlyAfterTheStepInProgressHasEnded)
+{
+    Start();
+    new cGameCore; // the program's game, deleted at the tear-down
+    std::atomic<bool> stepping{false};
+    std::atomic<bool> stepEnded{false};
+    std::atomic<bool> coreSeenAtEnd{false};
+    std::thread worker([&] {
+        std::lock_guard<std::recursive_mutex> step(g_GameStepLock);
+        stepping = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        coreSeenAtEnd = g_GameCore != nullptr;
+        stepEnded = true;
+    });
+    while (!stepping)
+        std::this_thread::yield();
+    EXPECT_EQ(app->ExitInstance(), 0);
+    EXPECT_TRUE(stepEnded);
+    EXPECT_TRUE(coreSeenAtEnd);
+    EXPECT_EQ(g_GameCore, nullptr);
+    worker.join();
 }
 
 } // namespace
