@@ -84,6 +84,12 @@ TEST_F(ShellTest, AFailedFlowProjectOpensTheLogAndEndsAHeadlessRunWithOne)
     const std::vector<std::string>& failed = app->GetFailedSteps();
     EXPECT_NE(std::find(failed.begin(), failed.end(), "Registering RealTime Flow System"), failed.end());
     EXPECT_TRUE(app->GetFrame()->IsLogShown());
+    // Without its sample bank the sound system reports its problem too, and the start-up goes on.
+    const std::vector<std::string> log = LogTexts();
+    const auto sound = std::find(log.begin(), log.end(), "Initialising the sound system");
+    ASSERT_NE(sound, log.end());
+    ASSERT_NE(sound + 1, log.end());
+    EXPECT_EQ(*(sound + 1), "Problem.");
 }
 
 TEST_F(ShellTest, ASecondCopyEndsAtOnceWithZeroAndRaisesTheFirst)
