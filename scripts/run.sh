@@ -2,7 +2,8 @@
 # Builds the game without sanitizers and runs it headless on the compiled sample content. Any arguments are
 # passed to the runner (see --help); without any it plays a new game for 30 days. With --window first it
 # starts the window program instead (tolvane-window: the renderer's test page; further arguments go to it);
-# with --ui first, the window program's sample front end (tolvane-window --ui and the further arguments).
+# with --ui first, the window program's sample front end (tolvane-window --ui and the further arguments); with
+# --game first the game program (tolvane, on the sample content unless --root is given).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +21,10 @@ fi
 if [ "${1:-}" = "--window" ]; then
   shift
   exec "$build/app/window/tolvane-window" "$@"
+fi
+if [ "${1:-}" = "--game" ]; then
+  shift
+  exec "$build/app/shell/tolvane" --root "$build/sample" "$@"
 fi
 if [ $# -eq 0 ]; then
   set -- --seed 1 --days 30

@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg-dev
   libsdl2-dev libsdl2-mixer-dev xvfb xauth
   libfreetype-dev fonts-dejavu-core
+  libimgui-dev
 )
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-14-dev)
 

@@ -1,5 +1,11 @@
 #include "app/view/input_script.h"
 
+#include "app/view/view_3d.h"
+#include "game/world/game_core.h"
+#include "ui/runtime/ui_base.h"
+#include "ui/runtime/ui_scene.h"
+#include "ui/runtime/ui_system.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -138,6 +144,54 @@ bool ParseName(sScriptLine& line, std::string& error)
     return true;
 }
 
+// An element's name as pages give it: letters, digits and the marks names use.
+bool IsElementName(const std::string& n)
+{
+    return !n.empty() && n.size() <= 64 && std::all_of(n.begin(), n.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+    });
+}
+
+// `click X Y` at a point, or `click NAME` on the middle of an element of the page shown then.
+bool ParseClick(sScriptLine& line, std::string& error)
+{
+    if (line.args.size() == 1 && !std::isdigit(static_cast<unsigned char>(line.args[0][0])) &&
+        line.args[0][0] != '-')
+    {
+        if (!IsElementName(line.args[0]))
+        {
+            error = "\"" + line.args[0] + "\" is not an element name";
+            return false;
+        }
+        line.name = line.args[0];
+        return true;
+    }
+    return ParsePoint(line, error);
+}
+
+// `expect-text NAME "TEXT"`: the text is everything after the name, in double quotes (blanks between its
+// words are single, as the line is read word by word).
+bool ParseExpectText(sScriptLine& line, std::string& error)
+{
+    std::string text;
+    for (size_t i = 1; i < line.args.size(); ++i)
+        text += (i > 1 ? " " : "") + line.args[i];
+    if (line.args.size() < 2 || !IsElementName(line.args[0]) || text.size() < 2 || text.front() != '"' ||
+        text.back() != '"')
+    {
+        error = "expect-text takes an element's name and a text in double quotes";
+        return false;
+    }
+    line.name = line.args[0];
+    line.args = {line.name, text.substr(1, text.size() - 2)};
+    return true;
+}
+
+bool ParseNothing(sScriptLine& line, std::string& error)
+{
+    return ArgCount(line, 0, error);
+}
+
 platform::WindowEvent KeyEvent(Kind kind, int32_t key, bool repeat)
 {
     platform::WindowEvent e;
@@ -174,13 +228,58 @@ sStepResult RunHold(cScriptPlayer& p, const sScriptLine& l, std::string&)
     return {l.count + 1, false, false};
 }
 
-sStepResult RunClick(cScriptPlayer& p, const sScriptLine& l, std::string&)
+sStepResult RunClick(cScriptPlayer& p, const sScriptLine& l, std::string& error)
 {
     const int32_t button = l.verb == "rclick" ? platform::kMouseRight : platform::kMouseLeft;
-    p.InjectPointer(Kind::MouseMove, 0, l.x, l.y, 0);
-    p.InjectPointer(Kind::MouseDown, button, l.x, l.y, 0);
-    p.InjectPointer(Kind::MouseUp, button, l.x, l.y, 1);
+    float x = l.x, y = l.y;
+    if (!l.name.empty() && !FindElementPoint(l.name.c_str(), x, y))
+    {
+        error = "the page has no element " + l.name;
+        return {0, false, true};
+    }
+    p.InjectPointer(Kind::MouseMove, 0, x, y, 0);
+    p.InjectPointer(Kind::MouseDown, button, x, y, 0);
+    p.InjectPointer(Kind::MouseUp, button, x, y, 1);
     return {2, false, false};
+}
+
+sStepResult RunExpectText(cScriptPlayer& p, const sScriptLine& l, std::string&)
+{
+    const std::string name = l.name;
+    const std::string want = l.args[1];
+    p.AfterFrame(
+        [name, want](std::string& error) {
+            const cUI_Scene* page = g_UIRoot != nullptr ? g_UIRoot->GetCurrentScene() : nullptr;
+            const cUI_Base* element = page != nullptr ? page->FindObjectByName(name.c_str()) : nullptr;
+            const char* text = element != nullptr ? element->GetText() : nullptr;
+            if (text != nullptr && want == text) return true;
+            error = element == nullptr ? "the page has no element " + name
+                                       : name + " shows \"" + (text != nullptr ? text : "") + "\", not \"" + want + "\"";
+            return false;
+        },
+        l.line);
+    return {1, false, false};
+}
+
+// The game core has nothing left to do: no step, load or save running or asked for, no time to run to.
+bool GameIdle()
+{
+    const cGameCore* core = g_GameCore;
+    return core == nullptr || (core->GetState() == cGameCore::kStateIdle &&
+                               core->GetRequest() == cGameCore::kRequestNone && core->clock.GetRunUntil() == 0);
+}
+
+sStepResult RunClose(cScriptPlayer& p, const sScriptLine&, std::string&)
+{
+    platform::WindowEvent e;
+    e.kind = Kind::Close;
+    p.Inject(e, 0);
+    return {1, false, false};
+}
+
+sStepResult RunWaitIdle(cScriptPlayer&, const sScriptLine&, std::string&)
+{
+    return {GameIdle() ? 1 : 0, !GameIdle(), false};
 }
 
 sStepResult RunDoubleClick(cScriptPlayer& p, const sScriptLine& l, std::string&)
@@ -248,14 +347,17 @@ const std::vector<sScriptVerb>& ScriptVerbs()
         {"press", ParseKey, RunPress},
         {"release", ParseKey, RunRelease},
         {"hold", ParseHold, RunHold},
-        {"click", ParsePoint, RunClick},
+        {"click", ParseClick, RunClick},
         {"dclick", ParsePoint, RunDoubleClick},
-        {"rclick", ParsePoint, RunClick},
+        {"rclick", ParseClick, RunClick},
         {"move", ParsePoint, RunMove},
         {"wheel", ParseWheel, RunWheel},
         {"wait", ParseFrames, RunWait},
         {"shot", ParseName, RunShot},
         {"expect-page", ParseName, RunExpectPage},
+        {"expect-text", ParseExpectText, RunExpectText},
+        {"wait-idle", ParseNothing, RunWaitIdle},
+        {"close", ParseNothing, RunClose},
     };
     return verbs;
 }

@@ -10,6 +10,7 @@
 //   release NAME      the key up
 //   hold NAME N       the key held N frames, the system repeating it every frame, then let go
 //   click X Y         the left button pressed and released at (X, Y) in 640 x 512 page units
+//   click NAME        the same on the middle of the current page's element of that name
 //   dclick X Y        two clicks, the second a double click
 //   rclick X Y        the right button pressed and released
 //   move X Y          the pointer moves there
@@ -17,6 +18,9 @@
 //   wait N            N frames pass
 //   shot NAME         the window's frame once this frame is shown, as NAME.png in the shots folder
 //   expect-page NAME  the flow's top page is the page file NAME, else the run stops
+//   expect-text NAME "TEXT"  the current page's element NAME shows TEXT, else the run stops
+//   wait-idle         waits until the game core has no step, load, save or target time left
+//   close             the window's close button
 // An unknown verb or key, a point off the page, a bad count or a frame number that goes back stops the run
 // with the line's number.
 #pragma once

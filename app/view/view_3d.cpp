@@ -1,11 +1,13 @@
 #include "app/view/view_3d.h"
 
+#include "engine/core/system.h"
 #include "engine/render/q_render.h"
 #include "platform/sdl/window_system.h"
 #include "ui/runtime/flow_system.h"
 #include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_input.h"
 #include "ui/runtime/ui_scene.h"
+#include "ui/runtime/ui_shader.h"
 #include "ui/runtime/ui_system.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/widgets/uip_button.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 
 c3D_View* g_3DView = nullptr;
+int32_t g_QuitRequested = 0;
 cUI_Base* g_LineUpDrag = nullptr;
 cUI_Base* g_ScrollDrag = nullptr;
 
@@ -164,7 +167,115 @@ c3D_View::c3D_View()
 
 c3D_View::~c3D_View()
 {
+    if (m_ownsSurface && m_pSurface != nullptr) qRender::SurfaceDestroy(m_pSurface);
     if (g_3DView == this) g_3DView = nullptr;
+}
+
+bool FindElementPoint(const char* name, float& x, float& y)
+{
+    const cUI_Scene* page = CurrentPage();
+    const cUI_Base* element = page != nullptr ? page->FindObjectByName(name) : nullptr;
+    if (element == nullptr) return false;
+    float r[4];
+    HitRect(*element, r);
+    x = (r[0] + r[2]) / 2.0f;
+    y = (r[1] + r[3]) / 2.0f;
+    return true;
+}
+
+void c3D_View::OnSize(int32_t width, int32_t height)
+{
+    if (!qRender::IsInitialised()) return;
+    if (IsUIReady()) g_UIRoot->resized = 1;
+    m_clearPending = 1;
+    if (width < 1 || height < 1)
+    {
+        if (m_pSurface != nullptr && m_ownsSurface) qRender::SurfaceDestroy(m_pSurface);
+        m_pSurface = nullptr;
+        m_ownsSurface = false;
+        return;
+    }
+    qrSurfaceDesc desc;
+    desc.width = width;
+    desc.height = height;
+    desc.colourBits = 24;
+    desc.depthBits = 16;
+    desc.stencilBits = 1;
+    desc.flags = 0x10000;
+    desc.window = m_window;
+    if (m_pSurface != nullptr && !qRender::SurfaceChange(m_pSurface, desc))
+    {
+        if (m_ownsSurface) qRender::SurfaceDestroy(m_pSurface);
+        m_pSurface = nullptr;
+    }
+    if (m_pSurface == nullptr)
+    {
+        m_pSurface = qRender::SurfaceCreate(desc);
+        m_ownsSurface = m_pSurface != nullptr;
+    }
+    if (m_pSurface == nullptr) return;
+    // The pages are laid out for 640 x 512 whatever the window's size.
+    SetUIShaderScreens(640.0f, 512.0f, true);
+    if (IsUIReady())
+    {
+        g_UIRoot->SetScreenSize(static_cast<float>(width), static_cast<float>(height));
+        qRender::SurfaceSelect(m_pSurface);
+        qRender::BufferClear(g_UIRoot->GetCurrentScene()->clearColour.ToARGB());
+    }
+    Redraw();
+}
+
+int32_t c3D_View::StartCoreStepThread()
+{
+    // Not built yet: the game-step worker (a short-lived thread running one cGameCore::Step when the core is
+    // idle with a target time or a save or load waiting); no worker is started.
+    return 0;
+}
+
+void c3D_View::SetTimer(int32_t id, uint32_t periodMs)
+{
+    KillTimer(id);
+    m_timers.push_back({id, periodMs, 0});
+}
+
+void c3D_View::KillTimer(int32_t id)
+{
+    std::erase_if(m_timers, [id](const sTimer& t) { return t.id == id; });
+}
+
+bool c3D_View::HasTimer(int32_t id) const
+{
+    return std::any_of(m_timers.begin(), m_timers.end(), [id](const sTimer& t) { return t.id == id; });
+}
+
+void c3D_View::RunTimers(uint32_t nowMs)
+{
+    // A copy: a timer's handler may set or kill timers.
+    const std::vector<sTimer> timers = m_timers;
+    for (const sTimer& t : timers)
+    {
+        auto live = std::find_if(m_timers.begin(), m_timers.end(), [&](const sTimer& m) { return m.id == t.id; });
+        if (live == m_timers.end()) continue;
+        if (live->due == 0)
+        {
+            live->due = nowMs + live->period;
+            continue;
+        }
+        if (nowMs < live->due) continue;
+        // Once a pass however late the loop came: a slow frame does not fire a burst.
+        live->due = nowMs + live->period;
+        OnTimer(t.id);
+    }
+}
+
+void c3D_View::OnTimer(int32_t id)
+{
+    if (id != kTimerHeldPress || !IsUIReady()) return;
+    cUI_Base* under = HitTest(m_lastX, m_lastY);
+    if (under == nullptr || (under->GetType() != kTypeSelectionBox && under->GetType() != kTypeScrollBar)) return;
+    float point[2] = {static_cast<float>(m_lastX), static_cast<float>(m_lastY)};
+    ScreenToUI(point[0], point[1]);
+    under->OnMouseButton(1, 1.0f, point);
 }
 
 void c3D_View::ScreenToUI(float& x, float& y)
@@ -213,11 +324,11 @@ void c3D_View::Redraw()
 
 void c3D_View::OnPaint()
 {
-    if (!IsUIReady() || m_pSurface == nullptr) return;
-    // Not built yet: the core-system and quit guards, and starting the game-step worker (the shell).
+    if (!IsUIReady() || m_pSurface == nullptr || !GetSystem().IsUp() || g_QuitRequested != 0) return;
     const float width = static_cast<float>(m_pSurface->desc.width);
     const float height = static_cast<float>(m_pSurface->desc.height);
     g_UIRoot->SetScreenSize(width, height);
+    StartCoreStepThread();
     if (m_painting != 0) return;
     m_painting = 1;
     cFR_System& flow = g_UIRoot->flow;
@@ -226,7 +337,7 @@ void c3D_View::OnPaint()
         m_painting = 0;
         return;
     }
-    flow.UpdateActive();
+    if (g_UIRoot->resources.IsReady() != 0) flow.UpdateActive();
     m_pScene = g_UIRoot->GetCurrentScene();
     if (m_pScene == nullptr)
     {
@@ -234,15 +345,16 @@ void c3D_View::OnPaint()
         return;
     }
     qRender::SurfaceSelect(m_pSurface);
-    if (m_clearPending != 0) qRender::BufferClear(m_pScene->clearColour.ToARGB());
+    if (m_clearPending != 0 || m_overlayDrew) qRender::BufferClear(m_pScene->clearColour.ToARGB());
     if (g_UIRoot->SetupProjections() != 0) g_UIRoot->fonts.SetScreenSize(width, height);
     m_pScene->scrollOffset[0] = 0.0f; // the view does not scroll
     m_pScene->scrollOffset[1] = 0.0f;
     m_pScene->scrollOffset[2] = 0.0f;
     flow.DrawActive();
-    // Not built yet: purging the resources flagged for purging or unloading (the resource manager keeps
-    // none flagged yet).
+    g_UIRoot->resources.Update();
+    m_overlayDrew = m_overlay != nullptr && m_overlay();
     qRender::BufferSwap();
+    ++m_paintCount;
     m_painting = 0;
     m_clearPending = 0;
 }
@@ -376,8 +488,9 @@ void c3D_View::OnLButtonDown(int32_t x, int32_t y)
 {
     if (g_InputHoldOff != 0) return;
     m_leftDown = 1;
-    // Not built yet: the mouse capture and timer 199, which repeats the press on a held selection box or
-    // scroll bar (the shell's timers).
+    // The pointer stays the window's while the button is held (the window system keeps it); the press repeats
+    // on a held selection box or scroll bar.
+    SetTimer(kTimerHeldPress, kTimerHeldPressMs);
     if (!IsUIReady()) return;
     cUI_Base* under = HitTest(x, y);
     if (under == nullptr) return;
@@ -389,6 +502,7 @@ void c3D_View::OnLButtonDown(int32_t x, int32_t y)
 void c3D_View::OnLButtonUp(int32_t x, int32_t y)
 {
     if (g_InputHoldOff != 0) return;
+    KillTimer(kTimerHeldPress);
     m_leftDown = 0;
     g_ScrollDrag = nullptr;
     if (g_LineUpDrag != nullptr)

@@ -6,6 +6,7 @@
 #include "ui/runtime/ui_sprite.h"
 
 #include <cstdint>
+#include <vector>
 
 class cUI_Base;
 class cUI_Scene;
@@ -56,6 +57,27 @@ public:
     // nothing).
     void SetSurface(Quarry_lib::qrSurfaceInternal* surface) { m_pSurface = surface; }
 
+    // The window the view's own surface is made for (OnSize makes, resizes and destroys it).
+    void SetWindow(platform::Window* window) { m_window = window; }
+    // The client area's new size: an empty one destroys the surface, any other makes or resizes it; then the
+    // view redraws at once.
+    void OnSize(int32_t width, int32_t height);
+    // Starts the game-step worker when the game has work; 1 when one was started.
+    int32_t StartCoreStepThread();
+    // Timers by number, run by the main loop's clock (UI milliseconds): each fires once its period has passed
+    // since it was set or last fired. Setting a running timer starts its period again.
+    void SetTimer(int32_t id, uint32_t periodMs);
+    void KillTimer(int32_t id);
+    void RunTimers(uint32_t nowMs);
+    void OnTimer(int32_t id);
+    bool HasTimer(int32_t id) const;
+    // What the program draws over the page before each swap (its developer windows); it answers whether it
+    // drew anything, so that the next paint clears what it left. Null: nothing.
+    using Overlay = bool (*)();
+    void SetOverlay(Overlay overlay) { m_overlay = overlay; }
+    // Paints that reached the swap.
+    int32_t GetPaintCount() const { return m_paintCount; }
+
     int32_t m_painting = 0;
     cUI_Scene* m_pScene = nullptr;
     int32_t m_clearPending = 1;
@@ -67,6 +89,19 @@ public:
     Quarry_lib::qrSurfaceInternal* m_pSurface = nullptr;
 
 private:
+    struct sTimer
+    {
+        int32_t id;
+        uint32_t period;
+        uint32_t due; // 0: from the next run of the timers
+    };
+    platform::Window* m_window = nullptr;
+    bool m_ownsSurface = false;
+    Overlay m_overlay = nullptr;
+    bool m_overlayDrew = false;
+    int32_t m_paintCount = 0;
+    std::vector<sTimer> m_timers;
+
     // The key handlers' common part: the table row of the key and whether the page takes keys now.
     void PostToPage(int32_t message, uint32_t scopeWord, uint32_t flags) const;
     void PostToElement(int32_t message, const cUI_Base& element) const;
@@ -76,6 +111,14 @@ private:
 
 // The view while it exists.
 extern c3D_View* g_3DView;
+// Set by the main loop once the program is ending: the view paints nothing more and starts no worker.
+extern int32_t g_QuitRequested;
+// The timer that repeats a held left press on a selection box or a scroll bar, and its period.
+constexpr int32_t kTimerHeldPress = 199;
+constexpr uint32_t kTimerHeldPressMs = 200;
+// The point at the middle of the named element of the current page, where a click hits it (page units);
+// false when the page has no such element.
+bool FindElementPoint(const char* name, float& x, float& y);
 // The line-up spreadsheet whose entry is being dragged, and the scroll bar being dragged; null when none.
 extern cUI_Base* g_LineUpDrag;
 extern cUI_Base* g_ScrollDrag;

@@ -157,6 +157,37 @@ bool HeadlessWindowSystem::ShowMessageBox(const char* caption, const char* text)
     return true;
 }
 
+bool HeadlessWindowSystem::GetPlacement(Window* window, WindowPlacement& out)
+{
+    const HeadlessWindow* w = Get(window);
+    if (w == nullptr) return false;
+    out = {w->x, w->y, w->width, w->height, w->maximised, w->minimised};
+    return true;
+}
+
+void HeadlessWindowSystem::SetPosition(Window* window, int32_t x, int32_t y)
+{
+    if (HeadlessWindow* w = Get(window))
+    {
+        w->x = x;
+        w->y = y;
+    }
+}
+
+void HeadlessWindowSystem::Maximise(Window* window)
+{
+    if (HeadlessWindow* w = Get(window)) w->maximised = true;
+}
+
+void HeadlessWindowSystem::Raise(Window* window)
+{
+    if (HeadlessWindow* w = Get(window))
+    {
+        w->minimised = false;
+        ++w->raiseCount;
+    }
+}
+
 bool HeadlessWindowSystem::PresentFrame(Window* window, const void* pixels, int32_t width, int32_t height,
                                         int32_t pitch)
 {

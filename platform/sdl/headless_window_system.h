@@ -17,6 +17,11 @@ public:
     int32_t height = 0;
     bool fullscreen = false;
     bool visible = false;
+    int32_t x = 0;
+    int32_t y = 0;
+    bool maximised = false;
+    bool minimised = false;
+    int32_t raiseCount = 0;
     int32_t minWidth = 0;
     int32_t minHeight = 0;
     bool mouseGrab = false;
@@ -60,6 +65,10 @@ public:
     bool ReadPresentedFrame(Window* window, std::vector<uint32_t>& pixels, int32_t& width,
                             int32_t& height) override;
     bool ShowMessageBox(const char* caption, const char* text) override;
+    bool GetPlacement(Window* window, WindowPlacement& out) override;
+    void SetPosition(Window* window, int32_t x, int32_t y) override;
+    void Maximise(Window* window) override;
+    void Raise(Window* window) override;
 
     bool PresentFrame(Window* window, const void* pixels, int32_t width, int32_t height,
                       int32_t pitch) override;

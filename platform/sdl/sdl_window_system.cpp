@@ -253,6 +253,33 @@ public:
         return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) == 0;
     }
 
+    bool GetPlacement(Window* window, WindowPlacement& out) override
+    {
+        SdlWindow* w = Get(window);
+        if (w == nullptr) return false;
+        SDL_GetWindowPosition(w->window, &out.x, &out.y);
+        SDL_GetWindowSize(w->window, &out.width, &out.height);
+        const uint32_t flags = SDL_GetWindowFlags(w->window);
+        out.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+        out.minimised = (flags & SDL_WINDOW_MINIMIZED) != 0;
+        return true;
+    }
+    void SetPosition(Window* window, int32_t x, int32_t y) override
+    {
+        if (SdlWindow* w = Get(window)) SDL_SetWindowPosition(w->window, x, y);
+    }
+    void Maximise(Window* window) override
+    {
+        if (SdlWindow* w = Get(window)) SDL_MaximizeWindow(w->window);
+    }
+    void Raise(Window* window) override
+    {
+        SdlWindow* w = Get(window);
+        if (w == nullptr) return;
+        if ((SDL_GetWindowFlags(w->window) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(w->window);
+        SDL_RaiseWindow(w->window);
+    }
+
     bool PresentFrame(Window* window, const void* pixels, int32_t width, int32_t height,
                       int32_t pitch) override
     {

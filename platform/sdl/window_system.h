@@ -110,6 +110,16 @@ struct WindowDesc
     WindowProcedure procedure = nullptr;
 };
 
+struct WindowPlacement
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool maximised = false;
+    bool minimised = false;
+};
+
 class WindowSystem : public render::Presenter
 {
 public:
@@ -149,6 +159,13 @@ public:
                                     int32_t& height) = 0;
     // A modal message; false when it could not be shown.
     virtual bool ShowMessageBox(const char* caption, const char* text) = 0;
+
+    // The window on the desktop: its top-left corner, client size and state; false for an unknown window.
+    virtual bool GetPlacement(Window* window, WindowPlacement& out) = 0;
+    virtual void SetPosition(Window* window, int32_t x, int32_t y) = 0;
+    virtual void Maximise(Window* window) = 0;
+    // Restores a minimised window and brings it to the front.
+    virtual void Raise(Window* window) = 0;
 };
 
 // The SDL window system, or null (with the reason) when there is no display.

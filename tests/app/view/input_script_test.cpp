@@ -135,3 +135,24 @@ TEST(InputScriptTest, ShotsAndPageChecksRunOnceTheirFrameIsShown)
 }
 
 } // namespace
+
+TEST(InputScriptTest, ElementClicksTextChecksAndTheIdleWaitParse)
+{
+    std::vector<input_script::sScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(input_script::ParseScript("click Start\nrclick PCSS_LINE-UP\nexpect-text Title \"Tolvane  2009\"\n"
+                                          "wait-idle\nclick 10 20\n",
+                                          lines, error))
+        << error;
+    EXPECT_EQ(lines[0].name, "Start");
+    EXPECT_EQ(lines[1].name, "PCSS_LINE-UP");
+    EXPECT_EQ(lines[2].name, "Title");
+    EXPECT_EQ(lines[2].args[1], "Tolvane 2009"); // read word by word: one blank between words
+    EXPECT_EQ(lines[4].name, "");
+    EXPECT_FLOAT_EQ(lines[4].x, 10.0f);
+
+    const char* bad[] = {"click", "click a b c", "click 12", "expect-text Title", "expect-text Title unquoted",
+                         "expect-text \"x\"", "wait-idle 3", "click bad/name"};
+    for (const char* line : bad)
+        EXPECT_FALSE(input_script::ParseScript(line, lines, error)) << line;
+}

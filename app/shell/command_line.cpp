@@ -1,0 +1,127 @@
+#include "app/shell/command_line.h"
+
+#include "engine/core/system.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+void CLanguageCommandLineInfo::ParseParam(const char* text, bool /*isFlag*/, bool /*isLast*/)
+{
+    if (text == nullptr) return;
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    static constexpr struct
+    {
+        const char* word;
+        int32_t language;
+    } kWords[] = {{"english", 1}, {"french", 2}, {"german", 3}, {"italian", 4}, {"russian", 6}};
+    for (const auto& entry : kWords)
+        if (lower.find(entry.word) != std::string::npos)
+        {
+            m_language = entry.language;
+            GetSystem().locale.SetLanguage(entry.language);
+            return;
+        }
+}
+
+namespace
+{
+
+bool ParseSize(const std::string& text, int32_t& w, int32_t& h)
+{
+    int width = 0, height = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &extra) != 3 || x != 'x') return false;
+    if (width < 16 || height < 16 || width > 8192 || height > 8192) return false;
+    w = width;
+    h = height;
+    return true;
+}
+
+bool ParseCount(const std::string& text, int32_t low, int32_t high, int32_t& out)
+{
+    int value = 0;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c", &value, &extra) != 1 || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+} // namespace
+
+bool ParseShellOptions(const std::vector<std::string>& args, ShellOptions& out, std::string& error)
+{
+    CLanguageCommandLineInfo info;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        const bool last = i + 1 == args.size();
+        if (a == "--headless")
+            out.headless = true;
+        else if (a == "--developer")
+            out.developer = true;
+        else if (a == "--size" || a == "--language" || a == "--script" || a == "--fixed-step" || a == "--shots" ||
+                 a == "--root" || a == "--frames")
+        {
+            if (!hasValue)
+            {
+                error = a + " needs a value";
+                return false;
+            }
+            const std::string& value = args[++i];
+            if (a == "--size")
+            {
+                if (!ParseSize(value, out.width, out.height))
+                {
+                    error = "--size takes WxH, each 16 to 8192";
+                    return false;
+                }
+                out.sizeGiven = true;
+            }
+            else if (a == "--language")
+            {
+                const int32_t before = info.m_language;
+                info.m_language = 0;
+                info.ParseParam(value.c_str(), false, i + 1 == args.size());
+                if (info.m_language == 0)
+                {
+                    info.m_language = before;
+                    error = "--language takes english, french, german, italian or russian";
+                    return false;
+                }
+            }
+            else if (a == "--script")
+                out.script = value;
+            else if (a == "--shots")
+                out.shots = value;
+            else if (a == "--root")
+                out.root = value;
+            else if (a == "--fixed-step" && !ParseCount(value, 1, 1000, out.fixedStepMs))
+            {
+                error = "--fixed-step takes milliseconds, 1 to 1000";
+                return false;
+            }
+            else if (a == "--frames" && !ParseCount(value, 1, 1000000, out.frames))
+            {
+                error = "--frames takes a count of 1 or more";
+                return false;
+            }
+        }
+        else if (a.rfind("--", 0) == 0)
+        {
+            error = "unknown option " + a;
+            return false;
+        }
+        else
+        {
+            // The language words may come as "-FRENCH", "/german" or a bare word.
+            const bool flag = !a.empty() && (a[0] == '-' || a[0] == '/');
+            info.ParseParam(a.c_str() + (flag ? 1 : 0), flag, last);
+        }
+    }
+    out.language = info.m_language;
+    return true;
+}

@@ -1,0 +1,157 @@
+#pragma once
+// The program's main window: it holds the 3D view, keeps its placement in the settings file, a minimum client
+// size and the page's shape while it is resized, pauses the loop while it has lost the focus, and carries the
+// developer tools over the view: the menu bar (F12 or --developer), the log window and the dialogs.
+
+#include "app/shell/imgui_layer.h"
+#include "app/shell/report_view.h"
+
+#include <cstdint>
+#include <string>
+
+namespace platform
+{
+class Profile;
+class Window;
+class WindowSystem;
+struct WindowEvent;
+} // namespace platform
+
+// The frame's place in the settings file: a show state (1 normal, 3 maximised) and the normal-position
+// rectangle.
+struct FramePlacement
+{
+    int32_t status = 1;
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+};
+
+class CMainFrame
+{
+public:
+    static constexpr int32_t kMinWidth = 640;
+    static constexpr int32_t kMinHeight = 512;
+    static constexpr double kShape = 1.1490126; // width over height kept while one side is dragged
+
+    // Developer commands by their menu numbers.
+    enum : int32_t
+    {
+        kCmdSystemView = 130,
+        kCmdHeapCheck = 131,
+        kCmdHeapReportAll = 132,
+        kCmdHeapReportBasic = 133,
+        kCmdSetFlags = 32771,
+        kCmdGotoEndOfSeason = 32772,
+        kCmdGotoNextMatch = 32773,
+        kCmdShowDebugStats = 32774,
+        kCmdShowStandings = 32775,
+        kCmdSaveTextureGraph = 32776,
+        kCmdViewTextureHits = 32777,
+        kCmdViewClubs = 32778,
+        kCmdMessagesEditor = 32779,
+        kCmdExit = 32785,
+        kCmdSystemInformation = 32793,
+        kCmdFastForward = 32795,
+        kCmdAbout = 57664,
+        kCmdOptions = 32780,
+        kCmdOpenSave = 32781,
+        kCmdSaveAs = 32782,
+        kCmdCredits = 32788,
+    };
+
+    CMainFrame();
+    ~CMainFrame();
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // Reads the placement (all five keys or none), makes the window with that client size (or the size given
+    // when there is no placement), the ImGui layer and the log window. False when the window cannot be made.
+    bool Create(platform::WindowSystem& windows, platform::Profile& profile, int32_t width, int32_t height,
+                bool sizeGiven);
+    // Writes the placement and the bar states; the window goes with the frame.
+    void Destroy();
+
+    // The window's events before the view sees them; true when the frame took the event.
+    bool OnEvent(const platform::WindowEvent& event);
+    // Asks to close: when a game runs, the question is shown first and the answer decides.
+    void OnClose();
+    // The close question's answer: OK closes, Cancel keeps everything as it was.
+    void AnswerClose(bool ok);
+    // The developer layer for one frame of the client size given; drawn by Render into the current surface.
+    void BeginDeveloperFrame(int32_t width, int32_t height, float seconds);
+    // True when it drew anything.
+    bool RenderDeveloperFrame();
+    // Runs a developer command; false when it is disabled.
+    bool RunCommand(int32_t id);
+    bool IsCommandEnabled(int32_t id) const;
+
+    void CreateLogWindow();
+    void WritePlacement();
+    // The height for a width, or the width for a height, of the kept shape (rounded to the nearest pixel).
+    static int32_t HeightForWidth(int32_t width);
+    static int32_t WidthForHeight(int32_t height);
+    // The client size after a resize from (oldW, oldH): the axis that changed alone decides the other; both or
+    // none changing keep the size; never below the minimum.
+    static void CorrectShape(int32_t oldW, int32_t oldH, int32_t& width, int32_t& height);
+    static bool ReadPlacement(const platform::Profile& profile, FramePlacement& out);
+
+    platform::Window* GetWindow() const { return m_window; }
+    platform::WindowSystem* GetWindows() const { return m_windows; }
+    cReportView& GetLogView() { return m_logView; }
+    bool IsLogShown() const { return m_logShown; }
+    void ShowLog(bool show) { m_logShown = show; }
+    bool IsMenuShown() const { return m_menuShown; }
+    void ShowMenu(bool show) { m_menuShown = show; }
+    bool IsClosePending() const { return m_closeAsked; }
+    bool IsMaximised() const { return m_maximised; }
+    // The close was answered (or needed no question): the program ends.
+    bool IsQuitting() const { return m_quit; }
+    cImGuiLayer& GetImGui() { return m_imgui; }
+    // The frame starts no timer of its own; the UI clock's stop callback still clears the word.
+    void KillTimer() { m_timerId = 0; }
+    // The save dialog's choice, a game path under the start folder: it becomes the save path at once when no
+    // such file exists; else the overwrite question is asked and only "Yes" takes it. False for a path the
+    // resolver refuses.
+    bool ChooseSavePath(const char* name);
+    // The answer to the overwrite question; "No" keeps the save path there was.
+    void AnswerOverwrite(bool yes);
+    bool IsOverwritePending() const { return m_overwriteAsked; }
+
+    // The frame's title, "Tolvane %02d -" with 9.
+    static std::string Title();
+
+private:
+    void DrawMenuBar();
+    void DrawLogWindow();
+    void DrawCloseQuestion();
+    void DrawAbout();
+    void DrawSaveDialog();
+    void FinishClose();
+
+    platform::WindowSystem* m_windows = nullptr;
+    platform::Window* m_window = nullptr;
+    platform::Profile* m_profile = nullptr;
+    cImGuiLayer m_imgui;
+    cReportView m_logView;
+    int32_t m_timerId = 0; // no timer is ever started on the frame
+    FramePlacement m_normal;
+    int32_t m_width = 0, m_height = 0;
+    bool m_maximised = false;
+    bool m_minimised = false;
+    bool m_logShown = false;
+    bool m_menuShown = false;
+    bool m_closeAsked = false;
+    bool m_openCloseQuestion = false;
+    bool m_aboutShown = false;
+    bool m_quit = false;
+    bool m_saveShown = false;
+    bool m_overwriteAsked = false;
+    bool m_openOverwrite = false;
+    std::string m_pendingSavePath;
+    char m_saveName[256] = {};
+    bool m_correcting = false;
+};
+
+extern CMainFrame* g_MainFrame;
+
+// The UI clock's stop callback: kills the frame's timer when one runs.
+void KillFrameTimer();

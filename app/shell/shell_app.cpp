@@ -1,0 +1,556 @@
+#include "app/shell/shell_app.h"
+
+#include "app/shell/flow_questions.h"
+#include "app/view/input_script.h"
+#include "app/view/view_3d.h"
+#include "engine/scene/q_program_start.h"
+#include "engine/core/system.h"
+#include "engine/core/wad_system.h"
+#include "engine/image/q_image.h"
+#include "engine/image/q_image_format.h"
+#include "engine/image/q_image_loaders.h"
+#include "engine/render/q_render.h"
+#include "quarry/io/q_memory_io_stream.h"
+#include "engine/render/qr_draw_shader.h"
+#include "game/world/debug_switches.h"
+#include "game/world/game_core.h"
+#include "platform/audio/null_audio_device.h"
+#include "platform/path_resolver.h"
+#include "platform/sdl/headless_window_system.h"
+#include "platform/sdl/window_system.h"
+#include "ui/runtime/ui_scene.h"
+#include "ui/runtime/ui_system.h"
+#include "ui/screens/menu_callbacks.h"
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+using namespace Quarry_lib;
+
+CQV2007App* g_App = nullptr;
+std::filesystem::path g_StartDirectory = ".";
+
+namespace
+{
+
+// The program's clock in milliseconds: real time, or with a fixed step a count that each frame moves on by
+// the step, so a run is the same every time.
+int32_t s_fixedStepMs = 0;
+uint32_t s_fixedNow = 0;
+
+uint32_t TickCount()
+{
+    if (s_fixedStepMs > 0) return s_fixedNow;
+    static const auto start = std::chrono::steady_clock::now();
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+} // namespace
+
+CQV2007App::CQV2007App(const ShellOptions& options) : m_options(options)
+{
+    g_App = this;
+    g_StartDirectory = ".";
+    g_QuitRequested = 0;
+    s_fixedStepMs = options.fixedStepMs;
+    s_fixedNow = 0;
+}
+
+CQV2007App::~CQV2007App()
+{
+    ExitInstance();
+    if (g_App == this) g_App = nullptr;
+}
+
+void CQV2007App::SetMachine(platform::WindowSystem* windows, platform::AudioDevice* audio)
+{
+    m_windows = windows;
+    m_audio = audio;
+}
+
+uint32_t CQV2007App::Now() const
+{
+    return TickCount();
+}
+
+void CQV2007App::NoteFailedStep(const char* title)
+{
+    m_failedSteps.emplace_back(title);
+}
+
+int32_t CQV2007App::CheckSingleInstance()
+{
+    const std::string folder = m_runtimeFolder.empty() ? platform::DefaultRuntimeFolder() : m_runtimeFolder;
+    // Without a folder of the user's own there is nothing safe to lock: this copy runs.
+    if (folder.empty() || m_instance.Acquire(folder)) return 1;
+    platform::SingleInstance::AskToRaise(folder, 200);
+    return 0;
+}
+
+bool CQV2007App::InitInstance()
+{
+    RunProgramStartUp();
+    if (m_windows == nullptr)
+    {
+        std::string why;
+        if (m_options.headless)
+            m_ownWindows = std::make_unique<platform::HeadlessWindowSystem>();
+        else
+            m_ownWindows = platform::CreateSdlWindowSystem(&why);
+        if (m_ownWindows == nullptr)
+        {
+            std::fprintf(stderr, "tolvane: no display (%s); use --headless to run without one\n",
+                         why.empty() ? "the window system did not start" : why.c_str());
+            m_exitCode = kExitNoDisplay;
+            return false;
+        }
+        m_windows = m_ownWindows.get();
+    }
+
+    // 1. The renderer.
+    qRender::SetPlatform({m_windows, nullptr});
+    qRender::Init();
+    m_rendererUp = 1;
+    // 2. The command line (parsed by the caller into the options).
+    m_language = m_options.language;
+    // 3. One running copy.
+    if (CheckSingleInstance() == 0) return false;
+    // 4. The developer switches.
+    g_DebugSwitches = {};
+    g_DebugSwitches.bits &= ~((1u << 5) | (1u << 6));
+    // 5, 6. The core system and its language.
+    if (GetSystem().Init() == 0)
+    {
+        m_exitCode = kExitStartFailed;
+        return false;
+    }
+    GetSystem().platform.SetPlatform(cPlatform::kPC);
+    GetSystem().locale.SetLanguage(m_language);
+    // 7. The character maps (dropped from the log: the log window does not exist yet).
+    cReportView::AddLogLine("Initialising CharMap System");
+    GetSystem().charMaps.FreeAll();
+    cReportView::AddLogLine(GetSystem().charMaps.Init() == 0 ? "OK." : "Problem.");
+    // 9. The settings, with five recent files.
+    if (m_profilePath.empty()) m_profilePath = platform::DefaultProfilePath();
+    if (!m_profilePath.empty() && !m_profile.Load(m_profilePath))
+        std::fprintf(stderr, "tolvane: the settings in %s cannot be read; the defaults are used\n",
+                     m_profilePath.c_str());
+    // 10-12. The main frame with its log window, shown.
+    m_frame = std::make_unique<CMainFrame>();
+    if (!m_frame->Create(*m_windows, m_profile, m_options.width, m_options.height, m_options.sizeGiven))
+    {
+        std::fprintf(stderr, "tolvane: the main window could not be made\n");
+        m_exitCode = kExitStartFailed;
+        return false;
+    }
+    m_frame->ShowMenu(m_options.developer);
+    // The game core's progress titles go to the log window as well.
+    g_CoreLogSink = cReportView::AddLogLine;
+    // The view fills the frame; its first size makes its surface. The developer windows are drawn over the
+    // page before each swap.
+    m_view = std::make_unique<c3D_View>();
+    m_view->SetWindow(m_frame->GetWindow());
+    m_view->SetOverlay([] { return g_MainFrame != nullptr && g_MainFrame->RenderDeveloperFrame(); });
+    platform::WindowPlacement shown;
+    if (m_windows->GetPlacement(m_frame->GetWindow(), shown)) m_view->OnSize(shown.width, shown.height);
+    // The frame's creation notes the folder the program started in: the asset root.
+    std::error_code error;
+    g_StartDirectory = m_options.root.empty() ? std::filesystem::current_path(error)
+                                              : std::filesystem::absolute(m_options.root, error);
+    // 13. The asset archives; loose files under the root serve without them.
+    platform::SetPathRoot(g_StartDirectory.string());
+    cReportView::AddLogLine("Initialising WAD System");
+    cReportView::AddLogLine(cWadSystem::Get()->Open(cPlatform::kPC, GetSystem().locale.GetLanguage(),
+                                                    ".\\LIBRARY\\", ".\\") != 0
+                                ? "OK."
+                                : "Problem.");
+    // 14. The shared r2 buffers.
+    m_sharedTree.Reserve(129000, 52428, 104857);
+    g_SharedR2File = &m_sharedTree;
+    cReportView::AddLogLine("Initialising CORE HEAPS");
+    cReportView::AddLogLine("OK.");
+    // 15. The page functions.
+    cReportView::AddLogLine("Registering menu callbacks");
+    RegisterMenuCallbacks();
+    cReportView::AddLogLine("OK.");
+    // 16-18. The UI root and its fonts.
+    platform::SetPathRoot(g_StartDirectory.string());
+    StartUI();
+    // 19. Sound.
+    StartSound();
+    // 20. The view's first set-up.
+    cReportView::AddLogLine("Kick-Starting the 3D View");
+    KickStart3DView();
+    m_viewKicked = 1;
+    // 21. The flow.
+    RegisterFlowSystem();
+    ReportStartFailures();
+    return m_exitCode == 0;
+}
+
+bool CQV2007App::StartUI()
+{
+    cReportView::AddLogLine("Initialising UI System");
+    CreateUIPools();
+    m_ui = std::make_unique<cUI_System>();
+    m_pUISystem = m_ui.get();
+    const bool up = m_ui->Init(640, 512, nullptr, KillFrameTimer, TickCount, 0) != 0;
+    cReportView::AddLogLine(up ? "OK." : "Problem.");
+    if (!up) NoteFailedStep("Initialising UI System");
+    // What the field descriptions missed: the screens still start, without game data where they lack it.
+    cReportView::AddLogLine(m_ui->registry.GetLoadProblem().c_str());
+    // The pages of the game language.
+    char pages[cUI_System::kPathSize];
+    std::snprintf(pages, sizeof pages, "ASSETS\\%s\\MENUS",
+                  GetSystem().locale.GetLanguageName(GetSystem().locale.GetLanguage()));
+    m_ui->SetPath(cUI_System::kSavePath, pages);
+    // Fonts: no log line; their result is not used.
+    StartUIFonts(m_ui->fonts, GetSystem().locale, m_ui->GetPath(cUI_System::kFontPath));
+    m_ui->resources.Preload();
+    return up;
+}
+
+void CQV2007App::StartSound()
+{
+    g_DebugSwitches.bits |= kDebugBitSound;
+    cReportView::AddLogLine("Initialising the sound system");
+    if (m_audio == nullptr)
+    {
+        if (!m_options.headless) m_ownAudio = platform::CreateSdlAudioDevice();
+        // Without a sound card (or headless) the mixer's twin keeps the program's sound state all the same.
+        if (m_ownAudio == nullptr) m_ownAudio = std::make_unique<platform::NullAudioDevice>();
+        m_audio = m_ownAudio.get();
+    }
+    const bool up = m_ui != nullptr && m_ui->sound.Init(m_audio, m_ui->GetPath(cUI_System::kSoundPath));
+    cReportView::AddLogLine(up ? "OK." : "Problem.");
+}
+
+int32_t CQV2007App::KickStart3DView()
+{
+    if (m_pUISystem == nullptr) return 0;
+    m_pUISystem->clock.Goto(0.0f);
+    m_pUISystem->clock.SetPlayMode(0);
+    m_pUISystem->clock.SetPlayMode(1);
+    m_pUISystem->SetupProjections();
+    return 1;
+}
+
+void CQV2007App::ReportStartFailures()
+{
+    if (m_failedSteps.empty()) return;
+    // The program runs on in whatever state the failures left, with the log open to say which steps failed;
+    // a headless run has nobody to read it and ends.
+    m_frame->ShowLog(true);
+    if (m_options.headless)
+    {
+        for (const std::string& step : m_failedSteps)
+            std::fprintf(stderr, "tolvane: start-up failed: %s\n", step.c_str());
+        m_exitCode = kExitStartFailed;
+    }
+}
+
+void RegisterFlowSystem()
+{
+    CQV2007App* app = g_App;
+    cUI_System* ui = g_UIRoot;
+    cReportView::AddLogLine("Registering RealTime Flow System");
+    const bool loaded = ui != nullptr && ui->flow.LoadProject("ASSETS\\FLOW.PRJ") != 0;
+    cReportView::AddLogLine(loaded ? "OK." : "Problem.");
+    if (!loaded && app != nullptr) app->NoteFailedStep("Registering RealTime Flow System");
+    cReportView::AddLogLine("Registering RealTime Flow System Questions");
+    cReportView::AddLogLine(RegisterFlowQuestions() != 0 ? "OK." : "Problem.");
+    cReportView::AddLogLine("Registering Exception Flags");
+    cReportView::AddLogLine(RegisterExceptionFlags() != 0 ? "OK." : "Problem.");
+    // The whole view is drawn anew, cleared first.
+    if (g_3DView != nullptr) g_3DView->m_clearPending = 1;
+}
+
+int32_t RegisterExceptionFlags()
+{
+    if (g_UIRoot == nullptr || g_App == nullptr) return 0;
+    cFR_Runner& runner = g_UIRoot->flow.runner;
+    int32_t* flags = g_App->m_exceptionFlags;
+    return runner.BindException("HubSystem", &flags[0], &flags[5], 0, 1, 1) != 0 &&
+           runner.BindException("GamePause", &flags[1], &flags[6], 0, 1, 0) != 0 &&
+           runner.BindException("NoJobHub", &flags[3], &flags[8], 0, 1, 1) != 0;
+}
+
+int CQV2007App::ExitInstance()
+{
+    if (m_exited) return m_exitCode;
+    m_exited = true;
+    // 1. No game step runs past this point: a step in progress ends first.
+    g_QuitRequested = 1;
+    {
+        std::lock_guard<std::recursive_mutex> step(g_GameStepLock);
+        // 2. The game.
+        delete g_GameCore;
+    }
+    // 3. The UI.
+    if (m_ui != nullptr)
+    {
+        m_ui->Deinit();
+        m_ui.reset();
+    }
+    m_pUISystem = nullptr;
+    // The view goes with the frame, and its surface with the view.
+    m_view.reset();
+    g_CoreLogSink = DiscardCoreLog;
+    if (m_frame != nullptr)
+    {
+        m_frame->Destroy();
+        if (!m_profilePath.empty() && !m_profile.Save(m_profilePath))
+            std::fprintf(stderr, "tolvane: the settings cannot be written to %s\n", m_profilePath.c_str());
+        m_frame.reset();
+    }
+    // 4. The renderer.
+    if (m_rendererUp != 0)
+    {
+        qRender::SetDrawShader(nullptr);
+        qRender::Deinit();
+        qRender::SetPlatform({});
+        m_rendererUp = 0;
+    }
+    // 5. The shared tree.
+    m_sharedTree.Release();
+    if (g_SharedR2File == &m_sharedTree)
+    {
+        g_SharedR2File->Close();
+        g_SharedR2File = nullptr;
+    }
+    // 6. The core system.
+    GetSystem().Shutdown();
+    m_instance.Release();
+    platform::SetPathRoot("");
+    return m_exitCode;
+}
+
+bool CQV2007App::RunOnePass()
+{
+    using Kind = platform::WindowEvent::Kind;
+    platform::WindowEvent event;
+    while (m_windows->PollEvent(event))
+    {
+        if (event.kind == Kind::Quit)
+        {
+            m_frame->OnClose();
+            continue;
+        }
+        // The application's activation: the loop rests while the window has lost the focus.
+        if (event.kind == Kind::FocusLost) m_paused = 1;
+        if (event.kind == Kind::FocusGained) m_paused = 0;
+        // Sizing restarts the frame-rate measure.
+        if (event.kind == Kind::Resized) m_tickLast = Now();
+        if (m_frame->OnEvent(event)) continue;
+        if (event.kind == Kind::Resized)
+            m_view->OnSize(event.width, event.height);
+        else
+            m_view->HandleEvent(event);
+    }
+    if (m_instance.PollRaise()) m_windows->Raise(m_frame->GetWindow());
+    if (m_frame->IsQuitting())
+    {
+        g_QuitRequested = 1;
+        return false;
+    }
+
+    // The idle pass.
+    if (g_InputHoldOff != 0) --g_InputHoldOff;
+    m_view->RunTimers(Now());
+    cUI_System* ui = m_pUISystem;
+    if (m_flowStarted == 0 && ui != nullptr && ui->resources.IsReady() != 0)
+    {
+        ui->flow.UpdateActive();
+        m_flowStarted = 1;
+    }
+    if (IsUIReady() != 0)
+    {
+        int32_t changed = 0;
+        ui->clock.Tick(&changed);
+        ui->sound.Update();
+    }
+    else if (ui != nullptr && ui->resources.IsReady() != 0)
+    {
+        // Not built yet: the idle pass's game step (the core is driven by the game-step worker's issue).
+        ui->flow.UpdateActive();
+    }
+    Paint();
+
+    // Pause and frame rate.
+    if (m_paused != 0)
+    {
+        if (s_fixedStepMs == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        m_resumeFrames = 1;
+        if (ui != nullptr) ui->clock.SetFps(m_frameRate);
+    }
+    else if (m_resumeFrames != 0)
+    {
+        if (ui != nullptr) ui->clock.SetFps(m_frameRate);
+        --m_resumeFrames;
+        m_tickNow = Now();
+        m_frameCount = 0;
+        m_tickLast = m_tickNow;
+    }
+    else
+    {
+        ++m_frameCount;
+        m_tickNow = Now();
+        if (m_tickNow > m_tickLast + 100)
+        {
+            m_frameRate = static_cast<float>(m_frameCount) * 10.0f;
+            if (ui != nullptr) ui->clock.SetFps(m_frameRate);
+            m_frameCount = 0;
+            m_tickLast = m_tickNow;
+        }
+    }
+    if (s_fixedStepMs > 0) s_fixedNow += static_cast<uint32_t>(s_fixedStepMs);
+    return true;
+}
+
+bool CQV2007App::SaveScreenshot(const std::string& path) const
+{
+    // What the window shows (the frame presented last), as the user sees it.
+    std::vector<uint32_t> pixels;
+    int32_t width = 0, height = 0;
+    if (m_frame == nullptr || !m_windows->ReadPresentedFrame(m_frame->GetWindow(), pixels, width, height) ||
+        width <= 0 || height <= 0)
+        return false;
+    qImage image(width, height, 1, qImageFormat::ARGB_8888);
+    qImageLevelInfo level;
+    if (!image.GetLevel(0, level)) return false;
+    for (int32_t y = 0; y < height; ++y)
+    {
+        auto* row = reinterpret_cast<uint32_t*>(level.pixels + static_cast<ptrdiff_t>(y) * level.pitch);
+        for (int32_t x = 0; x < width; ++x)
+            row[x] = pixels[static_cast<size_t>(y) * width + x] | 0xFF000000u;
+    }
+    // Room for the picture uncompressed and the file's own bytes.
+    std::vector<uint8_t> bytes(static_cast<size_t>(width) * height * 4 + 65536);
+    qMemoryIOStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()), qMemoryIOStream::kWriting);
+    if (!qImage_PNGSave(image, &stream)) return false;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, stream.Tell(), out) == stream.Tell();
+    return std::fclose(out) == 0 && written;
+}
+
+bool CQV2007App::StartScript(std::unique_ptr<input_script::cScriptPlayer>& player)
+{
+    std::vector<input_script::sScriptLine> lines;
+    std::string error;
+    if (!input_script::LoadScript(m_options.script, lines, error))
+    {
+        std::fprintf(stderr, "tolvane: %s: %s\n", m_options.script.c_str(), error.c_str());
+        return false;
+    }
+    input_script::sScriptHost host;
+    host.windows = m_windows;
+    host.window = m_frame->GetWindow();
+    host.width = ViewWidth();
+    host.height = ViewHeight();
+    if (!m_options.shots.empty())
+        host.shot = [this](const std::string& name, std::string& why)
+        {
+            const std::string path = (std::filesystem::path(m_options.shots) / (name + ".png")).string();
+            if (SaveScreenshot(path)) return true;
+            why = path + " cannot be written";
+            return false;
+        };
+    host.currentPage = []
+    {
+        const cFR_Menu* top = g_UIRoot != nullptr ? g_UIRoot->flow.runner.FindTopActivePage() : nullptr;
+        return top != nullptr ? top->fileName : std::string();
+    };
+    // The script alone steers the run: the desktop's pointer and keys are left out.
+    m_windows->IgnoreSystemInput(true);
+    player = std::make_unique<input_script::cScriptPlayer>(std::move(lines), std::move(host));
+    return true;
+}
+
+int CQV2007App::Run()
+{
+    if (!InitInstance())
+    {
+        const int code = m_exitCode;
+        ExitInstance();
+        return code;
+    }
+    int32_t frames = m_options.frames;
+    // Nothing closes a headless window: without a script it draws one frame.
+    if (frames < 0 && m_options.headless && m_options.script.empty()) frames = 1;
+    std::unique_ptr<input_script::cScriptPlayer> player;
+    if (!m_options.script.empty() && !StartScript(player))
+    {
+        m_exitCode = kExitScriptFailed;
+        return ExitInstance();
+    }
+    m_tickLast = Now();
+    for (int32_t pass = 0; frames < 0 || pass < frames; ++pass)
+    {
+        if (player != nullptr && !player->BeginFrame(pass)) break;
+        if (!RunOnePass()) break;
+        if (player != nullptr && !player->EndFrame(pass)) break;
+        // A headless script run ends with its script; in a window the user closes it.
+        if (player != nullptr && m_options.headless && player->Finished()) break;
+    }
+    if (player != nullptr && !player->Error().empty())
+    {
+        std::fprintf(stderr, "tolvane: %s: %s\n", m_options.script.c_str(), player->Error().c_str());
+        m_exitCode = kExitScriptFailed;
+    }
+    // The last frame of a headless run, for a user to look at.
+    if (m_options.headless && !m_options.shots.empty())
+    {
+        const std::string path = (std::filesystem::path(m_options.shots) / "final.png").string();
+        if (!SaveScreenshot(path))
+        {
+            std::fprintf(stderr, "tolvane: %s cannot be written\n", path.c_str());
+            m_exitCode = kExitStartFailed;
+        }
+    }
+    return ExitInstance();
+}
+
+int RunShell(const std::vector<std::string>& args)
+{
+    ShellOptions options;
+    std::string error;
+    if (!ParseShellOptions(args, options, error))
+    {
+        std::fprintf(stderr,
+                     "tolvane: %s\nusage: tolvane [--headless] [--size WxH] [--language NAME] [--script FILE] "
+                     "[--fixed-step MS] [--shots DIR] [--frames N] [--root DIR] [--developer]\n",
+                     error.c_str());
+        return 2;
+    }
+    CQV2007App app(options);
+    return app.Run();
+}
+
+void CQV2007App::Paint()
+{
+    m_frame->BeginDeveloperFrame(ViewWidth(), ViewHeight(),
+                                 s_fixedStepMs > 0 ? static_cast<float>(s_fixedStepMs) / 1000.0f : 1.0f / 50.0f);
+    const int32_t painted = m_view->GetPaintCount();
+    m_view->OnPaint();
+    if (m_view->GetPaintCount() != painted || m_view->m_pSurface == nullptr) return;
+    // The view drew nothing (no page yet, or the UI did not start): the developer windows still show, the log
+    // with them.
+    qRender::SurfaceSelect(m_view->m_pSurface);
+    qRender::BufferClear(0xFF000000u);
+    m_frame->RenderDeveloperFrame();
+    qRender::BufferSwap();
+}
+
+int32_t CQV2007App::ViewWidth() const
+{
+    return m_view != nullptr && m_view->m_pSurface != nullptr ? m_view->m_pSurface->desc.width : 0;
+}
+
+int32_t CQV2007App::ViewHeight() const
+{
+    return m_view != nullptr && m_view->m_pSurface != nullptr ? m_view->m_pSurface->desc.height : 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The program's settings file: sections of "key=value" lines (an INI file) under the per-user config folder,
+// read whole at start-up and written whole (a new file moved over the old one) when something is stored.
+// Numbers are decimal integers; a key that is missing, or whose value is no number, answers the default.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace platform
+{
+
+class Profile
+{
+public:
+    // Reads the file; a missing file gives an empty profile and true, an unreadable one false.
+    bool Load(const std::string& path);
+    // Writes every section (creating the folder when needed); false when the file cannot be written.
+    bool Save(const std::string& path) const;
+
+    int32_t GetInt(const std::string& section, const std::string& key, int32_t fallback) const;
+    void SetInt(const std::string& section, const std::string& key, int32_t value);
+    std::string GetString(const std::string& section, const std::string& key, const std::string& fallback) const;
+    // Line breaks and the leading/trailing blanks of a value would not survive the file: they are dropped.
+    void SetString(const std::string& section, const std::string& key, const std::string& value);
+    bool Has(const std::string& section, const std::string& key) const;
+    void Clear() { m_sections.clear(); }
+
+private:
+    std::map<std::string, std::map<std::string, std::string>> m_sections;
+};
+
+// "$XDG_CONFIG_HOME/tolvane/settings.ini", or "$HOME/.config/tolvane/settings.ini" without it; empty when
+// neither is set.
+std::string DefaultProfilePath();
+
+} // namespace platform

@@ -1,0 +1,62 @@
+#include "app/shell/command_line.h"
+#include "engine/core/system.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(CommandLine, TheLastArgumentThatNamesALanguageWins)
+{
+    const struct
+    {
+        std::vector<std::string> args;
+        int32_t language;
+    } cases[] = {
+        {{"-FRENCH"}, 2},
+        {{"/superenglishman"}, 1},
+        {{"german", "russian"}, 6},
+        {{"-Italian", "nothing"}, 4},
+        {{}, 1},
+        {{"--language", "German"}, 3},
+    };
+    for (const auto& c : cases)
+    {
+        GetSystem().locale.SetLanguage(1);
+        ShellOptions options;
+        std::string error;
+        ASSERT_TRUE(ParseShellOptions(c.args, options, error)) << error;
+        EXPECT_EQ(options.language, c.language) << (c.args.empty() ? "(none)" : c.args[0]);
+        EXPECT_EQ(GetSystem().locale.GetLanguage(), c.language);
+    }
+}
+
+TEST(CommandLine, OptionsAndTheirErrors)
+{
+    ShellOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseShellOptions({"--headless", "--size", "800x640", "--fixed-step", "20", "--script", "a.txt",
+                                   "--shots", "out", "--root", "r", "--developer", "--frames", "3"},
+                                  options, error));
+    EXPECT_TRUE(options.headless && options.developer && options.sizeGiven);
+    EXPECT_EQ(options.width, 800);
+    EXPECT_EQ(options.height, 640);
+    EXPECT_EQ(options.fixedStepMs, 20);
+    EXPECT_EQ(options.script, "a.txt");
+    EXPECT_EQ(options.shots, "out");
+    EXPECT_EQ(options.root, "r");
+    EXPECT_EQ(options.frames, 3);
+
+    const std::vector<std::string> bad[] = {
+        {"--size", "800"}, {"--size", "8x8"}, {"--fixed-step", "0"}, {"--frames"}, {"--language", "klingon"},
+        {"--unknown"}};
+    for (const auto& args : bad)
+    {
+        ShellOptions o;
+        error.clear();
+        EXPECT_FALSE(ParseShellOptions(args, o, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+#include "app/shell/main_frame.h"
+#include "shell_fixture.h"
+
+#include "app/shell/flow_questions.h"
+#include "game/world/game_core.h"
+#include "platform/path_resolver.h"
+#include "platform/profile.h"
+
+#include <fstream>
+
+namespace
+{
+
+using shell_test::ShellTest;
+
+TEST(MainFrameShape, TheAxisThatChangedDecidesTheOther)
+{
+    const struct
+    {
+        int32_t oldW, oldH, newW, newH, wantW, wantH;
+    } cases[] = {
+        {1000, 870, 1149, 870, 1149, 1000}, // the right edge: height = width / 1.1490126, to the nearest
+        {1000, 870, 1000, 1000, 1149, 1000}, // the bottom edge: width = height x 1.1490126
+        {1000, 870, 1200, 900, 1200, 900},   // a corner is not adjusted
+        {1000, 870, 500, 870, 640, 512},     // never below the least size (500 wide would be 435 high)
+    };
+    for (const auto& c : cases)
+    {
+        int32_t w = c.newW, h = c.newH;
+        CMainFrame::CorrectShape(c.oldW, c.oldH, w, h);
+        EXPECT_EQ(w, c.wantW) << c.newW << "x" << c.newH;
+        EXPECT_EQ(h, c.wantH) << c.newW << "x" << c.newH;
+    }
+}
+
+// A settings file with the frame's keys given (Status, Top, Left, Bottom, Right; -1 leaves a key out).
+void WriteFrameKeys(const std::filesystem::path& file, std::initializer_list<int32_t> values)
+{
+    const char* keys[] = {"Status", "Top", "Left", "Bottom", "Right"};
+    platform::Profile profile;
+    int i = 0;
+    for (int32_t value : values)
+        if (const char* key = keys[i++]; value != -1) profile.SetInt("Frame", key, value);
+    ASSERT_TRUE(profile.Save(file.string()));
+}
+
+TEST_F(ShellTest, PlacementRoundTripsAndAMinimisedOneOpensMaximised)
+{
+    WriteFrameKeys(folder / "settings.ini", {2, 40, 30, 40 + 700, 30 + 800});
+    Start();
+    platform::HeadlessWindow* window = Window();
+    EXPECT_TRUE(window->maximised);
+    EXPECT_EQ(window->width, 800);
+    EXPECT_EQ(window->height, 700);
+    EXPECT_EQ(window->x, 30);
+    EXPECT_EQ(window->minWidth, 640);
+    EXPECT_EQ(window->minHeight, 512);
+    app.reset(); // the placement is written on close
+
+    platform::Profile written;
+    ASSERT_TRUE(written.Load((folder / "settings.ini").string()));
+    EXPECT_EQ(written.GetInt("Frame", "Status", -1), 3);
+    EXPECT_EQ(written.GetInt("Frame", "Left", -1), 30);
+    EXPECT_EQ(written.GetInt("Frame", "Right", -1), 830);
+    EXPECT_EQ(written.GetInt("Frame", "Bottom", -1), 740);
+}
+
+TEST_F(ShellTest, AMissingPlacementKeyChangesNothing)
+{
+    WriteFrameKeys(folder / "settings.ini", {3, 0, 0, 600, -1}); // no "Right"
+    options.width = 1024;
+    options.height = 820;
+    Start();
+    EXPECT_FALSE(Window()->maximised);
+    EXPECT_EQ(Window()->width, 1024);
+    EXPECT_EQ(Window()->height, 820);
+}
+
+TEST_F(ShellTest, ResizingByOneSideKeepsTheShape)
+{
+    options.width = 1000;
+    options.height = 870;
+    options.sizeGiven = true;
+    Start();
+    platform::WindowEvent resized;
+    resized.kind = platform::WindowEvent::Kind::Resized;
+    resized.window = app->GetFrame()->GetWindow();
+    resized.width = 1149;
+    resized.height = 870;
+    windows.SetClientSize(resized.window, 1149, 870);
+    windows.PushEvent(resized);
+    ASSERT_TRUE(app->RunOnePass());
+    EXPECT_EQ(Window()->width, 1149);
+    EXPECT_EQ(Window()->height, 1000);
+
+    // Losing the focus rests the loop; the first pass back starts the frame count afresh.
+    platform::WindowEvent focus;
+    focus.window = resized.window;
+    focus.kind = platform::WindowEvent::Kind::FocusLost;
+    windows.PushEvent(focus);
+    ASSERT_TRUE(app->RunOnePass());
+    EXPECT_EQ(app->m_paused, 1);
+    focus.kind = platform::WindowEvent::Kind::FocusGained;
+    windows.PushEvent(focus);
+    ASSERT_TRUE(app->RunOnePass());
+    EXPECT_EQ(app->m_paused, 0);
+    EXPECT_EQ(app->m_frameCount, 0);
+}
+
+TEST_F(ShellTest, F12ShowsTheDeveloperMenuOverTheView)
+{
+    options.width = 640;
+    options.height = 512;
+    options.sizeGiven = true;
+    Start();
+    // The flow settles on its page over the first passes.
+    for (int pass = 0; pass < 4; ++pass)
+        ASSERT_TRUE(app->RunOnePass());
+    std::vector<uint32_t> plain;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(windows.ReadPresentedFrame(app->GetFrame()->GetWindow(), plain, w, h));
+
+    platform::WindowEvent key;
+    key.kind = platform::WindowEvent::Kind::KeyDown;
+    key.window = app->GetFrame()->GetWindow();
+    key.key = kShellKeyF12;
+    windows.PushEvent(key);
+    ASSERT_TRUE(app->RunOnePass());
+    EXPECT_TRUE(app->GetFrame()->IsMenuShown());
+    std::vector<uint32_t> menu;
+    ASSERT_TRUE(windows.ReadPresentedFrame(app->GetFrame()->GetWindow(), menu, w, h));
+    // The bar covers the top rows; the page below it is drawn as before.
+    int32_t changedTop = 0;
+    for (int32_t x = 0; x < w; ++x)
+        changedTop += (menu[5 * w + x] & 0xFFFFFFu) != (plain[5 * w + x] & 0xFFFFFFu);
+    EXPECT_GT(changedTop, w / 2);
+    EXPECT_EQ(menu[(h - 5) * w + w / 2] & 0xFFFFFFu, plain[(h - 5) * w + w / 2] & 0xFFFFFFu);
+    EXPECT_GT(app->GetFrame()->GetImGui().LastTriangleCount(), 0);
+}
+
+TEST_F(ShellTest, ClosingWithoutAGameEndsAtOnceAndLaterDialogsStayDisabled)
+{
+    Start();
+    CMainFrame& frame = *app->GetFrame();
+    EXPECT_TRUE(frame.IsCommandEnabled(CMainFrame::kCmdSystemView));
+    for (int32_t id : {CMainFrame::kCmdSetFlags, CMainFrame::kCmdShowStandings, CMainFrame::kCmdViewClubs,
+                       CMainFrame::kCmdMessagesEditor, CMainFrame::kCmdSystemInformation,
+                       CMainFrame::kCmdFastForward, CMainFrame::kCmdGotoNextMatch,
+                       CMainFrame::kCmdGotoEndOfSeason})
+        EXPECT_FALSE(frame.RunCommand(id)) << id;
+    EXPECT_TRUE(frame.RunCommand(CMainFrame::kCmdSystemView));
+    EXPECT_TRUE(frame.IsLogShown());
+
+    platform::WindowEvent close;
+    close.kind = platform::WindowEvent::Kind::Close;
+    close.window = frame.GetWindow();
+    windows.PushEvent(close);
+    EXPECT_FALSE(app->RunOnePass());
+    EXPECT_EQ(app->ExitInstance(), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ShellTest, TheOverwriteAnswerNoKeepsThePreviousSavePath)
+{
+    Start();
+    CMainFrame& frame = *app->GetFrame();
+    std::filesystem::create_directories(folder / "saves");
+    platform::SetPathRoot(folder.string());
+    ASSERT_TRUE(frame.ChooseSavePath("saves\\first.sav")); // new: taken at once
+    EXPECT_EQ(g_SaveGamePath, folder / "saves" / "first.sav");
+    EXPECT_FALSE(frame.IsOverwritePending());
+
+    std::ofstream(folder / "saves" / "taken.sav") << "x";
+    ASSERT_TRUE(frame.ChooseSavePath("saves\\TAKEN.SAV")); // the resolver finds the file in any case
+    EXPECT_TRUE(frame.IsOverwritePending());
+    frame.AnswerOverwrite(false);
+    EXPECT_EQ(g_SaveGamePath, folder / "saves" / "first.sav");
+    ASSERT_TRUE(frame.ChooseSavePath("saves\\taken.sav"));
+    frame.AnswerOverwrite(true);
+    EXPECT_EQ(g_SaveGamePath, folder / "saves" / "taken.sav");
+
+    EXPECT_FALSE(frame.ChooseSavePath("..\\outside.sav")); // refused, nothing asked
+    EXPECT_FALSE(frame.IsOverwritePending());
+}
+
+TEST_F(ShellTest, TheCoreProgressTitlesReachTheLog)
+{
+    Start();
+    g_CoreLogSink("Loading players");
+    EXPECT_EQ(LogTexts().back(), "Loading players");
+    app.reset();
+    EXPECT_EQ(g_CoreLogSink, &DiscardCoreLog);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ShellTest, ClosingWhileAGameRunsAsksAndCancelKeepsItRunning)
+{
+    options.width = 640;
+    options.height = 512;
+    options.sizeGiven = true;
+    Start();
+    new cGameCore; // the program's game, deleted at the tear-down
+    CMainFrame& frame = *app->GetFrame();
+    for (int pass = 0; pass < 3; ++pass)
+        ASSERT_TRUE(app->RunOnePass());
+    platform::WindowEvent close;
+    close.kind = platform::WindowEvent::Kind::Close;
+    close.window = frame.GetWindow();
+    windows.PushEvent(close);
+    ASSERT_TRUE(app->RunOnePass());
+    ASSERT_TRUE(app->RunOnePass()); // a window that sizes itself shows from its second frame
+    EXPECT_TRUE(frame.IsClosePending());
+    EXPECT_GT(frame.GetImGui().LastTriangleCount(), 0); // the question is drawn over the page
+
+    frame.AnswerClose(false);
+    ASSERT_TRUE(app->RunOnePass());
+    EXPECT_FALSE(frame.IsClosePending());
+    EXPECT_NE(g_GameCore, nullptr);
+
+    windows.PushEvent(close);
+    ASSERT_TRUE(app->RunOnePass());
+    frame.AnswerClose(true);
+    EXPECT_FALSE(app->RunOnePass());
+    EXPECT_EQ(app->ExitInstance(), 0);
+    EXPECT_EQ(g_GameCore, nullptr);
+}
+
+} // namespace

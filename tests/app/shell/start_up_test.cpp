@@ -1,0 +1,155 @@
+#include "shell_fixture.h"
+
+#include "game/world/debug_switches.h"
+#include "game/world/game_core.h"
+#include "ui/runtime/ui_system.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+using shell_test::ShellTest;
+
+TEST_F(ShellTest, TheLogShowsTheStepsInOrderFromTestingOneTwoThree)
+{
+    Start();
+    const std::vector<std::string> log = LogTexts();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0], "Testing 123");
+    EXPECT_EQ(log[1], "Initialising WAD System");
+    // The character-map lines come before the log window exists.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Initialising CharMap System"), 0);
+    const std::vector<std::string> titles = {"Initialising WAD System",
+                                             "Initialising CORE HEAPS",
+                                             "Registering menu callbacks",
+                                             "Initialising UI System",
+                                             "Initialising the sound system",
+                                             "Kick-Starting the 3D View",
+                                             "Registering RealTime Flow System",
+                                             "Registering RealTime Flow System Questions",
+                                             "Registering Exception Flags"};
+    size_t at = 0;
+    for (const std::string& title : titles)
+    {
+        const auto found = std::find(log.begin() + static_cast<std::ptrdiff_t>(at), log.end(), title);
+        ASSERT_NE(found, log.end()) << title;
+        at = static_cast<size_t>(found - log.begin()) + 1;
+        // Every step but the view's kick-start answers on the next line.
+        if (title != "Kick-Starting the 3D View")
+        {
+            ASSERT_LT(at, log.size());
+            EXPECT_TRUE(log[at] == "OK." || (title == "Initialising WAD System" && log[at] == "Problem."))
+                << title << ": " << log[at];
+        }
+    }
+    EXPECT_TRUE(app->GetFailedSteps().empty());
+    EXPECT_NE(g_DebugSwitches.bits & kDebugBitSound, 0u);
+    EXPECT_EQ(g_DebugSwitches.bits & ((1u << 5) | (1u << 6)), 0u);
+    EXPECT_EQ(app->m_viewKicked, 1);
+    // The sample's three flags are bound to the application's words.
+    cFR_Runner& runner = g_UIRoot->flow.runner;
+    EXPECT_EQ(runner.FindException("hubsystem")->flag, &app->m_exceptionFlags[0]);
+    EXPECT_EQ(runner.FindException("GamePause")->shown, &app->m_exceptionFlags[6]);
+    EXPECT_EQ(runner.FindException("NoJobHub")->flag, &app->m_exceptionFlags[3]);
+}
+
+TEST_F(ShellTest, AProjectWithoutGamePauseLeavesHubSystemBoundAndNoJobHubNot)
+{
+    Start();
+    cFR_Runner& runner = g_UIRoot->flow.runner;
+    for (auto& record : runner.exceptions)
+        record->flag = record->shown = nullptr;
+    std::erase_if(runner.exceptions, [](const auto& record) { return std::string(record->name) == "GamePause"; });
+    EXPECT_EQ(RegisterExceptionFlags(), 0);
+    EXPECT_EQ(runner.FindException("HubSystem")->flag, &app->m_exceptionFlags[0]);
+    EXPECT_EQ(runner.FindException("NoJobHub")->flag, nullptr);
+}
+
+TEST_F(ShellTest, AFailedFlowProjectOpensTheLogAndEndsAHeadlessRunWithOne)
+{
+    // A root without the UI's content: the UI root starts bare and the flow project is missing.
+    options.root = folder.string();
+    Make();
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(app->GetExitCode(), CQV2007App::kExitStartFailed);
+    const std::vector<std::string>& failed = app->GetFailedSteps();
+    EXPECT_NE(std::find(failed.begin(), failed.end(), "Registering RealTime Flow System"), failed.end());
+    EXPECT_TRUE(app->GetFrame()->IsLogShown());
+    // Without its sample bank the sound system reports its problem too, and the start-up goes on.
+    const std::vector<std::string> log = LogTexts();
+    const auto sound = std::find(log.begin(), log.end(), "Initialising the sound system");
+    ASSERT_NE(sound, log.end());
+    ASSERT_NE(sound + 1, log.end());
+    EXPECT_EQ(*(sound + 1), "Problem.");
+}
+
+TEST_F(ShellTest, ASecondCopyEndsAtOnceWithZeroAndRaisesTheFirst)
+{
+    // A socket's path must stay short (108 bytes), as runtime folders are.
+    folder = std::filesystem::temp_directory_path() / ("tolvane-shell-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    Start();
+    const std::string command = "XDG_RUNTIME_DIR='" + folder.string() + "' XDG_CONFIG_HOME='" + folder.string() +
+                                "' '" TOLVANE_SHELL_PROGRAM "' --headless --root '" TOLVANE_SAMPLE_ROOT "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(app->RunOnePass());
+    EXPECT_EQ(Window()->raiseCount, 1);
+    app.reset();
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ShellTest, NoDisplayWithoutHeadlessEndsWithAClearMessage)
+{
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 XDG_RUNTIME_DIR='" +
+                                folder.string() + "' '" TOLVANE_SHELL_PROGRAM "' --root '" TOLVANE_SAMPLE_ROOT
+                                "' 2>'" + (folder / "err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), CQV2007App::kExitNoDisplay);
+    std::ifstream err(folder / "err.txt");
+    std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("no display"), std::string::npos) << text;
+    EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ShellTest, TheGameIsDeletedOnlyAfterTheStepInProgressHasEnded)
+{
+    Start();
+    new cGameCore; // the program's game, deleted at the tear-down
+    std::atomic<bool> stepping{false};
+    std::atomic<bool> stepEnded{false};
+    std::atomic<bool> coreSeenAtEnd{false};
+    std::thread worker([&] {
+        std::lock_guard<std::recursive_mutex> step(g_GameStepLock);
+        stepping = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        coreSeenAtEnd = g_GameCore != nullptr;
+        stepEnded = true;
+    });
+    while (!stepping)
+        std::this_thread::yield();
+    EXPECT_EQ(app->ExitInstance(), 0);
+    EXPECT_TRUE(stepEnded);
+    EXPECT_TRUE(coreSeenAtEnd);
+    EXPECT_EQ(g_GameCore, nullptr);
+    worker.join();
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#include "platform/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+
+std::string Fresh(const char* name)
+{
+    const std::filesystem::path folder = std::filesystem::path(TOLVANE_TEST_DATA_DIR) / name;
+    std::filesystem::remove_all(folder);
+    return (folder / "tolvane" / "settings.ini").string();
+}
+
+TEST(Profile, RoundTripsSectionsAndKeysThroughAFreshFolder)
+{
+    const std::string path = Fresh("profile_round_trip");
+    platform::Profile out;
+    out.SetInt("Frame", "Status", 3);
+    out.SetInt("Frame", "Left", -20);
+    out.SetString("Recent File List", "File1", "  saves/one.sav\n");
+    ASSERT_TRUE(out.Save(path));
+
+    platform::Profile in;
+    ASSERT_TRUE(in.Load(path));
+    EXPECT_EQ(in.GetInt("Frame", "Status", -1), 3);
+    EXPECT_EQ(in.GetInt("Frame", "Left", 0), -20);
+    EXPECT_EQ(in.GetString("Recent File List", "File1", ""), "saves/one.sav");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST(Profile, MissingFilesKeysAndBadNumbersGiveTheDefault)
+{
+    const std::string path = Fresh("profile_defaults");
+    platform::Profile profile;
+    EXPECT_TRUE(profile.Load(path)); // no file yet: an empty profile
+    EXPECT_EQ(profile.GetInt("Frame", "Top", -1), -1);
+
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << "; a comment\nstray=1\n[Frame]\nTop=12x\nBottom = 400 \nnoequals\n[Empty]\n";
+    ASSERT_TRUE(profile.Load(path));
+    EXPECT_EQ(profile.GetInt("Frame", "Top", -1), -1);      // not a number
+    EXPECT_EQ(profile.GetInt("Frame", "Bottom", -1), 400);  // blanks around the value
+    EXPECT_FALSE(profile.Has("", "stray"));                 // a key before any section is ignored
+    EXPECT_EQ(profile.GetInt("Frame", "Right", 7), 7);
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        const char* old = std::getenv(name);
+        m_had = old != nullptr;
+        if (m_had) m_old = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() { m_had ? setenv(m_name, m_old.c_str(), 1) : unsetenv(m_name); }
+
+private:
+    const char* m_name;
+    bool m_had = false;
+    std::string m_old;
+};
+
+TEST(Profile, FollowsTheConfigFolderOfTheUser)
+{
+    {
+        const ScopedEnv config("XDG_CONFIG_HOME", "/cfg");
+        EXPECT_EQ(platform::DefaultProfilePath(), "/cfg/tolvane/settings.ini");
+    }
+    const ScopedEnv config("XDG_CONFIG_HOME", "relative"); // not absolute: ignored, as the base directory rules say
+    const ScopedEnv home("HOME", "/home/someone");
+    EXPECT_EQ(platform::DefaultProfilePath(), "/home/someone/.config/tolvane/settings.ini");
+}
+
+} // namespace
