@@ -1,5 +1,6 @@
 #include "ui/runtime/ui_base.h"
 
+#include "ui/widgets/uip_tree.h"
 #include "engine/core/uid_allocator.h"
 #include "ui/runtime/ui_function_registry.h"
 #include "ui/runtime/ui_hash.h"
@@ -49,6 +50,8 @@ cUI_Base::cUI_Base()
 
 cUI_Base::~cUI_Base()
 {
+    // The hub popup gives the focus back to the element it took it from, unless that one is gone.
+    if (g_HubSavedFocus == this) g_HubSavedFocus = nullptr;
     cUI_Base::Reset();
 }
 
