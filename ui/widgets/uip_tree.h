@@ -83,6 +83,13 @@ public:
     std::unique_ptr<cUI_Base> Clone() const override;
     int32_t Reset() override;
     int32_t Draw(int32_t pass) override;
+    // The layers are built again on the next draw.
+    int32_t InvalidateSprite() override
+    {
+        ReleaseLayers();
+        flags |= kTransformDirty;
+        return 1;
+    }
     int32_t OnFocusGained() override;
     int32_t OnFocusLost() override;
     int32_t OnLeft(int32_t press, float speed) override;
