@@ -252,6 +252,8 @@ int32_t cUI_Texture::IsClubResourceStale(uint32_t handle) const
 
 int32_t cUI_Texture::Draw(int32_t pass)
 {
+    // The hub favourites popup takes the screen from the element's own popup.
+    if (g_HubPopup != nullptr) popup.Close();
     cUI_ResourceManager* resources = Resources();
     const uint32_t handleNow = named ? named->GetHandle() : resource;
     if (IsClubResourceStale(handleNow))
@@ -313,7 +315,6 @@ int32_t cUI_Texture::Draw(int32_t pass)
     PrepareSpriteShader(&shownSprite.matrix);
     shownSprite.Queue();
     flags &= ~kDrawnFlags;
-    if (g_HubPopup != nullptr) popup.Close();
     return 1;
 }
 

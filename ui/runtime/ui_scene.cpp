@@ -649,6 +649,12 @@ void cUI_Scene::DrawPopups()
     cUIP_Tree* context = g_OpenContextPopup;
     if (context == nullptr) return;
     cUI_Base* owner = context->owner;
+    // An entry the pointer chose has done its work: its popup goes as one chosen by a key would.
+    if (context->IsCloseRequested() && owner != nullptr)
+    {
+        owner->ClosePopup();
+        return;
+    }
     if (ownerShown(owner) && context->scene == this)
     {
         context->Draw(5);

@@ -326,6 +326,8 @@ void cUI_Text::RunTicker()
 
 int32_t cUI_Text::Draw(int32_t pass)
 {
+    // The hub favourites popup takes the screen from the element's own popup.
+    if (g_HubPopup != nullptr) popup.Close();
     if (pass == -1 || text.empty()) return 1;
     RunTicker();
     const bool focused = (flags2 & kFocused) != 0;
@@ -423,7 +425,6 @@ int32_t cUI_Text::Draw(int32_t pass)
         label->Draw(labelMatrix, *this, elementAlpha);
     }
     flags &= ~kDrawnFlags;
-    if (g_HubPopup != nullptr) popup.Close();
     return 1;
 }
 

@@ -344,6 +344,39 @@ TEST_F(PopupGameTest, ATextOpensItsRecordsPopupWithKeyZeroAndClosesItWithBack)
     EXPECT_EQ(text.GetPopup(), nullptr);
 }
 
+TEST_F(PopupGameTest, ThePageDrawsOpenPopupsAndLetsThoseWhoseEntryHasWorkedGo)
+{
+    auto owned = std::make_unique<cUI_Text>();
+    cUI_Text& text = *owned;
+    text.handle = ui_page::MakeHandle(ui_page::kTypeText, 7);
+    text.scene = &page;
+    text.dataHandle = other;
+    page.elements.push_back(std::move(owned));
+    page.TreeChanged();
+    ASSERT_EQ(text.OnKeyZero(0, 0), 1);
+    cUIP_Tree* popup = text.GetPopup();
+    ASSERT_NE(popup, nullptr);
+    page.Draw();
+    EXPECT_EQ(text.GetPopup(), popup); // drawn, and kept
+    EXPECT_NE(popup->layers[cUIP_Tree::kFrameLayer].GetMesh(), nullptr);
+    // The pointer chooses "add to the shortlist": the popup has done its work and goes with the next frame.
+    ASSERT_EQ(popup->GetEntry(0)->action, 1);
+    EXPECT_EQ(popup->OnMouseButton(0, 1.0f, nullptr), 1);
+    EXPECT_GE(user->FindInShortlist(other), 0);
+    page.Draw();
+    EXPECT_EQ(text.GetPopup(), nullptr);
+    EXPECT_EQ(g_OpenContextPopup, nullptr);
+
+    // The hub favourites popup shuts the element's popup; once an entry has opened a page it goes too.
+    ASSERT_EQ(text.OnKeyZero(0, 0), 1);
+    g_HubPopup = OpenPopupMenu(1, nullptr, nullptr);
+    text.Draw(5);
+    EXPECT_EQ(text.GetPopup(), nullptr);
+    g_HubPopup->style |= cUIP_Tree::kCloseRequested;
+    page.Draw();
+    EXPECT_EQ(g_HubPopup, nullptr);
+}
+
 TEST_F(PopupGameTest, SpaceOpensTheHubFavouritesAndSpaceAgainGivesTheFocusBack)
 {
     auto hub = std::make_unique<cFR_ExceptionFlag>();
