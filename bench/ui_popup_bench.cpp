@@ -1,8 +1,7 @@
 // The popup menus: opening the context popup of every player of a club's squad (the club page's players, each
-// built and laid out), and of the club itself, on the sample world with a human manager at club 1.
+// built and laid out, 30 of them), and of a club, on the large sample world.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -13,11 +12,25 @@
 
 namespace
 {
+// A new game on the large sample world with the human manager at the club whose squad is largest (the club
+// page's popups are those of its players).
 bool StartGame(benchmark::State& state, cHeadlessGame& game)
 {
-    if (game.NewGame(TOLVANE_SAMPLE_ROOT, 1) != 0 || game.JoinAsManager(1) != 0)
+    if (game.NewGame(TOLVANE_SAMPLE_LARGE_ROOT, 1) != 0)
     {
         state.SkipWithError("the sample world could not be loaded");
+        return false;
+    }
+    int32_t largest = 0, squad = 0;
+    for (const cClub& club : game.GetCore()->clubs)
+        if (club.Personnel().GetSquad().GetLength() > squad)
+        {
+            squad = club.Personnel().GetSquad().GetLength();
+            largest = club.GetRef().index;
+        }
+    if (largest == 0 || game.JoinAsManager(largest) != 0)
+    {
+        state.SkipWithError("no club to manage");
         return false;
     }
     InstallPopupBuilders();
@@ -38,12 +51,14 @@ void BM_OpenSquadPlayerPopups(benchmark::State& state)
     if (!StartGame(state, game)) return;
     const cClub* club = game.GetCore()->users.GetCurrentClub();
     const RecordRefList& squad = club->Personnel().GetSquad();
-    const int32_t players = std::min(squad.GetLength(), 30);
+    // Thirty popups, as a squad of thirty needs: the sample's largest squad is shorter, so it is gone round.
+    constexpr int32_t players = 30;
+    const int32_t size = squad.GetLength();
     for (auto _ : state)
     {
         int32_t entries = 0;
         for (int32_t i = 0; i < players; ++i)
-            entries += OpenAndClose(squad.Get(i));
+            entries += OpenAndClose(squad.Get(i % size));
         benchmark::DoNotOptimize(entries);
     }
     state.counters["players"] = players;
