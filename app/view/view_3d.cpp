@@ -11,6 +11,7 @@
 #include "ui/runtime/ui_system.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/widgets/uip_button.h"
+#include "ui/widgets/uip_tree.h"
 
 #include <algorithm>
 
@@ -110,11 +111,25 @@ bool PageTakesKeys()
     return top != nullptr && page->flowNode == top;
 }
 
-// Not built yet: popup menus (the open popup, its second level and the hub favourites popup); until they
-// exist no popup is ever open.
 bool PopupOpen()
 {
-    return false;
+    return g_HubPopup != nullptr || g_OpenContextPopup != nullptr;
+}
+
+// The open popup under the point, from its deepest open sub-menu up to the popup itself.
+cUI_Base* PopupUnder(float x, float y)
+{
+    cUIP_Tree* open = g_OpenContextPopup != nullptr ? g_OpenContextPopup : g_HubPopup;
+    if (open == nullptr) return nullptr;
+    for (cUIP_Tree* p = open->FindDeepestOpen(); p != nullptr;
+         p = p != open && p->owner != nullptr ? static_cast<cUIP_Tree*>(p->owner) : nullptr)
+    {
+        const float left = p->GetX(), top = p->GetY();
+        if (x >= left && x < left + static_cast<float>(p->GetPopupWidth()) && y >= top &&
+            y < top + static_cast<float>(p->GetPopupHeight()))
+            return p;
+    }
+    return nullptr;
 }
 
 // The rectangle the pointer is tested against, in page units (left, top, right, bottom).
@@ -297,9 +312,9 @@ void c3D_View::UIToScreen(float& x, float& y)
 cUI_Base* c3D_View::HitTest(int32_t x, int32_t y) const
 {
     if (!IsUIReady()) return nullptr;
-    // Not built yet: while a popup menu is open the test starts at its deepest open sub-popup (popup menus).
     float ux = static_cast<float>(x), uy = static_cast<float>(y);
     ScreenToUI(ux, uy);
+    if (cUI_Base* popup = PopupUnder(ux, uy)) return popup;
     const cUI_FocusList& list = CurrentPage()->focusList;
     const int32_t count = std::min(list.GetCount(), 200);
     for (int32_t i = 0; i < count; ++i)
@@ -441,8 +456,10 @@ void c3D_View::OnKeyUp(int32_t key)
 
 void c3D_View::CloseOpenPopup()
 {
-    // Not built yet: the popup is deleted and the element focused before it gets the focus back (popup
-    // menus); the latches held while it was open are restored.
+    if (g_HubPopup != nullptr)
+        CloseHubPopup();
+    else if (g_OpenContextPopup != nullptr && g_OpenContextPopup->owner != nullptr)
+        g_OpenContextPopup->owner->ClosePopup();
     RestoreInputLatches();
 }
 
@@ -519,9 +536,16 @@ void c3D_View::OnLButtonUp(int32_t x, int32_t y)
         if (PopupOpen()) CloseOpenPopup();
         return;
     }
-    // Not built yet: a tree-menu entry stands for its outermost tree-menu parent's owner (popup menus).
-    CurrentPage()->focusList.SetFocus(under);
-    g_LastReleasedInput = kInputAccept;
+    // A popup is in no focus list: its root's owner takes the focus and hands the keys on to it.
+    cUI_Base* focus = under;
+    const cUIP_Tree* root = nullptr;
+    if (under->GetType() == kTypeTreeMenu)
+    {
+        root = static_cast<cUIP_Tree*>(under)->FindRootPopup();
+        focus = root->owner;
+    }
+    if (focus != nullptr) CurrentPage()->focusList.SetFocus(focus);
+    if (root == nullptr || root != g_HubPopup) g_LastReleasedInput = kInputAccept;
     float point[2] = {static_cast<float>(x), static_cast<float>(y)};
     ScreenToUI(point[0], point[1]);
     if (under->OnMouseButton(0, 1.0f, point) == 0) PostToElement(510, *under);

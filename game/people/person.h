@@ -132,6 +132,8 @@ public:
     virtual cMessage* PostAvailableMessage();
     virtual void OnStaffScreenAction() {}
     virtual void PostStaffMessage() {}
+    // What the user may do about a person of another club; no person class does anything yet.
+    void OtherClubAction() {}
     virtual int32_t CheckRetirement();
     virtual int32_t GetRetirementAge() const;
     virtual int32_t Retire();

@@ -467,10 +467,13 @@ public:
     int32_t ConsiderContractOffer(cContractOffer& offer, int32_t asking);
     // 1 accepts, 2 refuses, 3 no change.
     int32_t ConsiderPositionChange(int32_t position) const;
-    // Inbox actions.
-    void MakeTransferBid();
-    void MakePreContractBid();
+    // Inbox and popup actions. The bids answer the market's answer (1 when the offer was added); the
+    // pre-contract bid is only for a player whose contract is ending (a free agent), else 0.
+    int32_t MakeTransferBid();
+    int32_t MakePreContractBid();
     int32_t MakeLoanRequest();
+    // Asks every club for a bid, keeps the first few, and tells his board's inbox when none came.
+    void InviteOffers();
     void ListForTransfer();
     void AnnounceListing();
     void PostValueMessage();

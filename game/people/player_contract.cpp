@@ -406,15 +406,15 @@ int32_t cPlayer::ConsiderPositionChange(int32_t position) const
 // --- Inbox actions
 // -------------------------------------------------------------------------------------------------
 
-void cPlayer::MakeTransferBid()
+int32_t cPlayer::MakeTransferBid()
 {
-    Game().transfers.SubmitUserOffer(GetRef(), Game().users.GetCurrentClubRef(), 1);
+    return Game().transfers.SubmitUserOffer(GetRef(), Game().users.GetCurrentClubRef(), 1);
 }
 
-void cPlayer::MakePreContractBid()
+int32_t cPlayer::MakePreContractBid()
 {
-    if ((m_Fields.squadStatus & kStatusContractEnding) == 0) return;
-    Game().transfers.SubmitUserOffer(GetRef(), Game().users.GetCurrentClubRef(), 3);
+    if ((m_Fields.squadStatus & kStatusContractEnding) == 0) return 0;
+    return Game().transfers.SubmitUserOffer(GetRef(), Game().users.GetCurrentClubRef(), 3);
 }
 
 int32_t cPlayer::MakeLoanRequest()
@@ -431,13 +431,18 @@ int32_t cPlayer::MakeLoanRequest()
     return 1;
 }
 
-void cPlayer::ListForTransfer()
+void cPlayer::InviteOffers()
 {
     cGameCore& game = Game();
     const RecordRef board(cPerson::GetClubRef().index, kKindClubBoard);
     if (game.transfers.InviteListingBids(GetRef()) == 0 &&
         !game.informer.HasMessageOfTypeAbout(kMsgPlayerListedNoBids, GetRef()))
         Post(kMsgPlayerListedNoBids, board, GetRef(), GetRef(), 4);
+}
+
+void cPlayer::ListForTransfer()
+{
+    InviteOffers();
     if ((m_Fields.squadStatus & 1) && (NextRandom() & 1) == 0) Post(kMsgPlayerListedUnhappy, GetRef());
 }
 

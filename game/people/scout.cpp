@@ -171,6 +171,11 @@ cScout* GetUserScout()
     return IsClubRef(club) ? club.ScoutOf() : nullptr;
 }
 
+bool IsPlayerScoutedEnough(const cPlayer& player)
+{
+    return IsFullyKnown(player, GetKnowledgeScale());
+}
+
 float GetKnowledgeScale()
 {
     return static_cast<float>(Game().players.GetActiveCount()) / cPlayer::GetKnowledgeDivisor();

@@ -154,6 +154,8 @@ private:
 cScout* GetUserScout();
 // The knowledge points that make a player fully known.
 float GetKnowledgeScale();
+// The user knows the player fully: scouting him further would add nothing.
+bool IsPlayerScoutedEnough(const cPlayer& player);
 // The assignment's player filter; every player passes no assignment.
 bool PlayerMatchesTask(const cScoutTask* task, const cPlayer& player);
 // The wide kinds' candidate tests: knownOnly keeps only fully known players, belowScale only those not.

@@ -5,6 +5,7 @@
 #include "ui/runtime/ui_input.h"
 #include "ui/runtime/ui_r2_read.h"
 #include "ui/runtime/ui_scene.h"
+#include "ui/widgets/uip_tree.h"
 #include "ui/runtime/ui_system.h"
 
 #include <cassert>
@@ -252,7 +253,10 @@ void cFR_Runner::PollExceptions()
                 page.SetHidden(false);
                 if (page.GetPage() != nullptr) page.GetPage()->focusList.RequestRebuild();
             }
-            // Not built yet: the hub popup and the context popup, which an exception page closes.
+            // The exception page covers whatever popup was open.
+            CloseHubPopup();
+            if (g_OpenContextPopup != nullptr && g_OpenContextPopup->owner != nullptr)
+                g_OpenContextPopup->owner->ClosePopup();
             if (page.Run() == kFlowFinished)
             {
                 *r.flag = 0;

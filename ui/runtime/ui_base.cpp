@@ -1,5 +1,6 @@
 #include "ui/runtime/ui_base.h"
 
+#include "ui/widgets/uip_tree.h"
 #include "engine/core/uid_allocator.h"
 #include "ui/runtime/ui_function_registry.h"
 #include "ui/runtime/ui_hash.h"
@@ -51,6 +52,8 @@ cUI_Base::~cUI_Base()
 {
     // The dispatch's focused element must never outlive the element (a page reset deletes its elements).
     if (g_FocusedElement == this) g_FocusedElement = nullptr;
+    // The hub popup gives the focus back to the element it took it from, unless that one is gone.
+    if (g_HubSavedFocus == this) g_HubSavedFocus = nullptr;
     cUI_Base::Reset();
 }
 

@@ -115,6 +115,9 @@ public:
     virtual void SetSelection(int32_t item) { selection = item; }
     virtual int32_t GetCurrentItem() const { return 0; }
     virtual void SetDataHandle(const RecordRef& record) { dataHandle = record; }
+    // The context popup a record-showing element opened: closed (1), and the element's popup or null.
+    virtual int32_t ClosePopup() { return 1; }
+    virtual class cUIP_Tree* GetPopup() const { return nullptr; }
     // The record of the kind this element works on: along its links, else the page's flow node's.
     RecordRef GetRecordOfKind(uint16_t kind);
 

@@ -5,6 +5,7 @@
 #include "ui/runtime/ui_menu.h"
 #include "ui/runtime/ui_page_flow.h"
 #include "ui/runtime/ui_scene.h"
+#include "ui/widgets/uip_tree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,8 +104,7 @@ int32_t cUI_FocusList::Rebuild(int32_t restore)
 
 int32_t cUI_FocusList::RebuildIfNeeded(cUI_Scene* onPage)
 {
-    // Not built yet: the hub popup (popup menus), while which the list waits.
-    if (!PageTakesInput(onPage)) return 0;
+    if (g_HubPopup != nullptr || !PageTakesInput(onPage)) return 0;
     if (m_rebuild == 0) return 1;
     ResetInputState();
     Rebuild(1);

@@ -1,11 +1,16 @@
 #include "ui/runtime/ui_input.h"
 
 #include "engine/core/system.h"
+#include "game/world/game_core.h"
 #include "ui/runtime/flow_system.h"
 #include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_focus_list.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
+#include "ui/widgets/uip_tree.h"
+
+#include <cctype>
+#include <string>
 
 #include <algorithm>
 #include <iterator>
@@ -58,10 +63,9 @@ cUI_FocusList* CurrentFocusList()
     return page != nullptr ? &page->focusList : nullptr;
 }
 
-// Not built yet: the context popup (popup menus), which swallows minus and plus while it is open.
 bool ContextPopupOpen()
 {
-    return false;
+    return g_OpenContextPopup != nullptr;
 }
 
 int32_t HandDirection(cUI_Base& focused, int32_t code, int32_t press, float speed)
@@ -118,9 +122,36 @@ int32_t HandToElement(cUI_Base& focused, int32_t code, int32_t press, float spee
 }
 } // namespace
 
-int32_t ToggleHubFavourites(int32_t /*press*/)
+int32_t ToggleHubFavourites(int32_t press)
 {
-    // Not built yet: the hub favourites popup (popup menus) that Space opens and closes.
+    if (press != 0 || g_GameCore == nullptr || !g_GameCore->IsWorldLoaded() ||
+        g_GameCore->users.GetCurrentUser() == nullptr || g_FlowSystem == nullptr)
+        return 1;
+    cFR_System& flow = *g_FlowSystem;
+    if (flow.runner.GetFlag("HubSystem") == 0 || flow.exceptionShown != 0) return 1;
+    for (const std::unique_ptr<cFR_Node>& node : flow.runner.active)
+    {
+        if (!node->IsMenu()) continue;
+        std::string title = static_cast<const cFR_Menu&>(*node).title;
+        std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::tolower(c); });
+        // The favourites page itself is open.
+        if (title.find("favon") != std::string::npos || title.find("favoff") != std::string::npos) return 1;
+    }
+    if (g_HubPopup != nullptr)
+    {
+        CloseHubPopup();
+        return 1;
+    }
+    for (const std::unique_ptr<cFR_Node>& node : flow.runner.active)
+        if (node->IsDialog()) return 1;
+    cUIP_Tree* hub = OpenPopupMenu(1, nullptr, nullptr);
+    if (hub == nullptr) return 1;
+    g_HubPopup = hub;
+    hub->scene = g_UIRoot != nullptr ? g_UIRoot->GetCurrentScene() : nullptr;
+    hub->flags2 |= cUI_Base::kFocused;
+    g_HubSavedFocus = g_FocusedElement;
+    g_FocusedElement = hub;
+    hub->PlaceAt(0.0f, 50.0f);
     return 1;
 }
 

@@ -30,6 +30,7 @@ enum : int32_t
     kTypeSpreadSheet = 85,
     kTypeSelectionBox = 86,
     kTypePoly = 89,
+    kTypeTree = 90, // popups are made in code, never read from a page
     kTypeButton = 92,
 };
 

@@ -102,7 +102,7 @@ int32_t cUI_Texture::Reset()
     u1 = v1 = 1.0f;
     cUI_Base::Reset();
     named.reset();
-    // Not built yet: the open popup the element would close here waits for the popup menus.
+    popup.Close();
     return 0;
 }
 
@@ -252,6 +252,8 @@ int32_t cUI_Texture::IsClubResourceStale(uint32_t handle) const
 
 int32_t cUI_Texture::Draw(int32_t pass)
 {
+    // The hub favourites popup takes the screen from the element's own popup.
+    if (g_HubPopup != nullptr) popup.Close();
     cUI_ResourceManager* resources = Resources();
     const uint32_t handleNow = named ? named->GetHandle() : resource;
     if (IsClubResourceStale(handleNow))
@@ -320,7 +322,7 @@ int32_t cUI_Texture::OnAccept(int32_t press, const float* /*point*/)
 {
     if (press != 0) return 1;
     cUI_Base::OnAccept(press, 0);
-    // Not built yet: an open popup taking the press first waits for the popup menus.
+    if (popup) return popup.PassAccept(press, nullptr);
     flags |= kRefresh | kDataChanged;
     textureFlags |= kActivated;
     Update();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/runtime/ui_base.h"
+#include "ui/widgets/uip_tree.h"
 #include "ui/runtime/ui_text_records.h"
 #include "ui/runtime/ui_texture.h"
 
@@ -11,7 +12,7 @@
 #include <memory>
 #include <string>
 
-class cUI_Texture : public cUI_Base
+class cUI_Texture : public cUI_PopupOwner
 {
 public:
     enum : uint32_t

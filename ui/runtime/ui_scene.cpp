@@ -9,7 +9,10 @@
 #include "ui/runtime/ui_menu.h"
 #include "ui/runtime/ui_shader.h"
 #include "ui/runtime/ui_system.h"
+#include "ui/runtime/flow_system.h"
+#include "ui/runtime/ui_input.h"
 #include "ui/widgets/uip_button.h"
+#include "ui/widgets/uip_tree.h"
 #include "ui/runtime/ui_picture.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/runtime/ui_tooltip.h"
@@ -73,6 +76,7 @@ cUI_Scene::~cUI_Scene()
 
 void cUI_Scene::Reset()
 {
+    if (g_HubPopup != nullptr && g_HubPopup->scene == this) g_HubPopup->scene = nullptr;
     if (g_UIRoot != nullptr && g_UIRoot->GetCurrentScene() == this)
         for (const std::unique_ptr<cUI_Base>& e : elements)
             e->InvalidateSprite(); // leave the draw queue before the sprites go
@@ -629,6 +633,57 @@ void StepFocusPulse(float& alpha, float& target)
     }
 }
 
+bool cUI_Scene::IsTopPage() const
+{
+    const cFR_Menu* top = g_FlowSystem != nullptr ? g_FlowSystem->runner.FindTopActivePage() : nullptr;
+    if (top != nullptr) return top->GetPage() == this;
+    return g_UIRoot != nullptr && g_UIRoot->GetCurrentScene() == this;
+}
+
+void cUI_Scene::DrawPopups()
+{
+    const auto ownerShown = [](const cUI_Base* owner) {
+        return owner != nullptr && owner->IsShown() && owner->IsVisible();
+    };
+    if (g_GameCore != nullptr && g_GameCore->users.GetCurrentUser() != nullptr &&
+        !g_GameCore->users.GetCurrentUser()->Conversation().IsIdle())
+    {
+        // A conversation takes the screen: no popup stays over it.
+        if (g_HubPopup != nullptr)
+        {
+            CloseHubPopup();
+            g_LastReleasedInput = 0;
+        }
+        if (g_OpenContextPopup != nullptr && !ownerShown(g_OpenContextPopup->owner))
+            if (cUI_Base* owner = g_OpenContextPopup->owner) owner->ClosePopup();
+    }
+    if (g_HubPopup != nullptr && IsTopPage())
+    {
+        g_HubPopup->scene = this;
+        if (g_HubPopup->IsCloseRequested())
+            CloseHubPopup(false);
+        else
+            g_HubPopup->Draw(1);
+    }
+    cUIP_Tree* context = g_OpenContextPopup;
+    if (context == nullptr) return;
+    cUI_Base* owner = context->owner;
+    // An entry the pointer chose has done its work: its popup goes as one chosen by a key would.
+    if (context->IsCloseRequested() && owner != nullptr)
+    {
+        owner->ClosePopup();
+        return;
+    }
+    if (ownerShown(owner) && context->scene == this)
+    {
+        context->Draw(5);
+        return;
+    }
+    if ((ownerShown(owner) && owner->GetPopup() == nullptr) || (context->scene != nullptr && context->scene->IsTopPage()))
+        return;
+    if (owner != nullptr) owner->ClosePopup();
+}
+
 void cUI_Scene::Draw()
 {
     if (Quarry_lib::qRender::SurfaceGetCurrent() != nullptr) SetUIShaderScreens(640.0f, 512.0f, true);
@@ -639,7 +694,8 @@ void cUI_Scene::Draw()
         if (entry.element->ApplyScissor() != 2) entry.element->Draw(5);
     }
     if (tooltip && tooltip->alpha > 0.0f && tooltip->UpdateTransform(0, 0, nullptr) != 0) tooltip->Draw(5);
-    // Not built yet: the open popups and the drag sprite are not drawn (no such elements exist).
+    DrawPopups();
+    // Not built yet: the drag sprite is not drawn (no such element exists).
     if (g_UIRoot != nullptr && g_UIRoot->fade.GetState() != 0) g_UIRoot->fade.Draw();
     std::fill(std::begin(acceptClaims), std::end(acceptClaims), AcceptClaim{});
     for (cUI_Base* e : m_updateList)

@@ -69,6 +69,8 @@ public:
     void DeliverMessage(cUI_Message& message, cUI_ElementList& list, bool run);
     void Update();
     void Draw();
+    // The page is the flow's top page (without a flow: the current one).
+    bool IsTopPage() const;
 
     // After elements moved, came or went: the indexes are made again and the per-frame lists start afresh.
     void TreeChanged();
@@ -108,6 +110,8 @@ public:
     std::unique_ptr<class cUIP_Tooltip> tooltip; // made by Setup
 
 private:
+    // The hub popup and the open context popup, drawn, kept or closed after the page's elements.
+    void DrawPopups();
     cUI_Base* LoadObject(ui_page::cCursor& cursor, const char* name);
     bool LoadElements(const uint8_t* data, size_t size, const char* name);
     void BuildIndexes();

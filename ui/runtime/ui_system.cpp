@@ -9,6 +9,7 @@
 #include "ui/runtime/ui_input.h"
 #include "ui/runtime/ui_r2_read.h"
 #include "ui/runtime/ui_scene.h"
+#include "ui/widgets/uip_popup_builders.h"
 
 #include <cctype>
 #include <cstdio>
@@ -238,7 +239,7 @@ void cUI_System::Reset()
 int32_t cUI_System::Init(int32_t screenWidth, int32_t screenHeight, UIClockStartCallback start,
                          UIClockCallback stop, UITimeSource time, int32_t makeFirstPage)
 {
-    // Not built yet: the popup builders (installed here once they exist).
+    InstallPopupBuilders();
     ClearInputLatches();
     SetScreenSize(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
     clock.SetCallbacks(start, stop, time);

@@ -182,7 +182,7 @@ int32_t cUI_Text::Reset()
     textWidth = 0.0f;
     SetMaxLength(255);
     options |= kHighlightWhenFocused;
-    // Not built yet: the open popup the element would close here waits for the popup menus.
+    popup.Close();
     label.reset();
     return 0;
 }
@@ -326,6 +326,8 @@ void cUI_Text::RunTicker()
 
 int32_t cUI_Text::Draw(int32_t pass)
 {
+    // The hub favourites popup takes the screen from the element's own popup.
+    if (g_HubPopup != nullptr) popup.Close();
     if (pass == -1 || text.empty()) return 1;
     RunTicker();
     const bool focused = (flags2 & kFocused) != 0;
@@ -423,7 +425,6 @@ int32_t cUI_Text::Draw(int32_t pass)
         label->Draw(labelMatrix, *this, elementAlpha);
     }
     flags &= ~kDrawnFlags;
-    // Not built yet: closing this element's popup while the hub popup is open waits for the popup menus.
     return 1;
 }
 
@@ -436,7 +437,7 @@ int32_t cUI_Text::OnAccept(int32_t press, const float* /*point*/)
         TypeKey();
         return 1;
     }
-    // Not built yet: an open context popup takes the press first (popup menus).
+    if (popup) return popup.PassAccept(press, nullptr);
     options |= kActivated;
     flags |= kRefresh;
     Update();
@@ -463,14 +464,6 @@ int32_t cUI_Text::OnFocusLost()
     const int32_t lost = cUI_Base::OnFocusLost();
     flags |= kChanged;
     return lost;
-}
-
-int32_t cUI_Text::OnKeyZero(int32_t press, int32_t /*second*/)
-{
-    if (press != 0) return 1;
-    // Not built yet: the context popup of the element's record (OpenContextPopup) waits for the popup menus;
-    // until then the key is not taken and the view posts its message.
-    return 0;
 }
 
 void cUI_Text::TypeKey()

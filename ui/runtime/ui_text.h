@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/runtime/ui_base.h"
+#include "ui/widgets/uip_tree.h"
 #include "ui/runtime/ui_text_records.h"
 
 #include <cstdint>
@@ -56,7 +57,7 @@ public:
     float textWidth = 0.0f;
 };
 
-class cUI_Text : public cUI_Base
+class cUI_Text : public cUI_PopupOwner
 {
 public:
     // Text flags.
@@ -108,7 +109,7 @@ public:
     int32_t OnFocusGained() override;
     int32_t OnFocusLost() override;
     // Input code 16 (the 0 key): the context popup of the element's record.
-    int32_t OnKeyZero(int32_t press, int32_t second) override;
+
 
     int32_t LoadRecord(cUI_Scene* page, const ui_page::sElementRecord& record, const ui_page::sTextRecord& text);
     // 0 for a missing text; 1 (nothing changes when it equals the current one).

@@ -78,7 +78,7 @@ int32_t cUIP_Button::Reset()
     SetHeight(kHeight);
     flags |= kFocusable;
     InvalidateGraphics();
-    // Not built yet: the context popup a popup-style button opens (popup menus); none is ever open to close.
+    popup.Close();
     return 0;
 }
 
@@ -156,6 +156,7 @@ int32_t cUIP_Button::OnAccept(int32_t press, const float* /*point*/)
         return 1;
     }
     PlaySample(0);
+    if (popup) return popup.PassAccept(press, nullptr);
     if (GetStyle() == kStylePopup)
     {
         TogglePopup();
@@ -178,23 +179,26 @@ int32_t cUIP_Button::OnKeyZero(int32_t press, int32_t /*second*/)
 
 int32_t cUIP_Button::OnBack(int32_t press)
 {
-    // Not built yet: the open context popup that Back would close (popup menus); without one Back goes on.
-    return press != 0 ? 1 : 0;
+    return popup.OwnerBack(press);
 }
 
-int32_t cUIP_Button::OnDirection(int32_t press) const
+int32_t cUIP_Button::OnDirection(int32_t code, int32_t press, float speed)
 {
-    // Not built yet: an open context popup would take the direction first (popup menus).
-    return press != 0 ? 0 : 1;
+    return popup.OwnerDirection(code, press, speed);
 }
 
 int32_t cUIP_Button::TogglePopup()
 {
-    if (g_GameCore == nullptr || (flags2 & kTypeBit) || GetStyle() != kStylePopup) return 1;
-    const RecordRef club = g_GameCore->users.GetCurrentClubRef();
-    if (!club.IsSet() || club.kind != kKindClub) return 1;
-    PlaySample(2);
-    // Not built yet: opening and closing the record's context popup (popup menus).
+    if (GetStyle() != kStylePopup) return 1;
+    const bool wasOpen = static_cast<bool>(popup);
+    if (popup.Toggle(*this) == 0 || wasOpen || !popup) return 1;
+    // The popup hangs below the button (above it in the screen's lower half), its edge by the anchor's.
+    const cUIP_Tree& opened = *popup.Get();
+    const float x = worldPosition[0], y = worldPosition[1], w = GetWorldWidth();
+    const auto pw = static_cast<float>(opened.GetPopupWidth()), ph = static_cast<float>(opened.GetPopupHeight());
+    const int32_t anchor = GetAnchor();
+    const float px = anchor == kAnchorCentre ? x + w / 2.0f - pw : anchor == kAnchorRight ? x - pw : x + w - pw;
+    popup.Show(px, y > 256.0f ? y - ph - 20.0f : y + 25.0f);
     return 1;
 }
 
@@ -265,7 +269,7 @@ void cUIP_Button::AddCaption()
 int32_t cUIP_Button::Draw(int32_t pass)
 {
     if (pass == -1) return 1;
-    // Not built yet: closing this button's popup while the hub favourites popup is open (popup menus).
+    if (g_HubPopup != nullptr) popup.Close();
     const bool focused = (flags2 & kFocused) != 0;
     if (focused != ((styleBits & kDrawnFocused) != 0) || (flags & kChanged)) InvalidateSprite();
     if (sprite.GetMesh() == nullptr)

@@ -2,6 +2,7 @@
 // icon. Accept activates its data link, so its field callback performs the bound game action.
 #pragma once
 
+#include "ui/widgets/uip_tree.h"
 #include "ui/widgets/uip_widget.h"
 
 #include <string>
@@ -67,10 +68,16 @@ public:
     int32_t OnAccept(int32_t press, const float* point) override;
     int32_t OnKeyZero(int32_t press, int32_t second) override;
     int32_t OnBack(int32_t press) override;
-    int32_t OnLeft(int32_t press, float /*speed*/) override { return OnDirection(press); }
-    int32_t OnRight(int32_t press, float /*speed*/) override { return OnDirection(press); }
-    int32_t OnUp(int32_t press, float /*speed*/) override { return OnDirection(press); }
-    int32_t OnDown(int32_t press, float /*speed*/) override { return OnDirection(press); }
+    int32_t OnLeft(int32_t press, float speed) override { return OnDirection(1, press, speed); }
+    int32_t OnRight(int32_t press, float speed) override { return OnDirection(2, press, speed); }
+    int32_t OnUp(int32_t press, float speed) override { return OnDirection(3, press, speed); }
+    int32_t OnDown(int32_t press, float speed) override { return OnDirection(4, press, speed); }
+    int32_t ClosePopup() override
+    {
+        popup.Close();
+        return 1;
+    }
+    cUIP_Tree* GetPopup() const override { return popup.Get(); }
 
     int32_t GetAnchor() const { return Field(kAnchorShift) == 3 ? kAnchorLeft : Field(kAnchorShift); }
     int32_t GetStyle() const { return Field(kStyleShift); }
@@ -82,13 +89,14 @@ public:
     uint32_t styleBits = 0;
     int32_t buttonValue = 1;
     std::string caption;
+    cUIP_PopupHolder popup;
     float captionWidth = 0.0f;
     int32_t minimumWidth = kNoMinimum;
 
 private:
     int32_t Field(uint32_t shift) const { return static_cast<int32_t>((styleBits >> shift) & 3u); }
     void SetField(uint32_t shift, int32_t v) { styleBits = (styleBits & ~(3u << shift)) | (uint32_t(v) & 3u) << shift; }
-    int32_t OnDirection(int32_t press) const;
+    int32_t OnDirection(int32_t code, int32_t press, float speed);
     int32_t TogglePopup();
     // Fills the quad batch with the skin (and the caption); 0 without the skin page.
     int32_t BuildSkin();
