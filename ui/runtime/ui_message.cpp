@@ -3,6 +3,7 @@
 #include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
+#include "ui/widgets/uip_tree.h"
 
 int32_t IsUIMessageWord(uint32_t word)
 {
@@ -151,6 +152,8 @@ void cUI_MessageQueue::ResetDefaultMenuEvent(const cUI_Message& m)
 {
     // A message for anything but the default Menu puts the Menu's idle event of that id back to its start, so
     // the page's own reaction to the message plays from the beginning when it next comes.
+    // While a popup is open its tree stands in for the page, and the page has no default Menu.
+    if (g_HubPopup != nullptr || g_OpenContextPopup != nullptr) return;
     cUI_Base* menu = page != nullptr ? page->GetDefaultMenu() : nullptr;
     if (menu == nullptr || m.scope == menu->handle || !menu->events) return;
     cUI_Event* event = menu->events->FindEvent(m.id);
