@@ -2,6 +2,7 @@
 
 #include "app/shell/flow_questions.h"
 #include "app/view/input_script.h"
+#include "app/view/program_options.h"
 #include "app/view/ui_start.h"
 #include "app/view/view_3d.h"
 #include "engine/scene/q_program_start.h"
@@ -96,15 +97,9 @@ bool CQV2007App::InitInstance()
     RunProgramStartUp();
     if (m_windows == nullptr)
     {
-        std::string why;
-        if (m_options.headless)
-            m_ownWindows = std::make_unique<platform::HeadlessWindowSystem>();
-        else
-            m_ownWindows = platform::CreateSdlWindowSystem(&why);
+        m_ownWindows = MakeWindowSystem(m_options.headless, "tolvane");
         if (m_ownWindows == nullptr)
         {
-            std::fprintf(stderr, "tolvane: no display (%s); use --headless to run without one\n",
-                         why.empty() ? "the window system did not start" : why.c_str());
             m_exitCode = kExitNoDisplay;
             return false;
         }
