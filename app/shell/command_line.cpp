@@ -1,5 +1,6 @@
 #include "app/shell/command_line.h"
 
+#include "app/view/program_options.h"
 #include "engine/core/system.h"
 
 #include <algorithm>
@@ -26,30 +27,6 @@ void CLanguageCommandLineInfo::ParseParam(const char* text, bool /*isFlag*/, boo
         }
 }
 
-namespace
-{
-
-bool ParseSize(const std::string& text, int32_t& w, int32_t& h)
-{
-    int width = 0, height = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &extra) != 3 || x != 'x') return false;
-    if (width < 16 || height < 16 || width > 8192 || height > 8192) return false;
-    w = width;
-    h = height;
-    return true;
-}
-
-bool ParseCount(const std::string& text, int32_t low, int32_t high, int32_t& out)
-{
-    int value = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c", &value, &extra) != 1 || value < low || value > high) return false;
-    out = value;
-    return true;
-}
-
-} // namespace
 
 bool ParseShellOptions(const std::vector<std::string>& args, ShellOptions& out, std::string& error)
 {
@@ -74,7 +51,7 @@ bool ParseShellOptions(const std::vector<std::string>& args, ShellOptions& out, 
             const std::string& value = args[++i];
             if (a == "--size")
             {
-                if (!ParseSize(value, out.width, out.height))
+                if (!ParseClientSize(value, out.width, out.height))
                 {
                     error = "--size takes WxH, each 16 to 8192";
                     return false;
@@ -99,12 +76,12 @@ bool ParseShellOptions(const std::vector<std::string>& args, ShellOptions& out, 
                 out.shots = value;
             else if (a == "--root")
                 out.root = value;
-            else if (a == "--fixed-step" && !ParseCount(value, 1, 1000, out.fixedStepMs))
+            else if (a == "--fixed-step" && !ParseBoundedNumber(value, 1, 1000, out.fixedStepMs))
             {
                 error = "--fixed-step takes milliseconds, 1 to 1000";
                 return false;
             }
-            else if (a == "--frames" && !ParseCount(value, 1, 1000000, out.frames))
+            else if (a == "--frames" && !ParseBoundedNumber(value, 1, 1000000, out.frames))
             {
                 error = "--frames takes a count of 1 or more";
                 return false;

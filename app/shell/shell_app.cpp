@@ -2,6 +2,8 @@
 
 #include "app/shell/flow_questions.h"
 #include "app/view/input_script.h"
+#include "app/view/program_options.h"
+#include "app/view/ui_start.h"
 #include "app/view/view_3d.h"
 #include "engine/scene/q_program_start.h"
 #include "engine/core/system.h"
@@ -95,15 +97,9 @@ bool CQV2007App::InitInstance()
     RunProgramStartUp();
     if (m_windows == nullptr)
     {
-        std::string why;
-        if (m_options.headless)
-            m_ownWindows = std::make_unique<platform::HeadlessWindowSystem>();
-        else
-            m_ownWindows = platform::CreateSdlWindowSystem(&why);
+        m_ownWindows = MakeWindowSystem(m_options.headless, "tolvane");
         if (m_ownWindows == nullptr)
         {
-            std::fprintf(stderr, "tolvane: no display (%s); use --headless to run without one\n",
-                         why.empty() ? "the window system did not start" : why.c_str());
             m_exitCode = kExitNoDisplay;
             return false;
         }
@@ -197,18 +193,12 @@ bool CQV2007App::StartUI()
     CreateUIPools();
     m_ui = std::make_unique<cUI_System>();
     m_pUISystem = m_ui.get();
-    const bool up = m_ui->Init(640, 512, nullptr, KillFrameTimer, TickCount, 0) != 0;
+    // The root, then its fonts (no log line of their own).
+    const bool up = StartUIRoot(*m_ui, GetSystem().locale, KillFrameTimer, TickCount) != 0;
     cReportView::AddLogLine(up ? "OK." : "Problem.");
     if (!up) NoteFailedStep("Initialising UI System");
     // What the field descriptions missed: the screens still start, without game data where they lack it.
     cReportView::AddLogLine(m_ui->registry.GetLoadProblem().c_str());
-    // The pages of the game language.
-    char pages[cUI_System::kPathSize];
-    std::snprintf(pages, sizeof pages, "ASSETS\\%s\\MENUS",
-                  GetSystem().locale.GetLanguageName(GetSystem().locale.GetLanguage()));
-    m_ui->SetPath(cUI_System::kSavePath, pages);
-    // Fonts: no log line; their result is not used.
-    StartUIFonts(m_ui->fonts, GetSystem().locale, m_ui->GetPath(cUI_System::kFontPath));
     m_ui->resources.Preload();
     return up;
 }
@@ -231,9 +221,7 @@ void CQV2007App::StartSound()
 int32_t CQV2007App::KickStart3DView()
 {
     if (m_pUISystem == nullptr) return 0;
-    m_pUISystem->clock.Goto(0.0f);
-    m_pUISystem->clock.SetPlayMode(0);
-    m_pUISystem->clock.SetPlayMode(1);
+    KickStartUIClock(*m_pUISystem);
     m_pUISystem->SetupProjections();
     return 1;
 }

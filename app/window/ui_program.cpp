@@ -2,6 +2,7 @@
 
 #include "app/headless/headless_runner.h"
 #include "app/view/input_script.h"
+#include "app/view/ui_start.h"
 #include "app/view/view_3d.h"
 #include "app/window/sample_fields.h"
 #include "engine/core/locale.h"
@@ -137,14 +138,11 @@ int RunFrontEnd(const Options& options, platform::WindowSystem& windows)
         auto ui = std::make_unique<cUI_System>();
         cLocale locale;
         locale.SetLanguage(options.language);
-        const std::string menus = std::string("ASSETS\\") + locale.GetLanguageName(options.language) + "\\MENUS";
         sExceptionFlags flags;
-        if (ui->Init(640, 512, nullptr, nullptr, options.fixedStep > 0 ? FixedTime : RealTime, 0) == 0)
+        if (StartUIRoot(*ui, locale, nullptr, options.fixedStep > 0 ? FixedTime : RealTime) == 0)
             code = 1;
         else
         {
-            StartUIFonts(ui->fonts, locale, "ASSETS\\FONTS");
-            ui->SetPath(cUI_System::kSavePath, menus.c_str());
             if (ui->flow.LoadProject("FLOW.PRJ") == 0)
             {
                 std::fprintf(stderr, "tolvane-window: the sample flow (ASSETS\\ASSETS\\FLOW.PRJ) cannot be read "
@@ -161,9 +159,7 @@ int RunFrontEnd(const Options& options, platform::WindowSystem& windows)
             RegisterSampleFields(windows);
             windows.IgnoreSystemInput(!script.empty());
             // The view's kick-start: the clock from the start, running forward at normal speed.
-            ui->clock.Goto(0.0f);
-            ui->clock.SetPlayMode(0);
-            ui->clock.SetPlayMode(1);
+            KickStartUIClock(*ui);
 
             c3D_View view;
             view.SetSurface(surface);

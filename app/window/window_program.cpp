@@ -1,5 +1,6 @@
 #include "app/window/window_program.h"
 
+#include "app/view/program_options.h"
 #include "app/window/test_page.h"
 #include "app/window/ui_program.h"
 #include "engine/core/locale.h"
@@ -66,26 +67,6 @@ private:
     std::FILE* m_file;
     bool m_failed = false;
 };
-
-bool ParseSize(const std::string& text, int32_t& w, int32_t& h)
-{
-    int width = 0, height = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &extra) != 3 || x != 'x') return false;
-    if (width < 16 || height < 16 || width > 8192 || height > 8192) return false;
-    w = width;
-    h = height;
-    return true;
-}
-
-bool ReadNumber(const std::string& text, int32_t least, int32_t most, int32_t& out)
-{
-    int value = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c", &value, &extra) != 1 || value < least || value > most) return false;
-    out = value;
-    return true;
-}
 
 int32_t LanguageByName(const std::string& name)
 {
@@ -157,7 +138,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.headless = true;
         else if (a == "--size" && hasValue)
         {
-            if (!ParseSize(args[++i], out.width, out.height))
+            if (!ParseClientSize(args[++i], out.width, out.height))
             {
                 error = "--size takes WxH, each 16 to 8192";
                 return false;
@@ -196,7 +177,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.shots = args[++i];
         else if (a == "--fixed-step" && hasValue)
         {
-            if (!ReadNumber(args[++i], 1, 1000, out.fixedStep))
+            if (!ParseBoundedNumber(args[++i], 1, 1000, out.fixedStep))
             {
                 error = "--fixed-step takes milliseconds, 1 to 1000";
                 return false;
@@ -226,17 +207,8 @@ int Run(const Options& options, platform::WindowSystem* windows)
     std::unique_ptr<platform::WindowSystem> own;
     if (windows == nullptr)
     {
-        std::string why;
-        if (options.headless)
-            own = std::make_unique<platform::HeadlessWindowSystem>();
-        else
-            own = platform::CreateSdlWindowSystem(&why);
-        if (own == nullptr)
-        {
-            std::fprintf(stderr, "tolvane-window: no display (%s); use --headless to draw without one\n",
-                         why.empty() ? "the window system did not start" : why.c_str());
-            return 1;
-        }
+        own = MakeWindowSystem(options.headless, "tolvane-window");
+        if (own == nullptr) return 1;
         windows = own.get();
     }
 

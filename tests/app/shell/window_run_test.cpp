@@ -36,15 +36,17 @@ TEST(ShellWindowRun, TheWindowShowsWhatTheHeadlessRunDrawsAndClosingEndsWithZero
 {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (the suite runs window tests under xvfb-run)";
     const std::filesystem::path base = TestFolder("window_run");
-    std::ofstream(base / "walk.txt") << "wait 3\n"
+    // The front page opens over about 50 frames, and clicks wait out the hold-off after a page change.
+    std::ofstream(base / "walk.txt") << "wait 60\n"
+                                        "expect-page front\n"
+                                        "expect-text Title \"Welcome to the club\"\n"
+                                        "shot front\n"
+                                        "click Start\n"
+                                        "wait 60\n"
                                         "expect-page main\n"
-                                        "shot first\n"
-                                        "move 320 256\n"
-                                        "click Panel\n"
-                                        "wait 2\n"
-                                        "shot clicked\n"
+                                        "shot main\n"
                                         "close\n";
-    const std::string script = "--script '" + (base / "walk.txt").string() + "' --fixed-step 20 --size 640x512 --developer";
+    const std::string script = "--script '" + (base / "walk.txt").string() + "' --fixed-step 40 --size 640x512 --developer";
     for (const char* run : {"headless", "window"})
         std::filesystem::create_directories(base / run);
     ASSERT_EQ(RunProgram(base / "headless", "--headless " + script + " --shots '" + (base / "headless").string() + "'", false), 0)
@@ -52,7 +54,7 @@ TEST(ShellWindowRun, TheWindowShowsWhatTheHeadlessRunDrawsAndClosingEndsWithZero
     // Without --headless the script's close ends the run: the program's own close path.
     ASSERT_EQ(RunProgram(base / "window", script + " --shots '" + (base / "window").string() + "'", true), 0)
         << ReadFile(base / "window" / "err.txt");
-    for (const char* shot : {"first.png", "clicked.png"})
+    for (const char* shot : {"front.png", "main.png"})
     {
         const std::string headless = ReadFile(base / "headless" / shot);
         ASSERT_FALSE(headless.empty()) << shot;
@@ -74,11 +76,12 @@ TEST_F(ShellTest, AScriptRunEndsWithItsScriptAndAFailedCheckEndsWithTwo)
         const char* script;
         int code;
     } cases[] = {
-        {"wait 2\nclick Panel\nwait-idle\nexpect-page main\n", 0},
+        {"wait 60\nclick Start\nwait-idle\nwait 60\nexpect-page main\n", 0},
         {"wait 2\nclick Nowhere\n", CQV2007App::kExitScriptFailed},
-        {"wait 2\nexpect-text Panel \"Tolvane\"\n", CQV2007App::kExitScriptFailed},
+        {"wait 2\nexpect-text Title \"Tolvane\"\n", CQV2007App::kExitScriptFailed},
         {"click 700 10\n", CQV2007App::kExitScriptFailed}, // off the page: the script is refused
     };
+    options.fixedStepMs = 40; // as the sample's walks
     for (const auto& c : cases)
     {
         std::ofstream(folder / "script.txt") << c.script;
