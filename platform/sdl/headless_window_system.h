@@ -53,6 +53,9 @@ public:
     bool GetKeyboardGrab(Window* window) override;
     bool PollEvent(WindowEvent& event) override;
     void PushEvent(const WindowEvent& event) override;
+    // Without a display every event is injected: the same as PushEvent.
+    void InjectInput(const WindowEvent& event) override { PushEvent(event); }
+    void IgnoreSystemInput(bool) override {}
     void PostQuit(int32_t code) override;
     bool ReadPresentedFrame(Window* window, std::vector<uint32_t>& pixels, int32_t& width,
                             int32_t& height) override;

@@ -22,6 +22,28 @@ public:
     WindowProcedure procedure = nullptr;
 };
 
+static_assert(kKeyBackspace == SDLK_BACKSPACE && kKeyTab == SDLK_TAB && kKeyReturn == SDLK_RETURN &&
+              kKeyEscape == SDLK_ESCAPE && kKeySpace == SDLK_SPACE && kKeyDelete == SDLK_DELETE);
+static_assert(kKeyF2 == SDLK_F2 && kKeyHome == SDLK_HOME && kKeyPageUp == SDLK_PAGEUP && kKeyEnd == SDLK_END &&
+              kKeyPageDown == SDLK_PAGEDOWN);
+static_assert(kKeyRight == SDLK_RIGHT && kKeyLeft == SDLK_LEFT && kKeyDown == SDLK_DOWN && kKeyUp == SDLK_UP);
+static_assert(kKeyPadMinus == SDLK_KP_MINUS && kKeyPadPlus == SDLK_KP_PLUS && kKeyPadZero == SDLK_KP_0 &&
+              kKeyLeftCtrl == SDLK_LCTRL && kKeyRightCtrl == SDLK_RCTRL);
+static_assert(kMouseLeft == SDL_BUTTON_LEFT && kMouseMiddle == SDL_BUTTON_MIDDLE && kMouseRight == SDL_BUTTON_RIGHT);
+
+// Injected events carry this mark (a mouse event's device, a key event's spare word) so that they can be told
+// from the desktop's own input.
+constexpr uint32_t kInjectedMark = 0x7A11u;
+
+uint16_t SdlModifiers(uint32_t modifiers)
+{
+    uint16_t out = 0;
+    if ((modifiers & kKeyModShift) != 0) out |= KMOD_LSHIFT;
+    if ((modifiers & kKeyModCtrl) != 0) out |= KMOD_LCTRL;
+    if ((modifiers & kKeyModAlt) != 0) out |= KMOD_LALT;
+    return out;
+}
+
 uint32_t Modifiers(uint16_t mod)
 {
     uint32_t out = 0;
@@ -148,6 +170,59 @@ public:
 
     void PushEvent(const WindowEvent& event) override { m_queue.push_back(event); }
 
+    void InjectInput(const WindowEvent& event) override
+    {
+        SdlWindow* w = Get(event.window);
+        using Kind = WindowEvent::Kind;
+        SDL_Event e{};
+        switch (event.kind)
+        {
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+            e.type = event.kind == Kind::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.windowID = w != nullptr ? w->id : 0;
+            e.key.state = event.kind == Kind::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+            e.key.repeat = event.repeat ? 1 : 0;
+            e.key.keysym.sym = event.key;
+            e.key.keysym.scancode = SDL_GetScancodeFromKey(event.key);
+            e.key.keysym.mod = SdlModifiers(event.modifiers);
+            e.key.keysym.unused = kInjectedMark;
+            break;
+        case Kind::MouseMove:
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = w != nullptr ? w->id : 0;
+            e.motion.which = kInjectedMark;
+            e.motion.x = event.x;
+            e.motion.y = event.y;
+            break;
+        case Kind::MouseDown:
+        case Kind::MouseUp:
+        case Kind::MouseDoubleClick:
+            e.type = event.kind == Kind::MouseUp ? SDL_MOUSEBUTTONUP : SDL_MOUSEBUTTONDOWN;
+            e.button.windowID = w != nullptr ? w->id : 0;
+            e.button.which = kInjectedMark;
+            e.button.button = static_cast<uint8_t>(event.button);
+            e.button.state = event.kind == Kind::MouseUp ? SDL_RELEASED : SDL_PRESSED;
+            e.button.clicks = event.kind == Kind::MouseDoubleClick ? 2 : 1;
+            e.button.x = event.x;
+            e.button.y = event.y;
+            break;
+        case Kind::MouseWheel:
+            e.type = SDL_MOUSEWHEEL;
+            e.wheel.windowID = w != nullptr ? w->id : 0;
+            e.wheel.which = kInjectedMark;
+            e.wheel.y = event.wheel;
+            e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+            break;
+        default:
+            PushEvent(event);
+            return;
+        }
+        Translate(e);
+    }
+
+    void IgnoreSystemInput(bool ignore) override { m_ignoreSystemInput = ignore; }
+
     bool ReadPresentedFrame(Window* window, std::vector<uint32_t>& pixels, int32_t& width,
                             int32_t& height) override
     {
@@ -243,11 +318,18 @@ private:
         return nullptr;
     }
 
-    // Turns one SDL event into ours (queued); false when SDL has none.
+    // Turns the next SDL event into ours (queued); false when SDL has none.
     bool Translate()
     {
         SDL_Event e;
         if (SDL_PollEvent(&e) == 0) return false;
+        Translate(e);
+        return true;
+    }
+
+    // One SDL event into ours, queued; the events it has no use for are dropped.
+    void Translate(const SDL_Event& e)
+    {
         WindowEvent out;
         switch (e.type)
         {
@@ -257,7 +339,7 @@ private:
         case SDL_WINDOWEVENT:
         {
             out.window = FromId(e.window.windowID);
-            if (out.window == nullptr) return true;
+            if (out.window == nullptr) return;
             switch (e.window.event)
             {
             case SDL_WINDOWEVENT_MINIMIZED:
@@ -284,12 +366,13 @@ private:
                 out.height = e.window.data2;
                 break;
             default:
-                return true;
+                return;
             }
             break;
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (m_ignoreSystemInput && e.key.keysym.unused != kInjectedMark) return;
             out.kind = e.type == SDL_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp;
             out.window = FromId(e.key.windowID);
             out.key = e.key.keysym.sym;
@@ -297,21 +380,53 @@ private:
             out.repeat = e.key.repeat != 0;
             break;
         case SDL_MOUSEMOTION:
+            if (m_ignoreSystemInput && e.motion.which != kInjectedMark) return;
             out.kind = WindowEvent::Kind::MouseMove;
             out.window = FromId(e.motion.windowID);
             out.x = e.motion.x;
             out.y = e.motion.y;
+            m_pointerX = out.x;
+            m_pointerY = out.y;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (m_ignoreSystemInput && e.button.which != kInjectedMark) return;
+            if (e.button.which == SDL_TOUCH_MOUSEID) return; // a touch screen's copy of a touch
+            if (e.type == SDL_MOUSEBUTTONUP)
+                out.kind = WindowEvent::Kind::MouseUp;
+            else
+                // Every second press of a run of quick clicks is a double click, the rest plain presses.
+                out.kind = e.button.clicks >= 2 && e.button.clicks % 2 == 0 ? WindowEvent::Kind::MouseDoubleClick
+                                                                            : WindowEvent::Kind::MouseDown;
+            out.window = FromId(e.button.windowID);
+            out.button = e.button.button;
+            out.x = e.button.x;
+            out.y = e.button.y;
+            m_pointerX = out.x;
+            m_pointerY = out.y;
+            break;
+        case SDL_MOUSEWHEEL:
+            if (m_ignoreSystemInput && e.wheel.which != kInjectedMark) return;
+            if (e.wheel.y == 0) return;
+            out.kind = WindowEvent::Kind::MouseWheel;
+            out.window = FromId(e.wheel.windowID);
+            out.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            out.x = m_pointerX;
+            out.y = m_pointerY;
             break;
         default:
-            return true;
+            return;
         }
         m_queue.push_back(out);
-        return true;
+        return;
     }
 
     std::vector<SdlWindow*> m_windows;
     std::deque<WindowEvent> m_queue;
     SDL_Cursor* m_cursor = nullptr;
+    bool m_ignoreSystemInput = false;
+    int32_t m_pointerX = 0; // where the last pointer event was, for the wheel's
+    int32_t m_pointerY = 0;
 };
 
 } // namespace

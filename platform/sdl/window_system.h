@@ -24,11 +24,36 @@ public:
 };
 
 // Key codes the window layer names; the others are passed on as the SDL key code (ASCII for printable keys).
+// The values are SDL's (checked where SDL is included), so the rest of the program needs no SDL header.
 enum : int32_t
 {
+    kKeyBackspace = 8,
+    kKeyTab = 9,
     kKeyReturn = 13,
     kKeyEscape = 27,
-    kKeyTab = 9,
+    kKeySpace = 32,
+    kKeyDelete = 127,
+    kKeyF2 = 0x4000003B,
+    kKeyHome = 0x4000004A,
+    kKeyPageUp = 0x4000004B,
+    kKeyEnd = 0x4000004D,
+    kKeyPageDown = 0x4000004E,
+    kKeyRight = 0x4000004F,
+    kKeyLeft = 0x40000050,
+    kKeyDown = 0x40000051,
+    kKeyUp = 0x40000052,
+    kKeyPadMinus = 0x40000056,
+    kKeyPadPlus = 0x40000057,
+    kKeyPadZero = 0x40000062,
+    kKeyLeftCtrl = 0x400000E0,
+    kKeyRightCtrl = 0x400000E4,
+};
+
+enum : int32_t
+{
+    kMouseLeft = 1,
+    kMouseMiddle = 2,
+    kMouseRight = 3,
 };
 
 enum : uint32_t
@@ -51,7 +76,11 @@ struct WindowEvent
         Close,
         KeyDown,
         KeyUp,
-        MouseMove, // x, y in client pixels
+        MouseMove,        // x, y in client pixels
+        MouseDown,        // button, x, y: a press that is not the second of a double click
+        MouseUp,          // button, x, y
+        MouseDoubleClick, // button, x, y: the second press of a double click, in place of its MouseDown
+        MouseWheel,       // wheel: the distance turned, positive away from the user ("up"); x, y the pointer
         Quit,      // the whole application was asked to end (never handed to a window procedure)
     };
     Kind kind = Kind::Quit;
@@ -59,6 +88,8 @@ struct WindowEvent
     int32_t key = 0;
     uint32_t modifiers = 0;
     bool repeat = false;
+    int32_t button = 0; // kMouseLeft, kMouseMiddle or kMouseRight
+    int32_t wheel = 0;
     int32_t x = 0;
     int32_t y = 0;
     int32_t width = 0;
@@ -105,6 +136,12 @@ public:
     virtual bool PollEvent(WindowEvent& event) = 0;
     // Queues an event as if the system had sent it; PollEvent dispatches it like the others.
     virtual void PushEvent(const WindowEvent& event) = 0;
+    // Queues an event the way the system's own input arrives (the SDL system makes it an SDL event and passes
+    // it through the translation its own events take), so scripted input takes the same road as the user's.
+    virtual void InjectInput(const WindowEvent& event) = 0;
+    // While set, keys and the pointer reach the program only through InjectInput: a scripted run is not
+    // steered by wherever the desktop's pointer happens to stand.
+    virtual void IgnoreSystemInput(bool ignore) = 0;
     // Asks the application to end: PollEvent delivers a Quit event.
     virtual void PostQuit(int32_t code) = 0;
     // What the window shows now (X8R8G8B8, tightly packed rows); false when it cannot be read.

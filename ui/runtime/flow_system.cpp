@@ -14,7 +14,7 @@
 
 cFR_System* g_FlowSystem = nullptr;
 DebugTraceFunction g_DebugTraceHook = DiscardDebugTrace;
-int32_t g_InputBlockCount = 0;
+int32_t g_InputHoldOff = 0;
 
 void DiscardDebugTrace(const char* /*text*/) {}
 
@@ -315,7 +315,7 @@ cFR_Node* ActivateFlowNode(cFR_Runner& runner, const cFR_Node& node, cUI_Base* o
     if (clone->IsMenu())
     {
         static_cast<cFR_Menu*>(clone.get())->LoadScene();
-        g_InputBlockCount = 50;
+        g_InputHoldOff = 50;
     }
     runner.active.push_back(std::move(clone));
     return runner.active.back().get();

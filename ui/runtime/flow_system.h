@@ -23,8 +23,9 @@ using FlowHook = int32_t (*)(int32_t* value, cFR_If* question);
 using DebugTraceFunction = void (*)(const char* text);
 void DiscardDebugTrace(const char* text);
 extern DebugTraceFunction g_DebugTraceHook;
-// Input is ignored until the main loop has counted this down to 0; a new page sets it.
-extern int32_t g_InputBlockCount;
+// The view's input hold-off: mouse input and key releases are dropped until the main loop has counted it down
+// to 0. The shell owns the counter; it lives here because activating a page sets it.
+extern int32_t g_InputHoldOff;
 
 class cFR_HookTable
 {

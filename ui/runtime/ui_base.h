@@ -121,7 +121,9 @@ public:
     // Focus, accept and navigation.
     virtual int32_t OnFocusGained();
     virtual int32_t OnFocusLost();
-    int32_t RequestFocus();
+    // The pointer moved over the element (point in page units, null when no pointer asks; leftDown while the
+    // left button is held): the base takes the page's focus.
+    virtual int32_t RequestFocus(const float* point, int32_t leftDown);
     // Whether the directional search may move the focus here (the base always may).
     virtual int32_t CanTakeFocus() const { return 1; }
     // The world position as the focus search sees it: the centre, unless a type points somewhere inside.
@@ -130,9 +132,12 @@ public:
         for (int32_t i = 0; i < 3; ++i)
             out[i] = worldPosition[i];
     }
-    // Claims the link's accept slot and answers 0, so the Accept goes on to the page as a message.
-    virtual int32_t OnAccept(int32_t press, int32_t pointer);
-    virtual int32_t OnMouseButton(int32_t press, float /*speed*/, int32_t pointer) { return OnAccept(press, pointer); }
+    // Claims the link's accept slot and answers 0, so the Accept goes on to the page as a message. The point
+    // (x, y in page units) is where the pointer pressed, null when a key accepted.
+    virtual int32_t OnAccept(int32_t press, const float* point);
+    virtual int32_t OnMouseButton(int32_t press, float /*speed*/, const float* point) { return OnAccept(press, point); }
+    // A left double click at the point: 1 for the view to post the release message.
+    virtual int32_t OnDoubleClick(const float* /*point*/) { return 1; }
     int32_t OnZeroOrDelete(int32_t press, int32_t ignored, int32_t second);
     int32_t Activate();
     int32_t Navigate(int32_t output);

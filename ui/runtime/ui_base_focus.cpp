@@ -104,7 +104,7 @@ int32_t cUI_Base::OnFocusLost()
     return 1;
 }
 
-int32_t cUI_Base::RequestFocus()
+int32_t cUI_Base::RequestFocus(const float* /*point*/, int32_t /*leftDown*/)
 {
     if (!IsUIReady()) return 0;
     cUI_Scene* page = CurrentPage();
@@ -112,7 +112,7 @@ int32_t cUI_Base::RequestFocus()
     return 1;
 }
 
-int32_t cUI_Base::OnAccept(int32_t /*press*/, int32_t /*pointer*/)
+int32_t cUI_Base::OnAccept(int32_t /*press*/, const float* /*point*/)
 {
     ClaimAccept(*this);
     return 0;

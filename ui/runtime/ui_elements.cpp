@@ -121,7 +121,7 @@ int32_t cUI_Poly::Draw(int32_t pass)
     return 1;
 }
 
-int32_t cUI_Poly::OnAccept(int32_t press, int32_t /*pointer*/)
+int32_t cUI_Poly::OnAccept(int32_t press, const float* /*point*/)
 {
     if (press != 0) return 1;
     cUI_Base::OnAccept(press, 0);

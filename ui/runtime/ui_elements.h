@@ -13,7 +13,7 @@ public:
     int32_t Draw(int32_t pass) override;
     int32_t IsActivated() const override { return activated; }
     void EndUpdate() override { activated = 0; }
-    int32_t OnAccept(int32_t press, int32_t pointer) override;
+    int32_t OnAccept(int32_t press, const float* point) override;
 
     int32_t activated = 0;
 };

@@ -33,7 +33,7 @@ public:
     int32_t Draw(int32_t pass) override;
     int32_t IsActivated() const override { return (textureFlags & kActivated) != 0; }
     void EndUpdate() override { textureFlags &= ~kActivated; }
-    int32_t OnAccept(int32_t press, int32_t pointer) override;
+    int32_t OnAccept(int32_t press, const float* point) override;
     void CopyFrom(const cUI_Base& source, cUI_Base& destination) const override;
     // The data refresh hands the field callback's picture to SetPicture.
     int32_t HasPicture() const override { return 1; }

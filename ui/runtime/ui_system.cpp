@@ -240,10 +240,7 @@ int32_t cUI_System::Init(int32_t screenWidth, int32_t screenHeight, UIClockStart
 {
     // Not built yet: the popup builders (installed here once they exist).
     ClearInputLatches();
-    m_screenWidth = static_cast<float>(screenWidth);
-    m_screenHeight = static_cast<float>(screenHeight);
-    m_scaleX = m_screenWidth / 640.0f;
-    m_scaleY = m_screenHeight / 512.0f;
+    SetScreenSize(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
     clock.SetCallbacks(start, stop, time);
     // Selecting clears the screen sizes, so it comes before the prefs bind them.
     platform.SelectPlatform(platform.GetPlatform());
@@ -306,6 +303,14 @@ void cUI_System::SetCurrentScene(cUI_Scene* scene)
     if (scene == m_currentScene) return;
     WaitWhileFlowBusy();
     m_currentScene = scene;
+}
+
+void cUI_System::SetScreenSize(float width, float height)
+{
+    m_screenWidth = width;
+    m_screenHeight = height;
+    m_scaleX = width / 640.0f;
+    m_scaleY = height / 512.0f;
 }
 
 int32_t cUI_System::SetupProjections()

@@ -69,6 +69,8 @@ public:
     float GetScreenHeight() const { return m_screenHeight; }
     float GetScaleX() const { return m_scaleX; }
     float GetScaleY() const { return m_scaleY; }
+    // The view's client size, and the scale from the 640 x 512 page to it.
+    void SetScreenSize(float width, float height);
 
     cUI_CallbackRegistry registry;
     cUI_QuadBatch quadBatch;

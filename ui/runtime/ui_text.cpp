@@ -427,7 +427,7 @@ int32_t cUI_Text::Draw(int32_t pass)
     return 1;
 }
 
-int32_t cUI_Text::OnAccept(int32_t press, int32_t /*pointer*/)
+int32_t cUI_Text::OnAccept(int32_t press, const float* /*point*/)
 {
     if (press != 0) return 1;
     if (g_UIRoot != nullptr) g_UIRoot->sound.PlaySample(0, false, 1.0f);

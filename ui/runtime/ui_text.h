@@ -100,7 +100,7 @@ public:
     int32_t Draw(int32_t pass) override;
     int32_t IsActivated() const override { return (options & kActivated) != 0; }
     void EndUpdate() override { options &= ~kActivated; }
-    int32_t OnAccept(int32_t press, int32_t pointer) override;
+    int32_t OnAccept(int32_t press, const float* point) override;
     void CopyFrom(const cUI_Base& source, cUI_Base& destination) const override;
     void SetText(const char* value) override { StoreText(value); }
     const char* GetText() const override { return text.c_str(); }

@@ -148,7 +148,7 @@ int32_t cUIP_Button::OnFocusLost()
     return 1;
 }
 
-int32_t cUIP_Button::OnAccept(int32_t press, int32_t /*pointer*/)
+int32_t cUIP_Button::OnAccept(int32_t press, const float* /*point*/)
 {
     if (press != 0)
     {

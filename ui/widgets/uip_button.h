@@ -68,7 +68,7 @@ public:
     int32_t IsActivated() const override { return (styleBits & kActivated) != 0; }
     void EndUpdate() override { styleBits &= ~kActivated; }
     int32_t OnFocusLost() override;
-    int32_t OnAccept(int32_t press, int32_t pointer) override;
+    int32_t OnAccept(int32_t press, const float* point) override;
     int32_t OnKeyZero(int32_t press, int32_t second) override;
     int32_t OnBack(int32_t press) override;
     int32_t OnLeft(int32_t press, float /*speed*/) override { return OnDirection(press); }

@@ -68,6 +68,54 @@ void CheckWindowSystem(WindowSystem& windows)
     EXPECT_EQ(g_handled, 1);
     EXPECT_EQ(seen, (std::vector<Kind>{Kind::KeyDown, Kind::Quit}));
 
+    // Input injected the system's way comes back as it went in: keys with repeat and modifiers, the buttons,
+    // the double click in place of the second press, and the wheel at the pointer.
+    windows.IgnoreSystemInput(true);
+    const auto make = [&](Kind kind, int32_t key, int32_t button, int32_t x, int32_t y, int32_t wheel) {
+        WindowEvent e;
+        e.kind = kind;
+        e.window = window;
+        e.key = key;
+        e.button = button;
+        e.x = x;
+        e.y = y;
+        e.wheel = wheel;
+        if (key == kKeyDown) e.repeat = true;
+        if (key == kKeyLeftCtrl) e.modifiers = kKeyModCtrl;
+        return e;
+    };
+    const std::vector<WindowEvent> input = {
+        make(Kind::KeyDown, kKeyDown, 0, 0, 0, 0),       make(Kind::KeyUp, kKeyLeftCtrl, 0, 0, 0, 0),
+        make(Kind::MouseMove, 0, 0, 12, 7, 0),           make(Kind::MouseDown, 0, kMouseLeft, 12, 7, 0),
+        make(Kind::MouseUp, 0, kMouseLeft, 12, 7, 0),    make(Kind::MouseDoubleClick, 0, kMouseLeft, 12, 7, 0),
+        make(Kind::MouseDown, 0, kMouseRight, 3, 4, 0),  make(Kind::MouseUp, 0, kMouseMiddle, 3, 4, 0),
+        make(Kind::MouseWheel, 0, 0, 3, 4, -2),
+    };
+    for (const WindowEvent& e : input)
+        windows.InjectInput(e);
+    windows.PostQuit(0);
+    std::vector<WindowEvent> back;
+    while (windows.PollEvent(event) && event.kind != Kind::Quit)
+        if (event.kind >= Kind::KeyDown && event.kind != Kind::Quit) back.push_back(event);
+    windows.IgnoreSystemInput(false);
+    ASSERT_EQ(back.size(), input.size());
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back[i].kind, input[i].kind);
+        EXPECT_EQ(back[i].window, window);
+        EXPECT_EQ(back[i].key, input[i].key);
+        EXPECT_EQ(back[i].repeat, input[i].repeat);
+        EXPECT_EQ(back[i].modifiers, input[i].modifiers);
+        EXPECT_EQ(back[i].button, input[i].button);
+        EXPECT_EQ(back[i].wheel, input[i].wheel);
+        if (input[i].kind != Kind::KeyDown && input[i].kind != Kind::KeyUp)
+        {
+            EXPECT_EQ(back[i].x, input[i].x);
+            EXPECT_EQ(back[i].y, input[i].y);
+        }
+    }
+
     EXPECT_FALSE(windows.IsFullscreen(window));
     windows.DestroyWindow(window);
     EXPECT_FALSE(windows.GetClientSize(window, width, height));

@@ -100,7 +100,7 @@ TEST_F(FlowTest, TheProjectOpensTheStartPageAndKeepsOneRecordPerExceptionFlag)
     EXPECT_EQ(ui.GetCurrentScene(), main->GetPage());
     EXPECT_NE(main->GetPage()->FindObjectByName("Panel"), nullptr);
     EXPECT_TRUE(HasPending(*main->GetPage(), kUIMessagePageEntered));
-    EXPECT_EQ(g_InputBlockCount, 50);
+    EXPECT_EQ(g_InputHoldOff, 50);
     for (const char* name : {"HubSystem", "GamePause", "NoJobHub", "CoreBusy", "NoControl", "Search"})
     {
         cFR_ExceptionFlag* record = flow.runner.FindException(name);

@@ -17,7 +17,7 @@ class cKeyElement : public cShowingElement
 public:
     int32_t OnLeft(int32_t press, float) override { return Seen(kInputLeft, press); }
     int32_t OnDown(int32_t press, float) override { return Seen(kInputDown, press); }
-    int32_t OnAccept(int32_t press, int32_t) override { return Seen(kInputAccept, press); }
+    int32_t OnAccept(int32_t press, const float*) override { return Seen(kInputAccept, press); }
     int32_t OnMinus(int32_t press) override { return Seen(kInputMinus, press); }
     int32_t OnPlus(int32_t press) override { return Seen(kInputPlus, press); }
 

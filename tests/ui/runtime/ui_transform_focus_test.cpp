@@ -152,7 +152,7 @@ TEST_F(BoundTest, FocusStartsAndStopsItsEventsAndHandsItsRecordOn)
         focusable->flags |= cUI_Base::kFocusable;
     other->position[1] = 100.0f; // below e, so e takes the first focus
     page.Update();
-    EXPECT_EQ(e->RequestFocus(), 1);
+    EXPECT_EQ(e->RequestFocus(nullptr, 0), 1);
     EXPECT_EQ(g_FocusedElement, e);
     EXPECT_EQ(page.focusList.GetCurrent(), e);
     EXPECT_TRUE(e->events->FindEvent(301)->running);
@@ -161,7 +161,7 @@ TEST_F(BoundTest, FocusStartsAndStopsItsEventsAndHandsItsRecordOn)
     EXPECT_EQ(target->dataHandle, RecordRef(4, kKindClub));
     EXPECT_EQ(target->dataLink.inputRecord, RecordRef(4, kKindClub));
 
-    other->RequestFocus();
+    other->RequestFocus(nullptr, 0);
     EXPECT_NE(g_FocusedElement, e);
     EXPECT_FALSE(e->flags2 & cUI_Base::kFocused);
     EXPECT_FALSE(e->events->FindEvent(301)->running);

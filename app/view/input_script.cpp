@@ -1,0 +1,448 @@
+#include "app/view/input_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <strings.h>
+
+namespace input_script
+{
+namespace
+{
+
+using Kind = platform::WindowEvent::Kind;
+
+struct sKeyName
+{
+    const char* name;
+    int32_t key;
+};
+
+// The keys a script names; letters and digits are themselves.
+constexpr sKeyName kKeyNames[] = {
+    {"Left", platform::kKeyLeft},         {"Right", platform::kKeyRight},
+    {"Up", platform::kKeyUp},             {"Down", platform::kKeyDown},
+    {"Home", platform::kKeyHome},         {"End", platform::kKeyEnd},
+    {"PageUp", platform::kKeyPageUp},     {"PageDown", platform::kKeyPageDown},
+    {"Enter", platform::kKeyReturn},      {"Backspace", platform::kKeyBackspace},
+    {"Delete", platform::kKeyDelete},     {"Space", platform::kKeySpace},
+    {"Escape", platform::kKeyEscape},     {"Tab", platform::kKeyTab},
+    {"Minus", '-'},                       {"Plus", '='},
+    {"PadMinus", platform::kKeyPadMinus}, {"PadPlus", platform::kKeyPadPlus},
+    {"PadZero", platform::kKeyPadZero},   {"F2", platform::kKeyF2},
+    {"Ctrl", platform::kKeyLeftCtrl},
+};
+
+bool ReadCount(const std::string& text, int32_t least, int32_t& out)
+{
+    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        return false;
+    out = std::stoi(text);
+    return out >= least;
+}
+
+bool ArgCount(const sScriptLine& line, size_t count, std::string& error)
+{
+    if (line.args.size() == count) return true;
+    error = line.verb + " takes " + std::to_string(count) + (count == 1 ? " argument" : " arguments");
+    return false;
+}
+
+bool ParseKey(sScriptLine& line, std::string& error)
+{
+    if (!ArgCount(line, 1, error)) return false;
+    line.key = ScriptKeyCode(line.args[0]);
+    if (line.key == 0) error = "unknown key \"" + line.args[0] + "\"";
+    return line.key != 0;
+}
+
+bool ParseHold(sScriptLine& line, std::string& error)
+{
+    if (!ArgCount(line, 2, error)) return false;
+    line.key = ScriptKeyCode(line.args[0]);
+    if (line.key == 0)
+    {
+        error = "unknown key \"" + line.args[0] + "\"";
+        return false;
+    }
+    if (!ReadCount(line.args[1], 1, line.count))
+    {
+        error = "hold takes a count of frames of 1 or more";
+        return false;
+    }
+    return true;
+}
+
+// A point in page units, on the page (0 <= x < 640, 0 <= y < 512).
+bool ParsePoint(sScriptLine& line, std::string& error)
+{
+    if (!ArgCount(line, 2, error)) return false;
+    char* end = nullptr;
+    const float x = std::strtof(line.args[0].c_str(), &end);
+    const bool xRead = end != line.args[0].c_str() && *end == 0;
+    const float y = std::strtof(line.args[1].c_str(), &end);
+    const bool yRead = end != line.args[1].c_str() && *end == 0;
+    if (!xRead || !yRead || !std::isfinite(x) || !std::isfinite(y))
+    {
+        error = "a point is two numbers";
+        return false;
+    }
+    if (x < 0.0f || x >= 640.0f || y < 0.0f || y >= 512.0f)
+    {
+        error = "the point (" + line.args[0] + ", " + line.args[1] + ") is off the 640 x 512 page";
+        return false;
+    }
+    line.x = x;
+    line.y = y;
+    return true;
+}
+
+bool ParseFrames(sScriptLine& line, std::string& error)
+{
+    if (!ArgCount(line, 1, error)) return false;
+    if (ReadCount(line.args[0], 0, line.count)) return true;
+    error = line.verb + " takes a count of frames";
+    return false;
+}
+
+bool ParseWheel(sScriptLine& line, std::string& error)
+{
+    if (!ArgCount(line, 1, error)) return false;
+    const std::string& a = line.args[0];
+    const bool negative = !a.empty() && a[0] == '-';
+    if (ReadCount(negative ? a.substr(1) : a, 1, line.count))
+    {
+        if (negative) line.count = -line.count;
+        return true;
+    }
+    error = "wheel takes a non-zero count of notches";
+    return false;
+}
+
+// A page or shot name: letters, digits, '_' and '-' (it becomes a file name).
+bool ParseName(sScriptLine& line, std::string& error)
+{
+    if (!ArgCount(line, 1, error)) return false;
+    const std::string& n = line.args[0];
+    const bool plain = !n.empty() && n.size() <= 64 && std::all_of(n.begin(), n.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+    if (!plain)
+    {
+        error = "\"" + n + "\" is not a plain name (letters, digits, _ and -)";
+        return false;
+    }
+    line.name = n;
+    return true;
+}
+
+platform::WindowEvent KeyEvent(Kind kind, int32_t key, bool repeat)
+{
+    platform::WindowEvent e;
+    e.kind = kind;
+    e.key = key;
+    e.repeat = repeat;
+    return e;
+}
+
+sStepResult RunKey(cScriptPlayer& p, const sScriptLine& l, std::string&)
+{
+    p.Inject(KeyEvent(Kind::KeyDown, l.key, false), 0);
+    p.Inject(KeyEvent(Kind::KeyUp, l.key, false), 1);
+    return {2, false, false};
+}
+
+sStepResult RunPress(cScriptPlayer& p, const sScriptLine& l, std::string&)
+{
+    p.Inject(KeyEvent(Kind::KeyDown, l.key, false), 0);
+    return {1, false, false};
+}
+
+sStepResult RunRelease(cScriptPlayer& p, const sScriptLine& l, std::string&)
+{
+    p.Inject(KeyEvent(Kind::KeyUp, l.key, false), 0);
+    return {1, false, false};
+}
+
+sStepResult RunHold(cScriptPlayer& p, const sScriptLine& l, std::string&)
+{
+    for (int32_t i = 0; i < l.count; ++i)
+        p.Inject(KeyEvent(Kind::KeyDown, l.key, i > 0), i);
+    p.Inject(KeyEvent(Kind::KeyUp, l.key, false), l.count);
+    return {l.count + 1, false, false};
+}
+
+sStepResult RunClick(cScriptPlayer& p, const sScriptLine& l, std::string&)
+{
+    const int32_t button = l.verb == "rclick" ? platform::kMouseRight : platform::kMouseLeft;
+    p.InjectPointer(Kind::MouseMove, 0, l.x, l.y, 0);
+    p.InjectPointer(Kind::MouseDown, button, l.x, l.y, 0);
+    p.InjectPointer(Kind::MouseUp, button, l.x, l.y, 1);
+    return {2, false, false};
+}
+
+sStepResult RunDoubleClick(cScriptPlayer& p, const sScriptLine& l, std::string&)
+{
+    p.InjectPointer(Kind::MouseMove, 0, l.x, l.y, 0);
+    p.InjectPointer(Kind::MouseDown, platform::kMouseLeft, l.x, l.y, 0);
+    p.InjectPointer(Kind::MouseUp, platform::kMouseLeft, l.x, l.y, 0);
+    p.InjectPointer(Kind::MouseDoubleClick, platform::kMouseLeft, l.x, l.y, 1);
+    p.InjectPointer(Kind::MouseUp, platform::kMouseLeft, l.x, l.y, 1);
+    return {2, false, false};
+}
+
+sStepResult RunMove(cScriptPlayer& p, const sScriptLine& l, std::string&)
+{
+    p.InjectPointer(Kind::MouseMove, 0, l.x, l.y, 0);
+    return {1, false, false};
+}
+
+sStepResult RunWheel(cScriptPlayer& p, const sScriptLine& l, std::string&)
+{
+    platform::WindowEvent e;
+    e.kind = Kind::MouseWheel;
+    e.wheel = l.count;
+    p.Inject(e, 0);
+    return {1, false, false};
+}
+
+sStepResult RunWait(cScriptPlayer&, const sScriptLine& l, std::string&)
+{
+    return {l.count, false, false};
+}
+
+sStepResult RunShot(cScriptPlayer& p, const sScriptLine& l, std::string&)
+{
+    const std::string name = l.name;
+    p.AfterFrame(
+        [&p, name](std::string& error) {
+            if (!p.Host().shot) return true; // a run without a shots folder takes none
+            return p.Host().shot(name, error);
+        },
+        l.line);
+    return {1, false, false};
+}
+
+sStepResult RunExpectPage(cScriptPlayer& p, const sScriptLine& l, std::string&)
+{
+    const std::string name = l.name;
+    p.AfterFrame(
+        [&p, name](std::string& error) {
+            const std::string shown = p.Host().currentPage ? p.Host().currentPage() : std::string();
+            if (strcasecmp(shown.c_str(), name.c_str()) == 0) return true;
+            error = "expected page " + name + ", the page is " + (shown.empty() ? "none" : shown);
+            return false;
+        },
+        l.line);
+    return {1, false, false};
+}
+
+} // namespace
+
+const std::vector<sScriptVerb>& ScriptVerbs()
+{
+    static const std::vector<sScriptVerb> verbs = {
+        {"key", ParseKey, RunKey},
+        {"press", ParseKey, RunPress},
+        {"release", ParseKey, RunRelease},
+        {"hold", ParseHold, RunHold},
+        {"click", ParsePoint, RunClick},
+        {"dclick", ParsePoint, RunDoubleClick},
+        {"rclick", ParsePoint, RunClick},
+        {"move", ParsePoint, RunMove},
+        {"wheel", ParseWheel, RunWheel},
+        {"wait", ParseFrames, RunWait},
+        {"shot", ParseName, RunShot},
+        {"expect-page", ParseName, RunExpectPage},
+    };
+    return verbs;
+}
+
+const sScriptVerb* FindScriptVerb(const std::string& name)
+{
+    for (const sScriptVerb& v : ScriptVerbs())
+        if (name == v.name) return &v;
+    return nullptr;
+}
+
+int32_t ScriptKeyCode(const std::string& name)
+{
+    for (const sKeyName& k : kKeyNames)
+        if (strcasecmp(name.c_str(), k.name) == 0) return k.key;
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+        return std::tolower(static_cast<unsigned char>(name[0]));
+    return 0;
+}
+
+bool ParseScript(const std::string& text, std::vector<sScriptLine>& out, std::string& error)
+{
+    out.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int32_t number = 0;
+    int32_t lastFrame = 0;
+    while (std::getline(in, raw))
+    {
+        ++number;
+        if (const size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        std::vector<std::string> tokens;
+        for (std::string w; words >> w;)
+            tokens.push_back(w);
+        if (tokens.empty()) continue;
+        sScriptLine line;
+        line.line = number;
+        size_t first = 0;
+        if (std::isdigit(static_cast<unsigned char>(tokens[0][0])))
+        {
+            if (!ReadCount(tokens[0], 0, line.frame))
+            {
+                error = "line " + std::to_string(number) + ": \"" + tokens[0] + "\" is not a frame number";
+                return false;
+            }
+            if (line.frame < lastFrame)
+            {
+                error = "line " + std::to_string(number) + ": frame " + tokens[0] + " comes before frame " +
+                        std::to_string(lastFrame) + " of an earlier line";
+                return false;
+            }
+            lastFrame = line.frame;
+            first = 1;
+        }
+        if (first >= tokens.size())
+        {
+            error = "line " + std::to_string(number) + ": a frame number without a verb";
+            return false;
+        }
+        line.verb = tokens[first];
+        line.args.assign(tokens.begin() + static_cast<ptrdiff_t>(first) + 1, tokens.end());
+        const sScriptVerb* verb = FindScriptVerb(line.verb);
+        std::string reason = "unknown verb \"" + line.verb + "\"";
+        if (verb == nullptr || !verb->parse(line, reason))
+        {
+            error = "line " + std::to_string(number) + ": " + reason;
+            return false;
+        }
+        out.push_back(std::move(line));
+    }
+    return true;
+}
+
+bool LoadScript(const std::string& path, std::vector<sScriptLine>& out, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        error = path + " cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!ParseScript(text.str(), out, error))
+    {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+cScriptPlayer::cScriptPlayer(std::vector<sScriptLine> lines, sScriptHost host)
+    : m_lines(std::move(lines)), m_host(std::move(host))
+{
+}
+
+bool cScriptPlayer::Fail(int32_t line, const std::string& reason)
+{
+    if (m_error.empty()) m_error = "line " + std::to_string(line) + ": " + reason;
+    return false;
+}
+
+void cScriptPlayer::Inject(platform::WindowEvent event, int32_t delay)
+{
+    event.window = m_host.window;
+    m_pending.push_back({m_frame + delay, event});
+}
+
+void cScriptPlayer::InjectPointer(platform::WindowEvent::Kind kind, int32_t button, float x, float y, int32_t delay)
+{
+    platform::WindowEvent e;
+    e.kind = kind;
+    e.button = button;
+    e.x = static_cast<int32_t>(std::lround(x * static_cast<float>(m_host.width) / 640.0f));
+    e.y = static_cast<int32_t>(std::lround(y * static_cast<float>(m_host.height) / 512.0f));
+    Inject(e, delay);
+}
+
+void cScriptPlayer::AfterFrame(std::function<bool(std::string& error)> action, int32_t line)
+{
+    m_after.push_back({m_frame, line, std::move(action)});
+}
+
+bool cScriptPlayer::BeginFrame(int32_t frame)
+{
+    if (!m_error.empty()) return false;
+    m_frame = frame;
+    // Lines first, so that what an earlier line left for this frame (a key's release) keeps its place before
+    // what this frame's lines add after it.
+    std::vector<sPending> due;
+    for (auto it = m_pending.begin(); it != m_pending.end();)
+        if (it->frame <= frame)
+        {
+            due.push_back(*it);
+            it = m_pending.erase(it);
+        }
+        else
+            ++it;
+    for (const sPending& p : due)
+        if (m_host.windows != nullptr) m_host.windows->InjectInput(p.event);
+    while (m_next < m_lines.size())
+    {
+        const sScriptLine& line = m_lines[m_next];
+        const int32_t start = line.frame >= 0 ? line.frame : m_readyFrame;
+        if (start > frame) break;
+        const sScriptVerb* verb = FindScriptVerb(line.verb);
+        std::string reason;
+        const size_t before = m_pending.size();
+        const sStepResult result = verb->run(*this, line, reason);
+        if (result.failed) return Fail(line.line, reason);
+        if (result.again) break;
+        ++m_next;
+        m_readyFrame = frame + result.frames;
+        // What the line does at once reaches the window this frame.
+        for (auto it = m_pending.begin() + static_cast<ptrdiff_t>(before); it != m_pending.end();)
+            if (it->frame <= frame)
+            {
+                if (m_host.windows != nullptr) m_host.windows->InjectInput(it->event);
+                it = m_pending.erase(it);
+            }
+            else
+                ++it;
+    }
+    return true;
+}
+
+bool cScriptPlayer::EndFrame(int32_t frame)
+{
+    if (!m_error.empty()) return false;
+    for (auto it = m_after.begin(); it != m_after.end();)
+    {
+        if (it->frame > frame)
+        {
+            ++it;
+            continue;
+        }
+        std::string reason;
+        if (!it->action(reason)) return Fail(it->line, reason);
+        it = m_after.erase(it);
+    }
+    return true;
+}
+
+bool cScriptPlayer::Finished() const
+{
+    return m_next >= m_lines.size() && m_pending.empty() && m_after.empty();
+}
+
+} // namespace input_script

@@ -1,0 +1,139 @@
+// Scripted input: a text file of lines that press keys, click and move the pointer, wait, take shots of the
+// window and check which page is up. The player turns each line into window events and injects them into the
+// window system the way the system's own input arrives, so a headless run and a window run go through the
+// same mapping and show the same frames.
+//
+// A line is `[FRAME] VERB ARGUMENTS`; '#' starts a comment. A line with a frame number does not run before
+// that frame; a line without one runs once the line before it is done. Verbs (kScriptVerbs):
+//   key NAME          taps a key: down now, up on the next frame
+//   press NAME        the key down only (held until `release NAME`)
+//   release NAME      the key up
+//   hold NAME N       the key held N frames, the system repeating it every frame, then let go
+//   click X Y         the left button pressed and released at (X, Y) in 640 x 512 page units
+//   dclick X Y        two clicks, the second a double click
+//   rclick X Y        the right button pressed and released
+//   move X Y          the pointer moves there
+//   wheel N           the wheel turns N notches (positive: up) at the pointer
+//   wait N            N frames pass
+//   shot NAME         the window's frame once this frame is shown, as NAME.png in the shots folder
+//   expect-page NAME  the flow's top page is the page file NAME, else the run stops
+// An unknown verb or key, a point off the page, a bad count or a frame number that goes back stops the run
+// with the line's number.
+#pragma once
+
+#include "platform/sdl/window_system.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace input_script
+{
+
+// One line of a script, its arguments read by its verb.
+struct sScriptLine
+{
+    int32_t line = 0;   // in the file, from 1
+    int32_t frame = -1; // the frame it waits for; -1: straight after the line before
+    std::string verb;
+    std::vector<std::string> args;
+    // What the verb read from its arguments.
+    int32_t key = 0;
+    int32_t count = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    std::string name;
+};
+
+class cScriptPlayer;
+
+// What a verb's run answers: the frames until the next line may run, or again next frame (a wait on a
+// condition), or the run's failure (the error names the line).
+struct sStepResult
+{
+    int32_t frames = 0;
+    bool again = false;
+    bool failed = false;
+};
+
+struct sScriptVerb
+{
+    const char* name;
+    // Reads the line's arguments into it; false with the reason (the line number is added by the caller).
+    bool (*parse)(sScriptLine& line, std::string& error);
+    sStepResult (*run)(cScriptPlayer& player, const sScriptLine& line, std::string& error);
+};
+
+// The verbs a script may use; new verbs are rows of this table.
+const std::vector<sScriptVerb>& ScriptVerbs();
+const sScriptVerb* FindScriptVerb(const std::string& name);
+
+// A key's code from its script name ("Down", "Enter", "0", "a"), 0 for a name the script does not know.
+int32_t ScriptKeyCode(const std::string& name);
+
+// Reads a script; false with "line N: reason" at the first bad line.
+bool ParseScript(const std::string& text, std::vector<sScriptLine>& out, std::string& error);
+bool LoadScript(const std::string& path, std::vector<sScriptLine>& out, std::string& error);
+
+// Where the player's events go and what it asks of the program.
+struct sScriptHost
+{
+    platform::WindowSystem* windows = nullptr;
+    platform::Window* window = nullptr;
+    int32_t width = 640; // the window's client size
+    int32_t height = 512;
+    // Saves the frame just shown under the name; false with the reason.
+    std::function<bool(const std::string& name, std::string& error)> shot;
+    // The page file of the flow's top page ("" with none).
+    std::function<std::string()> currentPage;
+};
+
+class cScriptPlayer
+{
+public:
+    cScriptPlayer(std::vector<sScriptLine> lines, sScriptHost host);
+
+    // Before the frame's events are read: injects what the script does at this frame. False once the run has
+    // failed (Error() says why).
+    bool BeginFrame(int32_t frame);
+    // After the frame is shown: the shots and checks of this frame.
+    bool EndFrame(int32_t frame);
+    // Every line has run and nothing is left to inject.
+    bool Finished() const;
+    const std::string& Error() const { return m_error; }
+
+    // For the verbs.
+    const sScriptHost& Host() const { return m_host; }
+    int32_t Frame() const { return m_frame; }
+    // Queues an event for the frame `delay` frames from now (pointer events in page units).
+    void Inject(platform::WindowEvent event, int32_t delay);
+    void InjectPointer(platform::WindowEvent::Kind kind, int32_t button, float x, float y, int32_t delay);
+    // Runs after the current frame is shown; false stops the run with the error.
+    void AfterFrame(std::function<bool(std::string& error)> action, int32_t line);
+
+private:
+    struct sPending
+    {
+        int32_t frame;
+        platform::WindowEvent event;
+    };
+    struct sAfter
+    {
+        int32_t frame;
+        int32_t line;
+        std::function<bool(std::string& error)> action;
+    };
+    bool Fail(int32_t line, const std::string& reason);
+
+    std::vector<sScriptLine> m_lines;
+    sScriptHost m_host;
+    size_t m_next = 0;
+    int32_t m_readyFrame = 0; // the next line may not run before this frame
+    int32_t m_frame = 0;
+    std::vector<sPending> m_pending;
+    std::vector<sAfter> m_after;
+    std::string m_error;
+};
+
+} // namespace input_script

@@ -1,0 +1,476 @@
+#include "app/view/view_3d.h"
+
+#include "engine/render/q_render.h"
+#include "platform/sdl/window_system.h"
+#include "ui/runtime/flow_system.h"
+#include "ui/runtime/ui_base.h"
+#include "ui/runtime/ui_input.h"
+#include "ui/runtime/ui_scene.h"
+#include "ui/runtime/ui_system.h"
+#include "ui/runtime/ui_text.h"
+#include "ui/widgets/uip_button.h"
+
+#include <algorithm>
+
+c3D_View* g_3DView = nullptr;
+cUI_Base* g_LineUpDrag = nullptr;
+cUI_Base* g_ScrollDrag = nullptr;
+
+using namespace Quarry_lib;
+
+namespace
+{
+
+// Element types the view tells apart by the handle's type byte.
+enum : int32_t
+{
+    kTypeText = 12,
+    kTypeSpreadSheet = 85,
+    kTypeSelectionBox = 86,
+    kTypeTabList = 87,
+    kTypeTreeMenu = 90,
+    kTypeButton = 92,
+    kTypeScrollBar = 94,
+};
+
+// Message words: keys go to the page's focused element (312, 313 for the paging keys) from the page (307);
+// a mouse message goes to its element alone and is dropped once processed (flags 2).
+constexpr uint32_t kFromPage = 307;
+constexpr uint32_t kToFocused = 312;
+constexpr uint32_t kToFocusedPaging = 313;
+constexpr uint32_t kDropAfterProcessing = 2;
+
+// The bookmark key's flow nodes (menus): added, added while the list was nearly full, removed.
+constexpr uint32_t kBookmarkAddedNode = 21616;
+constexpr uint32_t kBookmarkFullNode = 26921;
+constexpr uint32_t kBookmarkRemovedNode = 21617;
+
+struct sViewKey
+{
+    int32_t key;
+    int32_t code; // 0: no input code (handled on release only)
+    int32_t downMessage; // 0: none
+    uint32_t downScope;
+    int32_t upMessage;
+    bool refusedWithPopup; // ignored entirely while a popup is open
+};
+
+// The UI's keys; every other key is not the UI's (names are typed on the on-screen keyboard).
+constexpr sViewKey kViewKeys[] = {
+    {platform::kKeyLeft, kInputLeft, 501, kToFocused, 502, false},
+    {platform::kKeyRight, kInputRight, 503, kToFocused, 504, false},
+    {platform::kKeyUp, kInputUp, 505, kToFocused, 506, false},
+    {platform::kKeyDown, kInputDown, 507, kToFocused, 508, false},
+    {platform::kKeyHome, kInputHome, 533, kToFocusedPaging, 534, true},
+    {platform::kKeyEnd, kInputEnd, 535, kToFocusedPaging, 536, true},
+    {platform::kKeyPageUp, kInputPageUp, 531, kToFocusedPaging, 532, true},
+    {platform::kKeyPageDown, kInputPageDown, 529, kToFocusedPaging, 530, true},
+    {platform::kKeyReturn, kInputAccept, 509, kToFocused, 510, false},
+    {platform::kKeyBackspace, kInputBack, 515, kToFocused, 516, false},
+    {'9', kInputNine, 513, kToFocused, 514, false},
+    {'-', kInputMinus, 523, kToFocused, 524, true},
+    {platform::kKeyPadMinus, kInputMinus, 523, kToFocused, 524, true},
+    {'+', kInputPlus, 521, kToFocused, 522, true},
+    {'=', kInputPlus, 521, kToFocused, 522, true},
+    {platform::kKeyPadPlus, kInputPlus, 521, kToFocused, 522, true},
+    {'0', kInputZero, 513, kToFocused, 0, false},
+    {platform::kKeyPadZero, kInputZero, 513, kToFocused, 0, false},
+    {platform::kKeyDelete, kInputDelete, 511, kToFocused, 512, false},
+    {platform::kKeySpace, kInputHub, 0, 0, 0, false},
+    {platform::kKeyF2, 0, 0, 0, 0, false},
+    {'f', 0, 0, 0, 0, true},
+};
+
+const sViewKey* FindViewKey(int32_t key)
+{
+    for (const sViewKey& k : kViewKeys)
+        if (k.key == key) return &k;
+    return nullptr;
+}
+
+bool IsCtrl(int32_t key)
+{
+    return key == platform::kKeyLeftCtrl || key == platform::kKeyRightCtrl;
+}
+
+cUI_Scene* CurrentPage()
+{
+    return g_UIRoot != nullptr ? g_UIRoot->GetCurrentScene() : nullptr;
+}
+
+// Keys reach the UI only while the current page runs and belongs to the flow's top page.
+bool PageTakesKeys()
+{
+    cUI_Scene* page = CurrentPage();
+    if (page == nullptr || page->state != cUI_Scene::kRunning || g_FlowSystem == nullptr) return false;
+    const cFR_Menu* top = g_FlowSystem->runner.FindTopActivePage();
+    return top != nullptr && page->flowNode == top;
+}
+
+// Not built yet: popup menus (the open popup, its second level and the hub favourites popup); until they
+// exist no popup is ever open.
+bool PopupOpen()
+{
+    return false;
+}
+
+// The rectangle the pointer is tested against, in page units (left, top, right, bottom).
+void HitRect(const cUI_Base& e, float r[4])
+{
+    const float w = e.GetWorldWidth();
+    const float h = e.GetWorldHeight();
+    float left = e.worldPosition[0] - w / 2.0f;
+    const float top = e.worldPosition[1] - h / 2.0f;
+    if (e.GetType() == kTypeButton)
+    {
+        // Where the button draws its skin from its position: to the right of it, to the left, or around it.
+        const auto& button = static_cast<const cUIP_Button&>(e);
+        if (button.GetStyle() != cUIP_Button::kStyleIcon)
+        {
+            const int32_t anchor = button.GetAnchor();
+            left = anchor == cUIP_Button::kAnchorRight    ? e.worldPosition[0] - w
+                   : anchor == cUIP_Button::kAnchorCentre ? left
+                                                          : e.worldPosition[0];
+            const float drawnTop = e.worldPosition[1] - cUIP_Button::kHeight / 2.0f;
+            r[0] = left;
+            r[1] = drawnTop;
+            r[2] = left + w;
+            r[3] = drawnTop + cUIP_Button::kHeight;
+            return;
+        }
+    }
+    else if (e.GetType() == kTypeText)
+    {
+        const int32_t align = static_cast<const cUI_Text&>(e).GetAlignment();
+        left = align == 0 ? e.worldPosition[0] : align == 2 ? e.worldPosition[0] - w : left;
+    }
+    r[0] = left;
+    r[1] = top;
+    r[2] = left + w;
+    r[3] = top + h;
+}
+
+bool Contains(const float r[4], float x, float y)
+{
+    return x >= r[0] && x < r[2] && y >= r[1] && y < r[3];
+}
+
+} // namespace
+
+c3D_View::c3D_View()
+{
+    g_3DView = this;
+}
+
+c3D_View::~c3D_View()
+{
+    if (g_3DView == this) g_3DView = nullptr;
+}
+
+void c3D_View::ScreenToUI(float& x, float& y)
+{
+    const qrSurfaceInternal* surface = qRender::SurfaceGetCurrent();
+    if (surface == nullptr || surface->desc.width <= 0 || surface->desc.height <= 0) return;
+    x = x / (static_cast<float>(surface->desc.width) * 0.0015625f);
+    y = y / (static_cast<float>(surface->desc.height) * 0.001953125f);
+}
+
+void c3D_View::UIToScreen(float& x, float& y)
+{
+    const qrSurfaceInternal* surface = qRender::SurfaceGetCurrent();
+    if (surface == nullptr) return;
+    x = x * (static_cast<float>(surface->desc.width) * 0.0015625f);
+    y = y * (static_cast<float>(surface->desc.height) * 0.001953125f);
+}
+
+cUI_Base* c3D_View::HitTest(int32_t x, int32_t y) const
+{
+    if (!IsUIReady()) return nullptr;
+    // Not built yet: while a popup menu is open the test starts at its deepest open sub-popup (popup menus).
+    float ux = static_cast<float>(x), uy = static_cast<float>(y);
+    ScreenToUI(ux, uy);
+    const cUI_FocusList& list = CurrentPage()->focusList;
+    const int32_t count = std::min(list.GetCount(), 200);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        cUI_Base* e = list.GetElement(i);
+        if (e == nullptr || (e->flags & (cUI_Base::kPointer | cUI_Base::kShown)) !=
+                                (cUI_Base::kPointer | cUI_Base::kShown))
+            continue;
+        // Not built yet: a Spread Sheet is tested by its cell area, which is also the answer (the
+        // spreadsheet); a Text with no record whose value holder reports hidden is skipped.
+        float r[4];
+        HitRect(*e, r);
+        if (Contains(r, ux, uy)) return e;
+    }
+    return nullptr;
+}
+
+void c3D_View::Redraw()
+{
+    if (m_pSurface != nullptr) OnPaint();
+}
+
+void c3D_View::OnPaint()
+{
+    if (!IsUIReady() || m_pSurface == nullptr) return;
+    // Not built yet: the core-system and quit guards, and starting the game-step worker (the shell).
+    const float width = static_cast<float>(m_pSurface->desc.width);
+    const float height = static_cast<float>(m_pSurface->desc.height);
+    g_UIRoot->SetScreenSize(width, height);
+    if (m_painting != 0) return;
+    m_painting = 1;
+    cFR_System& flow = g_UIRoot->flow;
+    if (flow.runner.running == 0)
+    {
+        m_painting = 0;
+        return;
+    }
+    flow.UpdateActive();
+    m_pScene = g_UIRoot->GetCurrentScene();
+    if (m_pScene == nullptr)
+    {
+        m_painting = 0;
+        return;
+    }
+    qRender::SurfaceSelect(m_pSurface);
+    if (m_clearPending != 0) qRender::BufferClear(m_pScene->clearColour.ToARGB());
+    if (g_UIRoot->SetupProjections() != 0) g_UIRoot->fonts.SetScreenSize(width, height);
+    m_pScene->scrollOffset[0] = 0.0f; // the view does not scroll
+    m_pScene->scrollOffset[1] = 0.0f;
+    m_pScene->scrollOffset[2] = 0.0f;
+    flow.DrawActive();
+    // Not built yet: purging the resources flagged for purging or unloading (the resource manager keeps
+    // none flagged yet).
+    qRender::BufferSwap();
+    m_painting = 0;
+    m_clearPending = 0;
+}
+
+bool c3D_View::HandleEvent(const platform::WindowEvent& event)
+{
+    using Kind = platform::WindowEvent::Kind;
+    switch (event.kind)
+    {
+    case Kind::KeyDown: OnKeyDown(event.key); return true;
+    case Kind::KeyUp: OnKeyUp(event.key); return true;
+    case Kind::MouseMove: OnMouseMove(event.x, event.y); return true;
+    case Kind::MouseDown:
+        if (event.button == platform::kMouseLeft) OnLButtonDown(event.x, event.y);
+        if (event.button == platform::kMouseRight) OnRButtonDown(event.x, event.y);
+        return true;
+    case Kind::MouseUp:
+        if (event.button == platform::kMouseLeft) OnLButtonUp(event.x, event.y);
+        if (event.button == platform::kMouseRight) OnRButtonUp(event.x, event.y);
+        if (event.button == platform::kMouseMiddle) OnMButtonUp(event.x, event.y);
+        return true;
+    case Kind::MouseDoubleClick:
+        // The right button's double click has the default handling only.
+        if (event.button == platform::kMouseLeft) OnLButtonDblClk(event.x, event.y);
+        return true;
+    case Kind::MouseWheel: OnMouseWheel(event.wheel, event.x, event.y); return true;
+    default: return false;
+    }
+}
+
+void c3D_View::PostToPage(int32_t message, uint32_t scopeWord, uint32_t flags) const
+{
+    if (cUI_Scene* page = CurrentPage()) page->messages.Post(message, kFromPage, scopeWord, 0, flags, 0, 0, -1);
+}
+
+void c3D_View::PostToElement(int32_t message, const cUI_Base& element) const
+{
+    PostToPage(message, element.handle, kDropAfterProcessing);
+}
+
+void c3D_View::OnKeyDown(int32_t key)
+{
+    if (g_LineUpDrag != nullptr || g_ScrollDrag != nullptr || !IsUIReady()) return;
+    if (IsCtrl(key)) m_ctrlDown = 1;
+    if (!PageTakesKeys()) return;
+    const sViewKey* k = FindViewKey(key);
+    if (k == nullptr || k->code == 0) return;
+    if (k->refusedWithPopup && PopupOpen()) return;
+    if (DispatchInput(k->code, 1, 0, 0, 1.0f) == 0 && k->downMessage != 0) PostToPage(k->downMessage, k->downScope, 0);
+}
+
+void c3D_View::OnKeyUp(int32_t key)
+{
+    if (g_LineUpDrag != nullptr || g_ScrollDrag != nullptr || !IsUIReady() || g_InputHoldOff != 0) return;
+    if (IsCtrl(key)) m_ctrlDown = 0;
+    if (!PageTakesKeys()) return;
+    const sViewKey* k = FindViewKey(key);
+    if (k == nullptr) return;
+    if (k->refusedWithPopup && PopupOpen()) return;
+    if (key == platform::kKeyF2)
+    {
+        OnKeyUp(platform::kKeyLeft);
+        return;
+    }
+    if (key == 'f')
+    {
+        ToggleBookmark();
+        return;
+    }
+    if (k->code == kInputBack && PopupOpen())
+    {
+        CloseOpenPopup();
+        return;
+    }
+    if (k->code == kInputZero)
+    {
+        // 0 stands for 9 as well: once its own release is taken, 9 is released too.
+        if (DispatchInput(kInputZero, 0, 0, 0, 1.0f) != 0 && DispatchInput(kInputNine, 0, 0, 0, 1.0f) == 0)
+            PostToPage(514, kToFocused, 0);
+        return;
+    }
+    if (DispatchInput(k->code, 0, 0, 0, 1.0f) == 0 && k->upMessage != 0) PostToPage(k->upMessage, kToFocused, 0);
+}
+
+void c3D_View::CloseOpenPopup()
+{
+    // Not built yet: the popup is deleted and the element focused before it gets the focus back (popup
+    // menus); the latches held while it was open are restored.
+    RestoreInputLatches();
+}
+
+void c3D_View::ToggleBookmark()
+{
+    // The flow has no bookmark mode of its own here, so the key always toggles.
+    cFR_System& flow = g_UIRoot->flow;
+    const bool nearlyFull = flow.bookmarks.GetCount() >= 15;
+    const int32_t toggled = flow.bookmarks.ToggleCurrent();
+    if (toggled < 0) return;
+    const uint32_t number = toggled == 0 ? kBookmarkRemovedNode : nearlyFull ? kBookmarkFullNode : kBookmarkAddedNode;
+    const cFR_Node* node = flow.FindNode(MakeFlowNodeId(1, number));
+    if (node == nullptr) return;
+    if (cFR_Node* active = ActivateFlowNode(flow.runner, *node, nullptr)) active->Run();
+}
+
+void c3D_View::OnMouseMove(int32_t x, int32_t y)
+{
+    if (!IsUIReady()) return;
+    const bool moved = x != m_lastX || y != m_lastY;
+    m_lastX = x;
+    m_lastY = y;
+    if (!moved) return;
+    cUI_Base* under = HitTest(x, y);
+    float point[2] = {static_cast<float>(x), static_cast<float>(y)};
+    ScreenToUI(point[0], point[1]);
+    if (g_ScrollDrag != nullptr && g_LineUpDrag == nullptr)
+    {
+        // Not built yet: the dragged scroll bar's drag move with the point and the left button (the scroll bar).
+        return;
+    }
+    if (g_LineUpDrag != nullptr || m_leftDown != 0)
+    {
+        // Not built yet: the line-up list scrolls while the pointer drags above or below it (the spreadsheet).
+    }
+    else if (under != nullptr)
+        under->RequestFocus(point, m_leftDown);
+    if (m_leftDown != 0 && under != nullptr && under->GetType() == kTypeScrollBar) g_ScrollDrag = under;
+    // Not built yet: the line-up drag of the tactics page's "PCSS_LINE-UP" sheet and its drag sprite.
+}
+
+void c3D_View::OnLButtonDown(int32_t x, int32_t y)
+{
+    if (g_InputHoldOff != 0) return;
+    m_leftDown = 1;
+    // Not built yet: the mouse capture and timer 199, which repeats the press on a held selection box or
+    // scroll bar (the shell's timers).
+    if (!IsUIReady()) return;
+    cUI_Base* under = HitTest(x, y);
+    if (under == nullptr) return;
+    float point[2] = {static_cast<float>(x), static_cast<float>(y)};
+    ScreenToUI(point[0], point[1]);
+    if (under->OnMouseButton(1, 1.0f, point) == 0 && under->GetType() != kTypeSelectionBox) PostToElement(509, *under);
+}
+
+void c3D_View::OnLButtonUp(int32_t x, int32_t y)
+{
+    if (g_InputHoldOff != 0) return;
+    m_leftDown = 0;
+    g_ScrollDrag = nullptr;
+    if (g_LineUpDrag != nullptr)
+    {
+        // Not built yet: the line-up drop onto the list under the pointer (the spreadsheet).
+        m_dragSprite.Reset();
+        g_LineUpDrag = nullptr;
+        return;
+    }
+    if (!IsUIReady()) return;
+    cUI_Base* under = HitTest(x, y);
+    if (under == nullptr)
+    {
+        if (PopupOpen()) CloseOpenPopup();
+        return;
+    }
+    // Not built yet: a tree-menu entry stands for its outermost tree-menu parent's owner (popup menus).
+    CurrentPage()->focusList.SetFocus(under);
+    g_LastReleasedInput = kInputAccept;
+    float point[2] = {static_cast<float>(x), static_cast<float>(y)};
+    ScreenToUI(point[0], point[1]);
+    if (under->OnMouseButton(0, 1.0f, point) == 0) PostToElement(510, *under);
+}
+
+void c3D_View::OnLButtonDblClk(int32_t x, int32_t y)
+{
+    if (g_InputHoldOff != 0 || !IsUIReady()) return;
+    cUI_Base* under = HitTest(x, y);
+    if (under == nullptr) return;
+    float point[2] = {static_cast<float>(x), static_cast<float>(y)};
+    ScreenToUI(point[0], point[1]);
+    if (under->OnDoubleClick(point) != 0) PostToElement(510, *under);
+}
+
+void c3D_View::OnRButtonDown(int32_t x, int32_t y)
+{
+    if (g_InputHoldOff != 0 || !IsUIReady()) return;
+    if (cUI_Base* under = HitTest(x, y)) PostToElement(308, *under);
+}
+
+void c3D_View::OnRButtonUp(int32_t x, int32_t y)
+{
+    if (g_InputHoldOff != 0 || !IsUIReady()) return;
+    if (PopupOpen())
+    {
+        CloseOpenPopup();
+        return;
+    }
+    cUI_Base* under = HitTest(x, y);
+    if (under == nullptr)
+    {
+        PostToPage(516, kToFocused, kDropAfterProcessing);
+        g_LastReleasedInput = kInputBack;
+        return;
+    }
+    if (under->OnKeyZero(0, 0) == 0) PostToElement(310, *under);
+}
+
+void c3D_View::OnMButtonUp(int32_t /*x*/, int32_t /*y*/)
+{
+    if (g_InputHoldOff != 0 || !IsUIReady()) return;
+    ToggleHubFavourites(0);
+}
+
+void c3D_View::OnMouseWheel(int32_t distance, int32_t /*x*/, int32_t /*y*/)
+{
+    if (g_InputHoldOff != 0 || !IsUIReady() || distance == 0) return;
+    cUI_Base* focused = CurrentPage()->focusList.GetCurrent();
+    if (focused == nullptr) return;
+    const bool up = distance > 0;
+    int32_t taken = 0;
+    switch (focused->GetType())
+    {
+    case kTypeSpreadSheet:
+    case kTypeTreeMenu:
+        if (g_LineUpDrag == nullptr) taken = up ? focused->OnUp(1, 1.0f) : focused->OnDown(1, 1.0f);
+        break;
+    case kTypeSelectionBox:
+        // Not built yet: the page's binding table marks the box's current entry changed (the selection box).
+        [[fallthrough]];
+    case kTypeTabList: taken = up ? focused->OnRight(1, 1.0f) : focused->OnLeft(1, 1.0f); break;
+    default: break;
+    }
+    if (taken == 0) PostToPage(up ? 506 : 508, kToFocused, kDropAfterProcessing);
+}
