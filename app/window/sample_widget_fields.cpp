@@ -47,11 +47,14 @@ int32_t EffectsVolume(cUI_FieldRequest& q)
     return 1;
 }
 
-// The club the page is about, else the sample world's first club; its index picks the made-up numbers.
+// The club the page is about, else the human manager's, else the sample world's first; its index picks the
+// made-up numbers.
 RecordRef ClubOf(const cUI_FieldRequest& q)
 {
     const RecordRef club = q.GetHandle(kKindClub);
-    return club.IsSet() && club.kind == kKindClub ? club : RecordRef(1, kKindClub);
+    if (club.IsSet() && club.kind == kKindClub) return club;
+    const RecordRef managed = g_GameCore != nullptr ? g_GameCore->users.GetCurrentClubRef() : RecordRef();
+    return managed.IsSet() && managed.kind == kKindClub ? managed : RecordRef(1, kKindClub);
 }
 
 int32_t ClubForm(cUI_FieldRequest& q)

@@ -1,5 +1,5 @@
-// Demonstration field callbacks of the sample host for the options page (music, effects volume, hints) and the
-// club page (levels, frequency bonus, a player's skill, a weekly series).
+// Demonstration field callbacks of the sample host for the options page (music, effects volume, hints) and
+// the club page (levels, frequency bonus, a player's skill, a weekly series).
 #pragma once
 
 #include <cstdint>

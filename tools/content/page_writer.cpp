@@ -670,17 +670,10 @@ std::vector<uint8_t> BuildPageFile(const PageSource& page, uint32_t& nextId,
         if (e.type == ui_page::kTypeLight) extra = PackLightRecord(e.light);
         std::vector<uint8_t> after; // what the type reads before the events
         if (IsWidgetsType(e.type))
-        {
-            try
-            {
-                PackWidgetsRecord(e, handles, [&](const std::string& key) { return Localised(page, e, key, texts, englishTexts, codepage); },
-                                  [&](const std::string& text) { return writer.AddString(text); }, extra, after);
-            }
-            catch (const std::runtime_error& fault)
-            {
-                throw Fault(page.name, e.line, fault.what());
-            }
-        }
+            PackWidgetsRecord(
+                page.name, e, handles,
+                [&](const std::string& key) { return Localised(page, e, key, texts, englishTexts, codepage); },
+                [&](const std::string& text) { return writer.AddString(text); }, extra, after);
         if (extra.empty() && ui_page::ExtraRecordSize(e.type) > 0)
             throw Fault(page.name, e.line, std::string("the compiler does not yet write a ") +
                                                ui_page::GetElementTypeName(e.type));

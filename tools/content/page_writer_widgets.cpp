@@ -16,7 +16,8 @@ constexpr size_t kLongestName = kNameBytes - 1;
 
 void Need(const std::vector<std::string>& w, size_t count)
 {
-    if (w.size() != count + 1) throw std::runtime_error(w[0] + " takes " + std::to_string(count) + " value(s)");
+    if (w.size() != count + 1)
+        throw std::runtime_error(w[0] + " takes " + std::to_string(count) + " value(s)");
 }
 
 void Colour(const std::vector<std::string>& w, uint8_t (&out)[4])
@@ -67,8 +68,8 @@ bool ReadLabelLine(const std::vector<std::string>& w, PageWidgetsSource& s, ui_p
     else if (key == "label-colour")
         Colour(w, label.colour);
     else if (key == "label-align")
-        Need(w, 1), label.options = static_cast<uint16_t>((label.options & ~3u) |
-                                                          Choice(w[1], {"left", "centre", "right"}, "label-align"));
+        Need(w, 1), label.options = static_cast<uint16_t>(
+                        (label.options & ~3u) | Choice(w[1], {"left", "centre", "right"}, "label-align"));
     else
         return false;
     return true;
@@ -98,8 +99,9 @@ bool ReadScalerLine(const std::vector<std::string>& w, PageWidgetsSource& s)
     sScalerRecord& r = s.scaler;
     const std::string& key = w[0];
     if (key == "number")
-        Need(w, 1), r.style = (r.style & ~7u) |
-                              static_cast<uint32_t>(Choice(w[1], {"none", "before", "after", "centre"}, "number"));
+        Need(w, 1),
+            r.style = (r.style & ~7u) |
+                      static_cast<uint32_t>(Choice(w[1], {"none", "before", "after", "centre"}, "number"));
     else if (key == "maximum")
     {
         Need(w, 1);
@@ -111,8 +113,9 @@ bool ReadScalerLine(const std::vector<std::string>& w, PageWidgetsSource& s)
         for (size_t i = 1; i < w.size(); ++i)
         {
             const bool off = w[i].rfind("no-", 0) == 0;
-            const uint32_t bit = 1u << (3 + Choice(off ? w[i].substr(3) : w[i],
-                                                   {"level-colours", "smooth", "vertical", "reversed"}, "scaler flag"));
+            const uint32_t bit =
+                1u << (3 + Choice(off ? w[i].substr(3) : w[i],
+                                  {"level-colours", "smooth", "vertical", "reversed"}, "scaler flag"));
             r.style = off ? r.style & ~bit : r.style | bit;
         }
     else
@@ -148,11 +151,12 @@ bool ReadGraphLine(const std::vector<std::string>& w, PageWidgetsSource& s)
 }
 
 // A name for a fixed 64-byte field, refused when it does not fit with its terminator.
-void PutName(char (&out)[kNameBytes], const std::string& text, const std::string& key)
+void PutName(char (&out)[kNameBytes], const std::string& text, const std::string& key,
+             const std::function<std::runtime_error(const std::string&)>& fault)
 {
     if (text.size() > kLongestName)
-        throw std::runtime_error("the text of " + key + " is " + std::to_string(text.size()) + " bytes, at most " +
-                                 std::to_string(kLongestName) + " fit");
+        throw fault("the text of " + key + " is " + std::to_string(text.size()) + " bytes, at most " +
+                    std::to_string(kLongestName) + " fit");
     for (size_t i = 0; i < kNameBytes; ++i)
         out[i] = i < text.size() ? text[i] : 0;
 }
@@ -165,8 +169,8 @@ std::vector<uint8_t> Pack(int32_t type, R record)
     return out;
 }
 
-ui_page::sLabelRecord Label(const PageWidgetsSource& s, ui_page::sLabelRecord label, const PageLocaliser& localise,
-                            const PageStringAdder& addString)
+ui_page::sLabelRecord Label(const PageWidgetsSource& s, ui_page::sLabelRecord label,
+                            const PageLocaliser& localise, const PageStringAdder& addString)
 {
     if (!s.labelKey.empty()) label.stringId = addString(localise(s.labelKey));
     return label;
@@ -184,8 +188,10 @@ bool IsWidgetsType(int32_t type)
     case kTypeLineGraph:
     case kTypeFreqBonus:
     case kTypeSpinner:
-    case kTypeLevel: return true;
-    default: return false;
+    case kTypeLevel:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -195,9 +201,12 @@ bool ReadWidgetsLine(const std::vector<std::string>& w, PageElementSource& e)
     const std::string& key = w[0];
     switch (e.type)
     {
-    case kTypeTickBox: return ReadTickBoxLine(w, s);
-    case kTypeScaler: return ReadScalerLine(w, s);
-    case kTypeLineGraph: return ReadGraphLine(w, s);
+    case kTypeTickBox:
+        return ReadTickBoxLine(w, s);
+    case kTypeScaler:
+        return ReadScalerLine(w, s);
+    case kTypeLineGraph:
+        return ReadGraphLine(w, s);
     case kTypeTabList:
         if (key != "page-tab") return false;
         Need(w, 2);
@@ -225,21 +234,25 @@ bool ReadWidgetsLine(const std::vector<std::string>& w, PageElementSource& e)
         else
             return ReadLabelLine(w, s, s.bonus.label);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
-void PackWidgetsRecord(const PageElementSource& e, const std::map<std::string, uint32_t>& handles,
-                       const PageLocaliser& localise, const PageStringAdder& addString, std::vector<uint8_t>& extra,
+void PackWidgetsRecord(const std::string& pageName, const PageElementSource& e,
+                       const std::map<std::string, uint32_t>& handles, const PageLocaliser& localise,
+                       const PageStringAdder& addString, std::vector<uint8_t>& extra,
                        std::vector<uint8_t>& after)
 {
+    // A fault of a text, a tab or a name comes out at the element's line; the texts' own faults already do.
+    const auto fault = [&](const std::string& message) { return Fault(pageName, e.line, message); };
     const PageWidgetsSource& s = e.widgets;
     switch (e.type)
     {
     case kTypeTickBox:
     {
         sTickBoxRecord r = s.tickBox;
-        if (!s.captionKey.empty()) PutName(r.caption, localise(s.captionKey), s.captionKey);
+        if (!s.captionKey.empty()) PutName(r.caption, localise(s.captionKey), s.captionKey, fault);
         extra = Pack<sTickBoxRecord, TransferTickBoxRecord>(e.type, r);
         return;
     }
@@ -258,9 +271,9 @@ void PackWidgetsRecord(const PageElementSource& e, const std::map<std::string, u
         for (const PageTabSource& tab : s.tabs)
         {
             auto shown = handles.find(tab.element);
-            if (shown == handles.end()) throw std::runtime_error(tab.element + " is no element of the page");
+            if (shown == handles.end()) throw fault(tab.element + " is no element of the page");
             sTabRecord record;
-            PutName(record.name, localise(tab.key), tab.key);
+            PutName(record.name, localise(tab.key), tab.key, fault);
             record.element = ui_page::HandleFromFile(shown->second);
             std::vector<uint8_t> bytes(kTabRecordSize, 0);
             TransferTabRecord(ui_page::cRecordWriter(bytes.data()), record);
@@ -268,7 +281,9 @@ void PackWidgetsRecord(const PageElementSource& e, const std::map<std::string, u
         }
         return;
     }
-    case kTypeBox: extra = Pack<sBoxRecord, TransferBoxRecord>(e.type, s.box); return;
+    case kTypeBox:
+        extra = Pack<sBoxRecord, TransferBoxRecord>(e.type, s.box);
+        return;
     case kTypeLevel:
     {
         sLevelRecord r = s.level;
@@ -283,9 +298,14 @@ void PackWidgetsRecord(const PageElementSource& e, const std::map<std::string, u
         extra = Pack<sFreqBonusRecord, TransferFreqBonusRecord>(e.type, r);
         return;
     }
-    case kTypeLineGraph: extra = Pack<sLineGraphRecord, TransferLineGraphRecord>(e.type, s.graph); return;
-    case kTypeSpinner: extra.assign(static_cast<size_t>(ui_page::ExtraRecordSize(e.type)), 0); return;
-    default: return;
+    case kTypeLineGraph:
+        extra = Pack<sLineGraphRecord, TransferLineGraphRecord>(e.type, s.graph);
+        return;
+    case kTypeSpinner:
+        extra.assign(static_cast<size_t>(ui_page::ExtraRecordSize(e.type)), 0);
+        return;
+    default:
+        return;
     }
 }
 } // namespace content

@@ -3,7 +3,8 @@
 //
 //   caption KEY   caption-position below|right|above|left   text-colour A R G B   shadow-colour A R G B
 //   font N                                                                      (TickBox)
-//   number none|before|after|centre   maximum N   scaler-flags [no-]level-colours [no-]smooth vertical reversed
+//   number none|before|after|centre   maximum N   scaler-flags [no-]level-colours [no-]smooth vertical
+//   reversed
 //                                                                               (Scaler)
 //   page-tab KEY ELEMENT      one line per tab: its name's text key and the element it shows (Tab List)
 //   skin N   box-value N                                                        (Box)
@@ -12,7 +13,8 @@
 //   graph line|bars   graph-options grid auto-maximum shadow zones   line-width N   grid-lines N
 //   marker none|square|filled|cross|badge   marker-size N   line-colour A R G B (Line Graph)
 //   label KEY   label-offset X Y   label-colour A R G B   label-align left|centre|right
-//                                                                               (Scaler, Level, Frequency Bonus)
+//                                                                               (Scaler, Level, Frequency
+//                                                                               Bonus)
 //
 // The CV Spinner has no fields of its own. Element types with a space in their name are given by number
 // ("element 87 Tabs") or by the words joined with a hyphen ("element Tab-List Tabs").
@@ -56,8 +58,9 @@ bool ReadWidgetsLine(const std::vector<std::string>& words, PageElementSource& e
 
 using PageLocaliser = std::function<std::string(const std::string& key)>;
 using PageStringAdder = std::function<uint16_t(const std::string& text)>;
-// The extra record and what follows it before the events (the tab records). Throws std::runtime_error.
-void PackWidgetsRecord(const PageElementSource& e, const std::map<std::string, uint32_t>& handles,
-                       const PageLocaliser& localise, const PageStringAdder& addString, std::vector<uint8_t>& extra,
-                       std::vector<uint8_t>& after);
+// The extra record and what follows it before the events (the tab records). Throws std::runtime_error
+// "<page>:<line>: message".
+void PackWidgetsRecord(const std::string& pageName, const PageElementSource& e, const std::map<std::string, uint32_t>& handles,
+                       const PageLocaliser& localise, const PageStringAdder& addString,
+                       std::vector<uint8_t>& extra, std::vector<uint8_t>& after);
 } // namespace content

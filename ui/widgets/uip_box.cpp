@@ -12,12 +12,33 @@ namespace
 using uip_skin::sTexelRect;
 // Pieces: top-left, top, top-right, left, centre, right, bottom-left, bottom, bottom-right.
 constexpr sTexelRect kSkins[3][9] = {
-    {{1, 178, 30, 207}, {32, 178, 32, 207}, {34, 178, 77, 207}, {1, 209, 30, 209}, {32, 209, 32, 209},
-     {34, 209, 77, 209}, {1, 211, 30, 254}, {32, 211, 32, 254}, {34, 211, 77, 254}},
-    {{81, 178, 110, 207}, {112, 178, 112, 207}, {114, 178, 157, 207}, {81, 209, 110, 209}, {112, 209, 112, 209},
-     {114, 209, 157, 209}, {81, 211, 110, 254}, {112, 211, 112, 254}, {114, 211, 157, 254}},
-    {{159, 234, 179, 254}, {178, 234, 179, 254}, {179, 234, 159, 254}, {159, 253, 179, 253}, {178, 253, 178, 253},
-     {179, 253, 159, 253}, {159, 254, 179, 234}, {178, 254, 179, 234}, {179, 254, 159, 234}},
+    {{1, 178, 30, 207},
+     {32, 178, 32, 207},
+     {34, 178, 77, 207},
+     {1, 209, 30, 209},
+     {32, 209, 32, 209},
+     {34, 209, 77, 209},
+     {1, 211, 30, 254},
+     {32, 211, 32, 254},
+     {34, 211, 77, 254}},
+    {{81, 178, 110, 207},
+     {112, 178, 112, 207},
+     {114, 178, 157, 207},
+     {81, 209, 110, 209},
+     {112, 209, 112, 209},
+     {114, 209, 157, 209},
+     {81, 211, 110, 254},
+     {112, 211, 112, 254},
+     {114, 211, 157, 254}},
+    {{159, 234, 179, 254},
+     {178, 234, 179, 254},
+     {179, 234, 159, 254},
+     {159, 253, 179, 253},
+     {178, 253, 178, 253},
+     {179, 253, 159, 253},
+     {159, 254, 179, 234},
+     {178, 254, 179, 234},
+     {179, 254, 159, 234}},
 };
 } // namespace
 
@@ -33,9 +54,7 @@ cUIP_Box::~cUIP_Box()
 
 std::unique_ptr<cUI_Base> cUIP_Box::Clone() const
 {
-    auto clone = std::make_unique<cUIP_Box>();
-    CopyFrom(*this, *clone);
-    return clone;
+    return CloneThrough(*this);
 }
 
 int32_t cUIP_Box::Reset()
@@ -63,17 +82,11 @@ void cUIP_Box::CopyFrom(const cUI_Base& source, cUI_Base& destination) const
     to->skinStyle = from->skinStyle;
 }
 
-int32_t cUIP_Box::InvalidateGraphics()
-{
-    InvalidateSprite();
-    flags |= kChanged;
-    return 1;
-}
-
 int32_t cUIP_Box::Load(cUI_Scene* page, const ui_page::sElementRecord& record, const uint8_t* extra)
 {
     cUIP_Widget::Load(page, record, ReadWidgetRecord(extra));
-    const ui_widgets::sBoxRecord r = ui_widgets::ReadRecord<ui_widgets::sBoxRecord, ui_widgets::TransferBoxRecord>(extra);
+    const ui_widgets::sBoxRecord r =
+        ui_widgets::ReadRecord<ui_widgets::sBoxRecord, ui_widgets::TransferBoxRecord>(extra);
     recordValue = r.recordValue;
     skinStyle = r.skinStyle;
     return 1;
@@ -101,9 +114,9 @@ void cUIP_Box::BuildFrame(const Quarry_lib::qrTextureRef& skin, float& frameWidt
     {
         float x, y, w, h;
     } places[9] = {
-        {0, 0, w(0), h(0)},           {w(0), 0, iw, h(1)},           {w(0) + iw, 0, w(2), h(2)},
-        {0, h(0), w(3), ih},          {w(3), h(0), iw, ih},          {w(3) + iw, h(0), w(5), ih},
-        {0, h(0) + ih, w(6), h(6)},   {w(6), h(0) + ih, iw, h(7)},   {w(6) + iw, h(0) + ih, w(8), h(8)},
+        {0, 0, w(0), h(0)},         {w(0), 0, iw, h(1)},         {w(0) + iw, 0, w(2), h(2)},
+        {0, h(0), w(3), ih},        {w(3), h(0), iw, ih},        {w(3) + iw, h(0), w(5), ih},
+        {0, h(0) + ih, w(6), h(6)}, {w(6), h(0) + ih, iw, h(7)}, {w(6) + iw, h(0) + ih, w(8), h(8)},
     };
     cUI_QuadBatch& batch = GetUIQuadBatch();
     for (int32_t k = 0; k < 9; ++k)

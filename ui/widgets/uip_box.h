@@ -18,7 +18,7 @@ public:
     int32_t Reset() override;
     int32_t Draw(int32_t pass) override;
     void CopyFrom(const cUI_Base& source, cUI_Base& destination) const override;
-    int32_t InvalidateGraphics() override;
+    int32_t InvalidateGraphics() override { return InvalidateAndMarkChanged(); }
     int32_t Load(cUI_Scene* page, const ui_page::sElementRecord& record, const uint8_t* extra);
 
     // The nine pieces of the skin style: 0, 1, or the mirrored-corner skin for any other.

@@ -4,6 +4,7 @@
 #include "ui/runtime/font_system.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/widgets/uip_skin.h"
+#include "ui/widgets/uip_widget.h"
 #include "ui/widgets/uip_widgets_records.h"
 
 #include <cmath>
@@ -13,7 +14,7 @@ namespace
 {
 // Grade icons 1..7; the eighth of the table is the spreadsheet cell's alone.
 constexpr uip_skin::sTexelRect kGrades[cUIP_FreqBonus::kMaxGrade] = {
-    {78, 170, 94, 186}, {78, 190, 94, 206}, {78, 210, 94, 226}, {78, 230, 94, 246},
+    {78, 170, 94, 186},  {78, 190, 94, 206},  {78, 210, 94, 226},  {78, 230, 94, 246},
     {98, 170, 114, 186}, {98, 190, 114, 206}, {98, 210, 114, 226},
 };
 // Corners 0 and 2, corners 1 and 3, by band.
@@ -37,9 +38,7 @@ cUIP_FreqBonus::~cUIP_FreqBonus()
 
 std::unique_ptr<cUI_Base> cUIP_FreqBonus::Clone() const
 {
-    auto clone = std::make_unique<cUIP_FreqBonus>();
-    CopyFrom(*this, *clone);
-    return clone;
+    return CloneThrough(*this);
 }
 
 int32_t cUIP_FreqBonus::Reset()
@@ -98,7 +97,8 @@ void cUIP_FreqBonus::SetValue2(int32_t v)
 {
     // A grade below 0 would index before the icon table. Grades from 8 up show no icon, as 0 does, so the
     // stored grade stays within 0..7 and draws what it drew before.
-    if (v < 0) Quarry_lib::qLog_Printf("Frequency bonus %s: grade %d is below 0, none is shown\n", name.c_str(), v);
+    if (v < 0)
+        Quarry_lib::qLog_Printf("Frequency bonus %s: grade %d is below 0, none is shown\n", name.c_str(), v);
     grade = v < 0 || v > kMaxGrade ? 0 : v;
 }
 
@@ -148,7 +148,8 @@ int32_t cUIP_FreqBonus::Build(cUI_Sprite& target)
     const Quarry_lib::qrTextureRef page = uip_skin::PageTexture(kSkinPage);
     if (!page) return 0;
     const uip_skin::sTexelRect& icon = kGrades[grade - 1];
-    cUI_Quad quad = uip_skin::CutOut(textWidth + 2, -(GetWorldHeight() - 4), icon.Width(), icon.Height(), icon, page);
+    cUI_Quad quad =
+        uip_skin::CutOut(textWidth + 2, -(GetWorldHeight() - 4), icon.Width(), icon.Height(), icon, page);
     for (int32_t k = 0; k < 4; ++k)
         quad.colours[k] = BandColour(k, bonusValue);
     batch.Add(quad);
@@ -170,7 +171,9 @@ int32_t cUIP_FreqBonus::Draw(int32_t pass)
     if (flags & kTransformDirty)
     {
         const float W = GetWorldWidth(), H = GetWorldHeight();
-        const float o = alignment == kAlignLeft ? W * 0.5f : alignment == kAlignRight ? textWidth + 16 - W * 0.5f : 0.0f;
+        const float o = alignment == kAlignLeft    ? W * 0.5f
+                        : alignment == kAlignRight ? textWidth + 16 - W * 0.5f
+                                                   : 0.0f;
         const float scaled = worldScale[0] != 0.0f ? o / worldScale[0] : o;
         const cFont_Font* font = GetUIFont(1);
         const float lineHeight = font != nullptr ? font->GetLineHeight() : 0.0f;

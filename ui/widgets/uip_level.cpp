@@ -27,9 +27,7 @@ cUIP_Level::~cUIP_Level()
 
 std::unique_ptr<cUI_Base> cUIP_Level::Clone() const
 {
-    auto clone = std::make_unique<cUIP_Level>();
-    CopyFrom(*this, *clone);
-    return clone;
+    return CloneThrough(*this);
 }
 
 int32_t cUIP_Level::Reset()
@@ -54,13 +52,6 @@ void cUIP_Level::CopyFrom(const cUI_Base& source, cUI_Base& destination) const
     if (from == nullptr || to == nullptr) return;
     to->levelFlags = (to->levelFlags & ~kBackgroundBar) | (from->levelFlags & kBackgroundBar);
     if (from->label) to->MakeTitleLabel()->Assign(*from->label);
-}
-
-int32_t cUIP_Level::InvalidateGraphics()
-{
-    InvalidateSprite();
-    flags |= kChanged;
-    return 1;
 }
 
 int32_t cUIP_Level::Load(cUI_Scene* page, const ui_page::sElementRecord& record, const uint8_t* extra)
@@ -115,7 +106,8 @@ int32_t cUIP_Level::BuildIcons()
     if (!page) return 0;
     cUI_QuadBatch& batch = GetUIQuadBatch();
     batch.Reset();
-    if (levelFlags & kBackgroundBar) batch.Add(uip_skin::CentredCutOut(0, 0, kBar.Width(), kBar.Height(), kBar, page));
+    if (levelFlags & kBackgroundBar)
+        batch.Add(uip_skin::CentredCutOut(0, 0, kBar.Width(), kBar.Height(), kBar, page));
     SetWidth(kMaxLevel * kIconWidth);
     SetHeight(kIconHeight);
     float x = -3.5f * kIconWidth;

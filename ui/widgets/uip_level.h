@@ -27,7 +27,7 @@ public:
     int32_t Reset() override;
     int32_t Draw(int32_t pass) override;
     void CopyFrom(const cUI_Base& source, cUI_Base& destination) const override;
-    int32_t InvalidateGraphics() override;
+    int32_t InvalidateGraphics() override { return InvalidateAndMarkChanged(); }
     int32_t Load(cUI_Scene* page, const ui_page::sElementRecord& record, const uint8_t* extra);
 
     int32_t* GetValuePtr() override { return &levelValue; }

@@ -17,8 +17,8 @@
 namespace
 {
 constexpr cUI_Colour kBarColours[10] = {
-    {255, 0, 128, 192}, {255, 255, 128, 64}, {255, 0, 128, 0},   {255, 0, 128, 192}, {255, 255, 128, 0},
-    {255, 128, 0, 0},   {255, 255, 255, 0},  {255, 255, 0, 0},   {255, 0, 255, 0},   {255, 0, 0, 255},
+    {255, 0, 128, 192}, {255, 255, 128, 64}, {255, 0, 128, 0}, {255, 0, 128, 192}, {255, 255, 128, 0},
+    {255, 128, 0, 0},   {255, 255, 255, 0},  {255, 255, 0, 0}, {255, 0, 255, 0},   {255, 0, 0, 255},
 };
 constexpr float kBadgeTexels = 128.0f, kBadgeWidth = 16.0f, kBadgeHeight = 20.0f;
 constexpr int32_t kUnknownBadge = 23;
@@ -36,9 +36,7 @@ cUIP_LineGraph::~cUIP_LineGraph()
 
 std::unique_ptr<cUI_Base> cUIP_LineGraph::Clone() const
 {
-    auto clone = std::make_unique<cUIP_LineGraph>();
-    CopyFrom(*this, *clone);
-    return clone;
+    return CloneThrough(*this);
 }
 
 int32_t cUIP_LineGraph::Reset()
@@ -92,13 +90,6 @@ void cUIP_LineGraph::CopyFrom(const cUI_Base& source, cUI_Base& destination) con
     to->markerStyle = from->markerStyle;
 }
 
-int32_t cUIP_LineGraph::InvalidateGraphics()
-{
-    InvalidateSprite();
-    flags |= kChanged;
-    return 1;
-}
-
 int32_t cUIP_LineGraph::Load(cUI_Scene* page, const ui_page::sElementRecord& record, const uint8_t* extra)
 {
     cUIP_Widget::Load(page, record, ReadWidgetRecord(extra));
@@ -140,8 +131,8 @@ IntList* cUIP_LineGraph::GetValues()
     pointCount = list->GetLength();
     if (pointCount > kMaxPoints)
     {
-        Quarry_lib::qLog_Printf("Line graph %s: %d values, only the first %d are drawn\n", name.c_str(), pointCount,
-                                kMaxPoints);
+        Quarry_lib::qLog_Printf("Line graph %s: %d values, only the first %d are drawn\n", name.c_str(),
+                                pointCount, kMaxPoints);
         pointCount = kMaxPoints;
     }
     return list;
@@ -195,7 +186,8 @@ void cUIP_LineGraph::DrawTableZones()
         if (const cUI_Base* linked = dataLink.GetLinkedElement()) record = linked->dataHandle;
     if (record.kind != kKindClub && record.kind != kKindLeague && record.kind != kKindCup) return;
     const cPnPComp* competition = record.CompetitionOf();
-    const cCompStage* stage = competition != nullptr && competition->IsRunningLeague() ? competition->GetStage() : nullptr;
+    const cCompStage* stage =
+        competition != nullptr && competition->IsRunningLeague() ? competition->GetStage() : nullptr;
     if (stage == nullptr) return;
     DrawZones(stage->GetDisplayTable().GetRowCount(), static_cast<int32_t>(competition->GetPlacesUp()),
               static_cast<int32_t>(competition->GetPlacesDown()));
@@ -211,8 +203,9 @@ void cUIP_LineGraph::DrawZones(int32_t clubs, int32_t promotion, int32_t relegat
     {
         corners.c[0] = corners.c[1] = {150, 0, 255, 0};
         corners.c[2] = corners.c[3] = {25, 0, 255, 0};
-        GetUIDrawQueue().PushImage(left, top, W, H * static_cast<float>(promotion) / static_cast<float>(clubs),
-                                   &corners, {}, 0, 0, 1, 1);
+        GetUIDrawQueue().PushImage(left, top, W,
+                                   H * static_cast<float>(promotion) / static_cast<float>(clubs), &corners,
+                                   {}, 0, 0, 1, 1);
     }
     if (relegation > 0)
     {
@@ -223,14 +216,23 @@ void cUIP_LineGraph::DrawZones(int32_t clubs, int32_t promotion, int32_t relegat
     }
 }
 
-void cUIP_LineGraph::DrawLines()
+bool cUIP_LineGraph::BeginPlot(sPlot& plot)
 {
     DrawGrid();
-    IntList* list = GetValues();
-    if (list == nullptr) return;
-    float left = 0, bottom = 0, sx = 0, sy = 0;
-    GetFrame(left, bottom, sx, sy);
-    const float W = static_cast<float>(width) * sx, H = static_cast<float>(height) * sy;
+    plot.list = GetValues();
+    if (plot.list == nullptr) return false;
+    GetFrame(plot.left, plot.bottom, plot.sx, plot.sy);
+    plot.W = static_cast<float>(width) * plot.sx;
+    plot.H = static_cast<float>(height) * plot.sy;
+    return true;
+}
+
+void cUIP_LineGraph::DrawLines()
+{
+    sPlot plot;
+    if (!BeginPlot(plot)) return;
+    IntList* list = plot.list;
+    const float left = plot.left, bottom = plot.bottom, sx = plot.sx, sy = plot.sy, W = plot.W, H = plot.H;
     float top = static_cast<float>(maximum);
     if (options & kAutoMaximum)
     {
@@ -272,17 +274,27 @@ void cUIP_LineGraph::DrawMarkers(const sPoint* points, int32_t count)
     for (int32_t i = 0; i < std::min(count, kMaxMarkers); ++i)
         switch (markerStyle)
         {
-        case kMarkerSquare: DrawSquareMarker(points[i].x, points[i].y, i); break;
-        case kMarkerFilled: DrawFilledMarker(points[i].x, points[i].y, i); break;
-        case kMarkerCross: DrawCrossMarker(points[i].x, points[i].y, i); break;
-        case kMarkerBadge: DrawBadgeMarker(points[i].x, points[i].y, i); break;
-        default: return;
+        case kMarkerSquare:
+            DrawSquareMarker(points[i].x, points[i].y, i);
+            break;
+        case kMarkerFilled:
+            DrawFilledMarker(points[i].x, points[i].y, i);
+            break;
+        case kMarkerCross:
+            DrawCrossMarker(points[i].x, points[i].y, i);
+            break;
+        case kMarkerBadge:
+            DrawBadgeMarker(points[i].x, points[i].y, i);
+            break;
+        default:
+            return;
         }
 }
 
 void cUIP_LineGraph::DrawSquareMarker(float x, float y, int32_t /*index*/)
 {
-    const float hx = static_cast<float>(markerSize + 4) * PixelX() / 2, hy = static_cast<float>(markerSize + 4) * PixelY() / 2;
+    const float hx = static_cast<float>(markerSize + 4) * PixelX() / 2,
+                hy = static_cast<float>(markerSize + 4) * PixelY() / 2;
     cUI_DrawQueue& queue = GetUIDrawQueue();
     queue.PushLine(x - hx, y - hy, x + hx, y - hy, 2.0f, lineColour);
     queue.PushLine(x + hx, y - hy, x + hx, y + hy, 2.0f, lineColour);
@@ -293,12 +305,14 @@ void cUIP_LineGraph::DrawSquareMarker(float x, float y, int32_t /*index*/)
 void cUIP_LineGraph::DrawFilledMarker(float x, float y, int32_t /*index*/)
 {
     const float s = static_cast<float>(markerSize + 4);
-    Quarry_lib::DrawBatchRect(Quarry_lib::kDrawBatchCentred, x, y, s * PixelX(), s * PixelY(), lineColour.ToARGB());
+    Quarry_lib::DrawBatchRect(Quarry_lib::kDrawBatchCentred, x, y, s * PixelX(), s * PixelY(),
+                              lineColour.ToARGB());
 }
 
 void cUIP_LineGraph::DrawCrossMarker(float x, float y, int32_t /*index*/)
 {
-    const float hx = static_cast<float>(markerSize + 4) * PixelX() / 2, hy = static_cast<float>(markerSize + 4) * PixelY() / 2;
+    const float hx = static_cast<float>(markerSize + 4) * PixelX() / 2,
+                hy = static_cast<float>(markerSize + 4) * PixelY() / 2;
     GetUIDrawQueue().PushLine(x - hx, y - hy, x + hx, y + hy, 2.0f, lineColour);
     GetUIDrawQueue().PushLine(x - hx, y + hy, x + hx, y - hy, 2.0f, lineColour);
 }
@@ -310,7 +324,8 @@ void cUIP_LineGraph::DrawBadgeMarker(float x, float y, int32_t index)
     if (!page) return;
     const cClub* club = badges.Get(index).GetClub();
     const int32_t badge = club != nullptr ? club->GetBadgeCell() : kUnknownBadge;
-    const float u = static_cast<float>(badge % 8) * kBadgeWidth, v = static_cast<float>(badge / 8) * kBadgeHeight;
+    const float u = static_cast<float>(badge % 8) * kBadgeWidth,
+                v = static_cast<float>(badge / 8) * kBadgeHeight;
     const float s = static_cast<float>(markerSize + 4);
     Quarry_lib::DrawBatchQuad quad;
     quad.flags = 0;
@@ -334,13 +349,11 @@ cUI_Colour cUIP_LineGraph::BarColour(int32_t index)
 
 void cUIP_LineGraph::DrawBars()
 {
-    DrawGrid();
-    IntList* list = GetValues();
-    if (list == nullptr) return;
-    float left = 0, bottom = 0, sx = 0, sy = 0;
-    GetFrame(left, bottom, sx, sy);
-    const float W = static_cast<float>(width) * sx, H = static_cast<float>(height) * sy;
-    const float slot = W / static_cast<float>(pointCount), gap = slot / 10;
+    sPlot plot;
+    if (!BeginPlot(plot)) return;
+    const IntList* list = plot.list;
+    const float left = plot.left, bottom = plot.bottom, H = plot.H;
+    const float slot = plot.W / static_cast<float>(pointCount), gap = slot / 10;
     for (int32_t i = 0; i < pointCount; ++i)
     {
         const int32_t value = list->Get(i);
@@ -348,8 +361,8 @@ void cUIP_LineGraph::DrawBars()
         const cUI_Colour top = BarColour(i);
         const cUI_Colour foot{top.a, static_cast<uint8_t>(top.r / 2), static_cast<uint8_t>(top.g / 2),
                               static_cast<uint8_t>(top.b / 2)};
-        Quarry_lib::DrawBatchRectGradient(0, left + static_cast<float>(i) * slot, bottom - h, slot - 2 * gap, h,
-                                          top.ToARGB(), top.ToARGB(), foot.ToARGB(), foot.ToARGB());
+        Quarry_lib::DrawBatchRectGradient(0, left + static_cast<float>(i) * slot, bottom - h, slot - 2 * gap,
+                                          h, top.ToARGB(), top.ToARGB(), foot.ToARGB(), foot.ToARGB());
     }
 }
 

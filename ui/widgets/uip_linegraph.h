@@ -52,7 +52,7 @@ public:
     int32_t Update() override;
     cUI_ListBinding* GetValueHolder() override { return &valueHolder; }
     void CopyFrom(const cUI_Base& source, cUI_Base& destination) const override;
-    int32_t InvalidateGraphics() override;
+    int32_t InvalidateGraphics() override { return InvalidateAndMarkChanged(); }
     int32_t Load(cUI_Scene* page, const ui_page::sElementRecord& record, const uint8_t* extra);
 
     // The values to draw: null without a kind-4 store holding at least one, or while a refresh is pending.
@@ -82,10 +82,18 @@ public:
     int32_t markerStyle = kMarkerNone;
     cUI_ListBinding valueHolder;
     RecordRefList badges;
-    // The graph's own draws of the C library arithmetic for its sample data: the game's sequence is left alone.
+    // The graph's own draws of the C library arithmetic for its sample data: the game's sequence is left
+    // alone.
     cCrtRandom sampleRandom;
 
 private:
+    // The grid, then the values and the plot's frame in screen fractions; false without values.
+    struct sPlot
+    {
+        IntList* list = nullptr;
+        float left = 0.0f, bottom = 0.0f, sx = 0.0f, sy = 0.0f, W = 0.0f, H = 0.0f;
+    };
+    bool BeginPlot(sPlot& plot);
     void MakeSampleData();
     // The plot's left and bottom edges in screen fractions and the units-to-fractions scale.
     void GetFrame(float& left, float& bottom, float& sx, float& sy) const;

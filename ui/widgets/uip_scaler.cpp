@@ -50,9 +50,7 @@ cUIP_Scaler::~cUIP_Scaler()
 
 std::unique_ptr<cUI_Base> cUIP_Scaler::Clone() const
 {
-    auto clone = std::make_unique<cUIP_Scaler>();
-    CopyFrom(*this, *clone);
-    return clone;
+    return CloneThrough(*this);
 }
 
 int32_t cUIP_Scaler::Reset()
@@ -99,10 +97,8 @@ int32_t cUIP_Scaler::InvalidateSprite()
 
 int32_t cUIP_Scaler::InvalidateGraphics()
 {
-    InvalidateSprite();
     numberSprite.Reset();
-    flags |= kChanged;
-    return 1;
+    return InvalidateAndMarkChanged();
 }
 
 int32_t cUIP_Scaler::Load(cUI_Scene* page, const ui_page::sElementRecord& record, const uint8_t* extra)
@@ -112,7 +108,8 @@ int32_t cUIP_Scaler::Load(cUI_Scene* page, const ui_page::sElementRecord& record
         ui_widgets::ReadRecord<ui_widgets::sScalerRecord, ui_widgets::TransferScalerRecord>(extra);
     if (r.maximum < 1)
     {
-        Quarry_lib::qLog_Printf("Scaler %s: maximum %d is below 1, the record is refused\n", name.c_str(), r.maximum);
+        Quarry_lib::qLog_Printf("Scaler %s: maximum %d is below 1, the record is refused\n", name.c_str(),
+                                r.maximum);
         return 0;
     }
     styleBits = (styleBits & ~kRecordBits) | (r.style & kRecordBits);
@@ -257,13 +254,15 @@ void cUIP_Scaler::BuildVertical()
     FormatNumber(text);
     const bool none = scalerValue == kNoValue;
     font->drawOffsetX = std::trunc(3 * W / 8 - numberWidth / 2);
-    font->drawOffsetY = std::trunc(position == 1 ? H - numberHeight / 4 : position == 2 ? numberHeight + 2 - b : H / 2);
+    font->drawOffsetY = std::trunc(position == 1   ? H - numberHeight / 4
+                                   : position == 2 ? numberHeight + 2 - b
+                                                   : H / 2);
     cUI_Colour corner0;
     GetEffectiveColour(0, corner0);
     const cUI_Colour shadow = cUI_Colour::Modulated({255, 0, 0, 0}, corner0);
     int32_t advance = 0;
-    font->DrawText(advance, &numberSprite, text, none ? GetBarColour(1) : g_UIColourWhite, none ? 0u : 4u, nullptr,
-                   &shadow, nullptr, true);
+    font->DrawText(advance, &numberSprite, text, none ? GetBarColour(1) : g_UIColourWhite, none ? 0u : 4u,
+                   nullptr, &shadow, nullptr, true);
 }
 
 int32_t cUIP_Scaler::Draw(int32_t pass)

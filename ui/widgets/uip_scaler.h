@@ -1,6 +1,6 @@
 // The Scaler (element type 88): a bar that shows a bound number as a share of a maximum, across or upright,
-// with the number beside or over it, an optional caption label, colours by the fill level and a smooth approach
-// of the shown fill toward the value. It takes no input.
+// with the number beside or over it, an optional caption label, colours by the fill level and a smooth
+// approach of the shown fill toward the value. It takes no input.
 #pragma once
 
 #include "ui/widgets/uip_widget.h"

@@ -15,7 +15,8 @@ Quarry_lib::qrTextureRef PageTexture(int32_t page)
     return record != nullptr ? record->GetTexture() : Quarry_lib::qrTextureRef();
 }
 
-cUI_Quad CutOut(float x, float y, float w, float h, const sTexelRect& rect, const Quarry_lib::qrTextureRef& texture)
+cUI_Quad CutOut(float x, float y, float w, float h, const sTexelRect& rect,
+                const Quarry_lib::qrTextureRef& texture)
 {
     cUI_Quad quad;
     quad.x = x;

@@ -27,7 +27,8 @@ struct sTexelRect
 // The texture of the resource manager's page (1 based), or none.
 Quarry_lib::qrTextureRef PageTexture(int32_t page);
 // A quad anchored at its top-left corner showing the cut-out, all corners white.
-cUI_Quad CutOut(float x, float y, float w, float h, const sTexelRect& rect, const Quarry_lib::qrTextureRef& texture);
+cUI_Quad CutOut(float x, float y, float w, float h, const sTexelRect& rect,
+                const Quarry_lib::qrTextureRef& texture);
 // The same centred on (x, y).
 cUI_Quad CentredCutOut(float x, float y, float w, float h, const sTexelRect& rect,
                        const Quarry_lib::qrTextureRef& texture);
@@ -38,15 +39,6 @@ void SetQuadColours(cUI_Quad& quad, const cUI_Colour (&elementCorners)[4]);
 float FrameFactor();
 float ClampedFrameFactor();
 void PlaySample(int32_t sample);
-
-// A pointer handed to a mouse operation: the point in page units, x in the low 16 bits and y in the high 16,
-// both signed.
-inline constexpr int32_t PackPointer(int32_t x, int32_t y)
-{
-    return static_cast<int32_t>((static_cast<uint32_t>(x) & 0xFFFFu) | static_cast<uint32_t>(y) << 16);
-}
-inline constexpr float PointerX(int32_t pointer) { return static_cast<int16_t>(pointer & 0xFFFF); }
-inline constexpr float PointerY(int32_t pointer) { return static_cast<int16_t>(static_cast<uint32_t>(pointer) >> 16); }
 
 // A widget's text label drawn over its sprite: the label takes the alpha of the owner's effective corner-0
 // colour for its text and shadow. Nothing without a label or a built sprite.

@@ -37,9 +37,7 @@ cUIP_Spinner::~cUIP_Spinner()
 
 std::unique_ptr<cUI_Base> cUIP_Spinner::Clone() const
 {
-    auto clone = std::make_unique<cUIP_Spinner>();
-    CopyFrom(*this, *clone);
-    return clone;
+    return CloneThrough(*this);
 }
 
 int32_t cUIP_Spinner::Reset()
@@ -78,13 +76,6 @@ int32_t cUIP_Spinner::InvalidateSprite()
     return cUIP_Widget::InvalidateSprite();
 }
 
-int32_t cUIP_Spinner::InvalidateGraphics()
-{
-    InvalidateSprite();
-    flags |= kChanged;
-    return 1;
-}
-
 int32_t cUIP_Spinner::Load(cUI_Scene* page, const ui_page::sElementRecord& record, const uint8_t* extra)
 {
     cUIP_Widget::Load(page, record, ReadWidgetRecord(extra));
@@ -106,7 +97,8 @@ int32_t cUIP_Spinner::OnFocusLost()
 
 int32_t cUIP_Spinner::Update()
 {
-    if (const cUI_Base* linked = dataLink.GetLinkedElement(); linked != nullptr && (linked->flags & kDataChanged))
+    if (const cUI_Base* linked = dataLink.GetLinkedElement();
+        linked != nullptr && (linked->flags & kDataChanged))
         flags |= kRefresh;
     if (flags & kRefresh) flags |= kChanged;
     if (cUIP_Widget::Update() == 0) return 1;
@@ -186,8 +178,9 @@ int32_t cUIP_Spinner::BuildIcon()
     }
     if (skill == nullptr || !iconTexture->GetTexture()) return 1;
     const Quarry_lib::qrTextureRef& texture = iconTexture->GetTexture();
-    cUI_Quad quad = uip_skin::CentredCutOut(0, 0, static_cast<float>(GetImageWidth(texture)),
-                                            static_cast<float>(GetImageHeight(texture)), {0, 0, 256, 256}, texture);
+    cUI_Quad quad =
+        uip_skin::CentredCutOut(0, 0, static_cast<float>(GetImageWidth(texture)),
+                                static_cast<float>(GetImageHeight(texture)), {0, 0, 256, 256}, texture);
     cUI_Colour corners[4];
     GetEffectiveColours(corners);
     uip_skin::SetQuadColours(quad, corners);
@@ -227,7 +220,8 @@ int32_t cUIP_Spinner::Draw(int32_t pass)
         BuildIcon();
         flags |= kTransformDirty;
     }
-    if (sprite.GetMesh() == nullptr || wheelSprite.GetMesh() == nullptr || iconSprite.GetMesh() == nullptr) return 1;
+    if (sprite.GetMesh() == nullptr || wheelSprite.GetMesh() == nullptr || iconSprite.GetMesh() == nullptr)
+        return 1;
     const bool focused = (flags2 & kFocused) != 0;
     if (focused && highlightSprite.GetMesh() == nullptr)
     {
@@ -259,7 +253,8 @@ int32_t cUIP_Spinner::Draw(int32_t pass)
         {
             Quarry_lib::qmMatrix44_Identity(highlightSprite.matrix);
             PlaceOnDisc(highlightSprite);
-            highlightSprite.SetColour(-1, {static_cast<uint8_t>(std::clamp(pulseAlpha, 0.0f, 255.0f)), 255, 255, 255});
+            highlightSprite.SetColour(
+                -1, {static_cast<uint8_t>(std::clamp(pulseAlpha, 0.0f, 255.0f)), 255, 255, 255});
         }
     }
     for (cUI_Sprite* s : {&sprite, &wheelSprite, &iconSprite})

@@ -1,5 +1,5 @@
-// The CV Spinner (element type 99): the picture of one character skill of a person, a disc with the ring of the
-// skill's level, the skill's icon and a small wheel that turns by the skill's rating, green or red by the
+// The CV Spinner (element type 99): the picture of one character skill of a person, a disc with the ring of
+// the skill's level, the skill's icon and a small wheel that turns by the skill's rating, green or red by the
 // skill's used flag; a focus highlight tinted by the widget pulse lies over it while it has the focus.
 #pragma once
 
@@ -25,7 +25,7 @@ public:
     int32_t Draw(int32_t pass) override;
     int32_t Update() override;
     void CopyFrom(const cUI_Base& source, cUI_Base& destination) const override;
-    int32_t InvalidateGraphics() override;
+    int32_t InvalidateGraphics() override { return InvalidateAndMarkChanged(); }
     int32_t InvalidateSprite() override;
     int32_t Load(cUI_Scene* page, const ui_page::sElementRecord& record, const uint8_t* extra);
     int32_t OnFocusGained() override;

@@ -64,9 +64,7 @@ cUIP_TabList::~cUIP_TabList()
 
 std::unique_ptr<cUI_Base> cUIP_TabList::Clone() const
 {
-    auto clone = std::make_unique<cUIP_TabList>();
-    CopyFrom(*this, *clone);
-    return clone;
+    return CloneThrough(*this);
 }
 
 int32_t cUIP_TabList::Reset()
@@ -138,16 +136,18 @@ int32_t cUIP_TabList::LoadTabs(ui_page::cCursor& cursor)
 {
     if (recordTabCount < 0)
     {
-        Quarry_lib::qLog_Printf("Tab list %s: a tab count of %d reads as none\n", name.c_str(), recordTabCount);
+        Quarry_lib::qLog_Printf("Tab list %s: a tab count of %d reads as none\n", name.c_str(),
+                                recordTabCount);
         recordTabCount = 0;
     }
     if (recordTabCount > kMaxTabs)
-        Quarry_lib::qLog_Printf("Tab list %s: %d tabs, only the first %d are kept\n", name.c_str(), recordTabCount,
-                                kMaxTabs);
+        Quarry_lib::qLog_Printf("Tab list %s: %d tabs, only the first %d are kept\n", name.c_str(),
+                                recordTabCount, kMaxTabs);
     for (int32_t i = 0; i < recordTabCount; ++i)
     {
         ui_widgets::sTabRecord r;
-        if (!cursor.Record<ui_widgets::sTabRecord, ui_widgets::TransferTabRecord>(ui_widgets::kTabRecordSize, r))
+        if (!cursor.Record<ui_widgets::sTabRecord, ui_widgets::TransferTabRecord>(ui_widgets::kTabRecordSize,
+                                                                                  r))
             return 0;
         AddTab(r.name, r.element);
     }
@@ -282,10 +282,10 @@ int32_t cUIP_TabList::MoveLast(int32_t press)
     return 1;
 }
 
-int32_t cUIP_TabList::OnMouseButton(int32_t press, float /*speed*/, int32_t pointer)
+int32_t cUIP_TabList::OnMouseButton(int32_t press, float /*speed*/, const float* point)
 {
-    if (press != 0) return 0;
-    return ClickAt(uip_skin::PointerX(pointer));
+    if (press != 0 || point == nullptr) return 0;
+    return ClickAt(point[0]);
 }
 
 int32_t cUIP_TabList::ClickAt(float pointerX)
@@ -409,7 +409,8 @@ void cUIP_TabList::DrawTab(int32_t index)
     {
         cUI_Colour corner0;
         GetEffectiveColour(0, corner0);
-        const auto scaled = [&](cUI_Colour c) {
+        const auto scaled = [&](cUI_Colour c)
+        {
             c.a = static_cast<uint8_t>(uint32_t{c.a} * corner0.a / 255u);
             return c;
         };
@@ -420,8 +421,8 @@ void cUIP_TabList::DrawTab(int32_t index)
         f->drawOffsetY = 25.0f;
         tab->textSprite.Reset();
         int32_t advance = 0;
-        f->DrawText(advance, &tab->textSprite, tab->name, text, current ? 1u : 0u, shadowOffset, &shadow, nullptr,
-                    true);
+        f->DrawText(advance, &tab->textSprite, tab->name, text, current ? 1u : 0u, shadowOffset, &shadow,
+                    nullptr, true);
     }
     tab->tabFlags = (tab->tabFlags & ~cUIP_Tab::kRebuild) | cUIP_Tab::kPlace;
 }
@@ -431,8 +432,8 @@ void cUIP_TabList::PlaceTab(cUIP_Tab& tab)
     if (tab.skinSprite.GetMesh() == nullptr) return;
     if (!(tab.tabFlags & cUIP_Tab::kPlace) && !(flags & kTransformDirty)) return;
     tab.skinSprite.matrix = matrix;
-    tab.skinSprite.matrix(3, 0) = std::trunc(static_cast<float>(tab.x) + worldPosition[0] - GetWorldWidth() / 2 -
-                                             std::trunc(scrollPosition));
+    tab.skinSprite.matrix(3, 0) = std::trunc(static_cast<float>(tab.x) + worldPosition[0] -
+                                             GetWorldWidth() / 2 - std::trunc(scrollPosition));
     tab.skinSprite.matrix(3, 1) = std::trunc(worldPosition[1] - 12.0f);
     tab.skinSprite.matrix(3, 2) = 1.0f;
     tab.tabFlags &= ~cUIP_Tab::kPlace;
@@ -461,7 +462,8 @@ int32_t cUIP_TabList::Draw(int32_t pass)
         PrepareSpriteShader(&tab.skinSprite.matrix);
         // The sprite's colours are replaced, not modulated: the skin kind's alpha goes along.
         cUI_Colour skinColour = c;
-        skinColour.a = static_cast<uint8_t>(uint32_t{c.a} * KindAlpha(i == currentTab ? kCurrentTab : kOtherTab) / 255u);
+        skinColour.a =
+            static_cast<uint8_t>(uint32_t{c.a} * KindAlpha(i == currentTab ? kCurrentTab : kOtherTab) / 255u);
         tab.skinSprite.SetColour(-1, skinColour);
         tab.skinSprite.Queue();
         if (tab.textSprite.GetMesh() == nullptr) continue;

@@ -83,8 +83,7 @@ public:
     int32_t MoveRight(int32_t count, int32_t press) override;
     int32_t MoveFirst(int32_t press) override;
     int32_t MoveLast(int32_t press) override;
-    // The pointer is a packed point (uip_skin::PackPointer).
-    int32_t OnMouseButton(int32_t press, float speed, int32_t pointer) override;
+    int32_t OnMouseButton(int32_t press, float speed, const float* point) override;
     // A click released at x (page units): 0 beyond the last tab.
     int32_t ClickAt(float pointerX);
     int32_t OnPageEntered() override;

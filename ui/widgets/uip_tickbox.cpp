@@ -33,9 +33,7 @@ cUIP_TickBox::~cUIP_TickBox()
 
 std::unique_ptr<cUI_Base> cUIP_TickBox::Clone() const
 {
-    auto clone = std::make_unique<cUIP_TickBox>();
-    CopyFrom(*this, *clone);
-    return clone;
+    return CloneThrough(*this);
 }
 
 int32_t cUIP_TickBox::Reset()
@@ -107,12 +105,12 @@ int32_t cUIP_TickBox::OnFocusLost()
     return 1;
 }
 
-int32_t cUIP_TickBox::OnAccept(int32_t press, int32_t /*pointer*/)
+int32_t cUIP_TickBox::OnAccept(int32_t press, const float* /*point*/)
 {
     if (press != 0) return 1;
     tickValue = tickValue == 0 ? 1 : 0;
     uip_skin::PlaySample(0);
-    cUI_Base::OnAccept(press, 0); // the accept claim
+    cUI_Base::OnAccept(press, nullptr); // the accept claim
     flags |= kRefresh;
     activated = 1;
     Update(); // the field callback sees the activation and the new value now
@@ -126,10 +124,18 @@ void cUIP_TickBox::GetCaptionPen(float xHeight, float& x, float& y) const
     const float fontDrop = fontIndex == 2 ? 15.0f : 0.0f;
     switch (captionPosition)
     {
-    case kBelow: x = -captionWidth / 2 - 2, y = h / 2 + xHeight; break;
-    case kRight: x = w / 2 + 2, y = h / 2 - xHeight / 2 + 3 + fontDrop; break;
-    case kAbove: x = -captionWidth / 2 - 2, y = -h / 2 - 3; break;
-    default: x = -(w / 2 + captionWidth + 6), y = h / 2 - xHeight / 2 + 3 + fontDrop; break;
+    case kBelow:
+        x = -captionWidth / 2 - 2, y = h / 2 + xHeight;
+        break;
+    case kRight:
+        x = w / 2 + 2, y = h / 2 - xHeight / 2 + 3 + fontDrop;
+        break;
+    case kAbove:
+        x = -captionWidth / 2 - 2, y = -h / 2 - 3;
+        break;
+    default:
+        x = -(w / 2 + captionWidth + 6), y = h / 2 - xHeight / 2 + 3 + fontDrop;
+        break;
     }
 }
 
@@ -146,8 +152,8 @@ void cUIP_TickBox::AddCaption()
     const cUI_Colour shadow = cUI_Colour::Modulated(shadowColour, corner);
     const float shadowOffset[2] = {1.0f, 1.0f};
     int32_t advance = 0;
-    font->DrawText(advance, nullptr, caption, cUI_Colour::Modulated(textColour, corner), 4u, shadowOffset, &shadow,
-                   nullptr, false);
+    font->DrawText(advance, nullptr, caption, cUI_Colour::Modulated(textColour, corner), 4u, shadowOffset,
+                   &shadow, nullptr, false);
 }
 
 int32_t cUIP_TickBox::Build()

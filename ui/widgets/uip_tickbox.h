@@ -41,7 +41,7 @@ public:
     void EndUpdate() override { activated = 0; }
     int32_t OnFocusGained() override;
     int32_t OnFocusLost() override;
-    int32_t OnAccept(int32_t press, int32_t pointer) override;
+    int32_t OnAccept(int32_t press, const float* point) override;
 
     int32_t tickValue = 1;
     char caption[uip_skin::kNameSize] = {};

@@ -1,7 +1,7 @@
 // The type parts of the tick box, scaler, tab list, box, level, frequency bonus and line graph records, after
-// the widget part (offsets from the extra record's start, so 20 is page-record offset 164), each described once
-// for the page and the page compiler. The skill spinner's record is the widget part alone. Header-only: the
-// page compiler links no UI.
+// the widget part (offsets from the extra record's start, so 20 is page-record offset 164), each described
+// once for the page and the page compiler. The skill spinner's record is the widget part alone. Header-only:
+// the page compiler links no UI.
 #pragma once
 
 #include "ui/runtime/ui_page_file.h"
@@ -46,7 +46,7 @@ struct sTickBoxRecord
 {
     int32_t captionPosition = 1;
     char caption[kNameBytes] = {};
-    uint8_t textColour[4] = {255, 0, 0, 0};     // alpha, red, green, blue
+    uint8_t textColour[4] = {255, 0, 0, 0}; // alpha, red, green, blue
     uint8_t shadowColour[4] = {255, 255, 255, 255};
     int32_t fontIndex = 1;
 };
@@ -73,8 +73,8 @@ template <class IO> void TransferScalerRecord(const IO& io, sScalerRecord& r)
     ui_page::TransferLabelRecord(io, r.label, 28);
 }
 
-// Tab List (24 bytes), then tab-count tab records of 68 bytes: the name, then the shown element's handle packed
-// as in memory (type in the low byte, id above).
+// Tab List (24 bytes), then tab-count tab records of 68 bytes: the name, then the shown element's handle
+// packed as in memory (type in the low byte, id above).
 struct sTabListRecord
 {
     int32_t tabCount = 0;

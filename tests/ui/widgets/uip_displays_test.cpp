@@ -1,12 +1,12 @@
 // The skill spinner, the box, the level and the frequency bonus: what each builds for the values the Parts of
 // the game hand them, and what their copies keep.
+#include "../runtime/ui_font_fixture.h"
+#include "../runtime/ui_page_fixture.h"
 #include "game/people/char_skill_types.h"
 #include "ui/widgets/uip_box.h"
 #include "ui/widgets/uip_freqbonus.h"
 #include "ui/widgets/uip_level.h"
 #include "ui/widgets/uip_spinner.h"
-#include "../runtime/ui_font_fixture.h"
-#include "../runtime/ui_page_fixture.h"
 
 namespace
 {
@@ -126,7 +126,8 @@ TEST_F(DisplaysTest, LevelsClampAtEightAndShowAPartIconWhileMoving)
         ASSERT_EQ(level.BuildIcons(), 1);
         ASSERT_EQ(Quads(level.sprite).size(), s.icons) << s.shown;
         EXPECT_FLOAT_EQ(Quads(level.sprite).back().colours[0][3], s.lastAlpha) << s.shown;
-        EXPECT_FLOAT_EQ(Quads(level.sprite).front().left + 6.5f, -45.5f) << s.shown; // centred places from -45.5
+        EXPECT_FLOAT_EQ(Quads(level.sprite).front().left + 6.5f, -45.5f)
+            << s.shown; // centred places from -45.5
     }
     EXPECT_EQ(level.width, 104);
     EXPECT_EQ(level.height, 12);
@@ -158,8 +159,8 @@ TEST_F(DisplaysTest, TheFrequencyBonusGradeIconBandsAndTheMissingValue)
         int32_t value, grade;
         bool icon;
         float u0;
-    } cases[] = {{50, 7, true, 98.0f}, {50, 1, true, 78.0f}, {50, 0, false, 0.0f}, {50, 8, false, 0.0f},
-                 {50, -4, false, 0.0f}, {cUIP_FreqBonus::kNoValue, 3, false, 0.0f}};
+    } cases[] = {{50, 7, true, 98.0f}, {50, 1, true, 78.0f},  {50, 0, false, 0.0f},
+                 {50, 8, false, 0.0f}, {50, -4, false, 0.0f}, {cUIP_FreqBonus::kNoValue, 3, false, 0.0f}};
     for (const auto& c : cases)
     {
         bonus.SetValue(c.value);

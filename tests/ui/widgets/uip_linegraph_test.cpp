@@ -1,10 +1,10 @@
 // The line graph: what it queues for one value, zeros, long lists and league zones, its bars, its sample data
 // (drawn without touching the game's generator), and pictures of each case.
+#include "../runtime/ui_draw_fixture.h"
+#include "../runtime/ui_page_fixture.h"
 #include "engine/core/crt_random.h"
 #include "ui/screens/nds_store.h"
 #include "ui/widgets/uip_linegraph.h"
-#include "../runtime/ui_draw_fixture.h"
-#include "../runtime/ui_page_fixture.h"
 
 #include <vector>
 
@@ -20,7 +20,8 @@ protected:
                           int32_t marker = cUIP_LineGraph::kMarkerNone)
     {
         auto element = std::make_unique<cUIP_LineGraph>();
-        element->handle = ui_page::MakeHandle(cUIP_LineGraph::kType, static_cast<uint32_t>(page.elements.size() + 1));
+        element->handle =
+            ui_page::MakeHandle(cUIP_LineGraph::kType, static_cast<uint32_t>(page.elements.size() + 1));
         element->scene = &page;
         element->worldPosition[0] = 320.0f;
         element->worldPosition[1] = 256.0f;
@@ -51,8 +52,8 @@ protected:
 
 TEST_F(LineGraphTest, OneValueQueuesOnlyItsMarker)
 {
-    cUIP_LineGraph& graph = Graph({40}, cUIP_LineGraph::kStyleLine, cUIP_LineGraph::kShadowPass,
-                                  cUIP_LineGraph::kMarkerCross);
+    cUIP_LineGraph& graph =
+        Graph({40}, cUIP_LineGraph::kStyleLine, cUIP_LineGraph::kShadowPass, cUIP_LineGraph::kMarkerCross);
     ASSERT_EQ(graph.Draw(5), 1);
     const std::vector<cUI_DrawQueueEntry> lines = Lines();
     ASSERT_EQ(lines.size(), 2u); // the cross's two strokes
@@ -81,8 +82,8 @@ TEST_F(LineGraphTest, LongListsDrawEveryLineButAtMost151MarkersAnd500Points)
     std::vector<int32_t> values(200);
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = static_cast<int32_t>(i % 90);
-    cUIP_LineGraph& graph = Graph(values, cUIP_LineGraph::kStyleLine, cUIP_LineGraph::kShadowPass,
-                                  cUIP_LineGraph::kMarkerCross);
+    cUIP_LineGraph& graph =
+        Graph(values, cUIP_LineGraph::kStyleLine, cUIP_LineGraph::kShadowPass, cUIP_LineGraph::kMarkerCross);
     ASSERT_EQ(graph.Draw(5), 1);
     EXPECT_EQ(Lines().size(), 2u * 199u + 2u * 151u);
     EXPECT_EQ(graph.pointCount, 200);
@@ -102,8 +103,8 @@ TEST_F(LineGraphTest, LeagueZonesCoverTheirShareOfTheHeight)
     ASSERT_EQ(queue.GetCount(), 2);
     const cUI_MeshQuad& top = queue.GetEntry(0).sprite->GetMesh()->quads[0];
     const cUI_MeshQuad& foot = queue.GetEntry(1).sprite->GetMesh()->quads[0];
-    EXPECT_FLOAT_EQ(top.height, 13.0f);                            // 130 / 10
-    EXPECT_FLOAT_EQ(foot.height, 19.5f);                           // 3 x 130 / 20
+    EXPECT_FLOAT_EQ(top.height, 13.0f);                              // 130 / 10
+    EXPECT_FLOAT_EQ(foot.height, 19.5f);                             // 3 x 130 / 20
     EXPECT_FLOAT_EQ(queue.GetEntry(1).sprite->matrix(3, 1), 301.0f); // its foot on the graph's (truncated)
     EXPECT_NEAR(top.colours[0][3], 150.0f / 255.0f, 1e-6);
     EXPECT_NEAR(foot.colours[3][3], 75.0f / 255.0f, 1e-6);
@@ -140,11 +141,20 @@ TEST_F(LineGraphTest, PicturesOfLinesBarsAndZones)
         uint32_t options;
         int32_t marker;
     } cases[] = {
-        {"line_graph_lines", {10, 60, 35, 90, 0, 45, 70}, cUIP_LineGraph::kStyleLine,
-         cUIP_LineGraph::kGrid | cUIP_LineGraph::kShadowPass, cUIP_LineGraph::kMarkerSquare},
-        {"line_graph_bars", {20, 150, 0, 75, 40, 100, 55, 5, 90, 60, 30}, cUIP_LineGraph::kStyleBars,
-         cUIP_LineGraph::kGrid, cUIP_LineGraph::kMarkerNone},
-        {"line_graph_single_point", {50}, cUIP_LineGraph::kStyleLine, cUIP_LineGraph::kShadowPass,
+        {"line_graph_lines",
+         {10, 60, 35, 90, 0, 45, 70},
+         cUIP_LineGraph::kStyleLine,
+         cUIP_LineGraph::kGrid | cUIP_LineGraph::kShadowPass,
+         cUIP_LineGraph::kMarkerSquare},
+        {"line_graph_bars",
+         {20, 150, 0, 75, 40, 100, 55, 5, 90, 60, 30},
+         cUIP_LineGraph::kStyleBars,
+         cUIP_LineGraph::kGrid,
+         cUIP_LineGraph::kMarkerNone},
+        {"line_graph_single_point",
+         {50},
+         cUIP_LineGraph::kStyleLine,
+         cUIP_LineGraph::kShadowPass,
          cUIP_LineGraph::kMarkerFilled},
     };
     for (const auto& c : cases)

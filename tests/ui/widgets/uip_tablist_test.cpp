@@ -1,13 +1,14 @@
 // The tab list compiled from a page source: tab widths and places, the moves by key and by click with their
-// sounds, showing the current tab's panel with event 420, the strip's scroll and the clamp of the tab records.
+// sounds, showing the current tab's panel with event 420, the strip's scroll and the clamp of the tab
+// records.
+#include "../runtime/ui_font_fixture.h"
+#include "../runtime/ui_page_fixture.h"
 #include "engine/core/system.h"
 #include "game/world/debug_switches.h"
 #include "platform/audio/null_audio_device.h"
 #include "ui/runtime/ui_input.h"
 #include "ui/widgets/uip_tablist.h"
 #include "ui/widgets/uip_widgets_records.h"
-#include "../runtime/ui_font_fixture.h"
-#include "../runtime/ui_page_fixture.h"
 
 #include <algorithm>
 
@@ -121,7 +122,7 @@ TEST_F(TabListTest, KeysMoveWithSoundsAndStopAtTheEnds)
     EXPECT_EQ(Played(), std::vector<std::string>{"sample 2"});
     EXPECT_TRUE(Shown("PanelB"));
     EXPECT_FALSE(Shown("PanelA"));
-    EXPECT_TRUE(shown->running); // event 420 on the panel that came into view
+    EXPECT_TRUE(shown->running);         // event 420 on the panel that came into view
     EXPECT_EQ(tabs.OnRight(0, 1.0f), 1); // a release does nothing
 
     EXPECT_EQ(tabs.MoveRight(3, 1), 1); // past the end: stops at the last tab, silently
@@ -150,12 +151,16 @@ TEST_F(TabListTest, ClicksPickTheTabUnderThePointer)
     {
         float x;
         int32_t answer, tab;
-    } clicks[] = {{left + 70.0f, 1, 1}, {left + 70.0f, 1, 1}, {left + 150.0f, 1, 2}, {left + 5.0f, 1, 0},
+    } clicks[] = {{left + 70.0f, 1, 1},
+                  {left + 70.0f, 1, 1},
+                  {left + 150.0f, 1, 2},
+                  {left + 5.0f, 1, 0},
                   {left + 300.0f, 0, 0}};
     for (const auto& c : clicks)
     {
-        EXPECT_EQ(tabs.OnMouseButton(1, 1.0f, uip_skin::PackPointer(static_cast<int32_t>(c.x), 0)), 0);
-        EXPECT_EQ(tabs.OnMouseButton(0, 1.0f, uip_skin::PackPointer(static_cast<int32_t>(c.x), 0)), c.answer) << c.x;
+        const float point[2] = {c.x, 0.0f};
+        EXPECT_EQ(tabs.OnMouseButton(1, 1.0f, point), 0);
+        EXPECT_EQ(tabs.OnMouseButton(0, 1.0f, point), c.answer) << c.x;
         EXPECT_EQ(tabs.GetCurrentTab(), c.tab) << c.x;
     }
     EXPECT_EQ(g_FocusedElement, &tabs);

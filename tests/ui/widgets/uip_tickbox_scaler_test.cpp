@@ -1,14 +1,14 @@
-// The tick box (Accept and clicks hand the flipped value to the field, the tick follows the value, the caption
-// from a record without a terminator) and the scaler (the missing value, the level bands, the smooth approach,
-// the refused maximum and the copies).
+// The tick box (Accept and clicks hand the flipped value to the field, the tick follows the value, the
+// caption from a record without a terminator) and the scaler (the missing value, the level bands, the smooth
+// approach, the refused maximum and the copies).
+#include "../runtime/ui_font_fixture.h"
+#include "../runtime/ui_page_fixture.h"
 #include "engine/core/system.h"
 #include "ui/runtime/ui_input.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/widgets/uip_scaler.h"
 #include "ui/widgets/uip_tickbox.h"
 #include "ui/widgets/uip_widgets_records.h"
-#include "../runtime/ui_font_fixture.h"
-#include "../runtime/ui_page_fixture.h"
 
 #include <cstring>
 
@@ -92,8 +92,9 @@ TEST_F(WidgetsTest, AcceptAndAClickHandTheFlippedValueWithTheActivation)
     EXPECT_EQ(box->IsActivated(), 0); // the callback has seen it
 
     g_ticked = {};
-    EXPECT_EQ(box->OnMouseButton(1, 1.0f, 0), 1);
-    EXPECT_EQ(box->OnMouseButton(0, 1.0f, 0), 1);
+    const float point[2] = {100.0f, 100.0f};
+    EXPECT_EQ(box->OnMouseButton(1, 1.0f, point), 1);
+    EXPECT_EQ(box->OnMouseButton(0, 1.0f, point), 1);
     EXPECT_EQ(g_ticked.value, 1);
     EXPECT_TRUE(g_ticked.activated);
 }
@@ -218,7 +219,8 @@ TEST_F(WidgetsTest, AScalerMaximumBelowOneIsRefusedAndCopiesAreHorizontal)
         std::vector<uint8_t> extra(56, 0);
         ui_widgets::TransferScalerRecord(ui_page::cRecordWriter(extra.data()), record);
         cUIP_Scaler scaler;
-        EXPECT_EQ(scaler.Load(&page, Record(cUIP_Scaler::kType, 5), extra.data()), maximum >= 1 ? 1 : 0) << maximum;
+        EXPECT_EQ(scaler.Load(&page, Record(cUIP_Scaler::kType, 5), extra.data()), maximum >= 1 ? 1 : 0)
+            << maximum;
         if (maximum < 1) continue;
         EXPECT_EQ(scaler.GetNumberPosition(), 3);
         cUIP_Scaler copy;

@@ -1,8 +1,8 @@
-// The page compiler's records of the tick box, scaler, tab list, spinner, box, level, frequency bonus and line
-// graph, read back by the page; and the sources it refuses.
+// The page compiler's records of the tick box, scaler, tab list, spinner, box, level, frequency bonus and
+// line graph, read back by the page; and the sources it refuses.
+#include "../runtime/ui_page_fixture.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/widgets/uip_widgets.h"
-#include "../runtime/ui_page_fixture.h"
 
 #include <stdexcept>
 
@@ -59,8 +59,8 @@ class WidgetsPageTest : public PageTest
 protected:
     std::vector<uint8_t> Compile(const std::string& source)
     {
-        const std::map<std::string, std::string> texts = {{"MUSIC", "Music"}, {"VOLUME", "Volume"},
-                                                          {"LONG", std::string(64, 'x')}};
+        const std::map<std::string, std::string> texts = {
+            {"MUSIC", "Music"}, {"VOLUME", "Volume"}, {"LONG", std::string(64, 'x')}};
         uint32_t nextId = 1;
         return content::BuildPageFile(content::ParsePageText(source, "fixture.txt"), nextId, texts, texts,
                                       content::eCodepage::Cp1252);
