@@ -1,6 +1,7 @@
 #include "tools/content/page_writer_widgets.h"
 
 #include "tools/content/page_writer.h"
+#include "tools/content/page_writer_widget.h"
 #include "tools/content/source_text.h"
 
 #include <cmath>
@@ -161,10 +162,13 @@ void PutName(char (&out)[kNameBytes], const std::string& text, const std::string
         out[i] = i < text.size() ? text[i] : 0;
 }
 
+// The type's record over the widget part every widget's record begins with (the frequency bonus has none).
 template <class R, void (*Transfer)(const ui_page::cRecordWriter&, R&)>
-std::vector<uint8_t> Pack(int32_t type, R record)
+std::vector<uint8_t> Pack(const PageElementSource& e, R record)
 {
-    std::vector<uint8_t> out(static_cast<size_t>(ui_page::ExtraRecordSize(type)), 0);
+    std::vector<uint8_t> out = IsWidgetType(e.type)
+                                   ? PackWidgetPart(e.type, e.widget)
+                                   : std::vector<uint8_t>(static_cast<size_t>(ui_page::ExtraRecordSize(e.type)), 0);
     Transfer(ui_page::cRecordWriter(out.data()), record);
     return out;
 }
@@ -253,21 +257,21 @@ void PackWidgetsRecord(const std::string& pageName, const PageElementSource& e,
     {
         sTickBoxRecord r = s.tickBox;
         if (!s.captionKey.empty()) PutName(r.caption, localise(s.captionKey), s.captionKey, fault);
-        extra = Pack<sTickBoxRecord, TransferTickBoxRecord>(e.type, r);
+        extra = Pack<sTickBoxRecord, TransferTickBoxRecord>(e, r);
         return;
     }
     case kTypeScaler:
     {
         sScalerRecord r = s.scaler;
         r.label = Label(s, r.label, localise, addString);
-        extra = Pack<sScalerRecord, TransferScalerRecord>(e.type, r);
+        extra = Pack<sScalerRecord, TransferScalerRecord>(e, r);
         return;
     }
     case kTypeTabList:
     {
         sTabListRecord r;
         r.tabCount = static_cast<int32_t>(s.tabs.size());
-        extra = Pack<sTabListRecord, TransferTabListRecord>(e.type, r);
+        extra = Pack<sTabListRecord, TransferTabListRecord>(e, r);
         for (const PageTabSource& tab : s.tabs)
         {
             auto shown = handles.find(tab.element);
@@ -282,24 +286,24 @@ void PackWidgetsRecord(const std::string& pageName, const PageElementSource& e,
         return;
     }
     case kTypeBox:
-        extra = Pack<sBoxRecord, TransferBoxRecord>(e.type, s.box);
+        extra = Pack<sBoxRecord, TransferBoxRecord>(e, s.box);
         return;
     case kTypeLevel:
     {
         sLevelRecord r = s.level;
         r.label = Label(s, r.label, localise, addString);
-        extra = Pack<sLevelRecord, TransferLevelRecord>(e.type, r);
+        extra = Pack<sLevelRecord, TransferLevelRecord>(e, r);
         return;
     }
     case kTypeFreqBonus:
     {
         sFreqBonusRecord r = s.bonus;
         r.label = Label(s, r.label, localise, addString);
-        extra = Pack<sFreqBonusRecord, TransferFreqBonusRecord>(e.type, r);
+        extra = Pack<sFreqBonusRecord, TransferFreqBonusRecord>(e, r);
         return;
     }
     case kTypeLineGraph:
-        extra = Pack<sLineGraphRecord, TransferLineGraphRecord>(e.type, s.graph);
+        extra = Pack<sLineGraphRecord, TransferLineGraphRecord>(e, s.graph);
         return;
     case kTypeSpinner:
         extra.assign(static_cast<size_t>(ui_page::ExtraRecordSize(e.type)), 0);
