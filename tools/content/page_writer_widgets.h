@@ -21,7 +21,7 @@
 #pragma once
 
 #include "tools/content/codepage.h"
-#include "ui/widgets/uip_widgets_records.h"
+#include "ui/widgets/uip_type_records.h"
 
 #include <cstdint>
 #include <functional>

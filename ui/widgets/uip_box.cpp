@@ -2,7 +2,7 @@
 
 #include "UI_Lib_Plus/rect_pc.h"
 #include "ui/runtime/font_system.h"
-#include "ui/widgets/uip_widgets_records.h"
+#include "ui/widgets/uip_type_records.h"
 
 #include <algorithm>
 #include <cmath>

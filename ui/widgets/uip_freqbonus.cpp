@@ -5,7 +5,7 @@
 #include "ui/runtime/ui_text.h"
 #include "ui/widgets/uip_skin.h"
 #include "ui/widgets/uip_widget.h"
-#include "ui/widgets/uip_widgets_records.h"
+#include "ui/widgets/uip_type_records.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "ui/runtime/font_system.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/widgets/uip_skin.h"
-#include "ui/widgets/uip_widgets_records.h"
+#include "ui/widgets/uip_type_records.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "ui/runtime/ui_system.h"
 #include "ui/screens/nds_store.h"
 #include "ui/widgets/uip_skin.h"
-#include "ui/widgets/uip_widgets_records.h"
+#include "ui/widgets/uip_type_records.h"
 
 #include <algorithm>
 #include <cmath>

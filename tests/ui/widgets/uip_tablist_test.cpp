@@ -8,7 +8,7 @@
 #include "platform/audio/null_audio_device.h"
 #include "ui/runtime/ui_input.h"
 #include "ui/widgets/uip_tablist.h"
-#include "ui/widgets/uip_widgets_records.h"
+#include "ui/widgets/uip_type_records.h"
 
 #include <algorithm>
 

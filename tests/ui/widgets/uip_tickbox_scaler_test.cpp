@@ -8,7 +8,7 @@
 #include "ui/runtime/ui_text.h"
 #include "ui/widgets/uip_scaler.h"
 #include "ui/widgets/uip_tickbox.h"
-#include "ui/widgets/uip_widgets_records.h"
+#include "ui/widgets/uip_type_records.h"
 
 #include <cstring>
 

@@ -21,7 +21,6 @@ inline constexpr int32_t kTypeFreqBonus = 98;
 inline constexpr int32_t kTypeSpinner = 99;
 inline constexpr int32_t kTypeLevel = 102;
 
-inline constexpr size_t kWidgetPart = 20;
 inline constexpr size_t kNameBytes = 64;
 inline constexpr size_t kTabRecordSize = 68;
 inline constexpr int32_t kMaxTabs = 20;
