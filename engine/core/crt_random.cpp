@@ -17,9 +17,9 @@ int32_t CrtRand()
     uint32_t x = s_state.load(std::memory_order_relaxed);
     uint32_t next;
     do
-        next = x * 214013u + 2531011u;
+        next = CrtRandStep(x);
     while (!s_state.compare_exchange_weak(x, next, std::memory_order_relaxed));
-    return static_cast<int32_t>((next >> 16) & kCrtRandMax);
+    return CrtRandValue(next);
 }
 
 uint32_t CrtRandState()

@@ -40,7 +40,8 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value)
 int32_t TypeOf(const std::string& word)
 {
     for (int32_t type = 1; type <= ui_page::kMaxType; ++type)
-        if (word == ui_page::GetElementTypeName(type))
+        if (std::string name = ui_page::GetElementTypeName(type);
+            word == name || (std::replace(name.begin(), name.end(), ' ', '-'), word == name))
         {
             if (ui_page::ExtraRecordSize(type) < 0)
                 throw std::runtime_error("element type " + word + " has no page record");
@@ -265,6 +266,7 @@ void ReadStepLine(const std::vector<std::string>& w, PageElementSource& e, int l
 
 void ReadElementLine(const std::vector<std::string>& w, PageElementSource& e, int line)
 {
+    if (IsWidgetsType(e.type) && ReadWidgetsLine(w, e)) return;
     if (ReadPictureOrTextLine(w, e)) return;
     if (ReadWidgetLine(w, e) || ReadButtonLine(w, e)) return;
     if (w[0] == "event")
@@ -672,12 +674,20 @@ std::vector<uint8_t> BuildPageFile(const PageSource& page, uint32_t& nextId,
         if (e.type == ui_page::kTypeMenu) extra = PackMenuRecord(e.menu);
         if (e.type == ui_page::kTypeObject) extra = PackObjectRecord(e.object);
         if (e.type == ui_page::kTypeLight) extra = PackLightRecord(e.light);
+        std::vector<uint8_t> after; // what the type reads before the events
+        if (IsWidgetsType(e.type))
+            PackWidgetsRecord(
+                page.name, e, handles,
+                [&](const std::string& key) { return Localised(page, e, key, texts, englishTexts, codepage); },
+                [&](const std::string& text) { return writer.AddString(text); }, extra, after);
         if (extra.empty() && ui_page::ExtraRecordSize(e.type) > 0)
             throw Fault(page.name, e.line, std::string("the compiler does not yet write a ") +
                                                ui_page::GetElementTypeName(e.type));
         if (e.events.size() > 32767) throw Fault(page.name, e.line, "more than 32767 events");
         record.eventCount = static_cast<int16_t>(e.events.size());
-        writer.AddElement(record, extra, PackEvents(page, e, handles, writer, codepage));
+        const std::vector<uint8_t> events = PackEvents(page, e, handles, writer, codepage);
+        after.insert(after.end(), events.begin(), events.end());
+        writer.AddElement(record, extra, after);
     }
     return writer.Finish({});
 }

@@ -31,6 +31,7 @@
 #pragma once
 
 #include "tools/content/codepage.h"
+#include "tools/content/page_writer_widgets.h"
 #include "ui/runtime/ui_page_file.h"
 #include "ui/runtime/ui_text_records.h"
 #include "ui/widgets/ui_event_records.h"
@@ -103,6 +104,7 @@ struct PageElementSource
     ui_page::sBackgroundRecord background;
     ui_page::sWidgetRecord widget; // every widget type (page_writer_widget.h)
     ui_page::sButtonRecord button; // its caption from textKey
+    PageWidgetsSource widgets;
     std::vector<PageEventSource> events;
 };
 

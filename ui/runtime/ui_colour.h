@@ -15,6 +15,12 @@ struct cUI_Colour
         return {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16),
                 static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
     }
+    // Every channel times the other's channel / 255, truncated.
+    static cUI_Colour Modulated(const cUI_Colour& colour, const cUI_Colour& by)
+    {
+        const auto m = [](uint8_t x, uint8_t y) { return static_cast<uint8_t>(uint32_t{x} * y / 255u); };
+        return {m(colour.a, by.a), m(colour.r, by.r), m(colour.g, by.g), m(colour.b, by.b)};
+    }
     bool operator==(const cUI_Colour&) const = default;
 };
 

@@ -6,6 +6,7 @@
 #include "ui/runtime/ui_picture.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/widgets/uip_button.h"
+#include "ui/widgets/uip_widgets.h"
 
 #include <cmath>
 
@@ -49,6 +50,14 @@ int32_t LoadElementRecord(cUI_Base& element, cUI_Scene* page, const ui_page::sEl
         return static_cast<cUI_BG&>(element).LoadRecord(
             page, record, Read<ui_page::sBackgroundRecord, ui_page::TransferBackgroundRecord>(extra));
     case ui_page::kTypeButton: return static_cast<cUIP_Button&>(element).Load(page, record, extra);
+    case cUIP_TickBox::kType: return static_cast<cUIP_TickBox&>(element).Load(page, record, extra);
+    case cUIP_Scaler::kType: return static_cast<cUIP_Scaler&>(element).Load(page, record, extra);
+    case cUIP_TabList::kType: return static_cast<cUIP_TabList&>(element).Load(page, record, extra);
+    case cUIP_Spinner::kType: return static_cast<cUIP_Spinner&>(element).Load(page, record, extra);
+    case cUIP_Box::kType: return static_cast<cUIP_Box&>(element).Load(page, record, extra);
+    case cUIP_Level::kType: return static_cast<cUIP_Level&>(element).Load(page, record, extra);
+    case cUIP_FreqBonus::kType: return static_cast<cUIP_FreqBonus&>(element).Load(page, record, extra);
+    case cUIP_LineGraph::kType: return static_cast<cUIP_LineGraph&>(element).Load(page, record, extra);
     default: return element.LoadRecord(page, record);
     }
 }

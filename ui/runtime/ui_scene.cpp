@@ -5,6 +5,7 @@
 #include "engine/render/q_render.h"
 #include "game/world/game_core.h"
 #include "ui/runtime/ui_elements.h"
+#include "ui/widgets/uip_widgets.h"
 #include "ui/runtime/ui_hash.h"
 #include "ui/runtime/ui_menu.h"
 #include "ui/runtime/ui_shader.h"
@@ -59,6 +60,14 @@ std::unique_ptr<cUI_Base> CreateElement(int32_t type)
     case ui_page::kTypeTexture: return std::make_unique<cUI_Texture>();
     case ui_page::kTypeBackground: return std::make_unique<cUI_BG>();
     case ui_page::kTypeButton: return std::make_unique<cUIP_Button>();
+    case cUIP_TickBox::kType: return std::make_unique<cUIP_TickBox>();
+    case cUIP_Scaler::kType: return std::make_unique<cUIP_Scaler>();
+    case cUIP_TabList::kType: return std::make_unique<cUIP_TabList>();
+    case cUIP_Spinner::kType: return std::make_unique<cUIP_Spinner>();
+    case cUIP_Box::kType: return std::make_unique<cUIP_Box>();
+    case cUIP_Level::kType: return std::make_unique<cUIP_Level>();
+    case cUIP_FreqBonus::kType: return std::make_unique<cUIP_FreqBonus>();
+    case cUIP_LineGraph::kType: return std::make_unique<cUIP_LineGraph>();
     default: return nullptr;
     }
 }
@@ -242,6 +251,14 @@ cUI_Base* cUI_Scene::LoadObject(ui_page::cCursor& cursor, const char* name)
     }
     element->scene = this;
     if (LoadElementRecord(*element, this, record, extra) == 0) return nullptr; // a record its element refuses
+    // The tab records follow the tab list's extra record; reading past the file leaves the rest out of step.
+    if (type == cUIP_TabList::kType && static_cast<cUIP_TabList&>(*element).LoadTabs(cursor) == 0)
+    {
+        Quarry_lib::qLog_Printf("Page %s: the tabs of %s run past the file, the page is refused\n", name,
+                                element->name.c_str());
+        cursor.Take(cursor.GetRemaining() + 1);
+        return nullptr;
+    }
     if (element->events)
     {
         bool readable = true;

@@ -10,6 +10,14 @@
 #include <cstddef>
 #include <cstdint>
 
+// A new element of the class with this one copied into it through the class's typed copy: every widget's Clone.
+template <class T> std::unique_ptr<cUI_Base> CloneThrough(const T& self)
+{
+    auto clone = std::make_unique<T>();
+    self.CopyFrom(self, *clone);
+    return clone;
+}
+
 class cUIP_Widget : public cUI_Base
 {
 public:
@@ -46,6 +54,13 @@ public:
     int32_t Load(cUI_Scene* page, const ui_page::sElementRecord& record, const sWidgetRecord& widget);
 
     virtual int32_t InvalidateGraphics() { return 1; }
+    // What most widgets' InvalidateGraphics does: the sprite goes and the element is marked changed. 1.
+    int32_t InvalidateAndMarkChanged()
+    {
+        InvalidateSprite();
+        flags |= kChanged;
+        return 1;
+    }
     float GetAuxValue1() const { return auxValue1; }
     void SetAuxValue1(float v) { auxValue1 = v; }
     float GetAuxValue2() const { return auxValue2; }
