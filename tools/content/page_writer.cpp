@@ -38,6 +38,7 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value)
 
 int32_t TypeOf(const std::string& word)
 {
+    if (const int32_t type = CursorTypeOf(word); type != 0) return type;
     for (int32_t type = 1; type <= ui_page::kMaxType; ++type)
         if (word == ui_page::GetElementTypeName(type))
         {
@@ -264,6 +265,7 @@ void ReadStepLine(const std::vector<std::string>& w, PageElementSource& e, int l
 
 void ReadElementLine(const std::vector<std::string>& w, PageElementSource& e, int line)
 {
+    if (ReadCursorElementLine(w, e)) return;
     if (ReadPictureOrTextLine(w, e)) return;
     if (w[0] == "event")
     {
@@ -666,6 +668,14 @@ std::vector<uint8_t> BuildPageFile(const PageSource& page, uint32_t& nextId,
         if (e.type == ui_page::kTypeMenu) extra = PackMenuRecord(e.menu);
         if (e.type == ui_page::kTypeObject) extra = PackObjectRecord(e.object);
         if (e.type == ui_page::kTypeLight) extra = PackLightRecord(e.light);
+        try
+        {
+            if (std::vector<uint8_t> cursor = PackCursorElement(e, handles, record); !cursor.empty()) extra = cursor;
+        }
+        catch (const std::runtime_error& fault)
+        {
+            throw Fault(page.name, e.line, fault.what());
+        }
         if (extra.empty() && ui_page::ExtraRecordSize(e.type) > 0)
             throw Fault(page.name, e.line, std::string("the compiler does not yet write a ") +
                                                ui_page::GetElementTypeName(e.type));

@@ -30,6 +30,7 @@
 #pragma once
 
 #include "tools/content/codepage.h"
+#include "tools/content/page_writer_cursor.h"
 #include "ui/runtime/ui_page_file.h"
 #include "ui/runtime/ui_text_records.h"
 #include "ui/widgets/ui_event_records.h"
@@ -99,6 +100,7 @@ struct PageElementSource
     ui_page::sTextRecord text;
     ui_page::sTextureRecord texture;
     ui_page::sBackgroundRecord background;
+    CursorElementSource cursor; // Selection Box, Scroll Bar and element links
     std::vector<PageEventSource> events;
 };
 

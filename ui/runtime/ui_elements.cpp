@@ -6,6 +6,8 @@
 #include "ui/runtime/ui_picture.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/widgets/uip_button.h"
+#include "ui/widgets/uip_scrollbar.h"
+#include "ui/widgets/uip_selection_box.h"
 
 #include <cmath>
 
@@ -49,6 +51,8 @@ int32_t LoadElementRecord(cUI_Base& element, cUI_Scene* page, const ui_page::sEl
         return static_cast<cUI_BG&>(element).LoadRecord(
             page, record, Read<ui_page::sBackgroundRecord, ui_page::TransferBackgroundRecord>(extra));
     case ui_page::kTypeButton: return static_cast<cUIP_Button&>(element).Load(page, record, extra);
+    case cUIP_SelectionBox::kType: return static_cast<cUIP_SelectionBox&>(element).Load(page, record, extra);
+    case cUIP_Scrollbar::kType: return static_cast<cUIP_Scrollbar&>(element).Load(page, record, extra);
     default: return element.LoadRecord(page, record);
     }
 }

@@ -10,6 +10,8 @@
 #include "ui/runtime/ui_shader.h"
 #include "ui/runtime/ui_system.h"
 #include "ui/widgets/uip_button.h"
+#include "ui/widgets/uip_scrollbar.h"
+#include "ui/widgets/uip_selection_box.h"
 #include "ui/runtime/ui_picture.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/runtime/ui_tooltip.h"
@@ -56,6 +58,8 @@ std::unique_ptr<cUI_Base> CreateElement(int32_t type)
     case ui_page::kTypeTexture: return std::make_unique<cUI_Texture>();
     case ui_page::kTypeBackground: return std::make_unique<cUI_BG>();
     case ui_page::kTypeButton: return std::make_unique<cUIP_Button>();
+    case cUIP_SelectionBox::kType: return std::make_unique<cUIP_SelectionBox>();
+    case cUIP_Scrollbar::kType: return std::make_unique<cUIP_Scrollbar>();
     default: return nullptr;
     }
 }
