@@ -40,6 +40,10 @@ constexpr uint32_t kToFocused = 312;
 constexpr uint32_t kToFocusedPaging = 313;
 constexpr uint32_t kDropAfterProcessing = 2;
 
+// The hold timer: while the left button is held, every 200 ms of 50 frames a second.
+constexpr int32_t kHoldTimer = 199;
+constexpr int32_t kHoldTimerFrames = 10;
+
 // The bookmark key's flow nodes (menus): added, added while the list was nearly full, removed.
 constexpr uint32_t kBookmarkAddedNode = 21616;
 constexpr uint32_t kBookmarkFullNode = 26921;
@@ -213,7 +217,9 @@ void c3D_View::Redraw()
 
 void c3D_View::OnPaint()
 {
-    if (!IsUIReady() || m_pSurface == nullptr) return;
+    if (!IsUIReady()) return;
+    if (m_leftDown != 0 && ++m_holdFrames % kHoldTimerFrames == 0) OnTimer(kHoldTimer);
+    if (m_pSurface == nullptr) return;
     // Not built yet: the core-system and quit guards, and starting the game-step worker (the shell).
     const float width = static_cast<float>(m_pSurface->desc.width);
     const float height = static_cast<float>(m_pSurface->desc.height);
@@ -359,7 +365,7 @@ void c3D_View::OnMouseMove(int32_t x, int32_t y)
     ScreenToUI(point[0], point[1]);
     if (g_ScrollDrag != nullptr && g_LineUpDrag == nullptr)
     {
-        // Not built yet: the dragged scroll bar's drag move with the point and the left button (the scroll bar).
+        g_ScrollDrag->RequestFocus(point, m_leftDown);
         return;
     }
     if (g_LineUpDrag != nullptr || m_leftDown != 0)
@@ -376,8 +382,10 @@ void c3D_View::OnLButtonDown(int32_t x, int32_t y)
 {
     if (g_InputHoldOff != 0) return;
     m_leftDown = 1;
-    // Not built yet: the mouse capture and timer 199, which repeats the press on a held selection box or
-    // scroll bar (the shell's timers).
+    m_holdFrames = 0;
+    m_lastX = x;
+    m_lastY = y;
+    // Not built yet: the mouse capture (the shell's window).
     if (!IsUIReady()) return;
     cUI_Base* under = HitTest(x, y);
     if (under == nullptr) return;
@@ -411,6 +419,16 @@ void c3D_View::OnLButtonUp(int32_t x, int32_t y)
     float point[2] = {static_cast<float>(x), static_cast<float>(y)};
     ScreenToUI(point[0], point[1]);
     if (under->OnMouseButton(0, 1.0f, point) == 0) PostToElement(510, *under);
+}
+
+void c3D_View::OnTimer(int32_t id)
+{
+    if (id != kHoldTimer || m_leftDown == 0 || !IsUIReady()) return;
+    cUI_Base* under = HitTest(m_lastX, m_lastY);
+    if (under == nullptr || (under->GetType() != kTypeSelectionBox && under->GetType() != kTypeScrollBar)) return;
+    float point[2] = {static_cast<float>(m_lastX), static_cast<float>(m_lastY)};
+    ScreenToUI(point[0], point[1]);
+    under->OnMouseButton(1, 1.0f, point);
 }
 
 void c3D_View::OnLButtonDblClk(int32_t x, int32_t y)

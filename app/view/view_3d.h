@@ -51,6 +51,9 @@ public:
     void OnMButtonUp(int32_t x, int32_t y);
     // distance > 0 is a turn away from the user ("up").
     void OnMouseWheel(int32_t distance, int32_t x, int32_t y);
+    // Timer 199 runs every 200 ms (10 frames) while the left button is held: a held Selection Box or Scroll
+    // Bar gets the press again.
+    void OnTimer(int32_t id);
 
     // The window's render surface; the program that makes the window hands it over (null: paints draw
     // nothing).
@@ -63,6 +66,7 @@ public:
     int32_t m_lastX = 0;
     int32_t m_lastY = 0;
     int32_t m_leftDown = 0;
+    int32_t m_holdFrames = 0; // frames the left button has been held, for the hold timer
     int32_t m_ctrlDown = 0;
     Quarry_lib::qrSurfaceInternal* m_pSurface = nullptr;
 
