@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game without sanitizers and runs it headless on the compiled sample content. Any arguments are
 # passed to the runner (see --help); without any it plays a new game for 30 days. With --window first it
-# starts the window program instead (tolvane-window: the renderer's test page; further arguments go to it).
+# starts the window program instead (tolvane-window: the renderer's test page; further arguments go to it);
+# with --ui first, the window program's sample front end (tolvane-window --ui and the further arguments).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_SANI
   -DTOLVANE_BENCH=OFF >/dev/null
 cmake --build "$build"
 
+if [ "${1:-}" = "--ui" ]; then
+  shift
+  exec "$build/app/window/tolvane-window" --ui "$@"
+fi
 if [ "${1:-}" = "--window" ]; then
   shift
   exec "$build/app/window/tolvane-window" "$@"

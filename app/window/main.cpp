@@ -1,4 +1,5 @@
-// tolvane-window: draws the renderer's test page in a window of its own, or headless into a PNG.
+// tolvane-window: draws the renderer's test page in a window of its own, or headless into a PNG; with --ui it
+// runs the sample front end, by hand or from an input script.
 #include "app/window/window_program.h"
 
 #include <cstdio>
@@ -16,7 +17,9 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr,
                      "tolvane-window: %s\nusage: tolvane-window [--headless] [--size WxH] [--frames N] "
-                     "[--screenshot FILE] [--root DIR]\n",
+                     "[--screenshot FILE] [--root DIR]\n"
+                     "       tolvane-window --ui [--headless] [--size WxH] [--frames N] [--root DIR] [--language NAME] "
+                     "[--script FILE] [--fixed-step MS] [--shots DIR]\n",
                      error.c_str());
         return 2;
     }

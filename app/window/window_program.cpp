@@ -1,6 +1,8 @@
 #include "app/window/window_program.h"
 
 #include "app/window/test_page.h"
+#include "app/window/ui_program.h"
+#include "engine/core/locale.h"
 #include "engine/core/static_init.h"
 #include "engine/image/q_image.h"
 #include "engine/image/q_image_format.h"
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <strings.h>
 
 namespace window_program
 {
@@ -75,6 +78,24 @@ bool ParseSize(const std::string& text, int32_t& w, int32_t& h)
     return true;
 }
 
+bool ReadNumber(const std::string& text, int32_t least, int32_t most, int32_t& out)
+{
+    int value = 0;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c", &value, &extra) != 1 || value < least || value > most) return false;
+    out = value;
+    return true;
+}
+
+int32_t LanguageByName(const std::string& name)
+{
+    const cLocale locale;
+    for (int32_t id = cLocale::kEnglish; id <= cLocale::kDutch; ++id)
+        if (strcasecmp(name.c_str(), locale.GetLanguageName(id)) == 0 || strcasecmp(name.c_str(), locale.GetLanguageCode(id)) == 0)
+            return id;
+    return 0;
+}
+
 bool SaveScreenshot(const std::string& path)
 {
     const std::unique_ptr<qImage> image = qRender::SurfaceCreateImage();
@@ -110,6 +131,22 @@ void PrintFrameTimes(std::vector<double> milliseconds)
 
 } // namespace
 
+bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return false;
+    qImage image(width, height, 1, qImageFormat::ARGB_8888);
+    qImageLevelInfo level;
+    if (!image.GetLevel(0, level)) return false;
+    for (int32_t y = 0; y < height; ++y)
+    {
+        auto* row = reinterpret_cast<uint32_t*>(level.pixels + static_cast<ptrdiff_t>(y) * level.pitch);
+        for (int32_t x = 0; x < width; ++x)
+            row[x] = pixels[static_cast<size_t>(y) * width + x] | 0xFF000000u;
+    }
+    NativeFileStream file(path);
+    return file.Ok() && qImage_PNGSave(image, &file) && file.Close();
+}
+
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error)
 {
     for (size_t i = 0; i < args.size(); ++i)
@@ -142,14 +179,45 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.screenshot = args[++i];
         else if (a == "--root" && hasValue)
             out.root = args[++i];
+        else if (a == "--ui")
+            out.ui = true;
+        else if (a == "--language" && hasValue)
+        {
+            out.language = LanguageByName(args[++i]);
+            if (out.language == 0)
+            {
+                error = "--language takes English, French, German, Italian, Spanish, Russian or Dutch";
+                return false;
+            }
+        }
+        else if (a == "--script" && hasValue)
+            out.script = args[++i];
+        else if (a == "--shots" && hasValue)
+            out.shots = args[++i];
+        else if (a == "--fixed-step" && hasValue)
+        {
+            if (!ReadNumber(args[++i], 1, 1000, out.fixedStep))
+            {
+                error = "--fixed-step takes milliseconds, 1 to 1000";
+                return false;
+            }
+        }
         else
         {
-            const bool takesValue = a == "--size" || a == "--frames" || a == "--screenshot" || a == "--root";
+            const bool takesValue = a == "--size" || a == "--frames" || a == "--screenshot" || a == "--root" ||
+                                    a == "--language" || a == "--script" || a == "--shots" || a == "--fixed-step";
             error = takesValue ? a + " needs a value" : "unknown option " + a;
             return false;
         }
     }
-    if (out.headless && out.frames < 0) out.frames = 1; // nothing can close a headless window
+    const bool uiOnly = out.language != 1 || !out.script.empty() || out.fixedStep != 0 || !out.shots.empty();
+    if (uiOnly && !out.ui)
+    {
+        error = "--language, --script, --fixed-step and --shots go with --ui";
+        return false;
+    }
+    // Nothing can close a headless window: it runs its frames, or its script to the end.
+    if (out.headless && out.frames < 0 && out.script.empty()) out.frames = 1;
     return true;
 }
 
@@ -174,6 +242,7 @@ int Run(const Options& options, platform::WindowSystem* windows)
 
     RunProgramStartUp();
     if (!options.root.empty()) platform::SetPathRoot(options.root);
+    if (options.ui) return RunFrontEnd(options, *windows);
 
     qRender::SetPlatform({windows, nullptr});
     qRender::Init();

@@ -139,6 +139,13 @@ TEST(PageWriterTest, FaultsNameTheirPlace)
         {"element Text A\n  align middle\n", "test.txt:2: alignment is left, centre or right"},
         {"element Text A\n  max-length 1024\n", "test.txt:2: maximum length must be 0..1023"},
         {"element Poly A\n  font 2\n", "test.txt:2: 'font' is no field of a Poly"},
+        {"element Poly A\n  grid 2 2\n", "test.txt:2: 'grid' is no field of a Poly"},
+        {"element Poly A\n  anchor left\n", "test.txt:2: 'anchor' is no field of a Poly"},
+        {"element Button A\n  anchor up\n", "test.txt:2: anchor is left, right, centre, not 'up'"},
+        {"element Button A\n  style round\n", "test.txt:2: style is wide, popup, narrow, icon, not 'round'"},
+        {"element Button A\n  min-width 641\n", "test.txt:2: minimum width must be 0..640"},
+        {"element Button A\n  widget-flags 0x1z\n", "test.txt:2: widget-flags takes a 32-bit number"},
+        {"element Button A\n  grid 2\n", "test.txt:2: grid takes 2 value(s)"},
     };
     for (const Case& c : cases)
     {

@@ -1,4 +1,5 @@
 #include "tools/content/page_writer.h"
+#include "tools/content/page_writer_widget.h"
 
 #include "tools/content/messages_writer.h"
 #include "tools/content/archive_packer.h"
@@ -267,6 +268,7 @@ void ReadElementLine(const std::vector<std::string>& w, PageElementSource& e, in
 {
     if (ReadCursorElementLine(w, e)) return;
     if (ReadPictureOrTextLine(w, e)) return;
+    if (ReadWidgetLine(w, e) || ReadButtonLine(w, e)) return;
     if (w[0] == "event")
     {
         Need(w, 1);
@@ -665,6 +667,10 @@ std::vector<uint8_t> BuildPageFile(const PageSource& page, uint32_t& nextId,
                 throw Fault(page.name, e.line, "a random background needs at least one variant");
             extra = PackBackgroundRecord(background);
         }
+        if (e.type == ui_page::kTypeButton)
+            extra = PackButton(e, [&](const std::string& key) {
+                return writer.AddString(Localised(page, e, key, texts, englishTexts, codepage));
+            });
         if (e.type == ui_page::kTypeMenu) extra = PackMenuRecord(e.menu);
         if (e.type == ui_page::kTypeObject) extra = PackObjectRecord(e.object);
         if (e.type == ui_page::kTypeLight) extra = PackLightRecord(e.light);

@@ -21,6 +21,7 @@
 //     label KEY   label-offset 0 -20   label-colour 255 255 255 0   label-align right   (Text)
 //     cut 0.25 0 0.5 0.5   texture-flags 1                     (Texture: texture coordinates, flag bits)
 //     prefix BG*   base MAIN1.PNG   variants 3   background random white no-club   (Background)
+//     grid 4 10   caption KEY   anchor left   style wide   ...   (widgets: see page_writer_widget.h)
 //     event 101                (an event of the element; the step lines after it are its timeline)
 //     step move-to 0 10 from 0 0 0 to 100 0 0 ease-in 51 ease-out 204
 //                              (kind by its word or number, start and end frames, then fields by name;
@@ -34,6 +35,7 @@
 #include "ui/runtime/ui_page_file.h"
 #include "ui/runtime/ui_text_records.h"
 #include "ui/widgets/ui_event_records.h"
+#include "ui/widgets/uip_widget_records.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -100,6 +102,8 @@ struct PageElementSource
     ui_page::sTextRecord text;
     ui_page::sTextureRecord texture;
     ui_page::sBackgroundRecord background;
+    ui_page::sWidgetRecord widget; // every widget type (page_writer_widget.h)
+    ui_page::sButtonRecord button; // its caption from textKey
     CursorElementSource cursor; // Selection Box, Scroll Bar and element links
     std::vector<PageEventSource> events;
 };

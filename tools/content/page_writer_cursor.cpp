@@ -1,6 +1,7 @@
 #include "tools/content/page_writer_cursor.h"
 
 #include "tools/content/page_writer.h"
+#include "tools/content/page_writer_widget.h"
 #include "tools/content/source_text.h"
 
 #include <stdexcept>
@@ -11,7 +12,6 @@ namespace
 {
 constexpr int32_t kSelectionBox = 86;
 constexpr int32_t kScrollBar = 94;
-constexpr size_t kExtraSize[2] = {40, 20}; // selection box, scroll bar
 
 void Need(const std::vector<std::string>& w, size_t count)
 {
@@ -63,8 +63,6 @@ bool ReadSelectionBoxLine(const std::vector<std::string>& w, ui_page::sSelection
         ReadColour(w, r.textColour);
     else if (key == "shadow-colour")
         ReadColour(w, r.shadowColour);
-    else if (key == "smooth-scroll")
-        Need(w, 0), r.widgetFlags |= 1u;
     else
         return false;
     return true;
@@ -93,13 +91,13 @@ bool ReadCursorElementLine(const std::vector<std::string>& w, PageElementSource&
         (w[0] == "linked" ? e.cursor.linked : e.cursor.target) = w[1];
         return true;
     }
-    if (e.type == kSelectionBox) return ReadSelectionBoxLine(w, e.cursor.selectionBox);
-    if (e.type == kScrollBar && w[0] == "smooth-scroll")
+    if (w[0] == "linked-item")
     {
-        Need(w, 0);
-        e.cursor.scrollBar.widgetFlags |= 1u;
+        Need(w, 1);
+        e.cursor.linkedItem = static_cast<int32_t>(Number(w[1], 9, "list parameter"));
         return true;
     }
+    if (e.type == kSelectionBox) return ReadSelectionBoxLine(w, e.cursor.selectionBox);
     return false;
 }
 
@@ -108,17 +106,11 @@ std::vector<uint8_t> PackCursorElement(const PageElementSource& e, const std::ma
 {
     if (!e.cursor.linked.empty()) record.link.linked = HandleOf(handles, e.cursor.linked);
     if (!e.cursor.target.empty()) record.link.target = HandleOf(handles, e.cursor.target);
-    std::vector<uint8_t> extra;
+    if (e.cursor.linkedItem != -1) record.link.itemParameter = e.cursor.linkedItem;
+    if (e.type != kSelectionBox && e.type != kScrollBar) return {};
+    std::vector<uint8_t> extra = PackWidgetPart(e.type, e.widget);
     if (e.type == kSelectionBox)
-    {
-        extra.assign(kExtraSize[0], 0);
         ui_page::TransferSelectionBoxRecord(ui_page::cRecordWriter(extra.data()), e.cursor.selectionBox);
-    }
-    if (e.type == kScrollBar)
-    {
-        extra.assign(kExtraSize[1], 0);
-        ui_page::TransferScrollBarRecord(ui_page::cRecordWriter(extra.data()), e.cursor.scrollBar);
-    }
     return extra;
 }
 } // namespace content

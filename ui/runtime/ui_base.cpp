@@ -49,6 +49,8 @@ cUI_Base::cUI_Base()
 
 cUI_Base::~cUI_Base()
 {
+    // The dispatch's focused element must never outlive the element (a page reset deletes its elements).
+    if (g_FocusedElement == this) g_FocusedElement = nullptr;
     cUI_Base::Reset();
 }
 

@@ -193,8 +193,9 @@ int32_t cUI_Base::Navigate(int32_t output)
             if (g_UIRoot != nullptr) g_UIRoot->sound.CloseAllStreams();
             FlagAllFlowNodes(runner.active);
         }
+        // A returning page stays in the list; it stays active (drawn below) only under a dialog.
         if (from->Has(cFR_Node::kReturn) && !from->IsDialog())
-            from->SetFinished(!to->IsDialog());
+            from->SetActive(to->IsDialog());
         else if (!exception && !to->IsDialog())
             from->SetFinished(true);
         if (cFR_Node* started = ActivateFlowNode(runner, *to, this)) started->dataHandle = record;

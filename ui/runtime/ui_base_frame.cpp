@@ -362,8 +362,8 @@ int32_t cUI_Base::IsOnScreen() const
     const float* turn = GetRotation();
     if (turn[0] == 0.0f && turn[1] == 0.0f && turn[2] == 0.0f)
     {
-        const float screenW = g_UIRoot != nullptr ? g_UIRoot->GetScreenWidth() : 640.0f;
-        const float screenH = g_UIRoot != nullptr ? g_UIRoot->GetScreenHeight() : 512.0f;
+        const float screenW = g_UIRoot != nullptr ? g_UIRoot->GetPageWidth() : 640.0f;
+        const float screenH = g_UIRoot != nullptr ? g_UIRoot->GetPageHeight() : 512.0f;
         return worldPosition[0] + w / 2 >= 0.0f && worldPosition[0] - w / 2 <= screenW &&
                        worldPosition[1] + h / 2 >= 0.0f && worldPosition[1] - h / 2 <= screenH
                    ? 1
@@ -372,8 +372,8 @@ int32_t cUI_Base::IsOnScreen() const
     float screenW = 640.0f, screenH = 512.0f;
     if (g_UIRoot != nullptr && Quarry_lib::qRender::SurfaceGetCurrent() != nullptr)
     {
-        screenW = g_UIRoot->GetScreenWidth();
-        screenH = g_UIRoot->GetScreenHeight();
+        screenW = g_UIRoot->GetPageWidth();
+        screenH = g_UIRoot->GetPageHeight();
     }
     float low[2] = {1e30f, 1e30f}, high[2] = {-1e30f, -1e30f};
     for (int i = 0; i < 4; ++i)

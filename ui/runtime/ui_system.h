@@ -71,6 +71,9 @@ public:
     float GetScaleY() const { return m_scaleY; }
     // The view's client size, and the scale from the 640 x 512 page to it.
     void SetScreenSize(float width, float height);
+    // The screen in page units, whatever the window's size: what elements are placed and tested against.
+    float GetPageWidth() const { return m_screenWidth / m_scaleX; }
+    float GetPageHeight() const { return m_screenHeight / m_scaleY; }
 
     cUI_CallbackRegistry registry;
     cUI_QuadBatch quadBatch;

@@ -78,8 +78,8 @@ void cUIP_Tooltip::Show(const Owner* item, const char* tipText, float x, float y
     active = 1;
     const cFont_Font* font = GetUIFont(1);
     textWidth = font != nullptr ? font->GetTextWidth(tipText) : 0.0f;
-    const float screenW = g_UIRoot != nullptr ? g_UIRoot->GetScreenWidth() : 640.0f;
-    const float screenH = g_UIRoot != nullptr ? g_UIRoot->GetScreenHeight() : 512.0f;
+    const float screenW = g_UIRoot != nullptr ? g_UIRoot->GetPageWidth() : 640.0f;
+    const float screenH = g_UIRoot != nullptr ? g_UIRoot->GetPageHeight() : 512.0f;
     float cx = 0.0f, cy = 0.0f;
     Place(x, y, textWidth + 40.0f, static_cast<float>(height) * worldScale[1], screenW, screenH, cx, cy);
     const float at[3] = {cx, cy, -0.1f};

@@ -46,10 +46,8 @@ void PlaySample(int32_t sample)
 
 cUIP_Button::sButtonRecord cUIP_Button::ReadButtonRecord(const uint8_t* extra)
 {
-    const ui_page::cRecordReader in(extra);
     sButtonRecord button;
-    in.U32(kWidgetRecordSize, button.bits);
-    in.I32(kWidgetRecordSize + 4, button.minimumWidth);
+    ui_page::TransferButtonRecord(ui_page::cRecordReader(extra), button);
     return button;
 }
 

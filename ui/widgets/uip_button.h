@@ -38,11 +38,7 @@ public:
     static constexpr int32_t kNoMinimum = -1;
 
     // The button's own record after the widget part.
-    struct sButtonRecord
-    {
-        uint32_t bits = 0; // caption string id 0-15, anchor 16-17, style 18-19, alignment 20-21
-        int32_t minimumWidth = kNoMinimum;
-    };
+    using sButtonRecord = ui_page::sButtonRecord;
     static sButtonRecord ReadButtonRecord(const uint8_t* extra);
 
     cUIP_Button();

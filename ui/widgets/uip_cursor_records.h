@@ -1,6 +1,9 @@
-// The page-file records of the Selection Box (type 86) and the Scroll Bar (type 94), described once for the
-// page and the page compiler. Header-only: the page compiler links no UI.
+// The page-file record of the Selection Box (type 86) after its widget part, described once for the page and
+// the page compiler (the Scroll Bar's record is the widget part alone). Header-only: the page compiler links
+// no UI.
 #pragma once
+
+#include "ui/widgets/uip_widget_records.h"
 
 #include <cstdint>
 
@@ -24,11 +27,9 @@ struct sSelectionBoxWord
     };
 };
 
-// The 40-byte extra record: the widget part's flag word (the rest of that part stays 0 for a box), then the
-// box's own fields.
+// The box's 20 bytes after the widget part.
 struct sSelectionBoxRecord
 {
-    uint32_t widgetFlags = 0;
     uint32_t box = sSelectionBoxWord::kDefault;
     int32_t optionField = 69;
     int32_t optionContainer = 0;
@@ -37,8 +38,7 @@ struct sSelectionBoxRecord
 };
 template <class IO, class R> void TransferSelectionBoxRecord(const IO& io, R& r)
 {
-    io.U32(0, r.widgetFlags);
-    io.U32(20, r.box);
+    io.U32(kWidgetRecordSize, r.box);
     io.I32(24, r.optionField);
     io.I32(28, r.optionContainer);
     for (int i = 0; i < 4; ++i)
@@ -48,13 +48,4 @@ template <class IO, class R> void TransferSelectionBoxRecord(const IO& io, R& r)
     }
 }
 
-// The 20-byte extra record of a scroll bar is the widget part alone; only its flag word means anything here.
-struct sScrollBarRecord
-{
-    uint32_t widgetFlags = 0;
-};
-template <class IO, class R> void TransferScrollBarRecord(const IO& io, R& r)
-{
-    io.U32(0, r.widgetFlags);
-}
 } // namespace ui_page

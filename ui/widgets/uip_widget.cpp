@@ -5,16 +5,8 @@
 
 cUIP_Widget::sWidgetRecord cUIP_Widget::ReadWidgetRecord(const uint8_t* extra)
 {
-    const ui_page::cRecordReader in(extra);
     sWidgetRecord widget;
-    in.U32(0, widget.flags);
-    uint16_t word = 0;
-    in.U16(12, word);
-    widget.columns = static_cast<int16_t>(word);
-    in.U16(14, word);
-    widget.rows = static_cast<int16_t>(word);
-    in.U16(16, word);
-    widget.visibleColumns = static_cast<int16_t>(word);
+    ui_page::TransferWidgetRecord(ui_page::cRecordReader(extra), widget);
     return widget;
 }
 

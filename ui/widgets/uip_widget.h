@@ -5,6 +5,7 @@
 
 #include "engine/core/uid_allocator.h"
 #include "ui/runtime/ui_base.h"
+#include "ui/widgets/uip_widget_records.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,13 +28,8 @@ public:
     };
     static constexpr int32_t kChildIds = 100;
     // The widget part that begins every widget type's extra record.
-    static constexpr size_t kWidgetRecordSize = 20;
-
-    struct sWidgetRecord
-    {
-        uint32_t flags = 0;
-        int16_t columns = 0, rows = 0, visibleColumns = 0;
-    };
+    static constexpr size_t kWidgetRecordSize = ui_page::kWidgetRecordSize;
+    using sWidgetRecord = ui_page::sWidgetRecord;
     // The widget part of an extra record of at least kWidgetRecordSize bytes.
     static sWidgetRecord ReadWidgetRecord(const uint8_t* extra);
 

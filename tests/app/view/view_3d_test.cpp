@@ -141,6 +141,15 @@ TEST_F(ViewTest, PixelsMapToPageUnitsAndThePointerHitsWhatIsDrawn)
     button->SetAnchor(cUIP_Button::kAnchorLeft); // 200..280
     EXPECT_EQ(view.HitTest(2 * 260, 2 * 300), button);
     EXPECT_EQ(view.HitTest(2 * 150, 2 * 300), nullptr);
+    // Whatever the window's size, the page is 640 x 512 units on screen.
+    ui.SetScreenSize(320.0f, 256.0f);
+    poly->worldPosition[0] = 600.0f;
+    poly->worldPosition[1] = 500.0f;
+    EXPECT_EQ(poly->IsOnScreen(), 1);
+    poly->worldPosition[0] = 700.0f;
+    EXPECT_EQ(poly->IsOnScreen(), 0);
+    poly->worldPosition[0] = 320.0f;
+    poly->worldPosition[1] = 100.0f;
     // Hidden elements and elements that take no clicks are passed over.
     poly->flags &= ~cUI_Base::kPointer;
     EXPECT_EQ(view.HitTest(640, 200), nullptr);
@@ -223,6 +232,16 @@ TEST_F(ViewTest, OnlyTheFlowsTopPageTakesKeysAndTheHoldOffDropsClicksButNotPress
     view.OnRButtonUp(10, 10);
     EXPECT_EQ(Posted(), (std::vector<std::pair<int32_t, uint32_t>>{{516, 312}}));
     EXPECT_EQ(g_LastReleasedInput, kInputBack);
+}
+
+TEST_F(ViewTest, AKeyAfterThePageDeletedItsFocusedElementReachesNothing)
+{
+    cPolyElement* e = Add<cPolyElement>(1, 320.0f, 100.0f, 40, 20);
+    page.focusList.SetFocus(e);
+    ASSERT_EQ(g_FocusedElement, e);
+    page.Reset(); // as the UI's shut-down resets the current page, deleting its elements
+    EXPECT_EQ(g_FocusedElement, nullptr);
+    EXPECT_EQ(DispatchInput(kInputAccept, 1, 0, 0, 1.0f), 0); // nothing to hand it to: the view posts it
 }
 
 TEST_F(ViewTest, TheMouseHoversPressesAndReleasesTheElementUnderIt)

@@ -82,8 +82,8 @@ TEST_F(FlowStepTest, ExitMenuWaitsOnABusyQuestionThenLeaves)
 
 TEST_F(FlowStepTest, ExitMenuToTheSamePageAnnouncesReentry)
 {
-    main->outputs.push_back({1, main->GetId(), cFR_Connection::kNoResult});
-    cUI_Ani_Exit& exit = ExitStep(*main, 1);
+    main->outputs.push_back({11, main->GetId(), cFR_Connection::kNoResult});
+    cUI_Ani_Exit& exit = ExitStep(*main, 11);
     EXPECT_EQ(exit.Execute(3.0f, 1.0f), kStepCarryOn);
     const auto& pending = main->GetPage()->messages.GetPending();
     EXPECT_EQ(std::count_if(pending.begin(), pending.end(), [](const cUI_Message& m) { return m.id == 538; }), 1);
@@ -93,8 +93,8 @@ TEST_F(FlowStepTest, ExitMenuToTheSamePageAnnouncesReentry)
 
 TEST_F(FlowStepTest, ExitMenuToAMissingNodeLeavesThePageLive)
 {
-    main->outputs.push_back({2, 0x0100FFFFu, cFR_Connection::kNoResult});
-    cUI_Ani_Exit& exit = ExitStep(*main, 2);
+    main->outputs.push_back({12, 0x0100FFFFu, cFR_Connection::kNoResult});
+    cUI_Ani_Exit& exit = ExitStep(*main, 12);
     EXPECT_EQ(exit.Execute(3.0f, 1.0f), kStepRewindStop);
     EXPECT_EQ(main->GetPage()->leaving, 0);
     EXPECT_FLOAT_EQ(exit.timeline->currentTime, 5.0f);
@@ -102,16 +102,14 @@ TEST_F(FlowStepTest, ExitMenuToAMissingNodeLeavesThePageLive)
 
 TEST_F(FlowStepTest, NavigateBackReturnsToThePageBelowAndAnnouncesIt)
 {
-    // Into the club page the way a button goes, which keeps the main page below it.
-    const cFR_Node* target = nullptr;
-    for (const std::unique_ptr<cFR_Node>& node : flow.loaded)
-        if (node->IsMenu() && static_cast<const cFR_Menu*>(node.get())->title == "Club") target = node.get();
+    // Into the confirmation dialog the way a button goes, which keeps the main page active below it.
+    const cFR_Node* target = FindLoaded("Confirm");
     ASSERT_NE(target, nullptr);
-    main->outputs.push_back({1, target->GetId(), cFR_Connection::kNoResult});
-    cUI_Base& button = *ExitStep(*main, 1).timeline->element;
-    button.dataLink.SetOutput(1);
+    main->outputs.push_back({11, target->GetId(), cFR_Connection::kNoResult});
+    cUI_Base& button = *ExitStep(*main, 11).timeline->element;
+    button.dataLink.SetOutput(11);
     ASSERT_EQ(button.Activate(), 1);
-    cFR_Menu* club = Active("Club");
+    cFR_Menu* club = Active("Confirm");
     ASSERT_NE(club, nullptr);
     flow.UpdateActive();
     ASSERT_EQ(ui.GetCurrentScene(), club->GetPage());

@@ -36,21 +36,22 @@ TEST_F(NavigationTest, AnOutputStartsItsTargetWithTheRecordAndGoingBackReturnsTo
     cFR_Menu* main = Active("Main");
     ASSERT_NE(main, nullptr);
     ASSERT_EQ(ui.GetCurrentScene(), main->GetPage());
-    main->outputs.push_back({1, FindLoaded("Club")->GetId(), cFR_Connection::kNoResult});
+    main->outputs.push_back({11, FindLoaded("Confirm")->GetId(), cFR_Connection::kNoResult});
+    main->outputs.push_back({12, FindLoaded("Club")->GetId(), cFR_Connection::kNoResult});
     cUI_Poly* button = AddElement(*main, 900);
     button->dataHandle = RecordRef(12, kKindClub);
-    button->dataLink.SetOutput(1);
-    EXPECT_EQ(button->Navigate(2), 1); // no such output: nothing happens
-    EXPECT_EQ(Active("Club"), nullptr);
+    button->dataLink.SetOutput(11);
+    EXPECT_EQ(button->Navigate(13), 1); // no such output: nothing happens
+    EXPECT_EQ(Active("Confirm"), nullptr);
     EXPECT_EQ(button->Activate(), 1);
-    cFR_Menu* club = Active("Club");
-    ASSERT_NE(club, nullptr);
-    EXPECT_EQ(club->dataHandle, RecordRef(12, kKindClub));
+    cFR_Menu* dialog = Active("Confirm");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->dataHandle, RecordRef(12, kKindClub));
     flow.UpdateActive();
-    ASSERT_EQ(ui.GetCurrentScene(), club->GetPage());
-    EXPECT_EQ(flow.runner.FindPageBelowTop(), main);
+    ASSERT_EQ(ui.GetCurrentScene(), dialog->GetPage());
+    EXPECT_EQ(flow.runner.FindPageBelowTop(), main); // a dialog opens over its page
 
-    cUI_Poly* back = AddElement(*club, 901);
+    cUI_Poly* back = AddElement(*dialog, 901);
     back->dataLink.SetBackFlag(1);
     button->flags &= ~cUI_Base::kRefresh;
     EXPECT_EQ(back->Activate(), 1);
@@ -59,7 +60,18 @@ TEST_F(NavigationTest, AnOutputStartsItsTargetWithTheRecordAndGoingBackReturnsTo
     flow.UpdateActive();
     EXPECT_EQ(flow.runner.FindTopActivePage(), main);
     EXPECT_EQ(ui.GetCurrentScene(), main->GetPage());
-    EXPECT_EQ(Active("Club"), nullptr);
+    EXPECT_EQ(Active("Confirm"), nullptr);
+
+    // A page that returns stays in the list when a full page follows it, but no longer active: it is not drawn
+    // below the new page.
+    EXPECT_EQ(button->Navigate(12), 1);
+    flow.UpdateActive();
+    cFR_Menu* club = Active("Club");
+    ASSERT_NE(club, nullptr);
+    EXPECT_EQ(Active("Main"), main);
+    EXPECT_FALSE(main->IsActive());
+    EXPECT_EQ(flow.runner.FindTopActivePage(), club);
+    EXPECT_EQ(flow.runner.FindPageBelowTop(), nullptr);
 }
 
 TEST_F(NavigationTest, WithoutAFlowNodeOrOutputNothingMoves)

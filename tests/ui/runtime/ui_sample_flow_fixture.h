@@ -1,6 +1,6 @@
 #pragma once
-// The compiled sample flow (data/ui/sample/flow.txt) in a fresh UI root, its start page open: the one set-up
-// of every test that drives the flow frame by frame.
+// The compiled sample flow (data/ui/sample/flow.txt) in a fresh UI root, its main page open (reached from the
+// front page's Start): the one set-up of every test that drives the flow frame by frame.
 #include "engine/core/wad_system.h"
 #include "platform/path_resolver.h"
 #include "ui/runtime/flow_system.h"
@@ -30,6 +30,15 @@ protected:
             flow.hooks.Allocate(hookSlots);
             flow.hooks.Register(1, hook);
         }
+        flow.UpdateActive();
+        // The flow starts at the front page; its Start button leads to the main page these tests begin on, alone
+        // in the active list.
+        cFR_Menu* front = Active("Front");
+        ASSERT_NE(front, nullptr);
+        cUI_Base* start = front->GetPage()->FindObjectByName("Start");
+        ASSERT_NE(start, nullptr);
+        ASSERT_EQ(start->Navigate(-1), 1);
+        flow.runner.Remove(front);
         flow.UpdateActive();
     }
     void TearDown() override

@@ -5,6 +5,7 @@
 #include "ui/widgets/uip_button.h"
 #include "../runtime/ui_bound_fixture.h"
 #include "../runtime/ui_font_fixture.h"
+#include "tools/content/page_writer.h"
 
 namespace
 {
@@ -177,6 +178,35 @@ TEST_F(ButtonTest, APopupButtonWithoutAClubOnlyFlipsAndKeepsItsPressedLook)
     // Directions are refused on the press (the focus moves) and taken on the release.
     EXPECT_EQ(other->OnDown(1, 1.0f), 0);
     EXPECT_EQ(other->OnDown(0, 1.0f), 1);
+}
+
+TEST_F(ButtonTest, ThePageCompilerWritesTheWidgetPartAndTheButtonsFields)
+{
+    const char source[] = "element Button Go\n  caption GO\n  anchor centre\n  style narrow\n  caption-align right\n"
+                          "  min-width 90\n  grid 3 2\n  visible-columns 1\n  widget-flags 0x1\n"
+                          "element Button Plain\n";
+    const std::map<std::string, std::string> texts = {{"GO", "Go on"}};
+    uint32_t nextId = 1;
+    const content::PageSource parsed = content::ParsePageText(source, "fixture.txt");
+    ASSERT_EQ(Load(content::BuildPageFile(parsed, nextId, texts, texts, content::eCodepage::Cp1252)), 1);
+    auto* go = dynamic_cast<cUIP_Button*>(Named("Go"));
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->GetCaption(), "Go on");
+    EXPECT_EQ(go->GetAnchor(), cUIP_Button::kAnchorCentre);
+    EXPECT_EQ(go->GetStyle(), cUIP_Button::kStyleNarrow);
+    EXPECT_EQ(go->GetAlignment(), 2);
+    EXPECT_EQ(go->minimumWidth, 90);
+    EXPECT_EQ(go->GetColumnCount(), 3);
+    EXPECT_EQ(go->GetRowCount(), 2);
+    EXPECT_EQ(go->GetVisibleColumns(), 1);
+    EXPECT_EQ(go->IsSmoothScroll(), 1);
+    // A button with nothing given: no caption, anchored left, wide, no minimum.
+    auto* plain = dynamic_cast<cUIP_Button*>(Named("Plain"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetCaption(), "");
+    EXPECT_EQ(plain->GetAnchor(), cUIP_Button::kAnchorLeft);
+    EXPECT_EQ(plain->GetStyle(), cUIP_Button::kStyleWide);
+    EXPECT_EQ(plain->minimumWidth, cUIP_Button::kNoMinimum);
 }
 
 } // namespace

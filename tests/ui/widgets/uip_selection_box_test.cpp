@@ -226,8 +226,8 @@ TEST_F(SelectionBoxTest, ThePageCompilerWritesTheBoxAndTheBarThePageReads)
     const content::PageSource source = content::ParsePageText(
         "element SelectionBox Sides\n"
         "  font 2\n  align right\n  frame arrows-shadow-when-focused\n  counter\n  no-upper-case\n"
-        "  options 3/21\n  text-colour 255 1 2 3\n  shadow-colour 128 4 5 6\n  linked Bar\n  target Info\n"
-        "element ScrollBar Bar\n  smooth-scroll\n"
+        "  options 3/21\n  text-colour 255 1 2 3\n  shadow-colour 128 4 5 6\n  linked Bar\n  linked-item 0\n  target Info\n"
+        "element ScrollBar Bar\n  widget-flags 1\n"
         "element Poly Info\n",
         "sides.txt");
     uint32_t nextId = 1;
@@ -249,6 +249,7 @@ TEST_F(SelectionBoxTest, ThePageCompilerWritesTheBoxAndTheBarThePageReads)
     EXPECT_EQ(box->textColour, (cUI_Colour{255, 1, 2, 3}));
     EXPECT_EQ(box->shadowColour, (cUI_Colour{128, 4, 5, 6}));
     EXPECT_EQ(box->dataLink.linked, bar->handle);
+    EXPECT_EQ(box->dataLink.itemParameter, 0);
     EXPECT_EQ(box->dataLink.target, Named("Info")->handle);
 
     EXPECT_THROW(content::ParsePageText("element SelectionBox A\n  frame round\n", "a.txt"), std::runtime_error);

@@ -1,0 +1,196 @@
+// The window program's front end (--ui): the walk script through the sample front end in every language, the
+// front page's animations against golden pictures, the window's frames against the headless ones shot by
+// shot, the quit dialog's Yes, and a script's bad line.
+#include "app/window/window_program.h"
+#include "engine/core/locale.h"
+#include "platform/sdl/window_system.h"
+#include "support/png_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using window_program::Options;
+namespace fs = std::filesystem;
+
+const std::string kScripts = TOLVANE_UI_SCRIPTS_DIR;
+
+// A scripted headless run at a fixed step (20 ms: 50 frames a second), its shots into a folder of its own.
+Options Scripted(const std::string& script, int32_t language, int w, int h, const std::string& shots,
+                 int32_t step = 20)
+{
+    Options options;
+    options.ui = true;
+    options.headless = true;
+    options.width = w;
+    options.height = h;
+    options.root = TOLVANE_SAMPLE_ROOT;
+    options.language = language;
+    options.script = script;
+    options.fixedStep = step;
+    options.shots = (fs::path(TOLVANE_TEST_DATA_DIR) / shots).string();
+    fs::remove_all(options.shots);
+    return options;
+}
+
+std::string WriteScript(const std::string& name, const std::string& text)
+{
+    const std::string path = (fs::path(TOLVANE_TEST_DATA_DIR) / name).string();
+    std::ofstream(path) << text;
+    return path;
+}
+
+// The shots of a folder by name, sorted.
+std::vector<std::string> Shots(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder))
+        names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int MaxDifference(const test_png::Picture& a, const test_png::Picture& b)
+{
+    int worst = 0;
+    for (size_t i = 0; i < a.argb.size() && i < b.argb.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8)
+            worst = std::max(worst, std::abs(static_cast<int>((a.argb[i] >> shift) & 0xFF) -
+                                             static_cast<int>((b.argb[i] >> shift) & 0xFF)));
+    return worst;
+}
+
+// The walk runs at 25 frames a second (its waits are counted for that), in a small window to keep it quick; the
+// clicks are in page units whatever the size.
+Options Walk(int32_t language, int w, int h, const std::string& shots)
+{
+    return Scripted(kScripts + "/front_walk.txt", language, w, h, shots, 40);
+}
+
+class FrontEndWalk : public testing::TestWithParam<int32_t>
+{
+};
+
+TEST_P(FrontEndWalk, ReachesEveryPage)
+{
+    const Options options = Walk(GetParam(), 160, 128, "walk_" + std::to_string(GetParam()));
+    ASSERT_EQ(window_program::Run(options), 0);
+    EXPECT_EQ(Shots(options.shots), (std::vector<std::string>{"front", "main", "name_typed", "quit_dialog"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, FrontEndWalk, testing::Range(cLocale::kEnglish, cLocale::kDutch + 1));
+
+// The animation script's shots against the goldens front_end_<language>_<shot>.png. A quarter of the page's
+// size keeps the run short; the goldens show the same frames smaller.
+void ExpectAnimationGoldens(int32_t language, const std::string& prefix, const std::vector<std::string>& checked)
+{
+    const Options options = Scripted(kScripts + "/front_animations.txt", language, 320, 256, prefix + "shots");
+    ASSERT_EQ(window_program::Run(options), 0);
+    for (const std::string& shot : checked)
+    {
+        test_png::Picture picture;
+        ASSERT_TRUE(test_png::Read((fs::path(options.shots) / (shot + ".png")).string(), picture)) << shot;
+        const std::string golden = std::string(TOLVANE_UI_GOLDEN_DIR) + "/" + prefix + shot + ".png";
+        if (std::getenv("TOLVANE_UPDATE_GOLDENS") != nullptr)
+        {
+            ASSERT_TRUE(test_png::Write(golden, picture));
+            continue;
+        }
+        test_png::Picture expected;
+        ASSERT_TRUE(test_png::Read(golden, expected)) << golden << " (TOLVANE_UPDATE_GOLDENS=1 writes it)";
+        ASSERT_EQ(expected.width, picture.width);
+        ASSERT_EQ(expected.height, picture.height);
+        EXPECT_LE(MaxDifference(picture, expected), 2) << prefix << shot;
+    }
+}
+
+TEST(FrontEnd, TheFrontPagesAnimationsMatchTheirGoldensInEnglish)
+{
+    ExpectAnimationGoldens(cLocale::kEnglish, "front_end_english_",
+                           {"focus_moved", "focus_moving", "opened", "opening_20", "opening_35", "opening_50"});
+}
+
+TEST(FrontEnd, TheFrontPageMatchesItsGoldensInRussian)
+{
+    ExpectAnimationGoldens(cLocale::kRussian, "front_end_russian_", {"focus_moved", "opened"});
+}
+
+// Each script headless and then in a window (SDL, under Xvfb in the suite), shot by shot.
+class FrontEndWindow : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(FrontEndWindow, ShowsTheHeadlessFramesShotByShot)
+{
+    std::string why;
+    std::unique_ptr<platform::WindowSystem> sdl = platform::CreateSdlWindowSystem(&why);
+    if (sdl == nullptr) GTEST_SKIP() << "no display: " << why;
+    const std::string script = GetParam();
+    const int32_t step = script == "front_walk.txt" ? 40 : 20;
+    const std::string name = script.substr(0, script.find('.'));
+    const Options headless = Scripted(kScripts + "/" + script, cLocale::kEnglish, 160, 128, name + "_headless", step);
+    ASSERT_EQ(window_program::Run(headless), 0);
+    Options window = Scripted(kScripts + "/" + script, cLocale::kEnglish, 160, 128, name + "_window", step);
+    window.headless = false;
+    ASSERT_EQ(window_program::Run(window, sdl.get()), 0);
+    const std::vector<std::string> shots = Shots(headless.shots);
+    ASSERT_FALSE(shots.empty());
+    EXPECT_EQ(Shots(window.shots), shots);
+    for (const std::string& shot : shots)
+    {
+        test_png::Picture a, b;
+        ASSERT_TRUE(test_png::Read((fs::path(headless.shots) / (shot + ".png")).string(), a));
+        ASSERT_TRUE(test_png::Read((fs::path(window.shots) / (shot + ".png")).string(), b));
+        ASSERT_EQ(a.width, b.width);
+        EXPECT_EQ(MaxDifference(a, b), 0) << shot;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, FrontEndWindow, testing::Values("front_walk.txt", "front_animations.txt"));
+
+TEST(FrontEnd, TheQuitDialogsYesEndsTheProgram)
+{
+    const std::string script = WriteScript("quit.txt", "wait 60\nclick 540 395\nwait 60\nexpect-page quit\n"
+                                                       "click 250 296\nwait 100\nshot still_running\n");
+    const Options options = Scripted(script, cLocale::kEnglish, 160, 128, "quit");
+    ASSERT_EQ(window_program::Run(options), 0);
+    EXPECT_TRUE(Shots(options.shots).empty()); // the program ended before the last shot
+}
+
+TEST(FrontEnd, AScriptsBadLineOrAWrongPageStopsTheRunWithItsLineNumber)
+{
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"wait 2\nclick 700 10\n", "line 2: the point (700, 10) is off the 640 x 512 page"},
+        {"key Sideways\n", "line 1: unknown key \"Sideways\""},
+        {"wait 60\n\nexpect-page main\n", "line 3: expected page main, the page is front"},
+    };
+    for (const auto& c : cases)
+    {
+        const Options options = Scripted(WriteScript("bad.txt", c.text), cLocale::kEnglish, 64, 64, "bad");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(window_program::Run(options), 1) << c.text;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.error), std::string::npos) << said;
+    }
+    // The front end's options go with --ui only.
+    Options o;
+    std::string error;
+    EXPECT_FALSE(window_program::ParseOptions({"--script", "walk.txt"}, o, error));
+    EXPECT_TRUE(window_program::ParseOptions({"--ui", "--language", "russian", "--fixed-step", "20"}, o, error));
+    EXPECT_EQ(o.language, cLocale::kRussian);
+    EXPECT_FALSE(window_program::ParseOptions({"--ui", "--language", "Klingon"}, o, error));
+}
+
+} // namespace
