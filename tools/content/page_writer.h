@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ struct PageEventSource
     std::vector<PageStepSource> steps;
 };
 
+struct PageSheetSource; // the pages and columns of a Spread Sheet (page_writer_sheet.h)
+
 struct PageElementSource
 {
     int line = 0;
@@ -99,6 +102,7 @@ struct PageElementSource
     ui_page::sTextRecord text;
     ui_page::sTextureRecord texture;
     ui_page::sBackgroundRecord background;
+    std::shared_ptr<PageSheetSource> sheet; // Spread Sheet
     std::vector<PageEventSource> events;
 };
 

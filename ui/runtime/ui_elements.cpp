@@ -6,6 +6,7 @@
 #include "ui/runtime/ui_picture.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/widgets/uip_button.h"
+#include "ui/widgets/uip_spreadsheet.h"
 
 #include <cmath>
 
@@ -26,7 +27,7 @@ template <class R, void (*Transfer)(const ui_page::cRecordReader&, R&)> R Read(c
 } // namespace
 
 int32_t LoadElementRecord(cUI_Base& element, cUI_Scene* page, const ui_page::sElementRecord& record,
-                          const uint8_t* extra)
+                          const uint8_t* extra, ui_page::cCursor* source)
 {
     switch (static_cast<int32_t>(record.handle >> 24))
     {
@@ -49,6 +50,7 @@ int32_t LoadElementRecord(cUI_Base& element, cUI_Scene* page, const ui_page::sEl
         return static_cast<cUI_BG&>(element).LoadRecord(
             page, record, Read<ui_page::sBackgroundRecord, ui_page::TransferBackgroundRecord>(extra));
     case ui_page::kTypeButton: return static_cast<cUIP_Button&>(element).Load(page, record, extra);
+    case ui_page::kTypeSpreadSheet: return static_cast<cUIP_SpreadSheet&>(element).Load(page, record, extra, source);
     default: return element.LoadRecord(page, record);
     }
 }

@@ -10,6 +10,7 @@
 #include "ui/runtime/ui_shader.h"
 #include "ui/runtime/ui_system.h"
 #include "ui/widgets/uip_button.h"
+#include "ui/widgets/uip_spreadsheet.h"
 #include "ui/runtime/ui_picture.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/runtime/ui_tooltip.h"
@@ -56,6 +57,7 @@ std::unique_ptr<cUI_Base> CreateElement(int32_t type)
     case ui_page::kTypeTexture: return std::make_unique<cUI_Texture>();
     case ui_page::kTypeBackground: return std::make_unique<cUI_BG>();
     case ui_page::kTypeButton: return std::make_unique<cUIP_Button>();
+    case ui_page::kTypeSpreadSheet: return std::make_unique<cUIP_SpreadSheet>();
     default: return nullptr;
     }
 }
@@ -235,7 +237,7 @@ cUI_Base* cUI_Scene::LoadObject(ui_page::cCursor& cursor, const char* name)
         return nullptr;
     }
     element->scene = this;
-    if (LoadElementRecord(*element, this, record, extra) == 0) return nullptr; // a record its element refuses
+    if (LoadElementRecord(*element, this, record, extra, &cursor) == 0) return nullptr; // a record its element refuses
     if (element->events)
     {
         bool readable = true;
