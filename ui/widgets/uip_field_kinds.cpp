@@ -214,8 +214,13 @@ void cUIP_Field_Text::UpdateTooltip(float px, float py)
     tipOwner.next = nullptr;
     tipOwner.element = owner;
     if ((flags & kHighlighted) && static_cast<float>(textWidth) > w - 6.0f && IsSelectable() && owner->HasFocus())
+    {
+        // Shown already for this cell, text and place: the bubble is kept rather than built again every frame.
+        const bool moved = (flags & kPlacementPending) || (owner->flags & cUI_Base::kTransformDirty);
+        if (tip->owner == &tipOwner && tip->active != 0 && tip->text == text && !moved) return;
         tip->Show(&tipOwner, text.c_str(), w / 2.0f + px + owner->worldPosition[0],
                   h + py - 6.0f + owner->worldPosition[1]);
+    }
     else
         tip->HideFor(&tipOwner);
 }

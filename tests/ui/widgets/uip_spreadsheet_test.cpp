@@ -432,6 +432,28 @@ TEST_F(SheetTest, AFrequencyBonusWithoutAValueShowsATildeInWhiteAndNoIcon)
     GetUIDrawQueue().Clear();
 }
 
+TEST_F(SheetTest, PicturesAndLevelsOutsideWhatTheSkinHoldsDrawNothing)
+{
+    cUIP_SpreadSheet* sheet = LoadSheet(kSheetSource);
+    ASSERT_NE(sheet, nullptr);
+    cUIP_Field_Icon icon;
+    icon.owner = sheet;
+    const float rectangle[4] = {0.0f, 0.0f, 0.5f, 0.5f};
+    EXPECT_EQ(icon.SetPictureFromPage(99, rectangle), 0); // a page index past the skin's pages
+    EXPECT_FALSE(icon.HasPicture());
+    EXPECT_EQ(icon.SetPictureFromPath(""), 1);
+    EXPECT_EQ(icon.Draw(0, 0.0f, 0.0f), 0);
+    EXPECT_FLOAT_EQ(icon.GetPictureWidth(), 1.0f);
+    cUIP_Field_Level level;
+    level.owner = sheet;
+    for (int32_t value : {0, 9, -3, cUIP_Field::kNoValue})
+    {
+        level.value = value;
+        EXPECT_EQ(level.BuildIcons(level.contentSprite), 0) << value;
+        EXPECT_EQ(level.GetContentSprite().GetMesh(), nullptr) << value;
+    }
+}
+
 TEST_F(SheetTest, CopiesHaveNewPageHandlesAndTheSameColumns)
 {
     cUIP_SpreadSheet* sheet = LoadSheet(kSheetSource);
