@@ -1,5 +1,6 @@
 #include "tools/content/page_writer.h"
 #include "tools/content/page_writer_widget.h"
+#include "tools/content/page_writer_sheet.h"
 
 #include "tools/content/messages_writer.h"
 #include "tools/content/archive_packer.h"
@@ -40,6 +41,7 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value)
 int32_t TypeOf(const std::string& word)
 {
     if (const int32_t type = CursorTypeOf(word); type != 0) return type;
+    if (word == "SpreadSheet") return ui_page::kTypeSpreadSheet; // its own name has a space
     for (int32_t type = 1; type <= ui_page::kMaxType; ++type)
         if (word == ui_page::GetElementTypeName(type))
         {
@@ -269,6 +271,7 @@ void ReadElementLine(const std::vector<std::string>& w, PageElementSource& e, in
     if (ReadCursorElementLine(w, e)) return;
     if (ReadPictureOrTextLine(w, e)) return;
     if (ReadWidgetLine(w, e) || ReadButtonLine(w, e)) return;
+    if (ReadSheetLine(w, e)) return;
     if (w[0] == "event")
     {
         Need(w, 1);
@@ -682,12 +685,29 @@ std::vector<uint8_t> BuildPageFile(const PageSource& page, uint32_t& nextId,
         {
             throw Fault(page.name, e.line, fault.what());
         }
+        std::vector<uint8_t> after;
+        if (e.type == ui_page::kTypeSpreadSheet)
+        {
+            extra = PackSheetRecord(e);
+            try
+            {
+                after = PackSheetPages(
+                    e, writer, [&](const std::string& key) { return Localised(page, e, key, texts, englishTexts, codepage); },
+                    nextId);
+            }
+            catch (const std::runtime_error& fault)
+            {
+                throw Fault(page.name, e.line, fault.what());
+            }
+        }
         if (extra.empty() && ui_page::ExtraRecordSize(e.type) > 0)
             throw Fault(page.name, e.line, std::string("the compiler does not yet write a ") +
                                                ui_page::GetElementTypeName(e.type));
         if (e.events.size() > 32767) throw Fault(page.name, e.line, "more than 32767 events");
         record.eventCount = static_cast<int16_t>(e.events.size());
-        writer.AddElement(record, extra, PackEvents(page, e, handles, writer, codepage));
+        const std::vector<uint8_t> events = PackEvents(page, e, handles, writer, codepage);
+        after.insert(after.end(), events.begin(), events.end());
+        writer.AddElement(record, extra, after);
     }
     return writer.Finish({});
 }

@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ struct PageEventSource
     std::vector<PageStepSource> steps;
 };
 
+struct PageSheetSource; // the pages and columns of a Spread Sheet (page_writer_sheet.h)
+
 struct PageElementSource
 {
     int line = 0;
@@ -105,6 +108,7 @@ struct PageElementSource
     ui_page::sWidgetRecord widget; // every widget type (page_writer_widget.h)
     ui_page::sButtonRecord button; // its caption from textKey
     CursorElementSource cursor; // Selection Box, Scroll Bar and element links
+    std::shared_ptr<PageSheetSource> sheet; // Spread Sheet
     std::vector<PageEventSource> events;
 };
 

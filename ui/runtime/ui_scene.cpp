@@ -12,6 +12,7 @@
 #include "ui/widgets/uip_button.h"
 #include "ui/widgets/uip_scrollbar.h"
 #include "ui/widgets/uip_selection_box.h"
+#include "ui/widgets/uip_spreadsheet.h"
 #include "ui/runtime/ui_picture.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/runtime/ui_tooltip.h"
@@ -60,6 +61,7 @@ std::unique_ptr<cUI_Base> CreateElement(int32_t type)
     case ui_page::kTypeButton: return std::make_unique<cUIP_Button>();
     case cUIP_SelectionBox::kType: return std::make_unique<cUIP_SelectionBox>();
     case cUIP_Scrollbar::kType: return std::make_unique<cUIP_Scrollbar>();
+    case ui_page::kTypeSpreadSheet: return std::make_unique<cUIP_SpreadSheet>();
     default: return nullptr;
     }
 }
@@ -239,7 +241,7 @@ cUI_Base* cUI_Scene::LoadObject(ui_page::cCursor& cursor, const char* name)
         return nullptr;
     }
     element->scene = this;
-    if (LoadElementRecord(*element, this, record, extra) == 0) return nullptr; // a record its element refuses
+    if (LoadElementRecord(*element, this, record, extra, &cursor) == 0) return nullptr; // a record its element refuses
     if (element->events)
     {
         bool readable = true;

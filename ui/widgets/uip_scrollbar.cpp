@@ -1,4 +1,5 @@
 #include "ui/widgets/uip_scrollbar.h"
+#include "ui/widgets/uip_spreadsheet.h"
 
 #include "ui/runtime/font_system.h"
 #include "ui/runtime/ui_picture.h"
@@ -111,6 +112,7 @@ int32_t cUIP_Scrollbar::Update()
         flags |= kDataChanged;
     }
     if (flags & kRefresh) SetSelection(0);
+    if (FollowSheet()) return 1;
     if (cUI_Base::Update() == 1)
     {
         total = holder.GetCount();
@@ -118,6 +120,24 @@ int32_t cUIP_Scrollbar::Update()
         flags = (flags | kChanged) & ~kRefresh;
     }
     return 1;
+}
+
+bool cUIP_Scrollbar::FollowSheet()
+{
+    cUI_Base* linked = ui_page::HandleType(dataLink.linked) == static_cast<uint32_t>(cUIP_SpreadSheet::kType)
+                           ? dataLink.GetLinkedElement()
+                           : nullptr;
+    auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(linked);
+    if (sheet == nullptr) return false;
+    // A place the player gave the bar moves the sheet; then the bar shows where the sheet stands.
+    if (moved) sheet->ScrollTo(selection);
+    moved = false;
+    total = sheet->GetItemCount();
+    page = sheet->GetRowCount();
+    endSize = 1.0f;
+    SetSelection(std::max(std::min(sheet->GetFirstVisible(), GetRange()), 0));
+    flags = (flags | kChanged) & ~kRefresh;
+    return true;
 }
 
 int32_t cUIP_Scrollbar::OnFocusGained()
@@ -141,6 +161,7 @@ int32_t cUIP_Scrollbar::Step(int32_t press, float speed, int32_t direction)
     const int32_t to = direction < 0 ? std::max(selection - n, 0) : std::min(selection + n, GetRange());
     SetSelection(to);
     flags |= kDataChanged;
+    moved = true;
     return 1;
 }
 
@@ -182,6 +203,7 @@ int32_t cUIP_Scrollbar::PointTo(const float* point, float centreOffset)
     const int32_t range = GetRange();
     SetSelection(f > 1.0f ? range : f < 0.0f ? 0 : static_cast<int32_t>(static_cast<float>(range) * f));
     flags |= kDataChanged;
+    moved = true;
     return 1;
 }
 

@@ -1,7 +1,7 @@
 // The Scroll Bar (element type 94): a vertical track with a thumb whose place stands for the first visible entry
 // of a list, between 0 and (total - page). The total is the count of the bound list; Up and Down, a press on
 // the track and a drag of the pointer move the place, and a move marks the data changed so that the elements
-// that follow the bar refresh.
+// that follow the bar refresh. A bar whose linked element is a spreadsheet scrolls that sheet and follows it.
 #pragma once
 
 #include "ui/runtime/ui_list_binding.h"
@@ -48,12 +48,16 @@ public:
     bool GetThumb(float& top, float& length) const;
 
     int32_t page = kDefaultPage;
+    bool moved = false; // keys or the pointer moved the place since the last refresh
     int32_t total = kDefaultTotal;
     float endSize = 1.0f;
     cUI_ListBinding holder;
 
 private:
     int32_t Step(int32_t press, float speed, int32_t direction);
+    // A bar linked to a spreadsheet follows it both ways (the page's choice: the bar moves the sheet, the
+    // sheet gives the bar its total, page and place): false for a bar without one.
+    bool FollowSheet();
     int32_t PointTo(const float* point, float centreOffset);
     // Fills the quad batch with the track and the thumb; 0 without the skin page.
     int32_t BuildSkin();

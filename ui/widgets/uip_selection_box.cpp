@@ -1,4 +1,5 @@
 #include "ui/widgets/uip_selection_box.h"
+#include "ui/widgets/uip_spreadsheet.h"
 
 #include "engine/core/core_string.h"
 #include "ui/runtime/font_system.h"
@@ -294,8 +295,18 @@ int32_t cUIP_SelectionBox::PublishItem()
 
 void cUIP_SelectionBox::RefreshPageSelector()
 {
-    // Not built yet: the spreadsheet (its page count, page by position, page choice and titles); a page
-    // selector shows no pages until it comes.
+    cUI_Base* linked = ui_page::HandleType(dataLink.linked) == static_cast<uint32_t>(cUIP_SpreadSheet::kType)
+                           ? dataLink.GetLinkedElement()
+                           : nullptr;
+    if (auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(linked))
+    {
+        value = static_cast<int32_t>(sheet->GetPages().size());
+        if (cUIP_ColumnSet* page = sheet->GetPageAt(selection))
+        {
+            sheet->SelectPage(page);
+            SetText(page->title.empty() ? "Not Defined" : page->title.c_str());
+        }
+    }
     flags = (flags & ~kRefresh) | kChanged;
 }
 

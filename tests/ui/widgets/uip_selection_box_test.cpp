@@ -1,11 +1,8 @@
 // The Selection Box: stepping and wrapping, the labels its option field and a query field give, the choice
 // handed on, the pointer's zones, and its page record as the page compiler writes it.
-#include "engine/core/system.h"
-#include "tools/charmap/chr_writer.h"
 #include "ui/runtime/ui_input.h"
 #include "ui/widgets/uip_selection_box.h"
-#include "../runtime/ui_bound_fixture.h"
-#include "../runtime/ui_font_fixture.h"
+#include "uip_label_fixture.h"
 
 namespace
 {
@@ -55,21 +52,12 @@ int32_t FourChoices(cUI_FieldRequest& q)
     return 1;
 }
 
-class SelectionBoxTest : public BoundTest
+class SelectionBoxTest : public LabelTest
 {
 protected:
     void SetUp() override
     {
-        BoundTest::SetUp();
-        ASSERT_EQ(ui.fonts.Create(FontImageCallback, 640, 512, 25), 0);
-        ASSERT_EQ(ui.fonts.PutAt(1, MakeTestFont(22).release()), 0);
-        // Labels are upper-cased through the language's character map.
-        std::vector<uint8_t> upper(256), lower(256);
-        for (int i = 0; i < 256; ++i)
-            upper[static_cast<size_t>(i)] = lower[static_cast<size_t>(i)] =
-                static_cast<uint8_t>(i >= 'a' && i <= 'z' ? i - 32 : i);
-        const std::vector<uint8_t> map = chr_writer::Encode(chr_writer::MakeByteImage(upper, lower));
-        ASSERT_EQ(GetSystem().charMaps.GetMap(1).Parse(map.data(), map.size()), 1);
+        LabelTest::SetUp();
         ASSERT_EQ(Describe({{3, kListField, "Clubs", cUI_CallbackRegistry::kListField},
                             {3, kOptionField, "Club", 0},
                             {3, kQueryField, "Side", cUI_CallbackRegistry::kQueryField}}),
@@ -84,8 +72,7 @@ protected:
     void TearDown() override
     {
         ResetInputState();
-        GetSystem().charMaps.FreeAll();
-        BoundTest::TearDown();
+        LabelTest::TearDown();
     }
     // A box at (300, 100) bound to the field, refreshed once.
     cUIP_SelectionBox* Box(uint32_t field, uint32_t id = 1)
@@ -106,11 +93,6 @@ protected:
         page.TreeChanged();
         Refresh();
         return raw;
-    }
-    void Refresh()
-    {
-        ui.registry.ResetBudget();
-        page.Update();
     }
 };
 
