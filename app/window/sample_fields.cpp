@@ -1,6 +1,7 @@
 #include "app/window/sample_fields.h"
 
 #include "app/window/sample_cursor_fields.h"
+#include "app/window/sample_list_fields.h"
 
 #include "platform/sdl/window_system.h"
 #include "ui/runtime/ui_system.h"
@@ -32,4 +33,5 @@ void RegisterSampleFields(platform::WindowSystem& windows)
     RegisterSampleFrontEndFields(windows);
     // The other sample helpers' RegisterSample<Name>Fields() calls go here as their files arrive.
     RegisterSampleCursorFields();
+    RegisterSampleListFields();
 }
