@@ -105,6 +105,20 @@ bool ParsePoint(sScriptLine& line, std::string& error)
     return true;
 }
 
+// A point and a count of frames: the left button held there that long.
+bool ParsePointHold(sScriptLine& line, std::string& error)
+{
+    if (!ArgCount(line, 3, error)) return false;
+    const std::string frames = line.args[2];
+    line.args.pop_back();
+    const bool point = ParsePoint(line, error);
+    line.args.push_back(frames);
+    if (!point) return false;
+    if (ReadCount(frames, 1, line.count)) return true;
+    error = "mhold takes a count of frames of 1 or more";
+    return false;
+}
+
 bool ParseFrames(sScriptLine& line, std::string& error)
 {
     if (!ArgCount(line, 1, error)) return false;
@@ -292,6 +306,14 @@ sStepResult RunDoubleClick(cScriptPlayer& p, const sScriptLine& l, std::string&)
     return {2, false, false};
 }
 
+sStepResult RunMouseHold(cScriptPlayer& p, const sScriptLine& l, std::string&)
+{
+    p.InjectPointer(Kind::MouseMove, 0, l.x, l.y, 0);
+    p.InjectPointer(Kind::MouseDown, platform::kMouseLeft, l.x, l.y, 0);
+    p.InjectPointer(Kind::MouseUp, platform::kMouseLeft, l.x, l.y, l.count);
+    return {l.count + 1, false, false};
+}
+
 sStepResult RunMove(cScriptPlayer& p, const sScriptLine& l, std::string&)
 {
     p.InjectPointer(Kind::MouseMove, 0, l.x, l.y, 0);
@@ -350,6 +372,7 @@ const std::vector<sScriptVerb>& ScriptVerbs()
         {"click", ParseClick, RunClick},
         {"dclick", ParsePoint, RunDoubleClick},
         {"rclick", ParseClick, RunClick},
+        {"mhold", ParsePointHold, RunMouseHold},
         {"move", ParsePoint, RunMove},
         {"wheel", ParseWheel, RunWheel},
         {"wait", ParseFrames, RunWait},

@@ -13,6 +13,7 @@
 //   click NAME        the same on the middle of the current page's element of that name
 //   dclick X Y        two clicks, the second a double click
 //   rclick X Y        the right button pressed and released
+//   mhold X Y N       the left button pressed at (X, Y) and held N frames (the view repeats the press)
 //   move X Y          the pointer moves there
 //   wheel N           the wheel turns N notches (positive: up) at the pointer
 //   wait N            N frames pass

@@ -488,7 +488,7 @@ void c3D_View::OnMouseMove(int32_t x, int32_t y)
     ScreenToUI(point[0], point[1]);
     if (g_ScrollDrag != nullptr && g_LineUpDrag == nullptr)
     {
-        // Not built yet: the dragged scroll bar's drag move with the point and the left button (the scroll bar).
+        g_ScrollDrag->RequestFocus(point, m_leftDown);
         return;
     }
     if (g_LineUpDrag != nullptr || m_leftDown != 0)
@@ -508,6 +508,8 @@ void c3D_View::OnLButtonDown(int32_t x, int32_t y)
     // The pointer stays the window's while the button is held (the window system keeps it); the press repeats
     // on a held selection box or scroll bar.
     SetTimer(kTimerHeldPress, kTimerHeldPressMs);
+    m_lastX = x;
+    m_lastY = y;
     if (!IsUIReady()) return;
     cUI_Base* under = HitTest(x, y);
     if (under == nullptr) return;

@@ -1,6 +1,9 @@
 #include "app/window/sample_fields.h"
 
+#include "app/window/sample_cursor_fields.h"
+#include "app/window/sample_list_fields.h"
 #include "app/window/sample_widget_fields.h"
+
 #include "platform/sdl/window_system.h"
 #include "ui/runtime/ui_system.h"
 #include "ui/screens/field_request.h"
@@ -31,4 +34,6 @@ void RegisterSampleFields(platform::WindowSystem& windows)
     RegisterSampleFrontEndFields(windows);
     if (g_UIRoot != nullptr) RegisterSampleWidgetFields(g_UIRoot->registry);
     // The other sample helpers' RegisterSample<Name>Fields() calls go here as their files arrive.
+    RegisterSampleCursorFields();
+    RegisterSampleListFields();
 }

@@ -87,6 +87,9 @@ public:
     // Binds the team to the engine's fixture: 1, or 0 when the engine, its fixture, the fixture's stage or
     // the team's club is missing.
     int32_t SetUp(cMatchEngine* engine);
+    // Sets the team up again on its engine from the line-up and the human manager's current tactic (before
+    // kick-off, after the manager changed his selection): SetUp's answer, 0 without an engine.
+    int32_t Rebuild() { return m_Engine != nullptr ? SetUp(m_Engine) : 0; }
     // Binds the engine alone (the set-up's first step).
     void Bind(cMatchEngine* engine) { m_Engine = engine; }
     cMatchEngine* GetEngine() const { return m_Engine; }

@@ -1,5 +1,6 @@
 #include "tools/content/page_writer.h"
 #include "tools/content/page_writer_widget.h"
+#include "tools/content/page_writer_sheet.h"
 
 #include "tools/content/messages_writer.h"
 #include "tools/content/archive_packer.h"
@@ -39,6 +40,8 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value)
 
 int32_t TypeOf(const std::string& word)
 {
+    if (const int32_t type = CursorTypeOf(word); type != 0) return type;
+    if (word == "SpreadSheet") return ui_page::kTypeSpreadSheet; // its own name has a space
     for (int32_t type = 1; type <= ui_page::kMaxType; ++type)
         if (std::string name = ui_page::GetElementTypeName(type);
             word == name || (std::replace(name.begin(), name.end(), ' ', '-'), word == name))
@@ -267,8 +270,10 @@ void ReadStepLine(const std::vector<std::string>& w, PageElementSource& e, int l
 void ReadElementLine(const std::vector<std::string>& w, PageElementSource& e, int line)
 {
     if (IsWidgetsType(e.type) && ReadWidgetsLine(w, e)) return;
+    if (ReadCursorElementLine(w, e)) return;
     if (ReadPictureOrTextLine(w, e)) return;
     if (ReadWidgetLine(w, e) || ReadButtonLine(w, e)) return;
+    if (ReadSheetLine(w, e)) return;
     if (w[0] == "event")
     {
         Need(w, 1);
@@ -680,6 +685,28 @@ std::vector<uint8_t> BuildPageFile(const PageSource& page, uint32_t& nextId,
                 page.name, e, handles,
                 [&](const std::string& key) { return Localised(page, e, key, texts, englishTexts, codepage); },
                 [&](const std::string& text) { return writer.AddString(text); }, extra, after);
+        try
+        {
+            if (std::vector<uint8_t> cursor = PackCursorElement(e, handles, record); !cursor.empty()) extra = cursor;
+        }
+        catch (const std::runtime_error& fault)
+        {
+            throw Fault(page.name, e.line, fault.what());
+        }
+        if (e.type == ui_page::kTypeSpreadSheet)
+        {
+            extra = PackSheetRecord(e);
+            try
+            {
+                after = PackSheetPages(
+                    e, writer, [&](const std::string& key) { return Localised(page, e, key, texts, englishTexts, codepage); },
+                    nextId);
+            }
+            catch (const std::runtime_error& fault)
+            {
+                throw Fault(page.name, e.line, fault.what());
+            }
+        }
         if (extra.empty() && ui_page::ExtraRecordSize(e.type) > 0)
             throw Fault(page.name, e.line, std::string("the compiler does not yet write a ") +
                                                ui_page::GetElementTypeName(e.type));

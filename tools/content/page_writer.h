@@ -32,6 +32,7 @@
 
 #include "tools/content/codepage.h"
 #include "tools/content/page_writer_widgets.h"
+#include "tools/content/page_writer_cursor.h"
 #include "ui/runtime/ui_page_file.h"
 #include "ui/runtime/ui_text_records.h"
 #include "ui/widgets/ui_event_records.h"
@@ -40,6 +41,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,8 @@ struct PageEventSource
     std::vector<PageStepSource> steps;
 };
 
+struct PageSheetSource; // the pages and columns of a Spread Sheet (page_writer_sheet.h)
+
 struct PageElementSource
 {
     int line = 0;
@@ -105,6 +109,8 @@ struct PageElementSource
     ui_page::sWidgetRecord widget; // every widget type (page_writer_widget.h)
     ui_page::sButtonRecord button; // its caption from textKey
     PageWidgetsSource widgets;
+    CursorElementSource cursor; // Selection Box, Scroll Bar and element links
+    std::shared_ptr<PageSheetSource> sheet; // Spread Sheet
     std::vector<PageEventSource> events;
 };
 

@@ -7,6 +7,9 @@
 #include "ui/runtime/ui_text.h"
 #include "ui/widgets/uip_button.h"
 #include "ui/widgets/uip_widgets.h"
+#include "ui/widgets/uip_scrollbar.h"
+#include "ui/widgets/uip_selection_box.h"
+#include "ui/widgets/uip_spreadsheet.h"
 
 #include <cmath>
 
@@ -27,7 +30,7 @@ template <class R, void (*Transfer)(const ui_page::cRecordReader&, R&)> R Read(c
 } // namespace
 
 int32_t LoadElementRecord(cUI_Base& element, cUI_Scene* page, const ui_page::sElementRecord& record,
-                          const uint8_t* extra)
+                          const uint8_t* extra, ui_page::cCursor* source)
 {
     switch (static_cast<int32_t>(record.handle >> 24))
     {
@@ -58,6 +61,9 @@ int32_t LoadElementRecord(cUI_Base& element, cUI_Scene* page, const ui_page::sEl
     case cUIP_Level::kType: return static_cast<cUIP_Level&>(element).Load(page, record, extra);
     case cUIP_FreqBonus::kType: return static_cast<cUIP_FreqBonus&>(element).Load(page, record, extra);
     case cUIP_LineGraph::kType: return static_cast<cUIP_LineGraph&>(element).Load(page, record, extra);
+    case cUIP_SelectionBox::kType: return static_cast<cUIP_SelectionBox&>(element).Load(page, record, extra);
+    case cUIP_Scrollbar::kType: return static_cast<cUIP_Scrollbar&>(element).Load(page, record, extra);
+    case ui_page::kTypeSpreadSheet: return static_cast<cUIP_SpreadSheet&>(element).Load(page, record, extra, source);
     default: return element.LoadRecord(page, record);
     }
 }

@@ -54,6 +54,7 @@ public:
     int32_t index = 0;
 };
 
-// Runs the loader of the element's type over its common and extra records (extra holds the type's size).
+// Runs the loader of the element's type over its common and extra records (extra holds the type's size);
+// a type whose records go on past its extra record reads them from the source.
 int32_t LoadElementRecord(cUI_Base& element, cUI_Scene* page, const ui_page::sElementRecord& record,
-                          const uint8_t* extra);
+                          const uint8_t* extra, ui_page::cCursor* source = nullptr);

@@ -14,6 +14,9 @@
 #include "ui/runtime/ui_input.h"
 #include "ui/widgets/uip_button.h"
 #include "ui/widgets/uip_tree.h"
+#include "ui/widgets/uip_scrollbar.h"
+#include "ui/widgets/uip_selection_box.h"
+#include "ui/widgets/uip_spreadsheet.h"
 #include "ui/runtime/ui_picture.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/runtime/ui_tooltip.h"
@@ -68,6 +71,9 @@ std::unique_ptr<cUI_Base> CreateElement(int32_t type)
     case cUIP_Level::kType: return std::make_unique<cUIP_Level>();
     case cUIP_FreqBonus::kType: return std::make_unique<cUIP_FreqBonus>();
     case cUIP_LineGraph::kType: return std::make_unique<cUIP_LineGraph>();
+    case cUIP_SelectionBox::kType: return std::make_unique<cUIP_SelectionBox>();
+    case cUIP_Scrollbar::kType: return std::make_unique<cUIP_Scrollbar>();
+    case ui_page::kTypeSpreadSheet: return std::make_unique<cUIP_SpreadSheet>();
     default: return nullptr;
     }
 }
@@ -250,7 +256,7 @@ cUI_Base* cUI_Scene::LoadObject(ui_page::cCursor& cursor, const char* name)
         return nullptr;
     }
     element->scene = this;
-    if (LoadElementRecord(*element, this, record, extra) == 0) return nullptr; // a record its element refuses
+    if (LoadElementRecord(*element, this, record, extra, &cursor) == 0) return nullptr; // a record its element refuses
     // The tab records follow the tab list's extra record; reading past the file leaves the rest out of step.
     if (type == cUIP_TabList::kType && static_cast<cUIP_TabList&>(*element).LoadTabs(cursor) == 0)
     {

@@ -4,31 +4,12 @@
 #pragma once
 
 #include "game/competitions/comp_table.h"
+#include "game/competitions/ref_value_list.h"
 #include "game/world/fixed_list.h"
 #include "game/world/int_list.h"
 #include "game/world/record_ref_list.h"
 
 #include <cstdint>
-
-// A row of the statistics lists: the record, then four numbers whose meaning the filling list gives.
-struct RefValueEntry
-{
-    RecordRef ref;
-    int32_t values[4] = {};
-
-    RefValueEntry& CopyFrom(const RefValueEntry& other)
-    {
-        *this = other;
-        return *this;
-    }
-};
-
-class RefValueList : public cFixedList<RefValueEntry>
-{
-public:
-    // Copies entry i into out; callers pass i below the length.
-    void GetAt(RefValueEntry& out, int32_t i) const { out = Get(i); }
-};
 
 // Match event entries: the low 16 bits hold a player index.
 using EventEntryList = cFixedList<uint32_t>;
@@ -92,7 +73,7 @@ public:
     virtual RecordRef GetRefAt(int32_t /*i*/) const { return RecordRef(); }
 
     // Typed entry access, null (0 for the ints) outside the rows or in a store of another kind.
-    virtual RefValueEntry* GetRefValueEntry(int32_t /*i*/) const { return nullptr; }
+    virtual const RefValueEntry* GetRefValueEntry(int32_t /*i*/) const { return nullptr; }
     virtual cCompTableRow* GetTableRow(int32_t /*i*/) const { return nullptr; } // 1-based
     virtual int32_t GetInt(int32_t /*i*/) const { return 0; }
     virtual uint32_t* GetPlayerWord(int32_t /*i*/) const { return nullptr; }
@@ -150,12 +131,15 @@ class cNDS_RefValue_Store : public cNDS_Store
 public:
     int32_t GetKind() const override { return 2; }
     int32_t GetCount() const override { return m_list.GetLength(); }
-    RecordRef GetRef(int32_t i) const override { return m_list.Get(i).ref; }
-    RefValueEntry* GetRefValueEntry(int32_t i) const override { return m_list.At(i); }
+    RecordRef GetRef(int32_t i) const override { return m_list.GetAt(i).ref; }
+    const RefValueEntry* GetRefValueEntry(int32_t i) const override
+    {
+        return i >= 0 && i < m_list.GetLength() ? &m_list.Entries()[static_cast<size_t>(i)] : nullptr;
+    }
     RefValueList* GetRefValueList() override { return &m_list; }
 
 protected:
-    void EmptyItems() override { m_list.Reset(); }
+    void EmptyItems() override { m_list.Clear(); }
 
 private:
     RefValueList m_list;

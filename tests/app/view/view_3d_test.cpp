@@ -6,6 +6,8 @@
 #include "ui/runtime/flow_node.h"
 #include "ui/runtime/ui_input.h"
 #include "ui/widgets/uip_button.h"
+#include "ui/widgets/uip_scrollbar.h"
+#include "ui/widgets/uip_selection_box.h"
 #include "ui/runtime/ui_page_fixture.h"
 
 #include <gtest/gtest.h>
@@ -288,4 +290,38 @@ TEST_F(ViewTest, AClickOnAButtonActivatesItAsEnterDoes)
     EXPECT_EQ(button->IsActivated() != 0, byClick);
 }
 
+} // namespace
+
+namespace
+{
+TEST_F(ViewTest, AHeldSelectionBoxStepsAgainEveryTenFramesAndADraggedScrollBarFollowsThePointer)
+{
+    cUIP_SelectionBox* box = Add<cUIP_SelectionBox>(1, 320.0f, 100.0f, 170, 34); // 235..405 x 83..117
+    box->value = 5;
+    view.OnLButtonDown(490, 200); // page (245, 100): the left end
+    EXPECT_EQ(box->selection, 4);
+    for (int32_t frame = 1; frame <= 25; ++frame)
+        view.OnPaint();
+    EXPECT_EQ(box->selection, 2); // frames 10 and 20
+    view.OnLButtonUp(490, 200);
+    for (int32_t frame = 1; frame <= 10; ++frame)
+        view.OnPaint();
+    EXPECT_EQ(box->selection, 2);
+
+    cUIP_Scrollbar* bar = Add<cUIP_Scrollbar>(2, 100.0f, 250.0f, 24, 200); // its track: page y 150..350
+    bar->total = 1000;
+    view.OnLButtonDown(220, 320); // page (110, 160): the top of the track
+    EXPECT_EQ(bar->GetPosition(), 0);
+    view.OnMouseMove(220, 330);
+    ASSERT_EQ(g_ScrollDrag, bar);
+    int32_t before = bar->GetPosition();
+    for (int32_t y = 400; y <= 680; y += 40)
+    {
+        view.OnMouseMove(220, y);
+        EXPECT_GT(bar->GetPosition(), before) << y;
+        before = bar->GetPosition();
+    }
+    view.OnLButtonUp(220, 680);
+    EXPECT_EQ(g_ScrollDrag, nullptr);
+}
 } // namespace

@@ -249,6 +249,24 @@ TEST(PnPCompSystem, SampleDefinitionsAndTheCountriesOfANewGame)
     EXPECT_EQ(defs.GetEuropeanComps(european), 2);
     RecordRefList all;
     EXPECT_EQ(defs.GetComps(all, RecordRef(), false), defs.GetCount());
+
+    // The screens' lists: a country's competitions in play (a league only while its stage runs), and the
+    // international ones.
+    RecordRefList active;
+    const RecordRef harlandRef(29, kKindCountry);
+    EXPECT_GT(defs.ListCompetitions(active, harlandRef, 1), 0);
+    for (int32_t i = 0; i < active.GetLength(); ++i)
+    {
+        const cPnPComp* comp = defs.Find(active.Get(i));
+        ASSERT_NE(comp, nullptr);
+        EXPECT_EQ(comp->GetCountryRef(), harlandRef);
+        EXPECT_TRUE(comp->IsInPlay());
+        if (comp->IsLeague()) EXPECT_NE(comp->GetStage(), nullptr);
+    }
+    RecordRefList international;
+    EXPECT_EQ(defs.ListInternational(international), 2);
+    for (int32_t i = 0; i < international.GetLength(); ++i)
+        EXPECT_TRUE(defs.Find(international.Get(i))->IsEuropean());
 }
 
 TEST(PnPCompSystem, SaveRoundTripsAndMarksExactlyTheChosenCountries)

@@ -1,0 +1,27 @@
+// The sample list page's demonstration fields: the clubs of a sample country and, per club, its name, city,
+// stadium and capacity, rating, level and crowd, read from the game core's tables. The screens' own club
+// fields replace them.
+#pragma once
+
+#include <cstdint>
+
+// Container and field numbers the sample list page binds (field numbers are unique across containers) (data/ui/fields.txt, "sample list" block).
+namespace sample_list
+{
+inline constexpr int32_t kCountry = 11;
+inline constexpr int32_t kClub = 4;
+enum : int32_t
+{
+    kCountryClubs = 900,
+    kClubName = 901,
+    kClubCity = 902,
+    kStadiumCapacity = 903,
+    kClubRating = 904,
+    kClubLevel = 905,
+    kStadiumName = 906,
+    kClubCrowd = 907,
+};
+} // namespace sample_list
+
+// Registers the fields in the UI root's registry: 1, 0 without one.
+int32_t RegisterSampleListFields();
