@@ -72,9 +72,9 @@ constexpr SkillShape Shape(const SkillOffsets& o)
 }
 //                                          keep def  fin  pass create head pace
 constexpr SkillShape kKeeperShape = Shape({0, -25, -30, -12, -25, -10, -8});
-constexpr SkillShape kDefenderShape = Shape({-40, +2, -10, -4, -8, +6, 0});
+constexpr SkillShape kDefenderShape = Shape({-40, 0, -10, -4, -8, +6, 0});
 constexpr SkillShape kMidfielderShape = Shape({-40, -4, 0, +6, +4, -6, +2});
-constexpr SkillShape kAttackerShape = Shape({-40, -18, +12, -4, +2, +4, +2});
+constexpr SkillShape kAttackerShape = Shape({-40, -18, +15, -4, +2, +4, +2});
 
 const SkillShape& ShapeOf(uint32_t position)
 {
