@@ -55,6 +55,7 @@ void BeginStaffWork(const RecordRef& ref)
     person->CreateSkills(person);
     person->SetHired(true);
     if (cCoach* coach = ref.IsOfKind(kKindCoach) ? ref.GetCoach() : nullptr) coach->AssignTrainingSkills();
+    if (cPhysio* physio = ref.IsOfKind(kKindPhysio) ? ref.GetPhysio() : nullptr) physio->BeginConditionRoutine();
 }
 
 // The capacity of a staff kind's table; 0 while it is not set up.

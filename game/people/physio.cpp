@@ -65,6 +65,8 @@ constexpr Routine kRoutines[6] = {
 constexpr uint32_t kMoraleShift = 21;
 constexpr uint32_t kMoraleMask = 0x7Fu << kMoraleShift;
 constexpr int32_t kFitnessSkill = 20;
+// The two routines that raise condition, 4 and the weaker 5.
+constexpr uint32_t kConditionRoutine = 4;
 
 void SetMoraleScale(cPlayer& player, int32_t value)
 {
@@ -398,6 +400,16 @@ void cPhysio::AssignInjuryTasks()
         AddTask(task);
         player->Fields().flags |= kPlayerInTreatment;
     }
+}
+
+void cPhysio::BeginConditionRoutine()
+{
+    if (!m_Block) return;
+    for (const cPhysioTask& task : m_Block->tasks)
+        if (task.GetTaskType() == kConditionRoutine || task.GetTaskType() == kConditionRoutine + 1) return;
+    cPhysioTask task;
+    task.SetTaskType(kConditionRoutine);
+    AddTask(task);
 }
 
 void cPhysio::ExamineNextInjury()

@@ -76,6 +76,11 @@ public:
     int32_t TreatInjury(cPhysioTask& task, float amount);
     int32_t RunSquadRoutine(cPhysioTask& task, float amount);
     void AssignInjuryTasks();
+    // The routine a physio starts his work at a human manager's club with: the squad's condition (type 4),
+    // unless a condition routine is already set. Players of computer clubs recover condition day by day by
+    // themselves; a human club's recover only through its physio's routines, which the screens let the player
+    // change.
+    void BeginConditionRoutine();
     void ExamineNextInjury();
     void CheckIdle();
     void CountDownUntreated();

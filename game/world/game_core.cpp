@@ -485,7 +485,8 @@ int32_t cGameCore::SecondPass(int32_t loaded)
     }
 
     Title("Init Name Generator\n");
-    nameGenerator.Init(countries, players);
+    // A save carries what the saved game learnt; only an older one is learnt from its players.
+    if (loaded == 0 || !nameGenerator.IsRestored()) nameGenerator.Init(countries, players);
 
     if (loaded == 0)
     {
@@ -535,6 +536,7 @@ int32_t cGameCore::RegisterSaveChunks()
         &transfers);
     table.Set(SAVE_PAIR_LOANS, &loans);
     table.Set(SAVE_PAIR_LOG_USER, &g_LogUser);
+    m_globals.names = &nameGenerator;
     table.Set(SAVE_PAIR_GLOBALS, &m_globals);
     table.Set(SAVE_PAIR_STANDINGS, &standings);
     table.Set(SAVE_PAIR_INFORMER, &informer);

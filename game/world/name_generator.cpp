@@ -7,12 +7,40 @@
 #include "game/people/players.h"
 #include "game/world/countries.h"
 #include "game/world/game_texts.h"
+#include "game/world/record_transfer.h"
+#include "game/world/save_stream.h"
+
+// One country's pools in a save: country, the two counts, then 100 first-name and 100 surname ids.
+struct cNameGenerator::PoolRecord
+{
+    static constexpr uint32_t kSize = 8 + 2 * 4 * kPoolCapacity;
+
+    uint16_t country = 0;
+    uint16_t firstCount = 0;
+    uint16_t surnameCount = 0;
+    uint32_t firstNames[kPoolCapacity] = {};
+    uint32_t surnames[kPoolCapacity] = {};
+
+    template <class IO> void Transfer(IO& io)
+    {
+        io.U16(0, country);
+        io.U16(2, firstCount);
+        io.U16(4, surnameCount);
+        io.Zero(6, 2);
+        for (size_t i = 0; i < static_cast<size_t>(kPoolCapacity); ++i)
+        {
+            io.U32(8 + 4 * i, firstNames[i]);
+            io.U32(8 + 4 * (kPoolCapacity + i), surnames[i]);
+        }
+    }
+};
 
 void cNameGenerator::Release()
 {
     m_Pools.clear();
     m_Pools.shrink_to_fit();
     m_Usable.clear();
+    m_Restored = false;
 }
 
 void cNameGenerator::Init(const cCountries& countries, const cPlayers& players)
@@ -38,12 +66,84 @@ void cNameGenerator::Init(const cCountries& countries, const cPlayers& players)
         ++listed[country.index];
         AddNames(*player);
     }
+    ListUsable();
+}
 
+void cNameGenerator::ListUsable()
+{
+    m_Usable.clear();
     for (int32_t c = 0; c < kCountries; ++c)
     {
         const RecordRef country(static_cast<uint16_t>(c), kKindCountry);
         if (IsUsableCountry(country)) m_Usable.push_back(country);
     }
+}
+
+int32_t cNameGenerator::SaveState(cSaveStream& stream) const
+{
+    uint32_t filled = 0;
+    for (const Pool& pool : m_Pools)
+        filled += !pool.firstNames.empty() || !pool.surnames.empty();
+    uint8_t count[4] = {};
+    cRecordWriter(count, sizeof count).U32(0, filled);
+    int32_t result = stream.Write(count, sizeof count);
+    for (size_t c = 0; result == kSaveOk && c < m_Pools.size(); ++c)
+    {
+        const Pool& pool = m_Pools[c];
+        if (pool.firstNames.empty() && pool.surnames.empty()) continue;
+        PoolRecord record;
+        record.country = static_cast<uint16_t>(c);
+        record.firstCount = static_cast<uint16_t>(pool.firstNames.size());
+        record.surnameCount = static_cast<uint16_t>(pool.surnames.size());
+        std::copy(pool.firstNames.begin(), pool.firstNames.end(), record.firstNames);
+        std::copy(pool.surnames.begin(), pool.surnames.end(), record.surnames);
+        uint8_t bytes[PoolRecord::kSize] = {};
+        cRecordWriter writer(bytes, sizeof bytes);
+        cRecordSave io(writer);
+        record.Transfer(io);
+        result = stream.Write(bytes, sizeof bytes);
+    }
+    return result;
+}
+
+int32_t cNameGenerator::LoadState(cSaveStream& stream)
+{
+    Release();
+    m_Pools.resize(kCountries);
+    uint8_t count[4] = {};
+    int32_t result = stream.Read(count, sizeof count);
+    if (result != kSaveOk) return result;
+    const uint32_t filled = cRecordReader(count, sizeof count).U32(0);
+    if (filled >= static_cast<uint32_t>(kCountries)) return kSaveErrBadChunk;
+    // Only what Learn would have taken: an id a person's name can hold, of a text short enough.
+    const auto known = [](uint32_t id)
+    {
+        const char* text = id <= 0xFFFF ? GetDataText(static_cast<int32_t>(id)) : nullptr;
+        return text && std::strlen(text) < static_cast<size_t>(kNameLengthLimit);
+    };
+    for (uint32_t n = 0; n < filled; ++n)
+    {
+        uint8_t bytes[PoolRecord::kSize] = {};
+        if ((result = stream.Read(bytes, sizeof bytes)) != kSaveOk) return result;
+        PoolRecord record;
+        cRecordReader reader(bytes, sizeof bytes);
+        cRecordLoad io(reader);
+        record.Transfer(io);
+        if (record.country == 0 || record.country >= kCountries || record.firstCount > kPoolCapacity ||
+            record.surnameCount > kPoolCapacity)
+            return kSaveErrBadChunk;
+        const uint32_t* firsts = record.firstNames;
+        const uint32_t* surnames = record.surnames;
+        if (!std::all_of(firsts, firsts + record.firstCount, known) ||
+            !std::all_of(surnames, surnames + record.surnameCount, known))
+            return kSaveErrBadChunk;
+        Pool& pool = m_Pools[record.country];
+        pool.firstNames.assign(firsts, firsts + record.firstCount);
+        pool.surnames.assign(surnames, surnames + record.surnameCount);
+    }
+    ListUsable();
+    m_Restored = true;
+    return kSaveOk;
 }
 
 void cNameGenerator::Learn(std::vector<uint32_t>& pool, uint32_t id)

@@ -11,6 +11,7 @@
 class cCountries;
 class cPlayer;
 class cPlayers;
+class cSaveStream;
 
 class cNameGenerator
 {
@@ -32,8 +33,17 @@ public:
     // Fills the pools from the players of every country of the table and lists the usable countries; once per
     // game after the database (or a save) is loaded.
     void Init(const cCountries& countries, const cPlayers& players);
-    // Frees the pools; the generator is then empty.
+    // Frees the pools; the generator is then empty and has learnt nothing from a save.
     void Release();
+
+    // What the generator learnt, kept in a save so that a loaded game names the people it creates as the game
+    // it was saved from would: the saved players are not the ones the new game learnt from. The number of
+    // countries with names, then one fixed record per country.
+    int32_t SaveState(cSaveStream& stream) const;
+    // Reads what SaveState wrote; the generator then holds the saved pools and needs no Init. 18 for a record
+    // out of range (a country outside the table, a count above the pool, an id that names no data text).
+    int32_t LoadState(cSaveStream& stream);
+    bool IsRestored() const { return m_Restored; }
 
     // Learns the first name and surname of one player for his nationality; a player with a known-as name
     // teaches nothing.
@@ -64,6 +74,11 @@ private:
     uint32_t Pick(uint32_t seed, const RecordRef& country, bool surname);
     const Pool* PoolOf(int32_t country) const;
 
+    struct PoolRecord;
+
+    void ListUsable();
+
     std::vector<Pool> m_Pools;
     std::vector<RecordRef> m_Usable;
+    bool m_Restored = false;
 };

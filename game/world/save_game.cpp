@@ -6,6 +6,7 @@
 #include "engine/core/crt_random.h"
 #include "engine/core/random.h"
 #include "game/people/player.h"
+#include "game/world/name_generator.h"
 #include "game/world/save_record.h"
 
 namespace
@@ -73,7 +74,7 @@ void cSaveGlobals::Reset()
 int32_t cSaveGlobals::SaveChunk(cSaveStream& stream)
 {
     int32_t result =
-        stream.BeginWriteChunk(kChunkTag, kRecordSize, 1, cSaveStream::kChunkCompressed, 0, kLayoutWithGenerators);
+        stream.BeginWriteChunk(kChunkTag, kRecordSize, 1, cSaveStream::kChunkCompressed, 0, kLayoutWithNames);
     if (result != kSaveOk) return result;
     uint8_t record[kRecordSize] = {};
     cRecordWriter w(record, kRecordSize);
@@ -86,7 +87,10 @@ int32_t cSaveGlobals::SaveChunk(cSaveStream& stream)
     cRecordWriter g(generators, kGeneratorsSize);
     g.U32(0, CrtRandState());
     g.U32(4, cPlayer::GetPlayerRandomState());
-    return stream.Write(generators, kGeneratorsSize);
+    if ((result = stream.Write(generators, kGeneratorsSize)) != kSaveOk) return result;
+    if (names) return names->SaveState(stream);
+    const cNameGenerator empty;
+    return empty.SaveState(stream);
 }
 
 int32_t cSaveGlobals::LoadChunk(cSaveStream& stream)
@@ -107,7 +111,10 @@ int32_t cSaveGlobals::LoadChunk(cSaveStream& stream)
     cRecordReader g(generators, kGeneratorsSize);
     CrtSrand(g.U32(0));
     cPlayer::SetPlayerRandomState(g.U32(4));
-    return kSaveOk;
+    if (stream.GetLastHeader().reserved2 < kLayoutWithNames) return kSaveOk;
+    if (names) return names->LoadState(stream);
+    cNameGenerator ignored;
+    return ignored.LoadState(stream);
 }
 
 int32_t cSaveChecksums::SetSource(eChecksumTable table, SumFn sum, void* context)

@@ -4,6 +4,8 @@
 
 #include "game/world/save_stream.h"
 
+class cNameGenerator;
+
 // The handler pairs of a save game, in their fixed file order. Each subsystem puts its own pair in its place
 // in a cSaveChunkTable; the pairs are registered on the save stream in this order whatever order they were
 // put in.
@@ -71,11 +73,14 @@ private:
 // Behind the record, from layout 1 on, the two generators a day may draw from besides the global one: the
 // runtime library's (a released staff member's new identity) and the player code's (skills and peaks of new
 // players). Without them a loaded game drew other names and skills than the game it was saved from; an
-// older save (layout 0) leaves them as the running process has them.
+// older save (layout 0) leaves them as the running process has them. From layout 2 on, what the name
+// generator learnt follows (a game without one writes it empty); a loaded game learns names from its players
+// only when the save is older.
 struct cSaveGlobals
 {
     static constexpr uint32_t kRecordSize = 16;
     static constexpr uint8_t kLayoutWithGenerators = 1;
+    static constexpr uint8_t kLayoutWithNames = 2;
     static constexpr uint32_t kGeneratorsSize = 8;
     static constexpr uint32_t kDefaultLibraryLength = 32;
     static constexpr const char* kChunkTag = "GLOBALS";
@@ -83,6 +88,8 @@ struct cSaveGlobals
     uint32_t quickMatchEvents = 0;
     uint32_t statsLibraryLength = kDefaultLibraryLength;
     int32_t gameSeed = 0;
+    // The game's name generator, whose pools the chunk carries; none in a bare stream test.
+    cNameGenerator* names = nullptr;
 
     // 0, 32, seed 0, and the global random state back to 54321.
     void Reset();

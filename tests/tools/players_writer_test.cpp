@@ -202,6 +202,48 @@ TEST(PlayersWriter, SquadsForEveryClubAndAFewKeptFreeAgents)
         EXPECT_GT(home[club] * 2, squad[club]) << "mostly the club's own nationals";
     }
 
+    // What a player is good at follows his position: on average over the squads, keepers keep goal, forwards
+    // finish and defenders tackle better for their ability than the others.
+    enum Line
+    {
+        kKeeper,
+        kDefender,
+        kForward,
+        kLines
+    };
+    const auto lineOf = [](uint32_t position)
+    {
+        return position == 5                     ? kKeeper
+               : position == 15 || position == 6 ? kForward
+               : position <= 8                   ? kDefender
+                                                 : kLines;
+    };
+    double keeping[kLines + 1] = {}, finishing[kLines + 1] = {}, tackling[kLines + 1] = {};
+    int count[kLines + 1] = {};
+    for (const auto& [folder, records] : image.folders)
+        for (const std::vector<uint8_t>& bytes : records)
+        {
+            const int line = lineOf(Unpack(bytes).position);
+            const int ability = static_cast<int>(U32(bytes, 36) & 0x7F);
+            keeping[line] += static_cast<int>(U32(bytes, 28) >> 7 & 0x7F) - ability;   // skill 9
+            finishing[line] += static_cast<int>(U32(bytes, 28) & 0x7F) - ability;      // skill 8
+            tackling[line] += static_cast<int>(U32(bytes, 40) >> 21 & 0x7F) - ability; // skill 19
+            ++count[line];
+        }
+    for (int line = 0; line <= kLines; ++line)
+    {
+        ASSERT_GT(count[line], 0) << line;
+        keeping[line] /= count[line];
+        finishing[line] /= count[line];
+        tackling[line] /= count[line];
+    }
+    EXPECT_GT(keeping[kKeeper], keeping[kDefender] + 20);
+    EXPECT_GT(keeping[kKeeper], keeping[kForward] + 20);
+    EXPECT_GT(finishing[kForward], finishing[kDefender] + 10);
+    EXPECT_GT(finishing[kForward], finishing[kLines] + 5) << "midfielders";
+    EXPECT_GT(tackling[kDefender], tackling[kForward] + 10);
+    EXPECT_GT(tackling[kDefender], tackling[kKeeper] + 10);
+
     // The same sources always give the same players.
     std::map<uint16_t, std::string> before = texts;
     EXPECT_EQ(content::BuildPlayers(lists, clubs, addText).folders, image.folders);

@@ -31,6 +31,61 @@ constexpr uint32_t kDefenders[] = {8, 7, 1, 3, 2, 4};
 constexpr uint32_t kMidfielders[] = {11, 18, 14, 16, 17, 12, 13};
 constexpr uint32_t kAttackers[] = {15, 6};
 
+// What a player is good at follows his position: a keeper keeps goal far better than he tackles, a forward
+// finishes better than a defender. Each skill is the player's ability moved by his position's offset for it,
+// give or take the spread. The groups are those the match engines read: keeping 1, 9, 13, 14; defending 11,
+// 18, 19; finishing 8 and 15; passing 12; crossing and dribbling 2, 6, 7; heading 4; pace and stamina 3, 5,
+// 16, 17. Skill 10, which both the finishing and the defending of the engines weigh, and the form (20) stay
+// at the ability for everyone. A player's ability is his worth all round: a keeper's is his keeping, a
+// defender defends a little above it, and a forward's finishing stands well above it, his ability being held
+// down by what a forward lacks (tackling, passing). The quick simulator's goals and results stay where they
+// were with all skills at the ability (its finishing meets keepers and defenders).
+constexpr int32_t kSkillSpread = 8;
+struct SkillShape
+{
+    int32_t offsets[20];
+};
+struct SkillOffsets
+{
+    int32_t keeping, defending, finishing, passing, creating, heading, athletic;
+};
+constexpr int32_t OffsetOf(const SkillOffsets& o, int32_t skill)
+{
+    switch (skill)
+    {
+    case 1: case 9: case 13: case 14: return o.keeping;
+    case 11: case 18: case 19: return o.defending;
+    case 8: case 15: return o.finishing;
+    case 12: return o.passing;
+    case 2: case 6: case 7: return o.creating;
+    case 4: return o.heading;
+    case 3: case 5: case 16: case 17: return o.athletic;
+    default: return 0;
+    }
+}
+constexpr SkillShape Shape(const SkillOffsets& o)
+{
+    SkillShape shape{};
+    for (int32_t i = 0; i < 20; ++i)
+        shape.offsets[i] = OffsetOf(o, i + 1);
+    return shape;
+}
+//                                          keep def  fin  pass create head pace
+constexpr SkillShape kKeeperShape = Shape({0, -25, -30, -12, -25, -10, -8});
+constexpr SkillShape kDefenderShape = Shape({-40, 0, -10, -4, -8, +6, 0});
+constexpr SkillShape kMidfielderShape = Shape({-40, -4, 0, +6, +4, -6, +2});
+constexpr SkillShape kAttackerShape = Shape({-40, -18, +15, -4, +2, +4, +2});
+
+const SkillShape& ShapeOf(uint32_t position)
+{
+    if (position == kGoalkeeper) return kKeeperShape;
+    if (std::find(std::begin(kDefenders), std::end(kDefenders), position) != std::end(kDefenders))
+        return kDefenderShape;
+    if (std::find(std::begin(kAttackers), std::end(kAttackers), position) != std::end(kAttackers))
+        return kAttackerShape;
+    return kMidfielderShape;
+}
+
 // Ability range of a squad by club level (1 top division .. 5 outside the leagues).
 struct AbilityRange
 {
@@ -121,10 +176,12 @@ public:
         const uint32_t days = age * 365 + age / 4 + random.Below(365);
         r.birthMinutes = m_start - days * kMinutesPerDay;
         r.ability = random.Between(ability.low, ability.high);
-        for (uint8_t& skill : r.skills)
+        const SkillShape& shape = ShapeOf(position);
+        for (size_t i = 0; i < r.skills.size(); ++i)
         {
-            const int32_t v = static_cast<int32_t>(r.ability) + static_cast<int32_t>(random.Below(25)) - 12;
-            skill = static_cast<uint8_t>(std::clamp(v, 1, 99));
+            const int32_t v = static_cast<int32_t>(r.ability) + shape.offsets[i] +
+                              static_cast<int32_t>(random.Below(2 * kSkillSpread + 1)) - kSkillSpread;
+            r.skills[i] = static_cast<uint8_t>(std::clamp(v, 1, 99));
         }
         return r;
     }

@@ -6,7 +6,8 @@
 // chunk and record.
 //
 // TOLVANE_SAVE_POINTS_LONG=1 adds the long form: on the large world, the game saved and loaded again every
-// day for two seasons, compared each day with the game that never stopped.
+// day for two seasons, compared each day with the game that never stopped; TOLVANE_SAVE_POINTS_SEED picks its
+// game (5 by default).
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -291,7 +292,13 @@ INSTANTIATE_TEST_SUITE_P(SampleWorld, SavePoints,
 TEST(SavePointsLong, EveryDayForTwoSeasonsOnTheLargeWorld)
 {
     if (!std::getenv("TOLVANE_SAVE_POINTS_LONG")) GTEST_SKIP() << "set TOLVANE_SAVE_POINTS_LONG=1 to run";
-    const std::filesystem::path folder = FreshTestFolder();
+    const char* seedText = std::getenv("TOLVANE_SAVE_POINTS_SEED");
+    const int32_t seed = seedText && *seedText ? std::atoi(seedText) : 5;
+    // A folder of the seed's own, so that runs of several seeds can go side by side.
+    const std::filesystem::path folder =
+        std::filesystem::path(TOLVANE_TEST_DATA_DIR) / ("SavePointsLong_seed" + std::to_string(seed));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
     const std::string root = TOLVANE_SAMPLE_LARGE_ROOT;
     constexpr int32_t kDays = 2 * 365;
     const auto straightFile = [&](int32_t day) { return folder / ("straight" + std::to_string(day) + ".sav"); };
@@ -300,7 +307,7 @@ TEST(SavePointsLong, EveryDayForTwoSeasonsOnTheLargeWorld)
     {
         const auto start = [&](cHeadlessGame& game)
         {
-            ASSERT_EQ(game.NewGame(root, 5), 0);
+            ASSERT_EQ(game.NewGame(root, seed), 0);
             if (userClub != 0)
             {
                 ASSERT_EQ(game.JoinAsManager(userClub), 0);
@@ -322,7 +329,7 @@ TEST(SavePointsLong, EveryDayForTwoSeasonsOnTheLargeWorld)
             ASSERT_EQ(reloaded.AdvanceDays(1), 1) << "day " << day;
             ASSERT_EQ(reloaded.SaveGame(reloadedFile.string()), 0);
             ASSERT_EQ(FirstDifference(Bytes(reloadedFile), Bytes(straightFile(day))), "")
-                << "manager at club " << userClub << ", day " << day;
+                << "seed " << seed << ", manager at club " << userClub << ", day " << day;
             std::filesystem::remove(straightFile(day));
             ASSERT_EQ(reloaded.LoadGame(root, reloadedFile.string()), 0) << "day " << day;
         }

@@ -5,13 +5,17 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/headless/headless_runner.h"
 #include "game/clubs/club.h"
 #include "game/inbox/informer.h"
 #include "game/inbox/message_types.h"
 #include "game/people/person.h"
+#include "game/people/physio.h"
+#include "game/people/player.h"
 #include "game/world/game_core.h"
+#include "game/world/record_ref_list.h"
 
 namespace
 {
@@ -86,6 +90,33 @@ TEST(StartingStaff, TheHumanManagersClubHasItsStaffPostsFilled)
     // His rating is the squad's average.
     EXPECT_EQ(core.users.GetCurrentUser()->GetRating(),
               static_cast<uint32_t>(club.Personnel().GetAverageRating()));
+}
+
+// The players of a human manager's club recover condition only through the physio's squad routines: the
+// physio he finds at the club starts with the condition routine, so a tired squad recovers the next day.
+TEST(StartingStaff, TheHumanManagersSquadRecoversThroughItsPhysio)
+{
+    cHeadlessGame game;
+    ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 7), 0);
+    ASSERT_EQ(game.JoinAsManager(3), 0);
+    cGameCore& core = *game.GetCore();
+    const cClub& club = *core.clubs.Get(3);
+    const cPhysio* physio = club.Personnel().GetPhysioRef().GetPhysio();
+    ASSERT_NE(physio, nullptr);
+    ASSERT_EQ(physio->CountTasksInUse(), 1);
+
+    const RecordRefList& squad = club.Personnel().GetSquad();
+    std::vector<cPlayer*> fit;
+    for (int32_t i = 0; i < squad.GetLength(); ++i)
+        if (cPlayer* p = squad.Get(i).GetPlayer(); p && !p->IsInjured())
+        {
+            p->SetCondition(50);
+            fit.push_back(p);
+        }
+    ASSERT_FALSE(fit.empty());
+    ASSERT_EQ(game.AdvanceDays(1), 1);
+    for (const cPlayer* p : fit)
+        EXPECT_GT(p->GetCondition(), 50) << p->GetRef().index;
 }
 
 // Two seasons of a human manager's game with its staff at work, then a save that loads back to the same game:

@@ -197,10 +197,11 @@ TEST_F(MatchRealismTest, SeededMatchesPlayLikeFootball)
 }
 
 // Each pairing is played both ways round from the same seed, so whatever a club's strength gives it, it gives
-// the engine's first and second side alike.
+// the engine's first and second side alike. Two pairings left the shots' share to a few chances (64 % with
+// the sample's players as they are now; 50.0 % over 100 pairings).
 TEST_F(MatchRealismTest, TheEnginesTwoSidesPlayAlikeWhenTheClubsSwap)
 {
-    const Counts c = PlaySeries(2 * MatchesToPlay(2), true);
+    const Counts c = PlaySeries(2 * MatchesToPlay(3), true);
     ASSERT_GT(c.matches, 0);
     c.Print("Swapped pairings");
     // The second side once won three loose balls in five and took two shots in three.

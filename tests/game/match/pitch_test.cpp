@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/match/pitch.h"
 #include "match_fixture.h"
 
@@ -147,9 +149,11 @@ TEST_F(PitchTest, InfluenceGridBySide)
     Player(1, 6).SetStatsWord2Flag(cMatchPlayer::kOffPitch, false);
     Place(0, 4, {5500, 0, 8500});
     Place(1, 6, {5500 + 333.4f, 0, 8500});
-    const float speed = Player(0, 4).GetRunSpeed();
+    // Timed by the slower of the two, whose pace their positions shape.
+    const float speed = std::min(Player(0, 4).GetRunSpeed(), Player(1, 6).GetRunSpeed());
     SetStep(10, 0, 3.0f * (11000.0f / 33.0f) / speed + 1.0f, 100);
     ASSERT_EQ(cPitch::DiscDiameter(Player(0, 4).GetStepCells()), 3);
+    ASSERT_EQ(cPitch::DiscDiameter(Player(1, 6).GetStepCells()), 3);
 
     cPitch& pitch = engine.GetPitch();
     const PitchCell mine = pitch.FineCellOf(5500, 8500),

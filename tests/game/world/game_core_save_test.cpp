@@ -2,10 +2,13 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "app/headless/headless_runner.h"
 #include "core_test_support.h"
 #include "engine/core/random.h"
+#include "game/people/player.h"
+#include "game/people/players.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
 
@@ -110,6 +113,45 @@ TEST(GameCoreSave, ALoadLeavesNothingOfTheGameBeforeIt)
     EXPECT_EQ(core.users.GetCount(), 0);
     ASSERT_EQ(SaveThroughStep(core, content.File("again.sav").c_str()), 0);
     EXPECT_TRUE(ReadFile(content.Native("again.sav")) == ReadFile(content.Native("without.sav")));
+}
+
+// The names the generator would give: a few seeds' picks for every usable country.
+std::vector<uint32_t> NamePicks(cNameGenerator& names)
+{
+    std::vector<uint32_t> picks{static_cast<uint32_t>(names.GetUsableCount())};
+    for (int32_t i = 0; i < names.GetUsableCount(); ++i)
+        for (uint32_t seed = 0; seed < 20; ++seed)
+        {
+            picks.push_back(names.PickFirstName(seed, names.GetUsableCountry(i)));
+            picks.push_back(names.PickSurname(seed, names.GetUsableCountry(i)));
+        }
+    return picks;
+}
+
+// The generator learns from the players a new game starts with; a loaded game's players are others (born,
+// retired, moved in play), so it names people from what the saved game learnt, not from them. Here every
+// player of one usable country takes another nationality before the save: learnt anew, that country would
+// have no names.
+TEST(GameCoreSave, ALoadedGameNamesPeopleFromWhatTheSavedGameLearnt)
+{
+    SampleContent content;
+    std::vector<uint32_t> learnt;
+    {
+        cHeadlessGame game;
+        ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 21), 0);
+        cGameCore& core = *game.GetCore();
+        ASSERT_GE(core.nameGenerator.GetUsableCount(), 2);
+        const RecordRef gone = core.nameGenerator.GetUsableCountry(0);
+        const RecordRef other = core.nameGenerator.GetUsableCountry(1);
+        for (int32_t i = 1; i <= core.players.GetHighestIndex(); ++i)
+            if (cPlayer* p = core.players.Get(i); p && p->GetCountryRef() == gone) p->SetCountry(other);
+        learnt = NamePicks(core.nameGenerator);
+        ASSERT_EQ(game.SaveGame(content.Native("names.sav")), 0);
+    }
+    cHeadlessGame game;
+    ASSERT_EQ(game.LoadGame(TOLVANE_SAMPLE_ROOT, content.Native("names.sav")), 0);
+    EXPECT_TRUE(game.GetCore()->nameGenerator.IsRestored());
+    EXPECT_EQ(NamePicks(game.GetCore()->nameGenerator), learnt);
 }
 
 TEST(GameCoreSave, AFailedLoadIsAnsweredAndLeavesTheCoreIdle)

@@ -16,6 +16,7 @@
 #include "engine/core/zip_stream.h"
 #include "game/people/player.h"
 #include "game/world/game_clock.h"
+#include "game/world/name_generator.h"
 #include "game/world/save_game.h"
 #include "game/world/save_record.h"
 #include "platform/path_resolver.h"
@@ -472,6 +473,84 @@ TEST_F(SaveStream, WrongGlobalsCountIsABadChunk)
     table.Set(SAVE_PAIR_GLOBALS, &globals);
     table.RegisterOn(reader);
     EXPECT_EQ(LoadWith(reader), kSaveErrBadChunk);
+}
+
+// Globals of each layout: an older one leaves the name generator to learn from the players; from layout 2 the
+// generator's pools follow, read whole or refused.
+TEST_F(SaveStream, GlobalsCarryTheNamePoolsFromLayoutTwo)
+{
+    struct Pool
+    {
+        uint16_t country, firstCount;
+        uint32_t firstId;
+    };
+    struct HandMade
+    {
+        uint8_t layout = 2;
+        uint32_t poolCount = 0;
+        std::vector<Pool> pools;
+        int32_t SaveChunk(cSaveStream& stream)
+        {
+            int32_t result =
+                stream.BeginWriteChunk("GLOBALS", 16, 1, cSaveStream::kChunkCompressed, 0, layout);
+            uint8_t record[16 + 8] = {};
+            if (result == kSaveOk) result = stream.Write(record, layout >= 1 ? 24 : 16);
+            if (layout < 2 || result != kSaveOk) return result;
+            uint8_t count[4];
+            cRecordWriter(count, 4).U32(0, poolCount);
+            result = stream.Write(count, 4);
+            for (const Pool& pool : pools)
+            {
+                uint8_t bytes[808] = {};
+                cRecordWriter w(bytes, sizeof bytes);
+                w.U16(0, pool.country);
+                w.U16(2, pool.firstCount);
+                w.U32(8, pool.firstId);
+                if (result == kSaveOk) result = stream.Write(bytes, sizeof bytes);
+            }
+            return result;
+        }
+        int32_t LoadChunk(cSaveStream&) { return kSaveOk; }
+    };
+    constexpr int32_t kAnyFailure = -1;
+    struct Case
+    {
+        const char* what;
+        HandMade chunk;
+        int32_t result;
+        bool restored;
+    } cases[] = {
+        {"an older layout", {1, 0, {}}, kSaveOk, false},
+        {"no pools", {2, 0, {}}, kSaveOk, true},
+        {"more countries than the table", {2, 144, {}}, kSaveErrBadChunk, false},
+        {"country 0", {2, 1, {{0, 0, 0}}}, kSaveErrBadChunk, false},
+        {"a country past the table", {2, 1, {{144, 0, 0}}}, kSaveErrBadChunk, false},
+        {"a count above the pool", {2, 1, {{7, 101, 0}}}, kSaveErrBadChunk, false},
+        {"an id naming no text", {2, 1, {{7, 1, 60000}}}, kSaveErrBadChunk, false},
+        {"a record cut short", {2, 2, {{7, 0, 0}}}, kAnyFailure, false},
+    };
+    for (Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cSaveStream writer;
+        writer.AddHandlers(&MemberSaveHandler<HandMade, &HandMade::LoadChunk>,
+                           &MemberSaveHandler<HandMade, &HandMade::SaveChunk>, &c.chunk);
+        ASSERT_EQ(SaveWith(writer, 4096), kSaveOk);
+
+        cNameGenerator names;
+        cSaveGlobals globals;
+        globals.names = &names;
+        cSaveStream reader;
+        cSaveChunkTable table;
+        table.Set(SAVE_PAIR_GLOBALS, &globals);
+        table.RegisterOn(reader);
+        const int32_t result = LoadWith(reader, 4096);
+        if (c.result == kAnyFailure)
+            EXPECT_NE(result, kSaveOk);
+        else
+            EXPECT_EQ(result, c.result);
+        EXPECT_EQ(names.IsRestored(), c.restored);
+    }
 }
 
 TEST_F(SaveStream, ChecksumMismatchNamesTheFirstTableInCompareOrder)
