@@ -207,6 +207,7 @@ int RunFrontEnd(const Options& options, platform::WindowSystem& windows)
                     flowStarted = true;
                 }
                 if (g_InputHoldOff != 0) --g_InputHoldOff;
+                view.RunTimers(options.fixedStep > 0 ? FixedTime() : RealTime());
                 if (!minimised && IsUIReady())
                 {
                     ui->clock.Tick(nullptr);

@@ -294,18 +294,18 @@ TEST_F(ViewTest, AClickOnAButtonActivatesItAsEnterDoes)
 
 namespace
 {
-TEST_F(ViewTest, AHeldSelectionBoxStepsAgainEveryTenFramesAndADraggedScrollBarFollowsThePointer)
+TEST_F(ViewTest, AHeldSelectionBoxStepsAgainEvery200MsAndADraggedScrollBarFollowsThePointer)
 {
     cUIP_SelectionBox* box = Add<cUIP_SelectionBox>(1, 320.0f, 100.0f, 170, 34); // 235..405 x 83..117
     box->value = 5;
     view.OnLButtonDown(490, 200); // page (245, 100): the left end
     EXPECT_EQ(box->selection, 4);
-    for (int32_t frame = 1; frame <= 25; ++frame)
-        view.OnPaint();
-    EXPECT_EQ(box->selection, 2); // frames 10 and 20
+    for (uint32_t ms = 1000; ms <= 1500; ms += 20) // the loop's first pass starts the period
+        view.RunTimers(ms);
+    EXPECT_EQ(box->selection, 2); // at 1200 and 1400
     view.OnLButtonUp(490, 200);
-    for (int32_t frame = 1; frame <= 10; ++frame)
-        view.OnPaint();
+    for (uint32_t ms = 1500; ms <= 2000; ms += 20)
+        view.RunTimers(ms);
     EXPECT_EQ(box->selection, 2);
 
     cUIP_Scrollbar* bar = Add<cUIP_Scrollbar>(2, 100.0f, 250.0f, 24, 200); // its track: page y 150..350
