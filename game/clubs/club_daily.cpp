@@ -206,9 +206,11 @@ void cClub::CheckLeagueMilestones()
 
 void cClub::SpreadIllness()
 {
-    if (m_Personnel.ListAvailablePlayers(nullptr, RecordRef()) < kMinPlayersForIllness) return;
+    // Both counts only read, and most squads have nobody ill: that count goes first.
     const int32_t ill = m_Personnel.CountInjuredOfGrade(kIllnessGrade);
-    if (ill < 1 || ill > 5 || NextRandom() % 20 != 0) return;
+    if (ill < 1 || ill > 5) return;
+    if (m_Personnel.ListAvailablePlayers(nullptr, RecordRef()) < kMinPlayersForIllness) return;
+    if (NextRandom() % 20 != 0) return;
 
     const RecordRefList& squad = m_Personnel.GetSquad();
     int32_t type = 0;
@@ -243,7 +245,7 @@ int32_t cClub::ListFixtures(RecordRefList* list, const RecordRef& competition) c
 {
     if (!list) return 0;
     const cFixSystem& fixtures = Game().compSystem.GetFixSystem();
-    list->Allocate(fixtures.CountClubCompFixtures(m_Ref, competition) + 1);
+    // The query makes the list ready for what it finds.
     FixtureFilter filter;
     filter.club = m_Ref;
     filter.competition = competition;

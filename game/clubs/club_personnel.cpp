@@ -592,6 +592,15 @@ int32_t cClubPersonnel::CountInjuredOfType(int32_t type) const
     return count;
 }
 
+namespace
+{
+bool IsAvailable(const cPlayer* player, const RecordRef& club, const RecordRef& competition)
+{
+    if (!player || !player->IsAtClub(club) || player->IsInjured()) return false;
+    return !competition.IsSet() || !player->Discipline().IsSuspended(competition);
+}
+} // namespace
+
 int32_t cClubPersonnel::ListAvailablePlayers(RecordRefList* list, const RecordRef& competition) const
 {
     if (list) list->Allocate(list->GetCapacity() > 0 ? list->GetCapacity() : kSquadCapacity);
@@ -599,12 +608,19 @@ int32_t cClubPersonnel::ListAvailablePlayers(RecordRefList* list, const RecordRe
     int32_t count = 0;
     for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
     {
-        const cPlayer* player = m_Squad.Get(i).GetPlayer();
-        if (!player || !player->IsAtClub(club) || player->IsInjured()) continue;
-        if (competition.IsSet() && player->Discipline().IsSuspended(competition)) continue;
+        if (!IsAvailable(m_Squad.Get(i).GetPlayer(), club, competition)) continue;
         ++count;
         if (list) list->Append(m_Squad.Get(i));
     }
+    return count;
+}
+
+int32_t cClubPersonnel::CountAvailablePlayers(int32_t enough) const
+{
+    const RecordRef club = OwnRef();
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength() && count < enough; ++i)
+        if (IsAvailable(m_Squad.Get(i).GetPlayer(), club, RecordRef())) ++count;
     return count;
 }
 

@@ -91,6 +91,8 @@ public:
     // The players who play for the club, are not injured and (for a competition) not suspended for it; the
     // list (or none) is emptied and filled while it has room. Answers how many there are.
     int32_t ListAvailablePlayers(RecordRefList* list, const RecordRef& competition) const;
+    // As ListAvailablePlayers without a list or competition, counting no further than `enough`.
+    int32_t CountAvailablePlayers(int32_t enough) const;
     // Injured players, optionally without those in treatment (player flag 0x4000); mode 1 only those not
     // yet diagnosed (injury flag 0x200 clear), mode 2 only the diagnosed. The list is made ready for them and
     // one more; answers their number.

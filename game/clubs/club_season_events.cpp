@@ -60,8 +60,8 @@ void cClub::CheckResultStreaks()
 {
     cGameCore& game = Game();
     const cFixSystem& fixtures = game.compSystem.GetFixSystem();
+    // The query makes the list ready for what it finds.
     RecordRefList list;
-    list.Allocate(fixtures.CountClubCompFixtures(m_Ref, m_League) + 1);
     FixtureFilter filter;
     filter.club = m_Ref;
     filter.competition = m_League;

@@ -24,6 +24,8 @@ constexpr int32_t kSmallSquad = 20;
 constexpr int32_t kThinSquad = 16;
 constexpr int32_t kMinSquadToSell = 21;
 constexpr int32_t kMinAvailableAtSeller = 19;
+// The clubs' counts stop at kAvailableEnough: every answer about a seller must lie below it.
+static_assert(kMinAvailableAtSeller < cClubs::kAvailableEnough);
 constexpr int32_t kMaxTarget = 90;
 constexpr float kMinCompatibility = 0.95f;
 constexpr uint16_t kListed = 0x0010;

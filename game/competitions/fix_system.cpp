@@ -749,8 +749,12 @@ bool cFixSystem::Matches(const cFixture& f, const FixtureFilter& q) const
     if (q.club.IsOfKind(kKindClub) && !f.HasClub(q.club.index)) return false;
     if (!InCompetition(f, q.competition)) return false;
     if (q.unplayedOnly ? f.IsPlayed() : (q.playedOnly && !f.IsPlayed())) return false;
-    const uint32_t kickOff = f.GetKickOffMinutes();
-    if ((q.from != 0 && kickOff < q.from) || (q.to != 0 && kickOff > q.to)) return false;
+    // The kick-off is worked out from the calendar date, so only a bounded query asks for it.
+    if (q.from != 0 || q.to != 0)
+    {
+        const uint32_t kickOff = f.GetKickOffMinutes();
+        if ((q.from != 0 && kickOff < q.from) || (q.to != 0 && kickOff > q.to)) return false;
+    }
     if (!PassesEuropean(f, q.european) || !PassesHomeAway(f, q.club, q.homeAway)) return false;
     if (q.leg != -1 && static_cast<uint32_t>(q.leg) != f.GetLeg()) return false;
     if ((q.friendly == kNoFriendlies && f.IsFriendly()) || (q.friendly == kOnlyFriendlies && !f.IsFriendly()))
@@ -773,15 +777,19 @@ int32_t cFixSystem::QueryFixtures(RecordRefList* list, const FixtureFilter& filt
         for (const cFixture* f : m_table)
             if (f && Matches(*f, filter)) visit(*f);
     };
-    int32_t count = 0;
-    forEachMatch([&](const cFixture&) { ++count; });
-    if (!list) return count;
+    if (!list)
+    {
+        int32_t count = 0;
+        forEachMatch([&](const cFixture&) { ++count; });
+        return count;
+    }
+    // One walk: the list is made ready for the number found, then filled in the walk's order.
+    std::vector<RecordRef> found;
+    forEachMatch([&](const cFixture& f) { found.push_back(f.GetRef()); });
+    const int32_t count = static_cast<int32_t>(found.size());
     list->Allocate(std::max(count, 1));
-    count = 0;
-    forEachMatch([&](const cFixture& f) {
-        list->Append(f.GetRef());
-        ++count;
-    });
+    for (const RecordRef& ref : found)
+        list->Append(ref);
     return count;
 }
 

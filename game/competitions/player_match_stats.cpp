@@ -8,6 +8,20 @@ void cMatchStatsLibrary::Clear()
 {
     std::memset(m_items, 0, sizeof(m_items));
     m_length = kReserved;
+    m_firstOfKey.clear();
+    m_indexed = 0;
+}
+
+void cMatchStatsLibrary::ExtendIndex(uint32_t length)
+{
+    if (m_indexed > length)
+    {
+        m_firstOfKey.clear();
+        m_indexed = 0;
+    }
+    for (uint32_t i = m_indexed > kReserved ? m_indexed : kReserved; i < length; ++i)
+        m_firstOfKey.try_emplace(KeyOf(m_items[i]), static_cast<uint16_t>(i));
+    if (length > m_indexed) m_indexed = length;
 }
 
 MatchStatsItem cMatchStatsLibrary::GetItem(uint32_t index) const
@@ -40,20 +54,8 @@ uint32_t cMatchStatsLibrary::Intern(uint32_t shots, uint32_t onTarget, uint32_t 
     offsides &= 0xFF;
     const uint32_t key = (shots << 18) + (onTarget << 14) + (fouls << 9) + (saves << 4) + offsides;
     const uint32_t length = m_length > kCapacity ? kCapacity : m_length;
-    uint32_t nearest = 0;
-    uint32_t nearestGap = 0;
-    bool haveNearest = false;
-    for (uint32_t i = kReserved; i < length; ++i)
-    {
-        const uint32_t k = KeyOf(m_items[i]);
-        if (k == key) return i;
-        if (k > key && (!haveNearest || k - key < nearestGap))
-        {
-            nearest = i;
-            nearestGap = k - key;
-            haveNearest = true;
-        }
-    }
+    ExtendIndex(length);
+    if (const auto found = m_firstOfKey.find(key); found != m_firstOfKey.end()) return found->second;
     if (length < kCapacity)
     {
         const uint32_t index = length < kReserved ? kReserved : length;
@@ -61,6 +63,20 @@ uint32_t cMatchStatsLibrary::Intern(uint32_t shots, uint32_t onTarget, uint32_t 
                          (fouls & 0x1F) << 8 | (saves & 0x1F) << 13 | (offsides & 0xF) << 18;
         m_length = index + 1;
         return index;
+    }
+    // A full table without the pattern: the item whose key lies above it by the least.
+    uint32_t nearest = 0;
+    uint32_t nearestGap = 0;
+    bool haveNearest = false;
+    for (uint32_t i = kReserved; i < length; ++i)
+    {
+        const uint32_t k = KeyOf(m_items[i]);
+        if (k > key && (!haveNearest || k - key < nearestGap))
+        {
+            nearest = i;
+            nearestGap = k - key;
+            haveNearest = true;
+        }
     }
     return haveNearest ? nearest : kReserved;
 }
@@ -94,5 +110,7 @@ int32_t cMatchStatsLibrary::LoadChunk(cSaveStream& stream)
         m_items[i] = uint32_t(bytes[i * 4]) | uint32_t(bytes[i * 4 + 1]) << 8 |
                      uint32_t(bytes[i * 4 + 2]) << 16 | uint32_t(bytes[i * 4 + 3]) << 24;
     m_length = count;
+    m_firstOfKey.clear();
+    m_indexed = 0;
     return kSaveOk;
 }

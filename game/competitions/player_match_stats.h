@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 class cSaveStream;
 
@@ -42,7 +43,15 @@ public:
 
 private:
     static uint32_t KeyOf(uint32_t item);
+    // Notes the items from where the index stops up to the length (all afresh when the length has fallen
+    // below it: the length is the game's global value and may be set from outside).
+    void ExtendIndex(uint32_t length);
 
     uint32_t& m_length;
     uint32_t m_items[kCapacity] = {};
+    // The first item of each key from 32 up to m_indexed, so that a stored pattern is found without walking
+    // the items (the match simulator interns a pattern per player per match). Items only change here, and
+    // Clear and LoadChunk forget it; it is never saved.
+    std::unordered_map<uint32_t, uint16_t> m_firstOfKey;
+    uint32_t m_indexed = 0;
 };

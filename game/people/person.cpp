@@ -235,12 +235,6 @@ int32_t cPerson::OnPersonRemoved(const RecordRef& /*person*/)
 // --- Identity
 // --------------------------------------------------------------------------------------------------------
 
-int32_t cPerson::IsActive() const
-{
-    if (m_Ref.index == 0 || m_Ref.kind == 0) return 0;
-    return static_cast<int32_t>(m_Flags & kFlagActive);
-}
-
 void cPerson::SetActive(uint32_t bit)
 {
     m_Flags = (m_Flags & ~kFlagActive) | (bit & 1);

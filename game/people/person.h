@@ -77,7 +77,13 @@ public:
     RecordRef GetRef() const override { return m_Ref; }
     virtual void SetRef(const RecordRef& ref) { m_Ref = ref; }
     virtual int32_t IsStaff() const { return 0; }
-    virtual int32_t IsActive() const;
+    // Flag bit 0, for a person with a reference. Inline: the daily passes and the market searches ask it of
+    // every player.
+    virtual int32_t IsActive() const
+    {
+        if (m_Ref.index == 0 || m_Ref.kind == 0) return 0;
+        return static_cast<int32_t>(m_Flags & 1);
+    }
     virtual void SetActive(uint32_t bit);
     virtual int32_t IsInitialised() const { return static_cast<int32_t>((m_Flags >> 1) & 1); }
     virtual uint32_t SetInitialised(uint32_t bit);

@@ -89,11 +89,6 @@ void cPlayer::SetRef(const RecordRef& ref)
     UpdateDevelopmentFactor(GameMinutesNow());
 }
 
-int32_t cPlayer::IsActive() const
-{
-    return GetRef().kind == kKind ? cPerson::IsActive() : 0;
-}
-
 const char* cPlayer::GetFirstName() const
 {
     return m_Fields.knownAsId ? GetDataText(m_Fields.knownAsId) : cPerson::GetFirstName();
@@ -126,12 +121,6 @@ std::string cPlayer::FormatShortName() const
 void cPlayer::SetBirthDate(uint32_t minutes)
 {
     cPerson::SetBirthDate(minutes ? minutes : GameMinutesNow() - kEighteenYears);
-}
-
-RecordRef cPlayer::GetClubRef() const
-{
-    if (m_Fields.loanClub) return RecordRef(m_Fields.loanClub, kKindClub);
-    return cPerson::GetClubRef();
 }
 
 void cPlayer::SetClub(const RecordRef& club)

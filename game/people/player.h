@@ -108,7 +108,8 @@ struct PlayerFields
     bool operator==(const PlayerFields&) const = default;
 };
 
-class cPlayer : public cPerson
+// Final, so that calls on a player (its reference, whether it is active) need no table and can be inlined.
+class cPlayer final : public cPerson
 {
 public:
     static constexpr uint16_t kKind = 3;
@@ -141,7 +142,7 @@ public:
     // A set reference also fixes the peak ability, ties the skills to it and sets today's development
     // factor.
     void SetRef(const RecordRef& ref) override;
-    int32_t IsActive() const override;
+    int32_t IsActive() const override { return GetRef().kind == kKind ? cPerson::IsActive() : 0; }
     // The person's teaching, then the small chance of a training accident.
     int32_t TeachSkill(cCharacter* learner, uint32_t skillType, uint32_t points) override;
 
@@ -153,7 +154,10 @@ public:
     // 0 means eighteen years of 365 days before now.
     void SetBirthDate(uint32_t minutes) override;
     // The loan club while on loan, else the owning club.
-    RecordRef GetClubRef() const override;
+    RecordRef GetClubRef() const override
+    {
+        return m_Fields.loanClub ? RecordRef(m_Fields.loanClub, kKindClub) : cPerson::GetClubRef();
+    }
     // No club releases him first (squad status 1024).
     void SetClub(const RecordRef& club) override;
     // His club (the loan club while on loan) lets him go: line-up, set pieces, the human manager's lists,
@@ -201,7 +205,13 @@ public:
     void SetDevelopmentFactor(int32_t factor);
 
     // Current ability, 1..99.
-    int32_t CalcAbility() const;
+    int32_t CalcAbility() const
+    {
+        const float scale = static_cast<float>(GetDevelopmentFactor()) / 255.0f;
+        const float v = scale * static_cast<float>(GetPeakAbility()) + 0.5f;
+        const int32_t a = static_cast<int32_t>(v);
+        return a < 1 ? 1 : (a > 99 ? 99 : a);
+    }
     int32_t GetAbility() const { return CalcAbility(); }
     // Effective value of a stored value at the present development factor, 1..99.
     int32_t ScaleSkill(int32_t raw, int32_t bonus) const;

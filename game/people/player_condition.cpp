@@ -367,17 +367,23 @@ void cPlayer::AfterMatch()
     PostMoraleMessages();
     if (GetPositionCategory(GetPosition()) != kPositionCategoryATT) return;
 
-    // The drought: his club's latest league matches he played in without scoring, up to his last goal.
-    RecordRefList fixtures(32);
-    fixSystem.ListRecentLeagueFixtures(GetClubRef(), 10 + static_cast<int32_t>(NextRandom() % 5), fixtures);
+    // The drought: his club's latest league matches he played in without scoring, up to his last goal. Only
+    // a human club's player hears of it, so only his is counted (the count only reads); the number of
+    // matches looked at is drawn for every player all the same.
+    const int32_t recent = 10 + static_cast<int32_t>(NextRandom() % 5);
     int32_t drought = 0;
-    for (int32_t i = fixtures.GetLength() - 1; i >= 0; --i)
+    if (human)
     {
-        PlayerFixtureFacts facts;
-        if (!fixSystem.GetPlayerFacts(fixtures.Get(i), GetRef(), GetClubRef(), facts)) continue;
-        if (!facts.played || !facts.clubTookPart || !facts.inLineup) continue;
-        if (facts.goals > 0) break;
-        ++drought;
+        RecordRefList fixtures(32);
+        fixSystem.ListRecentLeagueFixtures(GetClubRef(), recent, fixtures);
+        for (int32_t i = fixtures.GetLength() - 1; i >= 0; --i)
+        {
+            PlayerFixtureFacts facts;
+            if (!fixSystem.GetPlayerFacts(fixtures.Get(i), GetRef(), GetClubRef(), facts)) continue;
+            if (!facts.played || !facts.clubTookPart || !facts.inLineup) continue;
+            if (facts.goals > 0) break;
+            ++drought;
+        }
     }
     const int32_t g = m_Fields.seasonStats.GetGoals(RecordRef(), kStatsLeague);
     const int32_t a = m_Fields.seasonStats.GetAppearances(RecordRef(), kStatsLeague);

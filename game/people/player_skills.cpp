@@ -70,12 +70,6 @@ void cPlayer::SetDevelopmentFactor(int32_t factor)
     m_Fields.worthWord = (m_Fields.worthWord & 0x00FFFFFFu) | (static_cast<uint32_t>(factor) & 0xFF) << 24;
 }
 
-int32_t cPlayer::CalcAbility() const
-{
-    const float v = FactorScale(GetDevelopmentFactor()) * static_cast<float>(GetPeakAbility()) + 0.5f;
-    return Clamp1To99(static_cast<int32_t>(v));
-}
-
 int32_t cPlayer::ScaleSkill(int32_t raw, int32_t bonus) const
 {
     const float v = FactorScale(GetDevelopmentFactor()) * static_cast<float>(raw) + 0.5f;

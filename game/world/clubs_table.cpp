@@ -82,10 +82,9 @@ const cMarketCandidates* cClubs::MarketCandidates()
 int32_t cClubs::CountAvailablePlayers(const cClub& club)
 {
     const size_t i = club.GetRef().index;
-    if (i >= m_AvailableThisPass.size()) return club.Personnel().ListAvailablePlayers(nullptr, RecordRef());
+    if (i >= m_AvailableThisPass.size()) return club.Personnel().CountAvailablePlayers(kAvailableEnough);
     if (m_AvailableThisPass[i] < 0)
-        m_AvailableThisPass[i] =
-            static_cast<int16_t>(club.Personnel().ListAvailablePlayers(nullptr, RecordRef()));
+        m_AvailableThisPass[i] = static_cast<int16_t>(club.Personnel().CountAvailablePlayers(kAvailableEnough));
     return m_AvailableThisPass[i];
 }
 

@@ -41,9 +41,11 @@ public:
     // The yearly squad trim of 20 June. 0.
     int32_t TrimSquads();
 
-    // The club's available players (cClubPersonnel::ListAvailablePlayers). The computer squad reviews ask it
-    // of every candidate's club, so during the daily pass each club is counted once (no squad changes while
-    // the clubs take their day).
+    // The club's available players (cClubPersonnel::ListAvailablePlayers), counted no further than
+    // kAvailableEnough: the reviews only ask whether a seller has more than 19. They ask it of every
+    // candidate's club, so during the daily pass each club is counted once (no squad changes while the clubs
+    // take their day).
+    static constexpr int32_t kAvailableEnough = 20;
     int32_t CountAvailablePlayers(const cClub& club);
     // The count kept this pass for the club of that index; -1 outside a pass or before it was first counted.
     int32_t CountedAvailablePlayers(uint16_t clubIndex) const;

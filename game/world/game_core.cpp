@@ -24,13 +24,6 @@
 cGameCore* g_GameCore = nullptr;
 std::recursive_mutex g_GameStepLock;
 
-cGameCore& Game()
-{
-    // Without a game there is nothing to answer: a caller outside one is a fault, not a case to handle.
-    if (!g_GameCore) std::abort();
-    return *g_GameCore;
-}
-
 void DiscardCoreLog(const char* /*text*/) {}
 CoreLogSink g_CoreLogSink = DiscardCoreLog;
 

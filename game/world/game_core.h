@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdlib>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -51,7 +52,13 @@ extern std::recursive_mutex g_GameStepLock;
 // The running game: every part of the game reaches the core's owners through it. Only for code that runs
 // inside a game; a record of the core's tables always does. Code that may also run outside a game (records
 // made by a loader, a tool or a unit test) asks g_GameCore and answers "no game" when it is null.
-cGameCore& Game();
+// Inline: the hot paths ask it millions of times a season. Without a game there is nothing to answer: a caller
+// outside one is a fault, not a case to handle.
+inline cGameCore& Game()
+{
+    if (!g_GameCore) std::abort();
+    return *g_GameCore;
+}
 
 // Where the core's progress titles go; the application installs a sink that drops them. Never null: set it
 // back to DiscardCoreLog rather than to null.

@@ -393,6 +393,10 @@ TEST_F(SelectionTest, ListingsOfAvailableInjuredAndTopScorer)
     EXPECT_EQ(club.Personnel().ListAvailablePlayers(&list, league), 8);
     EXPECT_EQ(list.GetLength(), 5); // filled while it has room
     EXPECT_EQ(club.Personnel().ListAvailablePlayers(nullptr, RecordRef()), 9); // no competition: no bans
+    // The count that stops early: the injured are passed over, and it stops only once it has enough.
+    EXPECT_EQ(club.Personnel().CountAvailablePlayers(9), 9);
+    EXPECT_EQ(club.Personnel().CountAvailablePlayers(50), 9);
+    EXPECT_EQ(club.Personnel().CountAvailablePlayers(3), 3);
 
     RecordRefList injured;
     EXPECT_EQ(club.Personnel().ListInjuredPlayers(&injured, false, 0), 2);

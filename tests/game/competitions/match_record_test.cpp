@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "game/competitions/match_record.h"
@@ -185,6 +187,61 @@ TEST_F(MatchStatsTest, InterningSharesPatternsAndAnswersNearestWhenFull)
     EXPECT_EQ(library.Intern(3, 2, 1, 0, 0), 33u);
     EXPECT_EQ(library.Intern(15, 15, 31, 31, 15), 32u);
     EXPECT_EQ(length, cMatchStatsLibrary::kCapacity);
+}
+
+// What Intern answers, worked out by walking the items: the first stored item of the pattern's key, else the
+// next free item while there is room, else the item whose key lies above by the least (32 when none does).
+uint32_t InternByWalk(const cMatchStatsLibrary& library, uint32_t length, const uint32_t counts[5])
+{
+    const auto keyOf = [](uint32_t s, uint32_t t, uint32_t f, uint32_t v, uint32_t o)
+    { return (s << 18) + (t << 14) + (f << 9) + (v << 4) + o; };
+    const uint32_t key = keyOf(counts[0] & 0xFF, counts[1] & 0xFF, counts[2] & 0xFF, counts[3] & 0xFF, counts[4] & 0xFF);
+    const uint32_t n = std::min(length, cMatchStatsLibrary::kCapacity);
+    uint32_t nearest = cMatchStatsLibrary::kReserved, gap = 0;
+    for (uint32_t i = cMatchStatsLibrary::kReserved; i < n; ++i)
+    {
+        const MatchStatsItem m = library.GetItem(i);
+        const uint32_t k = keyOf(m.shots, m.onTarget, m.fouls, m.saves, m.offsides);
+        if (k == key) return i;
+        if (k > key && (gap == 0 || k - key < gap)) nearest = i, gap = k - key;
+    }
+    return n < cMatchStatsLibrary::kCapacity ? std::max(n, cMatchStatsLibrary::kReserved) : nearest;
+}
+
+// The index of stored patterns answers what a walk answers, through appends, a full table, a length cut from
+// outside (it is the game's global value), a clear and a load over an indexed table.
+TEST_F(MatchStatsTest, InterningAnswersAsAWalkOfTheItems)
+{
+    ScratchRoot root;
+    std::mt19937 draw(81);
+    const auto below = [&](uint32_t n) { return static_cast<uint32_t>(draw() % n); };
+    const auto internAndCompare = [&](cMatchStatsLibrary& lib, uint32_t& len, int32_t step)
+    {
+        // Small counts repeat often; shots up to 17 and offsides up to 16 are cut when stored.
+        const uint32_t counts[5] = {below(18), below(6), below(5), below(4), below(17)};
+        const uint32_t expected = InternByWalk(lib, len, counts);
+        ASSERT_EQ(lib.Intern(counts[0], counts[1], counts[2], counts[3], counts[4]), expected) << step;
+    };
+    int32_t fullSteps = 0;
+    for (int32_t step = 0; step < 12000; ++step)
+    {
+        internAndCompare(library, length, step);
+        fullSteps += length == cMatchStatsLibrary::kCapacity ? 1 : 0;
+        if (below(1500) == 0) length = cMatchStatsLibrary::kReserved + below(length - 31);
+        if (step == 9000) library.Clear();
+    }
+    EXPECT_GT(fullSteps, 500); // the nearest-item answers were asked too
+
+    const std::string file = "lib.sav";
+    ASSERT_EQ(RunSaveJob(file.c_str(), true, library), 0);
+    uint32_t otherLength = 0;
+    cMatchStatsLibrary other{otherLength};
+    other.Clear();
+    for (int32_t step = 0; step < 300; ++step)
+        internAndCompare(other, otherLength, step);
+    ASSERT_EQ(RunSaveJob(file.c_str(), false, other), 0);
+    for (int32_t step = 0; step < 3000; ++step)
+        internAndCompare(other, otherLength, step);
 }
 
 // Writes a "PLRLIB" chunk of any count, to load hostile files.
