@@ -2,6 +2,7 @@
 // front page's animations against golden pictures, the window's frames against the headless ones shot by
 // shot, the quit dialog's Yes, and a script's bad line.
 #include "app/window/window_program.h"
+#include "scripted_run.h"
 #include "engine/core/locale.h"
 #include "platform/sdl/window_system.h"
 #include "support/png_file.h"
@@ -23,23 +24,7 @@ namespace fs = std::filesystem;
 
 const std::string kScripts = TOLVANE_UI_SCRIPTS_DIR;
 
-// A scripted headless run at a fixed step (20 ms: 50 frames a second), its shots into a folder of its own.
-Options Scripted(const std::string& script, int32_t language, int w, int h, const std::string& shots,
-                 int32_t step = 20)
-{
-    Options options;
-    options.ui = true;
-    options.headless = true;
-    options.width = w;
-    options.height = h;
-    options.root = TOLVANE_SAMPLE_ROOT;
-    options.language = language;
-    options.script = script;
-    options.fixedStep = step;
-    options.shots = (fs::path(TOLVANE_TEST_DATA_DIR) / shots).string();
-    fs::remove_all(options.shots);
-    return options;
-}
+using window_test::Scripted;
 
 std::string WriteScript(const std::string& name, const std::string& text)
 {

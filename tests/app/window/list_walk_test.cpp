@@ -2,6 +2,7 @@
 // bar, the choosers step through countries and sheet pages, and a row opens the club page; in a window (under
 // Xvfb in the suite) the frames are the headless ones.
 #include "app/window/window_program.h"
+#include "scripted_run.h"
 #include "engine/core/locale.h"
 #include "platform/sdl/window_system.h"
 #include "support/png_file.h"
@@ -20,17 +21,9 @@ namespace fs = std::filesystem;
 
 window_program::Options WalkOptions(int32_t language, bool headless, const std::string& shots)
 {
-    window_program::Options options;
-    options.ui = true;
+    window_program::Options options =
+        window_test::Scripted(window_test::UIScript("list_walk.txt"), language, 320, 256, shots, 40);
     options.headless = headless;
-    options.width = 320;
-    options.height = 256;
-    options.root = TOLVANE_SAMPLE_ROOT;
-    options.language = language;
-    options.script = std::string(TOLVANE_UI_SCRIPTS_DIR) + "/list_walk.txt";
-    options.fixedStep = 40;
-    options.shots = (fs::path(TOLVANE_TEST_DATA_DIR) / shots).string();
-    fs::remove_all(options.shots);
     return options;
 }
 

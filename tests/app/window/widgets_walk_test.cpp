@@ -2,6 +2,7 @@
 // (tests/ui/scripts/widgets_walk.txt): in every language headless, and in a window under Xvfb shot by shot
 // against the headless frames.
 #include "app/window/window_program.h"
+#include "scripted_run.h"
 #include "engine/core/locale.h"
 #include "platform/sdl/window_system.h"
 #include "support/png_file.h"
@@ -22,18 +23,7 @@ const std::vector<std::string> kShots = {"music_off", "music_on", "options", "op
 
 window_program::Options WalkOptions(int32_t language, const std::string& shots)
 {
-    window_program::Options options;
-    options.ui = true;
-    options.headless = true;
-    options.width = 160;
-    options.height = 128;
-    options.root = TOLVANE_SAMPLE_ROOT;
-    options.language = language;
-    options.script = std::string(TOLVANE_UI_SCRIPTS_DIR) + "/widgets_walk.txt";
-    options.fixedStep = 40;
-    options.shots = (fs::path(TOLVANE_TEST_DATA_DIR) / shots).string();
-    fs::remove_all(options.shots);
-    return options;
+    return window_test::Scripted(window_test::UIScript("widgets_walk.txt"), language, 160, 128, shots, 40);
 }
 
 std::vector<std::string> ShotsIn(const std::string& folder)
