@@ -19,6 +19,7 @@
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
 #include "ui/screens/live_match_flags.h"
+#include "ui/widgets/uip_spreadsheet.h"
 #include "ui/widgets/uip_tree.h"
 
 #include <mutex>
@@ -354,7 +355,7 @@ int32_t CancelPick(const cUIP_TreeCell& entry)
     if (PlayerOf(entry) == nullptr) return 0;
     cUI_Base* list = FindSquadList();
     if (list == nullptr) return 0;
-    // Not built yet: the spreadsheet's own picked row (-1 here) waits for the spreadsheet's cursor.
+    if (auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(list)) sheet->markedRow = -1;
     if (cUI_ListBinding* binding = list->GetValueHolder())
     {
         binding->SetParam(0, binding->GetParam(1));

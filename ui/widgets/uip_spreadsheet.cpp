@@ -355,7 +355,7 @@ int32_t cUIP_SpreadSheet::InvalidateGraphics()
 
 int32_t cUIP_SpreadSheet::ClosePopup()
 {
-    // Not built yet: the context popup (popup menus); the sheet never holds one open.
+    popup.Close();
     return 1;
 }
 
@@ -512,8 +512,8 @@ int32_t cUIP_SpreadSheet::Draw(int32_t pass)
     stateBits &= ~(kIndicator3 | kIndicator4 | kIndicator5 | kIndicator6);
     if (selection + GetRowCount() < GetItemCount()) stateBits |= kIndicator6;
     if (selection > 0) stateBits |= kIndicator5;
-    // Not built yet: the open context popup closes while the hub favourites popup is open (popup menus); the
-    // embedded scroll bar is placed right of the sheet and drawn (its widget).
+    if (g_HubPopup != nullptr) popup.Close();
+    // Not built yet: the embedded scroll bar is placed right of the sheet and drawn (its widget).
     flags &= ~(kTransformDirty | kColourDirty | kChanged | kFirstDraw);
     return 1;
 }

@@ -7,6 +7,7 @@
 
 #include "ui/runtime/ui_list_binding.h"
 #include "ui/widgets/uip_column.h"
+#include "ui/widgets/uip_tree.h"
 #include "ui/widgets/uip_widget.h"
 
 #include <cstdint>
@@ -60,7 +61,8 @@ public:
     static ui_sheet::sSheetRecord ReadSheetRecord(const uint8_t* extra);
 
     int32_t Invalidate();
-    int32_t ClosePopup();
+    int32_t ClosePopup() override;
+    cUIP_Tree* GetPopup() const override { return popup.Get(); }
     int32_t SelectPage(cUIP_ColumnSet* page);
     cUIP_ColumnSet* AddPage();
     cUIP_ColumnSet* GetPageAt(int32_t index) const;
@@ -164,8 +166,10 @@ public:
     int32_t markedRow = -1;
     cUI_Sprite markedRowBar;
     cUI_Sprite cursorRowBar;
-    // Not built yet: the context popup opened from the sheet (popup menus) and the embedded scroll bar (its
-    // widget); the sheet keeps their places (no popup is ever open, the scroll bar flag is only kept).
+    // The context popup of the cursor row's record while it is open.
+    cUIP_PopupHolder popup;
+    // Not built yet: the embedded scroll bar (its widget); the sheet keeps its place (the scroll bar flag is
+    // only kept).
 
 private:
     // Swaps, marks and activations change the game: the input handlers note them and the sheet's refresh runs
@@ -198,6 +202,11 @@ private:
     // The column and view row under the point (page units); false off the cells or on the header.
     bool FindCellAt(const float* point, bool firstSelectable, int32_t& column, int32_t& row) const;
     void TakeFocus();
+    // The cursor cell's top-left corner in page units.
+    void CursorCellCorner(float& x, float& y) const;
+    // After the open popup has taken an Accept or a press and closed: the cursor cells are drawn again and an
+    // answer of 999 (the entry changed what the page shows) asks for a refresh. The answer.
+    int32_t AfterPopupTook(int32_t answer);
     // Resets the cursor and the first visible item to 0.
     void ResetCursor();
     // Places and queues a bar at view row r.

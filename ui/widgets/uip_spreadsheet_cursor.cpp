@@ -11,6 +11,7 @@
 #include "game/world/game_core.h"
 #include "ui/runtime/font_system.h"
 #include "ui/runtime/ui_callback_registry.h"
+#include "ui/runtime/ui_input.h"
 #include "ui/runtime/ui_picture.h"
 #include "ui/runtime/ui_resources.h"
 #include "ui/runtime/ui_scene.h"
@@ -373,8 +374,7 @@ int32_t cUIP_SpreadSheet::OnEnd(int32_t press)
 
 int32_t cUIP_SpreadSheet::OnPageUp(int32_t press)
 {
-    // Not built yet: an open context popup swallows Page Up (popup menus); the sheet never holds one.
-    return press == 0 ? 1 : PageUp(1, press);
+    return press == 0 || popup ? 1 : PageUp(1, press);
 }
 
 int32_t cUIP_SpreadSheet::OnPageDown(int32_t press)
@@ -382,47 +382,52 @@ int32_t cUIP_SpreadSheet::OnPageDown(int32_t press)
     return press == 0 ? 1 : PageDown(1, press);
 }
 
-// Not built yet: with the context popup open the directions go to it (popup menus); the sheet never holds one.
+// With the context popup open the directions go to it; a Left it refuses closes it.
 int32_t cUIP_SpreadSheet::OnLeft(int32_t press, float speed)
 {
-    return press == 0 ? 1 : MoveLeft(static_cast<int32_t>(speed), press);
+    if (press == 0) return 1;
+    return popup ? popup.PassDirection(kInputLeft, press, speed) : MoveLeft(static_cast<int32_t>(speed), press);
 }
 
 int32_t cUIP_SpreadSheet::OnRight(int32_t press, float speed)
 {
-    return press == 0 ? 1 : MoveRight(static_cast<int32_t>(speed), press);
+    if (press == 0) return 1;
+    return popup ? popup.PassDirection(kInputRight, press, speed) : MoveRight(static_cast<int32_t>(speed), press);
 }
 
 int32_t cUIP_SpreadSheet::OnUp(int32_t press, float speed)
 {
-    return press == 0 ? 1 : MoveUp(static_cast<int32_t>(speed), press);
+    if (press == 0) return 1;
+    return popup ? popup.PassDirection(kInputUp, press, speed) : MoveUp(static_cast<int32_t>(speed), press);
 }
 
 int32_t cUIP_SpreadSheet::OnDown(int32_t press, float speed)
 {
-    return press == 0 ? 1 : MoveDown(static_cast<int32_t>(speed), press);
+    if (press == 0) return 1;
+    return popup ? popup.PassDirection(kInputDown, press, speed) : MoveDown(static_cast<int32_t>(speed), press);
 }
 
 int32_t cUIP_SpreadSheet::OnInputFive(int32_t press, float speed)
 {
-    return speed == 0.0f ? 1 : MoveUp(static_cast<int32_t>(speed), press);
+    if (speed == 0.0f) return 1;
+    return popup ? popup.PassDirection(kInputUp, press, speed) : MoveUp(static_cast<int32_t>(speed), press);
 }
 
 int32_t cUIP_SpreadSheet::OnInputSix(int32_t press, float speed)
 {
-    return speed == 0.0f ? 1 : MoveDown(static_cast<int32_t>(speed), press);
+    if (speed == 0.0f) return 1;
+    return popup ? popup.PassDirection(kInputDown, press, speed) : MoveDown(static_cast<int32_t>(speed), press);
 }
 
 int32_t cUIP_SpreadSheet::OnBack(int32_t press)
 {
-    // Not built yet: Back closes the open context popup (popup menus); without one the page's back runs.
-    return press != 0 ? 1 : 0;
+    return popup.OwnerBack(press);
 }
 
 int32_t cUIP_SpreadSheet::OnAccept(int32_t press, const float* point)
 {
     if (press != 0) return 0;
-    // Not built yet: an open context popup takes the Accept and closes (popup menus).
+    if (popup) return AfterPopupTook(popup.PassAccept(0, point));
     if (HasSheetFlag(kSwapOnAccept) && valueHolder.GetStore() != nullptr && valueHolder.GetStore()->CanSwap() &&
         markedRow != -1)
     {
@@ -449,13 +454,21 @@ int32_t cUIP_SpreadSheet::OnKeyNine(int32_t press)
 int32_t cUIP_SpreadSheet::OnKeyZero(int32_t press, int32_t /*second*/)
 {
     if (press != 0) return 1;
-    if (g_GameCore == nullptr) return 1;
-    const RecordRef club = g_GameCore->users.GetCurrentClubRef();
-    if (!club.IsSet() || club.kind != kKindClub || (flags2 & kTypeBit)) return 1;
-    // Not built yet: a drag sprite shown on the page, and the context popup the cursor cell's record opens
-    // (popup menus).
-    PlaySample(2);
+    // Not built yet: a line-up drag sprite shown on the page keeps the popup shut (the view's drag).
+    const bool wasOpen = static_cast<bool>(popup);
+    const cUIP_Field* cell = GetCellAt(GetCursorColumn(), GetCursorRow());
+    if (popup.Toggle(*this, cell != nullptr ? cell->GetRecord() : RecordRef()) == 0 || wasOpen || !popup) return 1;
+    float x = 0.0f, y = 0.0f;
+    CursorCellCorner(x, y);
+    popup.Show(x, y);
     return 1;
+}
+
+int32_t cUIP_SpreadSheet::AfterPopupTook(int32_t answer)
+{
+    RefreshCursorCells();
+    if (answer == 999) flags |= kRefresh;
+    return answer;
 }
 
 // --- The noted operations, run in the data pass ------------------------------------------------------------
@@ -607,15 +620,33 @@ bool cUIP_SpreadSheet::FindCellAt(const float* point, bool firstSelectable, int3
     return row >= 0;
 }
 
+void cUIP_SpreadSheet::CursorCellCorner(float& x, float& y) const
+{
+    // As the sheet draws its cells: from its whole-unit top-left.
+    x = worldPosition[0] + std::trunc(GetWorldWidth() / -2.0f);
+    y = worldPosition[1] + std::trunc(GetWorldHeight() / -2.0f);
+    const int32_t column = GetCursorColumn();
+    if (column < 0 || column >= columnCount) return;
+    for (int32_t i = 0; i < column; ++i)
+        x += static_cast<float>(columns[i]->gap + columns[i]->width);
+    y += columns[column]->header.height;
+    for (int32_t r = 0; r < GetCursorRow() && r < columns[column]->GetCellCount(); ++r)
+        y += columns[column]->GetCell(r)->height;
+}
+
 void cUIP_SpreadSheet::TakeFocus()
 {
     cUI_Scene* page = scene != nullptr ? scene : (g_UIRoot != nullptr ? g_UIRoot->GetCurrentScene() : nullptr);
     if (page != nullptr && page->focusList.GetCurrent() != this) page->focusList.SetFocus(this);
 }
 
-int32_t cUIP_SpreadSheet::OnMouseButton(int32_t /*press*/, float /*speed*/, const float* point)
+int32_t cUIP_SpreadSheet::OnMouseButton(int32_t press, float speed, const float* point)
 {
-    // Not built yet: an open context popup takes the press and closes (popup menus).
+    if (popup)
+    {
+        AfterPopupTook(popup.PassPress(press, speed, point));
+        return 1;
+    }
     TakeFocus();
     int32_t column = -1, row = -1;
     if (!FindCellAt(point, false, column, row)) return 1;

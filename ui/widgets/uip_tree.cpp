@@ -878,7 +878,15 @@ int32_t cUIP_PopupHolder::PassAccept(int32_t press, const float* point)
     return answer;
 }
 
-int32_t cUIP_PopupHolder::Toggle(cUI_Base& owner)
+int32_t cUIP_PopupHolder::PassPress(int32_t press, float speed, const float* point)
+{
+    if (m_popup == nullptr) return 0;
+    const int32_t answer = m_popup->OnMouseButton(press, speed, point);
+    Close();
+    return answer;
+}
+
+int32_t cUIP_PopupHolder::Toggle(cUI_Base& owner, const RecordRef& record)
 {
     if (g_GameCore == nullptr || !g_GameCore->users.GetCurrentClubRef().IsOfKind(kKindClub) ||
         (owner.flags2 & cUI_Base::kTypeBit) != 0)
@@ -887,7 +895,7 @@ int32_t cUIP_PopupHolder::Toggle(cUI_Base& owner)
     if (m_popup != nullptr)
         Close();
     else
-        Open(ContextRecordOf(owner), owner);
+        Open(record, owner);
     return 1;
 }
 

@@ -222,9 +222,13 @@ public:
     int32_t PassDirection(int32_t code, int32_t press, float speed);
     // Accept handed to the open popup, which closes afterwards: its answer.
     int32_t PassAccept(int32_t press, const float* point);
+    // A mouse press handed to the open popup, which closes afterwards: its answer.
+    int32_t PassPress(int32_t press, float speed, const float* point);
     // Code 16 on a record-showing element: 0 when the user has no club or the element opens none (its type
     // bit); else 1 after closing the open popup or opening the record's (for the caller to Show).
-    int32_t Toggle(cUI_Base& owner);
+    int32_t Toggle(cUI_Base& owner) { return Toggle(owner, ContextRecordOf(owner)); }
+    // As above for an element that shows several records (a list's row): the given one's popup opens.
+    int32_t Toggle(cUI_Base& owner, const RecordRef& record);
     // The direction keys of an element holding a popup: a release is taken; a press goes to the popup, and
     // without one is refused so that the focus moves.
     int32_t OwnerDirection(int32_t code, int32_t press, float speed);

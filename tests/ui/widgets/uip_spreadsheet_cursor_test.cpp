@@ -6,6 +6,7 @@
 #include "ui/widgets/uip_selection_box.h"
 #include "ui/widgets/uip_spreadsheet.h"
 #include "uip_label_fixture.h"
+#include "uip_sheet_source.h"
 
 #include <algorithm>
 #include <string>
@@ -36,17 +37,8 @@ int32_t Cell(cUI_FieldRequest& q)
 
 const std::map<std::string, std::string> kTexts = {{"P1", "Clubs"}, {"P2", "Grounds"}, {"H", "Name"}};
 
-// Ten rows of 20 under the header; two pages.
-const char kSource[] = R"(
-element SpreadSheet Sheet
-  position 320 256 0
-  size 400 235
-  flags focusable
-  bind 3/20
-  sheet-flags row-mode marking swap no-scroll-bar
-  header-height 20
-  row-height 20
-  page P1
+// Two pages on the ten-row sheet.
+const std::string kSource = std::string(kTenRowSheetHead) + R"(  page P1
     column Name text 150 activate 2
       heading H
       cell-bind 3/21
