@@ -68,6 +68,7 @@ TEST_F(UIGameTest, APageUpdateNeverOverlapsAGameStepOnAnotherThread)
         std::this_thread::yield();
     }
     steps.join();
+    g_passTime = -1; // a pass of its own: the steps may have moved the clock since the loop's last pass
     page.refreshAll = 1;
     page.Update();
     EXPECT_GT(g_reads, 0);
