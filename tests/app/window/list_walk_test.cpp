@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 window_program::Options WalkOptions(int32_t language, bool headless, const std::string& shots)
 {
     window_program::Options options =
-        window_test::Scripted(window_test::UIScript("list_walk.txt"), language, 320, 256, shots, 40);
+        window_test::Scripted(window_test::UIScript("list_walk.txt"), language, 160, 128, shots, 40);
     options.headless = headless;
     return options;
 }
