@@ -2,8 +2,6 @@
 
 #include "ui/runtime/ui_system.h"
 
-std::filesystem::path g_SaveGamePath;
-
 int32_t RegisterFlowQuestions()
 {
     if (g_UIRoot == nullptr) return 0;

@@ -45,6 +45,8 @@ public:
     {
         return i >= 0 && i < GetLength() ? m_Entries[static_cast<size_t>(i)] : RefValueEntry{};
     }
+    // Copies entry i into out (an empty entry outside the list).
+    void GetAt(RefValueEntry& out, int32_t i) const { out.CopyFrom(GetAt(i)); }
     const std::vector<RefValueEntry>& Entries() const { return m_Entries; }
 
 private:

@@ -35,10 +35,9 @@ char PoundSign()
     return static_cast<char>(GetSystem().locale.GetPoundChar());
 }
 
-// English, Italian and Russian write the currency sign before the number.
 bool SignBeforeNumber(int32_t language)
 {
-    return language == kEnglish || language == kItalian || language == kRussian;
+    return MoneySignBeforeNumber(language);
 }
 
 char FirstCharacterOfText(int32_t id)
@@ -73,6 +72,24 @@ constexpr int64_t kMillion = 1000000;
 constexpr int64_t kBillion = 1000000000;
 
 } // namespace
+
+std::string GroupMoneyDigits(uint64_t magnitude, char separator)
+{
+    char digits[24];
+    const int length = std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(magnitude));
+    std::string text;
+    for (int i = 0; i < length; ++i)
+    {
+        if (i > 0 && (length - i) % 3 == 0) text += separator;
+        text += digits[i];
+    }
+    return text;
+}
+
+bool MoneySignBeforeNumber(int32_t language)
+{
+    return language == kEnglish || language == kItalian || language == kRussian;
+}
 
 uint32_t ConvertWagePeriod(int32_t from, int32_t to, uint32_t amount)
 {
@@ -178,7 +195,6 @@ std::string cCurrency::FormatMoneyText(int32_t amount, int32_t full) const
     const bool before = SignBeforeNumber(language);
 
     const int units = static_cast<int>(a % kThousand);
-    const int thousands = static_cast<int>(a / kThousand % kThousand);
     const int millions = static_cast<int>(a / kMillion % kThousand);
     const int billions = static_cast<int>(a / kBillion);
 
@@ -187,21 +203,8 @@ std::string cCurrency::FormatMoneyText(int32_t amount, int32_t full) const
 
     if (full || a < kMillion)
     {
-        if (a < 100) return before ? Print("%c%c%d", lead, sign, units) : Print("%c%d%c", lead, units, sign);
-        if (a < kThousand)
-            return before ? Print("%c%c%3d", lead, sign, units) : Print("%c%3d%c", lead, units, sign);
-        if (a < kMillion)
-            return before ? Print("%c%c%d%c%03d", lead, sign, thousands, separator, units)
-                          : Print("%c%d%c%03d%c", lead, thousands, separator, units, sign);
-        if (a < kBillion)
-            return before ? Print("%c%c%d%c%03d%c%03d", lead, sign, millions, separator, thousands, separator,
-                                  units)
-                          : Print("%c%d%c%03d%c%03d%c", lead, millions, separator, thousands, separator,
-                                  units, sign);
-        return before ? Print("%c%c%d%c%03d%c%03d%c%03d", lead, sign, billions, separator, millions,
-                              separator, thousands, separator, units)
-                      : Print("%c%d%c%03d%c%03d%c%03d%c", lead, billions, separator, millions, separator,
-                              thousands, separator, units, sign);
+        const std::string digits = GroupMoneyDigits(static_cast<uint64_t>(a), separator);
+        return before ? Print("%c%c%s", lead, sign, digits.c_str()) : Print("%c%s%c", lead, digits.c_str(), sign);
     }
 
     // Compact millions and billions, with the decimals of a million.

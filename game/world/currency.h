@@ -24,6 +24,12 @@ constexpr int32_t kMoneyMillionsWordText = 270; // written after millions and bi
 constexpr int32_t kThousandsSuffixText = 391;   // its first character
 constexpr int32_t kMillionsSuffixText = 392;    // its first character
 
+// The digits of a magnitude in groups of three joined by the separator ("1,234,567"): every grouped money
+// text of the game and the screens is written through it.
+std::string GroupMoneyDigits(uint64_t magnitude, char separator);
+// English, Italian and Russian write the currency sign before the number, the other languages after it.
+bool MoneySignBeforeNumber(int32_t language);
+
 // Converts between wage periods (week = 4 per month = 52 per year), truncating; 0 for an unknown period.
 uint32_t ConvertWagePeriod(int32_t from, int32_t to, uint32_t amount);
 

@@ -1,7 +1,44 @@
 #include "ui/screens/menu_callbacks.h"
 
+#include "engine/core/heap_registry.h"
+#include "ui/runtime/flow_node.h"
+#include "ui/runtime/ui_base.h"
+#include "ui/runtime/ui_scene.h"
+#include "ui/runtime/ui_system.h"
+
 void RegisterMenuCallbacks()
 {
-    // Not built yet: the named page functions of the game's pages (hub, inbox, match, tactics and the others);
-    // no page function is registered.
+    // Not built yet: the named page functions of the game's pages ("Match", "Tactics", "Training",
+    // "My Factfile", "Staff", "PreMatch", "HOME --> QV0809", "Inbox", "Gen Cancel Compare"); each is
+    // registered here by its screen.
+}
+
+bool PageFunctionMayRun(const cUI_Base* element, int32_t mode)
+{
+    if (mode == 0 || mode == 2) return true;
+    if (element == nullptr || element->scene == nullptr || g_UIRoot == nullptr) return false;
+    const cFR_Menu* top = g_UIRoot->flow.runner.FindTopActivePage();
+    return top != nullptr && top->GetPage() == element->scene;
+}
+
+int32_t cPageElements::Find(const cUI_Base* element, std::span<const char* const> names)
+{
+    m_elements.assign(names.size(), nullptr);
+    m_missing.clear();
+    const cUI_Scene* page = element != nullptr ? element->scene : nullptr;
+    int32_t missing = 0;
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        m_elements[i] = page != nullptr ? page->FindObjectByName(names[i]) : nullptr;
+        if (m_elements[i] != nullptr) continue;
+        ++missing;
+        if (!m_missing.empty()) m_missing += ", ";
+        m_missing += names[i] != nullptr ? names[i] : "(no name)";
+    }
+    if (missing > 0)
+    {
+        const std::string report = "The page lacks the elements its page function drives: " + m_missing;
+        g_SystemMessageHook(report.c_str());
+    }
+    return missing;
 }
