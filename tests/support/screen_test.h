@@ -1,0 +1,86 @@
+#pragma once
+// Screens under test: the window program's front end run headless over a small new game on the compiled sample
+// content and UI, driven by an input script (app/view/input_script.h: keys, clicks on elements by name, the
+// checks of the page and of an element's text), its shots compared with small golden PNGs. A shot that differs
+// from its golden is written beside the run's shots with a picture of the difference; TOLVANE_UPDATE_GOLDENS=1
+// writes the goldens.
+
+#include "app/window/window_program.h"
+#include "support/png_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+class ScreenTest : public ::testing::Test
+{
+protected:
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 256;
+
+    // Runs the script text at 25 frames a second in a 320 x 256 headless window: the program's exit code (0
+    // when every line ran and every check held).
+    int RunScript(const std::string& text, int32_t language = 1)
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::filesystem::path folder =
+            std::filesystem::path(TOLVANE_TEST_DATA_DIR) / (std::string(info->test_suite_name()) + "_" + info->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "script.txt") << text;
+        window_program::Options options;
+        options.ui = true;
+        options.headless = true;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.root = TOLVANE_SAMPLE_ROOT;
+        options.language = language;
+        options.script = (folder / "script.txt").string();
+        options.fixedStep = 40;
+        options.shots = (folder / "shots").string();
+        m_shots = options.shots;
+        return window_program::Run(options);
+    }
+
+    // The run's shot against tests/ui/golden/<golden>.png: at most two steps apart in any channel.
+    void ExpectGolden(const std::string& shot, const std::string& golden)
+    {
+        test_png::Picture picture, expected;
+        ASSERT_TRUE(test_png::Read((std::filesystem::path(m_shots) / (shot + ".png")).string(), picture)) << shot;
+        const std::string path = std::string(TOLVANE_UI_GOLDEN_DIR) + "/" + golden + ".png";
+        if (const char* update = std::getenv("TOLVANE_UPDATE_GOLDENS"); update != nullptr && update[0] == '1')
+        {
+            ASSERT_TRUE(test_png::Write(path, picture));
+        }
+        ASSERT_TRUE(test_png::Read(path, expected)) << path << " (TOLVANE_UPDATE_GOLDENS=1 writes it)";
+        ASSERT_EQ(picture.width, expected.width) << golden;
+        ASSERT_EQ(picture.height, expected.height) << golden;
+        test_png::Picture difference = picture;
+        int worst = 0;
+        for (size_t i = 0; i < picture.argb.size(); ++i)
+        {
+            uint32_t pixel = 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8)
+            {
+                const int d = std::abs(static_cast<int>((picture.argb[i] >> shift) & 0xFF) -
+                                       static_cast<int>((expected.argb[i] >> shift) & 0xFF));
+                worst = std::max(worst, d);
+                pixel |= static_cast<uint32_t>(std::min(255, d * 8)) << shift;
+            }
+            difference.argb[i] = pixel;
+        }
+        if (worst > 2)
+        {
+            test_png::Write((std::filesystem::path(m_shots) / (golden + "_actual.png")).string(), picture);
+            test_png::Write((std::filesystem::path(m_shots) / (golden + "_difference.png")).string(), difference);
+        }
+        EXPECT_LE(worst, 2) << golden << ": the shot and its difference are in " << m_shots;
+    }
+
+private:
+    std::string m_shots;
+};
