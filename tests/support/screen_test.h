@@ -5,8 +5,10 @@
 // from its golden is written beside the run's shots with a picture of the difference; TOLVANE_UPDATE_GOLDENS=1
 // writes the goldens.
 
+#include "app/window/scripted_run.h"
 #include "app/window/window_program.h"
 #include "support/png_file.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +28,11 @@ protected:
     // when every line ran and every check held).
     int RunScript(const std::string& text, int32_t language = 1)
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::filesystem::path folder =
-            std::filesystem::path(TOLVANE_TEST_DATA_DIR) / (std::string(info->test_suite_name()) + "_" + info->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        const std::filesystem::path folder = FreshTestFolder();
         std::ofstream(folder / "script.txt") << text;
-        window_program::Options options;
-        options.ui = true;
-        options.headless = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.root = TOLVANE_SAMPLE_ROOT;
-        options.language = language;
-        options.script = (folder / "script.txt").string();
-        options.fixedStep = 40;
-        options.shots = (folder / "shots").string();
+        const window_program::Options options =
+            window_test::Scripted((folder / "script.txt").string(), language, kWidth, kHeight,
+                                  (folder / "shots").string(), 40);
         m_shots = options.shots;
         return window_program::Run(options);
     }

@@ -12,6 +12,7 @@
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
 #include "ui/widgets/ui_event.h"
+#include "ui/widgets/uip_spreadsheet.h"
 
 #include <cstdio>
 #include <utility>
@@ -267,11 +268,14 @@ int32_t LinkedNumberPlaceholder(cUI_FieldRequest& request)
     return 1;
 }
 
+// The title of the linked spreadsheet's current page, when it has one.
 int32_t LinkedPageName(cUI_FieldRequest& request)
 {
     cUI_Base* linked = LinkedWidget(request);
     if (linked == nullptr) return 0;
-    if (const char* name = linked->GetText()) request.SetText(name);
+    const auto* sheet = dynamic_cast<const cUIP_SpreadSheet*>(linked);
+    if (const cUIP_ColumnSet* page = sheet != nullptr ? sheet->GetCurrentPage() : nullptr)
+        request.SetText(page->title.c_str());
     return 1;
 }
 

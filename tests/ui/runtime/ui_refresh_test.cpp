@@ -61,7 +61,7 @@ TEST_F(RefreshTest, AnEmptyTextShowsABlankAndAFormatKindWritesTheNumber)
     e->formatKind = 4;
     g_answerValue = 1250;
     e->Update();
-    EXPECT_EQ(e->text, "1250");
+    EXPECT_EQ(e->text, "\xA3" "1,250"); // money with its currency, in English
     e->formatKind = 0;
     e->flags |= cUI_Base::kRefresh;
     e->Update();

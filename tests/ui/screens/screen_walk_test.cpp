@@ -12,7 +12,7 @@ namespace
 
 std::string ReadScript(const std::string& name)
 {
-    std::ifstream in(std::string(TOLVANE_UI_GOLDEN_DIR) + "/../scripts/" + name);
+    std::ifstream in(window_test::UIScript(name));
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
