@@ -158,6 +158,7 @@ bool CQV2007App::InitInstance()
                                               : std::filesystem::absolute(m_options.root, error);
     // 13. The asset archives; loose files under the root serve without them.
     platform::SetPathRoot(g_StartDirectory.string());
+    g_NewGameSeed = m_options.seed;
     cReportView::AddLogLine("Initialising WAD System");
     cReportView::AddLogLine(cWadSystem::Get()->Open(cPlatform::kPC, GetSystem().locale.GetLanguage(),
                                                     ".\\LIBRARY\\", ".\\") != 0
@@ -275,7 +276,8 @@ int CQV2007App::ExitInstance()
     g_GameStepWorker.Join();
     {
         std::lock_guard<std::recursive_mutex> step(g_GameStepLock);
-        // 2. The game.
+        // 2. The game: the hooks' driver's, or one made otherwise.
+        DeleteShellGame();
         delete g_GameCore;
     }
     // 3. The UI.
