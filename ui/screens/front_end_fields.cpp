@@ -17,11 +17,6 @@
 #include <cstdio>
 #include <utility>
 
-int32_t g_OptionMatchSpeed = 1;
-int32_t g_OptionPlayerPopups = 1;
-int32_t g_OptionEventPopups = 1;
-int32_t g_OptionSoundVolume = 1;
-int32_t g_OptionSkipUserMatches = 0;
 int32_t g_FrontEndToggles[kFrontEndToggleCount] = {};
 int32_t g_FrontEndLevelA = 5;
 int32_t g_FrontEndLevelB = 5;

@@ -3,16 +3,11 @@
 // program-wide values those fields edit.
 #pragma once
 
+#include "app/common/save_slot_file.h" // the game options these fields edit, kept with each save slot
+
 #include <cstdint>
 
 class cUI_CallbackRegistry;
-
-// The game options, saved with each save slot's information and restored by a load.
-extern int32_t g_OptionMatchSpeed;      // 1..8
-extern int32_t g_OptionPlayerPopups;    // 0/1
-extern int32_t g_OptionEventPopups;     // 0/1
-extern int32_t g_OptionSoundVolume;     // 0..10
-extern int32_t g_OptionSkipUserMatches; // 0/1
 
 inline constexpr int32_t kFrontEndToggleCount = 10;
 // Read by the show-if questions "Toggle 1" .. "Toggle 10".

@@ -12,12 +12,8 @@ inline constexpr int32_t kSaveSlotCount = 20;
 // The selected slot 0..19 (shown as 1..20): the save and load hooks and the "Load Slot Valid" question
 // work on it.
 extern int32_t g_SaveSlotIndex;
-// The save file that the save and load hooks use next (a native path, resolved under the start folder): the
-// selected slot's "QV09_<slot>.SAV", or a file the developer dialogs picked.
+// The save file that the save and load hooks use next (a game path under the start folder): the selected
+// slot's "QV09_<slot>.SAV", or a file the developer dialogs picked.
 extern std::filesystem::path g_SaveGamePath;
-
-// "QV09_<slot>.SAV" and "QV09_<slot>.svi": the slot's save file and its information file.
-void SaveSlotGameFileName(int32_t slot, char* buffer, size_t size);
-void SaveSlotInfoFileName(int32_t slot, char* buffer, size_t size);
 
 void RegisterFields_SaveSlots(cUI_CallbackRegistry& registry);

@@ -5,12 +5,18 @@
 #include "ui/screens/save_slot_fields.h"
 
 #include "game/world/game_texts.h"
+#include "app/common/save_slot_file.h"
+#include "engine/core/string_table.h"
+#include "engine/core/wad_system.h"
+#include "support/scratch_folder.h"
 #include "support/test_game.h"
 #include "ui/runtime/ui_callback_registry.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -150,13 +156,81 @@ TEST_F(FieldRegistrarsTest, TheSlotSelectorOffersTwentySlotsAndChoosesOne)
     EXPECT_EQ(Show(26, 355, request), 0);
     EXPECT_EQ(g_SaveSlotIndex, 4);
 
-    char name[32];
-    SaveSlotGameFileName(g_SaveSlotIndex, name, sizeof name);
-    EXPECT_STREQ(name, "QV09_4.SAV");
     EXPECT_EQ(g_SaveGamePath, std::filesystem::path("QV09_4.SAV"));
     cUI_FieldRequest size;
     EXPECT_EQ(Show(26, 354, size), 1);
     EXPECT_STREQ(size.text, "0 KB");
+}
+
+class SaveSlotTextsTest : public FieldRegistrarsTest
+{
+protected:
+    void SetUp() override
+    {
+        FieldRegistrarsTest::SetUp();
+        PublishEmptySlotText();
+    }
+    void TearDown() override
+    {
+        g_LanguageStringTable = nullptr;
+        FieldRegistrarsTest::TearDown();
+    }
+    void PublishEmptySlotText()
+    {
+        std::string block, offsets;
+        for (int id = 0; id <= 327; ++id)
+        {
+            const uint32_t offset = static_cast<uint32_t>(block.size());
+            for (int i = 0; i < 4; ++i)
+                offsets.push_back(static_cast<char>(offset >> (8 * i)));
+            block += id == 327 ? "Empty slot" : "";
+            block.push_back('\0');
+        }
+        root.Write("ASSETS/P_STRING.SIN", std::vector<uint8_t>(block.begin(), block.end()));
+        root.Write("ASSETS/P_STRING.SOF", std::vector<uint8_t>(offsets.begin(), offsets.end()));
+        cWadSystem::Get()->Reset();
+        cWadSystem::Get()->SetLooseRoot(".\\");
+        ASSERT_EQ(m_texts.Init(".\\ASSETS\\P_STRING.SIN"), 1);
+        g_LanguageStringTable = &m_texts;
+    }
+    // Fields 356, 357 and 358 of the selected slot.
+    std::vector<std::string> Texts()
+    {
+        std::vector<std::string> texts;
+        for (int32_t field : {356, 357, 358})
+        {
+            cUI_FieldRequest request;
+            EXPECT_EQ(Show(26, field, request), 1);
+            texts.emplace_back(request.text);
+        }
+        return texts;
+    }
+
+    ScratchRoot root;
+    cStringTable m_texts;
+};
+
+TEST_F(SaveSlotTextsTest, TheChosenSlotShowsItsFileOrTheEmptySlotTextForAMissingOrShortOne)
+{
+    const std::vector<std::string> empty(3, "Empty slot");
+    g_SaveSlotIndex = 4;
+    EXPECT_EQ(Texts(), empty); // no file
+
+    SaveSlotInfo info;
+    const std::string longName(127, 'm');
+    std::memcpy(info.managerName, longName.c_str(), 127);
+    std::strcpy(info.clubName, "Dinamo Brakograd");
+    std::strcpy(info.dateText, "100% %s");
+    ASSERT_TRUE(WriteSaveSlotInfo(root.Folder() / "QV09_2.svi", info));
+    g_SaveSlotIndex = 2;
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Dinamo Brakograd", longName, "100% %s"}));
+
+    // A file cut short shows no bytes it did not hold.
+    uint8_t bytes[SaveSlotInfo::kFileSize];
+    PackSaveSlotInfo(info, bytes);
+    root.Write("QV09_3.svi", std::vector<uint8_t>(bytes, bytes + 200));
+    g_SaveSlotIndex = 3;
+    EXPECT_EQ(Texts(), empty);
 }
 
 class FrontEndDatesTest : public FieldRegistrarsTest

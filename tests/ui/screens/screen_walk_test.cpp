@@ -34,11 +34,12 @@ TEST_F(ScreenTest, TheSlotPagesShowTheEmptySlotTextInTheGameLanguage)
 }
 
 // The whole game through the pages (tests/ui/scripts/screens_game.txt): a quick game, days, a save and its load.
-// Not built yet: the window program's flow has no question hooks (new game, next day, save, load), so its
-// question nodes wait; the script runs once the game's hooks answer them.
+// Not built yet: the window program's flow has no question hooks (the game program's have just come), and the
+// script in the game program ran past four minutes under the sanitizers before its checks; it waits for a
+// lighter quick game.
 TEST_F(ScreenTest, AQuickGameSavedToASlotLoadsBackWithItsDateAndOptions)
 {
-    GTEST_SKIP() << "the flow's question hooks (quick game, next day, save, load) are not built yet";
+    GTEST_SKIP() << "the quick game, next day, save and load script is not run yet";
 }
 
 } // namespace
