@@ -316,7 +316,6 @@ int32_t cClubPersonnel::RemoveSquadPlayer(RecordRef player)
     m_Squad.Remove(player);
     if (m_Owner)
     {
-        m_Owner->GetLineup()->RemovePlayer(player);
         // Here, not in the player's own leaving: a player lent out still names his owner, and his loan club
         // already answers for him by then.
         m_Owner->ForgetSetPieceTaker(player);
@@ -324,6 +323,11 @@ int32_t cClubPersonnel::RemoveSquadPlayer(RecordRef player)
         Game().transfers.DropPlayer(player);
         Game().loans.CancelForPlayer(player);
         cUserManager::PlayerLeftClub(m_Owner->GetRef(), player);
+        // The line-up lets him go last: it may name the human manager's active slot (after he joins, a live
+        // match or a load) or the game's slot of the formation (after other picks), and its forgetting him
+        // before the manager's tactics took a replacement would leave a hole in the one slot the replacement
+        // then skips, so a loaded game and the game it was saved from would part.
+        m_Owner->GetLineup()->RemovePlayer(player);
     }
     return 1;
 }

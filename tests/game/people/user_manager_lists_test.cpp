@@ -326,6 +326,36 @@ TEST_F(UserListsTest, APlayerWhoLeavesIsReplacedInEverySlotAndInTheSetPieceOrder
     EXPECT_EQ(user->GetSetPieceEntry(0), Player(2));
 }
 
+// The club's line-up names his active slot after he joins (and after a load), the game's slot of that formation
+// after some picks: either way a player who leaves is replaced in the slot he plays, not left as a hole in it
+// while his other slots take the replacement.
+TEST_F(UserListsTest, APlayerWhoLeavesIsReplacedInTheSlotTheLineupNames)
+{
+    AddSquad({5, 8, 1, 6, 5, 8, 1, 6, 5, 8, 1, 6});
+    UseUpGeneratedPlayers();
+    cTactic& active = *user->GetTacticSlot(1);
+    active.Reset();
+    cTactic& defined = *user->GetTacticSlot(3);
+    defined.Reset();
+    defined.SetRef(RecordRef(3, kKindTactic));
+    user->SetClub(kClub);
+    ASSERT_EQ(Club().GetLineup()->GetTactic(), &active);
+    // The last squad player sits on the bench; taken off it, he is the one squad player neither slot holds.
+    const RecordRef free = Player(11), leaving = active.GetPlayer(3);
+    ASSERT_EQ(active.GetSubstitute(0), free);
+    ASSERT_TRUE(leaving.IsSet());
+    ASSERT_EQ(user->GetSetPieceEntry(7), leaving);
+    active.SetSubstitute(0, {});
+    defined.SetSubstitute(0, {});
+
+    Club().Personnel().RemovePerson(leaving, 0);
+    EXPECT_EQ(active.GetPlayer(3), free);
+    EXPECT_EQ(defined.GetPlayer(3), free);
+    EXPECT_EQ(Club().GetLineup()->FindStarter(leaving), -1);
+    // His set-piece entry goes to the highest place not listed: his own, now his replacement's.
+    EXPECT_EQ(user->GetSetPieceEntry(7), free);
+}
+
 TEST_F(UserListsTest, SwitchingTheSlotCarriesThePlayersOverOnlyWithAClub)
 {
     cTactic& first = *user->GetTacticSlot(1);
