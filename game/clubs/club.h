@@ -202,7 +202,7 @@ public:
     // Empties every role the player holds: he is no longer the club's to field (gone, or away on loan).
     void ForgetSetPieceTaker(const RecordRef& player);
     // The best of the selection's available outfield starters for the role; a holder among them keeps it.
-    void PickSetPieceTaker(int32_t role);
+    void PickSetPieceTaker(int32_t role) { PickSetPieceTaker(role, nullptr); }
     void PickSetPieceTakers();
     // The player leaves his roles: each is picked anew.
     void RepickRolesOf(const RecordRef& player);
@@ -269,10 +269,10 @@ public:
     int32_t FillSquadTo16(const RecordRef& competition);
     // The club's lineup for the competition, picked anew when it is incomplete; none without a tactic slot or
     // when the pick fails.
-    cLineup* GetSelection(const RecordRef& competition);
+    // `wasComplete`, when given, tells whether the line-up needed no new pick.
+    cLineup* GetSelection(const RecordRef& competition, bool* wasComplete = nullptr);
     // The tactic slot of the club's tactic reference, or none.
     class cTactic* GetTacticSlot() const;
-
 
     RecordRef GetRecentRef(int32_t i) const { return m_RecentRefs[i]; }
     // Finds the person among the eight associated persons or puts him in the first empty entry: the entry
@@ -467,6 +467,10 @@ public:
     void ReplaceChairman();
 
 private:
+    // Picks the role's taker, from `complete` when a pick just before found that selection complete (only
+    // the takers have changed since, so it still is); answers the selection when it was found complete.
+    const cLineup* PickSetPieceTaker(int32_t role, const cLineup* complete);
+
     // The save record's own fields for both directions (IO: cRecordLoad or cRecordSave); the personnel part
     // and the check value are the callers'.
     template <class IO> void Transfer(IO& io);

@@ -438,8 +438,10 @@ bool cClub::WantsPlayer(const RecordRef& playerRef) const
 {
     cGameCore& game = Game();
     const cPlayer* player = playerRef.GetPlayer();
+    // Every test before the draw only reads, so the cheapest and most selective go first: the market asks
+    // every club of the world about each listed player.
     if (!player || IsHumanManaged()) return false;
-    if (GetJoinChance(player, this, 0) < 50) return false;
+    if (player->CalcAbility() <= m_Rating || m_BankBalance <= 0) return false;
 
     uint16_t tacticIndex = m_Tactic.index;
     if (const cManager* manager =
@@ -453,9 +455,8 @@ bool cClub::WantsPlayer(const RecordRef& playerRef) const
         suits = GetPositionCompatibility(player->GetPosition(), tactic->Place(p).code) >= 0.95f;
     if (!suits) return false;
 
-    if (player->CalcAbility() <= m_Rating) return false;
-    if (m_BankBalance <= 0 || AskingPrice(player, m_Ref, true) >= static_cast<uint32_t>(m_BankBalance))
-        return false;
+    if (GetJoinChance(player, this, 0) < 50) return false;
+    if (AskingPrice(player, m_Ref, true) >= static_cast<uint32_t>(m_BankBalance)) return false;
     if (NextRandom() % 3 == 0) return false;
     return m_Personnel.GetSquadSize(kKindPlayer, true) < 32;
 }

@@ -293,12 +293,14 @@ int32_t cClub::FillSquadTo16(const RecordRef& competition)
     return listed + created;
 }
 
-cLineup* cClub::GetSelection(const RecordRef& competition)
+cLineup* cClub::GetSelection(const RecordRef& competition, bool* wasComplete)
 {
     cTactic* tactic = GetTacticSlot();
     if (!tactic || !m_Lineup) return nullptr;
     m_Lineup->SetClubRef(m_Ref);
-    if (m_Lineup->CountAvailableStarters() != 0 && !m_Lineup->IsIncomplete(competition)) return m_Lineup;
+    const bool complete = m_Lineup->CountAvailableStarters() != 0 && !m_Lineup->IsIncomplete(competition);
+    if (wasComplete) *wasComplete = complete;
+    if (complete) return m_Lineup;
     return m_Lineup->AutoPick(tactic, 22, 5, competition) ? m_Lineup : nullptr;
 }
 
@@ -331,25 +333,34 @@ void cClub::ForgetSetPieceTaker(const RecordRef& player)
         if (holder == player) holder = RecordRef();
 }
 
-void cClub::PickSetPieceTaker(int32_t role)
+const cLineup* cClub::PickSetPieceTaker(int32_t role, const cLineup* complete)
 {
-    if (role < 0 || role >= kSetPieceRoleCount || !g_GameCore || Game().clubs.Get(m_Ref.index) != this) return;
-    // The match simulator holds no fixture between matches: the selection for the league.
-    const RecordRef competition = m_League;
-    const RecordRef managerRef = m_Personnel.GetManagerRef();
-    cManager* manager = managerRef.IsManager() ? managerRef.GetManager() : nullptr;
-    const cLineup* selection = manager ? manager->EnsureLineupComplete(competition) : GetSelection(competition);
+    if (role < 0 || role >= kSetPieceRoleCount || !g_GameCore || Game().clubs.Get(m_Ref.index) != this)
+        return nullptr;
+    const cLineup* selection = complete;
+    if (!selection)
+    {
+        // The match simulator holds no fixture between matches: the selection for the league.
+        const RecordRef competition = m_League;
+        const RecordRef managerRef = m_Personnel.GetManagerRef();
+        cManager* manager = managerRef.IsManager() ? managerRef.GetManager() : nullptr;
+        bool wasComplete = false;
+        selection = manager ? manager->EnsureLineupComplete(competition, &wasComplete)
+                            : GetSelection(competition, &wasComplete);
+        if (selection && wasComplete) complete = selection;
+    }
     // With nobody to pick the role is emptied: its holder may have left the club.
     if (!selection)
     {
         ClearSetPieceTaker(role);
-        return;
+        return nullptr;
     }
 
     const RecordRef holder = GetSetPieceTaker(role);
     for (int32_t place = 1; place < cLineup::kStarterCount; ++place)
-        if (AvailablePlayer(selection->GetStarter(place).player) && selection->GetStarter(place).player == holder)
-            return;
+        if (AvailablePlayer(selection->GetStarter(place).player) &&
+            selection->GetStarter(place).player == holder)
+            return complete;
 
     RecordRef winner;
     int32_t best = 0;
@@ -391,7 +402,7 @@ void cClub::PickSetPieceTaker(int32_t role)
     if (!winner.IsSet())
     {
         ClearSetPieceTaker(role);
-        return;
+        return complete;
     }
     const auto store = [&](std::initializer_list<int32_t> roles)
     {
@@ -404,12 +415,14 @@ void cClub::PickSetPieceTaker(int32_t role)
         store({3, 5, 4});
     else
         store({role});
+    return complete;
 }
 
 void cClub::PickSetPieceTakers()
 {
+    const cLineup* complete = nullptr;
     for (int32_t role = 0; role < kSetPieceRoleCount; ++role)
-        PickSetPieceTaker(role);
+        complete = PickSetPieceTaker(role, complete);
 }
 
 void cClub::RepickRolesOf(const RecordRef& player)

@@ -273,7 +273,7 @@ int32_t cInformer::RunDismissHook(cMessage* message)
 
 cMessage* cInformer::Post(const InformerPost& post)
 {
-    if (m_posts.size() == kPostLogSize) m_posts.erase(m_posts.begin());
+    if (m_posts.size() == kPostLogSize) m_posts.pop_front();
     m_posts.push_back(post);
     ++m_postCount;
     cMessage* message = PostMessage(post.about, post.type, post.args);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct InformerPost
     RecordRef second;
     int32_t counter = -1;
 };
+// The latest posts, oldest first: a full log drops its oldest at the front on every post, which a vector
+// would pay for by moving the whole log.
+using InformerPostLog = std::deque<InformerPost>;
 
 // What a type's generator works with: the post's arguments, the parameter block to fill and the template it
 // chooses (none on entry). It answers 0 to post, anything else to post nothing.
@@ -207,7 +211,7 @@ public:
 
     // Every post asked for, oldest first (the latest kPostLogSize), whether or not it became a message, and
     // how many were asked for since the log was cleared.
-    const std::vector<InformerPost>& GetPostLog() const { return m_posts; }
+    const InformerPostLog& GetPostLog() const { return m_posts; }
     int64_t GetPostCount() const { return m_postCount; }
     // Messages made since the informer was made or reset.
     int64_t GetMadeCount() const { return m_madeCount; }
@@ -227,7 +231,7 @@ private:
     std::vector<char> m_texts;      // MESSAGES.SIN
     MessageParams m_params;
     bool m_filters = true;
-    std::vector<InformerPost> m_posts;
+    InformerPostLog m_posts;
     int64_t m_postCount = 0;
     int64_t m_madeCount = 0;
 };

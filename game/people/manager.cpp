@@ -324,12 +324,14 @@ cLineup* cManager::GetClubLineup() const
     return club ? club->GetLineup() : nullptr;
 }
 
-cLineup* cManager::EnsureLineupComplete(const RecordRef& competition)
+cLineup* cManager::EnsureLineupComplete(const RecordRef& competition, bool* wasComplete)
 {
     cTactic* tactic = g_GameCore ? g_GameCore->tactics.GetSlot(m_Tactic.index) : nullptr;
     cLineup* lineup = GetClubLineup();
     if (!tactic || !lineup) return nullptr;
-    if (!lineup->IsIncomplete(competition)) return lineup;
+    const bool complete = !lineup->IsIncomplete(competition);
+    if (wasComplete) *wasComplete = complete;
+    if (complete) return lineup;
     return lineup->AutoPick(tactic, 22, 5, competition) ? lineup : nullptr;
 }
 

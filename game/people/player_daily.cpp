@@ -186,7 +186,7 @@ void cPlayer::DailyUpdate(const cGameDay& today)
 
     if (clubNow() && NextRandom() % 14 == 0) PostSquadRemarks();
 
-    if (clubNow() && date.GetDayOfWeek() == kTuesday)
+    if (clubNow() && today.DayOfWeek() == kTuesday)
     {
         WeeklyReview(static_cast<int8_t>(
             static_cast<uint8_t>(GetAbility() - f.abilityGap - static_cast<int32_t>(club->GetRatingByte()))));

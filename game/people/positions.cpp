@@ -1,5 +1,7 @@
 #include "game/people/positions.h"
 
+#include <array>
+
 #include <cstdio>
 #include <initializer_list>
 
@@ -74,7 +76,7 @@ const CategoryInfo kCategories[] = {
 const PlayerPosition kPickerOrder[] = {0, 5, 2, 1, 7, 8, 3, 4, 16, 12, 11, 18, 14, 17, 13, 15, 6};
 
 // Row = first position (the place to fill), column = second (the player's own), both code - 1.
-const uint8_t kCompatibility[kPositionCount][kPositionCount] = {
+constexpr uint8_t kCompatibility[kPositionCount][kPositionCount] = {
     {100, 95, 90, 85, 10, 10, 85, 90, 60, 50, 50, 20, 15, 15, 10, 30, 20, 20},   // 1
     {95, 100, 85, 90, 10, 10, 85, 85, 70, 60, 50, 20, 15, 15, 10, 40, 20, 20},   // 2
     {90, 85, 100, 95, 10, 10, 85, 90, 50, 60, 50, 15, 20, 15, 10, 20, 30, 20},   // 3
@@ -269,10 +271,33 @@ void PositionFromDatabaseCode(PlayerPosition* position, int32_t databaseCode)
     *position = IsPosition(databaseCode) ? static_cast<PlayerPosition>(databaseCode) : kGoalkeeper;
 }
 
-float GetPositionCompatibility(int32_t first, int32_t second)
+namespace
 {
-    if (!IsPosition(first)) first = kGoalkeeper;
-    if (!IsPosition(second)) second = kGoalkeeper;
-    const uint8_t cell = kCompatibility[first - 1][second - 1];
+constexpr float CompatibilityCell(int32_t first, int32_t second)
+{
+    const auto code = [](int32_t position)
+    { return position >= 1 && position <= kPositionCount ? position : kGoalkeeper; };
+    const uint8_t cell = kCompatibility[code(first) - 1][code(second) - 1];
     return cell == 100 ? 1.1f : static_cast<float>(cell) / 100.0f;
 }
+} // namespace
+
+float GetPositionCompatibilityCell(int32_t first, int32_t second)
+{
+    return CompatibilityCell(first, second);
+}
+
+namespace position_detail
+{
+// The answers worked out once, at compile time: the squad analyses and the market's searches ask millions of
+// times a season.
+constexpr std::array<std::array<float, kPositionCount + 1>, kPositionCount + 1> kCompatibilityValues = []
+{
+    std::array<std::array<float, kPositionCount + 1>, kPositionCount + 1> values{};
+    for (int32_t first = 0; first <= kPositionCount; ++first)
+        for (int32_t second = 0; second <= kPositionCount; ++second)
+            values[static_cast<size_t>(first)][static_cast<size_t>(second)] =
+                CompatibilityCell(first, second);
+    return values;
+}();
+} // namespace position_detail

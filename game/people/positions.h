@@ -7,6 +7,7 @@
 // function states.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -86,4 +87,16 @@ void PositionFromDatabaseCode(PlayerPosition* position, int32_t databaseCode);
 
 // How well a player of the second position fills the first (callers pass the slot to be filled first):
 // cell / 100, and 1.1 for a cell of 100. Order matters. No position is answered as the goalkeeper.
-float GetPositionCompatibility(int32_t first, int32_t second);
+float GetPositionCompatibilityCell(int32_t first, int32_t second);
+namespace position_detail
+{
+// GetPositionCompatibilityCell of every pair of 0..18, 0 standing for no position.
+extern const std::array<std::array<float, kPositionCount + 1>, kPositionCount + 1> kCompatibilityValues;
+} // namespace position_detail
+// The same answer from the table.
+inline float GetPositionCompatibility(int32_t first, int32_t second)
+{
+    const auto at = [](int32_t code)
+    { return static_cast<size_t>(code >= 1 && code <= kPositionCount ? code : 0); };
+    return position_detail::kCompatibilityValues[at(first)][at(second)];
+}

@@ -25,4 +25,12 @@ struct cGameDay
         day.newYear = clock.HasFlags(cGameClock::kNewYear);
         return day;
     }
+
+    // The date's day of the week, worked out once for all the people the day is handed to.
+    int32_t DayOfWeek() const
+    {
+        if (dayOfWeek < 0) dayOfWeek = date.GetDayOfWeek();
+        return dayOfWeek;
+    }
+    mutable int32_t dayOfWeek = -1; // -1 until asked
 };

@@ -54,7 +54,7 @@ protected:
     std::vector<InformerPost> Posts()
     {
         std::vector<InformerPost> posts;
-        const std::vector<InformerPost>& log = Core().informer.GetPostLog();
+        const InformerPostLog& log = Core().informer.GetPostLog();
         const int64_t fresh = Core().informer.GetPostCount() - mark;
         for (size_t i = log.size() - static_cast<size_t>(std::min<int64_t>(fresh, log.size()));
              i < log.size(); ++i)

@@ -347,6 +347,52 @@ TEST_F(SelectionTest, SetPieceTakersComeFromTheElevenAndACaptainAmongThemStays)
     EXPECT_TRUE(club.GetSetPieceTaker(7).IsSet());
 }
 
+// Picking every role at once reuses a selection found complete: the takers are those each role picked on its
+// own finds, whether the selection is complete, picked anew first (marked changed), or never complete (no
+// bench to fill), with the manager's pick or the club's own.
+TEST_F(SelectionTest, AllRolesAtOnceMatchEachRolePickedOnItsOwn)
+{
+    struct Case
+    {
+        const char* name;
+        bool manager;
+        std::vector<int32_t> extra;
+        bool changed;
+    };
+    const RecordRef manager = club.Personnel().GetManagerRef();
+    const std::vector<Case> cases = {
+        {"complete, manager", true, {1, 9, 6, 5, 11}, false},
+        {"picked anew, manager", true, {1, 9, 6, 5, 11}, true},
+        {"never complete, manager", true, {}, false},
+        {"complete, club", false, {1, 9, 6, 5, 11}, false},
+        {"picked anew, club", false, {1, 9, 6, 5, 11}, true},
+        {"never complete, club", false, {}, false},
+    };
+    for (const Case& c : cases)
+    {
+        FormationSquad(c.extra);
+        club.Personnel().SetManagerRef(c.manager ? manager : RecordRef());
+        Pick();
+        const auto takers = [&](bool together)
+        {
+            Lineup().SetChanged(c.changed ? 1 : 0);
+            club.ClearSetPieceTakers();
+            std::vector<RecordRef> out;
+            if (together)
+                club.PickSetPieceTakers();
+            else
+                for (int32_t role = 0; role < cClub::kSetPieceRoleCount; ++role)
+                    club.PickSetPieceTaker(role);
+            for (int32_t role = 0; role < cClub::kSetPieceRoleCount; ++role)
+                out.push_back(club.GetSetPieceTaker(role));
+            return out;
+        };
+        const std::vector<RecordRef> alone = takers(false);
+        EXPECT_TRUE(alone[7].IsSet()) << c.name;
+        EXPECT_EQ(takers(true), alone) << c.name;
+    }
+}
+
 // A role nobody in the eleven can take is emptied, not left to a former holder who is no longer the club's:
 // with no defender among the starters there is no one for role 6.
 TEST_F(SelectionTest, ARoleWithoutACandidateIsEmptied)

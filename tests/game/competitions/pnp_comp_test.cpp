@@ -358,7 +358,7 @@ TEST(PnPCompDraw, TheManagersClubInEuropeIsToldOnceASeasonAndTheSponsorPaysOnce)
     const auto posts = [&](int32_t type, int64_t mark)
     {
         int32_t n = 0;
-        const std::vector<InformerPost>& log = core.informer.GetPostLog();
+        const InformerPostLog& log = core.informer.GetPostLog();
         const size_t since = log.size() - static_cast<size_t>(core.informer.GetPostCount() - mark);
         for (size_t i = since; i < log.size(); ++i)
             if (log[i].type == type)

@@ -322,7 +322,7 @@ protected:
     // Whether a post of the type (about the subject, when given) was made since the last Forget.
     bool Posted(int32_t type, const RecordRef& about = RecordRef()) const
     {
-        const std::vector<InformerPost>& log = Core().informer.GetPostLog();
+        const InformerPostLog& log = Core().informer.GetPostLog();
         const int64_t fresh = std::min<int64_t>(Core().informer.GetPostCount() - mark, log.size());
         for (size_t i = log.size() - static_cast<size_t>(fresh); i < log.size(); ++i)
             if (log[i].type == type && (!about.IsSet() || log[i].about == about)) return true;

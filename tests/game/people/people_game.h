@@ -38,7 +38,7 @@ inline std::vector<cPlayer*> SquadPlayers(const cClub& club)
 inline std::vector<int32_t> PostTypesSince(const cInformer& inbox, int64_t mark)
 {
     std::vector<int32_t> types;
-    const std::vector<InformerPost>& log = inbox.GetPostLog();
+    const InformerPostLog& log = inbox.GetPostLog();
     const int64_t newer = inbox.GetPostCount() - mark;
     for (size_t i = log.size() > static_cast<size_t>(newer) ? log.size() - static_cast<size_t>(newer) : 0;
          i < log.size(); ++i)
@@ -49,7 +49,7 @@ inline std::vector<int32_t> PostTypesSince(const cInformer& inbox, int64_t mark)
 // The posts since the inbox counted mark posts.
 inline std::vector<InformerPost> PostsSince(const cInformer& inbox, int64_t mark)
 {
-    const std::vector<InformerPost>& log = inbox.GetPostLog();
+    const InformerPostLog& log = inbox.GetPostLog();
     const int64_t newer = inbox.GetPostCount() - mark;
     const size_t first = log.size() > static_cast<size_t>(newer) ? log.size() - static_cast<size_t>(newer) : 0;
     return std::vector<InformerPost>(log.begin() + static_cast<std::ptrdiff_t>(first), log.end());

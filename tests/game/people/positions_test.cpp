@@ -238,6 +238,15 @@ TEST(PositionCompatibility, NoPositionPlaysAsTheGoalkeeper)
     EXPECT_FLOAT_EQ(Cell(0, 19), 1.1f);
 }
 
+// The table the hot paths read answers every pair, positions or not, as the cell itself does, to the bit.
+TEST(PositionCompatibility, TheTableAnswersAsTheCell)
+{
+    for (int32_t first = -2; first <= 21; ++first)
+        for (int32_t second = -2; second <= 21; ++second)
+            EXPECT_EQ(GetPositionCompatibility(first, second), GetPositionCompatibilityCell(first, second))
+                << first << ", " << second;
+}
+
 TEST(PositionCompatibility, ForwardsSixAndFifteenAreInterchangeable)
 {
     for (int32_t code = 1; code <= 18; ++code)

@@ -80,7 +80,7 @@ public:
             types.push_back(post.type);
         return types;
     }
-    const std::vector<InformerPost>& Posts() const { return Core().informer.GetPostLog(); }
+    const InformerPostLog& Posts() const { return Core().informer.GetPostLog(); }
 
     // A new day of the game on the date.
     cGameDay Day(const cDateTime& date, bool newMonth = false) const

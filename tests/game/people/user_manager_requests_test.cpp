@@ -40,7 +40,7 @@ protected:
     }
 
     cGameCore& Core() const { return game.Core(); }
-    const std::vector<InformerPost>& Posts() const { return Core().informer.GetPostLog(); }
+    const InformerPostLog& Posts() const { return Core().informer.GetPostLog(); }
     uint32_t PaidSackings() const { return (user->GetFlagsA() & cUserManager::kPaidSackings) >> 4; }
 
     TestGame game;
