@@ -10,6 +10,7 @@
 
 #if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h> // SSE2 everywhere; the AVX2 spans are chosen at run time
+#define TOLVANE_WIDE_SPANS 1
 #elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -795,14 +796,55 @@ inline void ShadePixel(uint32_t texel, const SpanLanes& diffuse, int32_t, bool o
 // fraction past it in 256ths, as the general path works them out.
 constexpr int kSpanChunk = 64;
 
+#if defined(TOLVANE_WIDE_SPANS)
+// TexelPlaces4 of eight pixels at once (AVX2), lane by lane the same operations; n a multiple of 8.
+template <bool kLinear>
+__attribute__((target("avx2"))) void TexelPlacesEight(int32_t px, int n, float x0, float base, float ax,
+                                                      float row, float size, int32_t* whole, int32_t* fraction)
+{
+    const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 origin = _mm256_set1_ps(x0), first = _mm256_set1_ps(base), slope = _mm256_set1_ps(ax),
+                 rowTerm = _mm256_set1_ps(row), side = _mm256_set1_ps(size), one = _mm256_set1_ps(1.0f);
+    for (int i = 0; i < n; i += 8)
+    {
+        const __m256 fx =
+            _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px + i), step)), origin);
+        const __m256 c = _mm256_add_ps(_mm256_add_ps(first, _mm256_mul_ps(slope, fx)), rowTerm);
+        const __m256 clamped =
+            _mm256_and_ps(_mm256_min_ps(_mm256_max_ps(c, _mm256_set1_ps(-1.0e5f)), _mm256_set1_ps(1.0e5f)),
+                          _mm256_cmp_ps(c, c, _CMP_EQ_OQ));
+        __m256 sample = _mm256_mul_ps(clamped, side);
+        if constexpr (kLinear) sample = _mm256_sub_ps(sample, _mm256_set1_ps(0.5f));
+        const __m256 truncated = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(sample));
+        const __m256 floor =
+            _mm256_sub_ps(truncated, _mm256_and_ps(_mm256_cmp_ps(truncated, sample, _CMP_GT_OS), one));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(whole + i), _mm256_cvttps_epi32(floor));
+        if constexpr (kLinear)
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(fraction + i),
+                _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(sample, floor), _mm256_set1_ps(256.0f))));
+    }
+}
+#endif
+
+// wide: AVX2 may be used.
 template <bool kLinear>
 inline void TexelPlaces(int32_t px, int n, float x0, float base, float ax, float row, float size,
-                        int32_t* whole, int32_t* fraction)
+                        int32_t* whole, int32_t* fraction, bool wide)
 {
 #if defined(__SSE2__)
-    for (int i = 0; i < n; i += 4)
+    int i = 0;
+#if defined(TOLVANE_WIDE_SPANS)
+    if (wide)
+    {
+        i = n & ~7;
+        TexelPlacesEight<kLinear>(px, i, x0, base, ax, row, size, whole, fraction);
+    }
+#endif
+    for (; i < n; i += 4)
         TexelPlaces4<kLinear>(px + i, x0, base, ax, row, size, whole + i, fraction + i);
 #else
+    (void)wide;
     for (int i = 0; i < n; ++i)
     {
         const float fx = static_cast<float>(px + i) - x0;
@@ -822,9 +864,7 @@ inline void TexelPlaces(int32_t px, int n, float x0, float base, float ax, float
 #endif
 }
 
-#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
-#define TOLVANE_WIDE_SPANS 1
-
+#if defined(TOLVANE_WIDE_SPANS)
 // The eight-pixel (AVX2) form of ShadeFour and CopyFour, for spans of one diffuse colour: each 128-bit half
 // of a register goes through the very steps of the four-pixel form (pixels 0-3 in the low half, 4-7 in the
 // high), so the bytes are the same. Answers the pixels written, a multiple of eight.
@@ -923,6 +963,25 @@ inline bool OneToOne(const int32_t* whole, const int32_t* fraction, int count, i
     return true;
 }
 
+// Whether every one of count texel places lies in [0, size): no addressing to do.
+inline bool InSide(const int32_t* whole, int count, int size)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), last = _mm_set1_epi32(size - 1);
+    __m128i outside = zero;
+    for (; k + 4 <= count; k += 4)
+    {
+        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(whole + k));
+        outside = _mm_or_si128(outside, _mm_or_si128(_mm_cmplt_epi32(at, zero), _mm_cmpgt_epi32(at, last)));
+    }
+    if (_mm_movemask_epi8(outside) != 0) return false;
+#endif
+    for (; k < count; ++k)
+        if (whole[k] < 0 || whole[k] >= size) return false;
+    return true;
+}
+
 } // namespace
 
 bool CpuHasWideSpans()
@@ -983,7 +1042,8 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
     if (oneRow)
     {
         alignas(16) int32_t whole[4], fraction[4];
-        TexelPlaces<kLinear>(static_cast<int32_t>(lo), 4, x0, base[v], ax[v], rowTerms[v], fh, whole, fraction);
+        TexelPlaces<kLinear>(static_cast<int32_t>(lo), 4, x0, base[v], ax[v], rowTerms[v], fh, whole, fraction,
+                             false);
         rowTexel = whole[0];
         rowWeight = kLinear ? fraction[0] : 0;
     }
@@ -999,7 +1059,7 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
     {
         const int count = static_cast<int>(std::min<int64_t>(kSpanChunk, hi - start + 1));
         const int32_t first = static_cast<int32_t>(start);
-        TexelPlaces<kLinear>(first, (count + 3) & ~3, x0, base[u], ax[u], rowTerms[u], fw, tx, fu);
+        TexelPlaces<kLinear>(first, (count + 3) & ~3, x0, base[u], ax[u], rowTerms[u], fw, tx, fu, m_s->wide);
         alignas(32) uint32_t fetched[kSpanChunk];
         const uint32_t* source = fetched; // the chunk's texels
         bool have = false;
@@ -1050,13 +1110,18 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
 #endif
         if (!have && !kLinear && oneRow)
         {
-            for (int p = 0; p < count; ++p)
-                fetched[p] = rowA[address(tx[p], w)];
+            if (InSide(tx, count, w))
+                for (int p = 0; p < count; ++p)
+                    fetched[p] = rowA[tx[p]];
+            else
+                for (int p = 0; p < count; ++p)
+                    fetched[p] = rowA[address(tx[p], w)];
             have = true;
         }
         if (!have)
         {
-            TexelPlaces<kLinear>(first, (count + 3) & ~3, x0, base[v], ax[v], rowTerms[v], fh, ty, fv);
+            TexelPlaces<kLinear>(first, (count + 3) & ~3, x0, base[v], ax[v], rowTerms[v], fh, ty, fv,
+                                 m_s->wide);
             for (int p = 0; p < count; ++p)
             {
                 uint32_t t;
