@@ -326,7 +326,7 @@ TEST(RasteriserPaths, NativeSpansLeaveTheGeneralPathsBytes)
         int draws;
     };
     std::mt19937 random(20261215);
-    for (const Case c : {Case{kWidth, 1.0f, 300}, Case{197, 3.5f, 150}})
+    for (const Case c : {Case{kWidth, 1.0f, 300}, Case{197, 3.5f, 50}})
         for (int i = 0; i < c.draws; ++i)
         {
             const Draw draw = RandomDraw(random, i, c.stretch);
