@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h> // SSE2 everywhere; the AVX2 spans are chosen at run time
+#define TOLVANE_WIDE_SPANS 1
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -793,14 +796,55 @@ inline void ShadePixel(uint32_t texel, const SpanLanes& diffuse, int32_t, bool o
 // fraction past it in 256ths, as the general path works them out.
 constexpr int kSpanChunk = 64;
 
+#if defined(TOLVANE_WIDE_SPANS)
+// TexelPlaces4 of eight pixels at once (AVX2), lane by lane the same operations; n a multiple of 8.
+template <bool kLinear>
+__attribute__((target("avx2"))) void TexelPlacesEight(int32_t px, int n, float x0, float base, float ax,
+                                                      float row, float size, int32_t* whole, int32_t* fraction)
+{
+    const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 origin = _mm256_set1_ps(x0), first = _mm256_set1_ps(base), slope = _mm256_set1_ps(ax),
+                 rowTerm = _mm256_set1_ps(row), side = _mm256_set1_ps(size), one = _mm256_set1_ps(1.0f);
+    for (int i = 0; i < n; i += 8)
+    {
+        const __m256 fx =
+            _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px + i), step)), origin);
+        const __m256 c = _mm256_add_ps(_mm256_add_ps(first, _mm256_mul_ps(slope, fx)), rowTerm);
+        const __m256 clamped =
+            _mm256_and_ps(_mm256_min_ps(_mm256_max_ps(c, _mm256_set1_ps(-1.0e5f)), _mm256_set1_ps(1.0e5f)),
+                          _mm256_cmp_ps(c, c, _CMP_EQ_OQ));
+        __m256 sample = _mm256_mul_ps(clamped, side);
+        if constexpr (kLinear) sample = _mm256_sub_ps(sample, _mm256_set1_ps(0.5f));
+        const __m256 truncated = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(sample));
+        const __m256 floor =
+            _mm256_sub_ps(truncated, _mm256_and_ps(_mm256_cmp_ps(truncated, sample, _CMP_GT_OS), one));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(whole + i), _mm256_cvttps_epi32(floor));
+        if constexpr (kLinear)
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(fraction + i),
+                _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(sample, floor), _mm256_set1_ps(256.0f))));
+    }
+}
+#endif
+
+// wide: AVX2 may be used.
 template <bool kLinear>
 inline void TexelPlaces(int32_t px, int n, float x0, float base, float ax, float row, float size,
-                        int32_t* whole, int32_t* fraction)
+                        int32_t* whole, int32_t* fraction, bool wide)
 {
 #if defined(__SSE2__)
-    for (int i = 0; i < n; i += 4)
+    int i = 0;
+#if defined(TOLVANE_WIDE_SPANS)
+    if (wide)
+    {
+        i = n & ~7;
+        TexelPlacesEight<kLinear>(px, i, x0, base, ax, row, size, whole, fraction);
+    }
+#endif
+    for (; i < n; i += 4)
         TexelPlaces4<kLinear>(px + i, x0, base, ax, row, size, whole + i, fraction + i);
 #else
+    (void)wide;
     for (int i = 0; i < n; ++i)
     {
         const float fx = static_cast<float>(px + i) - x0;
@@ -820,7 +864,135 @@ inline void TexelPlaces(int32_t px, int n, float x0, float base, float ax, float
 #endif
 }
 
+#if defined(TOLVANE_WIDE_SPANS)
+// The eight-pixel (AVX2) form of ShadeFour and CopyFour, for spans of one diffuse colour: each 128-bit half
+// of a register goes through the very steps of the four-pixel form (pixels 0-3 in the low half, 4-7 in the
+// high), so the bytes are the same. Answers the pixels written, a multiple of eight.
+template <bool kBlend>
+__attribute__((target("avx2"))) int ShadeFlatEight(const uint32_t* texels, int count, bool white,
+                                                   __m128i diffuse, bool opaqueTarget, uint8_t* pixels)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i round = _mm256_set1_epi32(128);
+    const __m256i one = _mm256_set1_epi32(256);
+    const __m256i fullByte = _mm256_set1_epi32(255);
+    const __m256i lanes = _mm256_broadcastsi128_si256(diffuse);
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        __m256i* out = reinterpret_cast<__m256i*>(pixels + size_t{4} * static_cast<size_t>(i));
+        const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+        const __m256i sourceAlpha = _mm256_and_si256(source, alphaMask);
+        if (white && (!kBlend || _mm256_movemask_epi8(_mm256_cmpeq_epi32(sourceAlpha, alphaMask)) == -1))
+        {
+            _mm256_storeu_si256(out, opaqueTarget ? _mm256_or_si256(source, alphaMask) : source);
+            continue;
+        }
+        if (kBlend && _mm256_movemask_epi8(_mm256_cmpeq_epi32(sourceAlpha, zero)) == -1)
+        {
+            if (opaqueTarget) _mm256_storeu_si256(out, _mm256_or_si256(_mm256_loadu_si256(out), alphaMask));
+            continue;
+        }
+        const __m256i tLow = _mm256_unpacklo_epi8(source, zero), tHigh = _mm256_unpackhi_epi8(source, zero);
+        const __m256i t[4] = {_mm256_unpacklo_epi16(tLow, zero), _mm256_unpackhi_epi16(tLow, zero),
+                              _mm256_unpacklo_epi16(tHigh, zero), _mm256_unpackhi_epi16(tHigh, zero)};
+        __m256i colour[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            const __m256i tk = _mm256_add_epi32(t[k], _mm256_srli_epi32(t[k], 7));
+            colour[k] = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(tk, lanes), round), 8);
+        }
+        if constexpr (kBlend)
+        {
+            const int opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(colour[0], one)) &
+                               _mm256_movemask_epi8(_mm256_cmpeq_epi32(colour[1], one)) &
+                               _mm256_movemask_epi8(_mm256_cmpeq_epi32(colour[2], one)) &
+                               _mm256_movemask_epi8(_mm256_cmpeq_epi32(colour[3], one));
+            if ((static_cast<uint32_t>(opaque) & 0xF000F000u) != 0xF000F000u)
+            {
+                const __m256i dst = _mm256_loadu_si256(out);
+                const __m256i dLow = _mm256_unpacklo_epi8(dst, zero), dHigh = _mm256_unpackhi_epi8(dst, zero);
+                const __m256i d[4] = {_mm256_unpacklo_epi16(dLow, zero), _mm256_unpackhi_epi16(dLow, zero),
+                                      _mm256_unpacklo_epi16(dHigh, zero), _mm256_unpackhi_epi16(dHigh, zero)};
+                for (int k = 0; k < 4; ++k)
+                {
+                    const __m256i sa = _mm256_shuffle_epi32(colour[k], _MM_SHUFFLE(3, 3, 3, 3));
+                    __m256i dk = _mm256_add_epi32(d[k], _mm256_srli_epi32(d[k], 7));
+                    if (opaqueTarget) dk = _mm256_blend_epi16(dk, one, 0x40); // the alpha lane's low word
+                    const __m256i pairs = _mm256_or_si256(colour[k], _mm256_slli_epi32(dk, 16));
+                    const __m256i weights = _mm256_or_si256(sa, _mm256_slli_epi32(_mm256_sub_epi32(one, sa), 16));
+                    colour[k] = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(pairs, weights), round), 8);
+                }
+            }
+        }
+        __m256i bytes[4];
+        for (int k = 0; k < 4; ++k)
+            bytes[k] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(colour[k], fullByte), round), 8);
+        __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(bytes[0], bytes[1]),
+                                             _mm256_packs_epi32(bytes[2], bytes[3]));
+        if (opaqueTarget) packed = _mm256_or_si256(packed, alphaMask);
+        _mm256_storeu_si256(out, packed);
+    }
+    return i;
+}
+#endif
+
+// Whether count whole texel places from whole[0] run one texel a pixel inside [0, size) (and, for linear
+// filtering, every fraction is 0): then the pixels read the texel row as it stands.
+template <bool kLinear>
+inline bool OneToOne(const int32_t* whole, const int32_t* fraction, int count, int size)
+{
+    const int32_t first = whole[0];
+    if (first < 0 || first > size - count) return false;
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i step = _mm_setr_epi32(0, 1, 2, 3);
+    __m128i differ = _mm_setzero_si128();
+    for (; k + 4 <= count; k += 4)
+    {
+        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(whole + k));
+        differ = _mm_or_si128(differ, _mm_xor_si128(at, _mm_add_epi32(_mm_set1_epi32(first + k), step)));
+        if constexpr (kLinear)
+            differ = _mm_or_si128(differ, _mm_loadu_si128(reinterpret_cast<const __m128i*>(fraction + k)));
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(differ, _mm_setzero_si128())) != 0xFFFF) return false;
+#endif
+    for (; k < count; ++k)
+        if (whole[k] != first + k || (kLinear && fraction[k] != 0)) return false;
+    return true;
+}
+
+// Whether every one of count texel places lies in [0, size): no addressing to do.
+inline bool InSide(const int32_t* whole, int count, int size)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), last = _mm_set1_epi32(size - 1);
+    __m128i outside = zero;
+    for (; k + 4 <= count; k += 4)
+    {
+        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(whole + k));
+        outside = _mm_or_si128(outside, _mm_or_si128(_mm_cmplt_epi32(at, zero), _mm_cmpgt_epi32(at, last)));
+    }
+    if (_mm_movemask_epi8(outside) != 0) return false;
+#endif
+    for (; k < count; ++k)
+        if (whole[k] < 0 || whole[k] >= size) return false;
+    return true;
+}
+
 } // namespace
+
+bool CpuHasWideSpans()
+{
+#if defined(TOLVANE_WIDE_SPANS)
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+#else
+    return false;
+#endif
+}
 
 template <bool kLinear, uint32_t kAddress, bool kBlend>
 void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float rowTerms[], const float* base,
@@ -860,10 +1032,26 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
     const bool white = flatDiffuse && flat[0] == 256 && flat[1] == 256 && flat[2] == 256 && flat[3] == 256;
     const SpanLanes flatLanes = FlatDiffuse(flat);
     const bool opaqueTarget = m_s->opaqueTarget;
+#if defined(TOLVANE_WIDE_SPANS)
+    const bool wide = m_s->wide && flatDiffuse;
+#endif
+    // An axis-aligned quad: v does not change along the span (0 * fx adds nothing), so every pixel reads the
+    // same texel row (two rows, filtered, with one weight).
+    const bool oneRow = ax[v] == 0.0f;
+    int32_t rowTexel = 0, rowWeight = 0;
+    if (oneRow)
+    {
+        alignas(16) int32_t whole[4], fraction[4];
+        TexelPlaces<kLinear>(static_cast<int32_t>(lo), 4, x0, base[v], ax[v], rowTerms[v], fh, whole, fraction,
+                             false);
+        rowTexel = whole[0];
+        rowWeight = kLinear ? fraction[0] : 0;
+    }
+    const uint32_t* rowA = texels + static_cast<size_t>(address(rowTexel, h)) * w;
 #if defined(__SSE2__)
     // Magnified (or one to one) along a texel row: pixels share texel columns, and every pixel of the span
     // reads the same two texel rows with the same weight.
-    const bool columns = kLinear && ax[v] == 0.0f && std::fabs(ax[u]) * fw <= 1.0f;
+    const bool columns = kLinear && oneRow && std::fabs(ax[u]) * fw <= 1.0f;
 #endif
     uint8_t* row = m_target->Row(static_cast<uint32_t>(y));
     alignas(16) int32_t tx[kSpanChunk], ty[kSpanChunk], fu[kSpanChunk], fv[kSpanChunk];
@@ -871,31 +1059,38 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
     {
         const int count = static_cast<int>(std::min<int64_t>(kSpanChunk, hi - start + 1));
         const int32_t first = static_cast<int32_t>(start);
-        TexelPlaces<kLinear>(first, (count + 3) & ~3, x0, base[u], ax[u], rowTerms[u], fw, tx, fu);
-        TexelPlaces<kLinear>(first, (count + 3) & ~3, x0, base[v], ax[v], rowTerms[v], fh, ty, fv);
-        alignas(16) uint32_t fetched[kSpanChunk];
-        int i = 0; // pixels written
-        bool fetchedAll = false;
+        TexelPlaces<kLinear>(first, (count + 3) & ~3, x0, base[u], ax[u], rowTerms[u], fw, tx, fu, m_s->wide);
+        alignas(32) uint32_t fetched[kSpanChunk];
+        const uint32_t* source = fetched; // the chunk's texels
+        bool have = false;
+        if (oneRow && rowWeight == 0 && OneToOne<kLinear>(tx, fu, count, w))
+        {
+            // One texel a pixel, on texel centres: the texel row itself (a quad drawn one to one).
+            source = rowA + tx[0];
+            have = true;
+        }
 #if defined(__SSE2__)
         int32_t low = tx[0], high = tx[0] + 1; // the texel columns the chunk reaches
-        for (int k = 1; k < count; ++k)
+        if (!have && columns)
         {
-            low = std::min(low, tx[k]);
-            high = std::max(high, tx[k] + 1);
+            for (int k = 1; k < count; ++k)
+            {
+                low = std::min(low, tx[k]);
+                high = std::max(high, tx[k] + 1);
+            }
         }
-        if (columns && high - low <= 2 * kSpanChunk)
+        if (!have && columns && high - low <= 2 * kSpanChunk)
         {
             // Each column's two texels weighed by the rows' weight (TexelColumn), once a chunk; a pixel then
             // weighs two columns. On a texel centre this is the texel itself, exactly.
-            const uint32_t wv = static_cast<uint32_t>(fv[0]);
-            const uint32_t* ra = texels + static_cast<size_t>(address(ty[0], h)) * w;
-            const uint32_t* rb = texels + static_cast<size_t>(address(ty[0] + 1, h)) * w;
+            const uint32_t wv = static_cast<uint32_t>(rowWeight);
+            const uint32_t* rb = texels + static_cast<size_t>(address(rowTexel + 1, h)) * w;
             m_columns.resize(4 * static_cast<size_t>(high - low + 1));
             float* column = m_columns.data();
             for (int32_t x = low; x <= high; ++x)
             {
                 const int at = address(x, w);
-                _mm_storeu_ps(column + 4 * (x - low), TexelColumn(ra[at], rb[at], wv));
+                _mm_storeu_ps(column + 4 * (x - low), TexelColumn(rowA[at], rb[at], wv));
             }
             auto texel = [&](int k)
             {
@@ -903,56 +1098,66 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
                                         _mm_loadu_ps(column + 4 * (tx[k] + 1 - low)),
                                         static_cast<uint32_t>(fu[k]));
             };
-            for (; i + 4 <= count; i += 4)
-            {
-                const __m128i four[4] = {texel(i), texel(i + 1), texel(i + 2), texel(i + 3)};
-                if (white && CopyFour<kBlend>(_mm_packus_epi16(_mm_packs_epi32(four[0], four[1]),
-                                                               _mm_packs_epi32(four[2], four[3])),
-                                              opaqueTarget, row + (start + i) * 4))
-                    continue;
-                __m128i lanes[4] = {flatLanes, flatLanes, flatLanes, flatLanes};
-                if (!flatDiffuse)
-                    for (int k = 0; k < 4; ++k)
-                        lanes[k] = DiffuseAt(base + kAttrColour0, ax + kAttrColour0, rowTerms + kAttrColour0,
-                                             static_cast<float>(start + i + k) - x0);
-                ShadeFourLanes<kBlend>(four, lanes, opaqueTarget, row + (start + i) * 4);
-            }
-            for (int k = i; k < count; ++k)
+            int k = 0;
+            for (; k + 4 <= count; k += 4)
+                _mm_store_si128(reinterpret_cast<__m128i*>(fetched + k),
+                                _mm_packus_epi16(_mm_packs_epi32(texel(k), texel(k + 1)),
+                                                 _mm_packs_epi32(texel(k + 2), texel(k + 3))));
+            for (; k < count; ++k)
                 fetched[k] = Pack(texel(k));
-            fetchedAll = true;
+            have = true;
         }
 #endif
-        for (int p = 0; p < count && !fetchedAll; ++p)
+        if (!have && !kLinear && oneRow)
         {
-            uint32_t t;
-            if constexpr (kLinear)
+            if (InSide(tx, count, w))
+                for (int p = 0; p < count; ++p)
+                    fetched[p] = rowA[tx[p]];
+            else
+                for (int p = 0; p < count; ++p)
+                    fetched[p] = rowA[address(tx[p], w)];
+            have = true;
+        }
+        if (!have)
+        {
+            TexelPlaces<kLinear>(first, (count + 3) & ~3, x0, base[v], ax[v], rowTerms[v], fh, ty, fv,
+                                 m_s->wide);
+            for (int p = 0; p < count; ++p)
             {
-                const uint32_t wu = static_cast<uint32_t>(fu[p]), wv = static_cast<uint32_t>(fv[p]);
-                const int xa = address(tx[p], w);
-                const uint32_t* ra = texels + static_cast<size_t>(address(ty[p], h)) * w;
-                if ((wu | wv) == 0)
+                uint32_t t;
+                if constexpr (kLinear)
                 {
-                    // On a texel centre the weights are 65536, 0, 0, 0: the texel itself.
-                    t = ra[xa];
+                    const uint32_t wu = static_cast<uint32_t>(fu[p]), wv = static_cast<uint32_t>(fv[p]);
+                    const int xa = address(tx[p], w);
+                    const uint32_t* ra = texels + static_cast<size_t>(address(ty[p], h)) * w;
+                    if ((wu | wv) == 0)
+                    {
+                        // On a texel centre the weights are 65536, 0, 0, 0: the texel itself.
+                        t = ra[xa];
+                    }
+                    else
+                    {
+                        const int xb = address(tx[p] + 1, w);
+                        const uint32_t* rb = texels + static_cast<size_t>(address(ty[p] + 1, h)) * w;
+                        t = BilinearTexel(ra[xa], ra[xb], rb[xa], rb[xb], wu, wv);
+                    }
                 }
                 else
                 {
-                    const int xb = address(tx[p] + 1, w);
-                    const uint32_t* rb = texels + static_cast<size_t>(address(ty[p] + 1, h)) * w;
-                    t = BilinearTexel(ra[xa], ra[xb], rb[xa], rb[xb], wu, wv);
+                    t = texels[static_cast<size_t>(address(ty[p], h)) * w + address(tx[p], w)];
                 }
+                fetched[p] = t;
             }
-            else
-            {
-                t = texels[static_cast<size_t>(address(ty[p], h)) * w + address(tx[p], w)];
-            }
-            fetched[p] = t;
         }
+        int i = 0; // pixels written
+#if defined(TOLVANE_WIDE_SPANS)
+        if (wide) i = ShadeFlatEight<kBlend>(source, count, white, flatLanes, opaqueTarget, row + start * 4);
+#endif
 #if defined(__SSE2__)
         for (; i + 4 <= count; i += 4)
         {
             uint8_t* pixels = row + (start + i) * 4;
-            const __m128i four = _mm_load_si128(reinterpret_cast<const __m128i*>(fetched + i));
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
             if (white && CopyFour<kBlend>(four, opaqueTarget, pixels)) continue;
             if (flatDiffuse)
             {
@@ -973,7 +1178,7 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
         {
             const int64_t px = start + i;
             const float fx = static_cast<float>(px) - x0;
-            const uint32_t t = fetched[i];
+            const uint32_t t = source[i];
             uint8_t* pixel = row + px * 4;
             if (white)
             {

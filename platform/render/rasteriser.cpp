@@ -162,6 +162,7 @@ void Rasteriser::PrepareState(DrawState& st)
     const uint32_t* rs = d.m_renderStates;
     st.target = d.m_renderTarget;
     st.native = d.m_native;
+    st.wide = d.m_native && d.m_wide && raster::CpuHasWideSpans();
     std::memcpy(st.stage0, d.m_stageStates[0], sizeof st.stage0);
     std::memcpy(st.floatConstants, d.m_pixelConstants, sizeof st.floatConstants);
     st.opaqueTarget = st.target->GetFormat() == Format::X8R8G8B8;

@@ -110,6 +110,7 @@ struct DrawState
     std::shared_ptr<const ShaderProgram> pixelProgram;
     Shade shade = Shade::FixedFunction;
     bool native = true;
+    bool wide = false; // the native spans may take eight pixels at a time (AVX2)
     int32_t pixelConstants[kPixelConstantCount][4]{};
     float floatConstants[32][4]{}; // as the device holds them, for 2.0 programs
     uint32_t stage0[kTextureStageStateCount]{};
@@ -199,6 +200,9 @@ private:
 };
 
 void PaintClear(const ClearPiece& clear, int32_t top, int32_t bottom);
+
+// Whether this CPU runs the eight-pixel (AVX2) spans; asked once.
+bool CpuHasWideSpans();
 
 int64_t FloorDiv(int64_t a, int64_t b);
 int64_t CeilDiv(int64_t a, int64_t b);

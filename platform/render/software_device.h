@@ -219,6 +219,9 @@ public:
     // Test hook: false runs every program through the interpreter and every span through the general
     // pixel path, so tests can compare them with the native routines.
     void SetNativeRoutines(bool enable) { m_native = enable; }
+    // Test hook: false keeps the native spans to four pixels at a time (SSE2) on a CPU that has AVX2, where
+    // they go eight at a time by default; the bytes are the same either way.
+    void SetWideRoutines(bool enable) { m_wide = enable; }
     // Test hook: the vertex shader constant registers as the device holds them, four floats each.
     const float* VertexConstant(uint32_t reg) const
     {
@@ -277,6 +280,7 @@ private:
     std::vector<float> m_vertexConstants;
     float m_pixelConstants[32][4]{}; // 1.1 programs read c0 to c7
     bool m_native = true;
+    bool m_wide = true;
     struct RasteriserDeleter
     {
         void operator()(Rasteriser* rasteriser) const;

@@ -232,7 +232,8 @@ void AddQuad(Draw& draw, float x0, float y0, float x1, float y1, float u0, float
         draw.indices.push_back(static_cast<uint16_t>(base + i));
 }
 
-Draw RandomDraw(std::mt19937& random, int index)
+// stretch widens the draws across a wider target, so spans run past the spans' chunks of pixels.
+Draw RandomDraw(std::mt19937& random, int index, float stretch = 1.0f)
 {
     auto unit = [&] { return static_cast<float>(random() % 100000) / 100000.0f; };
     Draw draw;
@@ -260,8 +261,8 @@ Draw RandomDraw(std::mt19937& random, int index)
         if (colourKind == 3)
             for (uint32_t& c : colours)
                 c = random();
-        const float x0 = unit() * 50.0f - 8.0f, y0 = unit() * 40.0f - 8.0f;
-        const float x1 = x0 + 1.0f + unit() * 40.0f, y1 = y0 + 1.0f + unit() * 30.0f;
+        const float x0 = unit() * 50.0f * stretch - 8.0f, y0 = unit() * 40.0f - 8.0f;
+        const float x1 = x0 + 1.0f + unit() * 40.0f * stretch, y1 = y0 + 1.0f + unit() * 30.0f;
         switch (random() % 4)
         {
         case 0: // one texel to a pixel, on texel centres
@@ -290,7 +291,7 @@ Draw RandomDraw(std::mt19937& random, int index)
             const uint16_t base = static_cast<uint16_t>(draw.vertices.size());
             for (int i = 0; i < 3; ++i)
             {
-                draw.vertices.push_back({unit() * 70.0f - 5.0f, unit() * 55.0f - 4.0f, 0.5f, 1, colours[i],
+                draw.vertices.push_back({unit() * 70.0f * stretch - 5.0f, unit() * 55.0f - 4.0f, 0.5f, 1, colours[i],
                                          unit() * 3.0f - 1.0f, unit() * 3.0f - 1.0f});
                 draw.indices.push_back(static_cast<uint16_t>(base + i));
             }
@@ -302,33 +303,48 @@ Draw RandomDraw(std::mt19937& random, int index)
 }
 
 // Where two pictures of the target first differ, or nothing when they are the same.
-std::string FirstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& expected)
+std::string FirstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& expected,
+                            uint32_t width = kWidth)
 {
     if (got.size() != expected.size()) return "sizes differ";
     for (size_t b = 0; b < got.size(); ++b)
         if (got[b] != expected[b])
-            return "pixel " + std::to_string(b / 4 % kWidth) + "," + std::to_string(b / 4 / kWidth) +
+            return "pixel " + std::to_string(b / 4 % width) + "," + std::to_string(b / 4 / width) +
                    " byte " + std::to_string(b % 4) + ": " + std::to_string(got[b]) + ", expected " +
                    std::to_string(expected[b]);
     return {};
 }
 
+// Each draw through the four-pixel (SSE2) spans and, where the CPU has AVX2, the eight-pixel ones; on the
+// narrow target every span fits one chunk of the spans' pixels, on the wide one they run across chunks.
 TEST(RasteriserPaths, NativeSpansLeaveTheGeneralPathsBytes)
 {
-    std::mt19937 random(20261215);
-    for (int i = 0; i < 300; ++i)
+    struct Case
     {
-        const Draw draw = RandomDraw(random, i);
-        std::vector<uint8_t> background(size_t{kWidth} * kHeight * 4);
-        for (uint8_t& b : background)
-            b = static_cast<uint8_t>(random());
-        Rig rig(kWidth, kHeight, draw.target);
-        ASSERT_NE(rig.d, nullptr);
-        const std::vector<uint8_t> native = rig.Run(draw, background, true);
-        const std::vector<uint8_t> general = rig.Run(draw, background, false);
-        ASSERT_EQ(FirstDifference(native, general), "") << "draw " << i;
-        EXPECT_NE(native, background) << "draw " << i << " drew nothing";
-    }
+        uint32_t width;
+        float stretch;
+        int draws;
+    };
+    std::mt19937 random(20261215);
+    for (const Case c : {Case{kWidth, 1.0f, 300}, Case{197, 3.5f, 50}})
+        for (int i = 0; i < c.draws; ++i)
+        {
+            const Draw draw = RandomDraw(random, i, c.stretch);
+            std::vector<uint8_t> background(size_t{c.width} * kHeight * 4);
+            for (uint8_t& b : background)
+                b = static_cast<uint8_t>(random());
+            Rig rig(c.width, kHeight, draw.target);
+            ASSERT_NE(rig.d, nullptr);
+            const std::vector<uint8_t> general = rig.Run(draw, background, false);
+            for (const bool wide : {true, false})
+            {
+                rig.d->SetWideRoutines(wide);
+                const std::vector<uint8_t> native = rig.Run(draw, background, true);
+                ASSERT_EQ(FirstDifference(native, general, c.width), "")
+                    << "width " << c.width << ", draw " << i << ", wide " << wide;
+                EXPECT_NE(native, background) << "width " << c.width << ", draw " << i << " drew nothing";
+            }
+        }
 }
 
 // Frames of random draws, some cut by scissor rectangles and clears that cross the bands' edges, recorded and
