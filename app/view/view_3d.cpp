@@ -3,6 +3,7 @@
 #include "engine/core/system.h"
 #include "engine/render/q_render.h"
 #include "platform/sdl/window_system.h"
+#include "ui/runtime/flow_node.h"
 #include "ui/runtime/flow_system.h"
 #include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_input.h"
@@ -11,6 +12,9 @@
 #include "ui/runtime/ui_system.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/widgets/uip_button.h"
+#include "ui/widgets/uip_scrollbar.h"
+#include "ui/widgets/uip_selection_box.h"
+#include "ui/widgets/uip_spreadsheet.h"
 #include "ui/widgets/uip_tree.h"
 
 #include <algorithm>
@@ -181,6 +185,7 @@ c3D_View::c3D_View()
 
 c3D_View::~c3D_View()
 {
+    if (g_LineUpDrag != nullptr) EndLineUpDrag();
     if (m_ownsSurface && m_pSurface != nullptr) qRender::SurfaceDestroy(m_pSurface);
     if (g_3DView == this) g_3DView = nullptr;
 }
@@ -320,10 +325,18 @@ cUI_Base* c3D_View::HitTest(int32_t x, int32_t y) const
         if (e == nullptr || (e->flags & (cUI_Base::kPointer | cUI_Base::kShown)) !=
                                 (cUI_Base::kPointer | cUI_Base::kShown))
             continue;
-        // Not built yet: a Spread Sheet is tested by its cell area, which is also the answer (the
-        // spreadsheet); a Text with no record whose value holder reports hidden is skipped.
+        // Not built yet: a Text with no record whose value holder reports hidden is skipped (no value holder
+        // says so yet).
         float r[4];
-        HitRect(*e, r);
+        if (e->GetType() == kTypeSpreadSheet)
+        {
+            // A sheet answers for its cells; its embedded scroll bar for its own track.
+            auto* sheet = static_cast<cUIP_SpreadSheet*>(e);
+            if (cUIP_Scrollbar* bar = sheet->GetScrollBar(); bar != nullptr && bar->IsOnTrack(ux, uy)) return bar;
+            sheet->GetCellArea(r);
+        }
+        else
+            HitRect(*e, r);
         if (Contains(r, ux, uy)) return e;
     }
     return nullptr;
@@ -490,12 +503,66 @@ void c3D_View::OnMouseMove(int32_t x, int32_t y)
     }
     if (g_LineUpDrag != nullptr || m_leftDown != 0)
     {
-        // Not built yet: the line-up list scrolls while the pointer drags above or below it (the spreadsheet).
+        // The dragged row's list scrolls a row at a time while the pointer is above or below it.
+        if (auto* sheet = LineUpDragSheet())
+        {
+            if (point[1] < sheet->GetTop())
+                sheet->ScrollTo(sheet->GetFirstVisible() - 1);
+            else if (point[1] > sheet->GetBottom())
+                sheet->ScrollTo(sheet->GetFirstVisible() + 1);
+        }
     }
     else if (under != nullptr)
         under->RequestFocus(point, m_leftDown);
-    if (m_leftDown != 0 && under != nullptr && under->GetType() == kTypeScrollBar) g_ScrollDrag = under;
-    // Not built yet: the line-up drag of the tactics page's "PCSS_LINE-UP" sheet and its drag sprite.
+    if (m_leftDown != 0 && under != nullptr && under->GetType() == kTypeScrollBar)
+        g_ScrollDrag = under;
+    else if (m_leftDown != 0 && under != nullptr && g_LineUpDrag == nullptr)
+        StartLineUpDrag(*under);
+    if (LineUpDragSheet() != nullptr)
+    {
+        m_dragSprite.matrix(3, 0) = point[0];
+        m_dragSprite.matrix(3, 1) = point[1];
+        m_dragSprite.matrix(3, 2) = 1.0f;
+    }
+}
+
+cUIP_SpreadSheet* c3D_View::LineUpDragSheet()
+{
+    if (g_LineUpDrag == nullptr) return nullptr;
+    // The page that showed the drag went or started afresh: so did the dragged sheet.
+    cUI_Scene* page = CurrentPage();
+    if (page == nullptr || page != m_dragPage || page->dragSprite != &m_dragSprite)
+    {
+        EndLineUpDrag();
+        return nullptr;
+    }
+    return static_cast<cUIP_SpreadSheet*>(g_LineUpDrag);
+}
+
+void c3D_View::StartLineUpDrag(cUI_Base& under)
+{
+    cUI_Scene* page = CurrentPage();
+    if (under.GetType() != kTypeSpreadSheet || under.name != "PCSS_LINE-UP" || page == nullptr ||
+        page->flowNode == nullptr || g_FlowSystem == nullptr ||
+        g_FlowSystem->runner.FindTopActivePage() != page->flowNode ||
+        page->flowNode->fileName.find("tactics") == std::string::npos)
+        return;
+    auto& sheet = static_cast<cUIP_SpreadSheet&>(under);
+    if (sheet.GetPopup() != nullptr || sheet.GetMarkedRow() != -1) return;
+    m_dragSprite.Reset();
+    if (sheet.BuildDragSprite(m_dragSprite) == 0) return;
+    g_LineUpDrag = &sheet;
+    m_dragPage = page;
+    page->dragSprite = &m_dragSprite;
+}
+
+void c3D_View::EndLineUpDrag()
+{
+    if (m_dragPage != nullptr && m_dragPage == CurrentPage() && m_dragPage->dragSprite == &m_dragSprite)
+        m_dragPage->dragSprite = nullptr;
+    m_dragSprite.Reset();
+    m_dragPage = nullptr;
+    g_LineUpDrag = nullptr;
 }
 
 void c3D_View::OnLButtonDown(int32_t x, int32_t y)
@@ -523,9 +590,20 @@ void c3D_View::OnLButtonUp(int32_t x, int32_t y)
     g_ScrollDrag = nullptr;
     if (g_LineUpDrag != nullptr)
     {
-        // Not built yet: the line-up drop onto the list under the pointer (the spreadsheet).
-        m_dragSprite.Reset();
-        g_LineUpDrag = nullptr;
+        // The drop: over the dragged list, a press and an Accept release at the point exchange the rows;
+        // anywhere else the dragged row is let go.
+        cUIP_SpreadSheet* sheet = LineUpDragSheet();
+        EndLineUpDrag();
+        if (sheet == nullptr) return;
+        float point[2] = {static_cast<float>(x), static_cast<float>(y)};
+        ScreenToUI(point[0], point[1]);
+        if (HitTest(x, y) == sheet)
+        {
+            sheet->OnMouseButton(1, 1.0f, point);
+            sheet->OnAccept(0, point);
+        }
+        else
+            sheet->CancelDrop();
         return;
     }
     if (!IsUIReady()) return;
@@ -581,7 +659,13 @@ void c3D_View::OnRButtonUp(int32_t x, int32_t y)
         g_LastReleasedInput = kInputBack;
         return;
     }
-    if (under->OnKeyZero(0, 0) == 0) PostToElement(310, *under);
+    float point[2] = {static_cast<float>(x), static_cast<float>(y)};
+    ScreenToUI(point[0], point[1]);
+    // A list's popup is the row's under the pointer.
+    const int32_t taken = under->GetType() == kTypeSpreadSheet
+                              ? static_cast<cUIP_SpreadSheet*>(under)->OnContextRelease(point)
+                              : under->OnKeyZero(0, 0);
+    if (taken == 0) PostToElement(310, *under);
 }
 
 void c3D_View::OnMButtonUp(int32_t /*x*/, int32_t /*y*/)
@@ -604,8 +688,9 @@ void c3D_View::OnMouseWheel(int32_t distance, int32_t /*x*/, int32_t /*y*/)
         if (g_LineUpDrag == nullptr) taken = up ? focused->OnUp(1, 1.0f) : focused->OnDown(1, 1.0f);
         break;
     case kTypeSelectionBox:
-        // Not built yet: the page's binding table marks the box's current entry changed (the selection box).
-        [[fallthrough]];
+        taken = up ? focused->OnRight(1, 1.0f) : focused->OnLeft(1, 1.0f);
+        static_cast<cUIP_SelectionBox*>(focused)->MarkEntryChanged();
+        break;
     case kTypeTabList: taken = up ? focused->OnRight(1, 1.0f) : focused->OnLeft(1, 1.0f); break;
     default: break;
     }

@@ -12,6 +12,7 @@
 
 class cUI_Base;
 class cUI_Scene;
+class cUIP_SpreadSheet;
 namespace Quarry_lib
 {
 struct qrSurfaceInternal;
@@ -109,6 +110,12 @@ private:
     void PostToElement(int32_t message, const cUI_Base& element) const;
     void CloseOpenPopup();
     void ToggleBookmark();
+    // The line-up drag: a press dragged over the tactics page's line-up list picks its row up; the sheet being
+    // dragged (null when no drag runs or its page went); the end of the drag.
+    void StartLineUpDrag(cUI_Base& under);
+    cUIP_SpreadSheet* LineUpDragSheet();
+    void EndLineUpDrag();
+    cUI_Scene* m_dragPage = nullptr; // the page showing the drag sprite
 };
 
 // The view while it exists.

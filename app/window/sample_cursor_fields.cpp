@@ -55,6 +55,8 @@ int32_t CountryChoice(cUI_FieldRequest& q)
 int32_t RegisterSampleCursorFields()
 {
     if (g_CallbackRegistry == nullptr) return 0;
+    // Each run of the front end starts on the first country, whatever a run before it in the process chose.
+    g_choice = 0;
     g_CallbackRegistry->Register(kCountry, kCountryChoice, CountryChoice);
     return 1;
 }

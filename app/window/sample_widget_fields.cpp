@@ -111,6 +111,9 @@ int32_t WeeklySeries(cUI_FieldRequest& q)
 
 void RegisterSampleWidgetFields(cUI_CallbackRegistry& registry)
 {
+    // Each run of the front end starts from the same settings, whatever a run before it in the process chose.
+    s_musicOn = 1;
+    s_hintsOn = 0;
     registry.Register(kContainer, kMusic, Music);
     registry.Register(kContainer, kEffectsVolume, EffectsVolume);
     registry.Register(kContainer, kHints, Hints);

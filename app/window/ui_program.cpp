@@ -6,6 +6,7 @@
 #include "app/view/view_3d.h"
 #include "app/window/sample_fields.h"
 #include "engine/core/locale.h"
+#include "engine/core/system.h"
 #include "engine/core/wad_system.h"
 #include "engine/render/q_render.h"
 #include "engine/render/q_resource_manager.h"
@@ -20,6 +21,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -32,6 +34,7 @@ namespace
 
 // The seed of the sample game the pages' bound fields show.
 constexpr int32_t kSampleSeed = 7;
+constexpr int32_t kSampleClub = 1;
 
 // The UI clock's time source: the real clock, or a clock that moves a fixed step each frame so that a
 // scripted run draws the same frames wherever it runs.
@@ -44,6 +47,15 @@ uint32_t RealTime()
 {
     using namespace std::chrono;
     return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The processor time the calling thread has used, in milliseconds: a frame's cost that other programs on a
+// loaded machine do not stretch.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
 }
 
 // The program flags the exception pages watch, bound as the shell binds them.
@@ -96,10 +108,18 @@ int RunFrontEnd(const Options& options, platform::WindowSystem& windows)
         std::fprintf(stderr, "tolvane-window: the sample game could not be made (%d)\n", made);
         return 1;
     }
+    // The human manager runs the first sample club: the pages' records open their popups for him.
+    if (game.JoinAsManager(kSampleClub) != 0)
+    {
+        std::fprintf(stderr, "tolvane-window: the sample club could not be joined\n");
+        return 1;
+    }
     platform::SetPathRoot(root);
     // The UI reads loose files under the asset root; the game's own setting comes back at the end.
     const std::string looseRoot = cWadSystem::Get()->GetLooseRoot();
     cWadSystem::Get()->SetLooseRoot(".\\");
+    // The character maps, as the shell loads them: without them a text shown upper-case is cut to nothing.
+    GetSystem().charMaps.Init();
 
     qRender::SetPlatform({&windows, nullptr});
     qRender::Init();
@@ -210,9 +230,11 @@ int RunFrontEnd(const Options& options, platform::WindowSystem& windows)
                 view.RunTimers(options.fixedStep > 0 ? FixedTime() : RealTime());
                 if (!minimised && IsUIReady())
                 {
+                    const double drawStart = options.frameTimes != nullptr ? ThreadCpuMs() : 0.0;
                     ui->clock.Tick(nullptr);
                     ui->sound.Update();
                     view.Redraw();
+                    if (options.frameTimes != nullptr) options.frameTimes->push_back(ThreadCpuMs() - drawStart);
                 }
                 else
                     ui->flow.UpdateActive();
@@ -239,6 +261,7 @@ int RunFrontEnd(const Options& options, platform::WindowSystem& windows)
     if (window != nullptr) windows.DestroyWindow(window);
     qRender::SetPlatform({});
     cWadSystem::Get()->SetLooseRoot(looseRoot.c_str());
+    GetSystem().charMaps.FreeAll();
     return code;
 }
 

@@ -33,6 +33,8 @@ struct Options
     // window shows after the swap (X8R8G8B8 rows).
     std::vector<uint32_t>* drawn = nullptr;
     std::vector<uint32_t>* presented = nullptr;
+    // Benchmarks: the processor time of each frame of the front end (its thread's), in milliseconds.
+    std::vector<double>* frameTimes = nullptr;
 };
 
 // False, with the reason, for an option it does not know or a bad value.

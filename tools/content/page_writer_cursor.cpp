@@ -12,6 +12,9 @@ namespace
 {
 constexpr int32_t kSelectionBox = 86;
 constexpr int32_t kScrollBar = 94;
+// The widgets' own sizes (their Reset).
+constexpr int32_t kSelectionBoxWidth = 170, kSelectionBoxHeight = 34;
+constexpr int32_t kScrollBarWidth = 24, kScrollBarHeight = 200;
 
 void Need(const std::vector<std::string>& w, size_t count)
 {
@@ -108,6 +111,12 @@ std::vector<uint8_t> PackCursorElement(const PageElementSource& e, const std::ma
     if (!e.cursor.target.empty()) record.link.target = HandleOf(handles, e.cursor.target);
     if (e.cursor.linkedItem != -1) record.link.itemParameter = e.cursor.linkedItem;
     if (e.type != kSelectionBox && e.type != kScrollBar) return {};
+    // A box or bar whose source gives no size has the widget's own: a zero size would draw it squashed.
+    if (record.width == 0 && record.height == 0)
+    {
+        record.width = static_cast<uint16_t>(e.type == kSelectionBox ? kSelectionBoxWidth : kScrollBarWidth);
+        record.height = static_cast<uint16_t>(e.type == kSelectionBox ? kSelectionBoxHeight : kScrollBarHeight);
+    }
     std::vector<uint8_t> extra = PackWidgetPart(e.type, e.widget);
     if (e.type == kSelectionBox)
         ui_page::TransferSelectionBoxRecord(ui_page::cRecordWriter(extra.data()), e.cursor.selectionBox);

@@ -118,6 +118,7 @@ void cUI_Scene::Reset()
     std::fill(std::begin(scrollOffset), std::end(scrollOffset), 0.0f);
     std::fill(std::begin(acceptClaims), std::end(acceptClaims), AcceptClaim{});
     refreshAll = 0;
+    dragSprite = nullptr;
     std::fill(std::begin(valuesA), std::end(valuesA), ui_page::kDefaultValueA);
     std::fill(std::begin(valuesB), std::end(valuesB), ui_page::kDefaultValueB);
     state = kRunning;
@@ -718,7 +719,13 @@ void cUI_Scene::Draw()
     }
     if (tooltip && tooltip->alpha > 0.0f && tooltip->UpdateTransform(0, 0, nullptr) != 0) tooltip->Draw(5);
     DrawPopups();
-    // Not built yet: the drag sprite is not drawn (no such element exists).
+    if (dragSprite != nullptr && dragSprite->GetMesh() != nullptr)
+    {
+        g_UIShaderSprite.SetFromSprite(cUI_Shader::kDefaultState | cUI_Shader::kAlphaTest | cUI_Shader::kAlphaBlend,
+                                       dragSprite->matrix);
+        g_UIShaderCurrent.Assign(g_UIShaderSprite);
+        dragSprite->Queue();
+    }
     if (g_UIRoot != nullptr && g_UIRoot->fade.GetState() != 0) g_UIRoot->fade.Draw();
     std::fill(std::begin(acceptClaims), std::end(acceptClaims), AcceptClaim{});
     for (cUI_Base* e : m_updateList)

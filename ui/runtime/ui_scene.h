@@ -108,6 +108,8 @@ public:
     // Raised by the game's timer: every bound element refreshes until the page has drawn.
     int32_t refreshAll = 0;
     std::unique_ptr<class cUIP_Tooltip> tooltip; // made by Setup
+    // The sprite the view drags with the pointer (a line-up row), drawn over everything; not owned.
+    cUI_Sprite* dragSprite = nullptr;
 
 private:
     // The hub popup and the open context popup, drawn, kept or closed after the page's elements.

@@ -180,10 +180,17 @@ int32_t cUIP_Scrollbar::OnMouseButton(int32_t press, float /*speed*/, const floa
     if (press == 0) return 1;
     cUIP_Widget::RequestFocus(point, 0);
     if (point == nullptr) return 0;
-    // The press must land on the track as drawn: it lies right of the element's centre.
-    const float trackLeft = std::trunc(worldPosition[0]) + kSpriteOffset + kTrackTop.x;
-    if (point[0] < trackLeft || point[0] > trackLeft + kTrackTop.width) return 0;
+    // The press must land on the track as drawn.
+    if (!IsOnTrack(point[0], worldPosition[1])) return 0;
     return PointTo(point, 10.0f);
+}
+
+bool cUIP_Scrollbar::IsOnTrack(float x, float y) const
+{
+    const float trackLeft = std::trunc(worldPosition[0]) + kSpriteOffset + kTrackTop.x;
+    const float h = GetWorldHeight();
+    return x >= trackLeft && x <= trackLeft + kTrackTop.width && y >= worldPosition[1] - h / 2.0f &&
+           y <= worldPosition[1] + h / 2.0f;
 }
 
 int32_t cUIP_Scrollbar::RequestFocus(const float* point, int32_t leftDown)

@@ -42,6 +42,8 @@ public:
     int32_t RequestFocus(const float* point, int32_t leftDown) override;
 
     int32_t GetPosition() const { return selection; }
+    // Whether the point (page units) lies on the track as drawn: right of the element's centre.
+    bool IsOnTrack(float x, float y) const;
     // The largest place: total - page, at least 0.
     int32_t GetRange() const { return total > page ? total - page : 0; }
     // The thumb's top (local units, y down from the centre line) and length; false when no thumb shows.

@@ -277,6 +277,11 @@ int32_t cUIP_SelectionBox::StepOption(int32_t direction, int32_t press)
     return 1;
 }
 
+void cUIP_SelectionBox::MarkEntryChanged()
+{
+    if (holder.GetCount() > 0) flags |= kDataChanged;
+}
+
 int32_t cUIP_SelectionBox::PublishItem()
 {
     const uint32_t handle = dataLink.GetTargetHandle();

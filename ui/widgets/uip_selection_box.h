@@ -70,6 +70,9 @@ public:
     int32_t MoveRight(int32_t /*count*/, int32_t press) override { return StepOption(+1, press); }
     int32_t MoveLeft(int32_t /*count*/, int32_t press) override { return StepOption(-1, press); }
 
+    // The wheel stepped the box: when its list has a current entry, that entry is marked changed (the box's
+    // data-changed mark), so that the elements following the box refresh.
+    void MarkEntryChanged();
     // The store's item at parameter 0 goes to the link's target element: 1, or 0 without that target.
     int32_t PublishItem();
 

@@ -36,7 +36,9 @@ std::unique_ptr<cUI_Base> cUIP_SpreadSheet::Clone() const
 int32_t cUIP_SpreadSheet::Reset()
 {
     cUIP_Widget::Reset();
+    scrollBar.Reset();
     sheetFlags |= kScrollBar;
+    scrollBar.handle = kScrollBarHandle;
     markedRowBar.Reset();
     cursorRowBar.Reset();
     ClosePopup();
@@ -44,6 +46,7 @@ int32_t cUIP_SpreadSheet::Reset()
     std::fill(std::begin(columns), std::end(columns), nullptr);
     SetWidth(400.0f);
     SetHeight(300.0f);
+    scrollBar.SetHeight(300.0f);
     sheetFlags &= ~(kMarking | kSwapOnAccept | kRowMode | kPagesByLeftRight | kNoRowBars);
     sheetFlags |= kCursorColourStale;
     markedColumn = -1;
@@ -108,7 +111,11 @@ int32_t cUIP_SpreadSheet::Load(cUI_Scene* page, const ui_page::sElementRecord& r
         return 0;
     }
     if (!pages.empty()) SelectPage(pages.front().get());
-    // Not built yet: the embedded scroll bar takes the sheet's height and its place right of the sheet.
+    scrollBar.scene = scene;
+    scrollBar.SetHeight(GetWorldHeight());
+    scrollBar.worldPosition[0] = worldPosition[0] + GetWorldWidth() * 0.5f + 8.0f;
+    scrollBar.worldPosition[1] = worldPosition[1];
+    scrollBar.worldPosition[2] = worldPosition[2];
     return 1;
 }
 
@@ -222,6 +229,7 @@ int32_t cUIP_SpreadSheet::Update()
 {
     RunPendingInput();
     CompleteScroll();
+    FollowScrollBar();
     const int16_t r0 = GetCursorRow(), c0 = GetCursorColumn();
     int32_t t0 = selection;
     if (columnCount == 0) return 0;
@@ -252,7 +260,8 @@ int32_t cUIP_SpreadSheet::Update()
     {
         flags |= kRefresh;
         ResetCursor();
-        // Not built yet: the embedded scroll bar is refreshed and put back to its top here.
+        scrollBar.flags |= kRefresh;
+        scrollBar.SetSelection(0);
         t0 = 0;
     }
     if (!(flags & kRefresh)) return 1;
@@ -332,11 +341,17 @@ int32_t cUIP_SpreadSheet::Invalidate()
         columns[i]->InvalidateCells();
         columns[i]->SetCellsStale(1);
     }
+    if (HasSheetFlag(kScrollBar))
+    {
+        scrollBar.InvalidateGraphics();
+        scrollBar.flags |= kTransformDirty;
+    }
     return 1;
 }
 
 int32_t cUIP_SpreadSheet::InvalidateSprite()
 {
+    scrollBar.InvalidateSprite();
     markedRowBar.Reset();
     cursorRowBar.Reset();
     ClosePopup();
@@ -350,6 +365,7 @@ int32_t cUIP_SpreadSheet::InvalidateGraphics()
     if (currentPage == nullptr) return 0;
     for (int32_t i = 0; i < columnCount; ++i)
         columns[i]->InvalidateCells();
+    if (HasSheetFlag(kScrollBar)) scrollBar.InvalidateGraphics();
     return 1;
 }
 
@@ -513,7 +529,65 @@ int32_t cUIP_SpreadSheet::Draw(int32_t pass)
     if (selection + GetRowCount() < GetItemCount()) stateBits |= kIndicator6;
     if (selection > 0) stateBits |= kIndicator5;
     if (g_HubPopup != nullptr) popup.Close();
-    // Not built yet: the embedded scroll bar is placed right of the sheet and drawn (its widget).
+    if (HasSheetFlag(kScrollBar)) DrawScrollBar(pass);
     flags &= ~(kTransformDirty | kColourDirty | kChanged | kFirstDraw);
     return 1;
+}
+
+// --- The embedded scroll bar and the pointer's area -----------------------------------------------------------
+
+void cUIP_SpreadSheet::FollowScrollBar()
+{
+    if (!HasSheetFlag(kScrollBar) || !scrollBar.moved) return;
+    scrollBar.moved = false;
+    ScrollTo(scrollBar.GetPosition());
+}
+
+void cUIP_SpreadSheet::DrawScrollBar(int32_t pass)
+{
+    const float h = columnCount > 0 ? columns[columnCount - 1]->header.height : 1.0f;
+    scrollBar.scene = scene;
+    scrollBar.SetHeight(GetWorldHeight() - h);
+    scrollBar.worldPosition[0] = worldPosition[0] + GetWorldWidth() * 0.5f + 8.0f;
+    scrollBar.worldPosition[1] = worldPosition[1] + h * 0.5f;
+    scrollBar.worldPosition[2] = worldPosition[2];
+    scrollBar.matrix = matrix;
+    // The bar shows where the sheet stands; a change rebuilds its picture.
+    const int32_t rows = GetRowCount();
+    const int32_t range = std::max(GetItemCount() - rows, 0);
+    const int32_t place = std::clamp(selection, 0, range);
+    if (scrollBar.total != GetItemCount() || scrollBar.page != rows || scrollBar.GetPosition() != place)
+    {
+        scrollBar.total = GetItemCount();
+        scrollBar.page = rows;
+        scrollBar.SetSelection(place);
+        scrollBar.flags |= kChanged;
+    }
+    if (flags & kTransformDirty) scrollBar.flags |= kTransformDirty;
+    scrollBar.Draw(pass);
+}
+
+void cUIP_SpreadSheet::GetCellArea(float r[4]) const
+{
+    const float w = GetWorldWidth(), h = GetWorldHeight();
+    r[0] = worldPosition[0] - w / 2.0f;
+    r[1] = worldPosition[1] - h / 2.0f;
+    float across = 0.0f, down = 0.0f;
+    for (int32_t i = 0; i < columnCount; ++i)
+        across += static_cast<float>(columns[i]->gap + columns[i]->width);
+    if (columnCount > 0)
+    {
+        const cUIP_Column& first = *columns[0];
+        down = first.header.height;
+        for (int32_t row = 0; row < first.GetCellCount(); ++row)
+            down += first.GetCell(row)->height;
+    }
+    r[2] = r[0] + std::min(across, w);
+    r[3] = r[1] + std::min(down, h);
+}
+
+void cUIP_SpreadSheet::CancelDrop()
+{
+    markedRow = -1;
+    flags |= kDataChanged;
 }

@@ -7,6 +7,7 @@
 
 #include "ui/runtime/ui_list_binding.h"
 #include "ui/widgets/uip_column.h"
+#include "ui/widgets/uip_scrollbar.h"
 #include "ui/widgets/uip_tree.h"
 #include "ui/widgets/uip_widget.h"
 
@@ -129,6 +130,9 @@ public:
     int32_t OnBack(int32_t press) override;
     int32_t OnKeyNine(int32_t press) override;
     int32_t OnKeyZero(int32_t press, int32_t second) override;
+    // The right button's release at the point (page units): key zero's release, the cursor first moving to the
+    // cell under the point so that the popup is that row's.
+    int32_t OnContextRelease(const float* point);
     int32_t OnMouseButton(int32_t press, float speed, const float* point) override;
     int32_t OnDoubleClick(const float* point) override;
     int32_t RequestFocus(const float* point, int32_t leftDown) override;
@@ -138,6 +142,13 @@ public:
     // page follows the column's flow output. 0.
     int32_t Activate();
     int32_t GetMarkedRow() const { return markedRow; }
+    // The embedded scroll bar while the sheet shows it, else null.
+    cUIP_Scrollbar* GetScrollBar() { return HasSheetFlag(kScrollBar) && IsShown() ? &scrollBar : nullptr; }
+    // Where the pointer finds the sheet: the header and the cells of the current page's columns, no wider or
+    // taller than the sheet (page units: left, top, right, bottom).
+    void GetCellArea(float r[4]) const;
+    // A line-up drag let go away from the sheet: the dragged row is no longer marked.
+    void CancelDrop();
 
     int32_t GetFirstVisible() const { return selection; }
     int32_t GetItemCount() const { return valueHolder.GetCount(); }
@@ -168,8 +179,8 @@ public:
     cUI_Sprite cursorRowBar;
     // The context popup of the cursor row's record while it is open.
     cUIP_PopupHolder popup;
-    // Not built yet: the embedded scroll bar (its widget); the sheet keeps its place (the scroll bar flag is
-    // only kept).
+    // The embedded scroll bar right of the cells: it shows the sheet's place and, pressed or dragged, moves it.
+    cUIP_Scrollbar scrollBar;
 
 private:
     // Swaps, marks and activations change the game: the input handlers note them and the sheet's refresh runs
@@ -207,9 +218,16 @@ private:
     // After the open popup has taken an Accept or a press and closed: the cursor cells are drawn again and an
     // answer of 999 (the entry changed what the page shows) asks for a refresh. The answer.
     int32_t AfterPopupTook(int32_t answer);
+    // Key zero's release: the context popup of the cursor row (of the row under the point, when given) opens,
+    // or the open one closes.
+    int32_t ToggleContextPopup(const float* point);
     // Resets the cursor and the first visible item to 0.
     void ResetCursor();
     // Places and queues a bar at view row r.
     int32_t PlaceBar(cUI_Sprite& bar, int32_t r, const cUI_Colour& colour);
+    // A place the player gave the embedded scroll bar moves the sheet.
+    void FollowScrollBar();
+    // The embedded scroll bar takes the sheet's list, its place right of the cells, and draws.
+    void DrawScrollBar(int32_t pass);
     void ApplyColumnFade(cUIP_Column& column) const;
 };

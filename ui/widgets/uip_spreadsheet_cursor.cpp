@@ -454,8 +454,21 @@ int32_t cUIP_SpreadSheet::OnKeyNine(int32_t press)
 int32_t cUIP_SpreadSheet::OnKeyZero(int32_t press, int32_t /*second*/)
 {
     if (press != 0) return 1;
-    // Not built yet: a line-up drag sprite shown on the page keeps the popup shut (the view's drag).
+    return ToggleContextPopup(nullptr);
+}
+
+int32_t cUIP_SpreadSheet::OnContextRelease(const float* point)
+{
+    return ToggleContextPopup(point);
+}
+
+int32_t cUIP_SpreadSheet::ToggleContextPopup(const float* point)
+{
+    // A row dragged on the page keeps the popup shut.
+    const cUI_Scene* page = scene != nullptr ? scene : (g_UIRoot != nullptr ? g_UIRoot->GetCurrentScene() : nullptr);
+    if (page != nullptr && page->dragSprite != nullptr) return 1;
     const bool wasOpen = static_cast<bool>(popup);
+    if (point != nullptr && !wasOpen && cUIP_PopupHolder::MayToggle(*this)) OnMouseButton(0, 1.0f, point);
     const cUIP_Field* cell = GetCellAt(GetCursorColumn(), GetCursorRow());
     if (popup.Toggle(*this, cell != nullptr ? cell->GetRecord() : RecordRef()) == 0 || wasOpen || !popup) return 1;
     float x = 0.0f, y = 0.0f;

@@ -296,6 +296,7 @@ void cUIP_Tree::PositionSubMenu(cUIP_Tree& sub) const
                                   ? static_cast<const cUIP_Tree*>(owner)
                                   : nullptr;
     bool right = !(parentOwner != nullptr && parentOwner->openedLeftwards != 0);
+    bool placed = false;
     const float rowY = IsLarge() ? static_cast<float>(selectedRow * kLargeRowHeight + 67)
                                  : static_cast<float>(selectedRow * kRowHeight);
     const float y = GetY() + rowY;
@@ -306,12 +307,20 @@ void cUIP_Tree::PositionSubMenu(cUIP_Tree& sub) const
             sub.PlaceAt(GetX() + static_cast<float>(GetPopupWidth()), y);
             if (sub.GetX() + static_cast<float>(sub.GetPopupWidth()) > kScreenWidth) continue;
             sub.openedLeftwards = 0;
+            placed = true;
             break;
         }
         sub.PlaceAt(GetX() - static_cast<float>(GetPopupWidth()), GetY() + static_cast<float>(selectedRow * kRowHeight));
         if (sub.GetX() < 0.0f) continue;
         sub.openedLeftwards = 1;
+        placed = true;
         break;
+    }
+    if (!placed)
+    {
+        // Too wide for either side (a wide hub popup's sub-menu): it falls back right of 0, over its parent.
+        sub.PlaceAt(0.0f, sub.GetY());
+        sub.openedLeftwards = 0;
     }
     float subY = Truncated(sub.GetY());
     const auto h = static_cast<float>(sub.GetPopupHeight());
@@ -886,11 +895,15 @@ int32_t cUIP_PopupHolder::PassPress(int32_t press, float speed, const float* poi
     return answer;
 }
 
+bool cUIP_PopupHolder::MayToggle(const cUI_Base& owner)
+{
+    return g_GameCore != nullptr && g_GameCore->users.GetCurrentClubRef().IsOfKind(kKindClub) &&
+           (owner.flags2 & cUI_Base::kTypeBit) == 0;
+}
+
 int32_t cUIP_PopupHolder::Toggle(cUI_Base& owner, const RecordRef& record)
 {
-    if (g_GameCore == nullptr || !g_GameCore->users.GetCurrentClubRef().IsOfKind(kKindClub) ||
-        (owner.flags2 & cUI_Base::kTypeBit) != 0)
-        return 0;
+    if (!MayToggle(owner)) return 0;
     if (g_UIRoot != nullptr) g_UIRoot->sound.PlaySample(2, false, 1.0f);
     if (m_popup != nullptr)
         Close();

@@ -229,6 +229,8 @@ public:
     int32_t Toggle(cUI_Base& owner) { return Toggle(owner, ContextRecordOf(owner)); }
     // As above for an element that shows several records (a list's row): the given one's popup opens.
     int32_t Toggle(cUI_Base& owner, const RecordRef& record);
+    // Whether the owner's popups may toggle at all: the human manager has a club and the owner allows it.
+    static bool MayToggle(const cUI_Base& owner);
     // The direction keys of an element holding a popup: a release is taken; a press goes to the popup, and
     // without one is refused so that the focus moves.
     int32_t OwnerDirection(int32_t code, int32_t press, float speed);

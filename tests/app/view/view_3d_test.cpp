@@ -307,6 +307,18 @@ TEST_F(ViewTest, AHeldSelectionBoxStepsAgainEvery200MsAndADraggedScrollBarFollow
     for (uint32_t ms = 1500; ms <= 2000; ms += 20)
         view.RunTimers(ms);
     EXPECT_EQ(box->selection, 2);
+    // The wheel steps the focused box; with a list it marks the box's entry changed for those following it.
+    page.focusList.SetFocus(box);
+    ASSERT_EQ(box->holder.MakeStore(1), 1);
+    box->holder.GetRefList()->Allocate(2);
+    box->holder.GetRefList()->Append(RecordRef(1, 15));
+    box->holder.GetRefList()->Append(RecordRef(2, 15));
+    box->flags &= ~cUI_Base::kDataChanged;
+    view.OnMouseWheel(1, 0, 0);
+    EXPECT_EQ(box->selection, 3);
+    EXPECT_NE(box->flags & cUI_Base::kDataChanged, 0u);
+    view.OnMouseWheel(-1, 0, 0);
+    EXPECT_EQ(box->selection, 2);
 
     cUIP_Scrollbar* bar = Add<cUIP_Scrollbar>(2, 100.0f, 250.0f, 24, 200); // its track: page y 150..350
     bar->total = 1000;

@@ -33,25 +33,8 @@ std::string WriteScript(const std::string& name, const std::string& text)
     return path;
 }
 
-// The shots of a folder by name, sorted.
-std::vector<std::string> Shots(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder))
-        names.push_back(e.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-int MaxDifference(const test_png::Picture& a, const test_png::Picture& b)
-{
-    int worst = 0;
-    for (size_t i = 0; i < a.argb.size() && i < b.argb.size(); ++i)
-        for (int shift = 0; shift < 24; shift += 8)
-            worst = std::max(worst, std::abs(static_cast<int>((a.argb[i] >> shift) & 0xFF) -
-                                             static_cast<int>((b.argb[i] >> shift) & 0xFF)));
-    return worst;
-}
+using window_test::MaxDifference;
+const auto Shots = window_test::ShotsIn;
 
 // The walk runs at 25 frames a second (its waits are counted for that), in a small window to keep it quick; the
 // clicks are in page units whatever the size.
@@ -79,22 +62,7 @@ void ExpectAnimationGoldens(int32_t language, const std::string& prefix, const s
 {
     const Options options = Scripted(kScripts + "/front_animations.txt", language, 320, 256, prefix + "shots");
     ASSERT_EQ(window_program::Run(options), 0);
-    for (const std::string& shot : checked)
-    {
-        test_png::Picture picture;
-        ASSERT_TRUE(test_png::Read((fs::path(options.shots) / (shot + ".png")).string(), picture)) << shot;
-        const std::string golden = std::string(TOLVANE_UI_GOLDEN_DIR) + "/" + prefix + shot + ".png";
-        if (std::getenv("TOLVANE_UPDATE_GOLDENS") != nullptr)
-        {
-            ASSERT_TRUE(test_png::Write(golden, picture));
-            continue;
-        }
-        test_png::Picture expected;
-        ASSERT_TRUE(test_png::Read(golden, expected)) << golden << " (TOLVANE_UPDATE_GOLDENS=1 writes it)";
-        ASSERT_EQ(expected.width, picture.width);
-        ASSERT_EQ(expected.height, picture.height);
-        EXPECT_LE(MaxDifference(picture, expected), 2) << prefix << shot;
-    }
+    window_test::ExpectShotGoldens(options.shots, TOLVANE_UI_GOLDEN_DIR, prefix, checked);
 }
 
 TEST(FrontEnd, TheFrontPagesAnimationsMatchTheirGoldensInEnglish)

@@ -26,14 +26,7 @@ window_program::Options WalkOptions(int32_t language, const std::string& shots)
     return window_test::Scripted(window_test::UIScript("widgets_walk.txt"), language, 160, 128, shots, 40);
 }
 
-std::vector<std::string> ShotsIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder))
-        names.push_back(e.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using window_test::ShotsIn;
 
 bool Same(const std::string& a, const std::string& b)
 {

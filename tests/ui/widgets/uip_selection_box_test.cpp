@@ -1,6 +1,7 @@
 // The Selection Box: stepping and wrapping, the labels its option field and a query field give, the choice
 // handed on, the pointer's zones, and its page record as the page compiler writes it.
 #include "ui/runtime/ui_input.h"
+#include "ui/widgets/uip_scrollbar.h"
 #include "ui/widgets/uip_selection_box.h"
 #include "uip_label_fixture.h"
 
@@ -210,7 +211,8 @@ TEST_F(SelectionBoxTest, ThePageCompilerWritesTheBoxAndTheBarThePageReads)
         "  font 2\n  align right\n  frame arrows-shadow-when-focused\n  counter\n  no-upper-case\n"
         "  options 3/21\n  text-colour 255 1 2 3\n  shadow-colour 128 4 5 6\n  linked Bar\n  linked-item 0\n  target Info\n"
         "element ScrollBar Bar\n  widget-flags 1\n"
-        "element Poly Info\n",
+        "element Poly Info\n"
+        "element SelectionBox Sized\n  size 120 30\n",
         "sides.txt");
     uint32_t nextId = 1;
     ASSERT_EQ(Load(content::BuildPageFile(source, nextId, {}, {}, content::eCodepage::Raw)), 1);
@@ -233,6 +235,13 @@ TEST_F(SelectionBoxTest, ThePageCompilerWritesTheBoxAndTheBarThePageReads)
     EXPECT_EQ(box->dataLink.linked, bar->handle);
     EXPECT_EQ(box->dataLink.itemParameter, 0);
     EXPECT_EQ(box->dataLink.target, Named("Info")->handle);
+    // Without a size of their own in the source they keep the widgets' sizes; a given one holds.
+    EXPECT_EQ(box->width, cUIP_SelectionBox::kWidth);
+    EXPECT_EQ(box->height, cUIP_SelectionBox::kHeight);
+    EXPECT_EQ(bar->width, cUIP_Scrollbar::kWidth);
+    EXPECT_EQ(bar->height, cUIP_Scrollbar::kHeight);
+    EXPECT_EQ(Named("Sized")->width, 120);
+    EXPECT_EQ(Named("Sized")->height, 30);
 
     EXPECT_THROW(content::ParsePageText("element SelectionBox A\n  frame round\n", "a.txt"), std::runtime_error);
     const content::PageSource lost = content::ParsePageText("element SelectionBox A\n  target Nobody\n", "a.txt");

@@ -12,6 +12,7 @@
 #include "ui/widgets/uip_tree.h"
 #include "uip_label_fixture.h"
 #include "uip_sheet_source.h"
+#include "uip_squad_sheet.h"
 
 #include <algorithm>
 #include <string>
@@ -20,37 +21,10 @@ namespace
 {
 using namespace ui_test;
 
-constexpr uint32_t kListField = 20, kCellField = 21;
+constexpr uint32_t kListField = kSquadListField, kCellField = kSquadCellField;
+const auto& kTexts = kSquadSheetTexts;
 
-int32_t Squad(cUI_FieldRequest& q)
-{
-    if (q.holder == nullptr || q.holder->MakeStore(1) == 0) return 0;
-    const cClub* club = g_GameCore->users.GetCurrentClubRef().GetClub();
-    if (club == nullptr) return 0;
-    const RecordRefList& squad = club->Personnel().GetSquad();
-    RecordRefList& rows = *q.holder->GetRefList();
-    rows.Allocate(std::max(squad.GetLength(), 1));
-    for (int32_t i = 0; i < squad.GetLength(); ++i)
-        rows.Append(squad.Get(i));
-    return 1;
-}
-
-int32_t Cell(cUI_FieldRequest& q)
-{
-    q.SetText("x");
-    q.resultRef = q.inputRef;
-    return 1;
-}
-
-const std::map<std::string, std::string> kTexts = {{"P1", "Squad"}, {"H", "Name"}};
-
-const std::string kSource = std::string(kTenRowSheetHead) + R"(  page P1
-    column Name text 150
-      heading H
-      cell-bind 3/21
-      cell-flags selectable
-      cell-height 20
-)";
+const std::string kSource = std::string(kTenRowSheetHead) + kSquadSheetPage;
 
 class SheetPopupTest : public LabelTest
 {
@@ -61,8 +35,8 @@ protected:
         ASSERT_EQ(game.JoinAsManager(1), 0);
         platform::SetPathRoot(root.Folder().string()); // the new game pointed it at its content
         ASSERT_EQ(Describe({{3, kListField, "List", cUI_CallbackRegistry::kListField}, {3, kCellField, "Cell", 0}}), 1);
-        ui.registry.Register(3, kListField, Squad);
-        ui.registry.Register(3, kCellField, Cell);
+        ui.registry.Register(3, kListField, SquadList);
+        ui.registry.Register(3, kCellField, SquadCell);
         const content::PageSource parsed = content::ParsePageText(kSource, "sheet.txt");
         uint32_t nextId = 1;
         ASSERT_EQ(Load(content::BuildPageFile(parsed, nextId, kTexts, kTexts, content::eCodepage::Cp1252)), 1);

@@ -167,6 +167,12 @@ TEST_F(TreeTest, APopupPastTheRightEdgeOpensLeftwardsAndItsSubMenusFallBackRight
     parent->PositionSubMenu(*sub);
     EXPECT_EQ(sub->GetX(), 20.0f + w);
     EXPECT_EQ(sub->openedLeftwards, 0);
+    // Room on neither side: right of 0, never off the screen.
+    parent->PlaceAt(w - 10.0f, 40.0f);
+    sub->widestText = 600;
+    parent->PositionSubMenu(*sub);
+    EXPECT_EQ(sub->GetX(), 0.0f);
+    EXPECT_EQ(sub->openedLeftwards, 0);
 }
 
 TEST_F(TreeTest, RightOpensASubMenuThatTakesTheKeysAndLeftClosesIt)
