@@ -28,6 +28,12 @@ struct Counts
     int32_t cards = 0;
     int32_t reds = 0;
     int32_t goalless = 0;
+    // What the goals and corners come from: open-play shots on target and those that went in, clearances and
+    // those miskicked behind for a corner.
+    int32_t openPlayOnTarget = 0;
+    int32_t openPlayGoals = 0;
+    int32_t clearances = 0;
+    int32_t cornersFromClearances = 0;
     // By the engine's side: results (wins of the first team, draws, wins of the second), shots, loose balls won.
     int32_t results[3] = {};
     int32_t sideShots[2] = {};
@@ -47,6 +53,10 @@ struct Counts
         cards += o.cards;
         reds += o.reds;
         goalless += o.goalless;
+        openPlayOnTarget += o.openPlayOnTarget;
+        openPlayGoals += o.openPlayGoals;
+        clearances += o.clearances;
+        cornersFromClearances += o.cornersFromClearances;
         for (int32_t i = 0; i < 3; ++i)
         {
             results[i] += o.results[i];
@@ -77,6 +87,10 @@ struct Counts
                     PerMatch(passes[1]), Percent(goalless), Percent(results[0]), Percent(results[1]),
                     Percent(results[2]), Share(sideShots), Share(looseBalls), decided, stronger[0], stronger[1],
                     stronger[2]);
+        std::printf("  open-play shots on target %.2f, of which in %.0f%%; clearances %.1f, of which behind for a "
+                    "corner %.2f\n",
+                    PerMatch(openPlayOnTarget), openPlayOnTarget ? 100.0 * openPlayGoals / openPlayOnTarget : 0.0,
+                    PerMatch(clearances), PerMatch(cornersFromClearances));
     }
 };
 
@@ -135,6 +149,12 @@ struct MatchRealismTest : LiveMatchTest
                 const cMatchPlayer* holder = engine.GetBall().Current().holder;
                 if (phase >= 45 && phase <= 48 && holder) ++out.passes[engine.SideOf(holder) == 1 ? 1 : 0];
                 if (phase == 53 && holder) ++out.looseBalls[engine.SideOf(holder) == 1 ? 1 : 0];
+                // A shot's outcome is written in its own step (56 saved, 57 and 58 missed); one that goes in
+                // stays 55 until the chooser calls the goal.
+                out.openPlayOnTarget += phase == 55 || phase == 56;
+                out.openPlayGoals += phase == 61 && before == 55;
+                out.clearances += phase == 52;
+                out.cornersFromClearances += phase == 14 && before == 52;
             }
             before = phase;
         }

@@ -63,6 +63,36 @@ TEST_F(ShotTest, OpenPlayShotsAreOnTargetFarLessOftenFromAfar)
     }
 }
 
+// The keeper's contest decides what becomes of a ball on target. Between a shooter and a keeper of equal
+// skill the duel table reads 20: one open-play shot on target in five goes in, and one direct free kick in
+// ten. This, with the on-target share above, is what sets the goals of a whole match.
+TEST_F(ShotTest, AKeeperOfEqualSkillLetsInOneShotOnTargetInFiveAndOneFreeKickInTen)
+{
+    struct Case
+    {
+        int32_t phase;
+        float distance;
+        int32_t lowPercent, highPercent;
+    };
+    const Case cases[] = {{55, 2000.0f, 17, 23}, {23, 2500.0f, 8, 12}};
+    SetRandomSeed(77);
+    Player(0, 9).SetStatsWord2Flag(cMatchPlayer::kFullSkill, true);
+    Player(1, 0).SetStatsWord2Flag(cMatchPlayer::kFullSkill, true);
+    for (const Case& c : cases)
+    {
+        int32_t onTarget = 0, goals = 0;
+        for (int32_t i = 0; onTarget < 2000 && i < 20000; ++i)
+        {
+            const eOutcome outcome = Kick(c.phase, {5500.0f, 0.0f, 17000.0f - c.distance});
+            onTarget += outcome != kMissed;
+            goals += outcome == kGoal;
+        }
+        ASSERT_EQ(onTarget, 2000) << c.phase;
+        EXPECT_GE(goals * 100, c.lowPercent * onTarget) << c.phase;
+        EXPECT_LE(goals * 100, c.highPercent * onTarget) << c.phase;
+    }
+}
+
 TEST_F(ShotTest, APenaltyTakerOfFullSkillIsAlwaysOnTarget)
 {
     Player(0, 9).SetStatsWord2Flag(cMatchPlayer::kFullSkill, true);
