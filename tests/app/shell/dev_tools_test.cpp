@@ -1,12 +1,8 @@
-// The developer dialogs that drive or measure: fast forward, options, system information, and the menu that
-// opens them all.
+// The developer dialogs that drive or measure: fast forward, options, system information.
 #include "app/shell/dev_fast_forward.h"
 #include "app/shell/dev_options.h"
 #include "app/shell/dev_sys_info.h"
-#include "app/shell/dev_windows.h"
-#include "app/shell/main_frame.h"
 #include "dev_game.h"
-#include "shell_fixture.h"
 
 #include "engine/core/heap_registry.h"
 #include "engine/core/system.h"
@@ -15,7 +11,6 @@
 #include "game/people/fast_forward.h"
 #include "game/people/scout.h"
 #include "game/people/user_manager.h"
-#include "ui/runtime/ui_system.h"
 
 #include <future>
 #include <thread>
@@ -272,47 +267,6 @@ TEST(DevSysInfo, ShownOnceMadeAndTheMasterHeapHasNoButtons)
     EXPECT_EQ(info.SelectedHeap(), nullptr);
     EXPECT_EQ(info.Hide(), 1);
     EXPECT_FALSE(info.IsVisible());
-}
-
-using shell_test::ShellTest;
-
-TEST_F(ShellTest, TheDeveloperMenuOpensEachDialogOverTheView)
-{
-    options.width = 800;
-    options.height = 700;
-    options.sizeGiven = true;
-    Start();
-    CMainFrame& frame = *app->GetFrame();
-    for (int pass = 0; pass < 3; ++pass)
-        ASSERT_TRUE(app->RunOnePass());
-    std::vector<uint32_t> plain, shown;
-    int32_t w = 0, h = 0;
-    ASSERT_TRUE(windows.ReadPresentedFrame(frame.GetWindow(), plain, w, h));
-
-    for (int32_t id :
-         {CMainFrame::kCmdShowStandings, CMainFrame::kCmdViewClubs, CMainFrame::kCmdMessagesEditor,
-          CMainFrame::kCmdSystemInformation, CMainFrame::kCmdFastForward, CMainFrame::kCmdOptions})
-        EXPECT_TRUE(frame.RunCommand(id)) << id;
-    ASSERT_NE(GetDevOptions(), nullptr);
-    ASSERT_NE(GetDevFastForward(), nullptr);
-    EXPECT_TRUE(IsMessagesEditorOpen());
-    EXPECT_TRUE(g_SysInfo.IsVisible());
-    // The slider's volume reaches the sound manager when it is let go.
-    GetDevOptions()->volume = 178;
-    GetDevOptions()->ApplyVolume();
-    EXPECT_EQ(g_UIRoot->sound.GetSfxVolume(), 178);
-
-    for (int pass = 0; pass < 2; ++pass) // windows that size themselves show from their second frame
-        ASSERT_TRUE(app->RunOnePass());
-    ASSERT_TRUE(windows.ReadPresentedFrame(frame.GetWindow(), shown, w, h));
-    int32_t changed = 0;
-    for (size_t i = 0; i < shown.size(); ++i)
-        changed += (shown[i] & 0xFFFFFFu) != (plain[i] & 0xFFFFFFu);
-    EXPECT_GT(changed, w * h / 4);
-    EXPECT_GT(frame.GetImGui().LastTriangleCount(), 0);
-    CloseDevWindows();
-    EXPECT_EQ(GetDevFastForward(), nullptr);
-    EXPECT_EQ(g_FastForwardDialog, nullptr);
 }
 
 } // namespace

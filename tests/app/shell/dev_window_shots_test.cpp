@@ -1,10 +1,14 @@
-// Each developer dialog drawn headless over a small game, against its golden picture (the dialog's own
-// rectangle only, so that the page behind it may change).
+// The developer dialogs in the program: each drawn headless over a small game against its golden picture (the
+// dialog's own rectangle only, so that the page behind it may change), and the menu opening them all.
+#include "app/shell/dev_fast_forward.h"
+#include "app/shell/dev_options.h"
+#include "app/shell/dev_sys_info.h"
 #include "app/shell/dev_windows.h"
 #include "app/shell/main_frame.h"
 #include "dev_game.h"
 #include "shell_fixture.h"
 #include "support/png_file.h"
+#include "ui/runtime/ui_system.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -91,6 +95,45 @@ TEST_F(ShellTest, EachDeveloperDialogMatchesItsGoldenPicture)
                 picture);
         EXPECT_LE(difference, 2) << shot.name << " at x " << at % shot.width << " y " << at / shot.width;
     }
+}
+
+TEST_F(ShellTest, TheDeveloperMenuOpensEachDialogOverTheView)
+{
+    options.width = 800;
+    options.height = 700;
+    options.sizeGiven = true;
+    Start();
+    CMainFrame& frame = *app->GetFrame();
+    for (int pass = 0; pass < 3; ++pass)
+        ASSERT_TRUE(app->RunOnePass());
+    std::vector<uint32_t> plain, shown;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(windows.ReadPresentedFrame(frame.GetWindow(), plain, w, h));
+
+    for (int32_t id :
+         {CMainFrame::kCmdShowStandings, CMainFrame::kCmdViewClubs, CMainFrame::kCmdMessagesEditor,
+          CMainFrame::kCmdSystemInformation, CMainFrame::kCmdFastForward, CMainFrame::kCmdOptions})
+        EXPECT_TRUE(frame.RunCommand(id)) << id;
+    ASSERT_NE(GetDevOptions(), nullptr);
+    ASSERT_NE(GetDevFastForward(), nullptr);
+    EXPECT_TRUE(IsMessagesEditorOpen());
+    EXPECT_TRUE(g_SysInfo.IsVisible());
+    // The slider's volume reaches the sound manager when it is let go.
+    GetDevOptions()->volume = 178;
+    GetDevOptions()->ApplyVolume();
+    EXPECT_EQ(g_UIRoot->sound.GetSfxVolume(), 178);
+
+    for (int pass = 0; pass < 2; ++pass) // windows that size themselves show from their second frame
+        ASSERT_TRUE(app->RunOnePass());
+    ASSERT_TRUE(windows.ReadPresentedFrame(frame.GetWindow(), shown, w, h));
+    int32_t changed = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        changed += (shown[i] & 0xFFFFFFu) != (plain[i] & 0xFFFFFFu);
+    EXPECT_GT(changed, w * h / 4);
+    EXPECT_GT(frame.GetImGui().LastTriangleCount(), 0);
+    CloseDevWindows();
+    EXPECT_EQ(GetDevFastForward(), nullptr);
+    EXPECT_EQ(g_FastForwardDialog, nullptr);
 }
 
 } // namespace
