@@ -41,7 +41,7 @@ bool ParseShellOptions(const std::vector<std::string>& args, ShellOptions& out, 
         else if (a == "--developer")
             out.developer = true;
         else if (a == "--size" || a == "--language" || a == "--script" || a == "--fixed-step" || a == "--shots" ||
-                 a == "--root" || a == "--frames")
+                 a == "--root" || a == "--frames" || a == "--seed")
         {
             if (!hasValue)
             {
@@ -79,6 +79,11 @@ bool ParseShellOptions(const std::vector<std::string>& args, ShellOptions& out, 
             else if (a == "--fixed-step" && !ParseBoundedNumber(value, 1, 1000, out.fixedStepMs))
             {
                 error = "--fixed-step takes milliseconds, 1 to 1000";
+                return false;
+            }
+            else if (a == "--seed" && !ParseBoundedNumber(value, 1, 2147483646, out.seed))
+            {
+                error = "--seed takes a number, 1 to 2147483646";
                 return false;
             }
             else if (a == "--frames" && !ParseBoundedNumber(value, 1, 1000000, out.frames))

@@ -1,5 +1,6 @@
 #include "app/shell/dev_fast_forward.h"
 
+#include "app/common/game_step_worker.h"
 #include "app/shell/dev_lists.h"
 
 #include "game/clubs/club.h"
@@ -54,12 +55,15 @@ cDlg_FastForward::cDlg_FastForward()
 {
     g_FastForwardDone = 0;
     g_FastForwardDialog = this;
+    g_GameStepWorker.SetFastForwardOpen(true);
 }
 
 cDlg_FastForward::~cDlg_FastForward()
 {
     m_timer = false;
-    if (g_FastForwardDialog == this) g_FastForwardDialog = nullptr;
+    if (g_FastForwardDialog != this) return;
+    g_FastForwardDialog = nullptr;
+    g_GameStepWorker.SetFastForwardOpen(false);
 }
 
 void cDlg_FastForward::Init()

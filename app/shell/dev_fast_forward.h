@@ -9,8 +9,6 @@
 class cDlg_FastForward;
 
 // The open dialog: while it is set the dialog's ticks step the game and the game-step workers stay idle.
-// Not built yet: the game-step worker of the main loop does not exist yet, so nothing reads it but the
-// dialog.
 extern cDlg_FastForward* g_FastForwardDialog;
 // The game minute at which the run completes (0 = none).
 extern int32_t g_FastForwardTarget;

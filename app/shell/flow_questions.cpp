@@ -1,13 +1,368 @@
 #include "app/shell/flow_questions.h"
+#include "app/shell/flow_hooks.h"
 
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/common/game_step_worker.h"
+#include "app/common/headless_game.h"
+#include "app/common/save_slot_file.h"
+#include "engine/core/q_log.h"
+#include "engine/core/system.h"
+#include "game/people/fast_forward.h"
+#include "game/people/user_manager.h"
+#include "game/world/game_core.h"
+#include "platform/path_resolver.h"
+#include "ui/runtime/flow_system.h"
+#include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
 
 std::filesystem::path g_SaveGamePath;
+int32_t g_NewGameSeed = 0;
+int32_t g_DayDoneWord = 0;
+
+namespace
+{
+std::unique_ptr<cHeadlessGame> s_game;
+
+// Templates of the inbox messages that keep the fast forward waiting for the user.
+constexpr int32_t kTimedMessageTypes[] = {257, 28, 34, 37};
+constexpr uint32_t kRunForeverMinutes = 364 * cGameClock::kMinutesPerDay;
+// The default game's human manager joins this club, as the headless runner's --user-club 1.
+constexpr int32_t kDefaultClub = 1;
+// The game's content is the start folder's ASSETS.
+constexpr const char* kContentRoot = ".\\";
+
+int32_t AnswerZero(int32_t*, cFR_If*) { return 0; }
+int32_t AnswerOne(int32_t*, cFR_If*) { return 1; }
+
+int32_t MissingQuestion(int32_t*, cFR_If*)
+{
+    g_DebugTraceHook("Missing Question..");
+    return 0;
+}
+
+cHeadlessGame& ShellGame()
+{
+    if (!s_game) s_game = std::make_unique<cHeadlessGame>(cHeadlessGame::CoreFactory{},
+                                                          cHeadlessGame::PathMode::kGamePaths);
+    return *s_game;
+}
+
+// The step's end only raises a flag from the worker; the main thread's next data pass refreshes the page.
+std::atomic<bool> s_stepEnded{false};
+void NoteStepEnd() { s_stepEnded.store(true, std::memory_order_release); }
+
+// Both new-game hooks: a core for the new-game screens with the playable countries plugged in. 0 when it
+// could be made; else nothing is kept and the answer says why.
+int32_t MakeNewGameCore(int32_t language, bool startGame)
+{
+    cHeadlessGame& game = ShellGame();
+    game.DeleteGame();
+    game.SetLanguage(language);
+    const int32_t seed = g_NewGameSeed != 0 ? g_NewGameSeed
+                                            : NewGameSeedFromClock(g_UIRoot ? g_UIRoot->clock.GetElapsed() : 0.0);
+    const int32_t result = startGame ? game.NewGame(kContentRoot, seed) : game.MakeWorld(kContentRoot, seed);
+    if (result != 0)
+    {
+        Quarry_lib::qLog_PrintfTagged("SHELL", "The new game could not be made: %d\n", static_cast<int>(result));
+        game.DeleteGame();
+        return result;
+    }
+    game.SetClearsSeenMessages(true);
+    game.GetCore()->SetStepEndNotification(NoteStepEnd);
+    return 0;
+}
+
+void BindCoreBusyFlags()
+{
+    // Not built yet: the exception flags "CoreBusy" and "Search" bound to the core's state word (the flow
+    // runner binds int words; the state word is atomic).
+}
+
+// --- Life cycle --------------------------------------------------------------------------------------------
+
+int32_t RecreateCoreHook(int32_t*, cFR_If*)
+{
+    if (MakeNewGameCore(GetSystem().locale.GetLanguage(), false) != 0) return 1;
+    BindCoreBusyFlags();
+    return 0;
+}
+
+int32_t NewGameHook(int32_t*, cFR_If*)
+{
+    if (MakeNewGameCore(1, true) != 0) return 1;
+    if (ShellGame().JoinAsManager(kDefaultClub) != 0) return 1;
+    return 0;
+}
+
+int32_t InitCorePart2Hook(int32_t*, cFR_If*)
+{
+    if (g_GameCore != nullptr) g_GameCore->InitPart2(0);
+    return 0;
+}
+
+int32_t NewClubInGameHook(int32_t*, cFR_If*)
+{
+    return g_GameCore != nullptr && g_GameCore->users.GetCurrentClubRef().IsOfKind(kKindClub) ? 1 : 0;
+}
+
+// g_SaveGamePath is a game path; the slot file is opened natively.
+std::optional<std::string> NativePath(const std::filesystem::path& gamePath, platform::PathUse use)
+{
+    if (gamePath.empty()) return std::nullopt;
+    return platform::ResolvePath(gamePath.string().c_str(), use);
+}
+
+bool SaveFileExists()
+{
+    const std::optional<std::string> file = NativePath(g_SaveGamePath, platform::PathUse::Read);
+    std::error_code error;
+    return file && std::filesystem::is_regular_file(*file, error);
+}
+
+int32_t LoadCheckHook(int32_t*, cFR_If*) { return SaveFileExists() ? 2 : 1; }
+int32_t MemoryCardCheckHook(int32_t*, cFR_If*) { return SaveFileExists() ? 0 : 5; }
+
+int32_t LoadGameHook(int32_t*, cFR_If*)
+{
+    SaveSlotInfo info;
+    const std::optional<std::string> slotFile = NativePath(SaveSlotInfoPath(g_SaveGamePath), platform::PathUse::Read);
+    const SlotFileRead read = slotFile ? ReadSaveSlotInfo(*slotFile, info) : SlotFileRead::kMissing;
+    if (read == SlotFileRead::kMissing) return 1;
+    if (read == SlotFileRead::kShort)
+        Quarry_lib::qLog_PrintfTagged("SHELL", "The slot file of %s is short\n", g_SaveGamePath.string().c_str());
+    info.ApplyOptions();
+    // A failed load keeps the game in hand: the driver loads into a fresh core and keeps it only whole.
+    cHeadlessGame& game = ShellGame();
+    const int32_t result = game.LoadGame(kContentRoot, g_SaveGamePath.string());
+    if (result == cHeadlessGame::kBusy) return kHookAskAgain;
+    if (result != 0)
+    {
+        Quarry_lib::qLog_PrintfTagged("SHELL", "The game could not be loaded: %s\n", game.GetLastFailure().c_str());
+        return 1;
+    }
+    game.SetClearsSeenMessages(true);
+    game.GetCore()->SetStepEndNotification(NoteStepEnd);
+    return 0;
+}
+
+int32_t SaveGameHook(int32_t*, cFR_If*)
+{
+    cGameCore* core = g_GameCore;
+    if (core == nullptr || s_game == nullptr || s_game->GetCore() != core) return 1;
+    if (core->GetState() != cGameCore::kStateIdle) return kHookAskAgain;
+    SaveSlotInfo info;
+    if (!info.TakeGame(*core)) return 1;
+    info.TakeOptions();
+    const int32_t result = s_game->SaveGame(g_SaveGamePath.string());
+    if (result == cHeadlessGame::kBusy) return kHookAskAgain;
+    if (result != 0)
+    {
+        Quarry_lib::qLog_PrintfTagged("SHELL", "The game could not be saved: %s\n", s_game->GetLastFailure().c_str());
+        return 1;
+    }
+    // Only a save that succeeded gets its slot file, so a slot never shows a game it does not hold.
+    std::string why = "the slot file's folder cannot be found for " + g_SaveGamePath.string();
+    const std::optional<std::string> slotFile = NativePath(SaveSlotInfoPath(g_SaveGamePath), platform::PathUse::Write);
+    if (!slotFile || !WriteSaveSlotInfo(*slotFile, info, &why))
+    {
+        Quarry_lib::qLog_PrintfTagged("SHELL", "%s\n", why.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int32_t NextDayHook(int32_t*, cFR_If*)
+{
+    cGameCore* core = g_GameCore;
+    if (core == nullptr || s_game == nullptr) return -1;
+    if (core->GetState() != cGameCore::kStateIdle) return kHookAskAgain;
+    if (g_DayDoneWord == cGameCore::kCompletionDone)
+    {
+        g_DayDoneWord = 0;
+        s_game->EndDay();
+        return 0;
+    }
+    // The day has been asked for and is not done: the worker steps it.
+    if (g_DayDoneWord == 1) return kHookAskAgain;
+    SetFlowFlag("CoreBusy", 1);
+    if (!s_game->BeginDay(g_DayDoneWord)) return kHookAskAgain;
+    return kHookAskAgain;
+}
+
+void StopFastForward(cGameCore& core)
+{
+    SetDeveloperSwitch("User Transfer Offers", false);
+    SetDeveloperSwitch("Background Transfers", false);
+    g_FastForward.active = 0;
+    core.clock.SetRunUntil(0);
+}
+
+bool TimedMessageWaiting(const cGameCore& core)
+{
+    for (const int32_t type : kTimedMessageTypes)
+        if (core.informer.FindMessageOfType(type) >= 0) return true;
+    return false;
+}
+
+int32_t FastForwardHook(int32_t*, cFR_If*)
+{
+    cGameCore* core = g_GameCore;
+    if (core == nullptr || core->users.GetCurrentUser() == nullptr) return 1;
+    if (core->GetState() != cGameCore::kStateIdle) return 0;
+    core->informer.Refresh();
+    if (core->users.GetCurrentUser()->StartFastForward(0) != 0)
+    {
+        SetFlowFlag("CoreBusy", 0);
+        return 0;
+    }
+    StopFastForward(*core);
+    return 1;
+}
+
+int32_t FastForwardProgressHook(int32_t*, cFR_If*)
+{
+    cGameCore* core = g_GameCore;
+    if (core == nullptr) return 1;
+    bool runForever = false;
+    if (GetDeveloperSwitch("Run Forever", runForever) && runForever)
+    {
+        core->clock.SetRunUntil(core->clock.GetTime() + kRunForeverMinutes);
+        return kHookAskAgain;
+    }
+    if (g_FastForward.waiting != 0)
+    {
+        if (core->GetState() != cGameCore::kStateIdle) return kHookAskAgain;
+        StopFastForward(*core);
+        g_FastForward.waiting = 0;
+        g_FastForward.stopWord = 0;
+        core->informer.Refresh();
+        return 1;
+    }
+    if (g_FastForward.stopWord != 0)
+    {
+        StopFastForward(*core);
+        g_FastForward.waiting = 0;
+        g_FastForward.stopWord = 0;
+        return 1;
+    }
+    cUserManager* user = core->users.GetCurrentUser();
+    if (user != nullptr && user->StartFastForward(0) != 0)
+    {
+        SetFlowFlag("CoreBusy", 0);
+        if (core->GetState() != cGameCore::kStateIdle) return kHookAskAgain;
+        const uint32_t target = core->clock.GetRunUntil();
+        if (target != 0 && target != core->clock.GetTime())
+        {
+            core->informer.Refresh();
+            return kHookAskAgain;
+        }
+        if (!TimedMessageWaiting(*core)) core->informer.Refresh();
+        StopFastForward(*core);
+        return 1;
+    }
+    if (!TimedMessageWaiting(*core))
+    {
+        g_FastForward.waiting = 1;
+        return kHookAskAgain;
+    }
+    StopFastForward(*core);
+    return 1;
+}
+
+int32_t FormatCardHook(int32_t*, cFR_If*)
+{
+    SetFlowFlag("NoControl", 1);
+    return 0;
+}
+
+int32_t FadeInHook(int32_t*, cFR_If*)
+{
+    if (g_UIRoot != nullptr) g_UIRoot->fade.Start();
+    return 0;
+}
+
+const FlowHookEntry kLifeCycleHooks[] = {
+    {0, MissingQuestion},
+    {2, InDataPass<NextDayHook>},
+    {3, InDataPass<FastForwardHook>},
+    {4, AnswerZero},
+    {7, AnswerZero},
+    {8, AnswerZero},
+    {9, AnswerZero},
+    {10, LoadCheckHook},
+    {11, AnswerZero},
+    {12, AnswerZero},
+    {13, InDataPass<LoadGameHook>},
+    {14, MemoryCardCheckHook},
+    {15, InDataPass<SaveGameHook>},
+    {16, FormatCardHook},
+    {18, AnswerZero},
+    {19, AnswerZero},
+    {20, AnswerZero},
+    {21, AnswerZero},
+    {28, AnswerZero},
+    {31, FadeInHook},
+    {32, AnswerOne},
+    {34, AnswerOne},
+    {35, FadeInHook},
+    {36, InDataPass<RecreateCoreHook>},
+    {37, InDataPass<NewClubInGameHook>},
+    {39, InDataPass<NewGameHook>},
+    {40, InDataPass<InitCorePart2Hook>},
+    {45, InDataPass<FastForwardProgressHook>},
+};
+} // namespace
+
+int32_t NewGameSeedFromClock(double seconds)
+{
+    constexpr int64_t kModulus = 2147483647;
+    const double scaled = std::fabs(seconds) * 54321.0;
+    const int64_t raw = scaled < 9.0e18 ? static_cast<int64_t>(scaled) : static_cast<int64_t>(std::fmod(scaled, 9.0e18));
+    const int64_t seed = raw % kModulus;
+    return seed == 0 ? 1 : static_cast<int32_t>(seed);
+}
+
+void SetFlowFlag(const char* name, int32_t value)
+{
+    if (g_FlowSystem != nullptr) g_FlowSystem->SetFlag(name, value);
+}
+
+int32_t RunInDataPass(FlowHook hook, int32_t* value, cFR_If* question)
+{
+    std::unique_lock<std::recursive_mutex> stepLock(g_GameStepLock, std::try_to_lock);
+    if (!stepLock.owns_lock()) return kHookAskAgain;
+    // What the worker's step queued for the main thread.
+    if (s_stepEnded.exchange(false) && IsUIReady()) g_UIRefreshTable[1].raise = 1;
+    return hook(value, question);
+}
+
+cHeadlessGame* GetShellGame() { return s_game.get(); }
+
+void DeleteShellGame() { s_game.reset(); }
 
 int32_t RegisterFlowQuestions()
 {
-    if (g_UIRoot == nullptr) return 0;
-    // Not built yet: the hooks of the game's life cycle (new game, load, save, advance time and the others);
-    // the table is made with its 56 slots and every question takes its default route.
-    return g_UIRoot->flow.hooks.Allocate(56);
+    return g_UIRoot != nullptr ? RegisterFlowQuestions(g_UIRoot->flow.hooks) : 0;
+}
+
+int32_t RegisterFlowQuestions(cFR_HookTable& table)
+{
+    if (table.Allocate(kHookCount) == 0) return 0;
+    for (const FlowHookEntry& entry : kLifeCycleHooks)
+        table.Register(entry.id, entry.hook);
+    RegisterOtherFlowHooks(table);
+    return 1;
+}
+
+int32_t AskFlowQuestion(const cFR_HookTable& table, int32_t id, cFR_If* question)
+{
+    const FlowHook hook = table.Get(id);
+    int32_t value = 0;
+    return hook != nullptr ? hook(&value, question) : 0;
 }

@@ -1,11 +1,37 @@
 #pragma once
-// The flow's question hooks: the table of 56 numbered hooks that the flow's question nodes ask.
+// The flow's question hooks: the table of 56 numbered hooks that the flow's question nodes ask. A hook runs in
+// the main thread's data pass: it takes g_GameStepLock without waiting and answers "ask again" (31299) while
+// a game step holds it, so no hook ever sees the game half stepped.
 
 #include <cstdint>
 #include <filesystem>
 
-// The save file that the save and load hooks use next (a native path, resolved under the start folder).
-extern std::filesystem::path g_SaveGamePath;
+class cFR_If;
+class cFR_HookTable;
+class cHeadlessGame;
 
-// Makes the hook table and registers the hooks; 1 when every registration was taken.
+// The save file that the save and load hooks use next (a game path under the start folder, "QV09_3.SAV").
+extern std::filesystem::path g_SaveGamePath;
+// The new-game seed: 0 draws one from the clock; the command line's --seed sets it.
+extern int32_t g_NewGameSeed;
+// Set to kCompletionDone by the step that completes the day the advance-day hook asked for.
+extern int32_t g_DayDoneWord;
+
+constexpr int32_t kHookAskAgain = 31299;
+constexpr int32_t kHookCount = 56;
+
+// Makes the UI's hook table and registers the hooks: 0 without a UI or a table, else 1.
 int32_t RegisterFlowQuestions();
+// The same on a table of one's own.
+int32_t RegisterFlowQuestions(cFR_HookTable& table);
+// The hook registered under a question id, run as the flow runner runs it (null question: no record); 0
+// for an id without one.
+int32_t AskFlowQuestion(const cFR_HookTable& table, int32_t id, cFR_If* question = nullptr);
+
+// The shell's game driver: made by the new-game hooks, kept until the program ends.
+cHeadlessGame* GetShellGame();
+// Deletes the shell's game (the caller holds g_GameStepLock).
+void DeleteShellGame();
+
+// The seed of a new game from a clock reading in seconds: 64-bit, reduced modulo 2^31-1, never 0.
+int32_t NewGameSeedFromClock(double seconds);

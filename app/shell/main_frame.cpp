@@ -269,6 +269,7 @@ bool CMainFrame::IsCommandEnabled(int32_t id) const
     case kCmdHeapReportBasic:
     case kCmdExit:
     case kCmdAbout:
+    case kCmdSetFlags:
         return true;
     case kCmdGotoEndOfSeason:
         return g_GameCore != nullptr;
@@ -282,7 +283,7 @@ bool CMainFrame::IsCommandEnabled(int32_t id) const
         return top != nullptr && top->fileName.find("home") != std::string::npos;
     }
     default:
-        // The flags dialog, the debug statistics and "Goto Next Match" have no handler yet.
+        // The debug statistics and "Goto Next Match" have no handler yet.
         return IsDevWindowCommand(id);
     }
 }
@@ -316,6 +317,9 @@ bool CMainFrame::RunCommand(int32_t id)
     case kCmdExit:
         OnClose();
         break;
+    case kCmdSetFlags:
+        m_coreFlags.Open();
+        break;
     case kCmdAbout:
         m_aboutShown = true;
         break;
@@ -338,6 +342,7 @@ void CMainFrame::BeginDeveloperFrame(int32_t width, int32_t height, float second
     if (m_logShown) DrawLogWindow();
     DrawCloseQuestion();
     DrawAbout();
+    m_coreFlags.Draw();
     DrawSaveDialog();
     DrawDevWindows(seconds);
 }

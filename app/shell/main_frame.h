@@ -3,6 +3,7 @@
 // size and the page's shape while it is resized, pauses the loop while it has lost the focus, and carries the
 // developer tools over the view: the menu bar (F12 or --developer), the log window and the dialogs.
 
+#include "app/shell/core_flags_dialog.h"
 #include "app/shell/imgui_layer.h"
 #include "app/shell/report_view.h"
 
@@ -106,6 +107,7 @@ public:
     // The close was answered (or needed no question): the program ends.
     bool IsQuitting() const { return m_quit; }
     cImGuiLayer& GetImGui() { return m_imgui; }
+    const cDlg_DebugFlags& GetCoreFlagsDialog() const { return m_coreFlags; }
     // The frame starts no timer of its own; the UI clock's stop callback still clears the word.
     void KillTimer() { m_timerId = 0; }
     // The save dialog's choice, a game path under the start folder: it becomes the save path at once when no
@@ -142,6 +144,7 @@ private:
     bool m_closeAsked = false;
     bool m_openCloseQuestion = false;
     bool m_aboutShown = false;
+    cDlg_DebugFlags m_coreFlags;
     bool m_quit = false;
     bool m_saveShown = false;
     bool m_overwriteAsked = false;

@@ -158,6 +158,7 @@ bool CQV2007App::InitInstance()
                                               : std::filesystem::absolute(m_options.root, error);
     // 13. The asset archives; loose files under the root serve without them.
     platform::SetPathRoot(g_StartDirectory.string());
+    g_NewGameSeed = m_options.seed;
     cReportView::AddLogLine("Initialising WAD System");
     cReportView::AddLogLine(cWadSystem::Get()->Open(cPlatform::kPC, GetSystem().locale.GetLanguage(),
                                                     ".\\LIBRARY\\", ".\\") != 0
@@ -272,9 +273,11 @@ int CQV2007App::ExitInstance()
     m_exited = true;
     // 1. No game step runs past this point: a step in progress ends first.
     g_QuitRequested = 1;
+    g_GameStepWorker.Join();
     {
         std::lock_guard<std::recursive_mutex> step(g_GameStepLock);
-        // 2. The game.
+        // 2. The game: the hooks' driver's, or one made otherwise.
+        DeleteShellGame();
         delete g_GameCore;
     }
     // 3. The UI.
@@ -360,10 +363,11 @@ bool CQV2007App::RunOnePass()
         ui->clock.Tick(&changed);
         ui->sound.Update();
     }
-    else if (ui != nullptr && ui->resources.IsReady() != 0)
+    else
     {
-        // Not built yet: the idle pass's game step (the core is driven by the game-step worker's issue).
-        ui->flow.UpdateActive();
+        // While the UI does not draw, the loop steps the game itself; it never waits for a worker's step.
+        if (m_view != nullptr) RunIdleStep();
+        if (ui != nullptr && ui->resources.IsReady() != 0) ui->flow.UpdateActive();
     }
     Paint();
 

@@ -16,7 +16,6 @@
 #include <algorithm>
 
 c3D_View* g_3DView = nullptr;
-int32_t g_QuitRequested = 0;
 cUI_Base* g_LineUpDrag = nullptr;
 cUI_Base* g_ScrollDrag = nullptr;
 
@@ -242,9 +241,7 @@ void c3D_View::OnSize(int32_t width, int32_t height)
 
 int32_t c3D_View::StartCoreStepThread()
 {
-    // Not built yet: the game-step worker (a short-lived thread running one cGameCore::Step when the core is
-    // idle with a target time or a save or load waiting); no worker is started.
-    return 0;
+    return g_GameStepWorker.Start();
 }
 
 void c3D_View::SetTimer(int32_t id, uint32_t periodMs)

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "ui/runtime/ui_sprite.h"
+// g_QuitRequested: once set, the view paints nothing more and starts no worker.
+#include "app/common/game_step_worker.h"
 
 #include <cstdint>
 #include <vector>
@@ -111,8 +113,6 @@ private:
 
 // The view while it exists.
 extern c3D_View* g_3DView;
-// Set by the main loop once the program is ending: the view paints nothing more and starts no worker.
-extern int32_t g_QuitRequested;
 // The timer that repeats a held left press on a selection box or a scroll bar, and its period.
 constexpr int32_t kTimerHeldPress = 199;
 constexpr uint32_t kTimerHeldPressMs = 200;

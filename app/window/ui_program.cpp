@@ -1,6 +1,6 @@
 #include "app/window/ui_program.h"
 
-#include "app/headless/headless_runner.h"
+#include "app/common/headless_game.h"
 #include "app/view/input_script.h"
 #include "app/view/ui_start.h"
 #include "app/view/view_3d.h"

@@ -12,6 +12,7 @@
 #include "game/world/game_random.h"
 
 FastForwardState g_FastForward;
+bool g_RunForever = false;
 
 void RequestFastForwardStop()
 {

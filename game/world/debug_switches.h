@@ -7,6 +7,11 @@
 
 struct cDebugSwitches
 {
+    // The report boxes of the developer dialog that nothing else reads.
+    int32_t scoutReports = 0;
+    int32_t coachReports = 0;
+    int32_t injuryReports = 0;
+    int32_t banReports = 0;
     uint32_t bits = 0x3FFu;
 };
 enum : uint32_t

@@ -1,4 +1,5 @@
 #include "game/world/game_core.h"
+#include "game/people/fast_forward.h"
 #include "game/world/debug_switches.h"
 
 #include <cstdio>
@@ -28,22 +29,31 @@ void DiscardCoreLog(const char* /*text*/) {}
 CoreLogSink g_CoreLogSink = DiscardCoreLog;
 
 std::atomic<int32_t> g_WorldUpdated{0};
+cDebugSwitches g_DebugSwitches;
 
 namespace
 {
 struct DeveloperSwitch
 {
     const char* word;
-    bool* flag;         // on while true
-    int32_t* offWord;   // or on while the word is 0 (the dialog's ticked boxes)
+    bool* flag;      // on while true
+    int32_t* value;  // or on while the word is set
 };
+// Each box shows its word: "Account Reports", "Appointments" and "User Sackings" are words that turn their
+// behaviour off while set.
 const DeveloperSwitch kDeveloperSwitches[] = {
+    {"Scout Reports", nullptr, &g_DebugSwitches.scoutReports},
+    {"Coach Reports", nullptr, &g_DebugSwitches.coachReports},
     {"User Transfer Offers", &g_UserTransferOffers, nullptr},
+    {"User Sackings", nullptr, &g_UserSackingsOff},
     {"Background Transfers", &g_BackgroundTransfers, nullptr},
-    {"Players Always Accept Offers", &g_PlayersAlwaysAcceptOffers, nullptr},
     {"Account Reports", nullptr, &g_AccountReportsOff},
+    {"Injury Reports", nullptr, &g_DebugSwitches.injuryReports},
+    {"Ban Reports", nullptr, &g_DebugSwitches.banReports},
     {"Appointments", nullptr, &g_AppointmentsOff},
+    {"Players Always Accept Offers", &g_PlayersAlwaysAcceptOffers, nullptr},
     {"Club Always Accept Manager", &g_ClubAlwaysAcceptManager, nullptr},
+    {"Run Forever", &g_RunForever, nullptr},
 };
 
 const DeveloperSwitch* FindDeveloperSwitch(const char* word)
@@ -55,13 +65,12 @@ const DeveloperSwitch* FindDeveloperSwitch(const char* word)
 }
 } // namespace
 
-cDebugSwitches g_DebugSwitches;
 
 bool GetDeveloperSwitch(const char* word, bool& on)
 {
     const DeveloperSwitch* entry = FindDeveloperSwitch(word);
     if (!entry) return false;
-    on = entry->flag ? *entry->flag : *entry->offWord == 0;
+    on = entry->flag ? *entry->flag : *entry->value != 0;
     return true;
 }
 
@@ -72,7 +81,7 @@ bool SetDeveloperSwitch(const char* word, bool on)
     if (entry->flag)
         *entry->flag = on;
     else
-        *entry->offWord = on ? 0 : 1;
+        *entry->value = on ? 1 : 0;
     return true;
 }
 

@@ -66,11 +66,12 @@ using CoreLogSink = void (*)(const char* text);
 void DiscardCoreLog(const char* text);
 extern CoreLogSink g_CoreLogSink;
 
-// The developer switches of the developer dialog, program-wide and unsaved; each lives with its owner.
-// "User Transfer Offers", "Background Transfers" and "Players Always Accept Offers" are off by default; the
-// developer fast-forward turns the first two on for the length of its run.
-// The switch by the word of its box ("Account Reports", "Appointments" and "Club Always Accept Manager" as
-// well as the three above); on means ticked. False for a word that names no switch.
+// The developer switches of the developer dialog, program-wide and unsaved; each lives with its owner and is
+// reached by the word of its box ("User Transfer Offers", "User Sackings", "Background Transfers", "Account
+// Reports", "Appointments", "Players Always Accept Offers", "Club Always Accept Manager", "Run Forever" and
+// the reports nothing reads). On means ticked, which is the owner's word set: a ticked "Account Reports" or
+// "User Sackings" turns the reports or the sackings off. All are off at start-up; the developer fast-forward
+// turns the first and third on for the length of its run. False for a word that names no switch.
 bool GetDeveloperSwitch(const char* word, bool& on);
 bool SetDeveloperSwitch(const char* word, bool on);
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/headless_runner.h"
+#include "app/common/headless_game.h"
 #include "game/world/game_core.h"
 
 // The countries a test game chooses by default: Harland, one playable country. Its competitions load its

@@ -1,4 +1,5 @@
 // The developer dialogs that drive or measure: fast forward, options, system information.
+#include "app/common/game_step_worker.h"
 #include "app/shell/dev_fast_forward.h"
 #include "app/shell/dev_options.h"
 #include "app/shell/dev_sys_info.h"
@@ -52,6 +53,7 @@ protected:
 TEST_F(DevFastForward, AWeekCompletesAfterSevenDays)
 {
     EXPECT_EQ(g_FastForwardDialog, &dialog);
+    EXPECT_TRUE(g_GameStepWorker.IsFastForwardOpen()); // the workers leave the stepping to the dialog
     EXPECT_EQ(dialog.status, "SELECT A TIME INTERVAL TO BEGIN");
     EXPECT_EQ(dialog.totalDiscovery, std::to_string(g_TotalDiscoveryDays));
     EXPECT_FALSE(dialog.injuredPlayers.empty());

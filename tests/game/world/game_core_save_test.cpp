@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "app/headless/headless_runner.h"
+#include "app/common/headless_game.h"
 #include "core_test_support.h"
 #include "engine/core/random.h"
 #include "game/people/player.h"

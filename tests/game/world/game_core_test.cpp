@@ -372,8 +372,9 @@ TEST(DeveloperSwitches, DefaultsAndWordsOfTheDialog)
         bool byDefault;
     };
     for (const Case c : {Case{"User Transfer Offers", false}, Case{"Background Transfers", false},
-                         Case{"Players Always Accept Offers", false}, Case{"Account Reports", true},
-                         Case{"Appointments", true}, Case{"Club Always Accept Manager", false}})
+                         Case{"Players Always Accept Offers", false}, Case{"Account Reports", false},
+                         Case{"Appointments", false}, Case{"Club Always Accept Manager", false},
+                         Case{"User Sackings", false}, Case{"Run Forever", false}, Case{"Scout Reports", false}})
     {
         bool on = !c.byDefault;
         ASSERT_TRUE(GetDeveloperSwitch(c.word, on)) << c.word;
@@ -383,10 +384,10 @@ TEST(DeveloperSwitches, DefaultsAndWordsOfTheDialog)
         EXPECT_EQ(on, !c.byDefault) << c.word;
         SetDeveloperSwitch(c.word, c.byDefault);
     }
-    // The ticked boxes are words that are 0 while ticked.
-    SetDeveloperSwitch("Appointments", false);
-    EXPECT_NE(g_AppointmentsOff, 0);
+    // Each box shows its word: a ticked "Appointments" is the word that turns the appointments off.
     SetDeveloperSwitch("Appointments", true);
+    EXPECT_NE(g_AppointmentsOff, 0);
+    SetDeveloperSwitch("Appointments", false);
     EXPECT_EQ(g_AppointmentsOff, 0);
     bool on = false;
     EXPECT_FALSE(GetDeveloperSwitch("Filters", on));

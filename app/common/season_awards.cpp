@@ -1,8 +1,8 @@
-#include "app/headless/season_awards.h"
+#include "app/common/season_awards.h"
 
 #include <string>
 
-#include "app/headless/shown_text.h"
+#include "app/common/shown_text.h"
 
 #include "game/clubs/club.h"
 #include "game/competitions/pnp_comp.h"

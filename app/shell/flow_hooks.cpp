@@ -1,0 +1,375 @@
+#include "app/shell/flow_hooks.h"
+#include "app/shell/flow_questions.h"
+
+#include <cstring>
+
+#include "app/common/headless_game.h"
+#include "app/common/save_slot_file.h"
+#include "engine/core/system.h"
+#include "engine/core/wad_system.h"
+#include "game/competitions/fix_system.h"
+#include "game/competitions/fixture.h"
+#include "game/inbox/conversation.h"
+#include "game/people/person.h"
+#include "game/people/user_manager.h"
+#include "game/people/users.h"
+#include "game/world/countries.h"
+#include "game/world/game_core.h"
+#include "ui/runtime/flow_node.h"
+#include "ui/runtime/flow_system.h"
+#include "ui/runtime/ui_system.h"
+
+int32_t g_QuickStartChoice = 0;
+RecordRef g_PreMatchFixture;
+RecordRef g_DayResultComps[5];
+int32_t g_InboxSelection = -1;
+int32_t g_MatchFinished = 0;
+
+cMessage* GetSelectedMessage(const cInformer& inbox)
+{
+    if (g_InboxSelection <= 0 || g_InboxSelection > inbox.CountMessages()) return nullptr;
+    return inbox.GetMessage(g_InboxSelection);
+}
+
+namespace
+{
+// The message templates that lead the okay question to a page of their own: (template, answer, choices kind).
+struct OkayRoute
+{
+    int32_t templateId;
+    int32_t answer;
+    int32_t kind; // 0: the choices keep theirs
+};
+constexpr OkayRoute kOkayRoutes[] = {
+    {958, 6, 147}, {964, 2, 145}, {967, 3, 146}, {972, 4, 0}, {977, 5, 0},
+};
+constexpr int32_t kAboutTemplate = 972;
+
+// The continue question's answer by the kind of choice the script left.
+struct KindAnswer
+{
+    int32_t answer;
+    std::initializer_list<int32_t> kinds;
+};
+const KindAnswer kContinueAnswers[] = {
+    {1, {14, 16, 20, 21}},
+    {2, {105}},
+    {3, {46, 48, 53, 55, 86, 89, 91, 94, 140}},
+    {4, {24}},
+    {5, {28, 30, 38}},
+    {6, {23, 36, 40}},
+    {8, {117, 124}},
+    {9, {31}},
+    {10, {100}},
+    {11, {52}},
+};
+
+void SetHub(int32_t on)
+{
+    SetFlowFlag("HubSystem", on);
+    SetFlowFlag("NoJobHub", on);
+}
+
+cConversation* UserConversation()
+{
+    cUserManager* user = g_GameCore != nullptr ? g_GameCore->users.GetCurrentUser() : nullptr;
+    return user != nullptr ? &user->Conversation() : nullptr;
+}
+
+void FreeDealBuffer()
+{
+    if (cConversation* conversation = UserConversation()) conversation->WorkBuffer().clear();
+}
+
+// Finished and not to be returned to: the runner drops it on its next update.
+void Purge(cFR_Node& node)
+{
+    node.SetFinished(true);
+    node.Set(cFR_Node::kReturn, false);
+}
+
+cFR_Node* FirstActiveNode()
+{
+    if (g_FlowSystem == nullptr || g_FlowSystem->runner.active.empty()) return nullptr;
+    return g_FlowSystem->runner.active.front().get();
+}
+
+RecordRef QuestionRecord(const cFR_If* question) { return question != nullptr ? question->dataHandle : RecordRef(); }
+
+int32_t NewClubHook(int32_t*, cFR_If*)
+{
+    cHeadlessGame* game = GetShellGame();
+    if (game == nullptr || g_GameCore == nullptr) return 0;
+    const RecordRef club = g_LogUser.GetClubRef();
+    game->JoinAsManager(club.index, nullptr);
+    FreeDealBuffer();
+    SetFlowFlag("HubSystem", 1);
+    return 0;
+}
+
+int32_t ConversationStepper()
+{
+    cConversation* conversation = UserConversation();
+    if (conversation == nullptr || g_FlowSystem == nullptr) return -1;
+    cConversationChoices& choices = conversation->Choices();
+    if (conversation->GetCurrentNode() == 0 && choices.count == 0) choices.Clear();
+    if (conversation->IsIdle())
+    {
+        if (cMessage* message = GetSelectedMessage(g_GameCore->informer))
+            g_GameCore->informer.RemoveMessage(message);
+        SetHub(1);
+    }
+    else if (choices.pendingFunction != 0)
+        conversation->Resume(choices);
+    else
+        conversation->SelectAnswer(choices);
+    return 0;
+}
+
+int32_t ConversationContinueHook(int32_t*, cFR_If*)
+{
+    if (ConversationStepper() != 0) return -1;
+    const int32_t kind = UserConversation()->Choices().pendingFunction;
+    for (const KindAnswer& entry : kContinueAnswers)
+        for (const int32_t k : entry.kinds)
+            if (k == kind) return entry.answer;
+    return 0;
+}
+
+int32_t ConversationOkayHook(int32_t*, cFR_If* question)
+{
+    cConversation* conversation = UserConversation();
+    if (conversation == nullptr) return -1;
+    if (conversation->GetCurrentNode() != 0)
+    {
+        SetHub(0);
+        return 0;
+    }
+    cInformer& inbox = g_GameCore->informer;
+    cMessage* message = GetSelectedMessage(inbox);
+    int32_t answer = 0;
+    // Bit 1 of the list state: the list is being changed, no message is taken from it.
+    if (message != nullptr && (inbox.informerFlags & 2u) == 0)
+        for (const OkayRoute& route : kOkayRoutes)
+        {
+            if (route.templateId != message->type) continue;
+            answer = route.answer;
+            if (route.kind != 0) conversation->Choices().pendingFunction = route.kind;
+            if (route.templateId == kAboutTemplate && question != nullptr) question->dataHandle = message->about;
+            SetHub(0);
+        }
+    if (message != nullptr) inbox.RemoveMessage(message);
+    return answer;
+}
+
+int32_t HubOnHook(int32_t*, cFR_If*)
+{
+    SetHub(1);
+    return 0;
+}
+
+int32_t HubOffHook(int32_t*, cFR_If*)
+{
+    SetHub(0);
+    return 0;
+}
+
+int32_t CleanupScoutCountryHook(int32_t*, cFR_If*)
+{
+    SetHub(1);
+    if (cFR_Node* node = FirstActiveNode()) Purge(*node);
+    if (g_UIRoot != nullptr) g_UIRoot->fade.Start();
+    FreeDealBuffer();
+    return 0;
+}
+
+int32_t CleanupScoutTeamHook(int32_t*, cFR_If*)
+{
+    SetHub(1);
+    FreeDealBuffer();
+    return 0;
+}
+
+int32_t CleanupContractPlayersHook(int32_t*, cFR_If*)
+{
+    SetHub(1);
+    // Not built yet: the staff messages of the twelve player slots of the contract deal buffer (its layout
+    // is the contract conversation's, and only its node function may read it); the buffer is freed.
+    FreeDealBuffer();
+    return 0;
+}
+
+int32_t PurgeTacticsMenuHook(int32_t*, cFR_If*)
+{
+    if (g_FlowSystem == nullptr) return 0;
+    for (const std::unique_ptr<cFR_Node>& node : g_FlowSystem->runner.active)
+        if (const auto* menu = dynamic_cast<const cFR_Menu*>(node.get());
+            menu != nullptr && menu->fileName.find("tactics") != std::string::npos)
+        {
+            Purge(*node);
+            break;
+        }
+    return 0;
+}
+
+int32_t PurgeAllMenusHook(int32_t*, cFR_If*)
+{
+    if (g_FlowSystem != nullptr) FlagAllFlowNodes(g_FlowSystem->runner.active);
+    return 0;
+}
+
+int32_t HomeWhereHook(int32_t*, cFR_If*)
+{
+    if (g_GameCore == nullptr) return 0;
+    if (g_GameCore->clock.GetRunUntil() != 0) return kHookAskAgain;
+    const cConversation* conversation = UserConversation();
+    const bool idle = conversation == nullptr || conversation->IsIdle();
+    return idle && g_GameCore->informer.CountIdleMessages() <= 0 ? 1 : 0;
+}
+
+int32_t NormalQuickHook(int32_t*, cFR_If*) { return g_QuickStartChoice; }
+
+cFixture* QuestionFixture(const cFR_If* question)
+{
+    const RecordRef ref = QuestionRecord(question);
+    if (g_GameCore == nullptr || !ref.IsOfKind(kKindFixture)) return nullptr;
+    return g_GameCore->compSystem.GetFixSystem().GetFixture(ref);
+}
+
+int32_t StartMatchHook(int32_t*, cFR_If* question)
+{
+    if (cFixture* fixture = QuestionFixture(question)) g_GameCore->matchEngine.StartMatch(fixture);
+    return 0;
+}
+
+int32_t UserGotAJobHook(int32_t*, cFR_If*)
+{
+    return g_GameCore != nullptr && g_GameCore->users.GetCurrentClubRef().IsOfKind(kKindClub) ? 0 : 1;
+}
+
+int32_t LastGameFriendlyHook(int32_t*, cFR_If* question)
+{
+    const cFixture* fixture = QuestionFixture(question);
+    return fixture != nullptr && fixture->IsFriendly() ? 1 : 0;
+}
+
+int32_t IsUserPlayerHook(int32_t*, cFR_If* question)
+{
+    const RecordRef ref = QuestionRecord(question);
+    if (g_GameCore == nullptr || !ref.IsPlayer()) return 1;
+    const cClub* club = ref.ClubOf();
+    const RecordRef userClub = g_GameCore->users.GetCurrentClubRef();
+    return club != nullptr && userClub.IsOfKind(kKindClub) && ref.ClubRefOf() == userClub ? 0 : 1;
+}
+
+int32_t MatchCleanUpHook(int32_t*, cFR_If* question)
+{
+    if (question != nullptr) question->dataHandle = RecordRef();
+    g_MatchFinished = 1;
+    g_PreMatchFixture = RecordRef();
+    return 0;
+}
+
+int32_t IsUserClubHook(int32_t*, cFR_If* question)
+{
+    if (g_GameCore == nullptr) return 0;
+    const RecordRef club = QuestionRecord(question).ClubRefOf();
+    return club.IsOfKind(kKindClub) && club == g_GameCore->users.GetCurrentClubRef() ? 1 : 0;
+}
+
+int32_t UserPlaysMatchesHook(int32_t*, cFR_If* question)
+{
+    if (g_OptionSkipUserMatches == 0) return 0;
+    if (cFixture* fixture = QuestionFixture(question)) fixture->PlayUserMatch();
+    return 1;
+}
+
+int32_t IsCountryPlayableHook(int32_t*, cFR_If* question)
+{
+    const RecordRef ref = QuestionRecord(question);
+    if (g_GameCore == nullptr || !ref.IsOfKind(kKindCountry)) return 0;
+    const cCountry* country = ref.CountryOf();
+    return country != nullptr && country->IsPlayed() && country->IsPlayable() ? 1 : 0;
+}
+
+int32_t IsCompetitionPlayableHook(int32_t*, cFR_If* question)
+{
+    const RecordRef ref = QuestionRecord(question);
+    if (g_GameCore == nullptr || !(ref.IsOfKind(kKindLeague) || ref.IsOfKind(kKindCup))) return 0;
+    const cPnPComp* comp = ref.CompetitionOf();
+    return comp != nullptr && (comp->GetFlags() & cPnPComp::kFlagInPlay) != 0 ? 1 : 0;
+}
+
+int32_t ChangeLocaleHook(int32_t*, cFR_If*)
+{
+    cWadSystem::Get()->ReopenLocale(GetSystem().locale.GetLanguage());
+    return 0;
+}
+
+int32_t StartPrematchHook(int32_t*, cFR_If* question)
+{
+    const RecordRef ref = QuestionRecord(question);
+    if (ref.IsOfKind(kKindFixture)) g_PreMatchFixture = ref;
+    return 0;
+}
+
+int32_t DayResultsHook(int32_t*, cFR_If*)
+{
+    for (RecordRef& comp : g_DayResultComps)
+        comp = RecordRef();
+    if (g_GameCore == nullptr) return 0;
+    cFixSystem& fixtures = g_GameCore->compSystem.GetFixSystem();
+    const RecordRef club = g_GameCore->users.GetCurrentClubRef();
+    if (!club.IsOfKind(kKindClub) || fixtures.GetDay(g_GameCore->clock.GetDate()) == nullptr) return 0;
+    if (fixtures.FindClubFixtureOnDate(g_GameCore->clock.GetDate(), club, RecordRef()) != nullptr) return 0;
+    // Not built yet: the other competitions of the day (the user's league, the two continental cups and his
+    // country's cups) for the results page.
+    return 0;
+}
+
+int32_t LineUpValidHook(int32_t*, cFR_If* question)
+{
+    // Not built yet: the human manager's current tactic slot validated for the fixture's competition; a
+    // fixture is taken as valid until then.
+    return g_GameCore != nullptr && g_GameCore->users.GetCurrentUser() != nullptr &&
+                   QuestionFixture(question) != nullptr
+               ? 1
+               : 0;
+}
+
+const FlowHookEntry kOtherHooks[] = {
+    {1, InDataPass<NewClubHook>},
+    {5, InDataPass<ConversationOkayHook>},
+    {6, InDataPass<ConversationContinueHook>},
+    {22, HubOnHook},
+    {23, HubOffHook},
+    {24, InDataPass<CleanupScoutCountryHook>},
+    {25, InDataPass<CleanupScoutTeamHook>},
+    {26, InDataPass<ConversationOkayHook>},
+    {27, InDataPass<ConversationContinueHook>},
+    {29, InDataPass<CleanupContractPlayersHook>},
+    {30, PurgeTacticsMenuHook},
+    {33, InDataPass<DayResultsHook>},
+    {38, PurgeAllMenusHook},
+    {41, InDataPass<HomeWhereHook>},
+    {42, NormalQuickHook},
+    {43, InDataPass<LineUpValidHook>},
+    {44, InDataPass<StartMatchHook>},
+    {46, InDataPass<UserGotAJobHook>},
+    {47, InDataPass<LastGameFriendlyHook>},
+    {48, InDataPass<IsUserPlayerHook>},
+    {49, MatchCleanUpHook},
+    {50, InDataPass<IsUserClubHook>},
+    {51, InDataPass<UserPlaysMatchesHook>},
+    {52, InDataPass<IsCountryPlayableHook>},
+    {53, InDataPass<IsCompetitionPlayableHook>},
+    {54, ChangeLocaleHook},
+    {55, StartPrematchHook},
+};
+} // namespace
+
+void RegisterOtherFlowHooks(cFR_HookTable& table)
+{
+    for (const FlowHookEntry& entry : kOtherHooks)
+        table.Register(entry.id, entry.hook);
+}

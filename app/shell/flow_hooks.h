@@ -1,0 +1,45 @@
+#pragma once
+// The flow's hooks outside the game's life cycle: appointing the manager, stepping conversations, the hub,
+// clean-ups after pages, matches and small tests on the record a question carries.
+
+#include <cstdint>
+
+#include "game/world/record_ref.h"
+#include "ui/runtime/flow_system.h"
+
+class cMessage;
+class cInformer;
+
+// 0 normal game, 1 quick game; set by the front-end fields.
+extern int32_t g_QuickStartChoice;
+// The fixture the pre-match pages show, empty when none.
+extern RecordRef g_PreMatchFixture;
+// The competitions today's results page shows (see DayResultsHook).
+extern RecordRef g_DayResultComps[5];
+// The inbox list's selection: a 1-based inbox slot, -1 or 0 for none; set by the inbox list.
+extern int32_t g_InboxSelection;
+// Set by the match clean-up question; the home page consumes it.
+extern int32_t g_MatchFinished;
+
+// The message in the inbox slot the inbox list's selection names, or null.
+cMessage* GetSelectedMessage(const cInformer& inbox);
+
+// Registers the hooks above in the table.
+void RegisterOtherFlowHooks(cFR_HookTable& table);
+
+// The main thread never waits for a step: a hook that reads or changes the game runs only when it can take
+// g_GameStepLock at once, and answers "ask again" for the next frame otherwise.
+int32_t RunInDataPass(FlowHook hook, int32_t* value, cFR_If* question);
+template <FlowHook Hook>
+int32_t InDataPass(int32_t* value, cFR_If* question)
+{
+    return RunInDataPass(Hook, value, question);
+}
+
+struct FlowHookEntry
+{
+    int32_t id;
+    FlowHook hook;
+};
+
+void SetFlowFlag(const char* name, int32_t value);

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "app/common/game_step_worker.h"
+#include "app/common/headless_game.h"
+#include "app/headless/headless_runner.h"
+#include "app/common/save_slot_file.h"
+#include "app/shell/flow_hooks.h"
+#include "app/shell/flow_questions.h"
+#include "engine/core/system.h"
+#include "game/people/fast_forward.h"
+#include "game/people/user_manager.h"
+#include "game/world/game_core.h"
+#include "platform/path_resolver.h"
+#include "support/held_step_lock.h"
+#include "ui/runtime/flow_node.h"
+#include "ui/runtime/flow_system.h"
+
+namespace
+{
+// The hooks on a flow system of the test's own, on the sample content in a folder of the test's own (its saves
+// land there): the folder's ASSETS is the sample's.
+class FlowQuestionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = std::filesystem::path(TOLVANE_TEST_DATA_DIR) / (std::string("flow_") + info->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_directory_symlink(std::filesystem::path(TOLVANE_SAMPLE_ROOT) / "ASSETS",
+                                                  folder / "ASSETS");
+        GetSystem().Init();
+        previousRoot = platform::GetPathRoot();
+        platform::SetPathRoot(folder.string());
+        ASSERT_EQ(RegisterFlowQuestions(table), 1);
+        g_NewGameSeed = 7;
+        g_DayDoneWord = 0;
+    }
+    void TearDown() override
+    {
+        g_GameStepWorker.Join();
+        DeleteShellGame();
+        g_NewGameSeed = 0;
+        g_SaveGamePath.clear();
+        platform::SetPathRoot(previousRoot);
+    }
+
+    int32_t Ask(int32_t id, cFR_If* question = nullptr) { return AskFlowQuestion(table, id, question); }
+    // Asks until the answer is not "ask again", running the worker the paint would start between asks.
+    int32_t AskUntilAnswered(int32_t id, int32_t* asks = nullptr)
+    {
+        for (int32_t i = 1; i < 100; ++i)
+        {
+            const int32_t answer = Ask(id);
+            if (answer != kHookAskAgain)
+            {
+                if (asks) *asks = i;
+                return answer;
+            }
+            g_GameStepWorker.Start();
+            g_GameStepWorker.Join();
+        }
+        return kHookAskAgain;
+    }
+
+    cFR_System flow;
+    cFR_HookTable& table = flow.hooks;
+    std::filesystem::path folder;
+    std::string previousRoot;
+};
+} // namespace
+
+TEST_F(FlowQuestionsTest, TheTableAnswersItsConstantsAndLeavesSeventeenEmpty)
+{
+    EXPECT_EQ(table.GetCount(), 56);
+    EXPECT_EQ(table.Get(17), nullptr);
+    for (const int32_t id : {4, 7, 8, 9, 11, 12, 18, 19, 20, 21, 28})
+        EXPECT_EQ(Ask(id), 0) << id;
+    for (const int32_t id : {32, 34})
+        EXPECT_EQ(Ask(id), 1) << id;
+    // Without a game.
+    EXPECT_EQ(Ask(2), -1);
+    EXPECT_EQ(Ask(3), 1);
+    EXPECT_EQ(Ask(37), 0);
+    EXPECT_EQ(Ask(46), 1);
+    g_SaveGamePath = "QV09_4.SAV";
+    EXPECT_EQ(Ask(10), 1);
+    EXPECT_EQ(Ask(14), 5);
+    EXPECT_EQ(Ask(15), 1) << "nothing to save";
+}
+
+// The default game: a manager at club 1; a day is 31299 until the worker has stepped it, then 0, and the
+// next ask starts the next day.
+TEST_F(FlowQuestionsTest, TheDefaultGameAdvancesADayPerAsk)
+{
+    ASSERT_EQ(Ask(39), 0);
+    ASSERT_NE(g_GameCore, nullptr);
+    EXPECT_EQ(Ask(37), 1);
+    EXPECT_EQ(Ask(46), 0);
+    EXPECT_EQ(g_GameCore->GetGameSeed(), 7);
+    const uint32_t start = g_GameCore->clock.GetTime();
+    EXPECT_EQ(Ask(2), kHookAskAgain);
+    EXPECT_EQ(Ask(2), kHookAskAgain) << "the day is not stepped yet";
+    int32_t asks = 0;
+    EXPECT_EQ(AskUntilAnswered(2, &asks), 0);
+    EXPECT_EQ(g_GameCore->clock.GetTime(), start + cGameClock::kMinutesPerDay);
+    EXPECT_EQ(Ask(2), kHookAskAgain) << "the next day";
+    EXPECT_EQ(AskUntilAnswered(2), 0);
+    EXPECT_EQ(g_GameCore->clock.GetTime(), start + 2 * cGameClock::kMinutesPerDay);
+}
+
+// While a step holds the lock the hooks answer "ask again" at once instead of waiting.
+TEST_F(FlowQuestionsTest, HooksNeverWaitForAStep)
+{
+    ASSERT_EQ(Ask(39), 0);
+    {
+        const HeldStepLock step;
+        EXPECT_EQ(Ask(37), kHookAskAgain);
+        EXPECT_EQ(Ask(15), kHookAskAgain);
+    }
+    EXPECT_EQ(Ask(37), 1);
+}
+
+// The recreated core has no manager: no fast forward and no save; a failing Init keeps no core.
+TEST_F(FlowQuestionsTest, RecreateCoreMakesAWorldWithoutAManager)
+{
+    ASSERT_EQ(Ask(36), 0);
+    ASSERT_NE(g_GameCore, nullptr);
+    EXPECT_FALSE(g_GameCore->IsInitialised() && g_GameCore->users.GetCurrentUser() != nullptr);
+    EXPECT_EQ(Ask(3), 1);
+    EXPECT_EQ(Ask(37), 0);
+
+    std::filesystem::remove(folder / "ASSETS");
+    EXPECT_EQ(Ask(36), 1) << "no content";
+    EXPECT_EQ(g_GameCore, nullptr) << "a core whose Init failed is not kept";
+}
+
+// Save to slot 3 and load it back: the slot file comes after the save, with the options, which the load
+// restores; a missing slot file answers 1 and leaves the options; a failing save writes no slot file.
+TEST_F(FlowQuestionsTest, SaveAndLoadWithTheSlotFile)
+{
+    const int32_t saved[2] = {g_OptionSoundVolume, g_OptionMatchSpeed};
+    ASSERT_EQ(Ask(39), 0);
+    ASSERT_EQ(AskUntilAnswered(2), 0);
+    g_OptionSoundVolume = 9;
+    g_OptionMatchSpeed = 4;
+    g_SaveGamePath = "QV09_3.SAV";
+    EXPECT_EQ(Ask(15), 0);
+    EXPECT_EQ(std::filesystem::file_size(folder / "QV09_3.svi"), 396u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "QV09_3.SAV"));
+    EXPECT_EQ(Ask(14), 0);
+    EXPECT_EQ(Ask(10), 2);
+
+    const uint32_t day = g_GameCore->clock.GetTime();
+    ASSERT_EQ(AskUntilAnswered(2), 0);
+    g_OptionSoundVolume = 2;
+    g_OptionMatchSpeed = 1;
+    EXPECT_EQ(Ask(13), 0);
+    EXPECT_EQ(g_GameCore->clock.GetTime(), day);
+    EXPECT_EQ(g_OptionSoundVolume, 9);
+    EXPECT_EQ(g_OptionMatchSpeed, 4);
+
+    g_SaveGamePath = "QV09_5.SAV";
+    g_OptionSoundVolume = 3;
+    EXPECT_EQ(Ask(13), 1) << "no slot file";
+    EXPECT_EQ(g_OptionSoundVolume, 3);
+
+    g_SaveGamePath = "missing/QV09_6.SAV";
+    EXPECT_EQ(Ask(15), 1) << "the save fails";
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+    g_OptionSoundVolume = saved[0];
+    g_OptionMatchSpeed = saved[1];
+}
+
+// Run Forever keeps the fast forward going, a year at a time.
+TEST_F(FlowQuestionsTest, RunForeverPushesTheTargetAYear)
+{
+    ASSERT_EQ(Ask(39), 0);
+    ASSERT_TRUE(SetDeveloperSwitch("Run Forever", true));
+    const uint32_t now = g_GameCore->clock.GetTime();
+    EXPECT_EQ(Ask(45), kHookAskAgain);
+    EXPECT_EQ(g_GameCore->clock.GetRunUntil(), now + 364 * cGameClock::kMinutesPerDay);
+    SetDeveloperSwitch("Run Forever", false);
+    g_GameCore->clock.SetRunUntil(0);
+}
+
+// The continue question answers by the kind of choice the conversation left, after the conversation ended.
+TEST_F(FlowQuestionsTest, ContinueConversationAnswersByKind)
+{
+    ASSERT_EQ(Ask(39), 0);
+    ASSERT_NE(g_GameCore->users.GetCurrentUser(), nullptr);
+    cConversation* conversation = &g_GameCore->users.GetCurrentUser()->Conversation();
+    const struct
+    {
+        int32_t kind, answer;
+    } cases[] = {{0, 0}, {14, 1}, {21, 1}, {105, 2}, {46, 3}, {140, 3}, {24, 4}, {38, 5}, {40, 6},
+                 {117, 8}, {124, 8}, {31, 9}, {100, 10}, {52, 11}, {999, 0}};
+    for (const auto& c : cases)
+    {
+        conversation->Choices().Clear();
+        conversation->Choices().count = 1;
+        conversation->Choices().pendingFunction = c.kind;
+        EXPECT_EQ(Ask(6), c.answer) << "kind " << c.kind;
+        EXPECT_EQ(Ask(27), c.answer) << "kind " << c.kind;
+    }
+}
+
+// Small tests on the question's record.
+TEST_F(FlowQuestionsTest, RecordQuestions)
+{
+    ASSERT_EQ(Ask(39), 0);
+    cFR_If question;
+    question.dataHandle = RecordRef(1, kKindClub);
+    EXPECT_EQ(Ask(48, &question), 1) << "not a player";
+    EXPECT_EQ(Ask(50, &question), 1) << "the user's club";
+    question.dataHandle = RecordRef(2, kKindClub);
+    EXPECT_EQ(Ask(50, &question), 0);
+    const int32_t skip = g_OptionSkipUserMatches;
+    g_OptionSkipUserMatches = 0;
+    EXPECT_EQ(Ask(51, &question), 0);
+    g_OptionSkipUserMatches = skip;
+    question.dataHandle = RecordRef(29, kKindCountry);
+    EXPECT_EQ(Ask(52, &question), 1) << "a plugged-in playable country";
+    question.dataHandle = RecordRef(3, kKindFixture);
+    EXPECT_EQ(Ask(55, &question), 0);
+    EXPECT_EQ(g_PreMatchFixture, RecordRef(3, kKindFixture));
+    EXPECT_EQ(Ask(49, &question), 0);
+    EXPECT_FALSE(question.dataHandle.IsSet());
+    EXPECT_FALSE(g_PreMatchFixture.IsSet());
+}
+
+TEST(NewGameSeed, IsThirtyOneBitsAndNeverZero)
+{
+    EXPECT_EQ(NewGameSeedFromClock(0.0), 1);
+    EXPECT_EQ(NewGameSeedFromClock(1.0), 54321);
+    // Minutes on the front end: past the 32-bit range, still a valid seed.
+    const int32_t late = NewGameSeedFromClock(3600.0 * 24);
+    EXPECT_GT(late, 0);
+    EXPECT_EQ(late, static_cast<int32_t>(static_cast<int64_t>(86400.0 * 54321.0) % 2147483647));
+    EXPECT_GT(NewGameSeedFromClock(1.0e12), 0);
+}
+
+// The hooks drive the same game as the headless runner: the default game of seed 7, ten days asked one by
+// one, saved to slot 0, gives the runner's save byte for byte; recreated and loaded, the game is back.
+TEST_F(FlowQuestionsTest, AHookRunSavesWhatTheHeadlessRunnerSaves)
+{
+    ASSERT_EQ(Ask(39), 0);
+    for (int32_t day = 0; day < 10; ++day)
+        ASSERT_EQ(AskUntilAnswered(2), 0) << "day " << day;
+    const uint32_t date = g_GameCore->clock.GetTime();
+    g_SaveGamePath = "QV09_0.SAV";
+    ASSERT_EQ(Ask(15), 0);
+    ASSERT_EQ(Ask(36), 0);
+    ASSERT_EQ(Ask(13), 0);
+    EXPECT_EQ(g_GameCore->clock.GetTime(), date);
+    DeleteShellGame();
+
+    const std::filesystem::path headlessSave = folder / "headless.SAV";
+    HeadlessOptions options;
+    options.contentFolder = TOLVANE_SAMPLE_ROOT;
+    options.seed = 7;
+    options.userClub = 1;
+    options.days = 10;
+    options.daysGiven = true;
+    options.saveFile = headlessSave.string();
+    std::FILE* out = std::tmpfile();
+    ASSERT_EQ(RunHeadless(options, out), kHeadlessOk);
+    std::fclose(out);
+
+    const auto bytes = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::vector<char> hooks = bytes(folder / "QV09_0.SAV");
+    ASSERT_FALSE(hooks.empty());
+    EXPECT_TRUE(hooks == bytes(headlessSave)) << "the saves differ";
+}
