@@ -1,5 +1,6 @@
 #include "app/shell/main_frame.h"
 
+#include "app/shell/dev_windows.h"
 #include "app/shell/flow_questions.h"
 #include "app/view/view_3d.h"
 #include "platform/path_resolver.h"
@@ -282,9 +283,8 @@ bool CMainFrame::IsCommandEnabled(int32_t id) const
         return top != nullptr && top->fileName.find("home") != std::string::npos;
     }
     default:
-        // The dialogs (standings, clubs, messages, system information, fast forward), the debug
-        // statistics and "Goto Next Match" have no handler yet.
-        return false;
+        // The debug statistics and "Goto Next Match" have no handler yet.
+        return IsDevWindowCommand(id);
     }
 }
 
@@ -328,6 +328,7 @@ bool CMainFrame::RunCommand(int32_t id)
         m_saveName[0] = '\0';
         break;
     default:
+        OpenDevWindow(id);
         break;
     }
     return true;
@@ -343,6 +344,7 @@ void CMainFrame::BeginDeveloperFrame(int32_t width, int32_t height, float second
     DrawAbout();
     m_coreFlags.Draw();
     DrawSaveDialog();
+    DrawDevWindows(seconds);
 }
 
 bool CMainFrame::ChooseSavePath(const char* name)

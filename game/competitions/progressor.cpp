@@ -532,6 +532,13 @@ int32_t cProgressor::RemoveReferencesTo(const RecordRef& ref)
     return 0;
 }
 
+int32_t cProgressor::ClearAll()
+{
+    for (cProgressorItem& item : *this)
+        DeleteAt(item.ref.index);
+    return 0;
+}
+
 int32_t cProgressor::SaveChunk(cSaveStream& stream)
 {
     // The week and month latches ride in the header's spare word: items turn ready from them, so a loaded

@@ -165,6 +165,8 @@ public:
     int32_t DropSeenItems();
     // Deletes every item whose owner or subject is the reference. 0.
     int32_t RemoveReferencesTo(const RecordRef& ref);
+    // Deletes every item, as the end of a developer fast-forward run does; the types stay. 0.
+    int32_t ClearAll();
 
     int32_t SaveChunk(cSaveStream& stream);
     // 9 for a chunk without records; 4 for a slot that is taken or out of range; 18 for a bad chunk or an

@@ -327,6 +327,9 @@ public:
     // Gives him an injury: a record of type 0 is only copied; otherwise he loses condition (less with a
     // skilled physio) and his club reacts.
     void ApplyInjury(const cInjury& injury);
+    // The developer's injury at once: a fresh injury of the type dated now, with a rolled duration, and the
+    // condition left at 1.
+    void InjureAtOnce(int32_t type, uint32_t now);
     // The end of an injury under the physio's care: -1 gives the injury's own recovery rate.
     void HealInjury(int32_t condition);
     // The daily countdown of an injury no human manager's physio looks after, with its outcome.

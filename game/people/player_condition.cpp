@@ -149,6 +149,16 @@ void Post(int32_t type, const RecordRef& object, const RecordRef& arg0 = {}, con
 }
 } // namespace
 
+void cPlayer::InjureAtOnce(int32_t type, uint32_t now)
+{
+    cInjury injury;
+    injury.SetType(type);
+    injury.RollDuration();
+    injury.SetDateInjured(now);
+    ApplyInjury(injury);
+    SetCondition(1);
+}
+
 void cPlayer::ApplyInjury(const cInjury& injury)
 {
     if (injury.GetType() == 0)

@@ -165,6 +165,9 @@ RecordRef TargetOf(const cScoutTask& task)
 // --- Free functions
 // --------------------------------------------------------------------------------------------------
 
+int32_t g_PerfectScout = 0;
+int32_t g_TotalDiscoveryDays = 1095;
+
 cScout* GetUserScout()
 {
     const RecordRef club = Game().users.GetCurrentClubRef();

@@ -161,3 +161,9 @@ bool PlayerMatchesTask(const cScoutTask* task, const cPlayer& player);
 // The wide kinds' candidate tests: knownOnly keeps only fully known players, belowScale only those not.
 bool IsCountryCandidate(const cScoutTask& task, const cPlayer& player, bool knownOnly, bool belowScale);
 bool IsInternationalCandidate(const cScoutTask& task, const cPlayer& player, bool knownOnly, bool belowScale);
+
+// The developer fast-forward's scouting knobs: "Use Perfect Scout" and "Total Discovery Time" (whole days, at
+// least 1, start 1095). Program-wide and unsaved.
+// Not built yet: the scouting's daily work does not read them; only the fast-forward dialog sets and shows them.
+extern int32_t g_PerfectScout;
+extern int32_t g_TotalDiscoveryDays;
