@@ -174,8 +174,14 @@ template <int32_t Category> int32_t Strength(cUI_FieldRequest& request)
             sum += static_cast<float>(player->GetAbility());
             ++count;
         }
-    // No player of the category: the mean of nothing shows as 0 rather than dividing zero by zero.
-    ShowNumber(request, count > 0 ? static_cast<int32_t>(sum / static_cast<float>(count)) : 0);
+    // No player of the category: "-" and 0 rather than dividing zero by zero.
+    if (count > 0)
+        ShowNumber(request, static_cast<int32_t>(sum / static_cast<float>(count)));
+    else
+    {
+        request.value = 0;
+        request.SetText("-");
+    }
     request.resultRef = club->GetRef();
     return 1;
 }
