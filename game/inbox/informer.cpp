@@ -225,6 +225,7 @@ int32_t cInformer::LoadTemplates(const char* assetRoot, const char* languageName
             CreateTemplate(id, static_cast<int32_t>((w2 >> 16) & 3), static_cast<int32_t>((w2 >> 11) & 7),
                            w1 >> 16, w1 & 0xFFFF, (w0 >> 1) & 0xFFFF);
         if (!tmpl) continue;
+        tmpl->conversation = (w0 & 1u) != 0;
         const int32_t filters[9] = {
             static_cast<int32_t>(Bit(w2, 23)), static_cast<int32_t>(Bit(w2, 21)),
             static_cast<int32_t>(Bit(w2, 22)), static_cast<int32_t>(Bit(w2, 18)),

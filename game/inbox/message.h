@@ -44,6 +44,7 @@ public:
     {
         headlineText = bodyText = nullptr;
         id = 0;
+        conversation = false;
         acceptHook = dismissHook = nullptr;
     }
 
@@ -69,6 +70,9 @@ public:
     const char* bodyText = nullptr;
     const char* headlineText = nullptr;
     uint32_t filterFlags = 0; // eMessageFilter bits 0-9, the parameter in bits 10-25
+    // The message opens a conversation (bit 0 of the file record's first word); the hub's questions tell
+    // a talk from a yes-or-no message by it.
+    bool conversation = false;
     MessageHook acceptHook = nullptr;
     MessageHook dismissHook = nullptr;
 };

@@ -221,6 +221,8 @@ public:
     // Resets the list and fills it with the applied clubs (kind 15); answers the list's length.
     int32_t ListJobApplications(RecordRefList& list) const;
     const RecordRefList& GetApplications() const { return m_Applications; }
+    // Withdraws every application: the list keeps its room and holds none.
+    void ClearApplications() { m_Applications.Allocate(kApplicationCapacity); }
 
     // His club's win of the competition, in the lowest free entry; nothing when all 100 are used.
     void AddHonour(int32_t competition);

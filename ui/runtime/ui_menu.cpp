@@ -97,8 +97,7 @@ void cUI_Menu::EvaluateShowIf()
     bool show;
     if (question != 0)
     {
-        const MenuQuestionFunction function = MenuQuestionTable[question].function;
-        const int32_t answer = function != nullptr ? function(record, this) : 0;
+        const int32_t answer = AskMenuQuestion(question, record, this);
         show = (menuFlags & kShowWhenYes) ? answer != 0 : answer == 0;
     }
     else if (fromLinked)

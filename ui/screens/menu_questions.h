@@ -1,7 +1,8 @@
-// The menu show-if questions: entry 0 is "None", entries 1 to 96 answer whether a Menu element's area shows
-// for the record it found.
+// The menu show-if questions: a fixed table of 97 named predicates that decide whether a Menu element's area
+// shows for the record it found. Page files name a question by its position only.
 #pragma once
 
+#include "game/people/scout_assignments.h"
 #include "game/world/record_ref.h"
 
 #include <cstdint>
@@ -12,18 +13,23 @@ using MenuQuestionFunction = int32_t (*)(RecordRef record, cUI_Base* element);
 
 struct sMenuQuestion
 {
-    uint32_t id = 0;
+    int32_t id = 0;
     char name[100] = {};
     MenuQuestionFunction function = nullptr;
 };
 
 inline constexpr int32_t kMenuQuestions = 97;
 
-// Not built yet: the screens' 96 show-if questions; entry 0 is "None" and the others are set by their
-// owners (the sample host and the tests today) through SetMenuQuestion.
-extern sMenuQuestion MenuQuestionTable[kMenuQuestions];
+// Positions 0..96; the id equals the position except at 75, which carries 78 (the page editor's data: the
+// program looks questions up by position only).
+extern const sMenuQuestion MenuQuestionTable[kMenuQuestions];
 
-// Sets entry 1..96 (0 when out of range); a null function empties it.
-int32_t SetMenuQuestion(int32_t index, const char* name, MenuQuestionFunction function);
-// Empties entries 1..96.
-void ClearMenuQuestions();
+// The answer of the question at that position: 0 for a position outside the table or one without a
+// predicate of its own.
+int32_t AskMenuQuestion(int32_t position, const RecordRef& record, cUI_Base* element);
+
+// Not built yet: the scout criteria editor, which owns the criteria it edits; until it is built they stay
+// at their start value (all empty).
+extern ScoutCriteria g_ScoutCriteriaEdit;
+// The fixture chosen for the pre-match pages (the pre-match flow owns it); empty at the start.
+extern RecordRef g_PreMatchFixture;

@@ -2,7 +2,7 @@
 #include "engine/core/wad_system.h"
 #include "platform/path_resolver.h"
 #include "ui/runtime/ui_function_registry.h"
-#include "ui/screens/menu_questions.h"
+#include "ui/screens/front_end_fields.h"
 #include "ui_draw_fixture.h"
 #include "ui_page_fixture.h"
 
@@ -13,13 +13,10 @@ using namespace ui_test;
 namespace
 {
 
-int32_t g_answer = 0;
+// The area's question is "Toggle 1" (position 28): the first front-end toggle answers it.
+constexpr int32_t kToggleQuestion = 28;
+int32_t& g_answer = g_FrontEndToggles[0];
 int32_t g_reentered = 0;
-
-int32_t Answer(RecordRef, cUI_Base*)
-{
-    return g_answer;
-}
 
 int32_t CountReentered(cUI_Base*, int32_t reason)
 {
@@ -35,13 +32,12 @@ protected:
         PageTest::SetUp();
         static const bool registered = GetFunctionRegistry().Register(CountReentered, "CountReentered") >= 0;
         ASSERT_TRUE(registered);
-        SetMenuQuestion(4, "Answer", Answer);
         g_answer = 0;
         g_reentered = 0;
     }
     void TearDown() override
     {
-        ClearMenuQuestions();
+        g_answer = 0;
         PageTest::TearDown();
     }
     cUI_Menu* LoadMenu(int32_t question, uint32_t menuFlags, const ui_page::sElementRecord& record = Record(5, 1))
@@ -70,7 +66,7 @@ TEST_F(MenuTest, TheQuestionShowsOrHidesTheAreaAsTheFlagSays)
     } cases[] = {{0, 0, true}, {0, cUI_Menu::kShowWhenYes, false}, {5, 0, false}, {5, cUI_Menu::kShowWhenYes, true}};
     for (const Case& c : cases)
     {
-        cUI_Menu* menu = LoadMenu(4, c.menuFlags);
+        cUI_Menu* menu = LoadMenu(kToggleQuestion, c.menuFlags);
         ASSERT_NE(menu, nullptr);
         menu->SetShown(c.shown ? 0 : 1); // start from the other state
         g_answer = c.answer;
@@ -81,7 +77,7 @@ TEST_F(MenuTest, TheQuestionShowsOrHidesTheAreaAsTheFlagSays)
 
 TEST_F(MenuTest, ShowingAnnouncesItselfOnceAndAMenuWithoutQuestionOrLinkStaysAsItIs)
 {
-    cUI_Menu* menu = LoadMenu(4, cUI_Menu::kShowWhenYes);
+    cUI_Menu* menu = LoadMenu(kToggleQuestion, cUI_Menu::kShowWhenYes);
     g_answer = 0;
     page.Update();
     EXPECT_FALSE(menu->IsShown());

@@ -1,0 +1,269 @@
+// The country and club fields over a small game: the played-country tick boxes, names and emblems with their
+// fallbacks, knowledge with no known player, the badge cell, form strings, the year's transfer tallies and the
+// user's own club.
+#include "ui/screens/club_fields.h"
+#include "ui/screens/country_fields.h"
+#include "ui/screens/field_registrars.h"
+#include "ui/screens/user_status_fields.h"
+
+#include "game/clubs/club.h"
+#include "game/people/user_manager.h"
+#include "game/people/users.h"
+#include "game/world/countries.h"
+#include "game/world/game_core.h"
+#include "game/world/game_texts.h"
+#include "support/test_game.h"
+#include "ui/runtime/ui_callback_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+class ScreenFieldsTest : public TestGameTest
+{
+protected:
+    void SetUp() override
+    {
+        TestGameTest::SetUp();
+        RegisterFields_Country(registry);
+        RegisterFields_Club(registry);
+        RegisterFields_UserStatus(registry);
+        RegisterFields_CompRound(registry);
+    }
+    cUI_FieldRequest& Call(int32_t container, int32_t field, const RecordRef& input, bool activated = false)
+    {
+        request = cUI_FieldRequest();
+        request.inputRef = input;
+        request.SetText("-");
+        if (activated) request.flags = cUI_FieldRequest::kActivated;
+        const FieldCallback callback = registry.GetCallback(container, field);
+        EXPECT_NE(callback, nullptr) << container << "/" << field;
+        answer = callback != nullptr ? callback(request) : -1;
+        return request;
+    }
+    cClub& Club(uint16_t index) { return *RecordRef(index, kKindClub).GetClub(); }
+    // The first club of the world that plays in a league.
+    uint16_t LeagueClub()
+    {
+        for (uint16_t index = 1; index < 2000; ++index)
+            if (const cClub* club = RecordRef(index, kKindClub).GetClub();
+                club != nullptr && club->GetLeagueRef().IsOfKind(kKindLeague))
+                return index;
+        ADD_FAILURE() << "no club plays in a league";
+        return 1;
+    }
+
+    cUI_CallbackRegistry registry;
+    cUI_FieldRequest request;
+    int32_t answer = -1;
+};
+
+TEST_F(ScreenFieldsTest, TickBoxesToggleThePlayedFlagOnlyWhenActivated)
+{
+    struct Case
+    {
+        int32_t field;
+        uint16_t country;
+    } cases[] = {{158, 29}, {159, 34}, {160, 36}, {161, 82}, {162, 76}, {163, 45}};
+    for (const Case& c : cases)
+    {
+        cCountry* country = RecordRef(c.country, kKindCountry).GetCountry();
+        if (country == nullptr) continue; // a world without it: the field shows nothing
+        const int32_t before = country->IsPlayed() ? 1 : 0;
+        EXPECT_EQ(Call(11, c.field, RecordRef()).value, before) << c.field;
+        EXPECT_EQ(Call(11, c.field, RecordRef()).value, before) << "a display call changed it: " << c.field;
+        EXPECT_EQ(Call(11, c.field, RecordRef(), true).value, 1 - before) << c.field;
+        EXPECT_EQ(request.resultRef, country->GetRef());
+        EXPECT_EQ(country->IsPlayed() ? 1 : 0, 1 - before);
+        Call(11, c.field, RecordRef(), true);
+        EXPECT_EQ(country->IsPlayed() ? 1 : 0, before);
+    }
+}
+
+TEST_F(ScreenFieldsTest, CountryNamesFallBackAndFixedCountriesMissingFromTheWorldShowNothing)
+{
+    const RecordRef harland(29, kKindCountry);
+    Call(11, 83, harland);
+    EXPECT_EQ(answer, 1);
+    EXPECT_STREQ(request.text, harland.GetCountry()->GetName());
+    EXPECT_EQ(request.texturePage, cCountry::kFlagAtlas);
+
+    // No country: "-" on the atlas's blank corner cell, and still filled.
+    for (int32_t field : {83, 86})
+    {
+        Call(11, field, RecordRef(250, kKindCountry));
+        EXPECT_EQ(answer, 1);
+        EXPECT_STREQ(request.text, "-");
+        EXPECT_EQ(request.texturePage, 2);
+        EXPECT_FLOAT_EQ(request.uv[0], 248.0f / 256);
+    }
+    Call(11, 224, RecordRef());
+    EXPECT_EQ(answer, 1);
+    EXPECT_STREQ(request.text, GetInterfaceText(325));
+    EXPECT_FLOAT_EQ(request.uv[3], 231.0f / 256);
+
+    // Fixed numbers and emblems: a played country gets its own; one outside the six gets "0" or nothing.
+    EXPECT_EQ(Call(11, 84, harland).value, 4);
+    EXPECT_EQ(Call(11, 85, harland).value, 4);
+    EXPECT_FLOAT_EQ(Call(11, 224, harland).uv[1], 27.0f / 256);
+    for (uint16_t id = 1; id <= cCountries::kCapacity; ++id)
+    {
+        const RecordRef other(id, kKindCountry);
+        if (other.GetCountry() == nullptr || other.GetCountry()->IsPlayable()) continue;
+        EXPECT_STREQ(Call(11, 84, other).text, "0");
+        Call(11, 224, other);
+        EXPECT_EQ(answer, 0);
+        break;
+    }
+    // The tick box of a country the world lacks shows nothing.
+    for (int32_t field = 158; field <= 163; ++field)
+    {
+        Call(11, field, RecordRef());
+        EXPECT_TRUE(request.resultRef.index != 0 || answer == 0) << field;
+    }
+}
+
+TEST_F(ScreenFieldsTest, KnowledgeWithNoKnownPlayerIsZeroAndTheListsFill)
+{
+    // A new game knows no player outside a human manager's club.
+    for (int32_t field : {902, 1123, 1124, 1125, 1126})
+    {
+        EXPECT_STREQ(Call(11, field, RecordRef(29, kKindCountry)).text, "0") << field;
+        EXPECT_EQ(answer, 1);
+    }
+    // A country without clubs.
+    EXPECT_STREQ(Call(11, 902, RecordRef(250, kKindCountry)).text, "-");
+    EXPECT_EQ(answer, 0);
+    // The best players of a nationality: a name and the player, or "-".
+    Call(11, 1129, RecordRef(29, kKindCountry));
+    EXPECT_EQ(answer, 1);
+    EXPECT_TRUE(request.resultRef.IsPlayer());
+    EXPECT_STRNE(request.text, "-");
+    Call(11, 1166, RecordRef(29, kKindCountry)); // no match rated yet
+    EXPECT_STREQ(request.text, "-");
+    EXPECT_FALSE(request.resultRef.IsSet());
+}
+
+TEST_F(ScreenFieldsTest, BadgeCellsNamesAndTheUsersOwnClub)
+{
+    float uv[4];
+    BadgeCellUV(9, uv);
+    EXPECT_FLOAT_EQ(uv[0], 0.125f);
+    EXPECT_FLOAT_EQ(uv[1], 0.15625f);
+    EXPECT_FLOAT_EQ(uv[2], 0.25f);
+    EXPECT_FLOAT_EQ(uv[3], 0.3125f);
+
+    Club(1).SetBadgeCell(9);
+    const cUI_Colour plain = cUI_FieldRequest().colour;
+    Call(4, 147, RecordRef(1, kKindClub));
+    EXPECT_STREQ(request.text, Club(1).GetName());
+    EXPECT_EQ(request.texturePage, kBadgePage);
+    EXPECT_FLOAT_EQ(request.uv[1], 0.15625f);
+    EXPECT_EQ(request.colour, plain);
+
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    EXPECT_EQ(Call(4, 147, RecordRef(1, kKindClub)).colour, UserClubColour);
+    EXPECT_EQ(Call(4, 698, RecordRef(2, kKindClub)).colour, plain);
+
+    // The last club shown is kept for the fixture fields.
+    Call(4, 1149, RecordRef(2, kKindClub));
+    EXPECT_EQ(g_LastShownClub, RecordRef(2, kKindClub));
+    // Without a club: the name fields still answer, the badge file is the no-club one.
+    EXPECT_EQ((Call(4, 147, RecordRef(9999, kKindClub)), answer), 1);
+    EXPECT_STREQ(request.text, "-");
+    Call(4, 31, RecordRef());
+    EXPECT_EQ(std::string(request.picturePath), "TEXTURES\\BADGES\\bnoclub.png");
+    g_LastShownClub = RecordRef();
+}
+
+TEST_F(ScreenFieldsTest, TransferTalliesOfTheYearAndTheirColours)
+{
+    const cUI_Colour plain = cUI_FieldRequest().colour;
+    const RecordRef club(3, kKindClub);
+    Club(3).ClearTransferTallies();
+    for (int32_t field : {608, 609, 610})
+        EXPECT_EQ(Call(4, field, club).colour, plain) << field;
+
+    Club(3).AddPurchaseTally(1000000);
+    Club(3).AddPurchaseTally(2000000);
+    Club(3).AddSaleTally(500000);
+    EXPECT_STREQ(Call(4, 605, club).text, "2");
+    EXPECT_STREQ(Call(4, 606, club).text, "1");
+    EXPECT_STREQ(Call(4, 607, club).text, "2 / 1");
+    EXPECT_EQ(request.value, 3);
+    const cUI_Colour amber{255, 255, 198, 0}, lightRed{255, 255, 128, 128};
+    EXPECT_EQ(Call(4, 608, club).colour, amber);
+    EXPECT_EQ(request.value, 500000);
+    EXPECT_EQ(Call(4, 609, club).colour, lightRed);
+    EXPECT_EQ(Call(4, 610, club).colour, lightRed);
+    EXPECT_EQ(request.value, -2500000);
+    Club(3).ClearTransferTallies();
+}
+
+TEST_F(ScreenFieldsTest, FormStringsBeforeAnyMatchAndStrengthsOfTheSquad)
+{
+    // A club with a league but no played fixture: the league form is empty, the all-competition form "-".
+    const uint16_t index = LeagueClub();
+    const RecordRef club(index, kKindClub);
+    EXPECT_STREQ(Call(4, 113, club).text, "");
+    EXPECT_EQ(answer, 1);
+    EXPECT_STREQ(Call(4, 114, club).text, "-");
+    // Without a league both show "-".
+    const RecordRef league = Club(index).GetLeagueRef();
+    Club(index).SetLeagueRef(RecordRef());
+    EXPECT_STREQ(Call(4, 113, club).text, "-");
+    EXPECT_STREQ(Call(4, 114, club).text, "-");
+    Club(index).SetLeagueRef(league);
+
+    for (int32_t field : {583, 584, 585})
+    {
+        Call(4, field, club);
+        EXPECT_GT(request.value, 0) << field;
+        EXPECT_EQ(std::to_string(request.value), request.text);
+    }
+}
+
+TEST(JobSecurity, TheBoardsOpinionIsWordedByThresholds)
+{
+    struct Case
+    {
+        int32_t value, text;
+    } cases[] = {{101, 144}, {90, 144}, {81, 144}, {80, 145}, {61, 145}, {60, 146}, {41, 146},
+                 {40, 147}, {21, 147}, {20, 148}, {15, 148}, {0, 148}};
+    for (const Case& c : cases)
+        EXPECT_EQ(JobSecurityTextId(c.value), c.text) << c.value;
+}
+
+TEST_F(ScreenFieldsTest, TheNewManagersProfileAndJoiningAClubKeepApplicationsUntilHeSigns)
+{
+    // The profile's club and country are chosen by activation only.
+    const RecordRef before = g_LogUser.GetClubRef();
+    Call(4, 164, RecordRef(2, kKindClub));
+    EXPECT_STREQ(request.text, Club(2).GetName());
+    EXPECT_EQ(g_LogUser.GetClubRef(), before);
+    Call(4, 164, RecordRef(2, kKindClub), true);
+    EXPECT_EQ(g_LogUser.GetClubRef(), RecordRef(2, kKindClub));
+    Call(11, 165, RecordRef(29, kKindCountry), true);
+    EXPECT_EQ(g_LogUser.GetNationality(), RecordRef(29, kKindCountry));
+    EXPECT_EQ(request.texturePage, cCountry::kFlagAtlas);
+
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    cUserManager* user = Core().users.GetCurrentUser();
+    ASSERT_NE(user, nullptr);
+    EXPECT_STREQ(Call(17, 735, RecordRef()).text, Club(1).GetName());
+    ASSERT_EQ(user->ApplyForJob(RecordRef(4, kKindClub), 0) != 0 || user->GetApplications().GetLength() > 0, true);
+    const int32_t applications = user->GetApplications().GetLength();
+    ASSERT_GT(applications, 0);
+    // A display call (a page refresh) keeps them.
+    Call(17, 1053, RecordRef(4, kKindClub));
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(user->GetApplications().GetLength(), applications);
+    // Signing at the club withdraws them.
+    Call(17, 1053, RecordRef(4, kKindClub), true);
+    EXPECT_EQ(user->GetApplications().GetLength(), 0);
+}
+
+} // namespace
