@@ -31,6 +31,7 @@
 #include "ui/runtime/ui_system.h"
 #include "ui/screens/front_end_fields.h"
 #include "ui/screens/live_match_flags.h"
+#include "app/common/save_slot_file.h"
 #include "ui/screens/save_slot_fields.h"
 
 #include <cstring>
@@ -673,9 +674,8 @@ int32_t Q_NGIsBookmarkable(Record, cUI_Base* element)
 
 int32_t Q_LoadSlotValid(Record, cUI_Base*)
 {
-    char name[260];
-    SaveSlotInfoFileName(g_SaveSlotIndex, name, sizeof name);
-    return cFileSystem::Exists(name) ? 1 : 0;
+    const std::string name = SaveSlotInfoPath(SaveSlotFile("", g_SaveSlotIndex)).string();
+    return cFileSystem::Exists(name.c_str()) ? 1 : 0;
 }
 
 int32_t Q_PlatformPS2(Record, cUI_Base*)
