@@ -118,7 +118,7 @@ void cUI_Ani_Set_Char::LoadRecord(const ui_page::cRecordReader& r)
     text = StepString(Owner(), id);
     const uint32_t hundredths = speed > 0.0f ? static_cast<uint32_t>(speed * 100.0f) & kSpeedMask : 0;
     look = hundredths | uint32_t{bits >> 3 & 7u} << kModeShift | uint32_t{bits & 3u} << kAlignShift |
-           ((bits & 4) != 0 ? kUpperCase : 0);
+           ((bits & 4) != 0 ? uint32_t{kUpperCase} : 0u);
 }
 
 int32_t cUI_Ani_Set_Char::Execute(float /*time*/, float /*dt*/)

@@ -1,6 +1,7 @@
 // The sample options and club pages with the sample host's demonstration fields, drawn headless in English
 // and Russian on a small game (the club page's skill spinner shows a player's skill), against golden
 // pictures.
+#undef TOLVANE_UI_GOLDEN_DIR
 #define TOLVANE_UI_GOLDEN_DIR TOLVANE_WINDOW_GOLDEN_DIR
 
 #include "../../ui/runtime/ui_draw_fixture.h"

@@ -261,7 +261,7 @@ TEST(PnPCompSystem, SampleDefinitionsAndTheCountriesOfANewGame)
         ASSERT_NE(comp, nullptr);
         EXPECT_EQ(comp->GetCountryRef(), harlandRef);
         EXPECT_TRUE(comp->IsInPlay());
-        if (comp->IsLeague()) EXPECT_NE(comp->GetStage(), nullptr);
+        if (comp->IsLeague()) { EXPECT_NE(comp->GetStage(), nullptr); }
     }
     RecordRefList international;
     EXPECT_EQ(defs.ListInternational(international), 2);

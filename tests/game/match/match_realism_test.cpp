@@ -227,6 +227,6 @@ TEST_F(MatchRealismTest, TheEnginesTwoSidesPlayAlikeWhenTheClubsSwap)
     // The second side once won three loose balls in five and took two shots in three.
     EXPECT_NEAR(Counts::Share(c.looseBalls), 50.0, 4.0);
     EXPECT_NEAR(Counts::Share(c.sideShots), 50.0, 12.0);
-    if (c.matches >= 100) EXPECT_NEAR(c.Percent(c.results[0]), c.Percent(c.results[2]), 8.0);
+    if (c.matches >= 100) { EXPECT_NEAR(c.Percent(c.results[0]), c.Percent(c.results[2]), 8.0); }
 }
 } // namespace

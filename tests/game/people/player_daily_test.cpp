@@ -107,7 +107,7 @@ TEST(PlayerDevelopment, BaselineAnchorsTheCurve)
             SetAbilities(p, 40, 80, static_cast<uint32_t>(baselineAge));
             p.UpdateDevelopmentFactor(now);
             const int32_t factor = p.GetDevelopmentFactor();
-            if (age == baselineAge) EXPECT_EQ(factor, baselineAge == end ? 255 : 127);
+            if (age == baselineAge) { EXPECT_EQ(factor, baselineAge == end ? 255 : 127); }
             if (age > baselineAge && previous > 25)
                 EXPECT_LT(factor, previous) << baselineAge << " " << age;
             else

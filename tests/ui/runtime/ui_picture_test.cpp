@@ -98,7 +98,7 @@ TEST_F(PictureTest, TileNamesAreBuiltAndBounded)
         char name[cUI_BG::kNameSize];
         const int32_t built = background.BuildTileName(3, name);
         EXPECT_EQ(built, c.tile3 != nullptr ? 1 : 0) << c.base << c.prefix;
-        if (c.tile3 != nullptr) EXPECT_STREQ(name, c.tile3);
+        if (c.tile3 != nullptr) { EXPECT_STREQ(name, c.tile3); }
     }
     cUI_BG background;
     char name[cUI_BG::kNameSize];

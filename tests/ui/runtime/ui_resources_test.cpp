@@ -170,8 +170,12 @@ TEST_F(UIDynamicTexturesTest, AClubsTexturesFollowItsStaff)
     resources.UpdateDynamicTextures();
     EXPECT_EQ(dynamic.handles[cUI_DynamicTextures::kCoachFace], 0u);
     for (int32_t texture = 0; texture < cUI_DynamicTextures::kTracked; ++texture)
+    {
         if (texture != cUI_DynamicTextures::kCoachFace)
+        {
             EXPECT_EQ(dynamic.handles[texture], before[texture]) << texture;
+        }
+    }
 }
 
 } // namespace

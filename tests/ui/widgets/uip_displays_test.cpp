@@ -170,7 +170,7 @@ TEST_F(DisplaysTest, TheFrequencyBonusGradeIconBandsAndTheMissingValue)
         bonus.InvalidateSprite();
         bonus.Build(bonus.sprite);
         ASSERT_EQ(bonus.sprite.GetMesh() != nullptr, c.icon) << c.value << " " << c.grade;
-        if (c.icon) EXPECT_NEAR(Quads(bonus.sprite)[0].u0 * 256.0f, c.u0, 1.0f) << c.grade;
+        if (c.icon) { EXPECT_NEAR(Quads(bonus.sprite)[0].u0 * 256.0f, c.u0, 1.0f) << c.grade; }
     }
     // The icon takes the band colours of the value: 91 is band 3.
     bonus.SetValue(91);
