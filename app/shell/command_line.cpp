@@ -27,6 +27,25 @@ void CLanguageCommandLineInfo::ParseParam(const char* text, bool /*isFlag*/, boo
         }
 }
 
+namespace
+{
+bool ParseCountries(const std::string& text, std::vector<int32_t>& out)
+{
+    out.clear();
+    size_t at = 0;
+    while (true)
+    {
+        const size_t comma = text.find(',', at);
+        int32_t id = 0;
+        if (!ParseBoundedNumber(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at), 1,
+                                255, id))
+            return false;
+        out.push_back(id);
+        if (comma == std::string::npos) return true;
+        at = comma + 1;
+    }
+}
+} // namespace
 
 bool ParseShellOptions(const std::vector<std::string>& args, ShellOptions& out, std::string& error)
 {
@@ -41,7 +60,7 @@ bool ParseShellOptions(const std::vector<std::string>& args, ShellOptions& out, 
         else if (a == "--developer")
             out.developer = true;
         else if (a == "--size" || a == "--language" || a == "--script" || a == "--fixed-step" || a == "--shots" ||
-                 a == "--root" || a == "--frames" || a == "--seed")
+                 a == "--root" || a == "--frames" || a == "--seed" || a == "--countries")
         {
             if (!hasValue)
             {
@@ -84,6 +103,11 @@ bool ParseShellOptions(const std::vector<std::string>& args, ShellOptions& out, 
             else if (a == "--seed" && !ParseBoundedNumber(value, 1, 2147483646, out.seed))
             {
                 error = "--seed takes a number, 1 to 2147483646";
+                return false;
+            }
+            else if (a == "--countries" && !ParseCountries(value, out.countries))
+            {
+                error = "--countries takes country ids, 1 to 255, separated by commas";
                 return false;
             }
             else if (a == "--frames" && !ParseBoundedNumber(value, 1, 1000000, out.frames))

@@ -32,6 +32,7 @@ struct ShellOptions
     std::string root;        // asset root (the folder holding ASSETS); empty: the current folder
     int32_t frames = -1;     // -1: until the program is closed (headless without a script: one frame)
     int32_t seed = 0;        // the seed of every new game; 0: drawn from the clock
+    std::vector<int32_t> countries; // a quick game's playable countries; empty: every playable one
 };
 
 // False, with the reason, for an option it does not know or a bad value. Arguments that are no option of ours

@@ -23,6 +23,7 @@
 
 int32_t g_NewGameSeed = 0;
 int32_t g_DayDoneWord = 0;
+std::vector<int32_t> g_QuickGameCountries;
 
 namespace
 {
@@ -65,7 +66,10 @@ int32_t MakeNewGameCore(int32_t language, bool startGame)
     game.SetLanguage(language);
     const int32_t seed = g_NewGameSeed != 0 ? g_NewGameSeed
                                             : NewGameSeedFromClock(g_UIRoot ? g_UIRoot->clock.GetElapsed() : 0.0);
-    const int32_t result = startGame ? game.NewGame(kContentRoot, seed) : game.MakeWorld(kContentRoot, seed);
+    const std::vector<int32_t> countries =
+        startGame && !g_QuickGameCountries.empty() ? g_QuickGameCountries : PlayableCountries();
+    const int32_t result =
+        startGame ? game.NewGame(kContentRoot, seed, countries) : game.MakeWorld(kContentRoot, seed);
     if (result != 0)
     {
         Quarry_lib::qLog_PrintfTagged("SHELL", "The new game could not be made: %d\n", static_cast<int>(result));

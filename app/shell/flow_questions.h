@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 class cFR_If;
 class cFR_HookTable;
@@ -14,6 +15,8 @@ class cHeadlessGame;
 extern std::filesystem::path g_SaveGamePath;
 // The new-game seed: 0 draws one from the clock; the command line's --seed sets it.
 extern int32_t g_NewGameSeed;
+// The playable countries of a quick game; empty: every playable one (the command line's --countries).
+extern std::vector<int32_t> g_QuickGameCountries;
 // Set to kCompletionDone by the step that completes the day the advance-day hook asked for.
 extern int32_t g_DayDoneWord;
 

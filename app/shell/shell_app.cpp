@@ -159,6 +159,7 @@ bool CQV2007App::InitInstance()
     // 13. The asset archives; loose files under the root serve without them.
     platform::SetPathRoot(g_StartDirectory.string());
     g_NewGameSeed = m_options.seed;
+    g_QuickGameCountries = m_options.countries;
     cReportView::AddLogLine("Initialising WAD System");
     cReportView::AddLogLine(cWadSystem::Get()->Open(cPlatform::kPC, GetSystem().locale.GetLanguage(),
                                                     ".\\LIBRARY\\", ".\\") != 0
@@ -514,7 +515,8 @@ int RunShell(const std::vector<std::string>& args)
     {
         std::fprintf(stderr,
                      "tolvane: %s\nusage: tolvane [--headless] [--size WxH] [--language NAME] [--script FILE] "
-                     "[--fixed-step MS] [--shots DIR] [--frames N] [--root DIR] [--developer]\n",
+                     "[--fixed-step MS] [--shots DIR] [--frames N] [--root DIR] [--seed N] [--countries IDS] "
+                     "[--developer]\n",
                      error.c_str());
         return 2;
     }

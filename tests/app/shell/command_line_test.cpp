@@ -36,7 +36,8 @@ TEST(CommandLine, OptionsAndTheirErrors)
     ShellOptions options;
     std::string error;
     ASSERT_TRUE(ParseShellOptions({"--headless", "--size", "800x640", "--fixed-step", "20", "--script", "a.txt",
-                                   "--shots", "out", "--root", "r", "--developer", "--frames", "3"},
+                                   "--shots", "out", "--root", "r", "--developer", "--frames", "3",
+                                   "--countries", "29,3"},
                                   options, error));
     EXPECT_TRUE(options.headless && options.developer && options.sizeGiven);
     EXPECT_EQ(options.width, 800);
@@ -46,10 +47,11 @@ TEST(CommandLine, OptionsAndTheirErrors)
     EXPECT_EQ(options.shots, "out");
     EXPECT_EQ(options.root, "r");
     EXPECT_EQ(options.frames, 3);
+    EXPECT_EQ(options.countries, (std::vector<int32_t>{29, 3}));
 
     const std::vector<std::string> bad[] = {
         {"--size", "800"}, {"--size", "8x8"}, {"--fixed-step", "0"}, {"--frames"}, {"--language", "klingon"},
-        {"--unknown"}};
+        {"--countries", "29,"}, {"--countries", "0"}, {"--countries", "29;3"}, {"--unknown"}};
     for (const auto& args : bad)
     {
         ShellOptions o;
