@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the game without sanitizers and runs it headless on the compiled sample content. Any arguments are
-# passed to the runner (see --help); without any it plays a new game for 30 days. With --window first it
-# starts the window program instead (tolvane-window: the renderer's test page; further arguments go to it);
-# with --ui first, the window program's sample front end (tolvane-window --ui and the further arguments); with
-# --game first the game program (tolvane, on the sample content unless --root is given).
+# Builds the game without sanitizers and opens the game program's window (tolvane) on the compiled sample
+# content; any arguments go to it. With --headless first it runs the headless runner instead (tolvane-headless
+# and the further arguments, see --help; without any it plays a new game for 30 days). With --window first it
+# starts the window program (tolvane-window: the renderer's test page; further arguments go to it); with --ui
+# first, the window program's sample front end (tolvane-window --ui and the further arguments). --game first
+# is the default, kept for older habits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,11 +23,14 @@ if [ "${1:-}" = "--window" ]; then
   shift
   exec "$build/app/window/tolvane-window" "$@"
 fi
+if [ "${1:-}" = "--headless" ]; then
+  shift
+  if [ $# -eq 0 ]; then
+    set -- --seed 1 --days 30
+  fi
+  exec "$build/app/headless/tolvane-headless" "$@"
+fi
 if [ "${1:-}" = "--game" ]; then
   shift
-  exec "$build/app/shell/tolvane" --root "$build/sample" "$@"
 fi
-if [ $# -eq 0 ]; then
-  set -- --seed 1 --days 30
-fi
-exec "$build/app/headless/tolvane-headless" "$@"
+exec "$build/app/shell/tolvane" --root "$build/sample" "$@"
