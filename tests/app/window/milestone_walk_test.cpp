@@ -1,8 +1,8 @@
 // The whole sample front end walked by one script (tests/ui/scripts/milestone_walk.txt: navigation, the quit
 // dialog, typing, the options, the hub popup, the list scrolled and chosen through, a row's popup and the page it
-// opens, the club page and a bookmark of it): in every language in a small window with every shot taken; in
-// English at half the page's size against a golden picture of every page; and in a window under Xvfb, shot by
-// shot the headless frames.
+// opens, the club page and a bookmark of it): in Russian (every language with TOLVANE_ALL_LANGUAGE_WALKS=1) in a
+// small window with every shot taken; in English at half the page's size against a golden picture of every page;
+// and in a window under Xvfb, shot by shot the headless frames.
 #include "app/window/window_program.h"
 #include "scripted_run.h"
 #include "engine/core/locale.h"
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,6 +37,10 @@ class MilestoneWalk : public testing::TestWithParam<int32_t>
 
 TEST_P(MilestoneWalk, ReachesEveryPage)
 {
+    // The walk is long under the sanitizers and the front and list walks already cross their pages in every
+    // language: Russian (the other alphabet) runs always, English is the goldens' run, the rest on request.
+    if (GetParam() != cLocale::kRussian && std::getenv("TOLVANE_ALL_LANGUAGE_WALKS") == nullptr)
+        GTEST_SKIP() << "TOLVANE_ALL_LANGUAGE_WALKS=1 walks every language";
     const window_program::Options options = Walk(GetParam(), 160, 128, "milestone_" + std::to_string(GetParam()));
     ASSERT_EQ(window_program::Run(options), 0);
     EXPECT_EQ(window_test::ShotsIn(options.shots), kShots);
