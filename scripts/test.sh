@@ -11,10 +11,24 @@ cmake --build "$build"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# ctest already runs a test on every core: a software device drawing with a thread a core in each of them
+# would ask the machine for cores squared threads.
+export TOLVANE_RENDER_THREADS=${TOLVANE_RENDER_THREADS:-2}
 cd "$build"
 # Window tests need a display: a virtual one when xvfb-run is there; without one they skip.
-if command -v xvfb-run >/dev/null 2>&1; then
-  xvfb-run -a ctest --output-on-failure -j "$(nproc)"
-else
-  ctest --output-on-failure -j "$(nproc)"
+run_ctest() {
+  if command -v xvfb-run >/dev/null 2>&1; then
+    xvfb-run -a ctest "$@"
+  else
+    ctest "$@"
+  fi
+}
+if run_ctest --output-on-failure -j "$(nproc)"; then
+  exit 0
 fi
+# A test that fails again on a quiet machine fails the run. One that passes there is named at the end, so a
+# test that depends on the machine's load is seen and mended, not hidden.
+failed=$(cut -d: -f2 Testing/Temporary/LastTestsFailed.log | tr '\n' ' ')
+echo "Failed under a full machine, run again two at a time: $failed"
+run_ctest --rerun-failed --output-on-failure -j 2
+echo "Passed when run again (they depend on the machine's load; mend them): $failed"

@@ -1,6 +1,7 @@
 #include "app/common/game_step_worker.h"
 
 #include <mutex>
+#include <system_error>
 
 #include "game/world/game_core.h"
 
@@ -40,7 +41,19 @@ int32_t cGameStepWorker::Start()
             started = 1;
         }
     }
-    if (started) m_thread = std::thread([this] { Run(); });
+    if (started)
+    {
+        try
+        {
+            m_thread = std::thread([this] { Run(); });
+        }
+        catch (const std::system_error&)
+        {
+            // No thread to be had now: the step waits for the next frame's try.
+            m_finished.store(true, std::memory_order_release);
+            started = 0;
+        }
+    }
     m_starting.store(false);
     return started;
 }

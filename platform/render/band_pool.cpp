@@ -2,14 +2,23 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
 
 namespace platform::render
 {
 
 BandPool::BandPool(uint32_t threads)
 {
-    for (uint32_t i = 1; i < threads; ++i)
-        m_workers.emplace_back([this, i] { Work(i); });
+    // A machine out of threads (a process or container limit, many programs drawing at once) leaves the pool
+    // with those it got: the frame is shared among fewer, never lost to an exception out of a constructor.
+    try
+    {
+        for (uint32_t i = 1; i < threads; ++i)
+            m_workers.emplace_back([this, i] { Work(i); });
+    }
+    catch (const std::system_error&)
+    {
+    }
 }
 
 BandPool::~BandPool()
