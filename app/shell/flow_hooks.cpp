@@ -12,8 +12,10 @@
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
 #include "game/competitions/pnp_comp_system.h"
+#include "game/inbox/conv_forms.h"
 #include "game/inbox/conversation.h"
 #include "game/people/person.h"
+#include "game/people/player.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/world/countries.h"
@@ -245,8 +247,15 @@ int32_t CleanupScoutTeamHook(int32_t*, cFR_If*)
 int32_t CleanupContractPlayersHook(int32_t*, cFR_If*)
 {
     SetHub(1);
-    // Not built yet: the staff messages of the twelve player slots of the contract deal buffer (its layout
-    // is the contract conversation's, and only its node function may read it); the buffer is freed.
+    // The players are those of the contract selection the conversation opened, never another form's bytes.
+    if (cConversation* conversation = UserConversation())
+    {
+        if (const PlayerSelectionForm* form = conversation->GetPlayerSelection())
+            for (int32_t i = 0; i < PlayerSelectionForm::kSlots; ++i)
+                if (form->selected[i] != 0 && form->players[i].IsPlayer())
+                    if (cPlayer* player = form->players[i].GetPlayer()) player->PostStaffMessage();
+        conversation->ClosePlayerSelection();
+    }
     FreeDealBuffer();
     return 0;
 }
@@ -375,12 +384,9 @@ int32_t DayResultsHook(int32_t*, cFR_If*)
 
 int32_t LineUpValidHook(int32_t*, cFR_If* question)
 {
-    // Not built yet: the human manager's current tactic slot validated for the fixture's competition; a
-    // fixture is taken as valid until then.
-    return g_GameCore != nullptr && g_GameCore->users.GetCurrentUser() != nullptr &&
-                   QuestionFixture(question) != nullptr
-               ? 1
-               : 0;
+    cUserManager* user = g_GameCore != nullptr ? g_GameCore->users.GetCurrentUser() : nullptr;
+    const cFixture* fixture = QuestionFixture(question);
+    return user != nullptr && fixture != nullptr && LineupValidFor(user, *fixture) ? 1 : 0;
 }
 
 const FlowHookEntry kOtherHooks[] = {

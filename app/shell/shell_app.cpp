@@ -370,6 +370,7 @@ bool CQV2007App::RunOnePass()
         if (m_view != nullptr) RunIdleStep();
         if (ui != nullptr && ui->resources.IsReady() != 0) ui->flow.UpdateActive();
     }
+    RefreshCoreStateFlags();
     Paint();
 
     // Pause and frame rate.

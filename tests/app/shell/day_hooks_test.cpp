@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/flow_hooks.h"
+#include "app/shell/flow_questions.h"
 #include "dev_game.h"
+#include "game/clubs/tactics.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/comp_system.h"
 #include "game/competitions/fix_system.h"
+#include "game/people/player.h"
+#include "game/people/user_manager.h"
 #include "game/world/record_ref_list.h"
+#include "ui/runtime/flow_node.h"
+#include "ui/runtime/flow_system.h"
 
 namespace
 {
@@ -77,3 +83,29 @@ TEST_F(DayHooksTest, TheDaysCompetitionsTakeTheirSlotsUnlessTheUsersClubPlays)
         EXPECT_FALSE(comp.IsSet());
 }
 
+// The line-up question validates the manager's current tactic for the fixture's competition.
+TEST_F(DayHooksTest, LineUpValidityFollowsTheCurrentTactic)
+{
+    cFR_System flow;
+    ASSERT_EQ(RegisterFlowQuestions(flow.hooks), 1);
+    const cFixture* fixture = Place(league->GetStage(), userClub[0], others[0]);
+    ASSERT_NE(fixture, nullptr);
+    cUserManager* user = Core().users.GetCurrentUser();
+    cTactic* tactic = user->GetTacticSlot(user->GetTacticRef().index);
+    ASSERT_NE(tactic, nullptr);
+    // His tactic holds the club's selection for the match, as the team selection leaves it.
+    ASSERT_NE(Core().users.GetCurrentClub()->GetSelection(league->GetRef()), nullptr);
+    ASSERT_TRUE(tactic->CopyFromLineup(Core().users.GetCurrentClubRef()));
+    cFR_If question;
+    question.dataHandle = fixture->GetRef();
+    EXPECT_EQ(AskFlowQuestion(flow.hooks, 43, &question), 1);
+    question.dataHandle = Core().users.GetCurrentClubRef();
+    EXPECT_EQ(AskFlowQuestion(flow.hooks, 43, &question), 0) << "not a fixture";
+
+    // One of his players injured: the tactic no longer passes.
+    RecordRefList players;
+    ASSERT_GT(tactic->CountPlayers(&players), 0);
+    RecordRef(players.Get(0).index, kKindPlayer).GetPlayer()->InjureAtOnce(1, Core().clock.GetTime());
+    question.dataHandle = fixture->GetRef();
+    EXPECT_EQ(AskFlowQuestion(flow.hooks, 43, &question), 0);
+}
