@@ -8,10 +8,14 @@
 #include "app/common/save_slot_file.h"
 #include "engine/core/system.h"
 #include "engine/core/wad_system.h"
+#include "game/clubs/club.h"
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
+#include "game/competitions/pnp_comp_system.h"
+#include "game/inbox/conv_forms.h"
 #include "game/inbox/conversation.h"
 #include "game/people/person.h"
+#include "game/people/player.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/world/countries.h"
@@ -20,7 +24,6 @@
 #include "ui/runtime/flow_system.h"
 #include "ui/runtime/ui_system.h"
 
-RecordRef g_DayResultComps[5];
 int32_t g_InboxSelection = -1;
 int32_t g_MatchFinished = 0;
 
@@ -28,6 +31,58 @@ cMessage* GetSelectedMessage(const cInformer& inbox)
 {
     if (g_InboxSelection <= 0 || g_InboxSelection > inbox.CountMessages()) return nullptr;
     return inbox.GetMessage(g_InboxSelection);
+}
+
+namespace
+{
+// A country's own cups on the results page, by the country's table index: its first and second cup (0 none).
+struct CountryCups
+{
+    int32_t country;
+    uint16_t first, second;
+};
+constexpr CountryCups kCountryCups[] = {
+    {29, 29, 30}, {34, 64, 63}, {36, 62, 0}, {45, 67, 0}, {76, 65, 66}, {82, 61, 0},
+};
+} // namespace
+
+int32_t FindDayResultComps(const cGameCore& game, const cDateTime& day, RecordRef (&comps)[kDayResultCompCount])
+{
+    for (RecordRef& comp : comps)
+        comp = RecordRef();
+    const cClub* club = game.users.GetCurrentUser() != nullptr ? game.users.GetCurrentClub() : nullptr;
+    if (club == nullptr) return 0;
+    const cPnPComp* league = game.compDefinitions.Find(club->GetLeagueRef());
+    if (league == nullptr || league->GetStage() == nullptr) return 0;
+    const cFixtureDay* fixtures = game.compSystem.GetFixSystem().GetDay(day);
+    if (fixtures == nullptr || fixtures->FindClubFixture(club->GetRef(), club->GetRef(), true) != nullptr) return 0;
+
+    struct Candidate
+    {
+        uint16_t number;
+        eDayResultComp slot;
+    };
+    Candidate candidates[kDayResultCompCount] = {{league->GetNumber(), kDayResultLeague},
+                                                 {cPnPComp::kEuropeanLeague, kDayResultEuropeanA},
+                                                 {cPnPComp::kEuropeanCup, kDayResultEuropeanB}};
+    int32_t count = 3;
+    for (const CountryCups& cups : kCountryCups)
+        if (cups.country == club->GetCountryRef()->index)
+        {
+            candidates[count++] = {cups.first, kDayResultFirstCup};
+            if (cups.second != 0) candidates[count++] = {cups.second, kDayResultSecondCup};
+        }
+    int32_t found = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const Candidate& candidate = candidates[i];
+        // A number without a definition in this game counts as absent.
+        const cPnPComp* comp = game.compDefinitions.Find(candidate.number);
+        if (comp == nullptr || !fixtures->HasComp(comp->GetRef())) continue;
+        comps[candidate.slot] = comp->GetRef();
+        found = 1;
+    }
+    return found;
 }
 
 namespace
@@ -192,8 +247,15 @@ int32_t CleanupScoutTeamHook(int32_t*, cFR_If*)
 int32_t CleanupContractPlayersHook(int32_t*, cFR_If*)
 {
     SetHub(1);
-    // Not built yet: the staff messages of the twelve player slots of the contract deal buffer (its layout
-    // is the contract conversation's, and only its node function may read it); the buffer is freed.
+    // The players are those of the contract selection the conversation opened, never another form's bytes.
+    if (cConversation* conversation = UserConversation())
+    {
+        if (const PlayerSelectionForm* form = conversation->GetPlayerSelection())
+            for (int32_t i = 0; i < PlayerSelectionForm::kSlots; ++i)
+                if (form->selected[i] != 0 && form->players[i].IsPlayer())
+                    if (cPlayer* player = form->players[i].GetPlayer()) player->PostStaffMessage();
+        conversation->ClosePlayerSelection();
+    }
     FreeDealBuffer();
     return 0;
 }
@@ -317,23 +379,14 @@ int32_t DayResultsHook(int32_t*, cFR_If*)
     for (RecordRef& comp : g_DayResultComps)
         comp = RecordRef();
     if (g_GameCore == nullptr) return 0;
-    cFixSystem& fixtures = g_GameCore->compSystem.GetFixSystem();
-    const RecordRef club = g_GameCore->users.GetCurrentClubRef();
-    if (!club.IsOfKind(kKindClub) || fixtures.GetDay(g_GameCore->clock.GetDate()) == nullptr) return 0;
-    if (fixtures.FindClubFixtureOnDate(g_GameCore->clock.GetDate(), club, RecordRef()) != nullptr) return 0;
-    // Not built yet: the other competitions of the day (the user's league, the two continental cups and his
-    // country's cups) for the results page.
-    return 0;
+    return FindDayResultComps(*g_GameCore, g_GameCore->clock.GetDate(), g_DayResultComps);
 }
 
 int32_t LineUpValidHook(int32_t*, cFR_If* question)
 {
-    // Not built yet: the human manager's current tactic slot validated for the fixture's competition; a
-    // fixture is taken as valid until then.
-    return g_GameCore != nullptr && g_GameCore->users.GetCurrentUser() != nullptr &&
-                   QuestionFixture(question) != nullptr
-               ? 1
-               : 0;
+    cUserManager* user = g_GameCore != nullptr ? g_GameCore->users.GetCurrentUser() : nullptr;
+    const cFixture* fixture = QuestionFixture(question);
+    return user != nullptr && fixture != nullptr && LineupValidFor(user, *fixture) ? 1 : 0;
 }
 
 const FlowHookEntry kOtherHooks[] = {

@@ -6,15 +6,16 @@
 
 #include "game/world/record_ref.h"
 #include "ui/runtime/flow_system.h"
-#include "ui/screens/menu_questions.h" // g_PreMatchFixture, the fixture the pre-match pages show
+#include "ui/screens/day_result_comps.h" // g_DayResultComps
+#include "ui/screens/menu_questions.h"   // g_PreMatchFixture, the fixture the pre-match pages show
 
+class cDateTime;
+class cGameCore;
 class cMessage;
 class cInformer;
 
 // 0 normal game, 1 quick game; set by the front-end fields.
 extern int32_t g_QuickStartChoice;
-// The competitions today's results page shows (see DayResultsHook).
-extern RecordRef g_DayResultComps[5];
 // The inbox list's selection: a 1-based inbox slot, -1 or 0 for none; set by the inbox list.
 extern int32_t g_InboxSelection;
 // Set by the match clean-up question; the home page consumes it.
@@ -22,6 +23,12 @@ extern int32_t g_MatchFinished;
 
 // The message in the inbox slot the inbox list's selection names, or null.
 cMessage* GetSelectedMessage(const cInformer& inbox);
+
+// The competitions of the day's results page on that day: each slot the definition whose fixtures the day
+// holds, else empty. Nothing on a day without fixtures, without a human manager's club or a running league
+// of his, or on which his club plays. 1 when a slot was filled, else 0.
+int32_t FindDayResultComps(const cGameCore& game, const cDateTime& day,
+                           RecordRef (&comps)[kDayResultCompCount]);
 
 // Registers the hooks above in the table.
 void RegisterOtherFlowHooks(cFR_HookTable& table);

@@ -32,6 +32,8 @@ std::unique_ptr<cHeadlessGame> s_game;
 // Templates of the inbox messages that keep the fast forward waiting for the user.
 constexpr int32_t kTimedMessageTypes[] = {257, 28, 34, 37};
 constexpr uint32_t kRunForeverMinutes = 364 * cGameClock::kMinutesPerDay;
+// The state the "Search" page waits for; this core never searches in a state of its own.
+constexpr int32_t kCoreStateSearching = 3;
 // The default game's human manager joins this club, as the headless runner's --user-club 1.
 constexpr int32_t kDefaultClub = 1;
 // The game's content is the start folder's ASSETS.
@@ -81,10 +83,20 @@ int32_t MakeNewGameCore(int32_t language, bool startGame)
     return 0;
 }
 
+// The core's state word as the exception pages see it: the main thread copies it once a frame, so the
+// runner, which writes into a bound word when its page ends, never writes into the core's own.
+int32_t s_coreStateShown = 0;
+int32_t s_coreBusyPrev = 0;
+int32_t s_searchPrev = 0;
+
+// "CoreBusy" shows its page while a step runs, "Search" while the core searches (state 3).
 void BindCoreBusyFlags()
 {
-    // Not built yet: the exception flags "CoreBusy" and "Search" bound to the core's state word (the flow
-    // runner binds int words; the state word is atomic).
+    if (g_FlowSystem == nullptr) return;
+    RefreshCoreStateFlags();
+    cFR_Runner& runner = g_FlowSystem->runner;
+    runner.BindException("CoreBusy", &s_coreStateShown, &s_coreBusyPrev, 1, cGameCore::kStateStepping, 1);
+    runner.BindException("Search", &s_coreStateShown, &s_searchPrev, 1, kCoreStateSearching, 1);
 }
 
 // --- Life cycle --------------------------------------------------------------------------------------------
@@ -329,6 +341,11 @@ int32_t NewGameSeedFromClock(double seconds)
     const int64_t raw = scaled < 9.0e18 ? static_cast<int64_t>(scaled) : static_cast<int64_t>(std::fmod(scaled, 9.0e18));
     const int64_t seed = raw % kModulus;
     return seed == 0 ? 1 : static_cast<int32_t>(seed);
+}
+
+void RefreshCoreStateFlags()
+{
+    s_coreStateShown = g_GameCore != nullptr ? g_GameCore->GetState() : cGameCore::kStateIdle;
 }
 
 void SetFlowFlag(const char* name, int32_t value)

@@ -31,6 +31,10 @@ int32_t RegisterFlowQuestions(cFR_HookTable& table);
 // for an id without one.
 int32_t AskFlowQuestion(const cFR_HookTable& table, int32_t id, cFR_If* question = nullptr);
 
+// Once a frame, before the exception pages are polled: the word that "CoreBusy" and "Search" watch (bound
+// by the recreate-core hook) takes the core's state.
+void RefreshCoreStateFlags();
+
 // The shell's game driver: made by the new-game hooks, kept until the program ends.
 cHeadlessGame* GetShellGame();
 // Deletes the shell's game (the caller holds g_GameStepLock).

@@ -313,7 +313,9 @@ int CQV2007App::ExitInstance()
         g_SharedR2File->Close();
         g_SharedR2File = nullptr;
     }
-    // 6. The core system.
+    // 6. The asset archives and the core system: the loose-file root the start-up gave the archives would
+    // otherwise send every later file of the process to the start folder.
+    cWadSystem::Get()->Reset();
     GetSystem().Shutdown();
     m_instance.Release();
     platform::SetPathRoot("");
@@ -370,6 +372,7 @@ bool CQV2007App::RunOnePass()
         if (m_view != nullptr) RunIdleStep();
         if (ui != nullptr && ui->resources.IsReady() != 0) ui->flow.UpdateActive();
     }
+    RefreshCoreStateFlags();
     Paint();
 
     // Pause and frame rate.

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
+#include "game/world/fixed_list.h"
 #include "game/world/record_ref.h"
 
 struct RefValueEntry
@@ -16,40 +17,40 @@ struct RefValueEntry
     bool operator==(const RefValueEntry&) const = default;
 };
 
-class RefValueList
+// The header of RecordRefList over entries of a reference and four values: its own storage (capacity + 1
+// zeroed entries, the spare one past the end) or a buffer lent by the caller (at least capacity entries,
+// zeroed here and never freed).
+class RefValueList : public cFixedList<RefValueEntry>
 {
 public:
-    explicit RefValueList(int32_t capacity = 0) { Allocate(capacity); }
-
-    // Room for n entries, the list emptied.
-    void Allocate(int32_t n)
+    RefValueList() = default;
+    explicit RefValueList(int32_t capacity, RefValueEntry* lent = nullptr) { Allocate(capacity, lent); }
+    // A copy has storage of its own, with the capacity and entries of the other.
+    RefValueList(const RefValueList& other) : cFixedList() { CopyList(other); }
+    RefValueList& operator=(const RefValueList& other)
     {
-        m_Entries.clear();
-        m_Capacity = n > 0 ? n : 0;
-        m_Entries.reserve(static_cast<size_t>(m_Capacity));
-    }
-    void Clear() { m_Entries.clear(); }
-    // False, and nothing kept, once the list is full.
-    bool Append(const RefValueEntry& entry)
-    {
-        if (GetLength() >= m_Capacity) return false;
-        m_Entries.push_back(entry);
-        return true;
+        if (this != &other) CopyList(other);
+        return *this;
     }
 
-    int32_t GetLength() const { return static_cast<int32_t>(m_Entries.size()); }
-    int32_t GetCapacity() const { return m_Capacity; }
-    bool HasRoom() const { return GetLength() < m_Capacity; }
+    // Empties the list as Reset does: its own storage is freed, a lent buffer only forgotten.
+    void Clear() { Reset(); }
+    bool HasRoom() const { return m_Length < m_Capacity; }
     // Entry i, or an empty entry outside the list.
-    RefValueEntry GetAt(int32_t i) const
-    {
-        return i >= 0 && i < GetLength() ? m_Entries[static_cast<size_t>(i)] : RefValueEntry{};
-    }
+    RefValueEntry GetAt(int32_t i) const { return Get(i); }
     // Copies entry i into out (an empty entry outside the list).
-    void GetAt(RefValueEntry& out, int32_t i) const { out.CopyFrom(GetAt(i)); }
-    const std::vector<RefValueEntry>& Entries() const { return m_Entries; }
+    void GetAt(RefValueEntry& out, int32_t i) const { out.CopyFrom(Get(i)); }
+    std::span<const RefValueEntry> Entries() const
+    {
+        return m_Entries != nullptr ? std::span<const RefValueEntry>(m_Entries, static_cast<size_t>(m_Length))
+                                    : std::span<const RefValueEntry>();
+    }
 
 private:
-    std::vector<RefValueEntry> m_Entries;
-    int32_t m_Capacity = 0;
+    void CopyList(const RefValueList& other)
+    {
+        Allocate(other.m_Capacity);
+        for (const RefValueEntry& entry : other.Entries())
+            Append(entry);
+    }
 };

@@ -143,6 +143,8 @@ void cInformer::Reset()
     m_madeCount = 0;
 }
 
+bool g_MessageFilters = true;
+
 int32_t cInformer::Init(const char* assetRoot, const char* languageName)
 {
     Reset();
@@ -292,7 +294,7 @@ cMessage* cInformer::PostMessage(const RecordRef& about, int32_t type, const Mes
     GeneratorCall call{type, *this, args, m_params};
     if (generator(call) != 0 || !call.chosen) return nullptr;
     const cMessageTemplate& tmpl = *call.chosen;
-    if (m_filters && !IsRelevant(tmpl)) return nullptr;
+    if (m_filters && g_MessageFilters && !IsRelevant(tmpl)) return nullptr;
     if (!HasFreeSlot()) return nullptr;
     const int32_t slot = m_inbox.GetFreeIndex();
     cMessage* message = NewMessageOfClass(tmpl.GetMessageClass());

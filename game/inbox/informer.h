@@ -115,7 +115,8 @@ public:
     // The relevance filter and its subject test.
     int32_t IsRelevant(const cMessageTemplate& tmpl) const;
     int32_t MatchesUser(const cMessageTemplate& tmpl, const RecordRef& subject) const;
-    // The developer switch "Filters": on at start.
+    // This inbox's filters (the headless runner's --no-filters turns them off for a game): on at start. They
+    // apply while the developer switch g_MessageFilters is on too.
     bool GetFilters() const { return m_filters; }
     void SetFilters(bool on) { m_filters = on; }
     // The live text of the real-time match engine (types 1221..1293): the expanded body of the template whose
@@ -235,3 +236,7 @@ private:
     int64_t m_postCount = 0;
     int64_t m_madeCount = 0;
 };
+
+// The developer switch "Filters", program-wide and unsaved: while it is off no inbox applies its relevance
+// filter. On at start.
+extern bool g_MessageFilters;

@@ -279,10 +279,9 @@ public:
     int32_t UpdateSkill20AfterMatch(const RecordRef& fixture);
 
     // --- The user's scouting knowledge of the player: points from 0 up to the scale, levels 0..5.
-    static constexpr float kDefaultKnowledgeDivisor = 1095.0f;
-    // The program-wide divisor of the scale (a developer setting); a value of 0 or less is refused.
+    static constexpr int32_t kDefaultKnowledgeDivisor = 1095;
+    // The program-wide divisor of the scale: the developer's "Total Discovery Time" (g_TotalDiscoveryDays).
     static float GetKnowledgeDivisor();
-    static void SetKnowledgeDivisor(float divisor);
     // The players who are not background players / the divisor.
     float GetKnowledgeScale() const;
     int32_t GetKnowledgeLevel() const;

@@ -10,8 +10,6 @@
 
 namespace
 {
-float s_knowledgeDivisor = cPlayer::kDefaultKnowledgeDivisor;
-
 constexpr uint32_t kScoutedAbilityShift = 15;
 constexpr uint32_t kScoutedAbilityMask = 0x7Fu << kScoutedAbilityShift;
 
@@ -40,18 +38,13 @@ bool UserScoutEstimate(const cPlayer& player, ScoutEstimate& out)
 
 float cPlayer::GetKnowledgeDivisor()
 {
-    return s_knowledgeDivisor;
-}
-
-void cPlayer::SetKnowledgeDivisor(float divisor)
-{
-    if (divisor > 0.0f) s_knowledgeDivisor = divisor;
+    return static_cast<float>(g_TotalDiscoveryDays);
 }
 
 float cPlayer::GetKnowledgeScale() const
 {
     const cGameCore* game = g_GameCore;
-    return game ? static_cast<float>(game->players.GetActiveCount()) / s_knowledgeDivisor : 0.0f;
+    return game ? static_cast<float>(game->players.GetActiveCount()) / GetKnowledgeDivisor() : 0.0f;
 }
 
 int32_t cPlayer::GetKnowledgeLevel() const

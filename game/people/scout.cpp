@@ -166,7 +166,7 @@ RecordRef TargetOf(const cScoutTask& task)
 // --------------------------------------------------------------------------------------------------
 
 int32_t g_PerfectScout = 0;
-int32_t g_TotalDiscoveryDays = 1095;
+int32_t g_TotalDiscoveryDays = cPlayer::kDefaultKnowledgeDivisor;
 
 cScout* GetUserScout()
 {
@@ -362,7 +362,8 @@ int32_t cScout::DoDailyScouting(const cGameDay& today)
             ++task.daysRun;
             PracticeSkills(task, practice);
 
-            const float coverage = EvaluateTarget(&task, nullptr);
+            // The developer's perfect scout covers every assignment whole.
+            const float coverage = g_PerfectScout != 0 ? 1.0f : EvaluateTarget(&task, nullptr);
             const float amount = coverage * perTask;
             const int32_t done = task.kind == cScoutTask::kPlayer ? WorkOnPlayer(task, amount, scale)
                                                                   : WorkOnGroup(task, amount, scale);

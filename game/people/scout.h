@@ -162,8 +162,8 @@ bool PlayerMatchesTask(const cScoutTask* task, const cPlayer& player);
 bool IsCountryCandidate(const cScoutTask& task, const cPlayer& player, bool knownOnly, bool belowScale);
 bool IsInternationalCandidate(const cScoutTask& task, const cPlayer& player, bool knownOnly, bool belowScale);
 
-// The developer fast-forward's scouting knobs: "Use Perfect Scout" and "Total Discovery Time" (whole days, at
-// least 1, start 1095). Program-wide and unsaved.
-// Not built yet: the scouting's daily work does not read them; only the fast-forward dialog sets and shows them.
+// The developer fast-forward's scouting knobs, program-wide and unsaved. "Use Perfect Scout": every
+// assignment's coverage is whole. "Total Discovery Time": the days in which a scout comes to know every player,
+// the divisor of the knowledge scale (whole days, at least 1, start 1095).
 extern int32_t g_PerfectScout;
 extern int32_t g_TotalDiscoveryDays;

@@ -296,7 +296,8 @@ public:
     // Whether the game may run ahead, and the two edges of the season window it may not run into (minutes).
     // False with a missing output place.
     bool GetFastForwardWindow(uint32_t* first, uint32_t* second);
-    // Runs the clock ahead to the window's first edge (a year later when that has passed). 1 when started.
+    // Runs the clock ahead to the window's first edge (a year later when that has passed), with the developer
+    // switches "User Transfer Offers" on and "Background Transfers" set to the stop switch. 1 when started.
     int32_t StartFastForward(int32_t stopSwitch);
     // --- End of requests and replies
 

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "game/clubs/club.h"
+#include "game/clubs/transfer_offer.h"
 #include "game/people/coach.h"
 #include "game/people/fast_forward.h"
 #include "game/people/player.h"
@@ -387,5 +388,8 @@ int32_t cUserManager::StartFastForward(int32_t stopSwitch)
     clock.SetRunUntil(first > now ? first : first + GameTime::kMinutesPerYear);
     g_FastForward.active = 1;
     g_FastForward.stopSwitches[0] = g_FastForward.stopSwitches[1] = stopSwitch;
+    // While the game runs ahead nobody answers for the user's club: its transfers and loans wait.
+    g_UserTransferOffers = true;
+    g_BackgroundTransfers = stopSwitch != 0;
     return 1;
 }

@@ -1,4 +1,5 @@
 #include "game/world/game_core.h"
+#include "game/inbox/informer.h"
 #include "game/people/fast_forward.h"
 #include "game/world/debug_switches.h"
 
@@ -51,6 +52,7 @@ const DeveloperSwitch kDeveloperSwitches[] = {
     {"Injury Reports", nullptr, &g_DebugSwitches.injuryReports},
     {"Ban Reports", nullptr, &g_DebugSwitches.banReports},
     {"Appointments", nullptr, &g_AppointmentsOff},
+    {"Filters", &g_MessageFilters, nullptr},
     {"Players Always Accept Offers", &g_PlayersAlwaysAcceptOffers, nullptr},
     {"Club Always Accept Manager", &g_ClubAlwaysAcceptManager, nullptr},
     {"Run Forever", &g_RunForever, nullptr},

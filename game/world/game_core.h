@@ -68,10 +68,11 @@ extern CoreLogSink g_CoreLogSink;
 
 // The developer switches of the developer dialog, program-wide and unsaved; each lives with its owner and is
 // reached by the word of its box ("User Transfer Offers", "User Sackings", "Background Transfers", "Account
-// Reports", "Appointments", "Players Always Accept Offers", "Club Always Accept Manager", "Run Forever" and
-// the reports nothing reads). On means ticked, which is the owner's word set: a ticked "Account Reports" or
-// "User Sackings" turns the reports or the sackings off. All are off at start-up; the developer fast-forward
-// turns the first and third on for the length of its run. False for a word that names no switch.
+// Reports", "Appointments", "Filters", "Players Always Accept Offers", "Club Always Accept Manager", "Run
+// Forever" and the reports nothing reads). On means ticked, which is the owner's word set: a ticked "Account
+// Reports" or "User Sackings" turns the reports or the sackings off. All but "Filters" are off at start-up;
+// the fast forwards turn "User Transfer Offers" on for the length of their run. False for a word that names
+// no switch.
 bool GetDeveloperSwitch(const char* word, bool& on);
 bool SetDeveloperSwitch(const char* word, bool on);
 

@@ -275,13 +275,19 @@ const cTactic* CurrentTactic(cUserManager* user)
     return user != nullptr ? user->GetTacticSlot(user->GetTacticRef().index) : nullptr;
 }
 
+} // namespace
+
 bool LineupValidFor(cUserManager* user, const cFixture& fixture)
 {
     const cTactic* tactic = CurrentTactic(user);
-    const cPnPComp* competition = fixture.GetRef().CompetitionOf();
+    // The fixture's own competition: a fixture reference resolves to no competition.
+    const cPnPComp* competition = fixture.GetPnPComp();
     return tactic != nullptr && competition != nullptr &&
            tactic->Validate(CurrentClubRef(), competition->GetRef()) == 1;
 }
+
+namespace
+{
 
 bool HubBusy()
 {

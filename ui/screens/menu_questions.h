@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
+class cFixture;
 class cUI_Base;
+class cUserManager;
 
 using MenuQuestionFunction = int32_t (*)(RecordRef record, cUI_Base* element);
 
@@ -33,3 +35,7 @@ int32_t AskMenuQuestion(int32_t position, const RecordRef& record, cUI_Base* ele
 extern ScoutCriteria g_ScoutCriteriaEdit;
 // The fixture chosen for the pre-match pages (the pre-match flow owns it); empty at the start.
 extern RecordRef g_PreMatchFixture;
+
+// The manager's current tactic slot passes the checks for the fixture's competition (every player at his club,
+// selected, not suspended, not injured).
+bool LineupValidFor(cUserManager* user, const cFixture& fixture);

@@ -2,6 +2,7 @@
 
 #include "app/shell/core_flags_dialog.h"
 #include "game/clubs/transfer_offer.h"
+#include "game/inbox/informer.h"
 #include "game/people/users.h"
 #include "game/world/debug_switches.h"
 #include "game/world/game_core.h"
@@ -15,6 +16,9 @@ TEST_F(ShellTest, SetCoreFlagsFlipsEachSwitchAtItsOwner)
 {
     Start();
     EXPECT_EQ(g_DebugSwitches.bits, 0xB9Fu);
+    bool filters = false;
+    ASSERT_TRUE(GetCoreFlag("Filters", filters));
+    EXPECT_TRUE(filters) << "the message filters start on";
     CMainFrame& frame = *app->GetFrame();
     ASSERT_TRUE(frame.RunCommand(CMainFrame::kCmdSetFlags));
     EXPECT_TRUE(frame.GetCoreFlagsDialog().IsOpen());
@@ -29,14 +33,16 @@ TEST_F(ShellTest, SetCoreFlagsFlipsEachSwitchAtItsOwner)
         ASSERT_TRUE(GetCoreFlag(box.word, after));
         EXPECT_NE(before, after) << box.word;
     }
-    EXPECT_GE(boxes, 13);
+    EXPECT_EQ(boxes, 14);
     // The words as their owners keep them: a ticked "User Sackings" is the word that stops the sackings.
     EXPECT_NE(g_UserSackingsOff, 0);
     EXPECT_TRUE(g_UserTransferOffers);
     EXPECT_NE(g_DebugSwitches.bits & kDebugBitSkipUserMatches, 0u);
+    EXPECT_FALSE(g_MessageFilters);
     for (const CoreFlagBox& box : kCoreFlagBoxes)
         FlipCoreFlag(box.word);
     EXPECT_EQ(g_UserSackingsOff, 0);
+    EXPECT_TRUE(g_MessageFilters);
     EXPECT_EQ(g_DebugSwitches.bits, 0xB9Fu);
     EXPECT_FALSE(FlipCoreFlag("No Such Box"));
 }

@@ -10,10 +10,15 @@
 #include "game/clubs/club.h"
 #include "game/competitions/fixture.h"
 #include "game/people/fast_forward.h"
+#include "game/people/players.h"
 #include "game/people/scout.h"
+#include "game/world/game_time.h"
 #include "game/people/user_manager.h"
 
 #include <future>
+#include <tuple>
+#include <utility>
+#include <vector>
 #include <thread>
 
 namespace
@@ -272,3 +277,46 @@ TEST(DevSysInfo, ShownOnceMadeAndTheMasterHeapHasNoButtons)
 }
 
 } // namespace
+
+// The scouts read the dialog's knobs. One day of scouting the manager's country, from the same start twice:
+// the perfect scout discovers more players than the scout's own coverage lets him, and "Disc Players" says
+// so; "Total Discovery Time" sets the knowledge scale.
+TEST_F(DevFastForward, PerfectScoutChangesTheReadouts)
+{
+    const int32_t keptDays = g_TotalDiscoveryDays;
+    cScout* scout = GetUserScout();
+    ASSERT_NE(scout, nullptr);
+    cScoutTask task;
+    task.kind = cScoutTask::kCountry;
+    task.country = *Core().users.GetCurrentClub()->GetCountryRef();
+    task.ageBand = cScoutTask::kAgeAny;
+    task.valueBand = cScoutTask::kValueAny;
+    ASSERT_LT(scout->EvaluateTarget(&task, nullptr), 0.8f) << "the scout's own coverage";
+    // Few days to know everyone: a day studies scores of players.
+    dialog.SetTotalDiscoveryText("20");
+    EXPECT_FLOAT_EQ(GetKnowledgeScale(), static_cast<float>(Core().players.GetActiveCount()) / 20.0f);
+
+    // A day's scouting on a fresh assignment: the players it discovered; then the players as they were.
+    cPlayers& players = Core().players;
+    std::vector<std::pair<uint32_t, float>> kept(static_cast<size_t>(players.GetHighestIndex()) + 1);
+    for (int32_t i = 1; i <= players.GetHighestIndex(); ++i)
+        if (const cPlayer* player = players.Get(i)) kept[static_cast<size_t>(i)] = {player->Fields().flags, player->Fields().knowledge};
+    const auto scoutADay = [&] {
+        dialog.Init();
+        const int32_t before = std::stoi(dialog.discPlayers);
+        EXPECT_TRUE(scout->AddTask(task).IsSet());
+        scout->DoDailyScouting(cGameDay::From(Core().clock));
+        scout->CancelTask(task.country);
+        dialog.Init();
+        for (int32_t i = 1; i <= players.GetHighestIndex(); ++i)
+            if (cPlayer* player = players.Get(i))
+                std::tie(player->Fields().flags, player->Fields().knowledge) = kept[static_cast<size_t>(i)];
+        return std::stoi(dialog.discPlayers) - before;
+    };
+    const int32_t plain = scoutADay();
+    dialog.SetPerfectScout(true);
+    const int32_t perfect = scoutADay();
+    dialog.SetPerfectScout(false);
+    g_TotalDiscoveryDays = keptDays;
+    EXPECT_GT(perfect, plain);
+}

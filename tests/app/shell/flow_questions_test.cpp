@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,13 @@
 #include "app/shell/flow_hooks.h"
 #include "app/shell/flow_questions.h"
 #include "engine/core/system.h"
+#include "game/clubs/club.h"
+#include "game/inbox/conv_forms.h"
+#include "game/inbox/conversation.h"
+#include "game/inbox/informer.h"
+#include "game/inbox/message_types.h"
 #include "game/people/fast_forward.h"
+#include "game/people/player.h"
 #include "game/people/user_manager.h"
 #include "game/world/game_core.h"
 #include "platform/path_resolver.h"
@@ -67,6 +74,20 @@ protected:
             g_GameStepWorker.Join();
         }
         return kHookAskAgain;
+    }
+
+    // An exception record of the flow, without its page: what the hooks bind and set.
+    cFR_ExceptionFlag& AddFlag(const char* name)
+    {
+        auto record = std::make_unique<cFR_ExceptionFlag>();
+        std::snprintf(record->name, sizeof record->name, "%s", name);
+        flow.runner.exceptions.push_back(std::move(record));
+        return *flow.runner.exceptions.back();
+    }
+    // The squad player at that place of the club's squad.
+    static RecordRef SquadPlayer(int32_t club, int32_t place)
+    {
+        return RecordRef(club, kKindClub).GetClub()->Personnel().GetSquad().Get(place);
     }
 
     cFR_System flow;
@@ -216,6 +237,10 @@ TEST_F(FlowQuestionsTest, RecordQuestions)
 {
     ASSERT_EQ(Ask(39), 0);
     cFR_If question;
+    question.dataHandle = SquadPlayer(1, 0);
+    EXPECT_EQ(Ask(48, &question), 0) << "a player of the user's club";
+    question.dataHandle = SquadPlayer(2, 0);
+    EXPECT_EQ(Ask(48, &question), 1) << "a player of another club";
     question.dataHandle = RecordRef(1, kKindClub);
     EXPECT_EQ(Ask(48, &question), 1) << "not a player";
     EXPECT_EQ(Ask(50, &question), 1) << "the user's club";
@@ -280,4 +305,106 @@ TEST_F(FlowQuestionsTest, AHookRunSavesWhatTheHeadlessRunnerSaves)
     const std::vector<char> hooks = bytes(folder / "QV09_0.SAV");
     ASSERT_FALSE(hooks.empty());
     EXPECT_TRUE(hooks == bytes(headlessSave)) << "the saves differ";
+}
+
+// The okay question on the selected inbox message: the templates with a page of their own answer their route,
+// set the choices' kind and turn the hub off (972 hands its message's subject on); every message is removed.
+TEST_F(FlowQuestionsTest, OkayConversationRoutesByTheMessageTemplate)
+{
+    ASSERT_EQ(Ask(39), 0);
+    cConversation& conversation = g_GameCore->users.GetCurrentUser()->Conversation();
+    cInformer& inbox = g_GameCore->informer;
+    inbox.SetFilters(false);
+    cFR_ExceptionFlag& hub = AddFlag("HubSystem");
+    const RecordRef club = g_GameCore->users.GetCurrentClubRef();
+    const struct
+    {
+        int32_t templateId, answer, kind;
+        bool hubOff, subject;
+    } cases[] = {{958, 6, 147, true, false}, {964, 2, 145, true, false}, {967, 3, 146, true, false},
+                 {972, 4, 0, true, true},    {977, 5, 0, true, false},    {kMsgBoardAcceptsApplication, 0, 0, false, false}};
+    for (const auto& c : cases)
+    {
+        conversation.Choices().Clear();
+        hub.enabled = 1;
+        cMessage* message = inbox.PostMessage(kMsgBoardAcceptsApplication, club);
+        ASSERT_NE(message, nullptr);
+        message->type = c.templateId;
+        g_InboxSelection = inbox.FindMessageSlot(message);
+        const int32_t messages = inbox.CountMessages();
+        cFR_If question;
+        EXPECT_EQ(Ask(5, &question), c.answer) << c.templateId;
+        EXPECT_EQ(conversation.Choices().pendingFunction, c.kind) << c.templateId;
+        EXPECT_EQ(hub.enabled, c.hubOff ? 0 : 1) << c.templateId;
+        EXPECT_EQ(question.dataHandle, c.subject ? club : RecordRef()) << c.templateId;
+        EXPECT_EQ(inbox.CountMessages(), messages - 1) << c.templateId;
+    }
+    g_InboxSelection = 0;
+    EXPECT_EQ(Ask(26), 0) << "no message selected";
+    g_InboxSelection = -1;
+}
+
+// Cleaning up after the contract players' page: each ticked player of the contract selection posts his staff
+// message, the others none; the selection is closed.
+TEST_F(FlowQuestionsTest, ContractPlayersCleanUpPostsTheTickedPlayersMessages)
+{
+    ASSERT_EQ(Ask(39), 0);
+    cConversation& conversation = g_GameCore->users.GetCurrentUser()->Conversation();
+    cInformer& inbox = g_GameCore->informer;
+    inbox.SetFilters(false);
+    const RecordRef ticked = SquadPlayer(1, 0);
+    PlayerSelectionForm& form = conversation.OpenPlayerSelection();
+    form.players[0] = ticked;
+    form.selected[0] = 1;
+    form.players[1] = SquadPlayer(1, 1);
+    form.players[2] = RecordRef(1, kKindClub);
+    form.selected[2] = 1;
+    const int64_t mark = inbox.GetPostCount();
+    EXPECT_EQ(Ask(29), 0);
+    ASSERT_EQ(inbox.GetPostCount(), mark + 1);
+    const InformerPost& post = inbox.GetPostLog().back();
+    EXPECT_TRUE(post.type == kMsgPlayerStaff || post.type == kMsgPlayerStaffOffer) << post.type;
+    EXPECT_EQ(post.about, ticked);
+    EXPECT_EQ(conversation.GetPlayerSelection(), nullptr);
+
+    EXPECT_EQ(Ask(29), 0) << "no selection open";
+    EXPECT_EQ(inbox.GetPostCount(), mark + 1);
+}
+
+// The busy pages watch the core's state word as the frame copies it; the recreated core binds them.
+TEST_F(FlowQuestionsTest, TheBusyPagesWatchTheCoreState)
+{
+    const cFR_ExceptionFlag& busy = AddFlag("CoreBusy");
+    const cFR_ExceptionFlag& search = AddFlag("Search");
+    ASSERT_EQ(Ask(36), 0);
+    ASSERT_NE(busy.flag, nullptr);
+    EXPECT_EQ(busy.flag, search.flag);
+    EXPECT_EQ(busy.trigger, cGameCore::kStateStepping);
+    EXPECT_EQ(search.trigger, 3);
+    EXPECT_EQ(busy.enabled, 1);
+    EXPECT_EQ(*busy.flag, cGameCore::kStateIdle);
+    ASSERT_TRUE(g_GameCore->ClaimForMatch());
+    RefreshCoreStateFlags();
+    EXPECT_EQ(*busy.flag, cGameCore::kStateMatch);
+    g_GameCore->ReleaseMatch();
+    RefreshCoreStateFlags();
+    EXPECT_EQ(*busy.flag, cGameCore::kStateIdle);
+}
+
+// The fast forward keeps the user's transfers waiting while it runs; its end lets them go again.
+TEST_F(FlowQuestionsTest, FastForwardHoldsTheUsersTransfers)
+{
+    ASSERT_EQ(Ask(39), 0);
+    ASSERT_EQ(Ask(3), 0);
+    bool userOffers = false, background = true;
+    ASSERT_TRUE(GetDeveloperSwitch("User Transfer Offers", userOffers));
+    ASSERT_TRUE(GetDeveloperSwitch("Background Transfers", background));
+    EXPECT_TRUE(userOffers);
+    EXPECT_FALSE(background);
+    EXPECT_NE(g_GameCore->clock.GetRunUntil(), 0u);
+    RequestFastForwardStop();
+    EXPECT_EQ(Ask(45), 1);
+    ASSERT_TRUE(GetDeveloperSwitch("User Transfer Offers", userOffers));
+    EXPECT_FALSE(userOffers);
+    EXPECT_EQ(g_GameCore->clock.GetRunUntil(), 0u);
 }

@@ -1,6 +1,7 @@
 #include "shell_fixture.h"
 
 #include "game/world/debug_switches.h"
+#include "support/test_game.h"
 #include "game/world/game_core.h"
 #include "ui/runtime/ui_system.h"
 
@@ -60,6 +61,16 @@ TEST_F(ShellTest, TheLogShowsTheStepsInOrderFromTestingOneTwoThree)
     EXPECT_EQ(runner.FindException("hubsystem")->flag, &app->m_exceptionFlags[0]);
     EXPECT_EQ(runner.FindException("GamePause")->shown, &app->m_exceptionFlags[6]);
     EXPECT_EQ(runner.FindException("NoJobHub")->flag, &app->m_exceptionFlags[3]);
+}
+
+// The program's end undoes what its start-up set for the whole process: a game made afterwards in the same
+// process (as the tests make them) reads its content from its own folder.
+TEST_F(ShellTest, AGameMadeAfterTheProgramEndedFindsItsContent)
+{
+    Start();
+    app.reset();
+    TestGame game;
+    EXPECT_TRUE(game.Core().IsInitialised());
 }
 
 TEST_F(ShellTest, AProjectWithoutGamePauseLeavesHubSystemBoundAndNoJobHubNot)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/people/player.h"
+#include "game/people/players.h"
 #include "game/people/scout.h"
 #include "player_world_fixture.h"
 
@@ -12,10 +13,18 @@ protected:
     void SetUp() override
     {
         PlayerWorldTest::SetUp();
-        // A scale of 5: one point a level.
-        cPlayer::SetKnowledgeDivisor(static_cast<float>(Core().players.GetActiveCount()) / 5.0f);
+        // A scale of 5, one point a level: "Total Discovery Time" is whole days, so the active players are
+        // made a multiple of five (a few become background players) and the days a fifth of them.
+        cPlayers& players = Core().players;
+        for (int32_t i = 1; players.GetActiveCount() % 5 != 0 && i <= players.GetHighestIndex(); ++i)
+            if (cPlayer* player = players.Get(i); player && !(player->Fields().flags & cPlayer::kFlagBackground))
+            {
+                player->Fields().flags |= cPlayer::kFlagBackground;
+                players.CountActive();
+            }
+        g_TotalDiscoveryDays = players.GetActiveCount() / 5;
     }
-    void TearDown() override { cPlayer::SetKnowledgeDivisor(cPlayer::kDefaultKnowledgeDivisor); }
+    void TearDown() override { g_TotalDiscoveryDays = cPlayer::kDefaultKnowledgeDivisor; }
 };
 } // namespace
 
@@ -33,15 +42,13 @@ TEST_F(PlayerKnowledgeTest, ScaleAndLevel)
         p.Fields().knowledge = c.knowledge;
         EXPECT_EQ(p.GetKnowledgeLevel(), c.level) << c.knowledge;
     }
-    // The divisor is a program-wide setting; a divisor of 0 is refused.
+    // The divisor is the program-wide "Total Discovery Time".
     const float active = static_cast<float>(Core().players.GetActiveCount());
-    cPlayer::SetKnowledgeDivisor(active / 2.5f);
-    EXPECT_FLOAT_EQ(p.GetKnowledgeScale(), 2.5f);
-    cPlayer::SetKnowledgeDivisor(0.0f);
+    g_TotalDiscoveryDays *= 2;
     EXPECT_FLOAT_EQ(p.GetKnowledgeScale(), 2.5f);
     // The scale follows the players table's count of players that are not background players.
-    cPlayer::SetKnowledgeDivisor(cPlayer::kDefaultKnowledgeDivisor);
-    EXPECT_FLOAT_EQ(p.GetKnowledgeScale(), active / cPlayer::kDefaultKnowledgeDivisor);
+    g_TotalDiscoveryDays = cPlayer::kDefaultKnowledgeDivisor;
+    EXPECT_FLOAT_EQ(p.GetKnowledgeScale(), active / static_cast<float>(cPlayer::kDefaultKnowledgeDivisor));
 }
 
 TEST_F(PlayerKnowledgeTest, AGainStopsAtTheNextLevelAndHandsBackTheRest)
