@@ -66,7 +66,7 @@ TEST_F(NewGameScriptTest, TheChosenGameSavesAlikeTwiceWithTheBoardsFirstContract
 
     // The manager's contract is the one the headless runner's join at his club gives.
     cHeadlessGame loaded;
-    ASSERT_EQ(loaded.LoadGame(first.string(), (first / "QV09_0.SAV").string()), 0);
+    ASSERT_EQ(loaded.LoadGame(first.string(), (first / "QV09_0.SAV").string()), 0) << loaded.GetLastFailure();
     const cUserManager* user = loaded.GetCore()->users.GetCurrentUser();
     ASSERT_NE(user, nullptr);
     const RecordRef club = user->GetClubRef();
