@@ -1,8 +1,11 @@
 #include "app/shell/flow_hooks.h"
+
+#include <string>
 #include "app/shell/flow_questions.h"
 #include "ui/screens/front_end_fields.h" // g_QuickStartChoice
 
 #include <cstring>
+#include <string>
 
 #include "app/common/headless_game.h"
 #include "app/common/save_slot_file.h"
@@ -155,7 +158,9 @@ int32_t NewClubHook(int32_t*, cFR_If*)
     cHeadlessGame* game = GetShellGame();
     if (game == nullptr || g_GameCore == nullptr) return 0;
     const RecordRef club = g_LogUser.GetClubRef();
-    game->JoinAsManager(club.index, nullptr);
+    // The name typed on the new-game pages is the profile's: the join keeps it.
+    const std::string name = std::string(g_LogUser.GetFirstName()) + " " + g_LogUser.GetSurname();
+    game->JoinAsManager(club.index, name.size() > 1 ? name.c_str() : nullptr);
     FreeDealBuffer();
     SetFlowFlag("HubSystem", 1);
     return 0;

@@ -71,12 +71,6 @@ int32_t Answer(cUI_FieldRequest& q, const cClub* club, const char* text, int32_t
     return 1;
 }
 
-int32_t ClubName(cUI_FieldRequest& q)
-{
-    const cClub* club = AskedClub(q);
-    return Answer(q, club, club != nullptr ? club->GetName() : "", 0);
-}
-
 int32_t ClubCity(cUI_FieldRequest& q)
 {
     const cClub* club = AskedClub(q);
@@ -134,7 +128,6 @@ int32_t RegisterSampleListFields()
     if (g_CallbackRegistry == nullptr) return 0;
     cUI_CallbackRegistry& r = *g_CallbackRegistry;
     r.Register(kCountry, kCountryClubs, CountryClubs);
-    r.Register(kClub, kClubName, ClubName);
     r.Register(kClub, kClubCity, ClubCity);
     r.Register(kClub, kStadiumCapacity, StadiumCapacity);
     r.Register(kClub, kClubRating, ClubRating);

@@ -1,6 +1,6 @@
-// The sample list page's demonstration fields: the clubs of a sample country and, per club, its name, city,
-// stadium and capacity, rating, level and crowd, read from the game core's tables. The screens' own club
-// fields replace them.
+// The sample list page's demonstration fields: the clubs of a sample country and, per club, its city, stadium
+// and capacity, rating, level and crowd, read from the game core's tables (the club's name is the club
+// fields' own, 4/698). The screens' own club fields replace them.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,6 @@ inline constexpr int32_t kClub = 4;
 enum : int32_t
 {
     kCountryClubs = 900,
-    kClubName = 901,
     kClubCity = 902,
     kStadiumCapacity = 903,
     kClubRating = 904,

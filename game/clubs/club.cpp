@@ -432,6 +432,12 @@ const char* cClub::GetName() const
     return GetDataText(m_ClubName);
 }
 
+// The file's name at offset 66, which the developer views show as the club's short form.
+const char* cClub::GetSecondName() const
+{
+    return GetDataText(m_GroundName);
+}
+
 void cClub::GetBadgePath(char* buffer, size_t size) const
 {
     if (buffer && size) std::snprintf(buffer, size, "TEXTURES\\BADGES\\cb%d.png", m_Ref.index);
@@ -500,6 +506,12 @@ const cPnPComp* cClub::GetEntryCompetition(int32_t entry) const
     const uint16_t id = GetEntryCompetitionId(entry);
     if (id < 1 || id > 67 || !g_GameCore) return nullptr;
     return Game().compDefinitions.Find(static_cast<int32_t>(id));
+}
+
+const cPnPComp* cClub::GetLeagueCompetition() const
+{
+    if (!(m_League.IsOfKind(kKindLeague) || m_League.IsOfKind(kKindCup)) || !g_GameCore) return nullptr;
+    return m_League.GetCompetition();
 }
 
 bool cClub::HasNoLeagueMatches() const

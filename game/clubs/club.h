@@ -72,6 +72,7 @@ public:
     RecordRef GetRef() const { return m_Ref; }
     uint16_t GetIndex() const { return m_Ref.index; }
     const char* GetName() const;
+    const char* GetSecondName() const;
     uint16_t GetNameIndex() const { return m_ClubName; }
     uint16_t GetGroundNameIndex() const { return m_GroundName; }
     // "TEXTURES\BADGES\cb%d.png" with the club index; the text is cut to the buffer.
@@ -103,10 +104,12 @@ public:
     bool IsInCompetition(const RecordRef& competition) const;
     uint16_t GetEntryCompetitionId(int32_t entry) const;
     // The definition of competition entry 1, 2 or 3 when its id is 1..67 and the game holds it, else null.
-    const cPnPComp* GetEntryCompetition1() const { return GetEntryCompetition(1); }
-    const cPnPComp* GetEntryCompetition2() const { return GetEntryCompetition(2); }
-    const cPnPComp* GetEntryCompetition3() const { return GetEntryCompetition(3); }
     const cPnPComp* GetEntryCompetition(int32_t entry) const;
+    // The competitions the club plays this season: its league (kind 21 or 38) and its three entries.
+    const cPnPComp* GetLeagueCompetition() const;
+    const cPnPComp* GetDomesticCup() const { return GetEntryCompetition(1); }
+    const cPnPComp* GetLeagueCup() const { return GetEntryCompetition(2); }
+    const cPnPComp* GetEuropeanCompetition() const { return GetEntryCompetition(3); }
     // The club's league stage exists and plays no matches (a league of the clubs outside the divisions).
     bool HasNoLeagueMatches() const;
     uint8_t GetEntryStage(int32_t entry) const;
@@ -311,7 +314,7 @@ public:
     void RecordLeaguePosition(int32_t position, const RecordRef& opponent);
     // The history for the league-position chart: per match (opponent index << 16) | (clubs - position + 1),
     // as many as the club has league fixtures; the list's length (0 without a running league).
-    int32_t GetLeagueHistory(RecordRefList* list) const;
+    int32_t GetLeaguePositionHistory(RecordRefList* list) const;
     // Mode 1 (each 25 December) or 2 (the league season has ended): the outlook 1..5 from the club's place.
     void UpdateLeagueOutlook(int32_t mode);
     // A chance that an illness in the squad spreads to one or two more players.

@@ -152,7 +152,7 @@ void cClub::RecordLeaguePosition(int32_t position, const RecordRef& opponent)
         progressor.RecordEvent(kEventLeaguePosition, 1, m_League, previous, position);
 }
 
-int32_t cClub::GetLeagueHistory(RecordRefList* list) const
+int32_t cClub::GetLeaguePositionHistory(RecordRefList* list) const
 {
     if (!list || !(m_League.IsOfKind(kKindLeague) || m_League.IsOfKind(kKindCup))) return 0;
     const cCompStage* stage = m_League.GetCompetition() ? RunningStageOfLeague(m_League) : nullptr;

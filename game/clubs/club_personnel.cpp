@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/lineup.h"
+#include "game/clubs/player_valuation.h"
 #include "game/clubs/tactics.h"
 #include "game/competitions/player_season_stats.h"
 #include "game/people/coach.h"
@@ -786,10 +787,10 @@ bool cClubPersonnel::GetBestPlayers(RecordRef* out, int32_t n, const RecordRef& 
     return found;
 }
 
-RecordRef cClubPersonnel::GetWorstDisciplined() const
+RecordRef cClubPersonnel::GetMostBookedPlayer() const
 {
     RecordRef worst;
-    int32_t most = -1;
+    int32_t most = 0;
     for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
         if (const cPlayer* p = m_Squad.Get(i).GetPlayer())
         {
@@ -805,7 +806,21 @@ RecordRef cClubPersonnel::GetWorstDisciplined() const
     return worst;
 }
 
-void cClubPersonnel::GetDisciplineTotals(int32_t* bookings, int32_t* sendingsOff) const
+RecordRef cClubPersonnel::GetMostValuablePlayer() const
+{
+    RecordRef best;
+    uint32_t top = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+        if (const cPlayer* p = m_Squad.Get(i).GetPlayer())
+            if (const uint32_t v = ValuePlayer(p, m_Owner ? m_Owner->GetRef() : RecordRef(), false, false); v > top)
+            {
+                top = v;
+                best = m_Squad.Get(i);
+            }
+    return best;
+}
+
+void cClubPersonnel::CountSeasonCards(int32_t* bookings, int32_t* sendingsOff) const
 {
     int32_t yellow = 0, red = 0;
     for (int32_t i = 0; i < m_Squad.GetLength(); ++i)

@@ -115,11 +115,13 @@ public:
     // The squad in order with the players of the category (5: any) sorted among the places they hold,
     // highest ability first; the first n into out (room for n). True when the player is among them.
     bool GetBestPlayers(RecordRef* out, int32_t n, const RecordRef& player, int32_t category) const;
-    // The highest 3 x sendings-off + bookings over all competitions (first of equals), empty when the squad
-    // has no player.
-    RecordRef GetWorstDisciplined() const;
+    // The highest 3 x sendings-off + bookings over all competitions (first of equals), empty when nobody
+    // was booked.
+    RecordRef GetMostBookedPlayer() const;
+    // The highest market value above 0 (first of equals), empty when none.
+    RecordRef GetMostValuablePlayer() const;
     // The squad's bookings and sendings-off over all competitions; either out may be missing.
-    void GetDisciplineTotals(int32_t* bookings, int32_t* sendingsOff) const;
+    void CountSeasonCards(int32_t* bookings, int32_t* sendingsOff) const;
     // The highest average performance above 0 over all competitions, empty when none.
     RecordRef GetBestPerformer() const;
     int32_t CountTransferListed() const;

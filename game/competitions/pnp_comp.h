@@ -41,6 +41,10 @@ public:
     // Competition numbers the rules fix.
     static constexpr uint16_t kEuropeanLeague = 31;
     static constexpr uint16_t kEuropeanCup = 32;
+    // The cup that opens with groups and plays two knockout rounds before its last three.
+    static constexpr uint16_t kGroupCup = 67;
+    // A cup's rounds are of types 5 upwards; its last three rounds are types 14 to 16.
+    static constexpr uint32_t kFirstKnockoutRound = 5;
     static constexpr uint16_t kHighestLeagueNumber = 21;
 
     // flags
@@ -178,7 +182,12 @@ public:
     int32_t GetClubsInRoundType(uint32_t roundType, RecordRefList& list) const;
     int32_t ListStagesOfRoundType(uint32_t roundType, RecordRefList& list) const;
     // One stage per round type 1..16 (the last of a round type wins); pools left out.
-    int32_t ListStagesByRoundType(RecordRefList& list) const;
+    int32_t ListStagesInRoundOrder(RecordRefList& list) const;
+    // The knockout round types (5..16) the cup's stages play: its number of rounds.
+    int32_t GetRoundCount() const;
+    // A cup's n-th round (1-based) as a round type: 5, 6 ... for the early rounds, 14 to 16 for the last three;
+    // 0 for a league or a cup without rounds.
+    int32_t RoundIndexToType(int32_t n) const;
     // The definition's fixtures with kick-off between the bounds (minutes, inclusive), in date order.
     int32_t ListFixtures(RecordRefList& list, uint32_t from, uint32_t to) const;
 
@@ -186,7 +195,7 @@ public:
     // A stage starts: the season runs and the season's status bits (4-7) are cleared. 1.
     int32_t OnStageStart(cCompStage& stage);
     // The furthest round moves on; the semi-finals are news; a running league starts the manager's season.
-    int32_t SetRoundType(uint32_t roundType);
+    int32_t SetCurrentRoundType(uint32_t roundType);
     // The human manager's club is drawn into a stage: the season's announcements, once. 0 or 1.
     int32_t OnDraw(cCompStage& stage);
     // The league title is decided once the leader's lead exceeds the points still to play for.

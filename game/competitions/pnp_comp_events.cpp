@@ -172,7 +172,7 @@ int32_t cPnPComp::ListStagesOfRoundType(uint32_t roundType, RecordRefList& list)
     return list.GetLength();
 }
 
-int32_t cPnPComp::ListStagesByRoundType(RecordRefList& list) const
+int32_t cPnPComp::ListStagesInRoundOrder(RecordRefList& list) const
 {
     RecordRef byRound[cCompStage::kRoundFinal + 1];
     for (const cCompStage* stage : StagesOf(*this))
@@ -183,6 +183,25 @@ int32_t cPnPComp::ListStagesByRoundType(RecordRefList& list) const
     for (uint32_t round = 1; round <= cCompStage::kRoundFinal; ++round)
         if (byRound[round].IsSet()) list.Append(byRound[round]);
     return list.GetLength();
+}
+
+int32_t cPnPComp::GetRoundCount() const
+{
+    bool played[cCompStage::kRoundFinal + 1] = {};
+    for (const cCompStage* stage : StagesOf(*this))
+        if (const uint32_t round = stage->GetRoundType(); round >= kFirstKnockoutRound && round <= cCompStage::kRoundFinal)
+            played[round] = true;
+    int32_t count = 0;
+    for (bool p : played)
+        count += p ? 1 : 0;
+    return count;
+}
+
+int32_t cPnPComp::RoundIndexToType(int32_t n) const
+{
+    const int32_t rounds = IsCup() ? GetRoundCount() : 0;
+    if (rounds == 0) return 0;
+    return n <= rounds - 3 ? n + 4 : n - rounds + 16;
 }
 
 int32_t cPnPComp::ListFixtures(RecordRefList& list, uint32_t from, uint32_t to) const
@@ -213,7 +232,7 @@ int32_t cPnPComp::OnStageStart(cCompStage& /*stage*/)
     return 1;
 }
 
-int32_t cPnPComp::SetRoundType(uint32_t roundType)
+int32_t cPnPComp::SetCurrentRoundType(uint32_t roundType)
 {
     if (roundType == m_RoundType) return 1;
     m_RoundType = roundType;

@@ -495,7 +495,7 @@ RecordRef cPlayers::FindWorstDiscipline(const RecordRef& scope) const
                     });
 }
 
-RecordRef cPlayers::FindBestRatedOfCountry(const RecordRef& country) const
+RecordRef cPlayers::FindBestOfCountry(const RecordRef& country) const
 {
     RecordRef best;
     int32_t bestValue = 0;

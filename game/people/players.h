@@ -104,7 +104,7 @@ public:
     RecordRef FindBestAbility(const RecordRef& scope) const;
     RecordRef FindWorstDiscipline(const RecordRef& scope) const;
     // Players at a club of that country with the highest season total of match ratings.
-    RecordRef FindBestRatedOfCountry(const RecordRef& country) const;
+    RecordRef FindBestOfCountry(const RecordRef& country) const;
     // The players of the competition's clubs with an average performance above 0, best first, cut to n.
     // Answers the list length.
     int32_t ListByPerformance(RecordRefList* list, const RecordRef& competition, int32_t n) const;

@@ -68,7 +68,7 @@ int32_t cClubs::DailyUpdate(const cGameClock& clock, const int32_t* arg)
         }
     m_AvailableThisPass.clear();
     m_Candidates.Clear();
-    UpdateTransferTallies();
+    RecountTransferTallies();
     return 0;
 }
 
@@ -93,7 +93,7 @@ int32_t cClubs::CountedAvailablePlayers(uint16_t clubIndex) const
     return clubIndex < m_AvailableThisPass.size() ? m_AvailableThisPass[clubIndex] : -1;
 }
 
-void cClubs::UpdateTransferTallies()
+void cClubs::RecountTransferTallies()
 {
     for (int32_t i = 1; i <= GetHighestIndex(); ++i)
         if (cClub* club = Get(i)) club->ClearTransferTallies();

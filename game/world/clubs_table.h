@@ -37,7 +37,7 @@ public:
     // (the clubs after it wait for the next step and the tallies keep their values), else 0.
     int32_t DailyUpdate(const cGameClock& clock, const int32_t* arg);
     // Every club's four transfer tallies from the completed transfers of the last year.
-    void UpdateTransferTallies();
+    void RecountTransferTallies();
     // The yearly squad trim of 20 June. 0.
     int32_t TrimSquads();
 

@@ -218,7 +218,7 @@ int32_t cCountry::ListOtherClubs(RecordRefList* list) const
     return count;
 }
 
-float cCountry::GetAverageRating(int32_t category) const
+float cCountry::GetKnowledgePercent(int32_t category) const
 {
     cClubs* clubs = Clubs();
     if (!clubs) return 0.0f;
@@ -292,7 +292,7 @@ int32_t cCountries::ListFlagged(RecordRefList* list) const
     return list->GetLength();
 }
 
-int32_t cCountries::ListFlaggedUserFirst(RecordRefList* list) const
+int32_t cCountries::ListPluggedIn(RecordRefList* list) const
 {
     if (!list) return 0;
     list->Allocate(kListRoom);
@@ -340,7 +340,7 @@ float cCountries::GetAverageRating(int32_t category) const
     {
         if (const cCountry* country = Get(i))
         {
-            sum += country->GetAverageRating(category);
+            sum += country->GetKnowledgePercent(category);
             ++count;
         }
     }

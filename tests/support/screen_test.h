@@ -72,6 +72,9 @@ protected:
         EXPECT_LE(worst, 2) << golden << ": the shot and its difference are in " << m_shots;
     }
 
+    // Shots another program wrote (the game program's --shots) for ExpectGolden.
+    void UseShots(const std::string& folder) { m_shots = folder; }
+
 private:
     std::string m_shots;
 };

@@ -2,16 +2,25 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_system.h"
+#include "game/competitions/comp_table.h"
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
+#include "game/competitions/pnp_comp.h"
+#include "game/inbox/conversation.h"
 #include "game/people/player.h"
+#include "game/people/user_manager.h"
 #include "game/world/currency.h"
 #include "game/world/game_clock.h"
 #include "game/world/game_core.h"
+#include "game/world/game_texts.h"
 #include "game/world/record_ref_list.h"
 #include "ui/runtime/ui_callback_registry.h"
+#include "ui/runtime/ui_list_binding.h"
 #include "ui/screens/field_request.h"
 #include "ui/screens/record_labels.h"
+#include "ui/widgets/uip_linegraph.h"
 
 #include <cstdio>
 #include <cstring>
@@ -326,14 +335,319 @@ int32_t TransferBalance(cUI_FieldRequest& request)
     return 1;
 }
 
+
+// --- more of the club ---------------------------------------------------------------------------------------
+
+int32_t SecondClubName(cUI_FieldRequest& request)
+{
+    const cClub* club = ClubOf(request);
+    if (club == nullptr) return 1;
+    ClubName<true>(request);
+    request.SetText(club->GetSecondName());
+    return 1;
+}
+
+int32_t FinanceRating(cUI_FieldRequest& request)
+{
+    const cClub* club = ClubOf(request);
+    if (club == nullptr) return 0;
+    request.value = club->GetFinanceRating();
+    const int32_t band = RatingToBand(request.value);
+    // Bands 1 to 6 read from the poorest text (143) up to the richest (138); a value out of range reads 222.
+    request.SetText(GetInterfaceText(band == 0 ? 222 : 144 - band));
+    request.resultRef = club->GetStadiumRef();
+    return 1;
+}
+
+int32_t AverageAttendance(cUI_FieldRequest& request)
+{
+    const cClub* club = ClubOf(request);
+    if (club == nullptr) return 0;
+    ShowNumber(request, static_cast<int32_t>(club->GetAverageAttendance()));
+    request.resultRef = club->GetStadiumRef();
+    return 1;
+}
+
+int32_t BestByAbility(cUI_FieldRequest& request)
+{
+    const cClub* club = ClubOf(request);
+    if (club == nullptr) return 0;
+    request.SetText("-");
+    ShowPlayerLabel(request, club->GetBestPlayer(), false);
+    return 1;
+}
+
+// A player of the club with his position's colour; "-" when the pick names nobody.
+template <PersonnelPick Pick, bool FallbackWithoutClub> int32_t ColouredPlayer(cUI_FieldRequest& request)
+{
+    const cClub* club = ClubOf(request);
+    if (club == nullptr)
+    {
+        if (!FallbackWithoutClub) return 0;
+        request.SetText("-");
+        request.value = 0;
+        request.resultRef = RecordRef();
+        return 1;
+    }
+    request.resultRef = (club->Personnel().*Pick)();
+    request.SetText("-");
+    ShowPlayerLabel(request, request.resultRef, true);
+    return 1;
+}
+
+int32_t AverageRating(cUI_FieldRequest& request)
+{
+    const cClub* club = ClubOf(request);
+    if (club == nullptr) return 0;
+    request.value = club->Personnel().GetAverageRating();
+    request.resultRef = club->GetRef();
+    return 1;
+}
+
+int32_t CountOrZero(cUI_FieldRequest& request, const cClub* club, int32_t (*count)(const cClub&))
+{
+    ShowNumber(request, club != nullptr ? count(*club) : 0);
+    return 1;
+}
+
+int32_t Injured(cUI_FieldRequest& request)
+{
+    return CountOrZero(request, ClubOf(request),
+                       [](const cClub& club) { return club.Personnel().CountInjuredOfType(0); });
+}
+
+int32_t ExpiringContracts(cUI_FieldRequest& request)
+{
+    return CountOrZero(request, ClubOf(request),
+                       [](const cClub& club) { return g_GameCore->contracts.CountExpiring(club); });
+}
+
+template <bool Scored> int32_t Goals(cUI_FieldRequest& request)
+{
+    return CountOrZero(request, ClubOf(request),
+                       [](const cClub& club)
+                       {
+                           int32_t scored = 0, conceded = 0;
+                           g_GameCore->compSystem.GetFixSystem().GetClubGoalTotals(club.GetRef(), scored, conceded);
+                           return Scored ? scored : conceded;
+                       });
+}
+
+template <bool Bookings> int32_t Cards(cUI_FieldRequest& request)
+{
+    return CountOrZero(request, ClubOf(request),
+                       [](const cClub& club)
+                       {
+                           int32_t bookings = 0, sendingsOff = 0;
+                           club.Personnel().CountSeasonCards(&bookings, &sendingsOff);
+                           return Bookings ? bookings : sendingsOff;
+                       });
+}
+
+int32_t ApplyForJob(cUI_FieldRequest& request)
+{
+    cClub* club = ClubOf(request);
+    if (club == nullptr) return 0;
+    request.SetText(GetInterfaceText(457));
+    request.resultRef = club->GetRef();
+    const cUserManager* user = g_GameCore->users.GetCurrentUser();
+    if (user != nullptr && user->HasAppliedTo(club->GetRef())) request.colour.a = 127;
+    if (request.IsActivated()) club->ApplyForManagerJob();
+    return 1;
+}
+
+int32_t ClubUnderDiscussion(cUI_FieldRequest& request)
+{
+    if (g_GameCore == nullptr) return 0;
+    const cConversation* talk = GetUserConversation(g_GameCore->users.GetCurrentUserRef());
+    if (talk == nullptr || !talk->GetSubject().IsSet() || talk->Choices().pendingFunction != 146) return 0;
+    const cClub* club = talk->GetSubject().GetClub();
+    if (club == nullptr) return 0;
+    request.SetText(club->GetName());
+    request.resultRef = club->GetRef();
+    Highlight(request, *club);
+    ShowBadge(request, *club);
+    return 1;
+}
+
+// --- league row and position --------------------------------------------------------------------------------
+
+// The club's row of its league's display table; null without a league, a running stage or a row.
+const cCompTableRow* LeagueRow(const cClub& club)
+{
+    if (!HasLeague(club)) return nullptr;
+    const cCompStage* stage = g_GameCore->compSystem.GetStageOfComp(club.GetLeagueRef().index);
+    return stage != nullptr ? stage->GetDisplayTable().FindClubRow(club.GetRef()) : nullptr;
+}
+
+using RowNumber = int32_t (*)(const cCompTableRow&);
+
+template <RowNumber Number> int32_t LeagueRowField(cUI_FieldRequest& request)
+{
+    const cClub* club = ClubOf(request);
+    if (club == nullptr) return 0;
+    request.SetText("0");
+    if (const cCompTableRow* row = LeagueRow(*club)) ShowNumber(request, Number(*row));
+    return 1;
+}
+
+int32_t RowPlayed(const cCompTableRow& row) { return row.GamesPlayed(); }
+int32_t RowWins(const cCompTableRow& row) { return row.wins; }
+int32_t RowLosses(const cCompTableRow& row) { return row.losses; }
+int32_t RowDraws(const cCompTableRow& row) { return row.draws; }
+int32_t RowGoalDifference(const cCompTableRow& row) { return row.GoalDifference(); }
+int32_t RowAgainst(const cCompTableRow& row) { return row.goalsAgainst; }
+int32_t RowFor(const cCompTableRow& row) { return row.goalsFor; }
+
+int32_t LeaguePosition(cUI_FieldRequest& request)
+{
+    const cClub* club = ClubOf(request);
+    if (club == nullptr) return 0;
+    request.SetText("-");
+    const cPnPComp* league = club->GetLeagueCompetition();
+    if (league == nullptr) return 1;
+    request.resultRef = league->GetRef();
+    const uint32_t roundType = league->GetRoundType();
+    if (roundType >= 2 && roundType <= 4)
+    {
+        RecordRefList clubs;
+        league->GetClubsInRoundType(4, clubs);
+        if (clubs.Contains(club->GetRef()))
+        {
+            request.SetText(GetInterfaceText(376));
+            request.value = 0;
+        }
+        return 1;
+    }
+    const cCompStage* stage = g_GameCore->compSystem.GetStageOfComp(league->GetNumber());
+    if (stage == nullptr) return 1;
+    cCompTable standings;
+    stage->GetDisplayTable().CopyToAndSort(standings, 1);
+    const int32_t position = standings.FindClubPosition(club->GetRef());
+    request.value = position;
+    if (position == -1)
+        request.SetText("- / -");
+    else
+        std::snprintf(request.text, sizeof request.text, "%d / %d", position, standings.GetRowCount());
+    return 1;
+}
+
+// --- lists --------------------------------------------------------------------------------------------------
+
+const cCompStage* RunningLeagueStage(const cUI_FieldRequest& request)
+{
+    const cPnPComp* league = g_GameCore != nullptr ? request.inputRef.LeagueOf() : nullptr;
+    return league != nullptr ? league->GetStage() : nullptr;
+}
+
+int32_t LeagueClubs(cUI_FieldRequest& request)
+{
+    const cCompStage* stage = RunningLeagueStage(request);
+    if (stage == nullptr) return 0;
+    RecordRefList* list = MakeRefStore(request);
+    if (list == nullptr) return 0;
+    stage->GetDisplayTable().GetClubList(*list);
+    request.resultRef = stage->GetId();
+    return 1;
+}
+
+int32_t OtherLeagueClubs(cUI_FieldRequest& request)
+{
+    const cCompStage* stage = RunningLeagueStage(request);
+    if (stage == nullptr) return 0;
+    RecordRefList* list = MakeRefStore(request);
+    if (list == nullptr) return 0;
+    cCompTable seeded;
+    stage->ThisYear().CopyToAndSort(seeded, 10);
+    RecordRefList clubs;
+    seeded.GetClubList(clubs);
+    list->Allocate(clubs.GetLength());
+    const RecordRef user = g_GameCore->users.GetCurrentClubRef();
+    for (int32_t i = 0; i < clubs.GetLength(); ++i)
+        if (clubs.Get(i) != user) list->Append(clubs.Get(i));
+    request.resultRef = stage->GetId();
+    return 1;
+}
+
+int32_t ClubFixtures(cUI_FieldRequest& request)
+{
+    const cClub* club = ClubOf(request);
+    if (club == nullptr) return 0;
+    RecordRefList* list = MakeRefStore(request);
+    if (list == nullptr) return 0;
+    FixtureFilter filter;
+    filter.club = club->GetRef();
+    g_GameCore->compSystem.GetFixSystem().QueryFixtures(list, filter);
+    SortFixtureRefsByDate(*list);
+    return 1;
+}
+
+int32_t PositionGraph(cUI_FieldRequest& request)
+{
+    const cClub* club = ClubOf(request);
+    if (club == nullptr || request.holder == nullptr || request.holder->MakeStore(4) == 0) return 0;
+    IntList* values = request.holder->GetIntList();
+    if (values == nullptr) return 0;
+    RecordRefList history;
+    const int32_t n = club->GetLeaguePositionHistory(&history);
+    values->Allocate(n);
+    for (int32_t i = 0; i < n; ++i)
+        values->Append(static_cast<int32_t>(history.GetRaw(i) & 0xFFFFu));
+    request.resultRef = club->GetRef();
+    const cPnPComp* league = club->GetLeagueCompetition();
+    const cCompStage* stage = league != nullptr ? league->GetStage() : nullptr;
+    if (auto* graph = dynamic_cast<cUIP_LineGraph*>(request.widget); graph != nullptr && stage != nullptr)
+    {
+        graph->maximum = static_cast<int32_t>(stage->GetTeamAmount());
+        graph->badges.Allocate(n);
+        for (int32_t i = 0; i < n; ++i)
+            graph->badges.Append(RecordRef(static_cast<uint16_t>(history.GetRaw(i) >> 16), kKindClub));
+    }
+    return 1;
+}
+
+// --- competition slots --------------------------------------------------------------------------------------
+
+using CompetitionPick = const cPnPComp* (cClub::*)() const;
+
+enum class SlotText
+{
+    Name,
+    RoundText,
+    RoundTypeName
+};
+
+// The club's entry of a competition: its name or the round reached, and its trophy; the corner cell of page
+// 2 when it has none.
+template <CompetitionPick Pick, int32_t Entry, SlotText Text> int32_t CompetitionSlot(cUI_FieldRequest& request)
+{
+    const cClub* club = ClubOf(request);
+    if (club == nullptr) return 0;
+    const cPnPComp* competition = (club->*Pick)();
+    if (competition == nullptr)
+    {
+        request.SetText("-");
+        request.value = 0;
+        request.resultRef = RecordRef();
+        request.texturePage = 2;
+        SetTextureRect(request, 0.96875f, 0.96875f, 0.99609375f, 0.99609375f);
+        return 1;
+    }
+    const uint32_t round = club->GetEntryStage(Entry);
+    if (Text == SlotText::Name)
+        request.SetText(competition->GetName());
+    else
+    {
+        request.value = static_cast<int32_t>(round);
+        request.SetText(Text == SlotText::RoundText ? competition->GetRoundText(round) : GetRoundTypeName(round));
+    }
+    request.resultRef = competition->GetRef();
+    request.SetPicture(competition->GetTrophyTexture());
+    return 1;
+}
 } // namespace
 
-// Not built yet: the league row and position (61 to 68), the league lists (88, 696), the fixtures list
-// (532), the competition slots (649 to 655), the job application (538), the position graph (1033), the
-// attendance, finance rating, best player, injured, goals, bookings and most valuable player fields, the
-// second name (1028), and the finance ledger fields. Field 901 (the squad's value percent) also waits: the
-// sample host's list page still binds its club-name column to 4/901, and the first registration of a slot
-// wins.
+// The finance ledger fields of the category are registered with the club finance screens.
 void RegisterFields_Club(cUI_CallbackRegistry& registry)
 {
     registry.Register(kClub, 25, SquadSize);
@@ -366,4 +680,39 @@ void RegisterFields_Club(cUI_CallbackRegistry& registry)
     registry.Register(kClub, 1118, ValuePercent<3>);
     registry.Register(kClub, 1153, Captain);
     registry.Register(kClub, 1159, NextOpponent);
+    registry.Register(kClub, 27, FinanceRating);
+    registry.Register(kClub, 52, AverageAttendance);
+    registry.Register(kClub, 54, BestByAbility);
+    registry.Register(kClub, 61, LeaguePosition);
+    registry.Register(kClub, 62, LeagueRowField<RowPlayed>);
+    registry.Register(kClub, 63, LeagueRowField<RowWins>);
+    registry.Register(kClub, 64, LeagueRowField<RowLosses>);
+    registry.Register(kClub, 65, LeagueRowField<RowDraws>);
+    registry.Register(kClub, 66, LeagueRowField<RowGoalDifference>);
+    registry.Register(kClub, 67, LeagueRowField<RowAgainst>);
+    registry.Register(kClub, 68, LeagueRowField<RowFor>);
+    registry.Register(kClub, 88, LeagueClubs);
+    registry.Register(kClub, 329, ColouredPlayer<&cClubPersonnel::GetMostBookedPlayer, true>);
+    registry.Register(kClub, 400, ClubUnderDiscussion);
+    registry.Register(kClub, 532, ClubFixtures);
+    registry.Register(kClub, 538, ApplyForJob);
+    registry.Register(kClub, 649, CompetitionSlot<&cClub::GetLeagueCompetition, 0, SlotText::Name>);
+    registry.Register(kClub, 650, CompetitionSlot<&cClub::GetDomesticCup, 1, SlotText::Name>);
+    registry.Register(kClub, 651, CompetitionSlot<&cClub::GetLeagueCup, 2, SlotText::Name>);
+    registry.Register(kClub, 652, CompetitionSlot<&cClub::GetDomesticCup, 1, SlotText::RoundText>);
+    registry.Register(kClub, 653, CompetitionSlot<&cClub::GetLeagueCup, 2, SlotText::RoundText>);
+    registry.Register(kClub, 654, CompetitionSlot<&cClub::GetEuropeanCompetition, 3, SlotText::Name>);
+    registry.Register(kClub, 655, CompetitionSlot<&cClub::GetEuropeanCompetition, 3, SlotText::RoundTypeName>);
+    registry.Register(kClub, 656, Injured);
+    registry.Register(kClub, 658, ExpiringContracts);
+    registry.Register(kClub, 680, Goals<false>);
+    registry.Register(kClub, 681, Goals<true>);
+    registry.Register(kClub, 682, Cards<true>);
+    registry.Register(kClub, 683, Cards<false>);
+    registry.Register(kClub, 696, OtherLeagueClubs);
+    registry.Register(kClub, 901, ValuePercent<5>);
+    registry.Register(kClub, 1028, SecondClubName);
+    registry.Register(kClub, 1033, PositionGraph);
+    registry.Register(kClub, 1052, AverageRating);
+    registry.Register(kClub, 1154, ColouredPlayer<&cClubPersonnel::GetMostValuablePlayer, false>);
 }

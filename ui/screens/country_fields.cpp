@@ -32,15 +32,9 @@ cCountry* CountryById(uint16_t id)
 
 // --- lists --------------------------------------------------------------------------------------------------
 
-RecordRefList* MakeList(cUI_FieldRequest& request)
-{
-    if (request.holder == nullptr || request.holder->MakeStore(1) == 0) return nullptr;
-    return request.holder->GetRefList();
-}
-
 int32_t PlayedCountries(cUI_FieldRequest& request)
 {
-    RecordRefList* list = MakeList(request);
+    RecordRefList* list = MakeRefStore(request);
     if (list == nullptr || g_GameCore == nullptr) return 0;
     g_GameCore->countries.ListFlagged(list);
     return 1;
@@ -48,7 +42,7 @@ int32_t PlayedCountries(cUI_FieldRequest& request)
 
 int32_t AllCountries(cUI_FieldRequest& request)
 {
-    RecordRefList* list = MakeList(request);
+    RecordRefList* list = MakeRefStore(request);
     if (list == nullptr || g_GameCore == nullptr) return 0;
     g_GameCore->countries.ListByLanguage(list);
     return 1;
@@ -56,7 +50,7 @@ int32_t AllCountries(cUI_FieldRequest& request)
 
 int32_t Competitions(cUI_FieldRequest& request)
 {
-    RecordRefList* list = MakeList(request);
+    RecordRefList* list = MakeRefStore(request);
     const cCountry* country = CountryOf(request);
     if (list == nullptr || country == nullptr) return 0;
     const cPnPCompSystem& definitions = g_GameCore->compDefinitions;
@@ -207,7 +201,7 @@ template <int32_t Category> int32_t Knowledge(cUI_FieldRequest& request)
 {
     const cCountry* country = CountryOf(request);
     if (country == nullptr) return 0;
-    ShowNumber(request, static_cast<int32_t>(country->GetAverageRating(Category)));
+    ShowNumber(request, static_cast<int32_t>(country->GetKnowledgePercent(Category)));
     request.resultRef = country->GetRef();
     return 1;
 }
@@ -255,5 +249,5 @@ void RegisterFields_Country(cUI_CallbackRegistry& registry)
     registry.Register(kCountry, 1128, BestOfNationality<&cPlayers::FindTopScorer>);
     registry.Register(kCountry, 1129, BestOfNationality<&cPlayers::FindBestAbility>);
     registry.Register(kCountry, 1165, Competitions);
-    registry.Register(kCountry, 1166, BestOfNationality<&cPlayers::FindBestRatedOfCountry>);
+    registry.Register(kCountry, 1166, BestOfNationality<&cPlayers::FindBestOfCountry>);
 }

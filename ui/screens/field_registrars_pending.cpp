@@ -12,7 +12,6 @@ void RegisterFields_CoachTraining(cUI_CallbackRegistry&) {}
 void RegisterFields_Physio(cUI_CallbackRegistry&) {}
 void RegisterFields_CommercialManager(cUI_CallbackRegistry&) {}
 void RegisterFields_Person(cUI_CallbackRegistry&) {}
-void RegisterFields_CompPairs(cUI_CallbackRegistry&) {}
 void RegisterFields_Inbox(cUI_CallbackRegistry&) {}
 void RegisterFields_TeamSelection(cUI_CallbackRegistry&) {}
 void RegisterFields_Stadium(cUI_CallbackRegistry&) {}
@@ -24,7 +23,6 @@ void RegisterFields_LoanOffer(cUI_CallbackRegistry&) {}
 void RegisterFields_Offer29(cUI_CallbackRegistry&) {}
 void RegisterFields_Offer30(cUI_CallbackRegistry&) {}
 void RegisterFields_Offer31(cUI_CallbackRegistry&) {}
-void RegisterFields_Category32(cUI_CallbackRegistry&) {}
 void RegisterFields_Training(cUI_CallbackRegistry&) {}
 void RegisterFields_FacilityBuild(cUI_CallbackRegistry&) {}
 void RegisterFields_Progressor(cUI_CallbackRegistry&) {}

@@ -2,6 +2,7 @@
 
 #include "game/people/player.h"
 #include "game/people/positions.h"
+#include "ui/runtime/ui_list_binding.h"
 
 #include <cstdio>
 
@@ -23,6 +24,12 @@ bool ShowPlayerLabel(cUI_FieldRequest& request, const RecordRef& ref, bool posit
     request.colour = cUI_Colour{static_cast<uint8_t>(a), static_cast<uint8_t>(r), static_cast<uint8_t>(g),
                                 static_cast<uint8_t>(b)};
     return true;
+}
+
+RecordRefList* MakeRefStore(cUI_FieldRequest& request)
+{
+    if (request.holder == nullptr || request.holder->MakeStore(1) == 0) return nullptr;
+    return request.holder->GetRefList();
 }
 
 void SetTextureRect(cUI_FieldRequest& request, float left, float top, float right, float bottom)

@@ -1,5 +1,5 @@
 // What several field categories put into a request the same way: a number with its text, a player's label
-// with or without his position's colour, and a texture rectangle.
+// with or without his position's colour, a list holder's store of references and a texture rectangle.
 #pragma once
 
 #include "game/world/record_ref.h"
@@ -7,9 +7,14 @@
 
 #include <cstdint>
 
+class RecordRefList;
+
 // value = the number, text "%d".
 void ShowNumber(cUI_FieldRequest& request, int32_t value);
 // For a reference that names a player: his short name, resultRef = him and, when asked, the colour of his
 // position; false (nothing changed) for any other reference.
 bool ShowPlayerLabel(cUI_FieldRequest& request, const RecordRef& ref, bool positionColour);
+// The request's list holder made a store of record references (kind 1): its list, or null without a holder or
+// when the store cannot be made.
+RecordRefList* MakeRefStore(cUI_FieldRequest& request);
 void SetTextureRect(cUI_FieldRequest& request, float left, float top, float right, float bottom);

@@ -526,16 +526,16 @@ TEST(Club, CompetitionMembershipAndSquadReview)
     // The entries' definitions: ids 1..67 the game holds, nothing for 0, an absent id or one past 67.
     const cPnPComp* cup = game.Core().compDefinitions.Find(31);
     ASSERT_NE(cup, nullptr);
-    EXPECT_EQ(club.GetEntryCompetition2(), cup);
-    EXPECT_EQ(club.GetEntryCompetition1(), nullptr);
+    EXPECT_EQ(club.GetLeagueCup(), cup);
+    EXPECT_EQ(club.GetDomesticCup(), nullptr);
     club.SetEntry(3, 68, 0);
-    EXPECT_EQ(club.GetEntryCompetition3(), nullptr);
+    EXPECT_EQ(club.GetEuropeanCompetition(), nullptr);
     uint16_t absent = 1;
     while (absent <= 67 && game.Core().compDefinitions.Find(absent)) ++absent;
     if (absent <= 67)
     {
         club.SetEntry(1, absent, 0);
-        EXPECT_EQ(club.GetEntryCompetition1(), nullptr) << absent;
+        EXPECT_EQ(club.GetDomesticCup(), nullptr) << absent;
     }
 
     auto record = DistinctSaveRecord();

@@ -484,7 +484,7 @@ TEST_F(SelectionTest, BestPlayersByAbilityAndCategory)
     EXPECT_EQ(club.Personnel().CountTransferListed(), 0);
     EXPECT_EQ(club.Personnel().GetBestPerformer(), RecordRef());
     int32_t bookings = -1, sendingsOff = -1;
-    club.Personnel().GetDisciplineTotals(&bookings, &sendingsOff);
+    club.Personnel().CountSeasonCards(&bookings, &sendingsOff);
     EXPECT_EQ(bookings, 0);
     EXPECT_EQ(sendingsOff, 0);
     EXPECT_EQ(club.GetMedicalScore(), 0); // a computer club

@@ -563,7 +563,7 @@ stage: 3 | final | comp=40 | clubs=2 | calendar=round
     const cDateTime today = Core().clock.GetDate();
     for (uint32_t i = 1; i <= 3; ++i)
         Stage(i).Start(today);
-    cup.SetRoundType(15);
+    cup.SetCurrentRoundType(15);
     EXPECT_STREQ(cup.GetRoundText(0), "Semi-Final");
     Stage(1).ThisYear().Attach(Stage(1));
     Stage(1).ThisYear().AddClub(RecordRef(ClubsOf(1)[0], kKindClub));

@@ -196,7 +196,7 @@ protected:
                     stage->ThisYear().AddClub(clubs[i]);
                     clubs[i++].GetClub()->SetRatingByte(static_cast<uint8_t>(rating));
                 }
-                cup->SetRoundType(roundType);
+                cup->SetCurrentRoundType(roundType);
                 cupStage = stage;
                 return cup;
             }

@@ -367,8 +367,8 @@ TEST_F(PlayersTable, SeasonStatisticsQueries)
     EXPECT_EQ(players.FindTopScorer(RecordRef()), RecordRef(2, kKindPlayer));
     EXPECT_EQ(players.FindWorstDiscipline(RecordRef()), RecordRef(3, kKindPlayer));
     EXPECT_EQ(players.FindWorstDiscipline(league), RecordRef(1, kKindPlayer));
-    EXPECT_EQ(players.FindBestRatedOfCountry(RecordRef(29, kKindCountry)), RecordRef(2, kKindPlayer));
-    EXPECT_FALSE(players.FindBestRatedOfCountry(RecordRef(40, kKindCountry)).IsSet());
+    EXPECT_EQ(players.FindBestOfCountry(RecordRef(29, kKindCountry)), RecordRef(2, kKindPlayer));
+    EXPECT_FALSE(players.FindBestOfCountry(RecordRef(40, kKindCountry)).IsSet());
 
     // More places than players: all of them, best first; fewer: cut.
     RecordRefList list;

@@ -21,7 +21,7 @@ TEST_F(TestGameTest, ACountrysAverageFollowsTheUsersKnowledgeOfItsClubs)
     ASSERT_EQ(game.AdvanceDays(1), 1);
     EXPECT_FLOAT_EQ(own->Personnel().GetAverageValuePercent(5), 100.0f);
     // Nobody else is known yet: his club alone moves the mean.
-    EXPECT_NEAR(country->GetAverageRating(5), 100.0f / static_cast<float>(clubs), 1e-3f);
+    EXPECT_NEAR(country->GetKnowledgePercent(5), 100.0f / static_cast<float>(clubs), 1e-3f);
     EXPECT_GT(Core().countries.GetAverageRating(5), 0.0f);
 }
 

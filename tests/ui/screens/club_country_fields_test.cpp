@@ -13,7 +13,11 @@
 #include "game/world/game_core.h"
 #include "game/world/game_texts.h"
 #include "support/test_game.h"
+#include "game/clubs/club_personnel.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/pnp_comp.h"
 #include "ui/runtime/ui_callback_registry.h"
+#include "ui/runtime/ui_list_binding.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +228,114 @@ TEST_F(ScreenFieldsTest, FormStringsBeforeAnyMatchAndStrengthsOfTheSquad)
         EXPECT_GT(request.value, 0) << field;
         EXPECT_EQ(std::to_string(request.value), request.text);
     }
+}
+
+TEST_F(ScreenFieldsTest, WithoutALeagueTheRowPositionListsAndSlotsFallBack)
+{
+    const uint16_t index = LeagueClub();
+    const RecordRef club(index, kKindClub);
+    const RecordRef league = Club(index).GetLeagueRef();
+    Club(index).SetLeagueRef(RecordRef());
+    EXPECT_STREQ(Call(4, 61, club).text, "-");
+    EXPECT_EQ(answer, 1);
+    for (int32_t field = 62; field <= 68; ++field)
+    {
+        EXPECT_STREQ(Call(4, field, club).text, "0") << field;
+        EXPECT_EQ(answer, 1);
+    }
+    cUI_ListBinding holder;
+    for (int32_t field : {88, 696})
+    {
+        request = cUI_FieldRequest();
+        request.inputRef = club;
+        request.holder = &holder;
+        EXPECT_EQ(registry.GetCallback(4, field)(request), 0) << field;
+    }
+    for (int32_t field : {649, 650, 651, 652, 653, 654, 655})
+    {
+        Call(4, field, club);
+        EXPECT_EQ(answer, 1);
+        EXPECT_STREQ(request.text, "-") << field;
+        EXPECT_EQ(request.texturePage, 2);
+        EXPECT_FLOAT_EQ(request.uv[0], 0.96875f);
+        EXPECT_FLOAT_EQ(request.uv[3], 0.99609375f);
+        EXPECT_FALSE(request.resultRef.IsSet());
+    }
+    Club(index).SetLeagueRef(league);
+}
+
+TEST_F(ScreenFieldsTest, ALeagueClubsPositionRowListsAndGraphBeforeAMatch)
+{
+    const uint16_t index = LeagueClub();
+    const RecordRef club(index, kKindClub);
+    const cPnPComp* league = Club(index).GetLeagueCompetition();
+    ASSERT_NE(league, nullptr);
+    const cCompStage* stage = league->GetStage();
+    ASSERT_NE(stage, nullptr);
+    const int32_t teams = stage->GetDisplayTable().GetRowCount();
+
+    Call(4, 61, club);
+    EXPECT_EQ(request.resultRef, league->GetRef());
+    EXPECT_GE(request.value, 1);
+    EXPECT_EQ(std::string(request.text), std::to_string(request.value) + " / " + std::to_string(teams));
+    EXPECT_STREQ(Call(4, 62, club).text, "0");
+    EXPECT_STREQ(Call(4, 649, club).text, league->GetName());
+    EXPECT_EQ(request.resultRef, league->GetRef());
+
+    // The league's clubs in table order, and the same without the user's club.
+    ASSERT_EQ(game.JoinAsManager(index), 0);
+    cUI_ListBinding holder;
+    request = cUI_FieldRequest();
+    request.inputRef = club;
+    request.holder = &holder;
+    ASSERT_EQ(registry.GetCallback(4, 88)(request), 1);
+    EXPECT_EQ(holder.GetRefList()->GetLength(), teams);
+    EXPECT_TRUE(holder.GetRefList()->Contains(club));
+    EXPECT_EQ(request.resultRef, stage->GetId());
+    cUI_ListBinding others;
+    request.holder = &others;
+    ASSERT_EQ(registry.GetCallback(4, 696)(request), 1);
+    EXPECT_EQ(others.GetRefList()->GetLength(), teams - 1);
+    EXPECT_FALSE(others.GetRefList()->Contains(club));
+
+    // The graph wants an integer store: no matches recorded yet, no points.
+    cUI_ListBinding graph;
+    request.holder = &graph;
+    EXPECT_EQ(registry.GetCallback(4, 1033)(request), 1);
+    EXPECT_EQ(graph.GetIntList()->GetLength(), 0);
+    EXPECT_EQ(request.resultRef, club);
+}
+
+TEST_F(ScreenFieldsTest, SquadHighlightsCountsAndTheJobApplication)
+{
+    const RecordRef club(2, kKindClub);
+    // Nobody booked yet: the most booked player is nobody; the counts show "0" even without a club.
+    EXPECT_FALSE(Club(2).Personnel().GetMostBookedPlayer().IsSet());
+    EXPECT_STREQ(Call(4, 329, club).text, "-");
+    for (int32_t field : {329, 656, 658, 680, 681, 682, 683})
+    {
+        Call(4, field, RecordRef(9999, kKindClub));
+        EXPECT_EQ(answer, 1) << field;
+    }
+    EXPECT_STREQ(Call(4, 682, club).text, "0");
+    // The most valuable player is a player of the squad with his position's colour.
+    Call(4, 1154, club);
+    EXPECT_TRUE(request.resultRef.IsPlayer());
+    EXPECT_TRUE(Club(2).Personnel().GetSquad().Contains(request.resultRef));
+    EXPECT_STRNE(request.text, "-");
+    EXPECT_EQ(Call(4, 1028, club).resultRef, club);
+    EXPECT_STREQ(request.text, Club(2).GetSecondName());
+
+    // Applying: a display call does not apply; once applied the label is half transparent.
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    cUserManager* user = Core().users.GetCurrentUser();
+    EXPECT_EQ(Call(4, 538, club).colour.a, 255);
+    EXPECT_EQ(user->HasAppliedTo(club), 0);
+    Call(4, 538, club, true);
+    EXPECT_NE(user->HasAppliedTo(club), 0);
+    const int32_t applications = user->GetApplications().GetLength();
+    EXPECT_EQ(Call(4, 538, club, true).colour.a, 127);
+    EXPECT_EQ(user->GetApplications().GetLength(), applications);
 }
 
 TEST(JobSecurity, TheBoardsOpinionIsWordedByThresholds)

@@ -1,0 +1,86 @@
+// A new game chosen on screen in the game program (tests/ui/scripts/newgame_script.txt): two countries ticked,
+// a club of the second, a typed name, the hub; goldens of the countries, club choice and club pages; the saved
+// game's manager has the contract the headless runner's join gives; the same script twice saves the same game
+// (TOLVANE_NEW_GAME_TWICE=1).
+#include "support/screen_test.h"
+
+#include "app/common/headless_game.h"
+#include "game/clubs/club.h"
+#include "game/clubs/contracts.h"
+#include "game/people/person.h"
+#include "game/people/user_manager.h"
+#include "game/people/users.h"
+#include "game/world/game_core.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/wait.h>
+#include <vector>
+
+namespace
+{
+
+std::vector<char> ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class NewGameScriptTest : public ScreenTest
+{
+protected:
+    // One run of the script on a copy of the sample root in its own folder: the copy's path.
+    std::filesystem::path RunGame(const std::filesystem::path& folder)
+    {
+        std::filesystem::create_directories(folder / "shots");
+        std::filesystem::copy(TOLVANE_SAMPLE_ROOT, folder / "root", std::filesystem::copy_options::recursive);
+        const std::string command =
+            "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" + folder.string() + "' XDG_CONFIG_HOME='" + folder.string() +
+            "' '" TOLVANE_SHELL_PROGRAM "' --headless --root '" + (folder / "root").string() + "' --script '" +
+            window_test::UIScript("newgame_script.txt") + "' --shots '" + (folder / "shots").string() +
+            "' --fixed-step 40 --size 320x256 --seed 7 2>'" + (folder / "err.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        std::ifstream err(folder / "err.txt");
+        std::stringstream errors;
+        errors << err.rdbuf();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors.str();
+        return folder / "root";
+    }
+};
+
+TEST_F(NewGameScriptTest, TheChosenGameSavesAlikeTwiceWithTheBoardsFirstContract)
+{
+    const std::filesystem::path folder = FreshTestFolder();
+    const std::filesystem::path first = RunGame(folder / "first");
+    UseShots((folder / "first" / "shots").string());
+    ExpectGolden("ngcountries", "newgame_countries_english");
+    ExpectGolden("ngclub", "newgame_club_choice_english");
+    ExpectGolden("gameclub", "newgame_club_page_english");
+    const std::vector<char> save = ReadBytes(first / "QV09_0.SAV");
+    ASSERT_FALSE(save.empty()) << "slot 1's save";
+    // A second run of the script (about as long again under the sanitizers) on request.
+    if (const char* twice = std::getenv("TOLVANE_NEW_GAME_TWICE"); twice != nullptr && twice[0] == '1')
+        EXPECT_EQ(ReadBytes(RunGame(folder / "second") / "QV09_0.SAV"), save);
+
+    // The manager's contract is the one the headless runner's join at his club gives.
+    cHeadlessGame loaded;
+    ASSERT_EQ(loaded.LoadGame(first.string(), (first / "QV09_0.SAV").string()), 0) << loaded.GetLastFailure();
+    const cUserManager* user = loaded.GetCore()->users.GetCurrentUser();
+    ASSERT_NE(user, nullptr);
+    const RecordRef club = user->GetClubRef();
+    ASSERT_EQ(club.kind, kKindClub);
+    EXPECT_EQ(RecordRef(club.index, kKindClub).GetClub()->GetCountryRef()->index, 34);
+    PersonContract contract;
+    ASSERT_TRUE(loaded.GetCore()->contracts.FindUserContract(contract));
+    loaded.DeleteGame();
+
+    cHeadlessGame joined;
+    ASSERT_EQ(joined.NewGame(first.string(), 7, {29, 34}), 0);
+    ASSERT_EQ(joined.JoinAsManager(club.index), 0);
+    EXPECT_EQ(static_cast<int32_t>(contract.wage), joined.GetJoinWage());
+    EXPECT_EQ(contract.yearsLeftRounded, joined.GetJoinYears());
+}
+
+} // namespace
