@@ -2,6 +2,7 @@
 // The game program started headless on the sample content, with its settings file and lock in a folder of
 // the test's own.
 
+#include "app/common/game_step_worker.h"
 #include "app/shell/shell_app.h"
 #include "platform/audio/null_audio_device.h"
 #include "platform/sdl/headless_window_system.h"
@@ -35,7 +36,13 @@ protected:
         options.root = TOLVANE_SAMPLE_ROOT;
         options.fixedStepMs = 20;
     }
-    void TearDown() override { app.reset(); }
+    // The program's end asks every game-step worker of the process to quit, for good: the next test's games
+    // step again.
+    void TearDown() override
+    {
+        app.reset();
+        g_QuitRequested = 0;
+    }
 
     // Makes the program with the options as they stand; the start-up is the caller's.
     CQV2007App& Make()

@@ -219,6 +219,12 @@ TEST_F(InformerTest, TheFiltersSwitchLetsEverythingThrough)
 {
     SetFilters({1, 2, 3}, 0);
     EXPECT_EQ(PostPlain(), nullptr);
+    // The developer switch, for every inbox of the program.
+    g_MessageFilters = false;
+    EXPECT_NE(PostPlain(), nullptr);
+    g_MessageFilters = true;
+    EXPECT_EQ(PostPlain(), nullptr);
+    // This game's own.
     inbox().SetFilters(false);
     EXPECT_NE(PostPlain(), nullptr);
 }

@@ -374,7 +374,8 @@ TEST(DeveloperSwitches, DefaultsAndWordsOfTheDialog)
     for (const Case c : {Case{"User Transfer Offers", false}, Case{"Background Transfers", false},
                          Case{"Players Always Accept Offers", false}, Case{"Account Reports", false},
                          Case{"Appointments", false}, Case{"Club Always Accept Manager", false},
-                         Case{"User Sackings", false}, Case{"Run Forever", false}, Case{"Scout Reports", false}})
+                         Case{"User Sackings", false}, Case{"Run Forever", false}, Case{"Scout Reports", false},
+                         Case{"Filters", true}})
     {
         bool on = !c.byDefault;
         ASSERT_TRUE(GetDeveloperSwitch(c.word, on)) << c.word;
@@ -390,6 +391,6 @@ TEST(DeveloperSwitches, DefaultsAndWordsOfTheDialog)
     SetDeveloperSwitch("Appointments", false);
     EXPECT_EQ(g_AppointmentsOff, 0);
     bool on = false;
-    EXPECT_FALSE(GetDeveloperSwitch("Filters", on));
+    EXPECT_FALSE(GetDeveloperSwitch("No Such Box", on));
     EXPECT_FALSE(SetDeveloperSwitch(nullptr, true));
 }
