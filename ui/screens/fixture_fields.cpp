@@ -832,14 +832,22 @@ bool SubstitutionOf(const PlayerInMatch& m, int32_t& minute, RecordRef& other)
     return minute != 0;
 }
 
-int32_t SubstitutionText(cUI_FieldRequest& request)
+// The substitution fields' value: found (live) or the minute (record).
+bool SubstitutionValue(cUI_FieldRequest& request, int32_t& minute, RecordRef& other)
 {
     PlayerInMatch m;
-    if (!FindPlayerInMatch(request, m)) return 0;
-    int32_t minute = 0;
-    RecordRef other;
+    if (!FindPlayerInMatch(request, m)) return false;
     const bool found = SubstitutionOf(m, minute, other);
     request.value = m.live != nullptr ? (found ? 1 : 0) : minute;
+    return true;
+}
+
+int32_t SubstitutionText(cUI_FieldRequest& request)
+{
+    int32_t minute = 0;
+    RecordRef other;
+    if (!SubstitutionValue(request, minute, other)) return 0;
+    const bool found = minute != 0 || request.value != 0;
     if (!found || other.index == 0) return 1;
     std::string name;
     if (ShortName(other, name) == nullptr) return 1;
@@ -852,12 +860,9 @@ int32_t SubstitutionText(cUI_FieldRequest& request)
 
 int32_t SubstitutionIcon(cUI_FieldRequest& request)
 {
-    PlayerInMatch m;
-    if (!FindPlayerInMatch(request, m)) return 0;
     int32_t minute = 0;
     RecordRef other;
-    const bool found = SubstitutionOf(m, minute, other);
-    request.value = m.live != nullptr ? (found ? 1 : 0) : minute;
+    if (!SubstitutionValue(request, minute, other)) return 0;
     request.SetText(GetInterfaceText(request.value != 0 ? kSubstitutedText : kNotInjuredText));
     SetMatchIcon(request, request.value != 0 ? kSubstitutionIcon : kBlankIcon);
     return 1;

@@ -346,11 +346,9 @@ void RefreshMarkers(cMatchEngine& engine)
 
 // --- notices ------------------------------------------------------------------------------------------------
 
-void ShowNotice(size_t notice, size_t time, const RecordRef& person, int32_t minute)
+// A notice about the person comes up: refreshed for him, shown, its opening events run.
+void PopUp(cUI_Base* element, const RecordRef& person)
 {
-    SetNumberText(g_Page.Get(time), minute);
-    cUI_Base* element = g_Page.Get(notice);
-    if (element == nullptr) return;
     element->dataHandle = person;
     element->flags |= kRefreshFlag;
     StartEvent(element, kEventNotice);
@@ -358,6 +356,13 @@ void ShowNotice(size_t notice, size_t time, const RecordRef& person, int32_t min
     StartEvent(element, kEventIn);
     StartEvent(element, kEventIdle, false);
     StartEvent(element, kEventShown);
+}
+
+void ShowNotice(size_t notice, size_t time, const RecordRef& person, int32_t minute)
+{
+    SetNumberText(g_Page.Get(time), minute);
+    if (g_Page.Get(notice) == nullptr) return;
+    PopUp(g_Page.Get(notice), person);
     g_MatchRun = 0;
 }
 
@@ -410,17 +415,7 @@ void StaffAlert(cMatchEngine& engine)
         engine.ClearCommentary();
         return;
     }
-    cUI_Base* alert = g_Page.Get(kStaffAlert);
-    if (alert != nullptr)
-    {
-        alert->dataHandle = who;
-        alert->flags |= kRefreshFlag;
-        StartEvent(alert, kEventNotice);
-        alert->SetShown(1);
-        StartEvent(alert, kEventIn);
-        StartEvent(alert, kEventIdle, false);
-        StartEvent(alert, kEventShown);
-    }
+    if (cUI_Base* alert = g_Page.Get(kStaffAlert)) PopUp(alert, who);
     const cPerson* person = who.GetPerson();
     const std::string name = person != nullptr ? person->FormatShortName() : std::string();
     SetText(g_Page.Get(kAlertName), Upper(name).c_str());
