@@ -95,6 +95,14 @@ void cProgressorType::Read(cRecordReader& record)
     const uint32_t w20 = record.U32(20);
     season = (w20 & 1) != 0;
     weekly = (w20 >> 8 & 1) != 0;
+    blockAlign2 = record.U32(0) & 1;
+    tick = (record.U16(14) >> 1 & 1) != 0;
+    valueKind1 = record.U32(12) >> 23 & 0x1F;
+    valueKind2 = w16 >> 5 & 0xF;
+    blockAlign1 = w16 >> 19 & 3;
+    valueAlign1 = w16 >> 21 & 3;
+    valueAlign2 = w16 >> 23 & 3;
+    arrow = (w16 >> 30 & 1) != 0;
 }
 
 // --- cProgressorItem

@@ -35,6 +35,16 @@ struct cProgressorType
     bool monthly = false;
     bool season = false;
     bool weekly = false;
+    // How the progressor screen shows an item of the type: a tick or an up/down arrow, the value kinds of its
+    // first two values and the alignments of its two blocks and two values.
+    bool tick = false;
+    bool arrow = false;
+    uint32_t valueKind1 = 0;
+    uint32_t valueKind2 = 0;
+    uint32_t blockAlign1 = 0;
+    uint32_t blockAlign2 = 0; // one bit
+    uint32_t valueAlign1 = 0;
+    uint32_t valueAlign2 = 0;
 
     void Read(cRecordReader& record);
 };

@@ -6,7 +6,6 @@ void RegisterFields_Player(cUI_CallbackRegistry&) {}
 void RegisterFields_Manager(cUI_CallbackRegistry&) {}
 void RegisterFields_Numbers(cUI_CallbackRegistry&) {}
 void RegisterFields_Competition(cUI_CallbackRegistry&) {}
-void RegisterFields_Fixture(cUI_CallbackRegistry&) {}
 void RegisterFields_Scout(cUI_CallbackRegistry&) {}
 void RegisterFields_CoachTraining(cUI_CallbackRegistry&) {}
 void RegisterFields_Physio(cUI_CallbackRegistry&) {}
@@ -25,4 +24,3 @@ void RegisterFields_Offer30(cUI_CallbackRegistry&) {}
 void RegisterFields_Offer31(cUI_CallbackRegistry&) {}
 void RegisterFields_Training(cUI_CallbackRegistry&) {}
 void RegisterFields_FacilityBuild(cUI_CallbackRegistry&) {}
-void RegisterFields_Progressor(cUI_CallbackRegistry&) {}

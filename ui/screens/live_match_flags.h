@@ -1,5 +1,5 @@
 // The live match page's state flags (ints, 0 or 1), shared with the popup menu of the live fixture, which
-// plays, pauses and stops the match from outside the page.
+// plays, pauses and stops the match from outside the page, and with the menu questions.
 #pragma once
 
 #include <cstdint>
@@ -15,3 +15,7 @@ extern int32_t g_MatchHalfTimeMenuShown;
 extern int32_t g_MatchKickedOff;
 // The page is asked to open its actions menu.
 extern int32_t g_MatchMenuRequest;
+// The actions menu is open and holds play.
+extern int32_t g_MatchMenuOpen;
+// The user comes back from the tactics page: the page reopens its actions menu.
+extern int32_t g_MatchBackFromTactics;

@@ -5,12 +5,15 @@
 #include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
+#include "ui/runtime/ui_function_registry.h"
+#include "ui/screens/live_match_page.h"
 
 void RegisterMenuCallbacks()
 {
-    // Not built yet: the named page functions of the game's pages ("Match", "Tactics", "Training",
-    // "My Factfile", "Staff", "PreMatch", "HOME --> QV0809", "Inbox", "Gen Cancel Compare"); each is
-    // registered here by its screen.
+    // Not built yet: the named page functions of the game's pages ("Tactics", "Training", "My Factfile",
+    // "Staff", "PreMatch", "HOME --> QV0809", "Inbox", "Gen Cancel Compare"); each is registered here by its
+    // screen.
+    GetFunctionRegistry().Register(MenuCB_Match, "Match");
 }
 
 bool PageFunctionMayRun(const cUI_Base* element, int32_t mode)

@@ -49,7 +49,7 @@ TEST_F(SoundManagerTest, SamplesOfTheBank)
     EXPECT_EQ(device.rate, 48000);
     EXPECT_EQ(device.channels.size(), 20u);
     EXPECT_EQ(sound.GetSfxVolume(), 127);
-    ASSERT_EQ(device.samples.size(), 3u);
+    ASSERT_EQ(device.samples.size(), 20u);
     EXPECT_EQ(device.samples[0], "ASSETS\\SOUND\\PC\\SAMPLES\\ACCEPT.WAV");
     EXPECT_EQ(device.samples[2], "ASSETS\\SOUND\\PC\\SAMPLES\\POPUP.WAV");
 
@@ -67,8 +67,8 @@ TEST_F(SoundManagerTest, SamplesOfTheBank)
         EXPECT_EQ(sound.StopSample(channel), channel);
         EXPECT_FALSE(sound.IsSamplePlaying(channel));
     }
-    EXPECT_EQ(sound.PlaySample(3, false, 1.0f), -1);
-    EXPECT_EQ(sound.GetSample(3), -1);
+    EXPECT_EQ(sound.PlaySample(20, false, 1.0f), -1);
+    EXPECT_EQ(sound.GetSample(20), -1);
     EXPECT_EQ(sound.GetSample(0), 0);
 
     const size_t calls = device.calls.size();

@@ -1,0 +1,317 @@
+// The live match page over a small game's user fixture in the engine: the actions menu at kick-off, half
+// time once per match and full time once per visit, the step by match speed, the possession bars' least
+// width, notices (only the first of two events, a second caution shown red), stop and its confirmation, and
+// leaving at full time: the record the runner's live match writes, and the result handed on.
+#include "ui/screens/live_match_page.h"
+
+#include "app/common/save_slot_file.h"
+#include "engine/core/random.h"
+#include "game/competitions/fix_system.h"
+#include "game/competitions/fixture.h"
+#include "game/match/match_engine.h"
+#include "game/people/users.h"
+#include "game/world/game_core.h"
+#include "support/test_game.h"
+#include "ui/runtime/ui_hash.h"
+#include "ui/runtime/ui_page_file.h"
+#include "ui/runtime/ui_scene.h"
+#include "ui/runtime/ui_text.h"
+#include "ui/screens/front_end_fields.h"
+#include "ui/screens/live_match_flags.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The first fixture not played yet of the club (any club for 0), with a stage.
+cFixture* NextFixture(cGameCore& core, uint32_t club = 0)
+{
+    for (const auto& day : core.compSystem.GetFixSystem().GetDays())
+        for (const auto& fixture : day->GetFixtures())
+            if ((club == 0 || fixture->HasClub(club)) && !fixture->IsPlayed() && fixture->GetStage() != nullptr)
+                return fixture.get();
+    return nullptr;
+}
+
+// Days pass until fixtures exist; the manager takes the home club of the first one: his next fixture.
+cFixture* UserFixture(TestGame& game)
+{
+    for (int32_t day = 0; day < 120 && NextFixture(game.Core()) == nullptr; ++day)
+        if (game.AdvanceDays(1) != 1) return nullptr;
+    const cFixture* first = NextFixture(game.Core());
+    if (first == nullptr || game.JoinAsManager(static_cast<int32_t>(first->GetHomeIndex())) != 0) return nullptr;
+    return NextFixture(game.Core(), first->GetHomeIndex());
+}
+
+class LiveMatchPageTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fixture = UserFixture(game);
+        ASSERT_NE(fixture, nullptr);
+        if (startInSetUp)
+        {
+            ASSERT_TRUE(Engine().StartMatch(fixture));
+        }
+        saved[0] = g_OptionMatchSpeed;
+        saved[1] = g_OptionPlayerPopups;
+        saved[2] = g_OptionEventPopups;
+        g_OptionMatchSpeed = 9; // the runner's step of 256 ticks
+        g_OptionPlayerPopups = g_OptionEventPopups = 0;
+        for (const char* name : {"MENU_ACTIONS", "MASTER", "MENU_GOAL_SCORED", "val_goal_time", "MENU_YELLOW_CARD",
+                                 "val_yellow_card_time", "MENU_RED_CARD", "val_red_card_time", "MENU_STAFF_ALERT",
+                                 "MENU_SUBSTITUTION", "POSSESSION_HOME", "POSSESSION_AWAY", "HOG_DIMENSIONS",
+                                 "ball", "PLY_H_1", "PLY_A_11", "PLY_H_12"})
+            Add(name);
+        root = page.elements.front().get();
+    }
+    void TearDown() override
+    {
+        if (entered) RunLiveMatchPage(root, 2);
+        Engine().Reset();
+        g_OptionMatchSpeed = saved[0];
+        g_OptionPlayerPopups = saved[1];
+        g_OptionEventPopups = saved[2];
+    }
+    cUI_Base* Add(const char* name)
+    {
+        auto element = std::make_unique<cUI_Text>();
+        element->name = name;
+        element->nameHash = HashName(name);
+        element->handle = static_cast<uint32_t>(page.elements.size() + 1) << 8 | ui_page::kTypeText;
+        element->scene = &page;
+        element->width = 200;
+        element->height = 300;
+        page.elements.push_back(std::move(element));
+        return page.elements.back().get();
+    }
+    cUI_Base* Named(const char* name) const { return page.FindObjectByName(name); }
+    std::string TextOf(const char* name) const
+    {
+        const cUI_Base* e = Named(name);
+        return e != nullptr ? static_cast<const cUI_Text*>(e)->GetText() : "";
+    }
+    cMatchEngine& Engine() { return game.Core().matchEngine; }
+    void Enter()
+    {
+        ASSERT_EQ(RunLiveMatchPage(root, 0), 1);
+        entered = true;
+    }
+    int32_t Update() { return RunLiveMatchPage(root, 1); }
+    void Play()
+    {
+        g_MatchPlayPressed = 1;
+        Update();
+    }
+    // Updates until the period state comes, at most limit of them; whether it came. A notice that shows is
+    // taken down at once, as its own timed event does on the page.
+    bool UpdateUntil(int32_t periodState, int32_t limit = 20000)
+    {
+        for (int32_t i = 0; i < limit; ++i)
+        {
+            if (Engine().GetPeriodState() == periodState) return true;
+            Update();
+            for (const char* notice : {"MENU_GOAL_SCORED", "MENU_YELLOW_CARD", "MENU_RED_CARD", "MENU_SUBSTITUTION"})
+                Named(notice)->SetShown(0);
+        }
+        return false;
+    }
+    bool MenuShown() const { return Named("MENU_ACTIONS")->IsShown() != 0; }
+
+    TestGame game{5};
+    bool startInSetUp = true;
+    cFixture* fixture = nullptr;
+    cUI_Scene page;
+    cUI_Base* root = nullptr;
+    bool entered = false;
+    int32_t saved[3] = {};
+};
+
+TEST_F(LiveMatchPageTest, TheMenuOpensAtKickOffHalfTimeOnceAndFullTimeOnce)
+{
+    Enter();
+    EXPECT_TRUE(MenuShown());
+    EXPECT_EQ(g_MatchMenuOpen, 1);
+    // Before kick-off nothing moves. A side that never had the ball still has a bar of 1%.
+    MatchStateRecord& shown = Engine().ShownStep();
+    const int32_t period = shown.periodState;
+    shown.periodState = 4;
+    Engine().SetClock(1000.0f);
+    Engine().GetTeam(1).AddPossessionTime(Engine().GetBall().GetPosition(), 1000.0f);
+    shown.periodState = period;
+    ASSERT_EQ(Engine().GetTeam(0).GetPossessionPercent(), 0);
+    Update();
+    EXPECT_EQ(GetLiveMatchPageState().lastAdvance, 0.0f);
+    EXPECT_FLOAT_EQ(Named("POSSESSION_HOME")->scale[0], 0.02f);
+    EXPECT_FLOAT_EQ(Named("POSSESSION_AWAY")->scale[0], 2.0f);
+    Engine().SetClock(0.0f);
+
+    Play();
+    EXPECT_EQ(Engine().GetRunState(), cMatchEngine::kRunPlaying);
+    EXPECT_FALSE(MenuShown());
+    Update();
+    EXPECT_EQ(GetLiveMatchPageState().lastAdvance, 256.0f);
+
+    ASSERT_TRUE(UpdateUntil(7));
+    Update();
+    EXPECT_TRUE(MenuShown()) << "half time";
+    Play();
+    EXPECT_FALSE(MenuShown());
+    EXPECT_EQ(g_MatchHalfTimeMenuShown, 1);
+    for (int32_t i = 0; i < 50 && Engine().GetPeriodState() == 7; ++i)
+        Update();
+    EXPECT_FALSE(MenuShown()) << "half time's menu opens once";
+
+    ASSERT_TRUE(UpdateUntil(13));
+    Update();
+    EXPECT_TRUE(MenuShown()) << "full time";
+    Play();
+    EXPECT_FALSE(MenuShown());
+    EXPECT_EQ(Named("MASTER")->dataHandle, fixture->GetRef()) << "play at full time leaves through MASTER";
+    for (int32_t i = 0; i < 5; ++i)
+        Update();
+    EXPECT_FALSE(MenuShown()) << "full time's menu opens once a visit";
+
+    // Leaving writes the record and hands the result on.
+    RunLiveMatchPage(root, 2);
+    entered = false;
+    EXPECT_TRUE(fixture->IsPlayed());
+    EXPECT_EQ(Engine().GetFixture(), nullptr);
+}
+
+// The runner's live match (tolvane-headless --live-match): the fastest frames to full time, then the record.
+bool RunnersLiveMatch(cMatchEngine& engine, cFixture& fixture)
+{
+    if (!engine.StartMatch(&fixture) || engine.KickOff(256.0f) != 1) return false;
+    for (int32_t frame = 0; frame < 2000000 && engine.GetPeriodState() != 13; ++frame)
+    {
+        engine.Advance(256.0f);
+        engine.ClearCommentary();
+    }
+    const bool written = engine.GetPeriodState() == 13 && engine.WriteMatchRecord() == 1;
+    engine.Reset();
+    return written && fixture.HandOnLiveResult() == 1;
+}
+
+// A match's set-up changes the game (line-ups, tactics): the page's match is set up only after the runner's.
+class LiveMatchPageAsRunnerTest : public LiveMatchPageTest
+{
+protected:
+    LiveMatchPageAsRunnerTest() { startInSetUp = false; }
+};
+
+TEST_F(LiveMatchPageAsRunnerTest, WithNoInputTheWindowsMatchIsTheRunnersMatch)
+{
+    // The same game, fixture and seed played by the runner first.
+    cGameCore* const mine = g_GameCore;
+    TestGame other{5};
+    cFixture* theirs = UserFixture(other);
+    ASSERT_NE(theirs, nullptr);
+    ASSERT_EQ(theirs->GetRef(), fixture->GetRef());
+    // The game's draws are one sequence for the process: the page's match starts where the runner's did.
+    const uint32_t draws = GetRandomSeed();
+    ASSERT_TRUE(RunnersLiveMatch(other.Core().matchEngine, *theirs));
+    SetRandomSeed(draws);
+    // Each core's engine takes the process's engine pointer when it is made: this game's back.
+    g_GameCore = mine;
+    g_LiveMatchEngine = &Engine();
+    ASSERT_TRUE(Engine().StartMatch(fixture));
+
+    Enter();
+    Play();
+    ASSERT_TRUE(UpdateUntil(7));
+    Update();
+    Play();
+    ASSERT_TRUE(UpdateUntil(13));
+    Update();
+    Play();
+    RunLiveMatchPage(root, 2);
+    entered = false;
+    ASSERT_TRUE(fixture->IsPlayed());
+    EXPECT_EQ(std::memcmp(theirs->GetMatchRecord().GetBytes(), fixture->GetMatchRecord().GetBytes(),
+                          cMatchRecord::kSize),
+              0);
+}
+
+TEST_F(LiveMatchPageTest, SpeedSetsTheStepAndTheBarsStretchByPossession)
+{
+    Enter();
+    Play();
+    struct Case
+    {
+        int32_t speed;
+        float step;
+    } cases[] = {{1, 1.0f}, {0, 1.0f}, {3, 4.0f}, {8, 128.0f}};
+    for (const Case& c : cases)
+    {
+        g_OptionMatchSpeed = c.speed;
+        Update();
+        EXPECT_EQ(GetLiveMatchPageState().lastAdvance, c.step) << c.speed;
+    }
+    g_OptionMatchSpeed = 9;
+    for (int32_t i = 0; i < 200; ++i)
+        Update();
+    const int32_t home = std::max(Engine().GetTeam(0).GetPossessionPercent(), 1);
+    EXPECT_FLOAT_EQ(Named("POSSESSION_HOME")->scale[0], home / 100.0f * 2.0f);
+}
+
+TEST_F(LiveMatchPageTest, OnlyTheFirstOfTwoEventsIsShownAndASecondCautionIsRed)
+{
+    g_OptionEventPopups = 1;
+    Enter();
+    Play();
+    Update();
+    // Play held by the user: the events so far are taken and nothing new arrives.
+    g_MatchUserPaused = 1;
+    g_MatchRun = 0;
+    Update();
+    cMatchPlayer& striker = Engine().GetTeam(0).Player(9);
+    const int32_t before = GetLiveMatchPageState().eventSounds;
+    Engine().LogEvent(55, striker.GetPerson());
+    Engine().LogEvent(64, striker.GetPerson());
+    Update();
+    EXPECT_TRUE(Named("MENU_GOAL_SCORED")->IsShown());
+    EXPECT_FALSE(Named("MENU_YELLOW_CARD")->IsShown());
+    EXPECT_EQ(Named("MENU_GOAL_SCORED")->dataHandle, striker.GetPerson());
+    EXPECT_EQ(GetLiveMatchPageState().nextNotice, Engine().GetEventLogCount());
+    EXPECT_EQ(GetLiveMatchPageState().nextVoiced, Engine().GetEventLogCount());
+    EXPECT_EQ(GetLiveMatchPageState().eventSounds - before, 2) << "a goal's two sounds, the caution none";
+
+    // The notice is closed; the player is sent off for a second caution.
+    Named("MENU_GOAL_SCORED")->SetShown(0);
+    Engine().GetTeam(0).RecordBooking(&striker, MatchBooking::kSendingOff);
+    Engine().LogEvent(64, striker.GetPerson());
+    Update();
+    EXPECT_TRUE(Named("MENU_RED_CARD")->IsShown());
+    EXPECT_FALSE(Named("MENU_YELLOW_CARD")->IsShown());
+    EXPECT_EQ(TextOf("val_red_card_time"), std::to_string(Engine().GetEventLogEntry(Engine().GetEventLogCount() - 1).Minute()));
+}
+
+TEST_F(LiveMatchPageTest, StopWaitsForTheEngineToPause)
+{
+    Enter();
+    Play();
+    for (int32_t i = 0; i < 20; ++i)
+        Update();
+    g_MatchStopPressed = 1;
+    Update();
+    EXPECT_EQ(g_MatchStopPending, 1);
+    EXPECT_TRUE(Engine().GetRunState() == cMatchEngine::kRunPauseRequested ||
+                Engine().GetRunState() == cMatchEngine::kRunPaused);
+    for (int32_t i = 0; i < 2000 && g_MatchStopPending != 0; ++i)
+        Update();
+    EXPECT_EQ(g_MatchStopPending, 0);
+    EXPECT_EQ(Engine().GetRunState(), cMatchEngine::kRunPaused);
+    // Play resumes.
+    Play();
+    EXPECT_NE(Engine().GetRunState(), cMatchEngine::kRunPaused);
+}
+
+} // namespace
