@@ -95,6 +95,8 @@ void cProgressorType::Read(cRecordReader& record)
     const uint32_t w20 = record.U32(20);
     season = (w20 & 1) != 0;
     weekly = (w20 >> 8 & 1) != 0;
+    for (uint32_t i = 0; i < kRecordSize / 4; ++i)
+        words[i] = record.U32(i * 4);
 }
 
 // --- cProgressorItem

@@ -2,15 +2,20 @@
 
 #include "engine/core/heap_registry.h"
 #include "ui/runtime/flow_node.h"
+#include "ui/runtime/ui_function_registry.h"
 #include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
+#include "ui/screens/hub_page.h"
+#include "ui/screens/inbox_page.h"
 
 void RegisterMenuCallbacks()
 {
-    // Not built yet: the named page functions of the game's pages ("Match", "Tactics", "Training",
-    // "My Factfile", "Staff", "PreMatch", "HOME --> QV0809", "Inbox", "Gen Cancel Compare"); each is
-    // registered here by its screen.
+    // Not built yet: the named page functions of the game's other pages ("Match", "Tactics", "Training",
+    // "My Factfile", "Staff", "PreMatch", "Gen Cancel Compare"); each is registered here by its screen.
+    cUI_FunctionRegistry& functions = GetFunctionRegistry();
+    if (functions.Find("HOME --> QV0809") == nullptr) functions.Register(MenuCB_Home, "HOME --> QV0809");
+    if (functions.Find("Inbox") == nullptr) functions.Register(MenuCB_Inbox, "Inbox");
 }
 
 bool PageFunctionMayRun(const cUI_Base* element, int32_t mode)
