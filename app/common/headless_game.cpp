@@ -170,10 +170,9 @@ int32_t cHeadlessGame::JoinAsManager(int32_t clubIndex, const char* fullName)
     // As the new-game flow does it: a talk with the chosen club's board about the first contract, taking the
     // terms it proposes.
     cConversation talk;
-    talk.SetSubject(RecordRef(clubRef.index, kKindClubBoard));
-    ConvStartJobForm(&talk);
+    PrepareJobOffer(talk, clubRef);
     const ManagerContractForm terms = ManagerContractForm::Read(talk.WorkBuffer());
-    const int32_t answer = ConvStartJob(&talk);
+    const int32_t answer = AcceptJobOffer(talk);
     talk.WorkBuffer().clear();
     if (answer != 1 || m_core->users.GetCurrentClubRef() != clubRef) return 4;
     m_joinWage = terms.wage;

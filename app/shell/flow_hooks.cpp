@@ -27,7 +27,6 @@
 #include "ui/runtime/flow_system.h"
 #include "ui/runtime/ui_system.h"
 
-int32_t g_InboxSelection = -1;
 int32_t g_MatchFinished = 0;
 
 cMessage* GetSelectedMessage(const cInformer& inbox)

@@ -103,6 +103,8 @@ void cProgressorType::Read(cRecordReader& record)
     valueAlign1 = w16 >> 21 & 3;
     valueAlign2 = w16 >> 23 & 3;
     arrow = (w16 >> 30 & 1) != 0;
+    for (uint32_t i = 0; i < kRecordSize / 4; ++i)
+        words[i] = record.U32(i * 4);
 }
 
 // --- cProgressorItem

@@ -45,6 +45,9 @@ struct cProgressorType
     uint32_t blockAlign2 = 0; // one bit
     uint32_t valueAlign1 = 0;
     uint32_t valueAlign2 = 0;
+    // The record's seven little-endian words as read: the hub lays an item's lozenge out from them (hide bits
+    // in the low byte of word 5, part places in words 2, 3, 4 and 6).
+    uint32_t words[kRecordSize / 4] = {};
 
     void Read(cRecordReader& record);
 };

@@ -454,6 +454,17 @@ int32_t ConvStartJob(cConversation* c)
     return answer;
 }
 
+void PrepareJobOffer(cConversation& conversation, const RecordRef& club)
+{
+    conversation.SetSubject(RecordRef(club.index, kKindClubBoard));
+    ConvStartJobForm(&conversation);
+}
+
+int32_t AcceptJobOffer(cConversation& conversation)
+{
+    return ConvStartJob(&conversation);
+}
+
 const ConvRegistryRow kBoardFunctions[] = {
     {5, ConvTakePendingJob, nullptr, nullptr},
     {6, ConvBudgetBandAnswer, nullptr, nullptr},

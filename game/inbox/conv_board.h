@@ -49,6 +49,11 @@ int32_t LowerOwnContractWage(int32_t wage, const RecordRef& board);
 // the board's refusal, or 0 without a club or a form; the flow releases the form afterwards.
 void ConvStartJobForm(cConversation* conversation);
 int32_t ConvStartJob(cConversation* conversation);
+// The same contract for a club chosen outside a talk (the new-game question): the conversation's subject
+// becomes the club's board and the form is prepared; accepting makes the manager from the profile and has him
+// join the club (1), else as ConvStartJob. The caller frees the form.
+void PrepareJobOffer(cConversation& conversation, const RecordRef& club);
+int32_t AcceptJobOffer(cConversation& conversation);
 
 // Ids 5-7, 18, 22, 68, 79-84, 110-120, 124-126 and 130-134 of the conversation function table.
 void RegisterBoardConversationFunctions();

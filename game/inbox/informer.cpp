@@ -20,6 +20,8 @@
 #include "game/world/record_transfer.h"
 #include "game/world/save_stream.h"
 
+int32_t g_InboxSelection = -1;
+
 namespace
 {
 constexpr const char kChunkTag[] = "INFORMER";
@@ -692,6 +694,20 @@ int32_t cInformer::DeleteMessage(cMessage* message)
     if (slot < 1) return kTableSlotEmpty;
     m_inbox.DeleteAt(slot);
     return 0;
+}
+
+int32_t cInformer::DeleteFirstMessageOfType(int32_t type)
+{
+    const int32_t slot = FindMessageOfType(type);
+    if (slot < 1) return 4;
+    m_inbox.DeleteAt(slot);
+    return 0;
+}
+
+cMessage* cInformer::GetSelectedMessage() const
+{
+    if (g_InboxSelection <= 0 || g_InboxSelection > CountMessages()) return nullptr;
+    return m_inbox.Get(g_InboxSelection);
 }
 
 int32_t cInformer::DeleteMessageOfTemplate(int32_t templateId)

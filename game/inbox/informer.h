@@ -18,6 +18,10 @@ class cInformer;
 class cSaveStream;
 class RecordRefList;
 
+// The inbox list's selected slot (1-based; -1 or 0 none): set by the inbox screens, read by the hooks that
+// answer the message the user is looking at.
+extern int32_t g_InboxSelection;
+
 // One message as a part of the game posts it: its type (eMessageType), its from/about reference, the
 // generator's arguments in order, and what the poster sets on the message once it is posted: the subject
 // and the delay (-1 keeps the template's).
@@ -178,6 +182,14 @@ public:
 
     // --- Deletions
     int32_t DeleteMessage(cMessage* message);
+    // Every message, delivered or not (a manager without a club reads nothing). 0.
+    int32_t DeleteAllMessages()
+    {
+        PurgeAll();
+        return 0;
+    }
+    // 0 when the first message of the type was deleted, 4 when there is none.
+    int32_t DeleteFirstMessageOfType(int32_t type);
     int32_t RemoveMessage(cMessage* message)
     {
         DeleteMessage(message);
@@ -197,8 +209,17 @@ public:
     int32_t SaveChunk(cSaveStream& stream);
     int32_t LoadChunk(cSaveStream& stream);
 
+    // The message the inbox list has selected (g_InboxSelection), or null for no selection or a slot beyond
+    // the messages.
+    cMessage* GetSelectedMessage() const;
+
     // --- State
     int32_t currentMessage = -1; // the slot the user is answering; -1 none
+    // The dialog the hub's spawner is asked to open (400 + n; 0 none): 1..9 for a conversation's form, 13 a
+    // manager without a club, 14 a club without staff.
+    int32_t hubRequest = 0;
+    // The hub removes the selected message once the spawner has opened the requested dialog.
+    bool dismissOnHubRequest = false;
     uint32_t informerFlags = 0;
     int32_t screenNotice = 0;
     int32_t GetCarriedNumber() const { return static_cast<int32_t>((informerFlags >> 2) & 0x3FF); }

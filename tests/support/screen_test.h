@@ -16,7 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
 
 class ScreenTest : public ::testing::Test
 {
@@ -35,6 +37,29 @@ protected:
                                   (folder / "shots").string(), 40);
         m_shots = options.shots;
         return window_program::Run(options);
+    }
+
+    // Runs the script text in the game program (the shell, whose flow asks the game's questions) headless at
+    // 320 x 256 on a copy of the sample root, with a quick game of Harland alone: the program's exit status
+    // (0 when every line ran and every check held), its error output in errors.
+    int RunGameScript(const std::string& text, std::string& errors)
+    {
+        const std::filesystem::path folder = FreshTestFolder();
+        std::filesystem::copy(TOLVANE_SAMPLE_ROOT, folder / "root", std::filesystem::copy_options::recursive);
+        std::ofstream(folder / "script.txt") << text;
+        m_shots = (folder / "shots").string();
+        std::filesystem::create_directories(m_shots);
+        const std::string command =
+            "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" + folder.string() + "' XDG_CONFIG_HOME='" + folder.string() +
+            "' '" TOLVANE_SHELL_PROGRAM "' --headless --root '" + (folder / "root").string() + "' --script '" +
+            (folder / "script.txt").string() + "' --shots '" + m_shots +
+            "' --fixed-step 40 --size 320x256 --seed 7 --countries 29 2>'" + (folder / "err.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        std::ifstream err(folder / "err.txt");
+        std::stringstream read;
+        read << err.rdbuf();
+        errors = read.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     // The run's shot against tests/ui/golden/<golden>.png: at most two steps apart in any channel.

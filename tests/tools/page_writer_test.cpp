@@ -118,6 +118,21 @@ TEST(PageWriterTest, ASourceBecomesTheRecordsTheRuntimeReads)
     EXPECT_FLOAT_EQ(file.header.valuesB[3], ui_page::kDefaultValueB);
 }
 
+TEST(PageWriterTest, NamesAndPageFunctionsMayHoldSpaces)
+{
+    const char* source = "element Menu HOME\n  script HOME --> QV0809\nelement Poly CONVERSATION (THEIR TEXT)\n"
+                         "  parent HOME\n";
+    const PageSource page = ParsePageText(source, "pages/spaces.txt");
+    uint32_t nextId = 1;
+    const ReadBack file = Read(BuildPageFile(page, nextId, {}, {}, eCodepage::Cp1252));
+    ASSERT_EQ(file.records.size(), 2u);
+    EXPECT_EQ(file.strings.at(file.records[0].scriptId), "HOME --> QV0809");
+    EXPECT_EQ(file.strings.at(file.records[1].nameId), "CONVERSATION (THEIR TEXT)");
+    EXPECT_EQ(file.records[1].nameHash, HashName("CONVERSATION (THEIR TEXT)"));
+    EXPECT_EQ(file.records[1].parent, file.records[0].handle);
+    EXPECT_THROW(ParsePageText("element Poly Box\n  script\n", "pages/bad.txt"), std::runtime_error);
+}
+
 TEST(PageWriterTest, FaultsNameTheirPlace)
 {
     struct Case

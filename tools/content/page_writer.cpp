@@ -267,6 +267,16 @@ void ReadStepLine(const std::vector<std::string>& w, PageElementSource& e, int l
     e.events.back().steps.push_back(std::move(step));
 }
 
+// The words from the first one on joined by single spaces (names that hold spaces); at least one is needed.
+std::string RestOfLine(const std::vector<std::string>& words, size_t first)
+{
+    if (words.size() <= first) throw std::runtime_error(words[0] + " takes a name");
+    std::string joined;
+    for (size_t i = first; i < words.size(); ++i)
+        joined += (i > first ? " " : "") + words[i];
+    return joined;
+}
+
 void ReadElementLine(const std::vector<std::string>& w, PageElementSource& e, int line)
 {
     if (IsWidgetsType(e.type) && ReadWidgetsLine(w, e)) return;
@@ -284,9 +294,10 @@ void ReadElementLine(const std::vector<std::string>& w, PageElementSource& e, in
     sElementRecord& r = e.record;
     const std::string& key = w[0];
     if (key == "parent")
-        Need(w, 1), e.parent = w[1];
+        e.parent = RestOfLine(w, 1);
     else if (key == "script")
-        Need(w, 1), e.script = w[1];
+        // A page function's name may hold spaces ("HOME --> QV0809"): the rest of the line.
+        e.script = RestOfLine(w, 1);
     else if (key == "text")
         Need(w, 1), e.textKey = w[1];
     else if (key == "position" || key == "scale" || key == "rotation")
@@ -471,11 +482,12 @@ PageSource ParsePageText(const std::string& text, const std::string& sourceName)
                       {
                           if (words[0] == "element")
                           {
-                              if (words.size() != 3) throw std::runtime_error("expected 'element <type> <name>'");
+                              if (words.size() < 3) throw std::runtime_error("expected 'element <type> <name>'");
                               PageElementSource element;
                               element.line = lineNumber;
                               element.type = TypeOf(words[1]);
-                              element.name = words[2];
+                              // A name may hold spaces ("CONVERSATION (THEIR TEXT)"): the rest of the line.
+                              element.name = RestOfLine(words, 2);
                               for (const PageElementSource& other : page.elements)
                                   if (other.name == element.name)
                                       throw std::runtime_error(element.name + " is named twice");

@@ -2,6 +2,7 @@
 
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/screens/front_end_fields.h"
+#include "ui/screens/inbox_fields.h"
 
 int32_t RegisterAllFieldCallbacks(cUI_CallbackRegistry& registry)
 {
@@ -40,6 +41,7 @@ int32_t RegisterAllFieldCallbacks(cUI_CallbackRegistry& registry)
 
     // The callbacks stored straight into their slots (only where the slot is still empty).
     RegisterFields_QuickStart(registry);
-    // Not built yet: the other 47 directly stored callbacks of categories 4, 12, 13, 18, 20, 33 and 45.
+    RegisterInboxDirectFields(registry);
+    // Not built yet: the other 36 directly stored callbacks of categories 4, 12, 13, 20, 33 and 45.
     return 1;
 }

@@ -2,18 +2,22 @@
 
 #include "engine/core/heap_registry.h"
 #include "ui/runtime/flow_node.h"
+#include "ui/runtime/ui_function_registry.h"
 #include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
-#include "ui/runtime/ui_function_registry.h"
+#include "ui/screens/hub_page.h"
+#include "ui/screens/inbox_page.h"
 #include "ui/screens/live_match_page.h"
 
 void RegisterMenuCallbacks()
 {
-    // Not built yet: the named page functions of the game's pages ("Tactics", "Training", "My Factfile",
-    // "Staff", "PreMatch", "HOME --> QV0809", "Inbox", "Gen Cancel Compare"); each is registered here by its
-    // screen.
-    GetFunctionRegistry().Register(MenuCB_Match, "Match");
+    // Not built yet: the named page functions of the game's other pages ("Tactics", "Training",
+    // "My Factfile", "Staff", "PreMatch", "Gen Cancel Compare"); each is registered here by its screen.
+    cUI_FunctionRegistry& functions = GetFunctionRegistry();
+    if (functions.Find("HOME --> QV0809") == nullptr) functions.Register(MenuCB_Home, "HOME --> QV0809");
+    if (functions.Find("Inbox") == nullptr) functions.Register(MenuCB_Inbox, "Inbox");
+    if (functions.Find("Match") == nullptr) functions.Register(MenuCB_Match, "Match");
 }
 
 bool PageFunctionMayRun(const cUI_Base* element, int32_t mode)

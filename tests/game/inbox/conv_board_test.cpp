@@ -233,6 +233,19 @@ TEST_F(StartJobTest, TheBoardAgreesTheFirstContractAndWelcomesTheManager)
     EXPECT_GE(Core().informer.FindMessageOfType(1082), 1);
 }
 
+TEST_F(StartJobTest, AJobOfferForAClubTalksToItsBoard)
+{
+    cConversation offer;
+    PrepareJobOffer(offer, club->GetRef());
+    EXPECT_EQ(offer.GetSubject(), RecordRef(club->GetIndex(), kKindClubBoard));
+    EXPECT_EQ(ManagerContractForm::Read(offer.WorkBuffer()).subject, offer.GetSubject());
+    ASSERT_EQ(AcceptJobOffer(offer), 1);
+    const cUserManager* user = Core().users.GetCurrentUser();
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->GetClubRef(), club->GetRef());
+    EXPECT_GE(Core().informer.FindMessageOfType(1082), 1);
+}
+
 TEST_F(StartJobTest, AFirstContractAskingFarTooMuchMakesNoManager)
 {
     ConvStartJobForm(&talk);

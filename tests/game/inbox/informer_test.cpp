@@ -370,6 +370,34 @@ TEST_F(InformerTest, DeletionsByReference)
     EXPECT_EQ(inbox().CountMessages(), 1);
 }
 
+TEST_F(InformerTest, TheScreensDeletionsAndTheListsSelection)
+{
+    inbox().SetFilters(false);
+    PostPlain();
+    inbox().PostMessage(40, RecordRef(1, kKindClubBoard));
+    PostPlain();
+    // The first of the type goes, the other stays; a type not in the inbox answers 4.
+    EXPECT_EQ(inbox().DeleteFirstMessageOfType(kPlainType), 0);
+    EXPECT_EQ(inbox().GetMessage(1), nullptr);
+    EXPECT_EQ(inbox().FindMessageOfType(kPlainType), 3);
+    EXPECT_EQ(inbox().DeleteFirstMessageOfType(977), 4);
+    EXPECT_EQ(inbox().CountMessages(), 2);
+
+    // The selection names a slot up to the number of messages; -1, 0 and beyond it name none.
+    const int32_t kept = g_InboxSelection;
+    for (const int32_t selection : {-1, 0, 3})
+    {
+        g_InboxSelection = selection;
+        EXPECT_EQ(inbox().GetSelectedMessage(), nullptr) << selection;
+    }
+    g_InboxSelection = 2;
+    EXPECT_EQ(inbox().GetSelectedMessage(), inbox().GetMessage(2));
+    g_InboxSelection = kept;
+
+    EXPECT_EQ(inbox().DeleteAllMessages(), 0);
+    EXPECT_EQ(inbox().CountMessages(), 0);
+}
+
 TEST_F(InformerTest, ALoadKeepsEachMessageInItsSlot)
 {
     inbox().SetFilters(false);
