@@ -14,7 +14,6 @@ void RegisterFields_CommercialManager(cUI_CallbackRegistry&) {}
 void RegisterFields_Person(cUI_CallbackRegistry&) {}
 void RegisterFields_CompPairs(cUI_CallbackRegistry&) {}
 void RegisterFields_Inbox(cUI_CallbackRegistry&) {}
-void RegisterFields_TeamSelection(cUI_CallbackRegistry&) {}
 void RegisterFields_Stadium(cUI_CallbackRegistry&) {}
 void RegisterFields_CompTable(cUI_CallbackRegistry&) {}
 void RegisterFields_TableCells(cUI_CallbackRegistry&) {}
