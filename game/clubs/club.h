@@ -199,6 +199,8 @@ public:
     // By role 0..7: 0 captain, 1 and 2 corners (left, right), 3 wide free kicks left, 4 central free kicks,
     // 5 wide free kicks right, 6 deep free kicks, 7 penalties.
     RecordRef GetSetPieceTaker(int32_t role) const;
+    // Names the holder of one role 0..7; nothing for a role outside.
+    void SetSetPieceTaker(int32_t role, const RecordRef& player);
     // Empties role 0, 1 and 2 together, 3-5 together, 6 or 7.
     void ClearSetPieceTaker(int32_t role);
     void ClearSetPieceTakers();

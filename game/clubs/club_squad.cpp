@@ -312,6 +312,11 @@ RecordRef cClub::GetSetPieceTaker(int32_t role) const
     return role >= 0 && role < kSetPieceRoleCount ? m_SetPieceRoles[kSlotOfRole[role]] : RecordRef();
 }
 
+void cClub::SetSetPieceTaker(int32_t role, const RecordRef& player)
+{
+    if (role >= 0 && role < kSetPieceRoleCount) m_SetPieceRoles[kSlotOfRole[role]] = player;
+}
+
 void cClub::ClearSetPieceTaker(int32_t role)
 {
     const auto clear = [this](std::initializer_list<int32_t> roles)

@@ -74,6 +74,8 @@ public:
     cClub* GetClub() const;
     uint8_t GetPositionByte() const { return m_PositionByte; }
     int32_t GetSlot() const { return m_Slot; }
+    // His formation cell is looked up again (his team's tactic changed).
+    void MarkFormationStale() { m_CellStale = 1; }
     uint32_t GetFlagWord() const { return m_FlagWord; }
 
     // --- The step: live while the engine advances, else the oldest shown record.

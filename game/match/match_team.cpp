@@ -145,6 +145,12 @@ int32_t cMatchTeam::SetUp(cMatchEngine* engine)
     return 1;
 }
 
+void cMatchTeam::RefreshLineup()
+{
+    for (cMatchPlayer& player : m_Pitch)
+        player.MarkFormationStale();
+}
+
 RecordRef cMatchTeam::GetCompetitionRef() const
 {
     const cFixture* fixture = m_Engine ? m_Engine->GetFixture() : nullptr;

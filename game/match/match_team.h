@@ -90,6 +90,9 @@ public:
     // Sets the team up again on its engine from the line-up and the human manager's current tactic (before
     // kick-off, after the manager changed his selection): SetUp's answer, 0 without an engine.
     int32_t Rebuild() { return m_Engine != nullptr ? SetUp(m_Engine) : 0; }
+    // During a match, after the manager changed formation: the pitch players keep their places and take
+    // those places' cells of the new formation.
+    void RefreshLineup();
     // Binds the engine alone (the set-up's first step).
     void Bind(cMatchEngine* engine) { m_Engine = engine; }
     cMatchEngine* GetEngine() const { return m_Engine; }

@@ -361,6 +361,12 @@ public:
         int32_t financeTrendScore = 0;
         float lastReviewedBalance = 0.0f;
     };
+    // The team instructions the tactics screens set and his side takes into each match: A 1..4 (the style),
+    // B 1..2 (the marking).
+    int32_t GetInstructionA() const { return m_MatchOption1; }
+    int32_t GetInstructionB() const { return m_MatchOption2; }
+    void SetInstructionA(int32_t value) { m_MatchOption1 = value; }
+    void SetInstructionB(int32_t value) { m_MatchOption2 = value; }
     SavedValues GetSavedValues() const;
     void SetSavedValues(const SavedValues& values);
     // The club profile seed: his club's chairman (and the values derived from it) are seeded with it.

@@ -16,6 +16,12 @@ int32_t RecordRefList::Contains(const RecordRef& ref) const
     return std::find(m_Entries, m_Entries + m_Length, ref) != m_Entries + m_Length ? 1 : 0;
 }
 
+int32_t RecordRefList::IndexOf(const RecordRef& ref) const
+{
+    const RecordRef* found = std::find(m_Entries, m_Entries + m_Length, ref);
+    return found != m_Entries + m_Length ? static_cast<int32_t>(found - m_Entries) : -1;
+}
+
 int32_t RecordRefList::Remove(const RecordRef& ref)
 {
     RecordRef* end = m_Entries + m_Length;

@@ -27,6 +27,8 @@ public:
     uint32_t GetRaw(int32_t position) const { return Get(position).ToWord(); }
 
     int32_t Contains(const RecordRef& ref) const;
+    // The position of the first equal entry, -1 when none is.
+    int32_t IndexOf(const RecordRef& ref) const;
     int32_t ContainsRaw(uint32_t value) const { return Contains(RecordRef::FromWord(value)); }
     // Removes the first equal entry, closing the gap; 1 when one was removed.
     int32_t Remove(const RecordRef& ref);

@@ -11,7 +11,6 @@ void RegisterFields_CoachTraining(cUI_CallbackRegistry&) {}
 void RegisterFields_Physio(cUI_CallbackRegistry&) {}
 void RegisterFields_CommercialManager(cUI_CallbackRegistry&) {}
 void RegisterFields_Person(cUI_CallbackRegistry&) {}
-void RegisterFields_TeamSelection(cUI_CallbackRegistry&) {}
 void RegisterFields_Stadium(cUI_CallbackRegistry&) {}
 void RegisterFields_CompTable(cUI_CallbackRegistry&) {}
 void RegisterFields_TableCells(cUI_CallbackRegistry&) {}

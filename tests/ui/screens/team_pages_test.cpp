@@ -1,0 +1,276 @@
+// The tactics and pre-match pages on small pages made by the page compiler's writer, shown by a flow menu node
+// over a small game whose human manager has his next fixture: markers up to the first empty place, the glide
+// toward a new formation, the passing and marking animations, a short line-up completed on entering; both
+// line-ups of the fixture laid out by formation, transparent until their side fades in, and the enter that
+// needs a fixture.
+#include "ui/screens/prematch_page.h"
+#include "ui/screens/tactics_page.h"
+
+#include "../runtime/ui_page_fixture.h"
+#include "engine/core/heap_registry.h"
+#include "game/clubs/club.h"
+#include "game/clubs/club_personnel.h"
+#include "game/clubs/lineup.h"
+#include "game/clubs/tactics.h"
+#include "game/match/live_match_fixture.h"
+#include "game/people/player.h"
+#include "game/people/user_manager.h"
+#include "game/people/users.h"
+#include "ui/runtime/flow_node.h"
+#include "ui/screens/menu_callbacks.h"
+#include "ui/screens/menu_questions.h"
+#include "ui/screens/team_pitch.h"
+#include "ui/screens/team_selection_fields.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace ui_test;
+
+class TeamPagesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fixture = UserFixture(game);
+        ASSERT_NE(fixture, nullptr);
+        club = game.Core().users.GetCurrentClubRef().GetClub();
+        ASSERT_NE(club, nullptr);
+        ASSERT_EQ(ui.Init(640, 512, nullptr, nullptr, nullptr, 0), 1);
+        static const bool registered = (RegisterMenuCallbacks(), true);
+        ASSERT_TRUE(registered);
+        ASSERT_NE(club->GetSelection(club->GetLeagueRef()), nullptr);
+        ASSERT_TRUE(Tactic().CopyFromLineup(club->GetRef()));
+        g_FormationChanged = 0;
+    }
+    void TearDown() override
+    {
+        if (script != nullptr) script->NotifyScriptClosing();
+        GetUIDrawQueue().Clear();
+        ui.SetCurrentScene(nullptr);
+        ui.flow.runner.active.clear();
+        game.Core().matchEngine.Reset();
+    }
+    cTactic& Tactic() { return *GetUserActiveTactic(); }
+
+    // A page whose script element names the page function; the flow's top menu node shows it.
+    cUI_Scene* Open(content::PageFileWriter& writer, const char* function, const RecordRef& nodeRecord)
+    {
+        return OpenBytes(writer.Finish({}), function, nodeRecord);
+    }
+    cUI_Scene* OpenBytes(std::vector<uint8_t> bytes, const char* function, const RecordRef& nodeRecord)
+    {
+        file = std::move(bytes);
+        auto scene = std::make_unique<cUI_Scene>();
+        if (scene->LoadFromMemory(file.data(), file.size(), "fixture") != 1) return nullptr;
+        auto node = std::make_unique<cFR_Menu>();
+        node->dataHandle = nodeRecord;
+        node->SetActive(true);
+        page = scene.get();
+        node->AdoptPage(std::move(scene));
+        ui.flow.runner.active.push_back(std::move(node));
+        ui.SetCurrentScene(page);
+        script = page->FindObjectByName(function);
+        if (script == nullptr) script = page->FindObjectByName("Script");
+        EXPECT_NE(script, nullptr) << function;
+        return page;
+    }
+    static ui_page::sElementRecord Sized(int32_t type, uint32_t id, uint16_t w, uint16_t h, uint32_t parent = 0)
+    {
+        ui_page::sElementRecord record = Record(type, id, parent);
+        record.width = w;
+        record.height = h;
+        return record;
+    }
+    void AddScript(content::PageFileWriter& writer, const char* function)
+    {
+        ui_page::sElementRecord record = Record(ui_page::kTypeMenu, 1);
+        record.scriptId = writer.AddString(function);
+        AddNamed(writer, record, "Script");
+    }
+    cUI_Base* Named(const char* name) const { return page->FindObjectByName(name); }
+
+    cUI_Scene* OpenTactics()
+    {
+        content::PageFileWriter writer;
+        AddScript(writer, "Tactics");
+        AddNamed(writer, Sized(ui_page::kTypePoly, 2, 220, 340), "MENU_FORMATION_PLAYERS");
+        for (int32_t n = 1; n <= 11; ++n)
+            AddNamed(writer, Sized(ui_page::kTypeTexture, 10 + static_cast<uint32_t>(n), 8, 8, FileHandle(89, 2)),
+                     "formation_player_" + std::to_string(n));
+        uint32_t id = 30;
+        for (const char* name : {"PATIENT_PASSING", "DIRECT_PASSING", "LONG_PASSING", "COUNTER_ATTACK", "MAN_MARKING",
+                                 "ZONAL"})
+            AddNamed(writer, Sized(ui_page::kTypePoly, id++, 10, 10), name);
+        AddNamed(writer, Record(ui_page::kTypeSelectionBox, 40), "PCSB_passing_style");
+        AddNamed(writer, Record(ui_page::kTypeSelectionBox, 41), "PCSB_marking");
+        return Open(writer, "Tactics", RecordRef());
+    }
+    void Frame(int32_t mode = 1) { MenuCB_Tactics(script, mode); }
+
+    TestGame game;
+    cFixture* fixture = nullptr;
+    cClub* club = nullptr;
+    cUI_System ui;
+    cUI_Scene* page = nullptr;
+    cUI_Base* script = nullptr;
+    std::vector<uint8_t> file;
+};
+
+TEST_F(TeamPagesTest, MarkersAreDrawnUpToTheFirstEmptyPlaceAndGlideTowardTheFormation)
+{
+    Tactic().SetPlayer(2, RecordRef());
+    ASSERT_NE(OpenTactics(), nullptr);
+    Frame(0);
+    EXPECT_EQ(Tactic().CountPlayers(), 16) << "entering completes a short line-up";
+    // Left (the drawings released), then redrawn by the re-enter message over a place emptied meanwhile.
+    Frame(2);
+    Tactic().SetPlayer(2, RecordRef());
+    Frame(538);
+    EXPECT_NE(GetTacticsMarker(0).sprite.GetMesh(), nullptr);
+    EXPECT_NE(GetTacticsMarker(1).sprite.GetMesh(), nullptr);
+    for (int32_t n = 2; n < 11; ++n)
+        EXPECT_EQ(GetTacticsMarker(n).sprite.GetMesh(), nullptr) << n;
+    Frame(0);
+
+    // About 2.4 % of the remaining distance per update.
+    const float w = TacticsMarkerEasing();
+    EXPECT_NEAR(w, 0.0245f, 0.0005f);
+    cMatchSlotRef cell;
+    GetFormationSlotCell(Tactic().GetRef().index, 1, 0, cell);
+    ASSERT_TRUE(cell.IsSet());
+    const float target = 220.0f * static_cast<float>(cell.column) / 11.0f;
+    float x = GetTacticsMarker(1).position[0];
+    for (int32_t frame = 0; frame < 3; ++frame)
+    {
+        Frame();
+        const float expected = x + (target - x) * w;
+        EXPECT_NEAR(GetTacticsMarker(1).position[0], expected, 0.01f) << frame;
+        x = GetTacticsMarker(1).position[0];
+    }
+    EXPECT_FLOAT_EQ(Named("formation_player_2")->position[0], std::trunc(x) - 93.0f);
+}
+
+TEST_F(TeamPagesTest, AFormationChangeRedrawsTheMarkersAndOnlyTheChosenAnimationsShow)
+{
+    ASSERT_NE(OpenTactics(), nullptr);
+    Frame(0);
+    for (int32_t n = 0; n < 11; ++n)
+        EXPECT_NE(GetTacticsMarker(n).sprite.GetMesh(), nullptr) << n;
+    Named("PCSB_passing_style")->selection = 2;
+    Named("PCSB_marking")->selection = 1;
+    Frame();
+    EXPECT_EQ(Named("PATIENT_PASSING")->IsShown(), 0);
+    EXPECT_EQ(Named("DIRECT_PASSING")->IsShown(), 0);
+    EXPECT_NE(Named("LONG_PASSING")->IsShown(), 0);
+    EXPECT_EQ(Named("COUNTER_ATTACK")->IsShown(), 0);
+    EXPECT_EQ(Named("MAN_MARKING")->IsShown(), 0);
+    EXPECT_NE(Named("ZONAL")->IsShown(), 0);
+
+    g_FormationChanged = 1;
+    Frame();
+    EXPECT_EQ(g_FormationChanged, 0);
+    EXPECT_NE(GetTacticsMarker(10).sprite.GetMesh(), nullptr);
+
+    script->NotifyScriptClosing();
+    script = nullptr;
+    for (int32_t n = 0; n < 11; ++n)
+        EXPECT_EQ(GetTacticsMarker(n).sprite.GetMesh(), nullptr) << "leaving releases the drawings: " << n;
+}
+
+std::vector<std::string> g_reports;
+void KeepReport(const char* text)
+{
+    g_reports.emplace_back(text);
+}
+
+// The sample pages as compiled carry every element their page functions drive.
+TEST_F(TeamPagesTest, TheCompiledSamplePagesHoldEveryElementTheirFunctionsDrive)
+{
+    struct Case
+    {
+        const char* file;
+        const char* function;
+        int32_t (*callback)(cUI_Base*, int32_t);
+    } cases[] = {{"TACTICS.MNB", "Tactics", MenuCB_Tactics}, {"PREMATCH.MNB", "PreMatch", MenuCB_PreMatch}};
+    for (const Case& c : cases)
+    {
+        std::ifstream in(std::string(TOLVANE_SAMPLE_ROOT) + "/ASSETS/English/MENUS/" + c.file, std::ios::binary);
+        ASSERT_TRUE(in) << c.file;
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ui.flow.runner.active.clear();
+        ASSERT_NE(OpenBytes(bytes, c.function, fixture->GetRef()), nullptr) << c.file;
+        ASSERT_NE(script, nullptr) << c.file;
+        g_reports.clear();
+        g_SystemMessageHook = KeepReport;
+        EXPECT_EQ(c.callback(script, 0), 1) << c.file;
+        g_SystemMessageHook = EmptyMessageHook;
+        EXPECT_TRUE(g_reports.empty()) << c.file << ": " << (g_reports.empty() ? "" : g_reports[0]);
+        c.callback(script, 2);
+    }
+    script = nullptr;
+}
+
+class PreMatchPageTest : public TeamPagesTest
+{
+protected:
+    cUI_Scene* OpenPreMatch(const RecordRef& nodeRecord)
+    {
+        content::PageFileWriter writer;
+        AddScript(writer, "PreMatch");
+        AddNamed(writer, Record(ui_page::kTypePoly, 2), "HINGE_FIXTURE");
+        AddNamed(writer, Sized(ui_page::kTypePoly, 3, 170, 220), "HOME_PLAYERS");
+        AddNamed(writer, Sized(ui_page::kTypePoly, 4, 170, 220), "AWAY_PLAYERS");
+        uint32_t id = 10;
+        for (const char* side : {"home", "away"})
+            for (int32_t n = 1; n <= 11; ++n)
+            {
+                const std::string marker = std::string("plyr_") + side + "_" + std::to_string(n);
+                AddNamed(writer, Sized(ui_page::kTypePoly, id++, 10, 10), marker);
+                AddNamed(writer, Record(ui_page::kTypeText, id++), marker + "_name");
+                AddNamed(writer, Record(ui_page::kTypeText, id++), marker + "_number");
+            }
+        return Open(writer, "PreMatch", nodeRecord);
+    }
+};
+
+TEST_F(PreMatchPageTest, BothLineupsAreLaidOutByFormationUnseenUntilTheyFadeIn)
+{
+    ASSERT_NE(OpenPreMatch(fixture->GetRef()), nullptr);
+    ASSERT_EQ(MenuCB_PreMatch(script, 0), 1);
+    EXPECT_EQ(g_PreMatchFixture, fixture->GetRef());
+    EXPECT_EQ(Named("HINGE_FIXTURE")->dataHandle, fixture->GetRef());
+
+    const cPlayer* keeper = Tactic().GetPlayer(0).GetPlayer();
+    ASSERT_NE(keeper, nullptr);
+    const bool userAtHome = fixture->GetHomeClubRef() == club->GetRef();
+    const std::string side = userAtHome ? "plyr_home_1" : "plyr_away_1";
+    EXPECT_EQ(std::string(Named((side + "_name").c_str())->GetText()), keeper->FormatShortName());
+    EXPECT_EQ(std::string(Named((side + "_number").c_str())->GetText()), std::to_string(WornShirtNumber(*keeper)));
+
+    // The goalkeeper stands in column 5, row 0: x = 17 - W / 2, y = H x 5 / 11 - H / 2 + 20.
+    const cUI_Base* home = Named("plyr_home_1");
+    EXPECT_FLOAT_EQ(home->position[0], std::trunc(170.0f * 0.0f / 17.0f - 85.0f + 17.0f));
+    EXPECT_FLOAT_EQ(home->position[1], std::trunc(220.0f * 5.0f / 11.0f - 110.0f + 20.0f));
+    for (const char* name : {"plyr_home_4", "plyr_away_9_name", "plyr_home_11_number"})
+        EXPECT_EQ(Named(name)->colours[0].a, 0) << name;
+    // The away side is seen from the other end.
+    EXPECT_FLOAT_EQ(Named("plyr_away_1")->position[0], std::trunc(170.0f * 16.0f / 17.0f - 85.0f + 17.0f));
+}
+
+TEST_F(PreMatchPageTest, TheEnterNeedsAFixtureFromTheNodeOrStillHeld)
+{
+    ASSERT_NE(OpenPreMatch(club->GetRef()), nullptr);
+    EXPECT_EQ(MenuCB_PreMatch(script, 0), 0) << "a node record that is not a fixture";
+    MenuCB_PreMatch(script, 2);
+    ui.flow.runner.active.front()->dataHandle = RecordRef();
+    page->flowNode = nullptr;
+    EXPECT_EQ(MenuCB_PreMatch(script, 0), 0) << "no node and no fixture held since the reset";
+}
+} // namespace
