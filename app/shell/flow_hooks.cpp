@@ -20,7 +20,6 @@
 #include "ui/runtime/flow_system.h"
 #include "ui/runtime/ui_system.h"
 
-RecordRef g_DayResultComps[5];
 int32_t g_InboxSelection = -1;
 int32_t g_MatchFinished = 0;
 

@@ -6,15 +6,14 @@
 
 #include "game/world/record_ref.h"
 #include "ui/runtime/flow_system.h"
-#include "ui/screens/menu_questions.h" // g_PreMatchFixture, the fixture the pre-match pages show
+#include "ui/screens/competition_fields.h" // g_DayResultComps, the competitions of the day's results page
+#include "ui/screens/menu_questions.h"      // g_PreMatchFixture, the fixture the pre-match pages show
 
 class cMessage;
 class cInformer;
 
 // 0 normal game, 1 quick game; set by the front-end fields.
 extern int32_t g_QuickStartChoice;
-// The competitions today's results page shows (see DayResultsHook).
-extern RecordRef g_DayResultComps[5];
 // The inbox list's selection: a 1-based inbox slot, -1 or 0 for none; set by the inbox list.
 extern int32_t g_InboxSelection;
 // Set by the match clean-up question; the home page consumes it.
