@@ -465,6 +465,12 @@ public:
     // "First Surname" and "F Surname", cut to the buffer.
     void GetChairmanName(char* buffer, size_t size) const;
     void GetChairmanShortName(char* buffer, size_t size) const;
+    // The board screens' names of the same figures: the chairman's full and short name, and the supporter
+    // base, which is the board's wage figure.
+    void GetChairmanFullName(char* buffer, size_t size) const { GetChairmanName(buffer, size); }
+    void FormatChairmanName(char* buffer, size_t size) const { GetChairmanShortName(buffer, size); }
+    uint32_t GetSupporterBase() const { return GetBoardWage(); }
+    std::string GetSupporterBaseText() const { return GetBoardWageText(); }
     // The board introduces its chairman (message 1104).
     void PostChairmanGreeting();
     // The human manager's club only: a new chairman (a new seed), who greets him and gives him 10 points
@@ -582,6 +588,7 @@ int32_t GetWindowStatus(uint32_t start, uint32_t end);
 int32_t GetBudgetAmount(int32_t band, int32_t tier);
 // Interface texts 362..358 for bands 0..4, else text 222.
 const char* GetBudgetBandText(int32_t band);
+inline const char* BudgetBandToText(int32_t band) { return GetBudgetBandText(band); }
 // The band 1..6 of a value 0..100 (above 90 is 6, above 75 is 5 ... otherwise 1); 0 outside 0..100.
 int32_t RatingToBand(int32_t value);
 

@@ -262,6 +262,51 @@ const char* cCentre::GetThirdText() const
     return types && m_Type ? types->GetText(m_ThirdText) : "???";
 }
 
+int32_t cCentre::GetStarRating() const
+{
+    const int32_t stars = static_cast<int32_t>(GetQuality(1) * 6.0f);
+    return stars < 1 ? 1 : stars > 6 ? 6 : stars;
+}
+
+namespace
+{
+const cFacilityType* TypeOfCentre(int32_t id)
+{
+    const cFacility_Sys* types = FacilityTypes();
+    return types != nullptr && id != 0 ? types->GetType(id) : nullptr;
+}
+} // namespace
+
+const char* cCentre::GetTypeTextA() const
+{
+    const cFacility_Sys* types = FacilityTypes();
+    return types != nullptr ? types->GetFourthText(m_Type) : "Unknown";
+}
+
+const char* cCentre::GetTypeTextB() const
+{
+    const cFacility_Sys* types = FacilityTypes();
+    return types != nullptr ? types->GetFifthText(m_Type) : "Unknown";
+}
+
+int32_t cCentre::GetTypeDurability() const
+{
+    const cFacilityType* type = TypeOfCentre(m_Type);
+    return type != nullptr ? type->lifetime : 0;
+}
+
+int32_t cCentre::GetTypePercent() const
+{
+    const cFacilityType* type = TypeOfCentre(m_Type);
+    return type != nullptr ? static_cast<int32_t>(std::lround(type->extraValue * 100.0f)) : 0;
+}
+
+int32_t cCentre::GetTypeFigure() const
+{
+    const cFacilityType* type = TypeOfCentre(m_Type);
+    return type != nullptr ? type->valueE : 0;
+}
+
 template <class IO> void cCentre::Transfer(IO& io)
 {
     io.U16(0, m_Name);
@@ -389,6 +434,11 @@ int32_t cFacility::StartUpgrade(int32_t typeId, uint32_t now)
     m_BuildStart = now;
     m_BuildEnd = m_BuildStart + static_cast<uint32_t>(m_BuildDays) * kMinutesPerDay;
     return 1;
+}
+
+int32_t cFacility::StartBuild(int32_t typeId)
+{
+    return StartUpgrade(typeId, g_GameCore != nullptr ? Game().clock.GetTime() : 0);
 }
 
 int32_t cFacility::CancelUpgrade()

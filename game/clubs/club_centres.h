@@ -84,6 +84,23 @@ public:
     const char* GetSecondText() const;
     const char* GetThirdText() const;
 
+    // --- What the facility screens read
+    const char* GetPictureName() const { return GetThirdText(); }
+    bool IsRepairing() const { return IsUnderRepair(); }
+    // The type being built, {id, 66}; none before a build.
+    RecordRef GetBuildType() const { return m_UpgradeTarget; }
+    uint32_t GetDateBuilt() const { return m_InstalledTime; }
+    float GetQuality(int32_t mode) const { return GetRating(mode); }
+    // trunc(quality x 6) within 1..6.
+    int32_t GetStarRating() const;
+    // Figures of the centre's type ("Unknown" and 0 without one): its texts A and B, its durability (the
+    // lifetime its wear rate comes from), its percentage as a whole percent and its 7-bit figure.
+    const char* GetTypeTextA() const;
+    const char* GetTypeTextB() const;
+    int32_t GetTypeDurability() const;
+    int32_t GetTypePercent() const;
+    int32_t GetTypeFigure() const;
+
     // The 100-byte save record (the base's fields at 0..79); the facility adds its own.
     virtual void Write(uint8_t* record) const;
     virtual void Read(const uint8_t* record);
@@ -132,6 +149,8 @@ public:
     int32_t BuildFromType(int32_t typeId, const RecordRef& ownerClub, uint32_t now);
     // Starts building the type (1..87) in its place: 0 while a construction runs or for another id.
     int32_t StartUpgrade(int32_t typeId, uint32_t now);
+    // The building screen's name of it, at the game's present time.
+    int32_t StartBuild(int32_t typeId);
     int32_t CancelUpgrade();
 
     int32_t GetCategory() const { return m_Category; }

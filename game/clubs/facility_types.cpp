@@ -223,6 +223,14 @@ int32_t cFacility_Sys::ListUpgrades(RecordRefList& list, const cCentre& centre) 
     return list.GetLength();
 }
 
+int32_t cFacility_Sys::ListSameLevel(RecordRefList& list, const cCentre& centre) const
+{
+    list.Allocate(kListCapacity);
+    for (const cFacilityType& type : *this)
+        if (type.level == centre.GetLevel() && type.id != centre.GetTypeId()) list.Append(type.GetRef());
+    return list.GetLength();
+}
+
 int32_t cFacility_Sys::FindNearestSize(int32_t category, int32_t size) const
 {
     int32_t best = -1;

@@ -105,6 +105,8 @@ public:
     // Every type one level above the centre's, other than its own, in id order (any category). The count; 0
     // for a centre without a type.
     int32_t ListUpgrades(RecordRefList& list, const cCentre& centre) const;
+    // Every type of the centre's own level, other than its own, in id order (any category). The count.
+    int32_t ListSameLevel(RecordRefList& list, const cCentre& centre) const;
     // The type of the category whose size is nearest (the first in id order of equals); -1 for none.
     int32_t FindNearestSize(int32_t category, int32_t size) const;
     // A type of the category and level picked by one Park-Miller step of the seed reference, so the same seed

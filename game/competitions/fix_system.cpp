@@ -16,6 +16,7 @@
 #include "game/people/player.h"
 #include "game/people/user_manager.h"
 #include "game/world/game_core.h"
+#include "game/world/int_list.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
 
@@ -942,4 +943,27 @@ int32_t cFixSystem::FindFreeDaysForPair(const RecordRef& competition, RecordRefL
         days.AppendRaw(date.GetMinutes());
     }
     return days.GetLength();
+}
+
+int32_t cFixSystem::ListFixtureDays(const RecordRef& competition, IntList& list, const RecordRef& club) const
+{
+    list.Reset();
+    if (!competition.IsOfKind(kKindLeague) && !competition.IsOfKind(kKindCup)) return 0;
+    const auto holds = [&](const cFixtureDay& day) {
+        for (const auto& fixture : day.GetFixtures())
+        {
+            const cPnPComp* comp = fixture->GetPnPComp();
+            if (comp != nullptr && comp->GetRef() == competition &&
+                (!club.IsSet() || fixture->HasClub(club.index)))
+                return true;
+        }
+        return false;
+    };
+    int32_t count = 0;
+    for (const auto& day : m_days)
+        count += holds(*day) ? 1 : 0;
+    if (count == 0 || list.Allocate(count) == 0) return 0;
+    for (const auto& day : m_days)
+        if (holds(*day)) list.Append(static_cast<int32_t>(day->GetMinutes()));
+    return list.GetLength();
 }

@@ -11,6 +11,8 @@
 #include "game/world/record_ref.h"
 #include "game/world/record_ref_list.h"
 
+class IntList;
+
 class cCompStage;
 class cSaveStream;
 struct cCompDay;
@@ -174,6 +176,9 @@ public:
     // The matching fixtures as kind-14 references in number order (the list emptied first, when given);
     // their number.
     int32_t QueryFixtures(RecordRefList* list, const FixtureFilter& filter) const;
+    // The dates (minutes) of the days that hold a fixture of the competition (kind 21 or 38), and of the club
+    // when one is given, in day order; the list is emptied first. The count; 0 for another kind.
+    int32_t ListFixtureDays(const RecordRef& competition, IntList& list, const RecordRef& club) const;
     // In day order the definition's first fixture, played or not; friendlies only when asked for.
     cFixture* FindFirstCompFixture(const RecordRef& definition, bool includeFriendlies) const;
     // The kick-off of the league's first fixture (no friendly); 0 without one.

@@ -179,6 +179,14 @@ public:
     // The mean over the definition's clubs of their average value percentage of the player category (5 any);
     // 0 without clubs.
     float GetAverageClubValue(int32_t category) const;
+    // The screens' names: how well the human manager knows the competition's players, whether fixtures are
+    // made, the fixtures between two times.
+    float GetKnowledgePercent(int32_t category) const { return GetAverageClubValue(category); }
+    bool HasFixtures() const { return HasFixturesMade(); }
+    int32_t ListFixturesBetween(RecordRefList& list, uint32_t from, uint32_t to) const
+    {
+        return ListFixtures(list, from, to);
+    }
     int32_t GetClubsInRoundType(uint32_t roundType, RecordRefList& list) const;
     int32_t ListStagesOfRoundType(uint32_t roundType, RecordRefList& list) const;
     // One stage per round type 1..16 (the last of a round type wins); pools left out.

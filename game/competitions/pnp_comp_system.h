@@ -132,6 +132,11 @@ public:
     {
         return RankCompStats(8, numbers, count, list, window);
     }
+    int32_t RankSeasonStats(int32_t type, const int32_t* numbers, int32_t count, RefValueList* list,
+                            int32_t window) const
+    {
+        return RankCompStats(type, numbers, count, list, window);
+    }
     // The same for the fixtures of one stage (a kind-63 reference); its season window runs to today.
     int32_t RankStageStats(int32_t type, const RecordRef& stage, RefValueList* list, int32_t window) const;
     int32_t RankStageScorers(const RecordRef& stage, RefValueList* list, int32_t window) const
@@ -161,6 +166,10 @@ public:
     // until it is cleared); none without numbers, count or capacity, or when some club has no result.
     cCompTable* BuildCombinedFormTable(const int32_t* numbers, int32_t count, int32_t capacity,
                                        int32_t games);
+    cCompTable* GetFormTable(const int32_t* numbers, int32_t count, int32_t capacity, int32_t games)
+    {
+        return BuildCombinedFormTable(numbers, count, capacity, games);
+    }
 
 private:
     int32_t m_Loaded = 0;

@@ -2,7 +2,9 @@
 #include <cstring>
 
 #include "game/clubs/club.h"
+#include "game/clubs/club_centres.h"
 #include "game/clubs/stadium.h"
+#include "game/competitions/fixture.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/people/coaches_table.h"
 #include "game/people/commercial_managers_table.h"
@@ -160,7 +162,21 @@ cCentre* RecordRef::GetUserBusinessCentre() const
 
 cCentre* RecordRef::GetUserCentre() const
 {
-    return nullptr; // the user's centres come with the human manager
+    // The kind alone chooses among the current user's centres; the index is not looked at.
+    switch (kind)
+    {
+    case kKindStadium:
+        return ::GetUserStadiumCentre();
+    case kKindTrainingCentre:
+    case kKindTrainingCentre2:
+        return ::GetUserTrainingCentre();
+    case kKindBusinessCentre:
+        return ::GetUserBusinessCentre();
+    case kKindMedicalCentre:
+        return ::GetUserMedicalCentre();
+    default:
+        return nullptr;
+    }
 }
 
 // The assignment in that slot (1..8) of the current user's scout.
@@ -369,8 +385,11 @@ cPnPComp* RecordRef::LeagueOf() const
 cPnPComp* RecordRef::CompetitionOf() const
 {
     if (IsOfKind(kKindLeague) || IsOfKind(kKindCup)) return GetCompetition();
-    // A fixture's competition comes with the fixture system; a missing fixture falls to the club rule, which
-    // finds no club for it.
+    if (IsOfKind(kKindFixture))
+    {
+        const cFixture* fixture = GetFixture();
+        return fixture != nullptr ? fixture->GetPnPComp() : nullptr;
+    }
     const cClub* club = ClubOf();
     return club ? club->GetLeagueRef().GetLeague() : nullptr;
 }

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +64,39 @@ protected:
         errors = read.str();
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+#ifdef TOLVANE_SHELL_PROGRAM
+    struct GameRun
+    {
+        std::filesystem::path folder; // the copy of the sample root is folder / "root"
+        int exitCode = -1;            // -1 when the program did not exit
+        std::string errors;           // its error output
+    };
+    // The game program run headless over a copy of the sample root (it saves into its asset root) by the
+    // script of tests/ui/scripts: a quick game has Harland alone (--countries 29), the test game's world, so
+    // that the run stays short under the sanitizers. Its shots go to folder / "shots", where ExpectGolden
+    // finds them.
+    GameRun RunGameProgram(const std::string& scriptName)
+    {
+        GameRun run;
+        run.folder = FreshTestFolder();
+        std::filesystem::copy(TOLVANE_SAMPLE_ROOT, run.folder / "root", std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(run.folder / "shots");
+        m_shots = (run.folder / "shots").string();
+        const std::string folder = run.folder.string();
+        const std::string command =
+            "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" + folder + "' XDG_CONFIG_HOME='" + folder + "' '" +
+            TOLVANE_SHELL_PROGRAM "' --headless --root '" + folder + "/root' --script '" +
+            window_test::UIScript(scriptName) + "' --fixed-step 40 --size 320x256 --seed 7 --countries 29 --shots '" +
+            m_shots + "' 2>'" + folder + "/err.txt'";
+        const int status = std::system(command.c_str());
+        std::ifstream err(run.folder / "err.txt");
+        std::stringstream errors;
+        errors << err.rdbuf();
+        run.errors = errors.str();
+        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+        return run;
+    }
+#endif
 
     // The run's shot against tests/ui/golden/<golden>.png: at most two steps apart in any channel.
     void ExpectGolden(const std::string& shot, const std::string& golden)

@@ -1,6 +1,7 @@
 #include "ui/screens/field_registrars.h"
 
 #include "ui/runtime/ui_callback_registry.h"
+#include "ui/screens/club_finance_fields.h"
 #include "ui/screens/front_end_fields.h"
 #include "ui/screens/inbox_fields.h"
 
@@ -35,6 +36,7 @@ int32_t RegisterAllFieldCallbacks(cUI_CallbackRegistry& registry)
     RegisterFields_Fixture(registry);
     RegisterFields_Competition(registry);
     RegisterFields_Club(registry);
+    RegisterFields_ClubFinance(registry);
     RegisterFields_Numbers(registry);
     RegisterFields_Manager(registry);
     RegisterFields_Player(registry);

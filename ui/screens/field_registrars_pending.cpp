@@ -3,22 +3,13 @@
 
 // Not built yet: the field callbacks of these categories; each registrar is filled by its screen.
 void RegisterFields_Player(cUI_CallbackRegistry&) {}
-void RegisterFields_Manager(cUI_CallbackRegistry&) {}
-void RegisterFields_Numbers(cUI_CallbackRegistry&) {}
-void RegisterFields_Competition(cUI_CallbackRegistry&) {}
 void RegisterFields_Scout(cUI_CallbackRegistry&) {}
 void RegisterFields_CoachTraining(cUI_CallbackRegistry&) {}
 void RegisterFields_Physio(cUI_CallbackRegistry&) {}
 void RegisterFields_CommercialManager(cUI_CallbackRegistry&) {}
 void RegisterFields_Person(cUI_CallbackRegistry&) {}
-void RegisterFields_Stadium(cUI_CallbackRegistry&) {}
-void RegisterFields_CompTable(cUI_CallbackRegistry&) {}
-void RegisterFields_TableCells(cUI_CallbackRegistry&) {}
-void RegisterFields_Facilities(cUI_CallbackRegistry&) {}
 void RegisterFields_TransferOffer(cUI_CallbackRegistry&) {}
 void RegisterFields_LoanOffer(cUI_CallbackRegistry&) {}
 void RegisterFields_Offer29(cUI_CallbackRegistry&) {}
 void RegisterFields_Offer30(cUI_CallbackRegistry&) {}
 void RegisterFields_Offer31(cUI_CallbackRegistry&) {}
-void RegisterFields_Training(cUI_CallbackRegistry&) {}
-void RegisterFields_FacilityBuild(cUI_CallbackRegistry&) {}

@@ -304,3 +304,24 @@ TEST_F(CompTableTest, TablesStayWithinTheirSaveForm)
     EXPECT_FALSE(wide.SetRules(Rules(3, 1, 100, 1), MatchRules(2)));
     EXPECT_TRUE(wide.SetRules(Rules(3, 1, 99, 1), MatchRules(2)));
 }
+
+TEST(CompTableSlotsTest, InitTakesCapacityPlusOneSlotsButAtLeast32AndClearRowsKeepsThem)
+{
+    struct Case
+    {
+        int32_t capacity, slots;
+    } cases[] = {{30, 32}, {31, 32}, {40, 41}, {1, 32}};
+    for (const Case& c : cases)
+    {
+        cCompTable table;
+        ASSERT_EQ(table.Init("Comp Table", c.capacity), 0) << c.capacity;
+        EXPECT_EQ(table.GetSlotCount(), c.slots) << c.capacity;
+        ASSERT_EQ(table.CreateRowAt(c.capacity), c.capacity);
+        table.GetRow(c.capacity)->club = 7;
+        table.ClearRows();
+        EXPECT_EQ(table.GetRowCount(), 0);
+        EXPECT_TRUE(table.HasSlots()) << "the slots stay for rows to come";
+        EXPECT_EQ(table.CreateRowAt(c.capacity), c.capacity) << "a cleared position is free again";
+        EXPECT_EQ(table.GetRow(c.capacity)->club, 0);
+    }
+}
