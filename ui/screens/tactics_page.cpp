@@ -27,8 +27,6 @@
 #include <cmath>
 #include <cstdio>
 
-int32_t g_MatchBackFromTactics = 0;
-
 namespace
 {
 enum eSlot : size_t

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 
+#include "ui/screens/live_match_flags.h"
+
 class cUI_Base;
 
-// Set while the tactics page runs: the live match page knows that play comes back from tactics.
-extern int32_t g_MatchBackFromTactics;
+// g_MatchBackFromTactics (live_match_flags.h) is set while the tactics page runs: the live match page knows
+// that play comes back from tactics.
 
 int32_t MenuCB_Tactics(cUI_Base* element, int32_t mode);
 
