@@ -72,6 +72,9 @@ protected:
         EXPECT_LE(worst, 2) << golden << ": the shot and its difference are in " << m_shots;
     }
 
+    // Compares the shots of a run made elsewhere (the game program's) with ExpectGolden.
+    void UseShots(const std::string& folder) { m_shots = folder; }
+
 private:
     std::string m_shots;
 };

@@ -2,6 +2,8 @@
 
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/screens/front_end_fields.h"
+#include "ui/screens/market_fields.h"
+#include "ui/screens/search_criteria.h"
 
 int32_t RegisterAllFieldCallbacks(cUI_CallbackRegistry& registry)
 {
@@ -40,6 +42,8 @@ int32_t RegisterAllFieldCallbacks(cUI_CallbackRegistry& registry)
 
     // The callbacks stored straight into their slots (only where the slot is still empty).
     RegisterFields_QuickStart(registry);
-    // Not built yet: the other 47 directly stored callbacks of categories 4, 12, 13, 18, 20, 33 and 45.
+    RegisterSearchCriteriaFields(registry);
+    RegisterMarketBrowseFields(registry);
+    // Not built yet: the other directly stored callbacks of categories 4, 18 and 20.
     return 1;
 }

@@ -2,7 +2,6 @@
 #include "ui/screens/field_registrars.h"
 
 // Not built yet: the field callbacks of these categories; each registrar is filled by its screen.
-void RegisterFields_Player(cUI_CallbackRegistry&) {}
 void RegisterFields_Manager(cUI_CallbackRegistry&) {}
 void RegisterFields_Numbers(cUI_CallbackRegistry&) {}
 void RegisterFields_Competition(cUI_CallbackRegistry&) {}

@@ -12,4 +12,6 @@ void ShowNumber(cUI_FieldRequest& request, int32_t value);
 // For a reference that names a player: his short name, resultRef = him and, when asked, the colour of his
 // position; false (nothing changed) for any other reference.
 bool ShowPlayerLabel(cUI_FieldRequest& request, const RecordRef& ref, bool positionColour);
+// The colour of the position's category (white for no position), opaque.
+void ShowPositionColour(cUI_FieldRequest& request, int32_t position);
 void SetTextureRect(cUI_FieldRequest& request, float left, float top, float right, float bottom);
