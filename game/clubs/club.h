@@ -375,8 +375,8 @@ public:
     uint32_t GetNextWindowOpening() const;
     // The season's four dates of the club: the clock's window dates for a club of a country with playable
     // leagues (true), else four zeros.
-    bool GetSeasonDates(uint32_t& summerStart, uint32_t& summerEnd, uint32_t& winterStart,
-                        uint32_t& winterEnd) const;
+    bool GetTransferWindowDates(uint32_t& summerStart, uint32_t& summerEnd, uint32_t& winterStart,
+                                uint32_t& winterEnd) const;
 
     // The chairman byte: for the human manager's club his club profile seed, which a new chairman changes;
     // 0 for other clubs. The chairman's seed adds it to the club and the game's seed.

@@ -144,8 +144,8 @@ uint32_t cClub::GetNextWindowOpening() const
     return now;
 }
 
-bool cClub::GetSeasonDates(uint32_t& summerStart, uint32_t& summerEnd, uint32_t& winterStart,
-                           uint32_t& winterEnd) const
+bool cClub::GetTransferWindowDates(uint32_t& summerStart, uint32_t& summerEnd, uint32_t& winterStart,
+                                   uint32_t& winterEnd) const
 {
     summerStart = summerEnd = winterStart = winterEnd = 0;
     bool playable = false;

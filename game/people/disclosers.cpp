@@ -163,12 +163,12 @@ int32_t CompetitionPerformance(const cPlayer& p, const RecordRef& second)
 {
     return SeasonStatOf(p, second, 0, kStatAveragePerformance);
 }
-// The one-byte term of his contract (its sell-on percent) and its first clause (the appearance clause's
-// percent); -1 without a contract.
-int32_t ContractByte(const cPlayer& p, const RecordRef&)
+// Two amounts of his contract, which the screens show as money: the weekly wage the contract names and its
+// first clause (the appearance clause's percent); -1 without a contract.
+int32_t ContractWage(const cPlayer& p, const RecordRef&)
 {
     const cTransferContract* contract = PlayerContract(p);
-    return contract ? contract->sellOnPercent : -1;
+    return contract ? contract->weeklyWage : -1;
 }
 int32_t ContractClause(const cPlayer& p, const RecordRef&)
 {
@@ -320,7 +320,7 @@ void BindDiscloserAccessors(cDiscloserTable& table)
     BindSkills(table, std::make_integer_sequence<int, 20>{});
     BindStats(table, std::make_integer_sequence<int, 44>{});
     table.SetAccessor(89, CompetitionPerformance);
-    table.SetAccessor(90, ContractByte);
+    table.SetAccessor(90, ContractWage);
     table.SetAccessor(91, ContractClause);
 }
 

@@ -318,6 +318,14 @@ uint32_t cInjury::GetTreatedEndDate(RecordRef person) const
     return end - end % kDay;
 }
 
+uint32_t cInjury::GetTimeLeft(RecordRef person, uint32_t now) const
+{
+    const uint32_t end = GetTreatedEndDate(person);
+    if (end <= now) return 0;
+    const uint32_t left = end - now;
+    return left - left % kDay;
+}
+
 uint32_t cInjury::GetPhysioAdjustedTotal(RecordRef person) const
 {
     // Only a player of the human manager's club in treatment, and only with the human manager's physio.

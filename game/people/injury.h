@@ -89,6 +89,8 @@ public:
     int32_t GetRecoveryRate(RecordRef person) const;
     int32_t ComputePhysioRecovery(RecordRef person) const;
     uint32_t GetTreatedEndDate(RecordRef person) const;
+    // From now to the treated end date, in whole days (as minutes); 0 once that date has passed.
+    uint32_t GetTimeLeft(RecordRef person, uint32_t now) const;
     // The duration as the human manager's physio would shorten it.
     uint32_t GetPhysioAdjustedTotal(RecordRef person) const;
     // The club physio's examination: 1 when done, 0 without a club physio.

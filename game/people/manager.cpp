@@ -324,7 +324,7 @@ cLineup* cManager::GetClubLineup() const
     return club ? club->GetLineup() : nullptr;
 }
 
-cLineup* cManager::EnsureLineupComplete(const RecordRef& competition, bool* wasComplete)
+cLineup* cManager::EnsurePlayerSelected(const RecordRef& competition, bool* wasComplete)
 {
     cTactic* tactic = g_GameCore ? g_GameCore->tactics.GetSlot(m_Tactic.index) : nullptr;
     cLineup* lineup = GetClubLineup();

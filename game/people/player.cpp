@@ -418,12 +418,9 @@ int ComparePlayersByPosition(const void* a, const void* b)
     return ComparePlayers(a, b,
                           [](const cPlayer& x, const cPlayer& y)
                           {
-                              // The texts lie in one table: their addresses give the table's order.
-                              const auto ta =
-                                  reinterpret_cast<uintptr_t>(GetPositionAbbreviation(x.GetPosition()));
-                              const auto tb =
-                                  reinterpret_cast<uintptr_t>(GetPositionAbbreviation(y.GetPosition()));
-                              return ta < tb ? -1 : (ta > tb ? 1 : 0);
+                              const int32_t ox = GetPositionSortOrder(x.GetPosition());
+                              const int32_t oy = GetPositionSortOrder(y.GetPosition());
+                              return ox < oy ? -1 : (ox > oy ? 1 : 0);
                           });
 }
 

@@ -471,7 +471,7 @@ public:
     }
     // The interface text id of the status, and its text.
     int32_t GetStatusTextId() const;
-    const char* GetStatusText() const;
+    const char* GetSquadStatusText() const;
     // The player's wish for a renewal, written into the offer: -1 without a contract to renew; 2 when he is
     // unsettled, listed or a free agent, else 1.
     int32_t BuildContractDemand(cContractOffer& offer);
@@ -564,7 +564,7 @@ private:
 };
 
 // qsort-style comparisons of 4-byte player references: the higher market valuation / current ability
-// first, or by the place of the position's abbreviation text. A reference that is empty or not a
+// first, or by the squad screens' position order (GetPositionSortOrder). A reference that is empty or not a
 // player's sorts before every player.
 int ComparePlayersByValue(const void* a, const void* b);
 int ComparePlayersByAbility(const void* a, const void* b);

@@ -280,7 +280,7 @@ int32_t cPlayer::GetStatusTextId() const
     return 239;
 }
 
-const char* cPlayer::GetStatusText() const
+const char* cPlayer::GetSquadStatusText() const
 {
     return GetInterfaceText(GetStatusTextId());
 }

@@ -414,7 +414,7 @@ int32_t cPlayers::Collect(RecordRefList* list, Predicate predicate)
     return count;
 }
 
-int32_t cPlayers::ListListed(RecordRefList* list)
+int32_t cPlayers::CollectListed(RecordRefList* list)
 {
     return Collect(list, IsListedPredicate);
 }
@@ -447,7 +447,7 @@ void cPlayers::CountByClubCountry(const RecordRef& clubRef, int32_t* home, int32
     }
 }
 
-float cPlayers::GetAverageKnowledge(int32_t mode, int32_t category) const
+float cPlayers::GetKnowledgeRatio(int32_t mode, int32_t category) const
 {
     const RecordRef userCountry = mode == 1 || mode == 2 ? UserCountry() : RecordRef();
     float sum = 0.0f;
@@ -513,7 +513,7 @@ RecordRef cPlayers::FindBestOfCountry(const RecordRef& country) const
     return best;
 }
 
-int32_t cPlayers::ListByPerformance(RecordRefList* list, const RecordRef& competition, int32_t n) const
+int32_t cPlayers::ListTopPerformers(RecordRefList* list, const RecordRef& competition, int32_t n) const
 {
     if (!list) return 0;
     struct Entry

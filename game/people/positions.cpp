@@ -207,6 +207,12 @@ const char* GetPositionAbbreviationOf(const PlayerPosition* position)
     return GetPositionAbbreviation(Stored(position));
 }
 
+int32_t GetPositionSortOrder(int32_t position)
+{
+    const PositionInfo* info = Find(position);
+    return info ? info->abbreviationText : 0;
+}
+
 const char* GetPositionName(int32_t position)
 {
     const PositionInfo* info = Find(position);

@@ -58,6 +58,10 @@ const char* GetPositionAbbreviationOf(const PlayerPosition* position);
 const char* GetPositionName(int32_t position);
 const char* GetPositionNameOf(const PlayerPosition* position);
 
+// The place of the position in the squad screens' order: its abbreviation's interface text id, which puts
+// the goalkeeper first, then defenders, midfielders and forwards. 0 (before every position) for no position.
+int32_t GetPositionSortOrder(int32_t position);
+
 // Copies the text of the position's category into the buffer (cut to fit); writes nothing for no position.
 void FormatPositionText(int32_t position, char* buffer, size_t size);
 

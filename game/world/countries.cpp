@@ -237,25 +237,30 @@ float cCountry::GetKnowledgePercent(int32_t category) const
 
 void cCountry::GetLeaderDates(char* const texts[4], size_t textSize) const
 {
-    for (int i = 0; i < 4; ++i)
-        if (texts[i] && textSize) texts[i][0] = '\0';
     // The first division of each playable country (Caledrun's is competition 6: its leader is its own, not
     // Harland's).
     static constexpr struct
     {
         uint32_t country;
-        int32_t division;
+        uint16_t division;
     } kFirstDivisions[] = {{29, 1}, {76, 6}, {34, 13}, {36, 10}, {45, 16}, {82, 19}};
-    int32_t division = 0;
+    uint16_t division = 0;
     for (const auto& d : kFirstDivisions)
         if (d.country == m_Id) division = d.division;
-    if (division == 0 || !g_GameCore || !Game().compDefinitions.Find(division)) return;
+    GetTransferWindowDates(texts, textSize, RecordRef(division, kKindLeague));
+}
+
+void cCountry::GetTransferWindowDates(char* const texts[4], size_t textSize, const RecordRef& league) const
+{
+    for (int i = 0; i < 4; ++i)
+        if (texts[i] && textSize) texts[i][0] = '\0';
+    if (league.index == 0 || !g_GameCore || !Game().compDefinitions.Find(league.index)) return;
     StageTable table;
-    if (!Game().compSystem.GetRunningStageTable(division, table) || table.rows.empty()) return;
+    if (!Game().compSystem.GetRunningStageTable(league.index, table) || table.rows.empty()) return;
     const cClub* leader = table.rows.front().club.GetClub();
     if (!leader) return;
     uint32_t dates[4] = {};
-    leader->GetSeasonDates(dates[0], dates[1], dates[2], dates[3]);
+    leader->GetTransferWindowDates(dates[0], dates[1], dates[2], dates[3]);
     for (int i = 0; i < 4; ++i)
         if (texts[i] && textSize) cGameClock::FormatDate(texts[i], textSize, 11, dates[i]);
 }

@@ -65,6 +65,9 @@ public:
     // Four dates of the club on top of the country's first division, as texts in date layout 11; all four
     // are emptied first. Each text holds textSize bytes.
     void GetLeaderDates(char* const texts[4], size_t textSize) const;
+    // The same for the club on top of a league's running stage (any league of the game); all four emptied
+    // when the league has no running table.
+    void GetTransferWindowDates(char* const texts[4], size_t textSize, const RecordRef& league) const;
 
     // Three values the data file carries (5, 7 and 16 bits) that no rule of the game reads; kept as read.
     uint32_t GetUnreadValue5() const { return m_UnreadValue5; }

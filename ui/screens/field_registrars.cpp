@@ -4,6 +4,8 @@
 #include "ui/screens/club_finance_fields.h"
 #include "ui/screens/front_end_fields.h"
 #include "ui/screens/inbox_fields.h"
+#include "ui/screens/market_fields.h"
+#include "ui/screens/search_criteria.h"
 
 int32_t RegisterAllFieldCallbacks(cUI_CallbackRegistry& registry)
 {
@@ -44,6 +46,8 @@ int32_t RegisterAllFieldCallbacks(cUI_CallbackRegistry& registry)
     // The callbacks stored straight into their slots (only where the slot is still empty).
     RegisterFields_QuickStart(registry);
     RegisterInboxDirectFields(registry);
-    // Not built yet: the other 36 directly stored callbacks of categories 4, 12, 13, 20, 33 and 45.
+    RegisterSearchCriteriaFields(registry);
+    RegisterMarketBrowseFields(registry);
+    // Not built yet: the other directly stored callbacks of categories 4 and 20.
     return 1;
 }

@@ -18,12 +18,16 @@ bool ShowPlayerLabel(cUI_FieldRequest& request, const RecordRef& ref, bool posit
     if (player == nullptr) return false;
     request.SetText(player->FormatShortName().c_str());
     request.resultRef = player->GetRef();
-    if (!positionColour) return true;
+    if (positionColour) ShowPositionColour(request, player->GetPosition());
+    return true;
+}
+
+void ShowPositionColour(cUI_FieldRequest& request, int32_t position)
+{
     int32_t a = 255, r = 255, g = 255, b = 255;
-    GetPositionColour(player->GetPosition(), &a, &r, &g, &b);
+    GetPositionColour(position, &a, &r, &g, &b);
     request.colour = cUI_Colour{static_cast<uint8_t>(a), static_cast<uint8_t>(r), static_cast<uint8_t>(g),
                                 static_cast<uint8_t>(b)};
-    return true;
 }
 
 RecordRefList* MakeRefStore(cUI_FieldRequest& request)

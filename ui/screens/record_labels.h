@@ -17,4 +17,7 @@ bool ShowPlayerLabel(cUI_FieldRequest& request, const RecordRef& ref, bool posit
 // The request's list holder made a store of record references (kind 1): its list, or null without a holder or
 // when the store cannot be made.
 RecordRefList* MakeRefStore(cUI_FieldRequest& request);
+
+// The colour of the position's category (white for no position), opaque.
+void ShowPositionColour(cUI_FieldRequest& request, int32_t position);
 void SetTextureRect(cUI_FieldRequest& request, float left, float top, float right, float bottom);

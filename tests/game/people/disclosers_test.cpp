@@ -186,9 +186,12 @@ TEST_F(DisclosersTest, AccessorsReadTheRightValues)
     contract.expiry = contract.start + 525600;
     contract.SetSellOnPercent(15);
     contract.SetFee(1000000);
+    contract.SetWeeklyWage(12500);
     contract.SetAppearanceClause(10, 20);
     ASSERT_NE(Core().contracts.AddCopy(contract), nullptr);
-    EXPECT_EQ(value(90), 15);
+    // The wage the contract names, never the one-byte term beside it.
+    EXPECT_EQ(value(90), contract.weeklyWage);
+    EXPECT_NE(value(90), 15);
     EXPECT_EQ(value(91), 10);
 }
 

@@ -311,6 +311,11 @@ TEST(InjuryEstimates, WithoutPhysioOrCentreThePlainFigures)
     EXPECT_EQ(injury.ComputePhysioRecovery(player), 50);
     EXPECT_EQ(injury.GetTreatedEndDate(player), injured + 4 * kWeek); // not rounded
     EXPECT_EQ(injury.GetPhysioAdjustedTotal(player), 4 * kWeek);
+    // The time left counts whole days to the treated end, and nothing once it has passed.
+    EXPECT_EQ(injury.GetTimeLeft(player, injured), 4 * kWeek);
+    EXPECT_EQ(injury.GetTimeLeft(player, injured + kDay + 1), 4 * kWeek - 2 * kDay);
+    EXPECT_EQ(injury.GetTimeLeft(player, injured + 4 * kWeek), 0u);
+    EXPECT_EQ(injury.GetTimeLeft(player, injured + 5 * kWeek), 0u);
     // The examination needs a club physio.
     cInjury examined = Injury(2, world.Now(), 10 * kWeek);
     EXPECT_EQ(examined.ApplyPhysioSkills(player), 0);

@@ -79,13 +79,8 @@ TEST_F(PlayerWorldTest, SortingPlayerReferences)
     const uint32_t p1 = refs[0].ToWord(), p2 = refs[1].ToWord(), p3 = refs[2].ToWord();
     EXPECT_EQ(sorted(ComparePlayersByValue), (std::vector<uint32_t>{club, none, p1, p3, p2}));
     EXPECT_EQ(sorted(ComparePlayersByAbility), (std::vector<uint32_t>{club, none, p2, p3, p1}));
-    // By the place of the abbreviation texts; whatever that order, non-players come first and the players
-    // follow it.
-    const std::vector<uint32_t> byPosition = sorted(ComparePlayersByPosition);
-    EXPECT_EQ(byPosition[0], club);
-    EXPECT_EQ(byPosition[1], none);
-    for (size_t i = 3; i < byPosition.size(); ++i)
-        EXPECT_LE(ComparePlayersByPosition(&byPosition[i - 1], &byPosition[i]), 0);
+    // By the explicit position order (not where the texts happen to lie): non-players first.
+    EXPECT_EQ(sorted(ComparePlayersByPosition), (std::vector<uint32_t>{club, none, p2, p3, p1}));
 }
 
 TEST_F(PlayerWorldTest, SkillTwentyAfterAMatch)

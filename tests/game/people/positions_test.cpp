@@ -118,6 +118,17 @@ TEST(Positions, ColoursAndIconsFollowTheCategory)
     EXPECT_EQ(red, 50);
 }
 
+// The squad order: the goalkeeper, then defenders, midfielders and forwards; no position before them all.
+TEST(Positions, SortOrderRunsFromTheGoalkeeperToTheForwards)
+{
+    const int32_t order[] = {5, 3, 1, 2, 4, 8, 7, 12, 13, 14, 11, 9, 18, 16, 17, 6, 15, 10};
+    EXPECT_EQ(GetPositionSortOrder(0), 0);
+    EXPECT_EQ(GetPositionSortOrder(19), 0);
+    for (size_t i = 1; i < std::size(order); ++i)
+        EXPECT_LT(GetPositionSortOrder(order[i - 1]), GetPositionSortOrder(order[i])) << order[i];
+    EXPECT_GT(GetPositionSortOrder(order[0]), 0);
+}
+
 TEST(Positions, PitchPointsAndWeights)
 {
     const struct

@@ -39,6 +39,14 @@ TEST_F(TestGameTest, TheLeaderDatesOfACountrysFirstDivision)
     EXPECT_STREQ(buffers[0], summer);
     for (const char* text : buffers)
         EXPECT_STRNE(text, "");
+    // A named league gives its own leader's dates; a league the game does not have empties the four.
+    char other[4][32];
+    char* const otherTexts[4] = {other[0], other[1], other[2], other[3]};
+    harland->GetTransferWindowDates(otherTexts, sizeof other[0], RecordRef(2, kKindLeague));
+    EXPECT_STREQ(other[0], summer);
+    harland->GetTransferWindowDates(otherTexts, sizeof other[0], RecordRef(999, kKindLeague));
+    for (const char* text : other)
+        EXPECT_STREQ(text, "");
 
     for (int32_t id = 1; id <= Core().countries.GetHighestIndex(); ++id)
         if (const cCountry* other = Core().countries.Get(id); other && other->GetId() != 29 && other->GetId() != 76 &&

@@ -1,0 +1,272 @@
+// The player fields over a small game with the human manager at club 1: what a player of another club shows
+// before he is known, the value as the user knows it, the valuation editor's bounds, the injury line, the
+// two-decimal averages and the squad's order.
+#include "ui/screens/player_fields.h"
+
+#include "game/clubs/club.h"
+#include "game/people/disclosers.h"
+#include "game/people/injury.h"
+#include "game/people/player.h"
+#include "game/people/players.h"
+#include "game/people/positions.h"
+#include "game/people/user_manager.h"
+#include "game/people/users.h"
+#include "game/world/currency.h"
+#include "game/world/game_core.h"
+#include "game/world/game_texts.h"
+#include "support/test_game.h"
+#include "ui/runtime/ui_callback_registry.h"
+#include "ui/runtime/ui_list_binding.h"
+#include "ui/screens/field_request.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <tuple>
+
+namespace
+{
+
+TEST(PlayerValueEdit, StepsStayWithinFiveHundredAndFortyMillion)
+{
+    struct Case
+    {
+        int32_t amount, step, expected;
+    } cases[] = {{600, 1, 500},           {500, 1, 500}, {40000000, 2, 40000000},
+                 {45000000, 0, 40000000}, {100, 0, 500}, {39999999, 0, 39999999}};
+    for (const Case& c : cases)
+        EXPECT_EQ(StepPlayerValueEdit(c.amount, c.step), c.expected) << c.amount << " step " << c.step;
+    const int32_t up = StepPlayerValueEdit(1000000, 2);
+    EXPECT_GT(up, 1000000);
+    EXPECT_EQ(StepPlayerValueEdit(up, 1), 1000000);
+}
+
+class PlayerFieldsTest : public TestGameTest
+{
+protected:
+    void SetUp() override
+    {
+        TestGameTest::SetUp();
+        ASSERT_EQ(game.JoinAsManager(1), 0);
+        RegisterFields_Player(registry);
+    }
+    cUI_FieldRequest& Call(int32_t field, const RecordRef& input, cUI_ListBinding* holder = nullptr)
+    {
+        request = cUI_FieldRequest();
+        request.inputRef = input;
+        request.holder = holder;
+        request.SetText("-");
+        const FieldCallback callback = registry.GetCallback(1, field);
+        EXPECT_NE(callback, nullptr) << field;
+        answer = callback != nullptr ? callback(request) : -1;
+        return request;
+    }
+    cClub& Own() { return *Core().users.GetCurrentClub(); }
+    cPlayer& OwnPlayer() { return *Own().Personnel().GetSquad().Get(0).GetPlayer(); }
+    // A player of a computer club the user knows nothing of.
+    cPlayer& Stranger()
+    {
+        for (int32_t i = 1; i <= Core().players.GetHighestIndex(); ++i)
+            if (cPlayer* p = Core().players.Get(i); p != nullptr && !p->IsBackground() &&
+                                                    p->GetClub() != nullptr &&
+                                                    !p->GetClub()->IsHumanManaged())
+            {
+                p->Fields().knowledge = 0.0f;
+                p->Fields().flags &= ~(cPlayer::kFlagKnown | cPlayer::kFlagSeen);
+                return *p;
+            }
+        ADD_FAILURE() << "no stranger";
+        return OwnPlayer();
+    }
+    std::string Money(int32_t amount) const { return g_Currency->FormatMoneyShort(amount); }
+
+    cUI_CallbackRegistry registry;
+    cUI_FieldRequest request;
+    int32_t answer = -1;
+};
+
+TEST_F(PlayerFieldsTest, HiddenValuesShowATildeAndTheEmptyMarkWhileOwnPlayersShowNumbers)
+{
+    const cPlayer& stranger = Stranger();
+    const cDiscloserTable* disclosers = GetDiscloserTable();
+    ASSERT_NE(disclosers, nullptr);
+    int32_t hidden = 0;
+    for (int32_t field = 89; field <= 109; ++field)
+    {
+        Call(field, stranger.GetRef());
+        EXPECT_EQ(answer, 1) << field;
+        if (disclosers->IsVisible(field - 65, stranger.GetRef(), RecordRef()) != 0) continue;
+        ++hidden;
+        EXPECT_STREQ(request.text, "~") << field;
+        EXPECT_EQ(request.value, cUI_FieldRequest::kNoValue) << field;
+        EXPECT_EQ(request.auxValue, 0) << field;
+    }
+    EXPECT_GT(hidden, 0) << "a player nobody scouted keeps some skills hidden";
+    const cPlayer& own = OwnPlayer();
+    Call(90, own.GetRef());
+    EXPECT_NE(request.value, cUI_FieldRequest::kNoValue);
+    EXPECT_EQ(std::string(request.text), std::to_string(request.value));
+    EXPECT_EQ(request.auxValue, own.GetTrainingBonus(1));
+    EXPECT_EQ(Call(90, RecordRef(own.GetRef().index, kKindClub)).value, 0);
+    EXPECT_EQ(answer, 0) << "a skill needs a player reference";
+}
+
+TEST_F(PlayerFieldsTest, ValueAsTheUserKnowsIt)
+{
+    cPlayer& stranger = Stranger();
+    Call(1063, stranger.GetRef());
+    EXPECT_STREQ(request.text, "-");
+    EXPECT_EQ(request.value, 0);
+
+    // Partly known: the scout's range, whose low end under 2,000 reads as 0.
+    stranger.Fields().flags |= cPlayer::kFlagKnown;
+    stranger.Fields().knowledge = stranger.GetKnowledgeScale() / 5.0f;
+    stranger.Fields().scoutedLow = stranger.Fields().scoutedHigh = 1500;
+    Call(1063, stranger.GetRef());
+    EXPECT_EQ(std::string(request.text), Money(0) + "-" + Money(1500));
+    stranger.Fields().scoutedLow = stranger.Fields().scoutedHigh = 250000;
+    Call(1063, stranger.GetRef());
+    EXPECT_EQ(std::string(request.text), Money(250000));
+    EXPECT_EQ(request.value, 250000);
+
+    // His own players: their market value.
+    const cPlayer& own = OwnPlayer();
+    Call(1063, own.GetRef());
+    EXPECT_EQ(std::string(request.text), std::string(Call(110, own.GetRef()).text));
+}
+
+TEST_F(PlayerFieldsTest, ValuationEditorLoadsStepsAndSetsTheStoredValue)
+{
+    cPlayer& own = OwnPlayer();
+    own.Fields().valuation = 700;
+    cUI_ListBinding holder;
+    Call(645, RecordRef(), &holder);
+    EXPECT_EQ(answer, 1) << "no player: nothing to do";
+    g_PlayerValueEdit = 700;
+    request = cUI_FieldRequest();
+    request.inputRef = own.GetRef();
+    request.holder = &holder;
+    request.step = 1;
+    registry.GetCallback(1, 645)(request);
+    EXPECT_EQ(g_PlayerValueEdit, 500);
+    EXPECT_EQ(request.value, 500);
+    Call(647, own.GetRef());
+    EXPECT_EQ(own.Fields().valuation, 700) << "only an activation sets it";
+    request = cUI_FieldRequest();
+    request.inputRef = own.GetRef();
+    request.flags = cUI_FieldRequest::kActivated;
+    registry.GetCallback(1, 647)(request);
+    EXPECT_EQ(own.Fields().valuation, 500);
+    registry.GetCallback(1, 646)(request);
+    EXPECT_EQ(own.Fields().valuation, -1);
+    EXPECT_EQ(g_PlayerValueEdit, -1);
+    EXPECT_STREQ(request.text, GetInterfaceText(460));
+}
+
+TEST_F(PlayerFieldsTest, InjuryLineCountsWholeDaysAndItsWord)
+{
+    cPlayer& own = OwnPlayer();
+    cInjury& injury = own.Injury();
+    injury.Start(5, 0);
+    injury.SetFlag(cInjury::kDiagnosed, true);
+    for (const auto& [minutes, days, word] : {std::tuple{2000u, 1, 214}, std::tuple{2880u, 2, 210}})
+    {
+        injury.SetDuration(minutes);
+        injury.SetTimeRemaining(static_cast<float>(minutes));
+        const uint32_t total = injury.GetPhysioAdjustedTotal(own.GetRef());
+        ASSERT_EQ(total, minutes) << "no physio shortens it here";
+        char expected[256];
+        std::snprintf(expected, sizeof expected, "%s (%d %s)", injury.GetName(), days,
+                      GetInterfaceText(word));
+        Call(22, own.GetRef());
+        EXPECT_STREQ(request.text, expected);
+        EXPECT_EQ(request.texturePage, 2);
+        EXPECT_FLOAT_EQ(request.uv[0], 42.0f / 256);
+    }
+    injury.SetFlag(cInjury::kDiagnosed, false);
+    Call(22, own.GetRef());
+    EXPECT_STREQ(request.text, injury.GetName());
+    EXPECT_FLOAT_EQ(request.uv[0], 197.0f / 256);
+    injury.SetTimeRemaining(0.0f);
+    Call(22, own.GetRef());
+    EXPECT_EQ(request.texturePage, 0) << "no mark once healed";
+}
+
+TEST_F(PlayerFieldsTest, PhysioGainWithoutABaseRateShowsADash)
+{
+    cPlayer& own = OwnPlayer();
+    own.Injury().Reset();
+    const int32_t plain = own.Injury().GetRecoveryRate(own.GetRef());
+    Call(1098, own.GetRef());
+    EXPECT_EQ(answer, 1);
+    if (plain == 0)
+        EXPECT_STREQ(request.text, "-");
+    else
+        EXPECT_EQ(
+            request.value,
+            static_cast<int32_t>((own.Injury().ComputePhysioRecovery(own.GetRef()) - plain) * 100.0 / plain));
+    own.Injury().Start(1, 0); // a type whose plain rate is above 0
+    const int32_t rate = own.Injury().GetRecoveryRate(own.GetRef());
+    ASSERT_GT(rate, 0);
+    Call(1098, own.GetRef());
+    EXPECT_EQ(request.value,
+              static_cast<int32_t>((own.Injury().ComputePhysioRecovery(own.GetRef()) - rate) * 100.0 / rate));
+}
+
+TEST_F(PlayerFieldsTest, AveragesShowTwoDecimalsOfAWholeNumber)
+{
+    const cPlayer& own = OwnPlayer();
+    Call(1172, own.GetRef());
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.02f", static_cast<double>(request.value));
+    EXPECT_STREQ(request.text, expected);
+    // 505 needs a league or a cup besides the player; the input names the player alone.
+    request = cUI_FieldRequest();
+    request.inputRef = own.GetRef();
+    EXPECT_EQ(registry.GetCallback(1, 505)(request), 0);
+}
+
+TEST_F(PlayerFieldsTest, ListsOfTheSquadShortlistAndMarket)
+{
+    cUI_ListBinding holder;
+    Call(81, Own().GetRef(), &holder);
+    ASSERT_EQ(answer, 1);
+    const int32_t count = holder.GetCount();
+    EXPECT_EQ(count, Own().Personnel().GetSquad().GetLength());
+    for (int32_t i = 1; i < count; ++i)
+        EXPECT_LE(GetPositionSortOrder(holder.GetRefItem(i - 1).GetPlayer()->GetPosition()),
+                  GetPositionSortOrder(holder.GetRefItem(i).GetPlayer()->GetPosition()));
+
+    cUI_ListBinding shortlist;
+    Call(536, RecordRef(), &shortlist);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(shortlist.GetCount(), 0) << "an empty shortlist is an empty list";
+    const cPlayer& stranger = Stranger();
+    ASSERT_GE(Core().users.GetCurrentUser()->AddToShortlist(stranger.GetRef()), 0);
+    Call(536, RecordRef(), &shortlist);
+    ASSERT_EQ(shortlist.GetCount(), 1);
+    EXPECT_EQ(shortlist.GetRefItem(0), stranger.GetRef());
+
+    cUI_ListBinding market;
+    Call(1138, RecordRef(), &market);
+    EXPECT_EQ(market.GetCount(), Core().players.CollectListed(nullptr));
+}
+
+TEST_F(PlayerFieldsTest, SquadNumberAndStatusText)
+{
+    cPlayer& own = OwnPlayer();
+    for (const auto& [number, text] : {std::pair{7, "7"}, std::pair{0, " "}, std::pair{100, " "}})
+    {
+        own.Fields().squadNumber = static_cast<uint8_t>(number);
+        Call(47, own.GetRef());
+        EXPECT_STREQ(request.text, text) << number;
+        EXPECT_EQ(request.value, number);
+    }
+    Call(692, own.GetRef());
+    EXPECT_STREQ(request.text, own.GetSquadStatusText());
+    Call(692, Stranger().GetRef());
+    EXPECT_STREQ(request.text, "-") << "his contract end is not known";
+}
+
+} // namespace
