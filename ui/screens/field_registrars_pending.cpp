@@ -7,7 +7,6 @@ void RegisterFields_Manager(cUI_CallbackRegistry&) {}
 void RegisterFields_Numbers(cUI_CallbackRegistry&) {}
 void RegisterFields_Competition(cUI_CallbackRegistry&) {}
 void RegisterFields_Fixture(cUI_CallbackRegistry&) {}
-void RegisterFields_Scout(cUI_CallbackRegistry&) {}
 void RegisterFields_CompPairs(cUI_CallbackRegistry&) {}
 void RegisterFields_Inbox(cUI_CallbackRegistry&) {}
 void RegisterFields_TeamSelection(cUI_CallbackRegistry&) {}
