@@ -34,6 +34,17 @@ int32_t LevelOfFraction(float x)
     return 1;
 }
 
+float GetLevelProgress(int32_t level, uint32_t rating)
+{
+    if (level >= 8) return 1.0f;
+    if (level < 1) return 0.0f;
+    const float f = static_cast<float>(rating) / 1000000.0f;
+    const float toNext = g_LevelThresholds[level] - f;
+    const float width = g_LevelThresholds[level] - g_LevelThresholds[level - 1];
+    if (toNext == 0.0f || width == 0.0f) return 1.0f;
+    return 1.0f - toNext / width;
+}
+
 uint32_t SeedToState(uint32_t seed)
 {
     seed &= 0x7FFFFFFF;

@@ -19,6 +19,10 @@ extern const float g_LevelThresholds[8];
 // The level 1..8 of a 0..1 fraction: 1 + the highest index whose threshold it reaches, 1 when it reaches
 // none.
 int32_t LevelOfFraction(float x);
+// How far a rating (0..1,000,000) has come from level's threshold towards the next one: 1 from level 8 on,
+// 0 below level 1, 1 when the thresholds leave no room. A level taken from elsewhere (the skills) may put the
+// fraction outside 0..1.
+float GetLevelProgress(int32_t level, uint32_t rating);
 
 // One signed draw on a local generator state: bit 16 of a first step chooses the sign (set: positive), a
 // second step gives the magnitude as a unit draw, so the result lies in (-1, 1] and is never 0.

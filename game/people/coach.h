@@ -99,10 +99,11 @@ public:
     // The course of a slot: {100 row + column, 70} for rows 1..4, none for row 0.
     static RecordRef CourseOf(int32_t row, int32_t column);
 
-private:
-    // The row's player category and the skill training group it plans from.
+    // The row's player category and the skill training group it plans from: 4 goalkeepers, 1 defence,
+    // 2 midfield, 3 attack for rows 1..4; 0 for row 0 and beyond.
     static int32_t RowCategory(int32_t row);
 
+private:
     uint32_t m_CoachFlags = 0;
     cTrainingSlot m_Slots[kSlotCount];
     int32_t m_NextPhysioReview = 0;

@@ -407,3 +407,10 @@ int32_t PickRandomInjuryType(int32_t severityCap, int32_t goalkeeper)
         return 21 + static_cast<int32_t>(NextDraw() % (goalkeeper ? 7 : 5));
     return 28 + static_cast<int32_t>(NextDraw() % 6);
 }
+
+uint32_t cInjury::GetTimeLeft() const
+{
+    if (m_timeRemaining <= 0.0f) return 0;
+    const uint32_t minutes = static_cast<uint32_t>(m_timeRemaining);
+    return minutes - minutes % GameTime::kMinutesPerDay;
+}

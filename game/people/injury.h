@@ -83,6 +83,8 @@ public:
     uint32_t GetTimeSinceInjury() const;
     // How much earlier than expected an injury ended; 0 when it did not.
     uint32_t GetTimeSaved() const;
+    // The time still to run, in whole days (as minutes).
+    uint32_t GetTimeLeft() const;
 
     // Condition percent the person comes back with, alone and as the club physio and the medical centre
     // raise it.

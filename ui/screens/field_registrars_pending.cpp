@@ -2,11 +2,6 @@
 #include "ui/screens/field_registrars.h"
 
 // Not built yet: the field callbacks of these categories; each registrar is filled by its screen.
-void RegisterFields_Scout(cUI_CallbackRegistry&) {}
-void RegisterFields_CoachTraining(cUI_CallbackRegistry&) {}
-void RegisterFields_Physio(cUI_CallbackRegistry&) {}
-void RegisterFields_CommercialManager(cUI_CallbackRegistry&) {}
-void RegisterFields_Person(cUI_CallbackRegistry&) {}
 void RegisterFields_TransferOffer(cUI_CallbackRegistry&) {}
 void RegisterFields_LoanOffer(cUI_CallbackRegistry&) {}
 void RegisterFields_Offer29(cUI_CallbackRegistry&) {}

@@ -334,7 +334,7 @@ int32_t BrowseClubs(cUI_FieldRequest& request)
     RecordRefList* list = MakeRefList(request);
     if (list == nullptr || g_GameCore == nullptr) return 0;
     list->Allocate(kClubBrowseCapacity);
-    g_GameCore->clubs.UpdateTransferTallies();
+    g_GameCore->clubs.RecountTransferTallies();
     const ClubBrowseChoice& choice = g_ClubBrowseChoice;
     if (IsCompetition(choice.competition))
     {
@@ -347,7 +347,7 @@ int32_t BrowseClubs(cUI_FieldRequest& request)
     else
     {
         RecordRefList countries;
-        g_GameCore->countries.ListFlaggedUserFirst(&countries);
+        g_GameCore->countries.ListPluggedIn(&countries);
         for (int32_t i = 0; i < countries.GetLength(); ++i)
             if (const cCountry* each = countries.Get(i).GetCountry()) AppendCountryClubs(*list, *each);
     }

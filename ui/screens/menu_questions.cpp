@@ -536,7 +536,8 @@ int32_t Q_NGPersonAuto(Record r, cUI_Base*)
 {
     if (Core() == nullptr) return 0;
     const cPerson* person = r.GetPerson();
-    return person == nullptr || (person->GetFlags() & 0x80) != 0 ? 1 : 0;
+    // The automatic flag is bit 7 of the fifth trait's byte; bit 7 of the person's own flags is the level's.
+    return person == nullptr || person->IsHired() ? 1 : 0;
 }
 
 int32_t Q_NGIsPlayerInjured(Record r, cUI_Base*)

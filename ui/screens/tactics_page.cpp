@@ -172,7 +172,7 @@ void CompleteLineup()
         if (const cPnPComp* comp = fixture->GetPnPComp()) competition = comp->GetRef();
     cTactic* tactic = GetUserActiveTactic();
     if (tactic != nullptr && tactic->CountPlayers() >= cTactic::kPlaceCount + cTactic::kSubstituteCount) return;
-    user->EnsureLineupComplete(competition);
+    user->EnsurePlayerSelected(competition);
     if (tactic != nullptr) tactic->CopyFromLineup(club->GetRef());
 }
 

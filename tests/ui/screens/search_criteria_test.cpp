@@ -266,7 +266,7 @@ TEST_F(SearchCriteriaTest, CountrySelectorOffersAnyThenTheCountries)
     cUIP_SelectionBox leagues;
     Call(12, 7, &leagues, nullptr, 0);
     RecordRefList played;
-    Core().countries.ListFlaggedUserFirst(&played);
+    Core().countries.ListPluggedIn(&played);
     EXPECT_EQ(answer, played.GetLength() + 1);
     EXPECT_EQ(leagues.holder.GetRefItem(1), played.Get(0));
 }
