@@ -1,6 +1,7 @@
 // The coach's training schedule over a small game with a human manager: the rate shared among used slots, a
 // course without a skill, the automatic schedule, clearing a course and the whole schedule.
 #include "ui/screens/coach_fields.h"
+#include "ui/screens/hub_page.h"
 
 #include "game/clubs/club.h"
 #include "game/people/char_skill_types.h"
