@@ -44,50 +44,6 @@ uint32_t PositionSkill(int32_t position)
     }
 }
 
-bool AgeInBand(int32_t band, int32_t age)
-{
-    switch (band)
-    {
-    case cScoutTask::kAgeTo16:
-        return age <= 16;
-    case cScoutTask::kAge16To20:
-        return age >= 16 && age <= 20;
-    case cScoutTask::kAge21To25:
-        return age >= 21 && age <= 25;
-    case cScoutTask::kAge26To30:
-        return age >= 26 && age <= 30;
-    case cScoutTask::kAge30To35:
-        return age >= 30 && age <= 35;
-    case cScoutTask::kAge36Up:
-        return age >= 36;
-    default:
-        return true;
-    }
-}
-
-bool ValueInBand(int32_t band, int64_t low, int64_t high)
-{
-    switch (band)
-    {
-    case 25:
-        return high <= 500000;
-    case 26:
-        return low >= 500000 && high <= 1000000;
-    case 27:
-        return low >= 1000000 && high <= 2500000;
-    case 28:
-        return low >= 2500000 && high <= 5000000;
-    case 29:
-        return low >= 5000000 && high <= 10000000;
-    case 30:
-        return low >= 10000000 && high <= 20000000;
-    case 31:
-        return high >= 20000000;
-    default:
-        return true;
-    }
-}
-
 bool IsFullyKnown(const cPlayer& player, float scale)
 {
     return player.Fields().knowledge >= scale;
@@ -162,6 +118,50 @@ RecordRef TargetOf(const cScoutTask& task)
 }
 } // namespace
 
+bool AgeInSearchBand(int32_t band, int32_t age)
+{
+    switch (band)
+    {
+    case cScoutTask::kAgeTo16:
+        return age <= 16;
+    case cScoutTask::kAge16To20:
+        return age >= 16 && age <= 20;
+    case cScoutTask::kAge21To25:
+        return age >= 21 && age <= 25;
+    case cScoutTask::kAge26To30:
+        return age >= 26 && age <= 30;
+    case cScoutTask::kAge30To35:
+        return age >= 30 && age <= 35;
+    case cScoutTask::kAge36Up:
+        return age >= 36;
+    default:
+        return true;
+    }
+}
+
+bool ValueInSearchBand(int32_t band, int64_t low, int64_t high)
+{
+    switch (band)
+    {
+    case 25:
+        return high <= 500000;
+    case 26:
+        return low >= 500000 && high <= 1000000;
+    case 27:
+        return low >= 1000000 && high <= 2500000;
+    case 28:
+        return low >= 2500000 && high <= 5000000;
+    case 29:
+        return low >= 5000000 && high <= 10000000;
+    case 30:
+        return low >= 10000000 && high <= 20000000;
+    case 31:
+        return high >= 20000000;
+    default:
+        return true;
+    }
+}
+
 // --- Free functions
 // --------------------------------------------------------------------------------------------------
 
@@ -188,7 +188,7 @@ bool PlayerMatchesTask(const cScoutTask* task, const cPlayer& player)
 {
     if (!task) return true;
     if (task->nationality.IsOfKind(kKindCountry) && task->nationality != player.GetCountryRef()) return false;
-    if (!AgeInBand(task->ageBand, player.GetAge())) return false;
+    if (!AgeInSearchBand(task->ageBand, player.GetAge())) return false;
     if (task->valueBand != cScoutTask::kValueAny)
     {
         int64_t low = player.Fields().scoutedLow;
@@ -196,7 +196,7 @@ bool PlayerMatchesTask(const cScoutTask* task, const cPlayer& player)
         const RecordRef human = Game().users.GetCurrentClubRef();
         if (IsClubRef(human) && player.GetClubRef() == human)
             low = high = Game().transfers.ValuePlayer(player);
-        if (!ValueInBand(task->valueBand, low, high)) return false;
+        if (!ValueInSearchBand(task->valueBand, low, high)) return false;
     }
     return task->position == 0 || task->position == player.GetPosition();
 }

@@ -166,3 +166,8 @@ int32_t CountScoutedAndReported(RecordRefList* list);
 int32_t CountReportedMatches(RecordRefList* list);
 // The user has looked at the report: every scouted, unreported player becomes reported.
 void MarkFlaggedPlayersSeen();
+
+// The age and value bands a scout's task and the player search share: the task's codes (kAgeAny, 2..7 by age;
+// kValueAny, 25..31 by value range); any other code passes.
+bool AgeInSearchBand(int32_t band, int32_t age);
+bool ValueInSearchBand(int32_t band, int64_t low, int64_t high);

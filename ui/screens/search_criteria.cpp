@@ -128,56 +128,12 @@ bool PassesSide(int32_t code, PlayerPosition position)
 }
 } // namespace
 
-bool AgeInPlayerBand(int32_t band, int32_t age)
-{
-    switch (band)
-    {
-    case 2:
-        return age <= 16;
-    case 3:
-        return age >= 16 && age <= 20;
-    case 4:
-        return age >= 21 && age <= 25;
-    case 5:
-        return age >= 26 && age <= 30;
-    case 6:
-        return age >= 30 && age <= 35;
-    case 7:
-        return age >= 36;
-    default:
-        return true;
-    }
-}
-
 bool PositionInCategoryCode(int32_t code, int32_t position)
 {
     static constexpr PositionCategory kCategoryOfCode[] = {kPositionCategoryGK, kPositionCategoryDEF,
                                                            kPositionCategoryMID, kPositionCategoryATT};
     if (code < 9 || code > 12) return true;
     return GetPositionCategory(position) == kCategoryOfCode[code - 9];
-}
-
-bool ValueRangeInBand(int32_t band, uint32_t low, uint32_t high)
-{
-    switch (band)
-    {
-    case 25:
-        return high <= 500000;
-    case 26:
-        return low >= 500000 && high <= 1000000;
-    case 27:
-        return low >= 1000000 && high <= 2500000;
-    case 28:
-        return low >= 2500000 && high <= 5000000;
-    case 29:
-        return low >= 5000000 && high <= 10000000;
-    case 30:
-        return low >= 10000000 && high <= 20000000;
-    case 31:
-        return high >= 20000000;
-    default:
-        return true;
-    }
 }
 
 int32_t PlayerSearchFilter(const cPlayer& player, const PlayerSearchCriteria& criteria)
@@ -191,7 +147,7 @@ int32_t PlayerSearchFilter(const cPlayer& player, const PlayerSearchCriteria& cr
     }
     if (!player.IsActive() || player.IsBackground()) return 0;
     if (AtHumanClub(player)) return 0;
-    if (!AgeInPlayerBand(criteria.ageBand, player.GetAge())) return 0;
+    if (!AgeInSearchBand(criteria.ageBand, player.GetAge())) return 0;
     const PlayerPosition position = player.GetPosition();
     if (!PositionInCategoryCode(criteria.positionCategory, position)) return 0;
     if (!PassesSide(criteria.positionSide, position)) return 0;
@@ -205,7 +161,7 @@ int32_t PlayerSearchFilter(const cPlayer& player, const PlayerSearchCriteria& cr
     if (criteria.valueBand != 24)
     {
         uint32_t low = 0, high = 0;
-        if (!KnownValueRange(player, low, high) || !ValueRangeInBand(criteria.valueBand, low, high)) return 0;
+        if (!KnownValueRange(player, low, high) || !ValueInSearchBand(criteria.valueBand, low, high)) return 0;
     }
     return PassesAvailability(player, criteria.availability) ? 1 : 0;
 }

@@ -77,10 +77,8 @@ int PlayerSearchPredicate(void* user, cPlayer* player);
 int32_t StaffSearchFilter(const cPerson& person, const StaffSearchCriteria& criteria);
 int StaffSearchPredicate(void* user, cPerson* person);
 
-// The bands the value criteria share: code 24 (or any other) passes everything.
-bool ValueRangeInBand(int32_t band, uint32_t low, uint32_t high);
-// Age bands of the player search (codes 1..7; 1 and unknown codes pass).
-bool AgeInPlayerBand(int32_t band, int32_t age);
+// The age and value bands are the scout task's (AgeInSearchBand, ValueInSearchBand in
+// game/people/scout_assignments.h).
 // Position category of the search codes 9..12 (8 and other codes pass).
 bool PositionInCategoryCode(int32_t code, int32_t position);
 

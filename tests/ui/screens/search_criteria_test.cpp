@@ -5,6 +5,7 @@
 #include "game/clubs/club.h"
 #include "game/people/player.h"
 #include "game/people/players.h"
+#include "game/people/scout_assignments.h"
 #include "game/people/users.h"
 #include "game/world/countries.h"
 #include "game/world/game_core.h"
@@ -33,7 +34,7 @@ TEST(SearchBands, AgeBandsMeetAtSixteenAndThirty)
                  {4, 20, false}, {5, 30, true},  {6, 30, true},  {5, 31, false}, {6, 29, false},
                  {6, 35, true},  {7, 35, false}, {7, 36, true},  {1, 70, true},  {99, 12, true}};
     for (const Case& c : cases)
-        EXPECT_EQ(AgeInPlayerBand(c.band, c.age), c.passes) << c.band << " at " << c.age;
+        EXPECT_EQ(AgeInSearchBand(c.band, c.age), c.passes) << c.band << " at " << c.age;
 }
 
 TEST(SearchBands, ValueBandsTakeTheWholeRange)
@@ -49,7 +50,7 @@ TEST(SearchBands, ValueBandsTakeTheWholeRange)
         {28, 2500000, 5000001, false},  {29, 5000000, 10000000, true}, {30, 10000000, 20000000, true},
         {30, 9999999, 12000000, false}, {31, 100, 20000000, true},     {31, 100, 19999999, false}};
     for (const Case& c : cases)
-        EXPECT_EQ(ValueRangeInBand(c.band, c.low, c.high), c.passes)
+        EXPECT_EQ(ValueInSearchBand(c.band, c.low, c.high), c.passes)
             << c.band << " " << c.low << "-" << c.high;
 }
 
