@@ -42,28 +42,6 @@ protected:
         return window_program::Run(options);
     }
 
-    // Runs the script text in the game program (the shell, whose flow asks the game's questions) headless at
-    // 320 x 256 on a copy of the sample root, with a quick game of Harland alone: the program's exit status
-    // (0 when every line ran and every check held), its error output in errors.
-    int RunGameScript(const std::string& text, std::string& errors)
-    {
-        const std::filesystem::path folder = FreshTestFolder();
-        std::filesystem::copy(TOLVANE_SAMPLE_ROOT, folder / "root", std::filesystem::copy_options::recursive);
-        std::ofstream(folder / "script.txt") << text;
-        m_shots = (folder / "shots").string();
-        std::filesystem::create_directories(m_shots);
-        const std::string command =
-            "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" + folder.string() + "' XDG_CONFIG_HOME='" + folder.string() +
-            "' '" TOLVANE_SHELL_PROGRAM "' --headless --root '" + (folder / "root").string() + "' --script '" +
-            (folder / "script.txt").string() + "' --shots '" + m_shots +
-            "' --fixed-step 40 --size 320x256 --seed 7 --countries 29 2>'" + (folder / "err.txt").string() + "'";
-        const int status = std::system(command.c_str());
-        std::ifstream err(folder / "err.txt");
-        std::stringstream read;
-        read << err.rdbuf();
-        errors = read.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
 #ifdef TOLVANE_SHELL_PROGRAM
     struct GameRun
     {
@@ -71,30 +49,25 @@ protected:
         int exitCode = -1;            // -1 when the program did not exit
         std::string errors;           // its error output
     };
-    // The game program run headless over a copy of the sample root (it saves into its asset root) by the
-    // script of tests/ui/scripts: a quick game has Harland alone (--countries 29), the test game's world, so
-    // that the run stays short under the sanitizers. Its shots go to folder / "shots", where ExpectGolden
-    // finds them.
+    // The game program (the shell, whose flow asks the game's questions) run headless at 320 x 256 over a copy
+    // of the sample root (it saves into its asset root) by the script of tests/ui/scripts: a quick game has
+    // Harland alone (--countries 29), the test game's world, so that the run stays short under the sanitizers.
+    // Its shots go to folder / "shots", where ExpectGolden finds them.
     GameRun RunGameProgram(const std::string& scriptName)
     {
-        GameRun run;
-        run.folder = FreshTestFolder();
-        std::filesystem::copy(TOLVANE_SAMPLE_ROOT, run.folder / "root", std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(run.folder / "shots");
-        m_shots = (run.folder / "shots").string();
-        const std::string folder = run.folder.string();
-        const std::string command =
-            "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" + folder + "' XDG_CONFIG_HOME='" + folder + "' '" +
-            TOLVANE_SHELL_PROGRAM "' --headless --root '" + folder + "/root' --script '" +
-            window_test::UIScript(scriptName) + "' --fixed-step 40 --size 320x256 --seed 7 --countries 29 --shots '" +
-            m_shots + "' 2>'" + folder + "/err.txt'";
-        const int status = std::system(command.c_str());
-        std::ifstream err(run.folder / "err.txt");
-        std::stringstream errors;
-        errors << err.rdbuf();
-        run.errors = errors.str();
-        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-        return run;
+        const std::filesystem::path folder = FreshTestFolder();
+        return RunGameIn(folder, window_test::UIScript(scriptName));
+    }
+
+    // The same with the script's text: the program's exit status (0 when every line ran and every check held),
+    // its error output in errors.
+    int RunGameScript(const std::string& text, std::string& errors)
+    {
+        const std::filesystem::path folder = FreshTestFolder();
+        std::ofstream(folder / "script.txt") << text;
+        const GameRun run = RunGameIn(folder, (folder / "script.txt").string());
+        errors = run.errors;
+        return run.exitCode;
     }
 #endif
 
@@ -137,5 +110,29 @@ protected:
     void UseShots(const std::string& folder) { m_shots = folder; }
 
 private:
+#ifdef TOLVANE_SHELL_PROGRAM
+    GameRun RunGameIn(const std::filesystem::path& runFolder, const std::string& script)
+    {
+        GameRun run;
+        run.folder = runFolder;
+        std::filesystem::copy(TOLVANE_SAMPLE_ROOT, run.folder / "root", std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(run.folder / "shots");
+        m_shots = (run.folder / "shots").string();
+        const std::string folder = run.folder.string();
+        const std::string command =
+            "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" + folder + "' XDG_CONFIG_HOME='" + folder + "' '" +
+            TOLVANE_SHELL_PROGRAM "' --headless --root '" + folder + "/root' --script '" + script +
+            "' --fixed-step 40 --size 320x256 --seed 7 --countries 29 --shots '" + m_shots + "' 2>'" + folder +
+            "/err.txt'";
+        const int status = std::system(command.c_str());
+        std::ifstream err(run.folder / "err.txt");
+        std::stringstream errors;
+        errors << err.rdbuf();
+        run.errors = errors.str();
+        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+        return run;
+    }
+#endif
+
     std::string m_shots;
 };
