@@ -23,6 +23,15 @@
 #include <string>
 #include <sys/wait.h>
 
+// The walks of the game program over the hub, inbox, tactics, players' and business pages take 25-50 s each under
+// the sanitizers; their pages' functions and fields are tested in process, so the walks and their goldens run with
+// TOLVANE_SCREEN_WALKS=1.
+inline bool ScreenWalksWanted()
+{
+    const char* wanted = std::getenv("TOLVANE_SCREEN_WALKS");
+    return wanted != nullptr && wanted[0] == '1';
+}
+
 class ScreenTest : public ::testing::Test
 {
 protected:
@@ -57,6 +66,31 @@ protected:
     {
         const std::filesystem::path folder = FreshTestFolder();
         return RunGameIn(folder, window_test::UIScript(scriptName));
+    }
+
+    // One run in the given folder by the script file; countries empty plays every country of a new game.
+    GameRun RunGameIn(const std::filesystem::path& runFolder, const std::string& script,
+                      const std::string& countries = "29")
+    {
+        GameRun run;
+        run.folder = runFolder;
+        std::filesystem::copy(TOLVANE_SAMPLE_ROOT, run.folder / "root", std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(run.folder / "shots");
+        m_shots = (run.folder / "shots").string();
+        const std::string folder = run.folder.string();
+        const std::string command =
+            "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" + folder + "' XDG_CONFIG_HOME='" + folder + "' '" +
+            TOLVANE_SHELL_PROGRAM "' --headless --root '" + folder + "/root' --script '" + script +
+            "' --fixed-step 40 --size 320x256 --seed 7" +
+            (countries.empty() ? std::string() : " --countries " + countries) + " --shots '" + m_shots + "' 2>'" +
+            folder + "/err.txt'";
+        const int status = std::system(command.c_str());
+        std::ifstream err(run.folder / "err.txt");
+        std::stringstream errors;
+        errors << err.rdbuf();
+        run.errors = errors.str();
+        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+        return run;
     }
 
     // The same with the script's text: the program's exit status (0 when every line ran and every check held),
@@ -110,29 +144,6 @@ protected:
     void UseShots(const std::string& folder) { m_shots = folder; }
 
 private:
-#ifdef TOLVANE_SHELL_PROGRAM
-    GameRun RunGameIn(const std::filesystem::path& runFolder, const std::string& script)
-    {
-        GameRun run;
-        run.folder = runFolder;
-        std::filesystem::copy(TOLVANE_SAMPLE_ROOT, run.folder / "root", std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(run.folder / "shots");
-        m_shots = (run.folder / "shots").string();
-        const std::string folder = run.folder.string();
-        const std::string command =
-            "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" + folder + "' XDG_CONFIG_HOME='" + folder + "' '" +
-            TOLVANE_SHELL_PROGRAM "' --headless --root '" + folder + "/root' --script '" + script +
-            "' --fixed-step 40 --size 320x256 --seed 7 --countries 29 --shots '" + m_shots + "' 2>'" + folder +
-            "/err.txt'";
-        const int status = std::system(command.c_str());
-        std::ifstream err(run.folder / "err.txt");
-        std::stringstream errors;
-        errors << err.rdbuf();
-        run.errors = errors.str();
-        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-        return run;
-    }
-#endif
 
     std::string m_shots;
 };

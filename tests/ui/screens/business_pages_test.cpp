@@ -8,6 +8,7 @@ namespace
 
 TEST_F(ScreenTest, TheLeagueTableAndTheLedgerOfAQuickGameShowAsTheirGoldens)
 {
+    if (!ScreenWalksWanted()) GTEST_SKIP() << "TOLVANE_SCREEN_WALKS=1 runs the walk";
     const GameRun run = RunGameProgram("business_pages.txt");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("league_table", "business_league_table");

@@ -8,6 +8,7 @@ namespace
 
 TEST_F(ScreenTest, TheHubOpensTheChairmansInbox)
 {
+    if (!ScreenWalksWanted()) GTEST_SKIP() << "TOLVANE_SCREEN_WALKS=1 runs the walk";
     const std::string script = R"(wait 60
 key Enter
 wait 60

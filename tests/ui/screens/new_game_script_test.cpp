@@ -34,18 +34,9 @@ protected:
     // One run of the script on a copy of the sample root in its own folder: the copy's path.
     std::filesystem::path RunGame(const std::filesystem::path& folder)
     {
-        std::filesystem::create_directories(folder / "shots");
-        std::filesystem::copy(TOLVANE_SAMPLE_ROOT, folder / "root", std::filesystem::copy_options::recursive);
-        const std::string command =
-            "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" + folder.string() + "' XDG_CONFIG_HOME='" + folder.string() +
-            "' '" TOLVANE_SHELL_PROGRAM "' --headless --root '" + (folder / "root").string() + "' --script '" +
-            window_test::UIScript("newgame_script.txt") + "' --shots '" + (folder / "shots").string() +
-            "' --fixed-step 40 --size 320x256 --seed 7 2>'" + (folder / "err.txt").string() + "'";
-        const int status = std::system(command.c_str());
-        std::ifstream err(folder / "err.txt");
-        std::stringstream errors;
-        errors << err.rdbuf();
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors.str();
+        std::filesystem::create_directories(folder);
+        const GameRun run = RunGameIn(folder, window_test::UIScript("newgame_script.txt"), "");
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
         return folder / "root";
     }
 };

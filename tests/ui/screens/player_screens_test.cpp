@@ -16,6 +16,7 @@ namespace
 
 TEST_F(ScreenTest, TheSquadAPlayerTheSearchTheShortlistAndTheMarketInTheGameProgram)
 {
+    if (!ScreenWalksWanted()) GTEST_SKIP() << "TOLVANE_SCREEN_WALKS=1 runs the walk";
     const std::filesystem::path folder = FreshTestFolder();
     std::filesystem::copy(TOLVANE_SAMPLE_ROOT, folder / "root", std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(folder / "shots");

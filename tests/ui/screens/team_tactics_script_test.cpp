@@ -4,29 +4,16 @@
 #include "support/png_file.h"
 #include "support/screen_test.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
+#include <filesystem>
 
 namespace
 {
-TEST(TeamTacticsScript, TheHubLeadsToTheTacticsPageWhoseMarkersFollowAFormationChangedByKeys)
+TEST_F(ScreenTest, TheHubLeadsToTheTacticsPageWhoseMarkersFollowAFormationChangedByKeys)
 {
-    const std::filesystem::path folder = FreshTestFolder();
-    std::filesystem::copy(TOLVANE_SAMPLE_ROOT, folder / "root", std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(folder / "shots");
-    const std::string command =
-        "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" + folder.string() + "' XDG_CONFIG_HOME='" + folder.string() +
-        "' '" TOLVANE_SHELL_PROGRAM "' --headless --root '" + (folder / "root").string() + "' --script '" +
-        window_test::UIScript("team_tactics.txt") + "' --fixed-step 40 --size 320x256 --seed 7 --countries 29 --shots '" +
-        (folder / "shots").string() + "' 2>'" + (folder / "err.txt").string() + "'";
-    const int status = std::system(command.c_str());
-    std::ifstream err(folder / "err.txt");
-    std::stringstream errors;
-    errors << err.rdbuf();
-    ASSERT_TRUE(WIFEXITED(status)) << errors.str();
-    ASSERT_EQ(WEXITSTATUS(status), 0) << errors.str();
+    if (!ScreenWalksWanted()) GTEST_SKIP() << "TOLVANE_SCREEN_WALKS=1 runs the walk";
+    const GameRun run = RunGameProgram("team_tactics.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::filesystem::path folder = run.folder;
     test_png::Picture before, after;
     ASSERT_TRUE(test_png::Read((folder / "shots" / "tactics.png").string(), before));
     ASSERT_TRUE(test_png::Read((folder / "shots" / "tactics_new_formation.png").string(), after));
