@@ -403,21 +403,50 @@ void Painter::RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, 
     float lod[4] = {0, 0, 0, 0};
     const bool anyLod = m_s->lodStage[0] || m_s->lodStage[1] || m_s->lodStage[2] || m_s->lodStage[3];
     const int fast = FastSpanKind(perspective, anyLod);
+    // Each sloped edge bounds a row at FloorDiv(c, 16 * dy) (a right edge) or CeilDiv (a left one), c growing
+    // by 16 * dx a row: the quotient and remainder are carried from row to row rather than divided again.
+    struct EdgeStep
+    {
+        int64_t quotient, remainder, divisor, stepQuotient, stepRemainder;
+    };
+    EdgeStep steps[3]{};
+    for (int i = 0; i < 3; ++i)
+    {
+        const Edge& e = edges[i];
+        if (e.dy == 0) continue;
+        EdgeStep& st = steps[i];
+        const int64_t c = e.dx * (int64_t{yStart} * 16 - e.ay) + e.dy * e.ax - e.bias;
+        // CeilDiv(c, 16 * dy) for dy < 0 is -FloorDiv(c, -16 * dy): both a floor over a positive divisor.
+        st.divisor = 16 * (e.dy > 0 ? e.dy : -e.dy);
+        st.quotient = FloorDiv(c, st.divisor);
+        st.remainder = c - st.quotient * st.divisor;
+        st.stepQuotient = FloorDiv(16 * e.dx, st.divisor);
+        st.stepRemainder = 16 * e.dx - st.stepQuotient * st.divisor;
+    }
     for (int py = yStart; py <= yEnd; ++py)
     {
         int64_t lo = xStart, hi = xEnd;
         const int64_t sampleY = int64_t{py} * 16;
-        for (const Edge& e : edges)
+        for (int i = 0; i < 3; ++i)
         {
-            const int64_t c = e.dx * (sampleY - e.ay) + e.dy * e.ax - e.bias;
+            const Edge& e = edges[i];
             if (e.dy == 0)
             {
-                if (c < 0) hi = lo - 1;
+                if (e.dx * (sampleY - e.ay) - e.bias < 0) hi = lo - 1;
+                continue;
             }
-            else if (e.dy > 0)
-                hi = std::min(hi, FloorDiv(c, 16 * e.dy));
+            EdgeStep& st = steps[i];
+            if (e.dy > 0)
+                hi = std::min(hi, st.quotient);
             else
-                lo = std::max(lo, CeilDiv(c, 16 * e.dy));
+                lo = std::max(lo, -st.quotient);
+            st.quotient += st.stepQuotient;
+            st.remainder += st.stepRemainder;
+            if (st.remainder >= st.divisor)
+            {
+                st.remainder -= st.divisor;
+                ++st.quotient;
+            }
         }
         const float fy = static_cast<float>(py) - y0;
         if (fast != 0 && lo <= hi)
@@ -865,22 +894,57 @@ inline void TexelPlaces(int32_t px, int n, float x0, float base, float ax, float
 }
 
 #if defined(TOLVANE_WIDE_SPANS)
-// The eight-pixel (AVX2) form of ShadeFour and CopyFour, for spans of one diffuse colour: each 128-bit half
-// of a register goes through the very steps of the four-pixel form (pixels 0-3 in the low half, 4-7 in the
-// high), so the bytes are the same. Answers the pixels written, a multiple of eight.
-template <bool kBlend>
-__attribute__((target("avx2"))) int ShadeFlatEight(const uint32_t* texels, int count, bool white,
-                                                   __m128i diffuse, bool opaqueTarget, uint8_t* pixels)
+// The diffuse colour along a span: base + ax * (px - x0) + row per channel (r, g, b, a), or one colour.
+struct SpanDiffuse
+{
+    const float* base;
+    const float* ax;
+    const float* row;
+    float x0;
+    __m128i flat; // b, g, r, a, when the colour does not change
+};
+
+// The eight-pixel (AVX2) form of ShadeFour and CopyFour: each 128-bit half of a register goes through the
+// very steps of the four-pixel form (pixels 0-3 in the low half, 4-7 in the high), so the bytes are the same;
+// a changing diffuse colour is DiffuseAt's arithmetic, two pixels a register. Pixels from px; answers the
+// pixels written, a multiple of eight.
+template <bool kBlend, bool kFlat>
+__attribute__((target("avx2"))) int ShadeEight(const uint32_t* texels, int count, bool white,
+                                               const SpanDiffuse& diffuse, int32_t px, bool opaqueTarget,
+                                               uint8_t* pixels)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i round = _mm256_set1_epi32(128);
     const __m256i one = _mm256_set1_epi32(256);
     const __m256i fullByte = _mm256_set1_epi32(255);
-    const __m256i lanes = _mm256_broadcastsi128_si256(diffuse);
+    const __m256i flat = _mm256_broadcastsi128_si256(diffuse.flat);
+    __m256 base{}, slope{}, rowTerm{};
+    if constexpr (!kFlat)
+    {
+        base = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(diffuse.base));
+        slope = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(diffuse.ax));
+        rowTerm = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(diffuse.row));
+    }
     int i = 0;
     for (; i + 8 <= count; i += 8)
     {
+        __m256i lanes[4] = {flat, flat, flat, flat}; // pixel k in the low half, k + 4 in the high
+        if constexpr (!kFlat)
+        {
+            const __m256 fx = _mm256_sub_ps(
+                _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px + i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))),
+                _mm256_set1_ps(diffuse.x0));
+            for (int k = 0; k < 4; ++k)
+            {
+                const __m256 at = _mm256_permutevar8x32_ps(fx, _mm256_setr_epi32(k, k, k, k, k + 4, k + 4, k + 4, k + 4));
+                __m256 v = _mm256_add_ps(_mm256_add_ps(base, _mm256_mul_ps(slope, at)), rowTerm);
+                v = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+                const __m256i fixed = _mm256_cvttps_epi32(
+                    _mm256_add_ps(_mm256_mul_ps(v, _mm256_set1_ps(256.0f)), _mm256_set1_ps(0.5f)));
+                lanes[k] = _mm256_shuffle_epi32(fixed, _MM_SHUFFLE(3, 0, 1, 2));
+            }
+        }
         __m256i* out = reinterpret_cast<__m256i*>(pixels + size_t{4} * static_cast<size_t>(i));
         const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
         const __m256i sourceAlpha = _mm256_and_si256(source, alphaMask);
@@ -901,7 +965,7 @@ __attribute__((target("avx2"))) int ShadeFlatEight(const uint32_t* texels, int c
         for (int k = 0; k < 4; ++k)
         {
             const __m256i tk = _mm256_add_epi32(t[k], _mm256_srli_epi32(t[k], 7));
-            colour[k] = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(tk, lanes), round), 8);
+            colour[k] = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(tk, lanes[k]), round), 8);
         }
         if constexpr (kBlend)
         {
@@ -937,6 +1001,125 @@ __attribute__((target("avx2"))) int ShadeFlatEight(const uint32_t* texels, int c
     return i;
 }
 #endif
+
+#if defined(TOLVANE_WIDE_SPANS)
+// Lanes [0, n) set, for the last eight of a row (n at most 8).
+__attribute__((target("avx2"))) inline __m256i FirstLanes(int n)
+{
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// The least and greatest of count texel places (AVX2).
+__attribute__((target("avx2"))) void PlaceRangeEight(const int32_t* places, int count, int32_t& least,
+                                                     int32_t& greatest)
+{
+    __m256i low = _mm256_set1_epi32(places[0]), high = low;
+    for (int k = 0; k < count; k += 8)
+    {
+        const __m256i in = FirstLanes(count - k);
+        const __m256i at = _mm256_blendv_epi8(low, _mm256_maskload_epi32(places + k, in), in);
+        low = _mm256_min_epi32(low, at);
+        high = _mm256_max_epi32(high, _mm256_blendv_epi8(high, at, in));
+    }
+    alignas(32) int32_t lows[8], highs[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lows), low);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(highs), high);
+    least = *std::min_element(lows, lows + 8);
+    greatest = *std::max_element(highs, highs + 8);
+}
+
+// The magnified row of TexelColumn and BlendColumnLanes, eight pixels at a time (AVX2), a channel a register:
+// columns [low, low + n) are the blended texels top[j] * (256 - fv) + bottom[j] * fv, held channel by channel
+// in planes of stride floats (planes: 4 * stride, stride >= n + 16, a multiple of 8); pixel k weighs columns
+// tx[k] and tx[k] + 1 by 256 - fu[k] and fu[k]. Every sum is a whole number below 2^24, so exact in floats
+// whatever the order: the bytes are those of the four-channel form. out has room for count rounded up to 8.
+__attribute__((target("avx2"))) void MagnifiedRowEight(const uint32_t* top, const uint32_t* bottom, int n,
+                                                       uint32_t fv, const int32_t* tx, const int32_t* fu,
+                                                       int count, int32_t low, float* planes, int stride,
+                                                       uint32_t* out)
+{
+    const __m256i byteMask = _mm256_set1_epi32(0xFF);
+    const __m256 wTop = _mm256_set1_ps(static_cast<float>(256 - fv)),
+                 wBottom = _mm256_set1_ps(static_cast<float>(fv));
+    for (int j = 0; j < n; j += 8)
+    {
+        const __m256i in = FirstLanes(n - j); // past the row's last column nothing is read
+        const __m256i a = _mm256_maskload_epi32(reinterpret_cast<const int*>(top + j), in);
+        const __m256i b = _mm256_maskload_epi32(reinterpret_cast<const int*>(bottom + j), in);
+        for (int c = 0; c < 4; ++c)
+        {
+            const __m256 ca = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(a, 8 * c), byteMask));
+            const __m256 cb = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(b, 8 * c), byteMask));
+            _mm256_storeu_ps(planes + c * stride + j,
+                             _mm256_add_ps(_mm256_mul_ps(ca, wTop), _mm256_mul_ps(cb, wBottom)));
+        }
+    }
+
+    const __m256 full = _mm256_set1_ps(256.0f), round = _mm256_set1_ps(32768.0f);
+    const __m256i outside = _mm256_set1_epi32(~7);
+    for (int k = 0; k < count; k += 8)
+    {
+        // The pixels reach at most nine columns from the least of them (their places run one way); lanes
+        // past the span read column 0 of the window with no weight.
+        const int last = std::min(count, k + 8) - 1;
+        const __m256i in = FirstLanes(last + 1 - k);
+        const int32_t least = std::min(tx[k], tx[last]);
+        const __m256i index = _mm256_and_si256(
+            _mm256_sub_epi32(_mm256_maskload_epi32(tx + k, in), _mm256_set1_epi32(least)), in);
+        const __m256 right = _mm256_and_ps(_mm256_cvtepi32_ps(_mm256_maskload_epi32(fu + k, in)),
+                                           _mm256_castsi256_ps(in));
+        const __m256 left = _mm256_sub_ps(full, right);
+        if (!_mm256_testz_si256(index, outside))
+        {
+            for (int p = k; p <= last; ++p)
+            {
+                const int at = tx[p] - low;
+                const float r = static_cast<float>(fu[p]), l = static_cast<float>(256 - fu[p]);
+                uint32_t texel = 0;
+                for (int c = 0; c < 4; ++c)
+                {
+                    const float* plane = planes + c * stride;
+                    const float sum = plane[at] * l + plane[at + 1] * r + 32768.0f;
+                    texel |= (static_cast<uint32_t>(static_cast<int32_t>(sum)) >> 16) << (8 * c);
+                }
+                out[p] = texel;
+            }
+            continue;
+        }
+        __m256i texels = _mm256_setzero_si256();
+        for (int c = 0; c < 4; ++c)
+        {
+            const float* plane = planes + c * stride + (least - low);
+            const __m256 l = _mm256_permutevar8x32_ps(_mm256_loadu_ps(plane), index);
+            const __m256 r = _mm256_permutevar8x32_ps(_mm256_loadu_ps(plane + 1), index);
+            const __m256 sum =
+                _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(l, left), _mm256_mul_ps(r, right)), round);
+            texels = _mm256_or_si256(texels,
+                                     _mm256_slli_epi32(_mm256_srli_epi32(_mm256_cvttps_epi32(sum), 16), 8 * c));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), texels);
+    }
+}
+#endif
+
+// The least and greatest of count texel places; wide: AVX2 may be used.
+inline void PlaceRange(const int32_t* places, int count, int32_t& least, int32_t& greatest, bool wide)
+{
+#if defined(TOLVANE_WIDE_SPANS)
+    if (wide)
+    {
+        PlaceRangeEight(places, count, least, greatest);
+        return;
+    }
+#endif
+    (void)wide;
+    least = greatest = places[0];
+    for (int k = 1; k < count; ++k)
+    {
+        least = std::min(least, places[k]);
+        greatest = std::max(greatest, places[k]);
+    }
+}
 
 // Whether count whole texel places from whole[0] run one texel a pixel inside [0, size) (and, for linear
 // filtering, every fraction is 0): then the pixels read the texel row as it stands.
@@ -1033,7 +1216,8 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
     const SpanLanes flatLanes = FlatDiffuse(flat);
     const bool opaqueTarget = m_s->opaqueTarget;
 #if defined(TOLVANE_WIDE_SPANS)
-    const bool wide = m_s->wide && flatDiffuse;
+    const bool wide = m_s->wide;
+    const SpanDiffuse spanDiffuse{base + kAttrColour0, ax + kAttrColour0, rowTerms + kAttrColour0, x0, flatLanes};
 #endif
     // An axis-aligned quad: v does not change along the span (0 * fx adds nothing), so every pixel reads the
     // same texel row (two rows, filtered, with one weight).
@@ -1073,12 +1257,34 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
         int32_t low = tx[0], high = tx[0] + 1; // the texel columns the chunk reaches
         if (!have && columns)
         {
-            for (int k = 1; k < count; ++k)
-            {
-                low = std::min(low, tx[k]);
-                high = std::max(high, tx[k] + 1);
-            }
+            PlaceRange(tx, count, low, high, m_s->wide);
+            ++high;
         }
+#if defined(TOLVANE_WIDE_SPANS)
+        if (!have && columns && m_s->wide && high - low <= 2 * kSpanChunk)
+        {
+            const int n = high - low + 1, stride = (n + 23) & ~7;
+            const uint32_t* rb = texels + static_cast<size_t>(address(rowTexel + 1, h)) * w;
+            const uint32_t *top = rowA + low, *bottom = rb + low;
+            if (low < 0 || high >= w)
+            {
+                if (m_columnTexels.size() < 2 * static_cast<size_t>(n)) m_columnTexels.resize(2 * static_cast<size_t>(n));
+                uint32_t* held = m_columnTexels.data();
+                for (int j = 0; j < n; ++j)
+                {
+                    const int at = address(low + j, w);
+                    held[j] = rowA[at];
+                    held[n + j] = rb[at];
+                }
+                top = held;
+                bottom = held + n;
+            }
+            if (m_columns.size() < 4 * static_cast<size_t>(stride)) m_columns.resize(4 * static_cast<size_t>(stride));
+            MagnifiedRowEight(top, bottom, n, static_cast<uint32_t>(rowWeight), tx, fu, count, low,
+                              m_columns.data(), stride, fetched);
+            have = true;
+        }
+#endif
         if (!have && columns && high - low <= 2 * kSpanChunk)
         {
             // Each column's two texels weighed by the rows' weight (TexelColumn), once a chunk; a pixel then
@@ -1151,7 +1357,11 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
         }
         int i = 0; // pixels written
 #if defined(TOLVANE_WIDE_SPANS)
-        if (wide) i = ShadeFlatEight<kBlend>(source, count, white, flatLanes, opaqueTarget, row + start * 4);
+        if (wide)
+            i = flatDiffuse ? ShadeEight<kBlend, true>(source, count, white, spanDiffuse, first, opaqueTarget,
+                                                       row + start * 4)
+                            : ShadeEight<kBlend, false>(source, count, white, spanDiffuse, first, opaqueTarget,
+                                                        row + start * 4);
 #endif
 #if defined(__SSE2__)
         for (; i + 4 <= count; i += 4)

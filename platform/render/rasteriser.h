@@ -195,8 +195,10 @@ private:
     SoftwareSurface* m_target = nullptr;
     SoftwareSurface* m_depthSurface = nullptr;
     int32_t m_rx0 = 0, m_ry0 = 0, m_rx1 = 0, m_ry1 = 0; // the draw's pixels within the band
-    // The textured span's blended texel columns (four floats each) of the chunk of pixels in hand.
+    // The textured span's blended texel columns of the chunk of pixels in hand (four floats each, or four
+    // planes of one channel each), and the texels they blend when the columns need addressing.
     std::vector<float> m_columns;
+    std::vector<uint32_t> m_columnTexels;
 };
 
 void PaintClear(const ClearPiece& clear, int32_t top, int32_t bottom);
