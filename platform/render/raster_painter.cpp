@@ -273,9 +273,9 @@ void Painter::Paint(const std::vector<Work>& work, const std::vector<uint32_t>& 
                     int32_t bottom)
 {
     uint32_t bound = ~0u;
-    for (const uint32_t piece : pieces)
+    for (size_t i = 0; i < pieces.size(); ++i)
     {
-        const Work& w = work[piece];
+        const Work& w = work[pieces[i]];
         if (w.kind == Work::Kind::Clear)
         {
             PaintClear(clears[w.item], top, bottom);
@@ -286,7 +286,13 @@ void Painter::Paint(const std::vector<Work>& work, const std::vector<uint32_t>& 
             Bind(states[w.item], top, bottom);
             bound = w.item;
         }
-        if (w.kind == Work::Kind::Triangle)
+        if (w.kind == Work::Kind::Triangle && m_s->fill == 3 && i + 1 < pieces.size() &&
+            work[pieces[i + 1]].kind == Work::Kind::Triangle && work[pieces[i + 1]].item == w.item)
+        {
+            RasterPair(w, work[pieces[i + 1]]);
+            ++i;
+        }
+        else if (w.kind == Work::Kind::Triangle)
             RasterTriangle(w.v[0], w.v[1], w.v[2], w.perspective);
         else
             RasterLine(w.v[0], w.v[1], w.perspective);
@@ -322,12 +328,12 @@ void Painter::RasterLine(const ScreenVertex& a, const ScreenVertex& b, bool pers
     }
 }
 
-void Painter::RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, bool perspective)
+bool Painter::Prepare(ScreenVertex& v0, ScreenVertex& v1, ScreenVertex& v2, bool perspective, TriangleWalk& t)
 {
     int64_t area = (v1.fx - v0.fx) * (v2.fy - v0.fy) - (v2.fx - v0.fx) * (v1.fy - v0.fy);
-    if (area == 0) return;
+    if (area == 0) return false;
     // Positive area is clockwise on the screen (y runs down).
-    if ((m_s->cull == 2 && area > 0) || (m_s->cull == 3 && area < 0)) return;
+    if ((m_s->cull == 2 && area > 0) || (m_s->cull == 3 && area < 0)) return false;
     if (m_s->fill == 2 || m_s->fill == 1)
     {
         const ScreenVertex* v[3] = {&v0, &v1, &v2};
@@ -345,13 +351,15 @@ void Painter::RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, 
                     attr[m_s->slots[k]] = v[i]->attr[m_s->slots[k]] / v[i]->q;
                 Pixel(px, py, v[i]->z, attr, lod);
             }
-        return;
+        return false;
     }
     if (area < 0)
     {
         std::swap(v1, v2);
         area = -area;
     }
+    t.v0 = &v0;
+    t.perspective = perspective;
 
     // Attribute planes over the snapped positions.
     const float x0 = v0.x, y0 = v0.y;
@@ -363,170 +371,231 @@ void Painter::RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, 
         ax = (d1 * dy2 - d2 * dy1) / fa;
         ay = (d2 * dx1 - d1 * dx2) / fa;
     };
-    float zx, zy, qx, qy;
-    plane(v0.z, v1.z, v2.z, zx, zy);
-    plane(v0.q, v1.q, v2.q, qx, qy);
-    float ax[kAttrCount], ay[kAttrCount];
+    plane(v0.z, v1.z, v2.z, t.zx, t.zy);
+    plane(v0.q, v1.q, v2.q, t.qx, t.qy);
     for (int i = 0; i < m_s->slotCount; ++i)
     {
         const int s = m_s->slots[i];
-        plane(v0.attr[s], v1.attr[s], v2.attr[s], ax[s], ay[s]);
+        plane(v0.attr[s], v1.attr[s], v2.attr[s], t.ax[s], t.ay[s]);
     }
 
     // Pixel rows and the span of each.
     const int64_t minY = std::min({v0.fy, v1.fy, v2.fy}), maxY = std::max({v0.fy, v1.fy, v2.fy});
     const int64_t minX = std::min({v0.fx, v1.fx, v2.fx}), maxX = std::max({v0.fx, v1.fx, v2.fx});
-    const int yStart = static_cast<int>(std::max<int64_t>(CeilDiv(minY, 16), m_ry0));
-    const int yEnd = static_cast<int>(std::min<int64_t>(FloorDiv(maxY, 16), m_ry1 - 1));
-    const int xStart = static_cast<int>(std::max<int64_t>(CeilDiv(minX, 16), m_rx0));
-    const int xEnd = static_cast<int>(std::min<int64_t>(FloorDiv(maxX, 16), m_rx1 - 1));
-    struct Edge
-    {
-        int64_t ax, ay, dx, dy, bias;
-    };
+    t.yStart = static_cast<int>(std::max<int64_t>(CeilDiv(minY, 16), m_ry0));
+    t.yEnd = static_cast<int>(std::min<int64_t>(FloorDiv(maxY, 16), m_ry1 - 1));
+    t.xStart = static_cast<int>(std::max<int64_t>(CeilDiv(minX, 16), m_rx0));
+    t.xEnd = static_cast<int>(std::min<int64_t>(FloorDiv(maxX, 16), m_rx1 - 1));
     const ScreenVertex* vs[3] = {&v0, &v1, &v2};
-    Edge edges[3];
     for (int i = 0; i < 3; ++i)
     {
         const ScreenVertex& a = *vs[i];
         const ScreenVertex& b = *vs[(i + 1) % 3];
-        Edge& e = edges[i];
+        TriangleWalk::Edge& e = t.edges[i];
         e.ax = a.fx;
         e.ay = a.fy;
         e.dx = b.fx - a.fx;
         e.dy = b.fy - a.fy;
         const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
         e.bias = topLeft ? 0 : 1;
-    }
-
-    float attr[kAttrCount];
-    float lod[4] = {0, 0, 0, 0};
-    const bool anyLod = m_s->lodStage[0] || m_s->lodStage[1] || m_s->lodStage[2] || m_s->lodStage[3];
-    const int fast = FastSpanKind(perspective, anyLod);
-    // Each sloped edge bounds a row at FloorDiv(c, 16 * dy) (a right edge) or CeilDiv (a left one), c growing
-    // by 16 * dx a row: the quotient and remainder are carried from row to row rather than divided again.
-    struct EdgeStep
-    {
-        int64_t quotient, remainder, divisor, stepQuotient, stepRemainder;
-    };
-    EdgeStep steps[3]{};
-    for (int i = 0; i < 3; ++i)
-    {
-        const Edge& e = edges[i];
+        // A sloped edge bounds a row at FloorDiv(c, 16 * dy) (a right edge) or CeilDiv (a left one), c
+        // growing by 16 * dx a row: the quotient and remainder are carried from row to row rather than
+        // divided again. CeilDiv(c, 16 * dy) for dy < 0 is -FloorDiv(c, -16 * dy): both a floor over a
+        // positive divisor.
         if (e.dy == 0) continue;
-        EdgeStep& st = steps[i];
-        const int64_t c = e.dx * (int64_t{yStart} * 16 - e.ay) + e.dy * e.ax - e.bias;
-        // CeilDiv(c, 16 * dy) for dy < 0 is -FloorDiv(c, -16 * dy): both a floor over a positive divisor.
-        st.divisor = 16 * (e.dy > 0 ? e.dy : -e.dy);
-        st.quotient = FloorDiv(c, st.divisor);
-        st.remainder = c - st.quotient * st.divisor;
-        st.stepQuotient = FloorDiv(16 * e.dx, st.divisor);
-        st.stepRemainder = 16 * e.dx - st.stepQuotient * st.divisor;
+        const int64_t c = e.dx * (int64_t{t.yStart} * 16 - e.ay) + e.dy * e.ax - e.bias;
+        e.divisor = 16 * (e.dy > 0 ? e.dy : -e.dy);
+        e.quotient = FloorDiv(c, e.divisor);
+        e.remainder = c - e.quotient * e.divisor;
+        e.stepQuotient = FloorDiv(16 * e.dx, e.divisor);
+        e.stepRemainder = 16 * e.dx - e.stepQuotient * e.divisor;
     }
-    for (int py = yStart; py <= yEnd; ++py)
+    t.anyLod = m_s->lodStage[0] || m_s->lodStage[1] || m_s->lodStage[2] || m_s->lodStage[3];
+    t.fast = FastSpanKind(perspective, t.anyLod);
+    return t.yStart <= t.yEnd;
+}
+
+void Painter::RowBounds(TriangleWalk& t, int py, int64_t& lo, int64_t& hi) const
+{
+    lo = t.xStart;
+    hi = t.xEnd;
+    const int64_t sampleY = int64_t{py} * 16;
+    for (TriangleWalk::Edge& e : t.edges)
     {
-        int64_t lo = xStart, hi = xEnd;
-        const int64_t sampleY = int64_t{py} * 16;
-        for (int i = 0; i < 3; ++i)
+        if (e.dy == 0)
         {
-            const Edge& e = edges[i];
-            if (e.dy == 0)
-            {
-                if (e.dx * (sampleY - e.ay) - e.bias < 0) hi = lo - 1;
-                continue;
-            }
-            EdgeStep& st = steps[i];
-            if (e.dy > 0)
-                hi = std::min(hi, st.quotient);
-            else
-                lo = std::max(lo, -st.quotient);
-            st.quotient += st.stepQuotient;
-            st.remainder += st.stepRemainder;
-            if (st.remainder >= st.divisor)
-            {
-                st.remainder -= st.divisor;
-                ++st.quotient;
-            }
-        }
-        const float fy = static_cast<float>(py) - y0;
-        if (fast != 0 && lo <= hi)
-        {
-            float rowTerms[kAttrCount];
-            for (int i = 0; i < m_s->slotCount; ++i)
-                rowTerms[m_s->slots[i]] = ay[m_s->slots[i]] * fy;
-            switch (fast)
-            {
-            case 1:
-                TextureDiffuseSpan<true, kAddressClamp, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
-                break;
-            case 2:
-                TextureDiffuseSpan<true, kAddressClamp, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
-                break;
-            case 3:
-                TextureDiffuseSpan<false, kAddressClamp, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
-                break;
-            case 4:
-                TextureDiffuseSpan<false, kAddressClamp, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
-                break;
-            case 5:
-                TextureDiffuseSpan<true, kAddressWrap, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
-                break;
-            case 6:
-                TextureDiffuseSpan<true, kAddressWrap, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
-                break;
-            case 7:
-                TextureDiffuseSpan<false, kAddressWrap, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
-                break;
-            default:
-                TextureDiffuseSpan<false, kAddressWrap, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
-                break;
-            }
+            if (e.dx * (sampleY - e.ay) - e.bias < 0) hi = lo - 1;
             continue;
         }
-        for (int64_t px = lo; px <= hi; ++px)
+        if (e.dy > 0)
+            hi = std::min(hi, e.quotient);
+        else
+            lo = std::max(lo, -e.quotient);
+        e.quotient += e.stepQuotient;
+        e.remainder += e.stepRemainder;
+        if (e.remainder >= e.divisor)
         {
-            const float fx = static_cast<float>(px) - x0;
-            const float z = v0.z + zx * fx + zy * fy;
-            const float q = v0.q + qx * fx + qy * fy;
-            const float w = perspective ? 1.0f / q : 1.0f;
-            for (int i = 0; i < m_s->slotCount; ++i)
-            {
-                const int s = m_s->slots[i];
-                attr[s] = (v0.attr[s] + ax[s] * fx + ay[s] * fy) * w;
-            }
-            if (anyLod)
-            {
-                for (int st = 0; st < 4; ++st)
-                {
-                    if (!m_s->lodStage[st]) continue;
-                    const int set = m_s->shade == Shade::FixedFunction ? 0 : st;
-                    const int su = kAttrTex + 4 * set, sv = su + 1;
-                    float dudx, dvdx, dudy, dvdy;
-                    if (perspective)
-                    {
-                        const float wx = 1.0f / (q + qx), wy = 1.0f / (q + qy);
-                        dudx = (v0.attr[su] + ax[su] * (fx + 1.0f) + ay[su] * fy) * wx - attr[su];
-                        dvdx = (v0.attr[sv] + ax[sv] * (fx + 1.0f) + ay[sv] * fy) * wx - attr[sv];
-                        dudy = (v0.attr[su] + ax[su] * fx + ay[su] * (fy + 1.0f)) * wy - attr[su];
-                        dvdy = (v0.attr[sv] + ax[sv] * fx + ay[sv] * (fy + 1.0f)) * wy - attr[sv];
-                    }
-                    else
-                    {
-                        dudx = ax[su];
-                        dvdx = ax[sv];
-                        dudy = ay[su];
-                        dvdy = ay[sv];
-                    }
-                    const SoftwareTexture::Level& top = m_s->samplers[st].texture->GetLevel(0);
-                    const float tw = static_cast<float>(top.width), th = static_cast<float>(top.height);
-                    const float rx = dudx * tw * dudx * tw + dvdx * th * dvdx * th;
-                    const float ry = dudy * tw * dudy * tw + dvdy * th * dvdy * th;
-                    const float rho = std::max(rx, ry);
-                    lod[st] = rho > 0.0f ? 0.5f * std::log2(rho) : -1.0f;
-                }
-            }
-            Pixel(static_cast<int>(px), py, z, attr, lod);
+            e.remainder -= e.divisor;
+            ++e.quotient;
         }
+    }
+}
+
+void Painter::RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, bool perspective)
+{
+    TriangleWalk t;
+    if (!Prepare(v0, v1, v2, perspective, t)) return;
+    for (int py = t.yStart; py <= t.yEnd; ++py)
+    {
+        int64_t lo, hi;
+        RowBounds(t, py, lo, hi);
+        if (lo <= hi) PaintRow(t, py, lo, hi);
+    }
+}
+
+void Painter::RasterPair(const Work& first, const Work& second)
+{
+    ScreenVertex a[3] = {first.v[0], first.v[1], first.v[2]};
+    ScreenVertex b[3] = {second.v[0], second.v[1], second.v[2]};
+    TriangleWalk s, t;
+    const bool hasS = Prepare(a[0], a[1], a[2], first.perspective, s);
+    const bool hasT = Prepare(b[0], b[1], b[2], second.perspective, t);
+    auto whole = [this](TriangleWalk& w)
+    {
+        for (int py = w.yStart; py <= w.yEnd; ++py)
+        {
+            int64_t lo, hi;
+            RowBounds(w, py, lo, hi);
+            if (lo <= hi) PaintRow(w, py, lo, hi);
+        }
+    };
+    if (!hasS || !hasT || !SamePlanes(s, t))
+    {
+        if (hasS) whole(s);
+        if (hasT) whole(t);
+        return;
+    }
+    // Two triangles on one set of planes from one first vertex (the halves of a quad): a pixel's values do
+    // not depend on the triangle it lies in, so a row whose two spans meet is painted as one span. Each pixel
+    // is still written by the triangles in their order, whatever the rows' order.
+    for (int py = std::min(s.yStart, t.yStart); py <= std::max(s.yEnd, t.yEnd); ++py)
+    {
+        int64_t sLo = 0, sHi = -1, tLo = 0, tHi = -1;
+        if (py >= s.yStart && py <= s.yEnd) RowBounds(s, py, sLo, sHi);
+        if (py >= t.yStart && py <= t.yEnd) RowBounds(t, py, tLo, tHi);
+        const bool sRow = sLo <= sHi, tRow = tLo <= tHi;
+        if (sRow && tRow && (sHi + 1 == tLo || tHi + 1 == sLo))
+        {
+            PaintRow(s, py, std::min(sLo, tLo), std::max(sHi, tHi));
+            continue;
+        }
+        if (sRow) PaintRow(s, py, sLo, sHi);
+        if (tRow) PaintRow(t, py, tLo, tHi);
+    }
+}
+
+bool Painter::SamePlanes(const TriangleWalk& s, const TriangleWalk& t) const
+{
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const ScreenVertex &a = *s.v0, &b = *t.v0;
+    if (s.perspective != t.perspective || !same(a.x, b.x) || !same(a.y, b.y) || !same(a.z, b.z) ||
+        !same(a.q, b.q) || !same(s.zx, t.zx) || !same(s.zy, t.zy) || !same(s.qx, t.qx) || !same(s.qy, t.qy))
+        return false;
+    for (int i = 0; i < m_s->slotCount; ++i)
+    {
+        const int k = m_s->slots[i];
+        if (!same(a.attr[k], b.attr[k]) || !same(s.ax[k], t.ax[k]) || !same(s.ay[k], t.ay[k])) return false;
+    }
+    return true;
+}
+
+void Painter::PaintRow(const TriangleWalk& t, int py, int64_t lo, int64_t hi)
+{
+    const ScreenVertex& v0 = *t.v0;
+    const float x0 = v0.x, y0 = v0.y;
+    const float* ax = t.ax;
+    const float* ay = t.ay;
+    const float fy = static_cast<float>(py) - y0;
+    if (t.fast != 0)
+    {
+        float rowTerms[kAttrCount];
+        for (int i = 0; i < m_s->slotCount; ++i)
+            rowTerms[m_s->slots[i]] = ay[m_s->slots[i]] * fy;
+        switch (t.fast)
+        {
+        case 1:
+            TextureDiffuseSpan<true, kAddressClamp, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+            break;
+        case 2:
+            TextureDiffuseSpan<true, kAddressClamp, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+            break;
+        case 3:
+            TextureDiffuseSpan<false, kAddressClamp, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+            break;
+        case 4:
+            TextureDiffuseSpan<false, kAddressClamp, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+            break;
+        case 5:
+            TextureDiffuseSpan<true, kAddressWrap, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+            break;
+        case 6:
+            TextureDiffuseSpan<true, kAddressWrap, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+            break;
+        case 7:
+            TextureDiffuseSpan<false, kAddressWrap, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+            break;
+        default:
+            TextureDiffuseSpan<false, kAddressWrap, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+            break;
+        }
+        return;
+    }
+    const bool perspective = t.perspective;
+    float attr[kAttrCount];
+    float lod[4] = {0, 0, 0, 0};
+    for (int64_t px = lo; px <= hi; ++px)
+    {
+        const float fx = static_cast<float>(px) - x0;
+        const float z = v0.z + t.zx * fx + t.zy * fy;
+        const float q = v0.q + t.qx * fx + t.qy * fy;
+        const float w = perspective ? 1.0f / q : 1.0f;
+        for (int i = 0; i < m_s->slotCount; ++i)
+        {
+            const int s = m_s->slots[i];
+            attr[s] = (v0.attr[s] + ax[s] * fx + ay[s] * fy) * w;
+        }
+        if (t.anyLod)
+        {
+            for (int st = 0; st < 4; ++st)
+            {
+                if (!m_s->lodStage[st]) continue;
+                const int set = m_s->shade == Shade::FixedFunction ? 0 : st;
+                const int su = kAttrTex + 4 * set, sv = su + 1;
+                float dudx, dvdx, dudy, dvdy;
+                if (perspective)
+                {
+                    const float wx = 1.0f / (q + t.qx), wy = 1.0f / (q + t.qy);
+                    dudx = (v0.attr[su] + ax[su] * (fx + 1.0f) + ay[su] * fy) * wx - attr[su];
+                    dvdx = (v0.attr[sv] + ax[sv] * (fx + 1.0f) + ay[sv] * fy) * wx - attr[sv];
+                    dudy = (v0.attr[su] + ax[su] * fx + ay[su] * (fy + 1.0f)) * wy - attr[su];
+                    dvdy = (v0.attr[sv] + ax[sv] * fx + ay[sv] * (fy + 1.0f)) * wy - attr[sv];
+                }
+                else
+                {
+                    dudx = ax[su];
+                    dvdx = ax[sv];
+                    dudy = ay[su];
+                    dvdy = ay[sv];
+                }
+                const SoftwareTexture::Level& top = m_s->samplers[st].texture->GetLevel(0);
+                const float tw = static_cast<float>(top.width), th = static_cast<float>(top.height);
+                const float rx = dudx * tw * dudx * tw + dvdx * th * dvdx * th;
+                const float ry = dudy * tw * dudy * tw + dvdy * th * dvdy * th;
+                const float rho = std::max(rx, ry);
+                lod[st] = rho > 0.0f ? 0.5f * std::log2(rho) : -1.0f;
+            }
+        }
+        Pixel(static_cast<int>(px), py, z, attr, lod);
     }
 }
 
@@ -894,6 +963,27 @@ inline void TexelPlaces(int32_t px, int n, float x0, float base, float ax, float
 }
 
 #if defined(TOLVANE_WIDE_SPANS)
+// Lanes [0, n) set, for the last eight of a row (n at most 8).
+__attribute__((target("avx2"))) inline __m256i FirstLanes(int n)
+{
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Eight words, or the lanes of in when not whole (the rest read as 0, or left alone).
+__attribute__((target("avx2"))) inline __m256i LoadEight(const void* at, bool whole, __m256i in)
+{
+    return whole ? _mm256_loadu_si256(static_cast<const __m256i*>(at))
+                 : _mm256_maskload_epi32(static_cast<const int*>(at), in);
+}
+
+__attribute__((target("avx2"))) inline void StoreEight(void* at, __m256i value, bool whole, __m256i in)
+{
+    if (whole)
+        _mm256_storeu_si256(static_cast<__m256i*>(at), value);
+    else
+        _mm256_maskstore_epi32(static_cast<int*>(at), in, value);
+}
+
 // The diffuse colour along a span: base + ax * (px - x0) + row per channel (r, g, b, a), or one colour.
 struct SpanDiffuse
 {
@@ -906,10 +996,10 @@ struct SpanDiffuse
 
 // The eight-pixel (AVX2) form of ShadeFour and CopyFour: each 128-bit half of a register goes through the
 // very steps of the four-pixel form (pixels 0-3 in the low half, 4-7 in the high), so the bytes are the same;
-// a changing diffuse colour is DiffuseAt's arithmetic, two pixels a register. Pixels from px; answers the
-// pixels written, a multiple of eight.
+// a changing diffuse colour is DiffuseAt's arithmetic, two pixels a register. Pixels from px, all count of
+// them: the last eight or fewer through masks, so nothing past the span is read or written.
 template <bool kBlend, bool kFlat>
-__attribute__((target("avx2"))) int ShadeEight(const uint32_t* texels, int count, bool white,
+__attribute__((target("avx2"))) void ShadeEight(const uint32_t* texels, int count, bool white,
                                                const SpanDiffuse& diffuse, int32_t px, bool opaqueTarget,
                                                uint8_t* pixels)
 {
@@ -926,9 +1016,13 @@ __attribute__((target("avx2"))) int ShadeEight(const uint32_t* texels, int count
         slope = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(diffuse.ax));
         rowTerm = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(diffuse.row));
     }
-    int i = 0;
-    for (; i + 8 <= count; i += 8)
+    for (int i = 0; i < count; i += 8)
     {
+        const bool whole = i + 8 <= count;
+        const __m256i in = FirstLanes(count - i);
+        auto load = [whole, in](const void* at) __attribute__((target("avx2"))) { return LoadEight(at, whole, in); };
+        auto store = [whole, in](void* at, __m256i value)
+                         __attribute__((target("avx2"))) { StoreEight(at, value, whole, in); };
         __m256i lanes[4] = {flat, flat, flat, flat}; // pixel k in the low half, k + 4 in the high
         if constexpr (!kFlat)
         {
@@ -945,17 +1039,19 @@ __attribute__((target("avx2"))) int ShadeEight(const uint32_t* texels, int count
                 lanes[k] = _mm256_shuffle_epi32(fixed, _MM_SHUFFLE(3, 0, 1, 2));
             }
         }
-        __m256i* out = reinterpret_cast<__m256i*>(pixels + size_t{4} * static_cast<size_t>(i));
-        const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+        uint8_t* out = pixels + size_t{4} * static_cast<size_t>(i);
+        const __m256i source = load(texels + i);
         const __m256i sourceAlpha = _mm256_and_si256(source, alphaMask);
-        if (white && (!kBlend || _mm256_movemask_epi8(_mm256_cmpeq_epi32(sourceAlpha, alphaMask)) == -1))
+        if (white && (!kBlend || _mm256_movemask_epi8(_mm256_cmpeq_epi32(
+                                     _mm256_or_si256(sourceAlpha, _mm256_andnot_si256(in, alphaMask)),
+                                     alphaMask)) == -1))
         {
-            _mm256_storeu_si256(out, opaqueTarget ? _mm256_or_si256(source, alphaMask) : source);
+            store(out, opaqueTarget ? _mm256_or_si256(source, alphaMask) : source);
             continue;
         }
         if (kBlend && _mm256_movemask_epi8(_mm256_cmpeq_epi32(sourceAlpha, zero)) == -1)
         {
-            if (opaqueTarget) _mm256_storeu_si256(out, _mm256_or_si256(_mm256_loadu_si256(out), alphaMask));
+            if (opaqueTarget) store(out, _mm256_or_si256(load(out), alphaMask));
             continue;
         }
         const __m256i tLow = _mm256_unpacklo_epi8(source, zero), tHigh = _mm256_unpackhi_epi8(source, zero);
@@ -975,7 +1071,7 @@ __attribute__((target("avx2"))) int ShadeEight(const uint32_t* texels, int count
                                _mm256_movemask_epi8(_mm256_cmpeq_epi32(colour[3], one));
             if ((static_cast<uint32_t>(opaque) & 0xF000F000u) != 0xF000F000u)
             {
-                const __m256i dst = _mm256_loadu_si256(out);
+                const __m256i dst = load(out);
                 const __m256i dLow = _mm256_unpacklo_epi8(dst, zero), dHigh = _mm256_unpackhi_epi8(dst, zero);
                 const __m256i d[4] = {_mm256_unpacklo_epi16(dLow, zero), _mm256_unpackhi_epi16(dLow, zero),
                                       _mm256_unpacklo_epi16(dHigh, zero), _mm256_unpackhi_epi16(dHigh, zero)};
@@ -996,19 +1092,12 @@ __attribute__((target("avx2"))) int ShadeEight(const uint32_t* texels, int count
         __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(bytes[0], bytes[1]),
                                              _mm256_packs_epi32(bytes[2], bytes[3]));
         if (opaqueTarget) packed = _mm256_or_si256(packed, alphaMask);
-        _mm256_storeu_si256(out, packed);
+        store(out, packed);
     }
-    return i;
 }
 #endif
 
 #if defined(TOLVANE_WIDE_SPANS)
-// Lanes [0, n) set, for the last eight of a row (n at most 8).
-__attribute__((target("avx2"))) inline __m256i FirstLanes(int n)
-{
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-}
-
 // The least and greatest of count texel places (AVX2).
 __attribute__((target("avx2"))) void PlaceRangeEight(const int32_t* places, int count, int32_t& least,
                                                      int32_t& greatest)
@@ -1021,11 +1110,14 @@ __attribute__((target("avx2"))) void PlaceRangeEight(const int32_t* places, int 
         low = _mm256_min_epi32(low, at);
         high = _mm256_max_epi32(high, _mm256_blendv_epi8(high, at, in));
     }
-    alignas(32) int32_t lows[8], highs[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lows), low);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(highs), high);
-    least = *std::min_element(lows, lows + 8);
-    greatest = *std::max_element(highs, highs + 8);
+    low = _mm256_min_epi32(low, _mm256_permute2x128_si256(low, low, 1));
+    low = _mm256_min_epi32(low, _mm256_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
+    low = _mm256_min_epi32(low, _mm256_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
+    high = _mm256_max_epi32(high, _mm256_permute2x128_si256(high, high, 1));
+    high = _mm256_max_epi32(high, _mm256_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
+    high = _mm256_max_epi32(high, _mm256_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
+    least = _mm256_cvtsi256_si32(low);
+    greatest = _mm256_cvtsi256_si32(high);
 }
 
 // The magnified row of TexelColumn and BlendColumnLanes, eight pixels at a time (AVX2), a channel a register:
@@ -1358,10 +1450,13 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
         int i = 0; // pixels written
 #if defined(TOLVANE_WIDE_SPANS)
         if (wide)
-            i = flatDiffuse ? ShadeEight<kBlend, true>(source, count, white, spanDiffuse, first, opaqueTarget,
-                                                       row + start * 4)
-                            : ShadeEight<kBlend, false>(source, count, white, spanDiffuse, first, opaqueTarget,
-                                                        row + start * 4);
+        {
+            if (flatDiffuse)
+                ShadeEight<kBlend, true>(source, count, white, spanDiffuse, first, opaqueTarget, row + start * 4);
+            else
+                ShadeEight<kBlend, false>(source, count, white, spanDiffuse, first, opaqueTarget, row + start * 4);
+            continue;
+        }
 #endif
 #if defined(__SSE2__)
         for (; i + 4 <= count; i += 4)

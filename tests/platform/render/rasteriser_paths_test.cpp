@@ -347,6 +347,34 @@ TEST(RasteriserPaths, NativeSpansLeaveTheGeneralPathsBytes)
         }
 }
 
+// The two triangles of a quad share their planes, and a row whose two spans meet is painted as one span:
+// each draw made whole must leave the bytes of its triangles drawn one by one, on every path.
+TEST(RasteriserPaths, TrianglesPaintedTogetherLeaveTheirBytesDrawnOneByOne)
+{
+    std::mt19937 random(8080);
+    for (int i = 0; i < 60; ++i)
+    {
+        const Draw draw = RandomDraw(random, i);
+        std::vector<uint8_t> background(size_t{kWidth} * kHeight * 4);
+        for (uint8_t& b : background)
+            b = static_cast<uint8_t>(random());
+        Rig rig(kWidth, kHeight, draw.target);
+        for (const bool native : {true, false})
+        {
+            const std::vector<uint8_t> whole = rig.Run(draw, background, native);
+            rig.Fill(background);
+            for (size_t t = 0; t < draw.indices.size(); t += 3)
+            {
+                Draw one = draw;
+                one.indices.assign(draw.indices.begin() + static_cast<std::ptrdiff_t>(t),
+                                   draw.indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
+                rig.Submit(one);
+            }
+            ASSERT_EQ(FirstDifference(whole, rig.Bytes()), "") << "draw " << i << ", native " << native;
+        }
+    }
+}
+
 // Frames of random draws, some cut by scissor rectangles and clears that cross the bands' edges, recorded and
 // painted at once: every thread count and path leaves the bytes of one thread on the general path.
 TEST(RasteriserPaths, BandsOnSeveralThreadsLeaveOneThreadsBytes)
