@@ -94,7 +94,9 @@ void SampleLevel(const Sampler& s, uint32_t levelIndex, float u, float v, uint32
     const float sv = ClampCoordinate(v) * static_cast<float>(h);
     if (filter != kFilterLinear)
     {
-        const uint32_t t = fetch(static_cast<int>(Floor(su)), static_cast<int>(Floor(sv)));
+        const int x = static_cast<int>(Floor(su)), y = static_cast<int>(Floor(sv));
+        // Inside the texture every addressing mode leaves a texel place as it is.
+        const uint32_t t = x >= 0 && y >= 0 && x < w && y < h ? texels[static_cast<size_t>(y) * w + x] : fetch(x, y);
         for (int c = 0; c < 4; ++c)
             out[c] = (t >> (8 * c)) & 0xFF;
         return;
@@ -107,6 +109,13 @@ void SampleLevel(const Sampler& s, uint32_t levelIndex, float u, float v, uint32
     const int y0 = static_cast<int>(flv);
     const uint32_t fu = static_cast<uint32_t>((bu - flu) * 256.0f);
     const uint32_t fv = static_cast<uint32_t>((bv - flv) * 256.0f);
+    if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h)
+    {
+        const uint32_t* top = texels + static_cast<size_t>(y0) * w + x0;
+        Bilinear(top[0], top[1], top[w], top[w + 1], (256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv,
+                 fu * fv, out);
+        return;
+    }
     const uint32_t t00 = fetch(x0, y0), t10 = fetch(x0 + 1, y0), t01 = fetch(x0, y0 + 1),
                    t11 = fetch(x0 + 1, y0 + 1);
     Bilinear(t00, t10, t01, t11, (256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv, out);
@@ -1194,6 +1203,25 @@ __attribute__((target("avx2"))) void MagnifiedRowEight(const uint32_t* top, cons
 }
 #endif
 
+#if defined(TOLVANE_WIDE_SPANS)
+// A point-sampled span along one texel row of side n, eight texels a gather (AVX2): places clamped to the row,
+// or wrapped by a mask when n is a power of two, as the span's addressing does. out has room for count
+// rounded up to 8; lanes past count read the row's first texel.
+template <bool kWrap>
+__attribute__((target("avx2"))) void PointRowEight(const uint32_t* row, const int32_t* places, int count, int n,
+                                                   uint32_t* out)
+{
+    const __m256i last = _mm256_set1_epi32(n - 1);
+    for (int k = 0; k < count; k += 8)
+    {
+        __m256i at = _mm256_maskload_epi32(places + k, FirstLanes(count - k));
+        at = kWrap ? _mm256_and_si256(at, last) : _mm256_min_epi32(_mm256_max_epi32(at, _mm256_setzero_si256()), last);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), at, 4));
+    }
+}
+#endif
+
 // The least and greatest of count texel places; wide: AVX2 may be used.
 inline void PlaceRange(const int32_t* places, int count, int32_t& least, int32_t& greatest, bool wide)
 {
@@ -1403,6 +1431,13 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
                                                  _mm_packs_epi32(texel(k + 2), texel(k + 3))));
             for (; k < count; ++k)
                 fetched[k] = Pack(texel(k));
+            have = true;
+        }
+#endif
+#if defined(TOLVANE_WIDE_SPANS)
+        if (!have && !kLinear && oneRow && m_s->wide && (kAddress == kAddressClamp || masks))
+        {
+            PointRowEight<kAddress == kAddressWrap>(rowA, tx, count, w, fetched);
             have = true;
         }
 #endif
