@@ -1,10 +1,10 @@
 // A frame of the sample list page (the clubs of a country in a spreadsheet, its rows filling the sheet) at
-// 1280 x 1024, headless on the software device: the UI clock's tick, the page's refresh and drawing, the swap.
-// The budget is 8 ms. The front end is walked to the page (front, main, list) and left standing there.
+// 1280 x 1024, headless on the software device: the UI clock's tick, the page's refresh and drawing, the
+// swap. The budget is 8 ms. The front end is walked to the page (front, main, list) and left standing there.
 // BM_ListPageFrame: each frame's processor time on the front end's thread, least and median of the standing
 // frames (with TOLVANE_RENDER_THREADS=1 the painting is on that thread too, so this is the whole frame).
-// BM_ListPageFrameWall: the wall clock of the standing frames on every painting thread, as the difference of a
-// walk that stands there kStanding frames longer than another, per frame.
+// BM_ListPageFrameWall: the wall clock of the standing frames on every painting thread, as the difference of
+// a walk that stands there kStanding frames longer than another, per frame.
 #include "app/window/window_program.h"
 
 #include <benchmark/benchmark.h>

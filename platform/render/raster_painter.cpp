@@ -96,7 +96,8 @@ void SampleLevel(const Sampler& s, uint32_t levelIndex, float u, float v, uint32
     {
         const int x = static_cast<int>(Floor(su)), y = static_cast<int>(Floor(sv));
         // Inside the texture every addressing mode leaves a texel place as it is.
-        const uint32_t t = x >= 0 && y >= 0 && x < w && y < h ? texels[static_cast<size_t>(y) * w + x] : fetch(x, y);
+        const uint32_t t =
+            x >= 0 && y >= 0 && x < w && y < h ? texels[static_cast<size_t>(y) * w + x] : fetch(x, y);
         for (int c = 0; c < 4; ++c)
             out[c] = (t >> (8 * c)) & 0xFF;
         return;
@@ -112,8 +113,8 @@ void SampleLevel(const Sampler& s, uint32_t levelIndex, float u, float v, uint32
     if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h)
     {
         const uint32_t* top = texels + static_cast<size_t>(y0) * w + x0;
-        Bilinear(top[0], top[1], top[w], top[w + 1], (256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv,
-                 fu * fv, out);
+        Bilinear(top[0], top[1], top[w], top[w + 1], (256 - fu) * (256 - fv), fu * (256 - fv),
+                 (256 - fu) * fv, fu * fv, out);
         return;
     }
     const uint32_t t00 = fetch(x0, y0), t10 = fetch(x0 + 1, y0), t01 = fetch(x0, y0 + 1),
@@ -907,7 +908,8 @@ constexpr int kSpanChunk = 64;
 // TexelPlaces4 of eight pixels at once (AVX2), lane by lane the same operations; n a multiple of 8.
 template <bool kLinear>
 __attribute__((target("avx2"))) void TexelPlacesEight(int32_t px, int n, float x0, float base, float ax,
-                                                      float row, float size, int32_t* whole, int32_t* fraction)
+                                                      float row, float size, int32_t* whole,
+                                                      int32_t* fraction)
 {
     const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 origin = _mm256_set1_ps(x0), first = _mm256_set1_ps(base), slope = _mm256_set1_ps(ax),
@@ -1009,8 +1011,8 @@ struct SpanDiffuse
 // them: the last eight or fewer through masks, so nothing past the span is read or written.
 template <bool kBlend, bool kFlat>
 __attribute__((target("avx2"))) void ShadeEight(const uint32_t* texels, int count, bool white,
-                                               const SpanDiffuse& diffuse, int32_t px, bool opaqueTarget,
-                                               uint8_t* pixels)
+                                                const SpanDiffuse& diffuse, int32_t px, bool opaqueTarget,
+                                                uint8_t* pixels)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -1029,18 +1031,25 @@ __attribute__((target("avx2"))) void ShadeEight(const uint32_t* texels, int coun
     {
         const bool whole = i + 8 <= count;
         const __m256i in = FirstLanes(count - i);
-        auto load = [whole, in](const void* at) __attribute__((target("avx2"))) { return LoadEight(at, whole, in); };
-        auto store = [whole, in](void* at, __m256i value)
-                         __attribute__((target("avx2"))) { StoreEight(at, value, whole, in); };
+        auto load = [ whole, in ](const void* at) __attribute__((target("avx2")))
+        {
+            return LoadEight(at, whole, in);
+        };
+        auto store = [ whole, in ](void* at, __m256i value) __attribute__((target("avx2")))
+        {
+            StoreEight(at, value, whole, in);
+        };
         __m256i lanes[4] = {flat, flat, flat, flat}; // pixel k in the low half, k + 4 in the high
         if constexpr (!kFlat)
         {
-            const __m256 fx = _mm256_sub_ps(
-                _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px + i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))),
-                _mm256_set1_ps(diffuse.x0));
+            const __m256 fx =
+                _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px + i),
+                                                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))),
+                              _mm256_set1_ps(diffuse.x0));
             for (int k = 0; k < 4; ++k)
             {
-                const __m256 at = _mm256_permutevar8x32_ps(fx, _mm256_setr_epi32(k, k, k, k, k + 4, k + 4, k + 4, k + 4));
+                const __m256 at =
+                    _mm256_permutevar8x32_ps(fx, _mm256_setr_epi32(k, k, k, k, k + 4, k + 4, k + 4, k + 4));
                 __m256 v = _mm256_add_ps(_mm256_add_ps(base, _mm256_mul_ps(slope, at)), rowTerm);
                 v = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
                 const __m256i fixed = _mm256_cvttps_epi32(
@@ -1090,8 +1099,10 @@ __attribute__((target("avx2"))) void ShadeEight(const uint32_t* texels, int coun
                     __m256i dk = _mm256_add_epi32(d[k], _mm256_srli_epi32(d[k], 7));
                     if (opaqueTarget) dk = _mm256_blend_epi16(dk, one, 0x40); // the alpha lane's low word
                     const __m256i pairs = _mm256_or_si256(colour[k], _mm256_slli_epi32(dk, 16));
-                    const __m256i weights = _mm256_or_si256(sa, _mm256_slli_epi32(_mm256_sub_epi32(one, sa), 16));
-                    colour[k] = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(pairs, weights), round), 8);
+                    const __m256i weights =
+                        _mm256_or_si256(sa, _mm256_slli_epi32(_mm256_sub_epi32(one, sa), 16));
+                    colour[k] =
+                        _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(pairs, weights), round), 8);
                 }
             }
         }
@@ -1167,8 +1178,8 @@ __attribute__((target("avx2"))) void MagnifiedRowEight(const uint32_t* top, cons
         const int32_t least = std::min(tx[k], tx[last]);
         const __m256i index = _mm256_and_si256(
             _mm256_sub_epi32(_mm256_maskload_epi32(tx + k, in), _mm256_set1_epi32(least)), in);
-        const __m256 right = _mm256_and_ps(_mm256_cvtepi32_ps(_mm256_maskload_epi32(fu + k, in)),
-                                           _mm256_castsi256_ps(in));
+        const __m256 right =
+            _mm256_and_ps(_mm256_cvtepi32_ps(_mm256_maskload_epi32(fu + k, in)), _mm256_castsi256_ps(in));
         const __m256 left = _mm256_sub_ps(full, right);
         if (!_mm256_testz_si256(index, outside))
         {
@@ -1195,8 +1206,8 @@ __attribute__((target("avx2"))) void MagnifiedRowEight(const uint32_t* top, cons
             const __m256 r = _mm256_permutevar8x32_ps(_mm256_loadu_ps(plane + 1), index);
             const __m256 sum =
                 _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(l, left), _mm256_mul_ps(r, right)), round);
-            texels = _mm256_or_si256(texels,
-                                     _mm256_slli_epi32(_mm256_srli_epi32(_mm256_cvttps_epi32(sum), 16), 8 * c));
+            texels = _mm256_or_si256(
+                texels, _mm256_slli_epi32(_mm256_srli_epi32(_mm256_cvttps_epi32(sum), 16), 8 * c));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), texels);
     }
@@ -1204,18 +1215,19 @@ __attribute__((target("avx2"))) void MagnifiedRowEight(const uint32_t* top, cons
 #endif
 
 #if defined(TOLVANE_WIDE_SPANS)
-// A point-sampled span along one texel row of side n, eight texels a gather (AVX2): places clamped to the row,
-// or wrapped by a mask when n is a power of two, as the span's addressing does. out has room for count
+// A point-sampled span along one texel row of side n, eight texels a gather (AVX2): places clamped to the
+// row, or wrapped by a mask when n is a power of two, as the span's addressing does. out has room for count
 // rounded up to 8; lanes past count read the row's first texel.
 template <bool kWrap>
-__attribute__((target("avx2"))) void PointRowEight(const uint32_t* row, const int32_t* places, int count, int n,
-                                                   uint32_t* out)
+__attribute__((target("avx2"))) void PointRowEight(const uint32_t* row, const int32_t* places, int count,
+                                                   int n, uint32_t* out)
 {
     const __m256i last = _mm256_set1_epi32(n - 1);
     for (int k = 0; k < count; k += 8)
     {
         __m256i at = _mm256_maskload_epi32(places + k, FirstLanes(count - k));
-        at = kWrap ? _mm256_and_si256(at, last) : _mm256_min_epi32(_mm256_max_epi32(at, _mm256_setzero_si256()), last);
+        at = kWrap ? _mm256_and_si256(at, last)
+                   : _mm256_min_epi32(_mm256_max_epi32(at, _mm256_setzero_si256()), last);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
                             _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), at, 4));
     }
@@ -1337,7 +1349,8 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
     const bool opaqueTarget = m_s->opaqueTarget;
 #if defined(TOLVANE_WIDE_SPANS)
     const bool wide = m_s->wide;
-    const SpanDiffuse spanDiffuse{base + kAttrColour0, ax + kAttrColour0, rowTerms + kAttrColour0, x0, flatLanes};
+    const SpanDiffuse spanDiffuse{base + kAttrColour0, ax + kAttrColour0, rowTerms + kAttrColour0, x0,
+                                  flatLanes};
 #endif
     // An axis-aligned quad: v does not change along the span (0 * fx adds nothing), so every pixel reads the
     // same texel row (two rows, filtered, with one weight).
@@ -1346,8 +1359,8 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
     if (oneRow)
     {
         alignas(16) int32_t whole[4], fraction[4];
-        TexelPlaces<kLinear>(static_cast<int32_t>(lo), 4, x0, base[v], ax[v], rowTerms[v], fh, whole, fraction,
-                             false);
+        TexelPlaces<kLinear>(static_cast<int32_t>(lo), 4, x0, base[v], ax[v], rowTerms[v], fh, whole,
+                             fraction, false);
         rowTexel = whole[0];
         rowWeight = kLinear ? fraction[0] : 0;
     }
@@ -1388,7 +1401,8 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
             const uint32_t *top = rowA + low, *bottom = rb + low;
             if (low < 0 || high >= w)
             {
-                if (m_columnTexels.size() < 2 * static_cast<size_t>(n)) m_columnTexels.resize(2 * static_cast<size_t>(n));
+                if (m_columnTexels.size() < 2 * static_cast<size_t>(n))
+                    m_columnTexels.resize(2 * static_cast<size_t>(n));
                 uint32_t* held = m_columnTexels.data();
                 for (int j = 0; j < n; ++j)
                 {
@@ -1399,7 +1413,8 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
                 top = held;
                 bottom = held + n;
             }
-            if (m_columns.size() < 4 * static_cast<size_t>(stride)) m_columns.resize(4 * static_cast<size_t>(stride));
+            if (m_columns.size() < 4 * static_cast<size_t>(stride))
+                m_columns.resize(4 * static_cast<size_t>(stride));
             MagnifiedRowEight(top, bottom, n, static_cast<uint32_t>(rowWeight), tx, fu, count, low,
                               m_columns.data(), stride, fetched);
             have = true;
@@ -1487,9 +1502,11 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
         if (wide)
         {
             if (flatDiffuse)
-                ShadeEight<kBlend, true>(source, count, white, spanDiffuse, first, opaqueTarget, row + start * 4);
+                ShadeEight<kBlend, true>(source, count, white, spanDiffuse, first, opaqueTarget,
+                                         row + start * 4);
             else
-                ShadeEight<kBlend, false>(source, count, white, spanDiffuse, first, opaqueTarget, row + start * 4);
+                ShadeEight<kBlend, false>(source, count, white, spanDiffuse, first, opaqueTarget,
+                                          row + start * 4);
             continue;
         }
 #endif

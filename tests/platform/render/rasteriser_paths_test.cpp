@@ -291,8 +291,8 @@ Draw RandomDraw(std::mt19937& random, int index, float stretch = 1.0f)
             const uint16_t base = static_cast<uint16_t>(draw.vertices.size());
             for (int i = 0; i < 3; ++i)
             {
-                draw.vertices.push_back({unit() * 70.0f * stretch - 5.0f, unit() * 55.0f - 4.0f, 0.5f, 1, colours[i],
-                                         unit() * 3.0f - 1.0f, unit() * 3.0f - 1.0f});
+                draw.vertices.push_back({unit() * 70.0f * stretch - 5.0f, unit() * 55.0f - 4.0f, 0.5f, 1,
+                                         colours[i], unit() * 3.0f - 1.0f, unit() * 3.0f - 1.0f});
                 draw.indices.push_back(static_cast<uint16_t>(base + i));
             }
             break;
@@ -309,8 +309,8 @@ std::string FirstDifference(const std::vector<uint8_t>& got, const std::vector<u
     if (got.size() != expected.size()) return "sizes differ";
     for (size_t b = 0; b < got.size(); ++b)
         if (got[b] != expected[b])
-            return "pixel " + std::to_string(b / 4 % width) + "," + std::to_string(b / 4 / width) +
-                   " byte " + std::to_string(b % 4) + ": " + std::to_string(got[b]) + ", expected " +
+            return "pixel " + std::to_string(b / 4 % width) + "," + std::to_string(b / 4 / width) + " byte " +
+                   std::to_string(b % 4) + ": " + std::to_string(got[b]) + ", expected " +
                    std::to_string(expected[b]);
     return {};
 }
