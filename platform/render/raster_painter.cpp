@@ -94,7 +94,10 @@ void SampleLevel(const Sampler& s, uint32_t levelIndex, float u, float v, uint32
     const float sv = ClampCoordinate(v) * static_cast<float>(h);
     if (filter != kFilterLinear)
     {
-        const uint32_t t = fetch(static_cast<int>(Floor(su)), static_cast<int>(Floor(sv)));
+        const int x = static_cast<int>(Floor(su)), y = static_cast<int>(Floor(sv));
+        // Inside the texture every addressing mode leaves a texel place as it is.
+        const uint32_t t =
+            x >= 0 && y >= 0 && x < w && y < h ? texels[static_cast<size_t>(y) * w + x] : fetch(x, y);
         for (int c = 0; c < 4; ++c)
             out[c] = (t >> (8 * c)) & 0xFF;
         return;
@@ -107,6 +110,13 @@ void SampleLevel(const Sampler& s, uint32_t levelIndex, float u, float v, uint32
     const int y0 = static_cast<int>(flv);
     const uint32_t fu = static_cast<uint32_t>((bu - flu) * 256.0f);
     const uint32_t fv = static_cast<uint32_t>((bv - flv) * 256.0f);
+    if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h)
+    {
+        const uint32_t* top = texels + static_cast<size_t>(y0) * w + x0;
+        Bilinear(top[0], top[1], top[w], top[w + 1], (256 - fu) * (256 - fv), fu * (256 - fv),
+                 (256 - fu) * fv, fu * fv, out);
+        return;
+    }
     const uint32_t t00 = fetch(x0, y0), t10 = fetch(x0 + 1, y0), t01 = fetch(x0, y0 + 1),
                    t11 = fetch(x0 + 1, y0 + 1);
     Bilinear(t00, t10, t01, t11, (256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv, out);
@@ -273,9 +283,9 @@ void Painter::Paint(const std::vector<Work>& work, const std::vector<uint32_t>& 
                     int32_t bottom)
 {
     uint32_t bound = ~0u;
-    for (const uint32_t piece : pieces)
+    for (size_t i = 0; i < pieces.size(); ++i)
     {
-        const Work& w = work[piece];
+        const Work& w = work[pieces[i]];
         if (w.kind == Work::Kind::Clear)
         {
             PaintClear(clears[w.item], top, bottom);
@@ -286,7 +296,13 @@ void Painter::Paint(const std::vector<Work>& work, const std::vector<uint32_t>& 
             Bind(states[w.item], top, bottom);
             bound = w.item;
         }
-        if (w.kind == Work::Kind::Triangle)
+        if (w.kind == Work::Kind::Triangle && m_s->fill == 3 && i + 1 < pieces.size() &&
+            work[pieces[i + 1]].kind == Work::Kind::Triangle && work[pieces[i + 1]].item == w.item)
+        {
+            RasterPair(w, work[pieces[i + 1]]);
+            ++i;
+        }
+        else if (w.kind == Work::Kind::Triangle)
             RasterTriangle(w.v[0], w.v[1], w.v[2], w.perspective);
         else
             RasterLine(w.v[0], w.v[1], w.perspective);
@@ -322,12 +338,12 @@ void Painter::RasterLine(const ScreenVertex& a, const ScreenVertex& b, bool pers
     }
 }
 
-void Painter::RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, bool perspective)
+bool Painter::Prepare(ScreenVertex& v0, ScreenVertex& v1, ScreenVertex& v2, bool perspective, TriangleWalk& t)
 {
     int64_t area = (v1.fx - v0.fx) * (v2.fy - v0.fy) - (v2.fx - v0.fx) * (v1.fy - v0.fy);
-    if (area == 0) return;
+    if (area == 0) return false;
     // Positive area is clockwise on the screen (y runs down).
-    if ((m_s->cull == 2 && area > 0) || (m_s->cull == 3 && area < 0)) return;
+    if ((m_s->cull == 2 && area > 0) || (m_s->cull == 3 && area < 0)) return false;
     if (m_s->fill == 2 || m_s->fill == 1)
     {
         const ScreenVertex* v[3] = {&v0, &v1, &v2};
@@ -345,13 +361,15 @@ void Painter::RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, 
                     attr[m_s->slots[k]] = v[i]->attr[m_s->slots[k]] / v[i]->q;
                 Pixel(px, py, v[i]->z, attr, lod);
             }
-        return;
+        return false;
     }
     if (area < 0)
     {
         std::swap(v1, v2);
         area = -area;
     }
+    t.v0 = &v0;
+    t.perspective = perspective;
 
     // Attribute planes over the snapped positions.
     const float x0 = v0.x, y0 = v0.y;
@@ -363,141 +381,231 @@ void Painter::RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, 
         ax = (d1 * dy2 - d2 * dy1) / fa;
         ay = (d2 * dx1 - d1 * dx2) / fa;
     };
-    float zx, zy, qx, qy;
-    plane(v0.z, v1.z, v2.z, zx, zy);
-    plane(v0.q, v1.q, v2.q, qx, qy);
-    float ax[kAttrCount], ay[kAttrCount];
+    plane(v0.z, v1.z, v2.z, t.zx, t.zy);
+    plane(v0.q, v1.q, v2.q, t.qx, t.qy);
     for (int i = 0; i < m_s->slotCount; ++i)
     {
         const int s = m_s->slots[i];
-        plane(v0.attr[s], v1.attr[s], v2.attr[s], ax[s], ay[s]);
+        plane(v0.attr[s], v1.attr[s], v2.attr[s], t.ax[s], t.ay[s]);
     }
 
     // Pixel rows and the span of each.
     const int64_t minY = std::min({v0.fy, v1.fy, v2.fy}), maxY = std::max({v0.fy, v1.fy, v2.fy});
     const int64_t minX = std::min({v0.fx, v1.fx, v2.fx}), maxX = std::max({v0.fx, v1.fx, v2.fx});
-    const int yStart = static_cast<int>(std::max<int64_t>(CeilDiv(minY, 16), m_ry0));
-    const int yEnd = static_cast<int>(std::min<int64_t>(FloorDiv(maxY, 16), m_ry1 - 1));
-    const int xStart = static_cast<int>(std::max<int64_t>(CeilDiv(minX, 16), m_rx0));
-    const int xEnd = static_cast<int>(std::min<int64_t>(FloorDiv(maxX, 16), m_rx1 - 1));
-    struct Edge
-    {
-        int64_t ax, ay, dx, dy, bias;
-    };
+    t.yStart = static_cast<int>(std::max<int64_t>(CeilDiv(minY, 16), m_ry0));
+    t.yEnd = static_cast<int>(std::min<int64_t>(FloorDiv(maxY, 16), m_ry1 - 1));
+    t.xStart = static_cast<int>(std::max<int64_t>(CeilDiv(minX, 16), m_rx0));
+    t.xEnd = static_cast<int>(std::min<int64_t>(FloorDiv(maxX, 16), m_rx1 - 1));
     const ScreenVertex* vs[3] = {&v0, &v1, &v2};
-    Edge edges[3];
     for (int i = 0; i < 3; ++i)
     {
         const ScreenVertex& a = *vs[i];
         const ScreenVertex& b = *vs[(i + 1) % 3];
-        Edge& e = edges[i];
+        TriangleWalk::Edge& e = t.edges[i];
         e.ax = a.fx;
         e.ay = a.fy;
         e.dx = b.fx - a.fx;
         e.dy = b.fy - a.fy;
         const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
         e.bias = topLeft ? 0 : 1;
+        // A sloped edge bounds a row at FloorDiv(c, 16 * dy) (a right edge) or CeilDiv (a left one), c
+        // growing by 16 * dx a row: the quotient and remainder are carried from row to row rather than
+        // divided again. CeilDiv(c, 16 * dy) for dy < 0 is -FloorDiv(c, -16 * dy): both a floor over a
+        // positive divisor.
+        if (e.dy == 0) continue;
+        const int64_t c = e.dx * (int64_t{t.yStart} * 16 - e.ay) + e.dy * e.ax - e.bias;
+        e.divisor = 16 * (e.dy > 0 ? e.dy : -e.dy);
+        e.quotient = FloorDiv(c, e.divisor);
+        e.remainder = c - e.quotient * e.divisor;
+        e.stepQuotient = FloorDiv(16 * e.dx, e.divisor);
+        e.stepRemainder = 16 * e.dx - e.stepQuotient * e.divisor;
     }
+    t.anyLod = m_s->lodStage[0] || m_s->lodStage[1] || m_s->lodStage[2] || m_s->lodStage[3];
+    t.fast = FastSpanKind(perspective, t.anyLod);
+    return t.yStart <= t.yEnd;
+}
 
-    float attr[kAttrCount];
-    float lod[4] = {0, 0, 0, 0};
-    const bool anyLod = m_s->lodStage[0] || m_s->lodStage[1] || m_s->lodStage[2] || m_s->lodStage[3];
-    const int fast = FastSpanKind(perspective, anyLod);
-    for (int py = yStart; py <= yEnd; ++py)
+void Painter::RowBounds(TriangleWalk& t, int py, int64_t& lo, int64_t& hi) const
+{
+    lo = t.xStart;
+    hi = t.xEnd;
+    const int64_t sampleY = int64_t{py} * 16;
+    for (TriangleWalk::Edge& e : t.edges)
     {
-        int64_t lo = xStart, hi = xEnd;
-        const int64_t sampleY = int64_t{py} * 16;
-        for (const Edge& e : edges)
+        if (e.dy == 0)
         {
-            const int64_t c = e.dx * (sampleY - e.ay) + e.dy * e.ax - e.bias;
-            if (e.dy == 0)
-            {
-                if (c < 0) hi = lo - 1;
-            }
-            else if (e.dy > 0)
-                hi = std::min(hi, FloorDiv(c, 16 * e.dy));
-            else
-                lo = std::max(lo, CeilDiv(c, 16 * e.dy));
-        }
-        const float fy = static_cast<float>(py) - y0;
-        if (fast != 0 && lo <= hi)
-        {
-            float rowTerms[kAttrCount];
-            for (int i = 0; i < m_s->slotCount; ++i)
-                rowTerms[m_s->slots[i]] = ay[m_s->slots[i]] * fy;
-            switch (fast)
-            {
-            case 1:
-                TextureDiffuseSpan<true, kAddressClamp, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
-                break;
-            case 2:
-                TextureDiffuseSpan<true, kAddressClamp, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
-                break;
-            case 3:
-                TextureDiffuseSpan<false, kAddressClamp, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
-                break;
-            case 4:
-                TextureDiffuseSpan<false, kAddressClamp, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
-                break;
-            case 5:
-                TextureDiffuseSpan<true, kAddressWrap, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
-                break;
-            case 6:
-                TextureDiffuseSpan<true, kAddressWrap, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
-                break;
-            case 7:
-                TextureDiffuseSpan<false, kAddressWrap, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
-                break;
-            default:
-                TextureDiffuseSpan<false, kAddressWrap, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
-                break;
-            }
+            if (e.dx * (sampleY - e.ay) - e.bias < 0) hi = lo - 1;
             continue;
         }
-        for (int64_t px = lo; px <= hi; ++px)
+        if (e.dy > 0)
+            hi = std::min(hi, e.quotient);
+        else
+            lo = std::max(lo, -e.quotient);
+        e.quotient += e.stepQuotient;
+        e.remainder += e.stepRemainder;
+        if (e.remainder >= e.divisor)
         {
-            const float fx = static_cast<float>(px) - x0;
-            const float z = v0.z + zx * fx + zy * fy;
-            const float q = v0.q + qx * fx + qy * fy;
-            const float w = perspective ? 1.0f / q : 1.0f;
-            for (int i = 0; i < m_s->slotCount; ++i)
-            {
-                const int s = m_s->slots[i];
-                attr[s] = (v0.attr[s] + ax[s] * fx + ay[s] * fy) * w;
-            }
-            if (anyLod)
-            {
-                for (int st = 0; st < 4; ++st)
-                {
-                    if (!m_s->lodStage[st]) continue;
-                    const int set = m_s->shade == Shade::FixedFunction ? 0 : st;
-                    const int su = kAttrTex + 4 * set, sv = su + 1;
-                    float dudx, dvdx, dudy, dvdy;
-                    if (perspective)
-                    {
-                        const float wx = 1.0f / (q + qx), wy = 1.0f / (q + qy);
-                        dudx = (v0.attr[su] + ax[su] * (fx + 1.0f) + ay[su] * fy) * wx - attr[su];
-                        dvdx = (v0.attr[sv] + ax[sv] * (fx + 1.0f) + ay[sv] * fy) * wx - attr[sv];
-                        dudy = (v0.attr[su] + ax[su] * fx + ay[su] * (fy + 1.0f)) * wy - attr[su];
-                        dvdy = (v0.attr[sv] + ax[sv] * fx + ay[sv] * (fy + 1.0f)) * wy - attr[sv];
-                    }
-                    else
-                    {
-                        dudx = ax[su];
-                        dvdx = ax[sv];
-                        dudy = ay[su];
-                        dvdy = ay[sv];
-                    }
-                    const SoftwareTexture::Level& top = m_s->samplers[st].texture->GetLevel(0);
-                    const float tw = static_cast<float>(top.width), th = static_cast<float>(top.height);
-                    const float rx = dudx * tw * dudx * tw + dvdx * th * dvdx * th;
-                    const float ry = dudy * tw * dudy * tw + dvdy * th * dvdy * th;
-                    const float rho = std::max(rx, ry);
-                    lod[st] = rho > 0.0f ? 0.5f * std::log2(rho) : -1.0f;
-                }
-            }
-            Pixel(static_cast<int>(px), py, z, attr, lod);
+            e.remainder -= e.divisor;
+            ++e.quotient;
         }
+    }
+}
+
+void Painter::RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, bool perspective)
+{
+    TriangleWalk t;
+    if (!Prepare(v0, v1, v2, perspective, t)) return;
+    for (int py = t.yStart; py <= t.yEnd; ++py)
+    {
+        int64_t lo, hi;
+        RowBounds(t, py, lo, hi);
+        if (lo <= hi) PaintRow(t, py, lo, hi);
+    }
+}
+
+void Painter::RasterPair(const Work& first, const Work& second)
+{
+    ScreenVertex a[3] = {first.v[0], first.v[1], first.v[2]};
+    ScreenVertex b[3] = {second.v[0], second.v[1], second.v[2]};
+    TriangleWalk s, t;
+    const bool hasS = Prepare(a[0], a[1], a[2], first.perspective, s);
+    const bool hasT = Prepare(b[0], b[1], b[2], second.perspective, t);
+    auto whole = [this](TriangleWalk& w)
+    {
+        for (int py = w.yStart; py <= w.yEnd; ++py)
+        {
+            int64_t lo, hi;
+            RowBounds(w, py, lo, hi);
+            if (lo <= hi) PaintRow(w, py, lo, hi);
+        }
+    };
+    if (!hasS || !hasT || !SamePlanes(s, t))
+    {
+        if (hasS) whole(s);
+        if (hasT) whole(t);
+        return;
+    }
+    // Two triangles on one set of planes from one first vertex (the halves of a quad): a pixel's values do
+    // not depend on the triangle it lies in, so a row whose two spans meet is painted as one span. Each pixel
+    // is still written by the triangles in their order, whatever the rows' order.
+    for (int py = std::min(s.yStart, t.yStart); py <= std::max(s.yEnd, t.yEnd); ++py)
+    {
+        int64_t sLo = 0, sHi = -1, tLo = 0, tHi = -1;
+        if (py >= s.yStart && py <= s.yEnd) RowBounds(s, py, sLo, sHi);
+        if (py >= t.yStart && py <= t.yEnd) RowBounds(t, py, tLo, tHi);
+        const bool sRow = sLo <= sHi, tRow = tLo <= tHi;
+        if (sRow && tRow && (sHi + 1 == tLo || tHi + 1 == sLo))
+        {
+            PaintRow(s, py, std::min(sLo, tLo), std::max(sHi, tHi));
+            continue;
+        }
+        if (sRow) PaintRow(s, py, sLo, sHi);
+        if (tRow) PaintRow(t, py, tLo, tHi);
+    }
+}
+
+bool Painter::SamePlanes(const TriangleWalk& s, const TriangleWalk& t) const
+{
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const ScreenVertex &a = *s.v0, &b = *t.v0;
+    if (s.perspective != t.perspective || !same(a.x, b.x) || !same(a.y, b.y) || !same(a.z, b.z) ||
+        !same(a.q, b.q) || !same(s.zx, t.zx) || !same(s.zy, t.zy) || !same(s.qx, t.qx) || !same(s.qy, t.qy))
+        return false;
+    for (int i = 0; i < m_s->slotCount; ++i)
+    {
+        const int k = m_s->slots[i];
+        if (!same(a.attr[k], b.attr[k]) || !same(s.ax[k], t.ax[k]) || !same(s.ay[k], t.ay[k])) return false;
+    }
+    return true;
+}
+
+void Painter::PaintRow(const TriangleWalk& t, int py, int64_t lo, int64_t hi)
+{
+    const ScreenVertex& v0 = *t.v0;
+    const float x0 = v0.x, y0 = v0.y;
+    const float* ax = t.ax;
+    const float* ay = t.ay;
+    const float fy = static_cast<float>(py) - y0;
+    if (t.fast != 0)
+    {
+        float rowTerms[kAttrCount];
+        for (int i = 0; i < m_s->slotCount; ++i)
+            rowTerms[m_s->slots[i]] = ay[m_s->slots[i]] * fy;
+        switch (t.fast)
+        {
+        case 1:
+            TextureDiffuseSpan<true, kAddressClamp, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+            break;
+        case 2:
+            TextureDiffuseSpan<true, kAddressClamp, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+            break;
+        case 3:
+            TextureDiffuseSpan<false, kAddressClamp, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+            break;
+        case 4:
+            TextureDiffuseSpan<false, kAddressClamp, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+            break;
+        case 5:
+            TextureDiffuseSpan<true, kAddressWrap, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+            break;
+        case 6:
+            TextureDiffuseSpan<true, kAddressWrap, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+            break;
+        case 7:
+            TextureDiffuseSpan<false, kAddressWrap, true>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+            break;
+        default:
+            TextureDiffuseSpan<false, kAddressWrap, false>(py, lo, hi, x0, rowTerms, v0.attr, ax);
+            break;
+        }
+        return;
+    }
+    const bool perspective = t.perspective;
+    float attr[kAttrCount];
+    float lod[4] = {0, 0, 0, 0};
+    for (int64_t px = lo; px <= hi; ++px)
+    {
+        const float fx = static_cast<float>(px) - x0;
+        const float z = v0.z + t.zx * fx + t.zy * fy;
+        const float q = v0.q + t.qx * fx + t.qy * fy;
+        const float w = perspective ? 1.0f / q : 1.0f;
+        for (int i = 0; i < m_s->slotCount; ++i)
+        {
+            const int s = m_s->slots[i];
+            attr[s] = (v0.attr[s] + ax[s] * fx + ay[s] * fy) * w;
+        }
+        if (t.anyLod)
+        {
+            for (int st = 0; st < 4; ++st)
+            {
+                if (!m_s->lodStage[st]) continue;
+                const int set = m_s->shade == Shade::FixedFunction ? 0 : st;
+                const int su = kAttrTex + 4 * set, sv = su + 1;
+                float dudx, dvdx, dudy, dvdy;
+                if (perspective)
+                {
+                    const float wx = 1.0f / (q + t.qx), wy = 1.0f / (q + t.qy);
+                    dudx = (v0.attr[su] + ax[su] * (fx + 1.0f) + ay[su] * fy) * wx - attr[su];
+                    dvdx = (v0.attr[sv] + ax[sv] * (fx + 1.0f) + ay[sv] * fy) * wx - attr[sv];
+                    dudy = (v0.attr[su] + ax[su] * fx + ay[su] * (fy + 1.0f)) * wy - attr[su];
+                    dvdy = (v0.attr[sv] + ax[sv] * fx + ay[sv] * (fy + 1.0f)) * wy - attr[sv];
+                }
+                else
+                {
+                    dudx = ax[su];
+                    dvdx = ax[sv];
+                    dudy = ay[su];
+                    dvdy = ay[sv];
+                }
+                const SoftwareTexture::Level& top = m_s->samplers[st].texture->GetLevel(0);
+                const float tw = static_cast<float>(top.width), th = static_cast<float>(top.height);
+                const float rx = dudx * tw * dudx * tw + dvdx * th * dvdx * th;
+                const float ry = dudy * tw * dudy * tw + dvdy * th * dvdy * th;
+                const float rho = std::max(rx, ry);
+                lod[st] = rho > 0.0f ? 0.5f * std::log2(rho) : -1.0f;
+            }
+        }
+        Pixel(static_cast<int>(px), py, z, attr, lod);
     }
 }
 
@@ -800,7 +908,8 @@ constexpr int kSpanChunk = 64;
 // TexelPlaces4 of eight pixels at once (AVX2), lane by lane the same operations; n a multiple of 8.
 template <bool kLinear>
 __attribute__((target("avx2"))) void TexelPlacesEight(int32_t px, int n, float x0, float base, float ax,
-                                                      float row, float size, int32_t* whole, int32_t* fraction)
+                                                      float row, float size, int32_t* whole,
+                                                      int32_t* fraction)
 {
     const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 origin = _mm256_set1_ps(x0), first = _mm256_set1_ps(base), slope = _mm256_set1_ps(ax),
@@ -865,33 +974,102 @@ inline void TexelPlaces(int32_t px, int n, float x0, float base, float ax, float
 }
 
 #if defined(TOLVANE_WIDE_SPANS)
-// The eight-pixel (AVX2) form of ShadeFour and CopyFour, for spans of one diffuse colour: each 128-bit half
-// of a register goes through the very steps of the four-pixel form (pixels 0-3 in the low half, 4-7 in the
-// high), so the bytes are the same. Answers the pixels written, a multiple of eight.
-template <bool kBlend>
-__attribute__((target("avx2"))) int ShadeFlatEight(const uint32_t* texels, int count, bool white,
-                                                   __m128i diffuse, bool opaqueTarget, uint8_t* pixels)
+// Lanes [0, n) set, for the last eight of a row (n at most 8).
+__attribute__((target("avx2"))) inline __m256i FirstLanes(int n)
+{
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Eight words, or the lanes of in when not whole (the rest read as 0, or left alone).
+__attribute__((target("avx2"))) inline __m256i LoadEight(const void* at, bool whole, __m256i in)
+{
+    return whole ? _mm256_loadu_si256(static_cast<const __m256i*>(at))
+                 : _mm256_maskload_epi32(static_cast<const int*>(at), in);
+}
+
+__attribute__((target("avx2"))) inline void StoreEight(void* at, __m256i value, bool whole, __m256i in)
+{
+    if (whole)
+        _mm256_storeu_si256(static_cast<__m256i*>(at), value);
+    else
+        _mm256_maskstore_epi32(static_cast<int*>(at), in, value);
+}
+
+// The diffuse colour along a span: base + ax * (px - x0) + row per channel (r, g, b, a), or one colour.
+struct SpanDiffuse
+{
+    const float* base;
+    const float* ax;
+    const float* row;
+    float x0;
+    __m128i flat; // b, g, r, a, when the colour does not change
+};
+
+// The eight-pixel (AVX2) form of ShadeFour and CopyFour: each 128-bit half of a register goes through the
+// very steps of the four-pixel form (pixels 0-3 in the low half, 4-7 in the high), so the bytes are the same;
+// a changing diffuse colour is DiffuseAt's arithmetic, two pixels a register. Pixels from px, all count of
+// them: the last eight or fewer through masks, so nothing past the span is read or written.
+template <bool kBlend, bool kFlat>
+__attribute__((target("avx2"))) void ShadeEight(const uint32_t* texels, int count, bool white,
+                                                const SpanDiffuse& diffuse, int32_t px, bool opaqueTarget,
+                                                uint8_t* pixels)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i round = _mm256_set1_epi32(128);
     const __m256i one = _mm256_set1_epi32(256);
     const __m256i fullByte = _mm256_set1_epi32(255);
-    const __m256i lanes = _mm256_broadcastsi128_si256(diffuse);
-    int i = 0;
-    for (; i + 8 <= count; i += 8)
+    const __m256i flat = _mm256_broadcastsi128_si256(diffuse.flat);
+    __m256 base{}, slope{}, rowTerm{};
+    if constexpr (!kFlat)
     {
-        __m256i* out = reinterpret_cast<__m256i*>(pixels + size_t{4} * static_cast<size_t>(i));
-        const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
-        const __m256i sourceAlpha = _mm256_and_si256(source, alphaMask);
-        if (white && (!kBlend || _mm256_movemask_epi8(_mm256_cmpeq_epi32(sourceAlpha, alphaMask)) == -1))
+        base = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(diffuse.base));
+        slope = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(diffuse.ax));
+        rowTerm = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(diffuse.row));
+    }
+    for (int i = 0; i < count; i += 8)
+    {
+        const bool whole = i + 8 <= count;
+        const __m256i in = FirstLanes(count - i);
+        auto load = [ whole, in ](const void* at) __attribute__((target("avx2")))
         {
-            _mm256_storeu_si256(out, opaqueTarget ? _mm256_or_si256(source, alphaMask) : source);
+            return LoadEight(at, whole, in);
+        };
+        auto store = [ whole, in ](void* at, __m256i value) __attribute__((target("avx2")))
+        {
+            StoreEight(at, value, whole, in);
+        };
+        __m256i lanes[4] = {flat, flat, flat, flat}; // pixel k in the low half, k + 4 in the high
+        if constexpr (!kFlat)
+        {
+            const __m256 fx =
+                _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px + i),
+                                                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))),
+                              _mm256_set1_ps(diffuse.x0));
+            for (int k = 0; k < 4; ++k)
+            {
+                const __m256 at =
+                    _mm256_permutevar8x32_ps(fx, _mm256_setr_epi32(k, k, k, k, k + 4, k + 4, k + 4, k + 4));
+                __m256 v = _mm256_add_ps(_mm256_add_ps(base, _mm256_mul_ps(slope, at)), rowTerm);
+                v = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+                const __m256i fixed = _mm256_cvttps_epi32(
+                    _mm256_add_ps(_mm256_mul_ps(v, _mm256_set1_ps(256.0f)), _mm256_set1_ps(0.5f)));
+                lanes[k] = _mm256_shuffle_epi32(fixed, _MM_SHUFFLE(3, 0, 1, 2));
+            }
+        }
+        uint8_t* out = pixels + size_t{4} * static_cast<size_t>(i);
+        const __m256i source = load(texels + i);
+        const __m256i sourceAlpha = _mm256_and_si256(source, alphaMask);
+        if (white && (!kBlend || _mm256_movemask_epi8(_mm256_cmpeq_epi32(
+                                     _mm256_or_si256(sourceAlpha, _mm256_andnot_si256(in, alphaMask)),
+                                     alphaMask)) == -1))
+        {
+            store(out, opaqueTarget ? _mm256_or_si256(source, alphaMask) : source);
             continue;
         }
         if (kBlend && _mm256_movemask_epi8(_mm256_cmpeq_epi32(sourceAlpha, zero)) == -1)
         {
-            if (opaqueTarget) _mm256_storeu_si256(out, _mm256_or_si256(_mm256_loadu_si256(out), alphaMask));
+            if (opaqueTarget) store(out, _mm256_or_si256(load(out), alphaMask));
             continue;
         }
         const __m256i tLow = _mm256_unpacklo_epi8(source, zero), tHigh = _mm256_unpackhi_epi8(source, zero);
@@ -901,7 +1079,7 @@ __attribute__((target("avx2"))) int ShadeFlatEight(const uint32_t* texels, int c
         for (int k = 0; k < 4; ++k)
         {
             const __m256i tk = _mm256_add_epi32(t[k], _mm256_srli_epi32(t[k], 7));
-            colour[k] = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(tk, lanes), round), 8);
+            colour[k] = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(tk, lanes[k]), round), 8);
         }
         if constexpr (kBlend)
         {
@@ -911,7 +1089,7 @@ __attribute__((target("avx2"))) int ShadeFlatEight(const uint32_t* texels, int c
                                _mm256_movemask_epi8(_mm256_cmpeq_epi32(colour[3], one));
             if ((static_cast<uint32_t>(opaque) & 0xF000F000u) != 0xF000F000u)
             {
-                const __m256i dst = _mm256_loadu_si256(out);
+                const __m256i dst = load(out);
                 const __m256i dLow = _mm256_unpacklo_epi8(dst, zero), dHigh = _mm256_unpackhi_epi8(dst, zero);
                 const __m256i d[4] = {_mm256_unpacklo_epi16(dLow, zero), _mm256_unpackhi_epi16(dLow, zero),
                                       _mm256_unpacklo_epi16(dHigh, zero), _mm256_unpackhi_epi16(dHigh, zero)};
@@ -921,8 +1099,10 @@ __attribute__((target("avx2"))) int ShadeFlatEight(const uint32_t* texels, int c
                     __m256i dk = _mm256_add_epi32(d[k], _mm256_srli_epi32(d[k], 7));
                     if (opaqueTarget) dk = _mm256_blend_epi16(dk, one, 0x40); // the alpha lane's low word
                     const __m256i pairs = _mm256_or_si256(colour[k], _mm256_slli_epi32(dk, 16));
-                    const __m256i weights = _mm256_or_si256(sa, _mm256_slli_epi32(_mm256_sub_epi32(one, sa), 16));
-                    colour[k] = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(pairs, weights), round), 8);
+                    const __m256i weights =
+                        _mm256_or_si256(sa, _mm256_slli_epi32(_mm256_sub_epi32(one, sa), 16));
+                    colour[k] =
+                        _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(pairs, weights), round), 8);
                 }
             }
         }
@@ -932,11 +1112,146 @@ __attribute__((target("avx2"))) int ShadeFlatEight(const uint32_t* texels, int c
         __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(bytes[0], bytes[1]),
                                              _mm256_packs_epi32(bytes[2], bytes[3]));
         if (opaqueTarget) packed = _mm256_or_si256(packed, alphaMask);
-        _mm256_storeu_si256(out, packed);
+        store(out, packed);
     }
-    return i;
 }
 #endif
+
+#if defined(TOLVANE_WIDE_SPANS)
+// The least and greatest of count texel places (AVX2).
+__attribute__((target("avx2"))) void PlaceRangeEight(const int32_t* places, int count, int32_t& least,
+                                                     int32_t& greatest)
+{
+    __m256i low = _mm256_set1_epi32(places[0]), high = low;
+    for (int k = 0; k < count; k += 8)
+    {
+        const __m256i in = FirstLanes(count - k);
+        const __m256i at = _mm256_blendv_epi8(low, _mm256_maskload_epi32(places + k, in), in);
+        low = _mm256_min_epi32(low, at);
+        high = _mm256_max_epi32(high, _mm256_blendv_epi8(high, at, in));
+    }
+    low = _mm256_min_epi32(low, _mm256_permute2x128_si256(low, low, 1));
+    low = _mm256_min_epi32(low, _mm256_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
+    low = _mm256_min_epi32(low, _mm256_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
+    high = _mm256_max_epi32(high, _mm256_permute2x128_si256(high, high, 1));
+    high = _mm256_max_epi32(high, _mm256_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
+    high = _mm256_max_epi32(high, _mm256_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
+    least = _mm256_cvtsi256_si32(low);
+    greatest = _mm256_cvtsi256_si32(high);
+}
+
+// The magnified row of TexelColumn and BlendColumnLanes, eight pixels at a time (AVX2), a channel a register:
+// columns [low, low + n) are the blended texels top[j] * (256 - fv) + bottom[j] * fv, held channel by channel
+// in planes of stride floats (planes: 4 * stride, stride >= n + 16, a multiple of 8); pixel k weighs columns
+// tx[k] and tx[k] + 1 by 256 - fu[k] and fu[k]. Every sum is a whole number below 2^24, so exact in floats
+// whatever the order: the bytes are those of the four-channel form. out has room for count rounded up to 8.
+__attribute__((target("avx2"))) void MagnifiedRowEight(const uint32_t* top, const uint32_t* bottom, int n,
+                                                       uint32_t fv, const int32_t* tx, const int32_t* fu,
+                                                       int count, int32_t low, float* planes, int stride,
+                                                       uint32_t* out)
+{
+    const __m256i byteMask = _mm256_set1_epi32(0xFF);
+    const __m256 wTop = _mm256_set1_ps(static_cast<float>(256 - fv)),
+                 wBottom = _mm256_set1_ps(static_cast<float>(fv));
+    for (int j = 0; j < n; j += 8)
+    {
+        const __m256i in = FirstLanes(n - j); // past the row's last column nothing is read
+        const __m256i a = _mm256_maskload_epi32(reinterpret_cast<const int*>(top + j), in);
+        const __m256i b = _mm256_maskload_epi32(reinterpret_cast<const int*>(bottom + j), in);
+        for (int c = 0; c < 4; ++c)
+        {
+            const __m256 ca = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(a, 8 * c), byteMask));
+            const __m256 cb = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(b, 8 * c), byteMask));
+            _mm256_storeu_ps(planes + c * stride + j,
+                             _mm256_add_ps(_mm256_mul_ps(ca, wTop), _mm256_mul_ps(cb, wBottom)));
+        }
+    }
+
+    const __m256 full = _mm256_set1_ps(256.0f), round = _mm256_set1_ps(32768.0f);
+    const __m256i outside = _mm256_set1_epi32(~7);
+    for (int k = 0; k < count; k += 8)
+    {
+        // The pixels reach at most nine columns from the least of them (their places run one way); lanes
+        // past the span read column 0 of the window with no weight.
+        const int last = std::min(count, k + 8) - 1;
+        const __m256i in = FirstLanes(last + 1 - k);
+        const int32_t least = std::min(tx[k], tx[last]);
+        const __m256i index = _mm256_and_si256(
+            _mm256_sub_epi32(_mm256_maskload_epi32(tx + k, in), _mm256_set1_epi32(least)), in);
+        const __m256 right =
+            _mm256_and_ps(_mm256_cvtepi32_ps(_mm256_maskload_epi32(fu + k, in)), _mm256_castsi256_ps(in));
+        const __m256 left = _mm256_sub_ps(full, right);
+        if (!_mm256_testz_si256(index, outside))
+        {
+            for (int p = k; p <= last; ++p)
+            {
+                const int at = tx[p] - low;
+                const float r = static_cast<float>(fu[p]), l = static_cast<float>(256 - fu[p]);
+                uint32_t texel = 0;
+                for (int c = 0; c < 4; ++c)
+                {
+                    const float* plane = planes + c * stride;
+                    const float sum = plane[at] * l + plane[at + 1] * r + 32768.0f;
+                    texel |= (static_cast<uint32_t>(static_cast<int32_t>(sum)) >> 16) << (8 * c);
+                }
+                out[p] = texel;
+            }
+            continue;
+        }
+        __m256i texels = _mm256_setzero_si256();
+        for (int c = 0; c < 4; ++c)
+        {
+            const float* plane = planes + c * stride + (least - low);
+            const __m256 l = _mm256_permutevar8x32_ps(_mm256_loadu_ps(plane), index);
+            const __m256 r = _mm256_permutevar8x32_ps(_mm256_loadu_ps(plane + 1), index);
+            const __m256 sum =
+                _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(l, left), _mm256_mul_ps(r, right)), round);
+            texels = _mm256_or_si256(
+                texels, _mm256_slli_epi32(_mm256_srli_epi32(_mm256_cvttps_epi32(sum), 16), 8 * c));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), texels);
+    }
+}
+#endif
+
+#if defined(TOLVANE_WIDE_SPANS)
+// A point-sampled span along one texel row of side n, eight texels a gather (AVX2): places clamped to the
+// row, or wrapped by a mask when n is a power of two, as the span's addressing does. out has room for count
+// rounded up to 8; lanes past count read the row's first texel.
+template <bool kWrap>
+__attribute__((target("avx2"))) void PointRowEight(const uint32_t* row, const int32_t* places, int count,
+                                                   int n, uint32_t* out)
+{
+    const __m256i last = _mm256_set1_epi32(n - 1);
+    for (int k = 0; k < count; k += 8)
+    {
+        __m256i at = _mm256_maskload_epi32(places + k, FirstLanes(count - k));
+        at = kWrap ? _mm256_and_si256(at, last)
+                   : _mm256_min_epi32(_mm256_max_epi32(at, _mm256_setzero_si256()), last);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), at, 4));
+    }
+}
+#endif
+
+// The least and greatest of count texel places; wide: AVX2 may be used.
+inline void PlaceRange(const int32_t* places, int count, int32_t& least, int32_t& greatest, bool wide)
+{
+#if defined(TOLVANE_WIDE_SPANS)
+    if (wide)
+    {
+        PlaceRangeEight(places, count, least, greatest);
+        return;
+    }
+#endif
+    (void)wide;
+    least = greatest = places[0];
+    for (int k = 1; k < count; ++k)
+    {
+        least = std::min(least, places[k]);
+        greatest = std::max(greatest, places[k]);
+    }
+}
 
 // Whether count whole texel places from whole[0] run one texel a pixel inside [0, size) (and, for linear
 // filtering, every fraction is 0): then the pixels read the texel row as it stands.
@@ -1033,7 +1348,9 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
     const SpanLanes flatLanes = FlatDiffuse(flat);
     const bool opaqueTarget = m_s->opaqueTarget;
 #if defined(TOLVANE_WIDE_SPANS)
-    const bool wide = m_s->wide && flatDiffuse;
+    const bool wide = m_s->wide;
+    const SpanDiffuse spanDiffuse{base + kAttrColour0, ax + kAttrColour0, rowTerms + kAttrColour0, x0,
+                                  flatLanes};
 #endif
     // An axis-aligned quad: v does not change along the span (0 * fx adds nothing), so every pixel reads the
     // same texel row (two rows, filtered, with one weight).
@@ -1042,8 +1359,8 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
     if (oneRow)
     {
         alignas(16) int32_t whole[4], fraction[4];
-        TexelPlaces<kLinear>(static_cast<int32_t>(lo), 4, x0, base[v], ax[v], rowTerms[v], fh, whole, fraction,
-                             false);
+        TexelPlaces<kLinear>(static_cast<int32_t>(lo), 4, x0, base[v], ax[v], rowTerms[v], fh, whole,
+                             fraction, false);
         rowTexel = whole[0];
         rowWeight = kLinear ? fraction[0] : 0;
     }
@@ -1073,12 +1390,36 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
         int32_t low = tx[0], high = tx[0] + 1; // the texel columns the chunk reaches
         if (!have && columns)
         {
-            for (int k = 1; k < count; ++k)
-            {
-                low = std::min(low, tx[k]);
-                high = std::max(high, tx[k] + 1);
-            }
+            PlaceRange(tx, count, low, high, m_s->wide);
+            ++high;
         }
+#if defined(TOLVANE_WIDE_SPANS)
+        if (!have && columns && m_s->wide && high - low <= 2 * kSpanChunk)
+        {
+            const int n = high - low + 1, stride = (n + 23) & ~7;
+            const uint32_t* rb = texels + static_cast<size_t>(address(rowTexel + 1, h)) * w;
+            const uint32_t *top = rowA + low, *bottom = rb + low;
+            if (low < 0 || high >= w)
+            {
+                if (m_columnTexels.size() < 2 * static_cast<size_t>(n))
+                    m_columnTexels.resize(2 * static_cast<size_t>(n));
+                uint32_t* held = m_columnTexels.data();
+                for (int j = 0; j < n; ++j)
+                {
+                    const int at = address(low + j, w);
+                    held[j] = rowA[at];
+                    held[n + j] = rb[at];
+                }
+                top = held;
+                bottom = held + n;
+            }
+            if (m_columns.size() < 4 * static_cast<size_t>(stride))
+                m_columns.resize(4 * static_cast<size_t>(stride));
+            MagnifiedRowEight(top, bottom, n, static_cast<uint32_t>(rowWeight), tx, fu, count, low,
+                              m_columns.data(), stride, fetched);
+            have = true;
+        }
+#endif
         if (!have && columns && high - low <= 2 * kSpanChunk)
         {
             // Each column's two texels weighed by the rows' weight (TexelColumn), once a chunk; a pixel then
@@ -1105,6 +1446,13 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
                                                  _mm_packs_epi32(texel(k + 2), texel(k + 3))));
             for (; k < count; ++k)
                 fetched[k] = Pack(texel(k));
+            have = true;
+        }
+#endif
+#if defined(TOLVANE_WIDE_SPANS)
+        if (!have && !kLinear && oneRow && m_s->wide && (kAddress == kAddressClamp || masks))
+        {
+            PointRowEight<kAddress == kAddressWrap>(rowA, tx, count, w, fetched);
             have = true;
         }
 #endif
@@ -1151,7 +1499,16 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
         }
         int i = 0; // pixels written
 #if defined(TOLVANE_WIDE_SPANS)
-        if (wide) i = ShadeFlatEight<kBlend>(source, count, white, flatLanes, opaqueTarget, row + start * 4);
+        if (wide)
+        {
+            if (flatDiffuse)
+                ShadeEight<kBlend, true>(source, count, white, spanDiffuse, first, opaqueTarget,
+                                         row + start * 4);
+            else
+                ShadeEight<kBlend, false>(source, count, white, spanDiffuse, first, opaqueTarget,
+                                          row + start * 4);
+            continue;
+        }
 #endif
 #if defined(__SSE2__)
         for (; i + 4 <= count; i += 4)

@@ -177,8 +177,36 @@ public:
                int32_t bottom);
 
 private:
+    // A solid triangle made ready to walk: its planes over the snapped positions from its first vertex, its
+    // rows and columns, and its edges, each with its row bound carried from row to row.
+    struct TriangleWalk
+    {
+        struct Edge
+        {
+            int64_t ax, ay, dx, dy, bias;
+            int64_t quotient, remainder, divisor, stepQuotient, stepRemainder;
+        };
+        const ScreenVertex* v0;
+        bool perspective;
+        bool anyLod;
+        int fast; // FastSpanKind
+        float zx, zy, qx, qy;
+        float ax[kAttrCount], ay[kAttrCount];
+        int yStart, yEnd, xStart, xEnd;
+        Edge edges[3];
+    };
+
     void Bind(const DrawState& state, int32_t top, int32_t bottom);
+    // Sets up a triangle to fill, or draws its points or lines by the fill mode; false when there is
+    // nothing to fill. v1 and v2 may be swapped; t refers to v0.
+    bool Prepare(ScreenVertex& v0, ScreenVertex& v1, ScreenVertex& v2, bool perspective, TriangleWalk& t);
+    // The span [lo, hi] of row py, rows taken in order from yStart.
+    void RowBounds(TriangleWalk& t, int py, int64_t& lo, int64_t& hi) const;
+    void PaintRow(const TriangleWalk& t, int py, int64_t lo, int64_t hi);
+    bool SamePlanes(const TriangleWalk& s, const TriangleWalk& t) const;
     void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, bool perspective);
+    // Two triangles of one draw, in order.
+    void RasterPair(const Work& first, const Work& second);
     void RasterLine(const ScreenVertex& a, const ScreenVertex& b, bool perspective);
     void Pixel(int x, int y, float z, const float* attr, const float* lod);
     // The native span of textured, coloured pixels without depth, alpha test, fog or level selection, as
@@ -195,8 +223,10 @@ private:
     SoftwareSurface* m_target = nullptr;
     SoftwareSurface* m_depthSurface = nullptr;
     int32_t m_rx0 = 0, m_ry0 = 0, m_rx1 = 0, m_ry1 = 0; // the draw's pixels within the band
-    // The textured span's blended texel columns (four floats each) of the chunk of pixels in hand.
+    // The textured span's blended texel columns of the chunk of pixels in hand (four floats each, or four
+    // planes of one channel each), and the texels they blend when the columns need addressing.
     std::vector<float> m_columns;
+    std::vector<uint32_t> m_columnTexels;
 };
 
 void PaintClear(const ClearPiece& clear, int32_t top, int32_t bottom);

@@ -291,8 +291,8 @@ Draw RandomDraw(std::mt19937& random, int index, float stretch = 1.0f)
             const uint16_t base = static_cast<uint16_t>(draw.vertices.size());
             for (int i = 0; i < 3; ++i)
             {
-                draw.vertices.push_back({unit() * 70.0f * stretch - 5.0f, unit() * 55.0f - 4.0f, 0.5f, 1, colours[i],
-                                         unit() * 3.0f - 1.0f, unit() * 3.0f - 1.0f});
+                draw.vertices.push_back({unit() * 70.0f * stretch - 5.0f, unit() * 55.0f - 4.0f, 0.5f, 1,
+                                         colours[i], unit() * 3.0f - 1.0f, unit() * 3.0f - 1.0f});
                 draw.indices.push_back(static_cast<uint16_t>(base + i));
             }
             break;
@@ -309,8 +309,8 @@ std::string FirstDifference(const std::vector<uint8_t>& got, const std::vector<u
     if (got.size() != expected.size()) return "sizes differ";
     for (size_t b = 0; b < got.size(); ++b)
         if (got[b] != expected[b])
-            return "pixel " + std::to_string(b / 4 % width) + "," + std::to_string(b / 4 / width) +
-                   " byte " + std::to_string(b % 4) + ": " + std::to_string(got[b]) + ", expected " +
+            return "pixel " + std::to_string(b / 4 % width) + "," + std::to_string(b / 4 / width) + " byte " +
+                   std::to_string(b % 4) + ": " + std::to_string(got[b]) + ", expected " +
                    std::to_string(expected[b]);
     return {};
 }
@@ -345,6 +345,34 @@ TEST(RasteriserPaths, NativeSpansLeaveTheGeneralPathsBytes)
                 EXPECT_NE(native, background) << "width " << c.width << ", draw " << i << " drew nothing";
             }
         }
+}
+
+// The two triangles of a quad share their planes, and a row whose two spans meet is painted as one span:
+// each draw made whole must leave the bytes of its triangles drawn one by one, on every path.
+TEST(RasteriserPaths, TrianglesPaintedTogetherLeaveTheirBytesDrawnOneByOne)
+{
+    std::mt19937 random(8080);
+    for (int i = 0; i < 60; ++i)
+    {
+        const Draw draw = RandomDraw(random, i);
+        std::vector<uint8_t> background(size_t{kWidth} * kHeight * 4);
+        for (uint8_t& b : background)
+            b = static_cast<uint8_t>(random());
+        Rig rig(kWidth, kHeight, draw.target);
+        for (const bool native : {true, false})
+        {
+            const std::vector<uint8_t> whole = rig.Run(draw, background, native);
+            rig.Fill(background);
+            for (size_t t = 0; t < draw.indices.size(); t += 3)
+            {
+                Draw one = draw;
+                one.indices.assign(draw.indices.begin() + static_cast<std::ptrdiff_t>(t),
+                                   draw.indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
+                rig.Submit(one);
+            }
+            ASSERT_EQ(FirstDifference(whole, rig.Bytes()), "") << "draw " << i << ", native " << native;
+        }
+    }
 }
 
 // Frames of random draws, some cut by scissor rectangles and clears that cross the bands' edges, recorded and
