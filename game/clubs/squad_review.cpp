@@ -69,7 +69,19 @@ bool MayMoveAgain(const cPlayer& player)
 
 bool HasAgreedMove(const cTransferList& list, const RecordRef& player)
 {
-    return list.FindOfferingClub(player, cTransferOffer::kPreContractAgreed).IsSet();
+    return list.MayHaveOfferFor(player) &&
+           list.FindOfferingClub(player, cTransferOffer::kPreContractAgreed).IsSet();
+}
+
+// The searches ask these of every candidate; nearly all have no offer and no loan entry.
+bool HasLoanEntry(const cLoanList& loans, const RecordRef& player)
+{
+    return loans.MayHaveEntryFor(player) && loans.FindByPlayer(player);
+}
+
+bool HasOffer(const cTransferList& list, const RecordRef& player)
+{
+    return list.MayHaveOfferFor(player) && list.FindByPlayer(player);
 }
 
 uint16_t CountryIndex(const RecordRef& country)
@@ -357,11 +369,12 @@ RecordRef AiFindTransferTarget(cClub& club, const cClub::SquadAnalysis::Group& g
         // above stay before it; the ones below keep nothing and go cheapest and most selective first.
         if (at && AvailableAt(*at) <= kMinAvailableAtSeller) return;
         if (GetJoinChance(p, club, standing, 0) == 0) return;
-        if (game.loans.FindByPlayer(ref)) return;
+        if (HasLoanEntry(game.loans, ref)) return;
         bool advanced = false;
-        for (const cTransferOffer* o = list.FindNextForPlayer(ref, nullptr); o && !advanced;
-             o = list.FindNextForPlayer(ref, o))
-            advanced = o->GetState() > 11;
+        if (list.MayHaveOfferFor(ref))
+            for (const cTransferOffer* o = list.FindNextForPlayer(ref, nullptr); o && !advanced;
+                 o = list.FindNextForPlayer(ref, o))
+                advanced = o->GetState() > 11;
         if (advanced) return;
         if (money < static_cast<int64_t>(AskingPrice(&p, self, true))) return;
 
@@ -445,7 +458,7 @@ RecordRef AiFindLoanTarget(cClub& club, int32_t position, int32_t low, int32_t h
         if (ability < low || ability > high) return;
         if (p.GetSquadStatus() & kContractEnding) return;
         if (GetPositionCompatibility(p.GetPosition(), position) < kMinCompatibility) return;
-        if (HasAgreedMove(list, ref) || game.loans.FindByPlayer(ref) || list.FindByPlayer(ref)) return;
+        if (HasAgreedMove(list, ref) || HasLoanEntry(game.loans, ref) || HasOffer(list, ref)) return;
         if (!MayMoveAgain(p)) return;
         cLoanOffer trial(ref, self);
         if (game.loans.PlayerConsidersLoan(trial, true) != 1) return;
