@@ -351,7 +351,9 @@ RecordRef AiFindTransferTarget(cClub& club, const cClub::SquadAnalysis::Group& g
 
     Best best;
     ForEachCandidate(group.position, lo, hi, true, [&](cPlayer& p) {
-        const cClub* at = p.cPerson::GetClubRef().GetClub();
+        // The reference's GetClub, through the table in hand: asked of every candidate.
+        const RecordRef atRef = p.cPerson::GetClubRef();
+        const cClub* at = atRef.IsOfKind(kKindClub) ? game.clubs.Get(atRef.index) : nullptr;
         // Every test before the draw only reads, so a seller already counted too thin this pass turns the
         // player away wherever it is asked: asked first, it spares the other tests.
         if (at && IsKnownThin(at->GetRef().index)) return;
