@@ -604,29 +604,16 @@ bool IsAvailable(const cPlayer* player, const RecordRef& club, const RecordRef& 
     if (!player || !player->IsAtClub(club) || player->IsInjured()) return false;
     return !competition.IsSet() || !player->Discipline().IsSuspended(competition);
 }
-
-// What the reference's GetPlayer answers, from the players' table found once for a whole squad: the clubs
-// count their available players every day, and the market asks it of nearly every club daily.
-const cPlayer* SquadPlayer(const cPlayers* players, const RecordRef& ref)
-{
-    return players && ref.IsOfKind(kKindPlayer) ? players->GetPlayer(ref.index) : nullptr;
-}
-
-const cPlayers* PlayersTable()
-{
-    return g_GameCore ? &g_GameCore->players : nullptr;
-}
 } // namespace
 
 int32_t cClubPersonnel::ListAvailablePlayers(RecordRefList* list, const RecordRef& competition) const
 {
     if (list) list->Allocate(list->GetCapacity() > 0 ? list->GetCapacity() : kSquadCapacity);
     const RecordRef club = OwnRef();
-    const cPlayers* players = PlayersTable();
     int32_t count = 0;
     for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
     {
-        if (!IsAvailable(SquadPlayer(players, m_Squad.Get(i)), club, competition)) continue;
+        if (!IsAvailable(m_Squad.Get(i).GetPlayer(), club, competition)) continue;
         ++count;
         if (list) list->Append(m_Squad.Get(i));
     }
@@ -636,10 +623,9 @@ int32_t cClubPersonnel::ListAvailablePlayers(RecordRefList* list, const RecordRe
 int32_t cClubPersonnel::CountAvailablePlayers(int32_t enough) const
 {
     const RecordRef club = OwnRef();
-    const cPlayers* players = PlayersTable();
     int32_t count = 0;
     for (int32_t i = 0; i < m_Squad.GetLength() && count < enough; ++i)
-        if (IsAvailable(SquadPlayer(players, m_Squad.Get(i)), club, RecordRef())) ++count;
+        if (IsAvailable(m_Squad.Get(i).GetPlayer(), club, RecordRef())) ++count;
     return count;
 }
 
