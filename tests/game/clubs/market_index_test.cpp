@@ -60,9 +60,14 @@ protected:
         {
             const auto scanned = ScanForPlayer<cTransferList, cTransferOffer>(offers, player);
             // Asked before the finds, which prune the index: a "certainly none" must be right.
-            if (!scanned.empty()) EXPECT_TRUE(offers.MayHaveOfferFor(player));
+            if (!scanned.empty())
+            {
+                EXPECT_TRUE(offers.MayHaveOfferFor(player));
+            }
             if (const auto held = ScanForPlayer<cLoanList, cLoanOffer>(loans, player); !held.empty())
+            {
                 EXPECT_TRUE(loans.MayHaveEntryFor(player));
+            }
             EXPECT_EQ((ChainForPlayer<cTransferList, cTransferOffer>(offers, player)), scanned);
             EXPECT_EQ(offers.FindByPlayer(player), scanned.empty() ? nullptr : scanned.front());
             EXPECT_EQ(offers.CountOtherOffersForPlayer(player, nullptr), static_cast<int32_t>(scanned.size()));
