@@ -193,8 +193,9 @@ void cClub::AnalyseSquad(SquadAnalysis& a, bool includeInjured) const
         while (at < into.count && into.entries[at].score >= score)
             ++at;
         if (at >= static_cast<uint32_t>(kAnalysisListSize)) continue;
-        std::move_backward(into.entries + at, into.entries + kAnalysisListSize - 1,
-                           into.entries + kAnalysisListSize);
+        // Only the held entries move: those past the count are all empty.
+        const uint32_t kept = std::min<uint32_t>(into.count, kAnalysisListSize - 1);
+        if (at < kept) std::move_backward(into.entries + at, into.entries + kept, into.entries + kept + 1);
         into.entries[at] = {score, squad.Get(i)};
         into.count = std::min<uint32_t>(into.count + 1, kAnalysisListSize);
     }

@@ -197,6 +197,8 @@ public:
     }
     cLoanOffer* FindByPlayerAndClub(const RecordRef& player, const RecordRef& borrowingClub) const;
     cLoanOffer* FindByPlayer(const RecordRef& player) const;
+    // False when the player certainly has no entry; the cheap question before any of the finds by player.
+    bool MayHaveEntryFor(const RecordRef& player) const { return m_ByPlayer.MayHold(player); }
     // The next entry for the player after the given one (from the start without one).
     cLoanOffer* FindNextForPlayer(const RecordRef& player, const cLoanOffer* after) const;
 

@@ -35,6 +35,13 @@ public:
     }
     // Slots were handed out for changing by hand: the next question notes them all again.
     void MarkStale() { m_Stale = true; }
+    // False when no slot is noted for the player, so no question about him can find an entry: the market's
+    // searches ask this of thousands of players a day, nearly all of them without one. A stale index
+    // cannot tell and answers true.
+    bool MayHold(const RecordRef& player) const
+    {
+        return m_Stale || (player.index < m_ByPlayer.size() && !m_ByPlayer[player.index].empty());
+    }
 
     // What FindInSlots answers for the test "holds the player's entry and passes": the first such slot after
     // `after` (from the first without one), none past the end or for an `after` that is not one of the slots.

@@ -69,7 +69,19 @@ bool MayMoveAgain(const cPlayer& player)
 
 bool HasAgreedMove(const cTransferList& list, const RecordRef& player)
 {
-    return list.FindOfferingClub(player, cTransferOffer::kPreContractAgreed).IsSet();
+    return list.MayHaveOfferFor(player) &&
+           list.FindOfferingClub(player, cTransferOffer::kPreContractAgreed).IsSet();
+}
+
+// The searches ask these of every candidate; nearly all have no offer and no loan entry.
+bool HasLoanEntry(const cLoanList& loans, const RecordRef& player)
+{
+    return loans.MayHaveEntryFor(player) && loans.FindByPlayer(player);
+}
+
+bool HasOffer(const cTransferList& list, const RecordRef& player)
+{
+    return list.MayHaveOfferFor(player) && list.FindByPlayer(player);
 }
 
 uint16_t CountryIndex(const RecordRef& country)
@@ -339,7 +351,9 @@ RecordRef AiFindTransferTarget(cClub& club, const cClub::SquadAnalysis::Group& g
 
     Best best;
     ForEachCandidate(group.position, lo, hi, true, [&](cPlayer& p) {
-        const cClub* at = p.cPerson::GetClubRef().GetClub();
+        // The reference's GetClub, through the table in hand: asked of every candidate.
+        const RecordRef atRef = p.cPerson::GetClubRef();
+        const cClub* at = atRef.IsOfKind(kKindClub) ? game.clubs.Get(atRef.index) : nullptr;
         // Every test before the draw only reads, so a seller already counted too thin this pass turns the
         // player away wherever it is asked: asked first, it spares the other tests.
         if (at && IsKnownThin(at->GetRef().index)) return;
@@ -357,11 +371,12 @@ RecordRef AiFindTransferTarget(cClub& club, const cClub::SquadAnalysis::Group& g
         // above stay before it; the ones below keep nothing and go cheapest and most selective first.
         if (at && AvailableAt(*at) <= kMinAvailableAtSeller) return;
         if (GetJoinChance(p, club, standing, 0) == 0) return;
-        if (game.loans.FindByPlayer(ref)) return;
+        if (HasLoanEntry(game.loans, ref)) return;
         bool advanced = false;
-        for (const cTransferOffer* o = list.FindNextForPlayer(ref, nullptr); o && !advanced;
-             o = list.FindNextForPlayer(ref, o))
-            advanced = o->GetState() > 11;
+        if (list.MayHaveOfferFor(ref))
+            for (const cTransferOffer* o = list.FindNextForPlayer(ref, nullptr); o && !advanced;
+                 o = list.FindNextForPlayer(ref, o))
+                advanced = o->GetState() > 11;
         if (advanced) return;
         if (money < static_cast<int64_t>(AskingPrice(&p, self, true))) return;
 
@@ -445,7 +460,7 @@ RecordRef AiFindLoanTarget(cClub& club, int32_t position, int32_t low, int32_t h
         if (ability < low || ability > high) return;
         if (p.GetSquadStatus() & kContractEnding) return;
         if (GetPositionCompatibility(p.GetPosition(), position) < kMinCompatibility) return;
-        if (HasAgreedMove(list, ref) || game.loans.FindByPlayer(ref) || list.FindByPlayer(ref)) return;
+        if (HasAgreedMove(list, ref) || HasLoanEntry(game.loans, ref) || HasOffer(list, ref)) return;
         if (!MayMoveAgain(p)) return;
         cLoanOffer trial(ref, self);
         if (game.loans.PlayerConsidersLoan(trial, true) != 1) return;

@@ -84,6 +84,8 @@ public:
     cTransferOffer* FindByPlayer(const RecordRef& player) const;
     cTransferOffer* FindByClub(const RecordRef& club) const;
     cTransferOffer* FindByPlayerAndClub(const RecordRef& player, const RecordRef& club) const;
+    // False when the player certainly has no offer; the cheap question before any of the finds by player.
+    bool MayHaveOfferFor(const RecordRef& player) const { return m_ByPlayer.MayHold(player); }
     // The next offer for the player after the given one (from the start without one).
     cTransferOffer* FindNextForPlayer(const RecordRef& player, const cTransferOffer* after) const;
     // The first offer for the player in states 12..16.

@@ -245,6 +245,18 @@ MatchInjury cMatchRecord::GetInjury(int32_t side, int32_t slot) const
     return MatchInjury{uint32_t(p[0] | p[1] << 8), p[2], p[3]};
 }
 
+namespace
+{
+// Whether a goal's minute counts for a window: before it (-1 for none) and from it (-1 for none); with both,
+// strictly between them.
+bool InGoalWindow(int32_t m, int32_t before, int32_t from)
+{
+    if (before != -1 && from != -1) return from < m && m < before;
+    if (before != -1) return m < before;
+    return from == -1 || m >= from;
+}
+} // namespace
+
 int32_t cMatchRecord::CountTeamEvents(int32_t side, int32_t kind, int32_t before, int32_t from) const
 {
     if (kind != kGoalsOwnSide && kind != kGoalsOwn && kind != kGoalsAll) return 0;
@@ -255,16 +267,7 @@ int32_t cMatchRecord::CountTeamEvents(int32_t side, int32_t kind, int32_t before
         if (!GetGoal(side, slot, goal)) continue;
         if (kind == kGoalsOwnSide && goal.flag) continue;
         if (kind == kGoalsOwn && !goal.flag) continue;
-        const int32_t m = static_cast<int32_t>(goal.minute);
-        if (before != -1 && from != -1)
-        {
-            if (!(from < m && m < before)) continue;
-        }
-        else if (before != -1 && m >= before)
-            continue;
-        else if (from != -1 && m < from)
-            continue;
-        ++count;
+        if (InGoalWindow(static_cast<int32_t>(goal.minute), before, from)) ++count;
     }
     return count;
 }
@@ -553,7 +556,6 @@ float cMatchRecord::GetEntryRating(const cMatchStatsLibrary& library, int32_t si
     if (!ValidSide(side) || index < 0 || index >= kLineupSize) return 0.0f;
     const cLineupEntry e = GetLineupEntry(side, index);
     const MatchStatsItem item = library.GetItem(e.statsIndex);
-    int32_t home = CountTeamEvents(0, kGoalsAll), away = CountTeamEvents(1, kGoalsAll);
 
     // Only the goals while he was on the pitch count for a substitute or a substituted player.
     int32_t wentOff = -1, cameOn = -1;
@@ -564,11 +566,19 @@ float cMatchRecord::GetEntryRating(const cMatchStatsLibrary& library, int32_t si
         if (off == e.player && wentOff == -1 && minute != 0) wentOff = static_cast<int32_t>(minute);
         if (on == e.player && cameOn == -1) cameOn = static_cast<int32_t>(minute);
     }
-    if (wentOff != -1 || cameOn != -1)
-    {
-        home = CountTeamEvents(0, kGoalsAll, wentOff, cameOn);
-        away = CountTeamEvents(1, kGoalsAll, wentOff, cameOn);
-    }
+    // Each goal read once: the sides' goals while he was on, and his own (all of them, on or off).
+    // The season's awards rate every player of every fixture.
+    int32_t sideGoals[2] = {0, 0};
+    int32_t ownGoals = 0;
+    MatchEvent goal;
+    for (int32_t s = 0; s < 2; ++s)
+        for (int32_t slot = 0; slot < kGoalSlots; ++slot)
+        {
+            if (!GetGoal(s, slot, goal)) continue;
+            if (InGoalWindow(static_cast<int32_t>(goal.minute), wentOff, cameOn)) ++sideGoals[s];
+            if (s == side && goal.player == e.player) ++ownGoals;
+        }
+    const int32_t home = sideGoals[0], away = sideGoals[1];
     RatingFrame frame;
     frame.positionCode = positionCode;
     frame.ownGoals = side == 0 ? home : away;
@@ -577,7 +587,7 @@ float cMatchRecord::GetEntryRating(const cMatchStatsLibrary& library, int32_t si
     frame.fouls = static_cast<int32_t>(item.fouls);
     frame.onTarget = static_cast<int32_t>(item.onTarget);
     frame.offTarget = static_cast<int32_t>(item.shots) - static_cast<int32_t>(item.onTarget);
-    frame.goals = GetEntryStat(library, side, index, 2, positionCode);
+    frame.goals = ownGoals;
     frame.tackles = static_cast<int32_t>(e.tackles);
     frame.passCompletion = static_cast<int32_t>(e.passCompletion);
     return RatePlayer(frame);

@@ -59,6 +59,15 @@ protected:
         for (const RecordRef& player : players)
         {
             const auto scanned = ScanForPlayer<cTransferList, cTransferOffer>(offers, player);
+            // Asked before the finds, which prune the index: a "certainly none" must be right.
+            if (!scanned.empty())
+            {
+                EXPECT_TRUE(offers.MayHaveOfferFor(player));
+            }
+            if (const auto held = ScanForPlayer<cLoanList, cLoanOffer>(loans, player); !held.empty())
+            {
+                EXPECT_TRUE(loans.MayHaveEntryFor(player));
+            }
             EXPECT_EQ((ChainForPlayer<cTransferList, cTransferOffer>(offers, player)), scanned);
             EXPECT_EQ(offers.FindByPlayer(player), scanned.empty() ? nullptr : scanned.front());
             EXPECT_EQ(offers.CountOtherOffersForPlayer(player, nullptr), static_cast<int32_t>(scanned.size()));
@@ -164,6 +173,7 @@ TEST_F(MarketIndexTest, ASlotChangedByHandIsFoundAfterwards)
     ASSERT_EQ(offers.AddOffer(cTransferOffer(players[0], clubs[0])), 1);
     // The offer's slot given to another player by hand, as a test fixture does.
     *offers.GetSlot(0) = cTransferOffer(players[1], clubs[1]);
+    EXPECT_TRUE(offers.MayHaveOfferFor(players[1]));
     EXPECT_EQ(offers.FindByPlayer(players[0]), nullptr);
     EXPECT_EQ(offers.FindByPlayer(players[1]), offers.GetSlot(0));
 }

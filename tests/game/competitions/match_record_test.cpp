@@ -317,6 +317,13 @@ TEST_F(MatchStatsTest, PlayerStatsAndRatings)
     EXPECT_EQ(r.GetPlayerStat(library, RecordRef(12, kKindPlayer), 15, 5), 0);
     EXPECT_EQ(r.GetPlayerStat(library, RecordRef(12, kKindClub), 5, 5), 0);
     EXPECT_EQ(r.GetPlayerRating(library, RecordRef(77, kKindPlayer), 5), 0.0f);
+    // A scorer's own goals and his side's all count when he played throughout.
+    RatingFrame scorer;
+    scorer.positionCode = 9;
+    scorer.ownGoals = 3;
+    scorer.goals = 3;
+    scorer.saves = 3;
+    EXPECT_EQ(r.GetPlayerRating(library, RecordRef(9, kKindPlayer), 9), cMatchRecord::RatePlayer(scorer));
 
     // An entry's figures read where the search answered; a player entered twice is read from his first.
     cLineupEntry twice = keeper;
