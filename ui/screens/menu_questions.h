@@ -30,8 +30,7 @@ extern const sMenuQuestion MenuQuestionTable[kMenuQuestions];
 // predicate of its own.
 int32_t AskMenuQuestion(int32_t position, const RecordRef& record, cUI_Base* element);
 
-// Not built yet: the scout criteria editor, which owns the criteria it edits; until it is built they stay
-// at their start value (all empty).
+// The scout criteria the editor's boxes edit (the scout fields, category 7); all empty at the start.
 extern ScoutCriteria g_ScoutCriteriaEdit;
 // The fixture chosen for the pre-match pages (the pre-match flow owns it); empty at the start.
 extern RecordRef g_PreMatchFixture;

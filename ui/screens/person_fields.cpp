@@ -21,6 +21,7 @@
 #include "ui/runtime/ui_list_binding.h"
 #include "ui/screens/field_request.h"
 #include "ui/screens/record_labels.h"
+#include "ui/screens/search_criteria.h"
 #include "ui/screens/staff_task_lines.h"
 
 #include <cstdio>
@@ -90,13 +91,10 @@ template <class Fill> int32_t FillList(cUI_FieldRequest& request, int32_t kind, 
 
 // --- the staff search ---------------------------------------------------------------------------------------
 
-template <class Table> void AppendStaff(RecordRefList& list, Table& table, const RecordRef& userClub)
+template <class Table> void AppendStaff(RecordRefList& list, Table& table, const StaffSearchCriteria& criteria)
 {
     for (const auto& person : table)
-    {
-        if (userClub.IsSet() && person.GetClubRef() == userClub) continue;
-        list.Append(person.GetRef());
-    }
+        if (StaffSearchFilter(person, criteria) != 0) list.Append(person.GetRef());
 }
 
 int32_t StaffSearch(cUI_FieldRequest& request)
@@ -105,9 +103,7 @@ int32_t StaffSearch(cUI_FieldRequest& request)
     RecordRefList* list = request.holder->GetRefList();
     if (list == nullptr || !InGame()) return 0;
     list->Allocate(kStaffSearchCapacity);
-    // Not built yet: the selector and the candidate filter of the staff search criteria (the search
-    // criteria's screens); every staff kind is listed until they come.
-    ListStaffSearch(*list, kStaffSearchAll);
+    ListStaffSearch(*list, g_StaffSearchCriteria);
     return 1;
 }
 
@@ -187,9 +183,7 @@ int32_t Nationality(cUI_FieldRequest& request)
     if (country == nullptr) return 1;
     request.SetText(country->GetShortName());
     request.resultRef = countryRef;
-    FlagUV rectangle;
-    country->GetFlagUV(&request.texturePage, &rectangle);
-    SetTextureRect(request, rectangle.left, rectangle.top, rectangle.right, rectangle.bottom);
+    ShowFlag(request, *country);
     return 1;
 }
 
@@ -774,16 +768,16 @@ int32_t TaskLine(cUI_FieldRequest& request)
 }
 } // namespace
 
-void ListStaffSearch(RecordRefList& list, int32_t selector)
+void ListStaffSearch(RecordRefList& list, const StaffSearchCriteria& criteria)
 {
     if (!InGame()) return;
-    const RecordRef userClub = g_GameCore->users.GetCurrentClubRef();
+    const int32_t selector = criteria.staffKind;
     if (selector == kStaffSearchAll || selector == kStaffSearchPhysios)
-        AppendStaff(list, g_GameCore->physios, userClub);
+        AppendStaff(list, g_GameCore->physios, criteria);
     if (selector == kStaffSearchAll || selector == kStaffSearchCommercial)
-        AppendStaff(list, g_GameCore->commercialManagers, userClub);
+        AppendStaff(list, g_GameCore->commercialManagers, criteria);
     if (selector >= kStaffSearchAll && selector <= kStaffSearchCoachLast)
-        AppendStaff(list, g_GameCore->coaches, userClub);
+        AppendStaff(list, g_GameCore->coaches, criteria);
 }
 
 void RegisterFields_Person(cUI_CallbackRegistry& registry)

@@ -8,6 +8,7 @@
 
 class cUI_CallbackRegistry;
 class RecordRefList;
+struct StaffSearchCriteria;
 
 void RegisterFields_Person(cUI_CallbackRegistry& registry);
 
@@ -21,7 +22,7 @@ enum StaffSearchKind : int32_t
     kStaffSearchCommercial = 61,
 };
 
-// Appends the staff the selector names, physios first, then commercial managers, then coaches, each table in
-// its own order; nobody at the human manager's club. The list keeps its capacity (appends past it are
-// dropped).
-void ListStaffSearch(RecordRefList& list, int32_t selector);
+// Appends the staff the criteria's kind selector names, physios first, then commercial managers, then coaches,
+// each table in its own order, who pass the criteria (nobody at the human manager's club). The list keeps its
+// capacity (appends past it are dropped).
+void ListStaffSearch(RecordRefList& list, const StaffSearchCriteria& criteria);

@@ -2,6 +2,7 @@
 
 #include "game/people/player.h"
 #include "game/people/positions.h"
+#include "game/world/countries.h"
 #include "ui/runtime/ui_list_binding.h"
 
 #include <cstdio>
@@ -42,4 +43,11 @@ void SetTextureRect(cUI_FieldRequest& request, float left, float top, float righ
     request.uv[1] = top;
     request.uv[2] = right;
     request.uv[3] = bottom;
+}
+
+void ShowFlag(cUI_FieldRequest& request, const cCountry& country)
+{
+    FlagUV flag;
+    country.GetFlagUV(&request.texturePage, &flag);
+    SetTextureRect(request, flag.left, flag.top, flag.right, flag.bottom);
 }

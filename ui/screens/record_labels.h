@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class RecordRefList;
+class cCountry;
 
 // value = the number, text "%d".
 void ShowNumber(cUI_FieldRequest& request, int32_t value);
@@ -21,3 +22,5 @@ RecordRefList* MakeRefStore(cUI_FieldRequest& request);
 // The colour of the position's category (white for no position), opaque.
 void ShowPositionColour(cUI_FieldRequest& request, int32_t position);
 void SetTextureRect(cUI_FieldRequest& request, float left, float top, float right, float bottom);
+// The country's flag: its texture page and rectangle.
+void ShowFlag(cUI_FieldRequest& request, const cCountry& country);

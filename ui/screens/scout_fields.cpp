@@ -2,23 +2,34 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
+#include "game/competitions/pnp_comp.h"
+#include "game/competitions/pnp_comp_system.h"
+#include "game/inbox/conversation.h"
+#include "game/inbox/informer.h"
 #include "game/people/player.h"
 #include "game/people/players.h"
 #include "game/people/positions.h"
 #include "game/people/scout.h"
 #include "game/people/scout_assignments.h"
+#include "game/people/users.h"
 #include "game/world/countries.h"
 #include "game/world/game_core.h"
 #include "game/world/game_texts.h"
+#include "game/world/int_list.h"
 #include "game/world/record_ref_list.h"
+#include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/runtime/ui_list_binding.h"
 #include "ui/screens/field_request.h"
 #include "ui/screens/menu_questions.h"
 #include "ui/screens/record_labels.h"
+#include "ui/screens/search_criteria.h"
 #include "ui/screens/staff_task_lines.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -317,9 +328,435 @@ int32_t ApplyCriteria(cUI_FieldRequest& request)
     return 1;
 }
 
-// Not built yet: the chained country, league, club and player boxes and the nationality box of the editor
-// (they build on the search criteria's boxes); nothing is offered.
-int32_t ChainedBox(cUI_FieldRequest&) { return 0; }
+// --- the scout's reports and knowledge ---------------------------------------------------------------------------
+
+constexpr int32_t kTextSearchPrompt = 461, kTextReportsSeen = 372;
+constexpr int32_t kReportMessageTypes[3] = {1923, 1924, 1925};
+
+void AppendAll(RecordRefList& list, const RecordRefList& from)
+{
+    for (int32_t i = 0; i < from.GetLength(); ++i)
+        if (list.Append(from.Get(i)) == 0) return;
+}
+
+// The players a report list holds, counted first so that the store is sized for all of them.
+template <int32_t (*Collect)(RecordRefList*)> int32_t ReportedPlayers(cUI_FieldRequest& request)
+{
+    if (ScoutAt(request) == nullptr) return 0;
+    RecordRefList* list = MakeRefStore(request);
+    if (list == nullptr) return 0;
+    list->Allocate(std::max(Collect(nullptr), 1));
+    Collect(list);
+    request.resultRef = request.inputRef;
+    return 1;
+}
+
+// The filtered reports; a search name still holding the search prompt is emptied first.
+int32_t ReportedMatches(cUI_FieldRequest& request)
+{
+    if (std::strstr(g_SearchNameText, GetInterfaceText(kTextSearchPrompt)) != nullptr) g_SearchNameText[0] = 0;
+    return ReportedPlayers<CountReportedMatches>(request);
+}
+
+int32_t MarkReportsSeen(cUI_FieldRequest& request)
+{
+    if (!InGame() || request.inputRef.ScoutOf() == nullptr) return 0;
+    request.SetText(GetInterfaceText(kTextReportsSeen));
+    if (!request.IsActivated()) return 1;
+    MarkFlaggedPlayersSeen();
+    for (int32_t type : kReportMessageTypes)
+        g_GameCore->informer.DeleteFirstMessageOfType(type);
+    return 1;
+}
+
+// The scout's research list: a copy of it while it has entries.
+int32_t ResearchList(cUI_FieldRequest& request)
+{
+    const cScout* scout = ScoutAt(request);
+    if (scout == nullptr || scout->GetResearchList().GetLength() == 0) return 1;
+    RecordRefList* list = MakeRefStore(request);
+    if (list == nullptr) return 0;
+    const RecordRefList& research = scout->GetResearchList();
+    list->Allocate(research.GetCapacity());
+    AppendAll(*list, research);
+    request.resultRef = request.inputRef;
+    return 1;
+}
+
+int32_t ClearResearchList(cUI_FieldRequest& request)
+{
+    if (!request.IsActivated())
+    {
+        request.SetText(GetInterfaceText(kTextClear));
+        return 1;
+    }
+    if (cScout* scout = InGame() ? GetUserScout() : nullptr)
+        while (scout->GetResearchList().GetLength() > 0)
+            scout->RemoveFromResearchList(scout->GetResearchList().Get(0));
+    return 1;
+}
+
+// The four report counters as a list of numbers.
+int32_t ReportCounters(cUI_FieldRequest& request)
+{
+    const cScout* scout = ScoutAt(request);
+    if (scout == nullptr) return 1;
+    if (request.holder == nullptr || request.holder->MakeStore(4) == 0) return 0;
+    IntList* list = request.holder->GetIntList();
+    if (list == nullptr) return 0;
+    list->Allocate(4);
+    for (int32_t i = 0; i < 4; ++i)
+        list->Append(scout->GetCategoryCount(i));
+    request.resultRef = request.inputRef;
+    return 1;
+}
+
+// The players known of those at clubs in the scout's club's country (Home) or elsewhere, as a percentage;
+// nothing shown while either count is 0.
+template <bool Home> int32_t KnownAtClubs(cUI_FieldRequest& request)
+{
+    const cScout* scout = ScoutAt(request);
+    if (scout == nullptr) return 0;
+    int32_t home = 0, homeKnown = 0, abroad = 0, abroadKnown = 0;
+    g_GameCore->players.CountByClubCountry(scout->GetClubRef(), &home, &homeKnown, &abroad, &abroadKnown);
+    request.resultRef = request.inputRef;
+    const int32_t percent = Home ? Percent(homeKnown, home) : Percent(abroadKnown, abroad);
+    if (percent > 0) ShowNumber(request, percent);
+    return 1;
+}
+
+// The mean scouting knowledge (mode 1 abroad, 2 at home, 0 everywhere) of one position category (0 any).
+template <int32_t Mode, int32_t Category> int32_t KnowledgeRatio(cUI_FieldRequest& request)
+{
+    if (ScoutAt(request) == nullptr) return 0;
+    ShowNumber(request, static_cast<int32_t>(g_GameCore->players.GetKnowledgeRatio(Mode, Category) * 100.0f));
+    return 1;
+}
+
+// --- the conversation's percentages ------------------------------------------------------------------------------
+
+// The node function whose buffer carries three percentages at bytes 24, 25 and 26.
+constexpr int32_t kPercentagesFunction = 146;
+
+// One of the three percentages (or 100 less it) while the user's conversation waits on that function and its
+// buffer reaches the byte.
+template <size_t Byte, bool Rest> int32_t ConversationPercent(cUI_FieldRequest& request)
+{
+    if (!InGame()) return 0;
+    cConversation* talk = GetUserConversation(g_GameCore->users.GetCurrentUserRef());
+    if (talk == nullptr || talk->Choices().pendingFunction != kPercentagesFunction) return 0;
+    const std::vector<uint8_t>& buffer = talk->WorkBuffer();
+    if (buffer.size() <= Byte) return 0;
+    ShowNumber(request, Rest ? 100 - buffer[Byte] : buffer[Byte]);
+    return 1;
+}
+
+// Not built yet: the players of the twenty-reference conversation buffer (399); no conversation function of
+// the game supplies that buffer, so nothing is listed.
+int32_t ConversationPlayers(cUI_FieldRequest&) { return 0; }
+
+// --- an assignment's criteria as shown ----------------------------------------------------------------------------
+
+int32_t International(cUI_FieldRequest& request)
+{
+    if (AssignmentOf(request) == nullptr) return 1;
+    if (request.IsActivated()) g_ScoutCriteriaEdit.flags ^= 1u;
+    request.value = static_cast<int32_t>(g_ScoutCriteriaEdit.flags);
+    return 1;
+}
+
+int32_t CriteriaNationality(cUI_FieldRequest& request)
+{
+    const cScoutTask* task = AssignmentOf(request);
+    if (task == nullptr) return 1;
+    const RecordRef nationality = task->criteria.nationality;
+    request.resultRef = nationality;
+    const cCountry* country = nationality.IsOfKind(kKindCountry) ? nationality.GetCountry() : nullptr;
+    if (country == nullptr)
+    {
+        request.SetText(GetInterfaceText(kTextAny));
+        request.SetPicture("TEXTURES\\ZTEMP040.PNG");
+        return 1;
+    }
+    request.SetText(country->GetName());
+    ShowFlag(request, *country);
+    return 1;
+}
+
+// A band of the criteria within [first, last] shows its text (first text onwards); any other band the "any"
+// text with the any value.
+template <int32_t First, int32_t Last, int32_t FirstText, int32_t AnyValue, int32_t ScoutCriteria::*Band>
+int32_t CriteriaBand(cUI_FieldRequest& request)
+{
+    const cScoutTask* task = AssignmentOf(request);
+    if (task == nullptr) return 1;
+    const int32_t band = task->criteria.*Band;
+    const bool shown = band >= First && band <= Last;
+    request.SetText(GetInterfaceText(shown ? FirstText + band - First : kTextAny));
+    request.value = shown ? band : AnyValue;
+    return 1;
+}
+
+int32_t CriteriaPositionIcon(cUI_FieldRequest& request)
+{
+    const cScoutTask* task = AssignmentOf(request);
+    if (task == nullptr) return 0;
+    request.resultRef = request.inputRef;
+    char icon[cUI_FieldRequest::kPictureSize];
+    task->GetPositionIcon(icon, sizeof icon);
+    request.SetPicture(icon);
+    const PlayerPosition position = static_cast<PlayerPosition>(task->position);
+    request.SetText(GetPositionAbbreviationOf(&position));
+    request.value = task->position;
+    return 1;
+}
+
+// --- the chained boxes: country, league, club, player ------------------------------------------------------------
+
+// The criteria's option words 0..3 keep the chained boxes' options and word 7 the nationality box's.
+constexpr int32_t kNationalityOption = 7;
+constexpr int32_t kTextAnyLevel = 428, kTextOtherLeagues = 427;
+constexpr uint16_t kOtherLeagues = 31268;
+// A country whose other leagues are never offered.
+constexpr uint16_t kCountryWithoutOtherLeagues = 76;
+constexpr int32_t kOtherClubsCapacity = 1070;
+
+enum eLevel : int32_t
+{
+    kCountryLevel,
+    kLeagueLevel,
+    kClubLevel,
+    kPlayerLevel,
+};
+constexpr uint16_t kLevelKinds[4] = {kKindCountry, kKindLeague, kKindClub, kKindPlayer};
+
+RecordRef& LevelRef(ScoutCriteria& edit, int32_t level)
+{
+    switch (level)
+    {
+    case kCountryLevel: return edit.country;
+    case kLeagueLevel: return edit.competition;
+    case kClubLevel: return edit.club;
+    default: return edit.player;
+    }
+}
+
+// The clubs after the any entry, without the human manager's. Not built yet: the order by the clubs' rank (no
+// club keeps one); they stand in their source's order.
+void AppendClubs(RecordRefList& list, const RecordRefList& clubs)
+{
+    const RecordRef userClub = g_GameCore->users.GetCurrentClubRef();
+    for (int32_t i = 0; i < clubs.GetLength(); ++i)
+        if (clubs.Get(i) != userClub && list.Append(clubs.Get(i)) == 0) return;
+}
+
+// The level's options after its any entry; false when the stored option is kept without a look-up.
+bool FillLevel(int32_t level, const ScoutCriteria& edit, RecordRefList& list)
+{
+    const RecordRef any(0, kLevelKinds[level]);
+    RecordRefList found;
+    const cCountry* country = edit.country.IsOfKind(kKindCountry) ? edit.country.GetCountry() : nullptr;
+    switch (level)
+    {
+    case kCountryLevel:
+        g_GameCore->countries.ListByLanguage(&found);
+        list.Allocate(found.GetLength() + 1);
+        list.Append(any);
+        AppendAll(list, found);
+        return true;
+    case kLeagueLevel:
+        if (country == nullptr || !country->IsPlayable() || !country->IsPlayed())
+        {
+            list.Allocate(1);
+            list.Append(any);
+            return true;
+        }
+        country->ListLeagues(&found, 1);
+        list.Allocate(found.GetLength() + 2);
+        list.Append(any);
+        AppendAll(list, found);
+        if (country->GetRef().index != kCountryWithoutOtherLeagues) list.Append(RecordRef(kOtherLeagues, kKindLeague));
+        return true;
+    case kClubLevel:
+        if (edit.competition.index == kOtherLeagues && country != nullptr)
+        {
+            found.Allocate(kOtherClubsCapacity);
+            country->ListOtherClubs(&found);
+            list.Allocate(kOtherClubsCapacity + 1);
+            list.Append(any);
+            AppendClubs(list, found);
+            return false;
+        }
+        if (const cPnPComp* league = edit.competition.index != 0 ? g_GameCore->compDefinitions.Find(edit.competition)
+                                                                 : nullptr)
+        {
+            league->GetAllClubs(found);
+            list.Allocate(found.GetLength() + 1);
+            list.Append(any);
+            AppendClubs(list, found);
+            return true;
+        }
+        list.Allocate(country != nullptr ? kOtherClubsCapacity + 1 : 1);
+        list.Append(any);
+        if (country != nullptr)
+        {
+            found.Allocate(kOtherClubsCapacity);
+            country->ListClubs(&found, 1);
+            AppendClubs(list, found);
+        }
+        return false;
+    default:
+    {
+        const cClub* club = edit.club.IsOfKind(kKindClub) ? edit.club.GetClub() : nullptr;
+        if (club != nullptr)
+        {
+            found.Allocate(club->Personnel().GetSquad().GetLength());
+            club->Personnel().CopySquadList(found);
+        }
+        list.Allocate(found.GetLength() + 1);
+        list.Append(any);
+        AppendAll(list, found);
+        list.Sort(ComparePlayersByPosition);
+        return true;
+    }
+    }
+}
+
+// Query form: the options into the asking box's own holder, the option index (777 looked up from the level's
+// reference where the level allows it) into the criteria and the request; the option count.
+int32_t QueryLevel(cUI_FieldRequest& request, int32_t level, cUI_ListBinding& own)
+{
+    ScoutCriteria& edit = g_ScoutCriteriaEdit;
+    RecordRefList& list = *own.GetRefList();
+    uint32_t& option = edit.words[level];
+    if (FillLevel(level, edit, list) && option == ScoutCriteria::kValid)
+    {
+        const int32_t at = list.IndexOf(LevelRef(edit, level));
+        option = at > 0 && at != static_cast<int32_t>(ScoutCriteria::kValid) ? static_cast<uint32_t>(at) : 0;
+    }
+    request.optionIndex = static_cast<int32_t>(option);
+    if (level == kPlayerLevel && edit.player.IsOfKind(kKindPlayer) && edit.player.index != 0 &&
+        request.widget != nullptr)
+    {
+        request.widget->SetDataHandle(edit.player);
+        request.widget->dataLink.inputRecord = edit.player;
+        own.SetParam(0, static_cast<int32_t>(option));
+    }
+    return list.GetLength();
+}
+
+// A step on a box empties the levels below it.
+void ResetBelow(ScoutCriteria& edit, int32_t level)
+{
+    for (int32_t below = level + 1; below <= kPlayerLevel; ++below)
+        edit.words[below] = 0;
+    if (level == kCountryLevel) edit.competition = RecordRef(0, kKindLeague);
+    if (level <= kLeagueLevel) edit.club = RecordRef(0, kKindClub);
+}
+
+// Display form: the option's entry becomes the level's reference. An option past the list (the lists
+// changed since it was kept) reads as the level's any entry.
+int32_t ShowLevel(cUI_FieldRequest& request, int32_t level, const RecordRefList* list)
+{
+    ScoutCriteria& edit = g_ScoutCriteriaEdit;
+    request.SetText(GetInterfaceText(kTextAnyLevel));
+    if (level == kCountryLevel) request.texturePage = 0;
+    if (request.step == 1 || request.step == 2)
+    {
+        edit.words[level] = static_cast<uint32_t>(request.optionIndex);
+        ResetBelow(edit, level);
+    }
+    if (list == nullptr || list->GetLength() == 0)
+    {
+        request.resultRef = RecordRef();
+        return 0;
+    }
+    const uint32_t option = edit.words[level];
+    const RecordRef any(0, kLevelKinds[level]);
+    const RecordRef entry = option < static_cast<uint32_t>(list->GetLength()) ? list->Get(static_cast<int32_t>(option)) : any;
+    const bool isAny = entry.index == 0;
+    switch (level)
+    {
+    case kCountryLevel:
+    {
+        edit.country = entry;
+        if (isAny)
+        {
+            request.SetText(GetInterfaceText(kTextAny));
+            request.resultRef = any;
+            return 1;
+        }
+        const cCountry* country = entry.GetCountry();
+        if (country == nullptr) return 0;
+        request.SetText(country->GetName());
+        request.resultRef = entry;
+        ShowFlag(request, *country);
+        return 1;
+    }
+    case kLeagueLevel:
+    {
+        edit.competition = entry;
+        request.resultRef = entry;
+        if (isAny) return 1;
+        if (entry.index == kOtherLeagues)
+        {
+            request.SetText(GetInterfaceText(kTextOtherLeagues));
+            return 1;
+        }
+        const cPnPComp* league = g_GameCore->compDefinitions.Find(entry);
+        if (league == nullptr) return 0;
+        request.SetText(league->GetLongName());
+        request.resultRef = league->GetRef();
+        return 1;
+    }
+    case kClubLevel:
+    {
+        request.resultRef = entry;
+        edit.club = RecordRef();
+        if (isAny) return 1;
+        const cClub* club = entry.GetClub();
+        if (club == nullptr) return 0;
+        edit.club = club->GetRef();
+        request.SetText(club->GetName());
+        request.resultRef = club->GetRef();
+        return 1;
+    }
+    default:
+    {
+        edit.player = RecordRef();
+        if (isAny) return 1;
+        const cPlayer* player = entry.GetPlayerByIndex();
+        if (player == nullptr) return 0;
+        edit.player = player->GetRef();
+        request.SetText(player->FormatShortName().c_str());
+        request.resultRef = player->GetRef();
+        return 1;
+    }
+    }
+}
+
+template <int32_t Level> int32_t ChainedBox(cUI_FieldRequest& request)
+{
+    if (!InGame()) return 0;
+    cUI_ListBinding* own = request.widget != nullptr ? request.widget->GetValueHolder() : nullptr;
+    if (request.holder == nullptr)
+    {
+        if (own == nullptr || own->MakeStore(1) == 0 || own->GetRefList() == nullptr) return 0;
+        return QueryLevel(request, Level, *own);
+    }
+    return ShowLevel(request, Level, own != nullptr ? own->GetRefList() : nullptr);
+}
+
+// The wanted nationality: the countries after an empty "any" entry, the option kept as it is.
+int32_t NationalityBox(cUI_FieldRequest& request)
+{
+    if (AssignmentOf(request) == nullptr) return 1;
+    ScoutCriteria& edit = g_ScoutCriteriaEdit;
+    int32_t kept = static_cast<int32_t>(edit.words[kNationalityOption]);
+    const int32_t answer = CountrySelector(request, CountrySource::kByLanguage, false, 0, edit.nationality, kept);
+    edit.words[kNationalityOption] = static_cast<uint32_t>(kept);
+    return answer;
+}
 } // namespace
 
 int32_t ScoutTaskLine(cUI_FieldRequest& request)
@@ -359,11 +796,39 @@ void RegisterFields_Scout(cUI_CallbackRegistry& registry)
         {720, ScoutTaskLine},
         {721, Progress},
         {722, Reported},
-        {724, ChainedBox},
-        {725, ChainedBox},
-        {726, ChainedBox},
-        {1142, ChainedBox},
-        {738, ChainedBox},
+        {724, ChainedBox<kCountryLevel>},
+        {725, ChainedBox<kLeagueLevel>},
+        {726, ChainedBox<kClubLevel>},
+        {1142, ChainedBox<kPlayerLevel>},
+        {738, NationalityBox},
+        {723, International},
+        {716, ReportedPlayers<CountScoutedAndReported>},
+        {717, ReportedPlayers<CountScoutedUnreported>},
+        {718, ReportedMatches},
+        {719, MarkReportsSeen},
+        {842, CriteriaNationality},
+        {843, CriteriaBand<3, 7, 299, cScoutTask::kAgeAny, &ScoutCriteria::ageBand>},
+        {844, CriteriaBand<25, 31, 307, cScoutTask::kValueAny, &ScoutCriteria::valueBand>},
+        {874, ResearchList},
+        {878, ClearResearchList},
+        {887, ReportCounters},
+        {976, KnownAtClubs<true>},
+        {977, KnownAtClubs<false>},
+        {978, KnowledgeRatio<1, 0>},
+        {979, KnowledgeRatio<2, 0>},
+        {980, KnowledgeRatio<0, 4>},
+        {981, KnowledgeRatio<0, 1>},
+        {982, KnowledgeRatio<0, 2>},
+        {983, KnowledgeRatio<0, 3>},
+        {984, KnowledgeRatio<0, 0>},
+        {997, CriteriaPositionIcon},
+        {399, ConversationPlayers},
+        {403, ConversationPercent<24, false>},
+        {404, ConversationPercent<24, true>},
+        {405, ConversationPercent<25, false>},
+        {406, ConversationPercent<25, true>},
+        {407, ConversationPercent<26, false>},
+        {408, ConversationPercent<26, true>},
         {727, PositionBox},
         {728, ValueBandBox},
         {729, AgeBandBox},

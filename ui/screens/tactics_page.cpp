@@ -19,6 +19,7 @@
 #include "ui/runtime/ui_system.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/screens/menu_callbacks.h"
+#include "ui/screens/staff_pages.h"
 #include "ui/screens/team_pitch.h"
 #include "ui/screens/team_selection_fields.h"
 #include "ui/widgets/uip_tablist.h"
@@ -269,9 +270,8 @@ void GlideMarkers()
 void Update()
 {
     g_MatchBackFromTactics = 1;
-    // Not built yet: ending a player comparison on Back (the comparison pages' own cancel); Delete alone ends
-    // it here, through the shown one of the two buttons.
-    if (g_InputState.lastCode == kInputDelete)
+    // Back ends a comparison as the comparison pages do; Delete ends it through the shown one of the two buttons.
+    if (CancelPlayerComparison() == 0 && g_InputState.lastCode == kInputDelete)
     {
         g_InputState.lastCode = 0;
         for (size_t slot : {kCompareTop, kCompareBottom})

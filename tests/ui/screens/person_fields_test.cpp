@@ -15,6 +15,7 @@
 #include "support/test_game.h"
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/runtime/ui_list_binding.h"
+#include "ui/screens/search_criteria.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,7 @@ TEST_F(PersonFieldsTest, TheStaffSearchListsPhysiosThenCommercialManagersThenCoa
     auto rank = [](uint16_t kind) { return kind == kKindPhysio ? 0 : kind == kKindCommercialManager ? 1 : 2; };
 
     RecordRefList all(1000);
-    ListStaffSearch(all, kStaffSearchAll);
+    ListStaffSearch(all, StaffSearchCriteria());
     ASSERT_GT(all.GetLength(), 0);
     int32_t atUserClub = 0;
     for (const cCoach& coach : Core().coaches)
@@ -208,11 +209,30 @@ TEST_F(PersonFieldsTest, TheStaffSearchListsPhysiosThenCommercialManagersThenCoa
     for (const Case& c : cases)
     {
         RecordRefList list(1000);
-        ListStaffSearch(list, c.selector);
+        StaffSearchCriteria criteria;
+        criteria.staffKind = c.selector;
+        ListStaffSearch(list, criteria);
         if (c.kind == 0) EXPECT_EQ(list.GetLength(), 0);
         for (int32_t i = 0; i < list.GetLength(); ++i)
             EXPECT_EQ(list.Get(i).kind, c.kind) << c.selector;
     }
+
+    // The criteria's filters narrow the list: one nationality, then staff up to 30 only.
+    StaffSearchCriteria criteria;
+    criteria.nationality = all.Get(0).GetPerson()->GetCountryRef();
+    ASSERT_TRUE(criteria.nationality.IsOfKind(kKindCountry));
+    RecordRefList compatriots(1000);
+    ListStaffSearch(compatriots, criteria);
+    EXPECT_GT(compatriots.GetLength(), 0);
+    for (int32_t i = 0; i < compatriots.GetLength(); ++i)
+        EXPECT_EQ(compatriots.Get(i).GetPerson()->GetCountryRef(), criteria.nationality) << i;
+    criteria = StaffSearchCriteria();
+    criteria.ageBand = 44;
+    RecordRefList young(1000);
+    ListStaffSearch(young, criteria);
+    EXPECT_LT(young.GetLength(), all.GetLength());
+    for (int32_t i = 0; i < young.GetLength(); ++i)
+        EXPECT_LE(young.Get(i).GetPerson()->GetAge(), 30) << i;
 }
 
 TEST_F(PersonFieldsTest, APersonWithoutClubShowsADash)

@@ -1,18 +1,23 @@
 // The scout's fields over a small game with a human manager: the age and value bands the editor offers, a
 // free slot's estimate, the scouting button adding then cancelling an assignment (and fading when the list is
-// full), taking, clearing and applying the edited criteria.
+// full), taking, clearing and applying the edited criteria, and the chained country, league, club and player
+// boxes.
 #include "ui/screens/scout_fields.h"
 
 #include "game/clubs/club.h"
+#include "game/clubs/club_personnel.h"
+#include "game/people/player.h"
 #include "game/people/scout.h"
 #include "game/people/scout_assignments.h"
 #include "game/people/users.h"
+#include "game/world/countries.h"
 #include "game/world/game_core.h"
 #include "game/world/game_texts.h"
 #include "support/test_game.h"
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/runtime/ui_list_binding.h"
 #include "ui/screens/menu_questions.h"
+#include "ui/widgets/uip_selection_box.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +153,191 @@ TEST_F(ScoutFieldsTest, TakingAndApplyingTheCriteriaGoesThroughTheEditRecord)
     Call(985, own, true);
     EXPECT_FALSE(own.GetScoutAssignment()->IsInUse());
     EXPECT_EQ(own.GetScoutAssignment()->ownRef, own);
+}
+
+// The chained boxes keep their options in their own widget's holder: the query form fills it, the display form
+// reads the option's entry from it.
+class ChainedBoxesTest : public ScoutFieldsTest
+{
+protected:
+    static constexpr int32_t kCountryBox = 724, kLeagueBox = 725, kClubBox = 726, kPlayerBox = 1142;
+    int32_t Query(int32_t field)
+    {
+        request = cUI_FieldRequest();
+        request.widget = &Box(field);
+        answer = registry.GetCallback(7, field)(request);
+        return answer;
+    }
+    cUI_FieldRequest& Show(int32_t field, int32_t option, int32_t step = 0)
+    {
+        request = cUI_FieldRequest();
+        request.widget = &Box(field);
+        request.holder = Box(field).GetValueHolder();
+        request.optionIndex = option;
+        request.step = step;
+        answer = registry.GetCallback(7, field)(request);
+        return request;
+    }
+    const RecordRefList& Options(int32_t field) { return *Box(field).GetValueHolder()->GetRefList(); }
+    cUIP_SelectionBox& Box(int32_t field)
+    {
+        switch (field)
+        {
+        case kCountryBox: return boxes[0];
+        case kLeagueBox: return boxes[1];
+        case kClubBox: return boxes[2];
+        default: return boxes[3];
+        }
+    }
+
+    cUIP_SelectionBox boxes[4];
+};
+
+TEST_F(ChainedBoxesTest, AnAssignmentOnAPlayerOpensEveryBoxOnItsTarget)
+{
+    const cClub* other = RecordRef(3, kKindClub).GetClub(); // in Harland's first league
+    ASSERT_NE(other, nullptr);
+    const RecordRef player = other->Personnel().GetSquad().Get(3);
+    ASSERT_TRUE(player.IsOfKind(kKindPlayer));
+    cScoutTask task;
+    task.kind = cScoutTask::kPlayer;
+    task.player = player;
+    task.ResolveTargetRefs();
+    const RecordRef own = scout->AddTask(task);
+    ASSERT_TRUE(own.IsSet());
+    Call(720, own, true);
+    const ScoutCriteria wanted = g_ScoutCriteriaEdit;
+    ASSERT_EQ(wanted.words[0], ScoutCriteria::kValid);
+
+    const std::pair<int32_t, RecordRef> levels[] = {{kCountryBox, wanted.country},
+                                                    {kLeagueBox, wanted.competition},
+                                                    {kClubBox, wanted.club},
+                                                    {kPlayerBox, wanted.player}};
+    for (const auto& [field, ref] : levels)
+    {
+        ASSERT_GT(Query(field), 1) << field;
+        EXPECT_EQ(Options(field).Get(0), RecordRef(0, Options(field).Get(1).kind)) << "the any entry first: " << field;
+        const int32_t at = Options(field).IndexOf(ref);
+        ASSERT_GT(at, 0) << field;
+        EXPECT_EQ(request.optionIndex, at) << field;
+        Show(field, request.optionIndex);
+        EXPECT_EQ(answer, 1) << field;
+        EXPECT_EQ(request.resultRef, ref) << field;
+    }
+    EXPECT_EQ(Box(kPlayerBox).dataHandle, player) << "the player box's widget shows him";
+    EXPECT_STREQ(request.text, player.GetPlayer()->FormatShortName().c_str());
+    EXPECT_EQ(g_ScoutCriteriaEdit.player, player);
+    EXPECT_EQ(g_ScoutCriteriaEdit.club, wanted.club);
+
+    // A step on the country box empties the league and club below it.
+    Query(kCountryBox);
+    Show(kCountryBox, 0, 2);
+    EXPECT_EQ(g_ScoutCriteriaEdit.competition, RecordRef(0, kKindLeague));
+    EXPECT_EQ(g_ScoutCriteriaEdit.club, RecordRef(0, kKindClub));
+    EXPECT_EQ(g_ScoutCriteriaEdit.words[1], 0u);
+    EXPECT_EQ(g_ScoutCriteriaEdit.words[2], 0u);
+    EXPECT_STREQ(request.text, GetInterfaceText(297));
+}
+
+TEST_F(ChainedBoxesTest, OtherLeaguesAreOfferedLastExceptForCountry76)
+{
+    const RecordRef harland(29, kKindCountry);
+    g_ScoutCriteriaEdit.country = harland;
+    ASSERT_GT(Query(kLeagueBox), 2);
+    const RecordRefList& leagues = Options(kLeagueBox);
+    EXPECT_EQ(leagues.Get(leagues.GetLength() - 1), RecordRef(31268, kKindLeague));
+    Show(kLeagueBox, leagues.GetLength() - 1);
+    EXPECT_EQ(answer, 1);
+    EXPECT_STREQ(request.text, GetInterfaceText(427));
+
+    cCountry* country76 = RecordRef(76, kKindCountry).GetCountry();
+    ASSERT_NE(country76, nullptr);
+    country76->SetPlayed(true);
+    g_ScoutCriteriaEdit.country = country76->GetRef();
+    Query(kLeagueBox);
+    EXPECT_EQ(Options(kLeagueBox).IndexOf(RecordRef(31268, kKindLeague)), -1);
+    country76->SetPlayed(false);
+    Query(kLeagueBox);
+    EXPECT_EQ(answer, 1) << "a country not played: the any entry alone";
+}
+
+TEST_F(ChainedBoxesTest, AClubOptionPastItsListReadsAsAny)
+{
+    g_ScoutCriteriaEdit.country = RecordRef(29, kKindCountry);
+    g_ScoutCriteriaEdit.competition = RecordRef(31268, kKindLeague);
+    g_ScoutCriteriaEdit.club = OtherClub();
+    g_ScoutCriteriaEdit.words[2] = 900;
+    const int32_t count = Query(kClubBox);
+    EXPECT_EQ(request.optionIndex, 900) << "kept as stored for the other leagues' clubs";
+    ASSERT_LT(count, 900);
+    for (int32_t i = 0; i < count; ++i)
+        EXPECT_NE(Options(kClubBox).Get(i), Core().users.GetCurrentClubRef()) << "never the user's club";
+    Show(kClubBox, 900);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(g_ScoutCriteriaEdit.club, RecordRef());
+    EXPECT_STREQ(request.text, GetInterfaceText(428));
+}
+
+TEST_F(ScoutFieldsTest, AnAssignmentsCriteriaShowTheirBandsAndTheInternationalSwitchFlips)
+{
+    cScoutTask* task = slot1.GetScoutAssignment();
+    ASSERT_NE(task, nullptr);
+    struct Case
+    {
+        int32_t age, value;
+        int32_t ageText, ageShown, valueText, valueShown;
+    } cases[] = {{0, 0, 297, 1, 297, 24}, {2, 24, 297, 1, 297, 24}, {3, 25, 299, 3, 307, 25}, {7, 31, 303, 7, 313, 31}};
+    for (const Case& c : cases)
+    {
+        task->criteria.ageBand = c.age;
+        task->criteria.valueBand = c.value;
+        EXPECT_EQ(Call(843, slot1).value, c.ageShown) << c.age;
+        EXPECT_STREQ(request.text, GetInterfaceText(c.ageText)) << c.age;
+        EXPECT_EQ(Call(844, slot1).value, c.valueShown) << c.value;
+        EXPECT_STREQ(request.text, GetInterfaceText(c.valueText)) << c.value;
+    }
+    EXPECT_EQ(Call(723, slot1, true).value, 1);
+    EXPECT_EQ(Call(723, slot1, true).value, 0);
+    EXPECT_EQ(Call(723, slot1).value, 0) << "shown without a flip";
+    EXPECT_EQ(Call(723, RecordRef(), true).value, 0) << "no assignment: nothing flips";
+}
+
+TEST_F(ScoutFieldsTest, TheReportListsFollowThePlayersFlagsAndLookingAtThemMarksThemSeen)
+{
+    const RecordRef scoutRef = scout->GetRef();
+    cPlayer* fresh = nullptr;
+    for (cPlayer& player : Core().players)
+        if (!player.IsBackground() && (player.GetPlayerFlags() & (cPlayer::kFlagKnown | cPlayer::kFlagSeen)) == 0)
+        {
+            fresh = &player;
+            break;
+        }
+    ASSERT_NE(fresh, nullptr);
+    fresh->Fields().flags |= cPlayer::kFlagKnown;
+    cUI_ListBinding seen, unseen;
+    Call(716, scoutRef, false, &seen);
+    Call(717, scoutRef, false, &unseen);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(seen.GetRefList()->IndexOf(fresh->GetRef()), -1);
+    EXPECT_GE(unseen.GetRefList()->IndexOf(fresh->GetRef()), 0);
+
+    EXPECT_STREQ(Call(719, scoutRef).text, GetInterfaceText(372));
+    EXPECT_EQ(fresh->GetPlayerFlags() & cPlayer::kFlagSeen, 0u) << "only when activated";
+    Call(719, scoutRef, true);
+    EXPECT_NE(fresh->GetPlayerFlags() & cPlayer::kFlagSeen, 0u);
+    Call(716, scoutRef, false, &seen);
+    Call(717, scoutRef, false, &unseen);
+    EXPECT_GE(seen.GetRefList()->IndexOf(fresh->GetRef()), 0);
+    EXPECT_EQ(unseen.GetRefList()->IndexOf(fresh->GetRef()), -1);
+
+    scout->SetCategoryCount(2, 7);
+    cUI_ListBinding counters;
+    Call(887, scoutRef, false, &counters);
+    ASSERT_NE(counters.GetIntList(), nullptr);
+    ASSERT_EQ(counters.GetIntList()->GetLength(), 4);
+    EXPECT_EQ(counters.GetIntList()->Get(2), 7);
+    Call(887, RecordRef());
+    EXPECT_EQ(answer, 1) << "no scout: nothing filled";
 }
 
 } // namespace
