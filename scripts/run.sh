@@ -4,7 +4,9 @@
 # and the further arguments, see --help; without any it plays a new game for 30 days). With --window first it
 # starts the window program (tolvane-window: the renderer's test page; further arguments go to it); with --ui
 # first, the window program's sample front end (tolvane-window --ui and the further arguments). --game first
-# is the default, kept for older habits.
+# is the default, kept for older habits. With --script FILE first (and --screenshots DIR after it) the game
+# plays that input script without a window, at a fixed 40 ms a frame, keeping the script's shots in DIR;
+# further arguments go to the game (--seed N, --countries IDS, ...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,6 +31,27 @@ if [ "${1:-}" = "--headless" ]; then
     set -- --seed 1 --days 30
   fi
   exec "$build/app/headless/tolvane-headless" "$@"
+fi
+if [ "${1:-}" = "--script" ]; then
+  if [ $# -lt 2 ]; then
+    echo "usage: bash scripts/run.sh --script FILE [--screenshots DIR] [game options]" >&2
+    exit 1
+  fi
+  script=$(realpath -- "$2")
+  shift 2
+  shots=()
+  if [ "${1:-}" = "--screenshots" ]; then
+    if [ $# -lt 2 ]; then
+      echo "--screenshots needs a folder" >&2
+      exit 1
+    fi
+    mkdir -p -- "$2"
+    shots=(--shots "$(realpath -- "$2")")
+    shift 2
+  fi
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} exec "$build/app/shell/tolvane" --root "$build/sample" --headless \
+    --fixed-step 40 --script "$script" \
+    "${shots[@]}" "$@"
 fi
 if [ "${1:-}" = "--game" ]; then
   shift

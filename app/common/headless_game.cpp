@@ -1,6 +1,7 @@
 #include "app/common/headless_game.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -609,9 +610,67 @@ void AnswerSelection(std::FILE* out, cConversation& conv,
 
 void cHeadlessGame::AnswerDelivered(std::vector<HeadlessAnswer>& plans, std::FILE* out)
 {
-    if (!m_core) return;
-    cInformer& inbox = m_core->informer;
-    const cDateTime date = m_core->clock.GetDate();
+    if (m_core) AnswerDeliveredMessages(*m_core, plans, out);
+}
+
+bool ParseAnswerFile(const std::string& text, std::vector<HeadlessAnswer>& out, std::string& error)
+{
+    size_t start = 0;
+    int lineNumber = 0;
+    bool open = false;
+    while (start <= text.size())
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        char word[16] = {}, field[64] = {}, extra[2] = {};
+        int value = 0;
+        const int n = std::sscanf(line.c_str(), "%15s", word);
+        if (n != 1) continue;
+        const std::string w = word;
+        const auto fault = [&](const std::string& what) {
+            error = "answer file line " + std::to_string(lineNumber) + ": " + what;
+            return false;
+        };
+        if (w == "accept" || w == "dismiss")
+        {
+            if (std::sscanf(line.c_str(), "%*s %d %1s", &value, extra) != 1 || value <= 0)
+                return fault("expected '" + w + " TYPE'");
+            out.push_back(HeadlessAnswer{w == "accept", value, {}, {}});
+            open = true;
+        }
+        else if (w == "say")
+        {
+            if (!open) return fault("'say' outside an answer");
+            if (std::sscanf(line.c_str(), "%*s %d %1s", &value, extra) != 1 || value < 1 || value > 4)
+                return fault("expected 'say N' with N 1..4");
+            out.back().replies.push_back(value);
+        }
+        else if (w == "set")
+        {
+            if (!open) return fault("'set' outside an answer");
+            if (std::sscanf(line.c_str(), "%*s %63s %d %1s", field, &value, extra) != 2)
+                return fault("expected 'set FIELD VALUE'");
+            out.back().formValues.emplace_back(field, value);
+        }
+        else if (w == "done")
+        {
+            if (!open) return fault("'done' outside an answer");
+            open = false;
+        }
+        else
+            return fault("unknown command '" + w + "'");
+    }
+    return true;
+}
+
+void AnswerDeliveredMessages(cGameCore& core, std::vector<HeadlessAnswer>& plans, std::FILE* out)
+{
+    cInformer& inbox = core.informer;
+    const cDateTime date = core.clock.GetDate();
     for (size_t p = 0; p < plans.size();)
     {
         const HeadlessAnswer plan = plans[p];
@@ -629,9 +688,9 @@ void cHeadlessGame::AnswerDelivered(std::vector<HeadlessAnswer>& plans, std::FIL
         std::fprintf(out, "%04d-%02d-%02d %s [%d] %s: %s\n", date.GetYear(), date.GetMonth(), date.GetDay(),
                      plan.accept ? "Accept" : "Dismiss", message->type, SenderName(message->about).c_str(),
                      Shown(message->headline).c_str());
-        const int32_t result = AnswerMessage(*m_core, slot, plan.accept);
+        const int32_t result = AnswerMessage(core, slot, plan.accept);
         std::fprintf(out, "  Hook: %d\n", result);
-        cUserManager* user = m_core->users.GetCurrentUser();
+        cUserManager* user = core.users.GetCurrentUser();
         if (!user) continue;
         cConversation& conv = user->Conversation();
         if (conv.GetPlayerSelection())

@@ -25,6 +25,14 @@ struct HeadlessAnswer
     std::vector<std::pair<std::string, int32_t>> formValues;
 };
 
+// Reads an answer file: lines "accept TYPE", "dismiss TYPE", then for that answer "say N" and
+// "set FIELD VALUE", and "done" closing it; '#' starts a comment. False with the line's fault in error.
+bool ParseAnswerFile(const std::string& text, std::vector<HeadlessAnswer>& out, std::string& error);
+
+// Answers the core's delivered messages the plans name (each plan once, in order, taken off the list) and plays
+// the conversations they start, writing what was said and done to out.
+void AnswerDeliveredMessages(cGameCore& core, std::vector<HeadlessAnswer>& plans, std::FILE* out);
+
 // The countries a new game chooses unless told otherwise: the six with playable leagues.
 const std::vector<int32_t>& PlayableCountries();
 

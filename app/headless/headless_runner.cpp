@@ -87,60 +87,6 @@ std::vector<std::string> SplitList(const std::string& text)
 
 } // namespace
 
-bool ParseAnswerFile(const std::string& text, std::vector<HeadlessAnswer>& out, std::string& error)
-{
-    size_t start = 0;
-    int lineNumber = 0;
-    bool open = false;
-    while (start <= text.size())
-    {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-        if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        char word[16] = {}, field[64] = {}, extra[2] = {};
-        int value = 0;
-        const int n = std::sscanf(line.c_str(), "%15s", word);
-        if (n != 1) continue;
-        const std::string w = word;
-        const auto fault = [&](const std::string& what) {
-            error = "answer file line " + std::to_string(lineNumber) + ": " + what;
-            return false;
-        };
-        if (w == "accept" || w == "dismiss")
-        {
-            if (std::sscanf(line.c_str(), "%*s %d %1s", &value, extra) != 1 || value <= 0)
-                return fault("expected '" + w + " TYPE'");
-            out.push_back(HeadlessAnswer{w == "accept", value, {}, {}});
-            open = true;
-        }
-        else if (w == "say")
-        {
-            if (!open) return fault("'say' outside an answer");
-            if (std::sscanf(line.c_str(), "%*s %d %1s", &value, extra) != 1 || value < 1 || value > 4)
-                return fault("expected 'say N' with N 1..4");
-            out.back().replies.push_back(value);
-        }
-        else if (w == "set")
-        {
-            if (!open) return fault("'set' outside an answer");
-            if (std::sscanf(line.c_str(), "%*s %63s %d %1s", field, &value, extra) != 2)
-                return fault("expected 'set FIELD VALUE'");
-            out.back().formValues.emplace_back(field, value);
-        }
-        else if (w == "done")
-        {
-            if (!open) return fault("'done' outside an answer");
-            open = false;
-        }
-        else
-            return fault("unknown command '" + w + "'");
-    }
-    return true;
-}
-
 const char* HeadlessUsage()
 {
     return "Usage: tolvane-headless [options]\n"

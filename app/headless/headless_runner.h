@@ -48,10 +48,6 @@ struct HeadlessOptions
 // with the reason in words.
 bool CheckContentFolder(const std::string& folder, std::string& why);
 
-// Reads an answer file: lines "accept TYPE", "dismiss TYPE", then for that answer "say N" and
-// "set FIELD VALUE", and "done" closing it; '#' starts a comment. False with the line's fault in error.
-bool ParseAnswerFile(const std::string& text, std::vector<HeadlessAnswer>& out, std::string& error);
-
 // Exit codes of the runner.
 enum HeadlessExit : int
 {

@@ -17,6 +17,8 @@
 #include "game/competitions/pnp_comp_system.h"
 #include "game/inbox/conv_forms.h"
 #include "game/inbox/conversation.h"
+#include "game/inbox/informer.h"
+#include "game/inbox/message_types.h"
 #include "game/people/person.h"
 #include "game/people/player.h"
 #include "game/people/user_manager.h"
@@ -345,7 +347,10 @@ int32_t IsUserClubHook(int32_t*, cFR_If* question)
 int32_t UserPlaysMatchesHook(int32_t*, cFR_If* question)
 {
     if (g_OptionSkipUserMatches == 0) return 0;
-    if (cFixture* fixture = QuestionFixture(question)) fixture->PlayUserMatch();
+    // Played once: the match-day message goes with the match, as the live match's record takes it, so that
+    // the hub offers the next day instead of the same match again.
+    if (cFixture* fixture = QuestionFixture(question); fixture != nullptr && !fixture->IsPlayed())
+        if (fixture->PlayUserMatch() == 1) g_GameCore->informer.DeleteMessagesOfType(kMsgMatchDay);
     return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "app/view/input_script.h"
 
+#include "app/view/script_game_verbs.h"
+
 #include "app/view/view_3d.h"
 #include "game/world/game_core.h"
 #include "ui/runtime/ui_base.h"
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <strings.h>
@@ -275,13 +278,17 @@ sStepResult RunExpectText(cScriptPlayer& p, const sScriptLine& l, std::string&)
     return {1, false, false};
 }
 
-// The game core has nothing left to do: no step, load or save running or asked for, no time to run to.
+} // namespace
+
 bool GameIdle()
 {
     const cGameCore* core = g_GameCore;
     return core == nullptr || (core->GetState() == cGameCore::kStateIdle &&
                                core->GetRequest() == cGameCore::kRequestNone && core->clock.GetRunUntil() == 0);
 }
+
+namespace
+{
 
 sStepResult RunClose(cScriptPlayer& p, const sScriptLine&, std::string&)
 {
@@ -381,6 +388,10 @@ const std::vector<sScriptVerb>& ScriptVerbs()
         {"expect-text", ParseExpectText, RunExpectText},
         {"wait-idle", ParseNothing, RunWaitIdle},
         {"close", ParseNothing, RunClose},
+        // The game played from its hub (script_game_verbs.h).
+        {"answers", ParseAnswerRules, RunAnswerRules},
+        {"play-until", ParsePlayUntil, RunPlayUntil},
+        {"watch-match", ParseWatchMatch, RunWatchMatch},
     };
     return verbs;
 }
@@ -470,6 +481,7 @@ bool LoadScript(const std::string& path, std::vector<sScriptLine>& out, std::str
         error = path + ": " + error;
         return false;
     }
+    SetScriptFolder(std::filesystem::path(path).parent_path().string());
     return true;
 }
 

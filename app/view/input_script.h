@@ -22,6 +22,13 @@
 //   expect-text NAME "TEXT"  the current page's element NAME shows TEXT, else the run stops
 //   wait-idle         waits until the game core has no step, load, save or target time left
 //   close             the window's close button
+//   answers FILE      the rules that answer the inbox from now on (the headless runner's answer file; a relative
+//                     name is found beside the script)
+//   play-until DATE   from the hub, day after day (YYYY-MM-DD): the delivered messages answered by the rules, then
+//                     the day button; ends on that date at the hub, or early when a match day's pre-match page
+//                     comes up. A message of the important class with no rule stops the run.
+//   watch-match       the live match page's actions menu answered by its play button (kick-off, half time, full
+//                     time) until the page is left
 // An unknown verb or key, a point off the page, a bad count or a frame number that goes back stops the run
 // with the line's number.
 #pragma once
@@ -76,6 +83,9 @@ const sScriptVerb* FindScriptVerb(const std::string& name);
 
 // A key's code from its script name ("Down", "Enter", "0", "a"), 0 for a name the script does not know.
 int32_t ScriptKeyCode(const std::string& name);
+
+// The game core has nothing left to do: no step, load or save running or asked for, no time to run to.
+bool GameIdle();
 
 // Reads a script; false with "line N: reason" at the first bad line.
 bool ParseScript(const std::string& text, std::vector<sScriptLine>& out, std::string& error);

@@ -1,0 +1,254 @@
+#include "app/view/script_game_verbs.h"
+
+#include "app/common/headless_game.h"
+#include "app/view/view_3d.h"
+#include "game/inbox/informer.h"
+#include "game/inbox/message.h"
+#include "game/world/game_core.h"
+#include "platform/sdl/window_system.h"
+#include "ui/runtime/ui_base.h"
+#include "ui/runtime/ui_scene.h"
+#include "ui/runtime/ui_system.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <strings.h>
+#include <vector>
+
+namespace input_script
+{
+namespace
+{
+
+std::string s_scriptFolder;
+std::vector<HeadlessAnswer> s_rules;
+
+// Frames a verb waits after its input before it looks again: the flow moves pages over a few frames and the hub
+// shows a game step over two updates.
+constexpr int32_t kSettleFrames = 12;
+// A page other than the ones a verb expects for this long means the game went somewhere the script did not.
+constexpr int32_t kStrayFrames = 3000;
+// Presses of the day button on one date: the match, the next day, and spares for a press the hub did not take.
+constexpr int32_t kPressesADay = 8;
+
+std::string PageShown(const cScriptPlayer& player)
+{
+    return player.Host().currentPage ? player.Host().currentPage() : std::string();
+}
+
+bool PageIs(const std::string& shown, const char* name)
+{
+    return strcasecmp(shown.c_str(), name) == 0;
+}
+
+// A verb that runs over many frames keeps its state here while its line runs; a new line starts afresh.
+struct sLongVerb
+{
+    int32_t line = -1;
+    int32_t settle = 0;
+    int32_t stray = 0;
+    bool seen = false;
+    uint32_t date = 0;
+    int32_t presses = 0;
+
+    void StartFor(int32_t scriptLine)
+    {
+        if (line == scriptLine) return;
+        *this = sLongVerb();
+        line = scriptLine;
+    }
+    sStepResult Done()
+    {
+        line = -1;
+        return {1, false, false};
+    }
+};
+
+// Clicks the element and presses Enter on it, as the manager chooses a button; false when the page lacks it.
+bool Press(cScriptPlayer& player, const char* name)
+{
+    float x = 0.0f, y = 0.0f;
+    if (!FindElementPoint(name, x, y)) return false;
+    using Kind = platform::WindowEvent::Kind;
+    player.InjectPointer(Kind::MouseMove, 0, x, y, 0);
+    player.InjectPointer(Kind::MouseDown, platform::kMouseLeft, x, y, 0);
+    player.InjectPointer(Kind::MouseUp, platform::kMouseLeft, x, y, 1);
+    platform::WindowEvent down;
+    down.kind = Kind::KeyDown;
+    down.key = platform::kKeyReturn;
+    platform::WindowEvent up = down;
+    up.kind = Kind::KeyUp;
+    player.Inject(down, 3);
+    player.Inject(up, 4);
+    return true;
+}
+
+sStepResult Again()
+{
+    return {0, true, false};
+}
+
+sStepResult Failed(std::string& error, const std::string& reason)
+{
+    error = reason;
+    return {0, false, true};
+}
+
+// The rules' answers to today's delivered messages, played to their ends; a message whose conversation took
+// it over and ended is put away, as the inbox page does when its conversation is over. False with the reason
+// when an important message is left that no rule answers.
+bool AnswerInbox(cGameCore& core, std::string& error)
+{
+    for (int32_t round = 0; round < cInformer::kInboxCapacity; ++round)
+    {
+        std::vector<HeadlessAnswer> plans = s_rules;
+        AnswerDeliveredMessages(core, plans, stdout);
+        if (plans.size() == s_rules.size()) break;
+    }
+    cInformer& inbox = core.informer;
+    for (int32_t slot; (slot = inbox.FindMessageOfClass(3, 0)) > 0;)
+    {
+        cMessage* message = inbox.GetMessage(slot);
+        if (message == nullptr || !message->answered)
+        {
+            error = "no rule answers the important message of type " +
+                    std::to_string(message != nullptr ? message->type : 0) + " (\"" +
+                    (message != nullptr ? message->headline : std::string()) + "\")";
+            return false;
+        }
+        inbox.DeleteMessage(message);
+    }
+    return true;
+}
+
+} // namespace
+
+void SetScriptFolder(const std::string& folder)
+{
+    s_scriptFolder = folder;
+}
+
+bool ParseAnswerRules(sScriptLine& line, std::string& error)
+{
+    if (line.args.size() != 1)
+    {
+        error = "answers takes the answer file's name";
+        return false;
+    }
+    line.name = line.args[0];
+    return true;
+}
+
+sStepResult RunAnswerRules(cScriptPlayer&, const sScriptLine& line, std::string& error)
+{
+    std::filesystem::path path(line.name);
+    if (path.is_relative() && !s_scriptFolder.empty()) path = std::filesystem::path(s_scriptFolder) / path;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return Failed(error, path.string() + " cannot be read");
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::vector<HeadlessAnswer> rules;
+    if (!ParseAnswerFile(text.str(), rules, error)) return {0, false, true};
+    s_rules = std::move(rules);
+    return {1, false, false};
+}
+
+bool ParsePlayUntil(sScriptLine& line, std::string& error)
+{
+    int year = 0, month = 0, day = 0;
+    char extra = 0;
+    if (line.args.size() != 1 || std::sscanf(line.args[0].c_str(), "%d-%d-%d%c", &year, &month, &day, &extra) != 3 ||
+        year < 1900 || year > 4000 || month < 1 || month > 12 || day < 1 || day > 31)
+    {
+        error = "play-until takes a date, YYYY-MM-DD";
+        return false;
+    }
+    // The date as one ordered number.
+    line.count = (year * 16 + month) * 32 + day;
+    return true;
+}
+
+sStepResult RunPlayUntil(cScriptPlayer& player, const sScriptLine& line, std::string& error)
+{
+    static sLongVerb state;
+    state.StartFor(line.line);
+    cGameCore* core = g_GameCore;
+    if (core == nullptr) return Failed(error, "play-until needs a game");
+    if (!GameIdle()) return Again();
+    const std::string shown = PageShown(player);
+    if (PageIs(shown, "prematch")) return state.Done();
+    if (!PageIs(shown, "gamehub"))
+    {
+        if (++state.stray > kStrayFrames) return Failed(error, "the days stopped on the page " + shown);
+        return Again();
+    }
+    state.stray = 0;
+    if (state.settle > 0)
+    {
+        --state.settle;
+        return Again();
+    }
+    const cDateTime today = core->clock.GetDate();
+    if ((today.GetYear() * 16 + today.GetMonth()) * 32 + today.GetDay() >= line.count) return state.Done();
+    {
+        // The inbox is answered between steps, as the hub's own pages answer it.
+        std::unique_lock<std::recursive_mutex> stepLock(g_GameStepLock, std::try_to_lock);
+        if (!stepLock.owns_lock()) return Again();
+        if (!AnswerInbox(*core, error)) return {0, false, true};
+    }
+    if (state.date != today.GetDateMinutes())
+    {
+        state.date = today.GetDateMinutes();
+        state.presses = 0;
+    }
+    if (++state.presses > kPressesADay)
+        return Failed(error, "the day button does not move the game on from " + std::to_string(today.GetYear()) +
+                                 "-" + std::to_string(today.GetMonth()) + "-" + std::to_string(today.GetDay()));
+    // The day button shown, as the manager presses it: the next day, or on a match day the match.
+    const cUI_Scene* page = g_UIRoot != nullptr ? g_UIRoot->GetCurrentScene() : nullptr;
+    const cUI_Base* matchDay = page != nullptr ? page->FindObjectByName("BUTTON_MATCH_DAY") : nullptr;
+    if (!Press(player, matchDay != nullptr && matchDay->IsShown() != 0 ? "PCB_match_day" : "PCB_next_day"))
+    {
+        // A page over the hub (a dialog it spawned) has the input for now.
+        --state.presses;
+        if (++state.stray > kStrayFrames) return Failed(error, "the hub shows no day button");
+        return Again();
+    }
+    state.settle = kSettleFrames;
+    return Again();
+}
+
+bool ParseWatchMatch(sScriptLine& line, std::string& error)
+{
+    if (line.args.empty()) return true;
+    error = "watch-match takes nothing";
+    return false;
+}
+
+sStepResult RunWatchMatch(cScriptPlayer& player, const sScriptLine& line, std::string& error)
+{
+    static sLongVerb state;
+    state.StartFor(line.line);
+    const std::string shown = PageShown(player);
+    if (!PageIs(shown, "match"))
+    {
+        if (state.seen) return state.Done();
+        if (++state.stray > kStrayFrames) return Failed(error, "no live match came; the page is " + shown);
+        return Again();
+    }
+    state.seen = true;
+    if (state.settle > 0)
+    {
+        --state.settle;
+        return Again();
+    }
+    const cUI_Scene* page = g_UIRoot != nullptr ? g_UIRoot->GetCurrentScene() : nullptr;
+    const cUI_Base* menu = page != nullptr ? page->FindObjectByName("MENU_ACTIONS") : nullptr;
+    if (menu != nullptr && menu->IsShown() != 0 && Press(player, "PCB_play")) state.settle = kSettleFrames;
+    return Again();
+}
+
+} // namespace input_script

@@ -1,0 +1,90 @@
+// The season in the game program's window, run headless by the scripts of tests/app/shell: season_cut.script (the
+// front end, a new game, 30 days from the hub with the inbox answered by season_answers.txt, a save to slot 1 and
+// its load, the pages shot) and season.script (the whole season: two matches watched live, the rest quick, and
+// its run without the save and load, which must end with the same table and the same save). Both run on request:
+// TOLVANE_SEASON_CUT=1 and TOLVANE_SEASON=1 (an optimised build). The cut is not in the suite yet: its runs stop
+// now and then on the busy page, which stays current after a day's step although the core is idle.
+#include "support/screen_test.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+bool Wanted(const char* variable)
+{
+    const char* wanted = std::getenv(variable);
+    return wanted != nullptr && wanted[0] == '1';
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The script without the lines from "# save-load" to "# end save-load".
+std::string WithoutSaveAndLoad(const std::string& script)
+{
+    const std::string from = "# save-load\n", to = "# end save-load\n";
+    const size_t start = script.find(from), end = script.find(to);
+    if (start == std::string::npos || end == std::string::npos) return script;
+    return script.substr(0, start) + script.substr(end + to.size());
+}
+
+class SeasonScriptTest : public ScreenTest
+{
+protected:
+    // The script of tests/app/shell run in a fresh folder beside its answer file; without the save and load
+    // when asked.
+    GameRun Play(const std::string& name, bool saveAndLoad, const std::string& folderName)
+    {
+        const std::filesystem::path source = TOLVANE_SHELL_SCRIPTS_DIR;
+        if (m_base.empty()) m_base = FreshTestFolder();
+        const std::filesystem::path folder = m_base / folderName;
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(source / "season_answers.txt", folder / "season_answers.txt");
+        const std::string script = ReadFile(source / name);
+        std::ofstream(folder / name) << (saveAndLoad ? script : WithoutSaveAndLoad(script));
+        return RunGameIn(folder, (folder / name).string(), "");
+    }
+    // Slot 2's save, where the scripts end.
+    static std::string FinalSave(const GameRun& run) { return ReadFile(run.folder / "root" / "QV09_1.SAV"); }
+
+private:
+    std::filesystem::path m_base;
+};
+
+TEST_F(SeasonScriptTest, ThirtyDaysFromTheFrontEndWithASaveAndALoad)
+{
+    if (!Wanted("TOLVANE_SEASON_CUT")) GTEST_SKIP() << "TOLVANE_SEASON_CUT=1 plays the season's first 30 days";
+    const GameRun run = Play("season_cut.script", true, "cut");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_FALSE(FinalSave(run).empty());
+    for (const char* page : {"front", "hub", "squad", "tactics", "table"})
+        ExpectGolden(page, std::string("season_") + page);
+}
+
+TEST_F(SeasonScriptTest, TheWholeSeasonEndsAlikeWithAndWithoutASaveAndALoad)
+{
+    if (!Wanted("TOLVANE_SEASON")) GTEST_SKIP() << "TOLVANE_SEASON=1 plays the whole season (an optimised build)";
+    const GameRun saved = Play("season.script", true, "saved");
+    ASSERT_EQ(saved.exitCode, 0) << saved.errors;
+    const GameRun straight = Play("season.script", false, "straight");
+    ASSERT_EQ(straight.exitCode, 0) << straight.errors;
+    EXPECT_TRUE(FinalSave(saved) == FinalSave(straight)) << "the save and load changed the game";
+    test_png::Picture first, second;
+    ASSERT_TRUE(test_png::Read((saved.folder / "shots" / "final_table.png").string(), first));
+    ASSERT_TRUE(test_png::Read((straight.folder / "shots" / "final_table.png").string(), second));
+    EXPECT_EQ(first.argb, second.argb) << "the final tables differ";
+    UseShots((saved.folder / "shots").string());
+    ExpectGolden("match", "season_match");
+}
+
+} // namespace
