@@ -2,6 +2,7 @@
 
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/screens/club_finance_fields.h"
+#include "ui/screens/friendly_fields.h"
 #include "ui/screens/front_end_fields.h"
 #include "ui/screens/inbox_fields.h"
 #include "ui/screens/market_fields.h"
@@ -48,6 +49,7 @@ int32_t RegisterAllFieldCallbacks(cUI_CallbackRegistry& registry)
     RegisterInboxDirectFields(registry);
     RegisterSearchCriteriaFields(registry);
     RegisterMarketBrowseFields(registry);
+    RegisterFriendlyFields(registry);
     // Not built yet: the other directly stored callbacks of categories 4 and 20.
     return 1;
 }

@@ -2,8 +2,3 @@
 #include "ui/screens/field_registrars.h"
 
 // Not built yet: the field callbacks of these categories; each registrar is filled by its screen.
-void RegisterFields_TransferOffer(cUI_CallbackRegistry&) {}
-void RegisterFields_LoanOffer(cUI_CallbackRegistry&) {}
-void RegisterFields_Offer29(cUI_CallbackRegistry&) {}
-void RegisterFields_Offer30(cUI_CallbackRegistry&) {}
-void RegisterFields_Offer31(cUI_CallbackRegistry&) {}

@@ -1,0 +1,428 @@
+// The bid, loan, contract and friendly screens' fields over a small game whose user conversation waits on a
+// negotiation function with its form in the work buffer, as the conversation functions leave it.
+#include "ui/screens/field_registrars.h"
+#include "ui/screens/friendly_fields.h"
+#include "ui/screens/offer_fields.h"
+
+#include "engine/core/date_time.h"
+#include "game/clubs/club.h"
+#include "game/clubs/club_personnel.h"
+#include "game/clubs/contract_offer.h"
+#include "game/clubs/transfers.h"
+#include "game/competitions/comp_calendar.h"
+#include "game/competitions/comp_system.h"
+#include "game/competitions/fix_system.h"
+#include "game/inbox/conv_board.h"
+#include "game/inbox/conv_forms.h"
+#include "game/inbox/conv_league.h"
+#include "game/inbox/conv_loans.h"
+#include "game/inbox/conv_registry.h"
+#include "game/inbox/conv_staff.h"
+#include "game/inbox/conversation.h"
+#include "game/inbox/informer.h"
+#include "game/people/player.h"
+#include "game/people/user_manager.h"
+#include "game/people/users.h"
+#include "game/world/game_clock.h"
+#include "game/world/game_texts.h"
+#include "support/test_game.h"
+#include "ui/runtime/ui_callback_registry.h"
+#include "ui/runtime/ui_list_binding.h"
+#include "ui/screens/field_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// A field's answer and the request it filled.
+struct Shown
+{
+    int32_t answer = 0;
+    cUI_FieldRequest request;
+};
+
+class OfferFieldsTest : public TestGameTest
+{
+protected:
+    void SetUp() override { Join(1); }
+
+    void Join(int32_t club)
+    {
+        ASSERT_EQ(game.JoinAsManager(club), 0);
+        Core().informer.PurgeAll();
+        conv().Reset();
+        conv().SetOwnerKey(Core().users.GetCurrentUser()->GetRef());
+        RegisterFields_TransferOffer(registry);
+        RegisterFields_LoanOffer(registry);
+        RegisterFields_Offer29(registry);
+        RegisterFields_Offer30(registry);
+        RegisterFields_Offer31(registry);
+        RegisterFriendlyFields(registry);
+    }
+    cConversation& conv() const { return Core().users.GetCurrentUser()->Conversation(); }
+    void Waiting(int32_t id) { conv().Choices().pendingFunction = id; }
+
+    // A field asked as an element with a value holder asks it; activated, or with a step (an activation too).
+    Shown Ask(int32_t category, int32_t field, int32_t step = 0, bool activated = false, int32_t option = 0,
+              bool holder = true)
+    {
+        Shown shown;
+        shown.request.holder = holder ? &m_holder : nullptr;
+        shown.request.step = step;
+        shown.request.optionIndex = option;
+        if (activated || step != 0) shown.request.flags |= cUI_FieldRequest::kActivated;
+        const FieldCallback callback = registry.GetCallback(category, field);
+        EXPECT_NE(callback, nullptr) << category << "/" << field;
+        if (callback != nullptr) shown.answer = callback(shown.request);
+        return shown;
+    }
+    // The query form of an option field: its count, the chosen option in optionIndex.
+    Shown Query(int32_t category, int32_t field) { return Ask(category, field, 0, false, 0, false); }
+
+    // A bid form for another club's player, as the waiting function leaves it, with the conversation waiting.
+    void OpenBid(int32_t id)
+    {
+        const RecordRef own = Core().users.GetCurrentClubRef();
+        const cClub& seller = *Core().clubs.Get(own.index == 3 ? 4 : 3);
+        const cPlayer& player = *seller.Personnel().GetSquad().Get(0).GetPlayer();
+        cTransferOffer offer(player.GetRef(), Core().users.GetCurrentClubRef());
+        offer.SetFee(1000000);
+        offer.SetPaymentSplit(60, 2);
+        ASSERT_EQ(Core().transfers.AddOffer(offer), 1);
+        const cTransferOffer* stored =
+            Core().transfers.FindByPlayerAndClub(player.GetRef(), Core().users.GetCurrentClubRef());
+        ASSERT_NE(stored, nullptr);
+        cMessage* message = Core().informer.PostMessage(1, RecordRef(0, kKindGameNotice));
+        ASSERT_NE(message, nullptr);
+        message->subject = stored->GetKey();
+        message->delayDays = 0;
+        Core().informer.currentMessage = Core().informer.FindMessageSlot(message);
+        CallConversationWaitStart(id, &conv());
+        ASSERT_EQ(conv().WorkBuffer().size(), sizeof(ConvBidForm));
+        Waiting(id);
+    }
+    ConvBidForm Bid()
+    {
+        ConvBidForm form;
+        EXPECT_TRUE(LoadConvForm(conv(), form));
+        return form;
+    }
+    void SetBid(const char* name, int32_t value) { ASSERT_EQ(ConvSetFormValue(conv(), 28, name, value), kConvSetDone); }
+
+    const cPlayer& SquadPlayer() const
+    {
+        return *Core().users.GetCurrentClub()->Personnel().GetSquad().Get(0).GetPlayer();
+    }
+    void OpenLoan(int32_t share, int32_t id = 24)
+    {
+        LoanForm form;
+        form.player = SquadPlayer().GetRef();
+        form.kind = {0, 2, 1, 1};
+        form.share = {50, 100, 10, share};
+        form.option = {0, 1, 1, 0};
+        form.Write(conv().WorkBuffer());
+        Waiting(id);
+    }
+    LoanForm Loan()
+    {
+        LoanForm form;
+        EXPECT_TRUE(LoanForm::Read(conv().WorkBuffer(), form));
+        return form;
+    }
+    void OpenContract(int32_t id)
+    {
+        ConvContractForm form;
+        form.player = SquadPlayer().GetRef();
+        form.wage = {0, 0, 1000000, 0};
+        form.years = {2, 1, 5, 1};
+        form.goalBonus = {0, 0, 100000, 0};
+        form.signingFee = {0, 0, 0, 0}; // a renewal's: nothing to offer
+        form.cleanSheetBonus = {0, 0, 100000, 0};
+        StoreConvForm(conv(), form);
+        Waiting(id);
+    }
+
+    std::string Text(int32_t id) const { return GetInterfaceText(id); }
+
+    cUI_CallbackRegistry registry;
+    cUI_ListBinding m_holder;
+};
+
+// --- Money steps
+
+TEST(OfferMoneyTest, MovesTakeTheScreensStepAndKeepToTheLimitsAndTheTable)
+{
+    constexpr int32_t kFee = cContractOffer::kFeeTable, kWage = cContractOffer::kWageTable;
+    const struct
+    {
+        int32_t amount, step, ceiling, table, moved;
+    } cases[] = {
+        {5000, 1, 50000000, kFee, 4000},         // the step is the amount's before the move
+        {49900000, 2, 50000000, kFee, 50000000}, // held to the ceiling
+        {0, 0, 50000000, kFee, 500},             // a display holds the floor
+        {500, 1, 50000000, kFee, 500},
+        {20500000, 1, 50000000, kFee, 20000000}, // the table would round 20,250,000 back up: the move goes on
+        {4950000, 2, 5000000, kWage, 5000000},
+        {0, 0, 50000, kWage, 500},
+        {60000000, 0, 50000000, kFee, 50000000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MoveOfferMoney(c.amount, c.step, c.ceiling, c.table), c.moved) << c.amount << " step " << c.step;
+}
+
+TEST_F(OfferFieldsTest, TheFeeEditorStepsTheFormAndADisplayStoresNothing)
+{
+    OpenBid(28);
+    SetBid("fee", 5000);
+    Shown down = Ask(27, 375, 1);
+    EXPECT_EQ(down.answer, 1);
+    EXPECT_EQ(down.request.value, 4000);
+    EXPECT_EQ(Bid().fee.value, 4000);
+
+    SetBid("fee", 49900000);
+    EXPECT_EQ(Ask(27, 375, 2).request.value, 50000000);
+    EXPECT_EQ(Bid().fee.value, 50000000);
+
+    SetBid("fee", 0);
+    const Shown display = Ask(27, 375);
+    EXPECT_EQ(display.request.value, 500);
+    char text[64];
+    FormatMoney(500, text, sizeof text, true);
+    EXPECT_STREQ(display.request.text, text);
+    EXPECT_EQ(Bid().fee.value, 0); // shown, not stored
+
+    // Without a value holder the editor changes nothing.
+    EXPECT_EQ(Ask(27, 375, 2, true, 0, false).answer, 1);
+    EXPECT_EQ(Bid().fee.value, 0);
+}
+
+TEST_F(OfferFieldsTest, TheBidsTermsStepWithinTheFormsLimitsAndShowTheirTexts)
+{
+    OpenBid(30);
+    EXPECT_EQ(Ask(27, 376).request.value, 60);
+    EXPECT_STREQ(Ask(27, 376, 2).request.text, "70%");
+    EXPECT_EQ(Bid().upFront.value, 70);
+    EXPECT_EQ(Ask(27, 382).request.value, 30); // what up-front leaves to instalments
+    EXPECT_EQ(Ask(27, 382, 2).request.value, 20);
+    EXPECT_EQ(Bid().upFront.value, 80);
+
+    SetBid("instalments", 1);
+    EXPECT_EQ(Ask(27, 377).request.text, "1 " + Text(216));
+    EXPECT_EQ(Ask(27, 377, 2).request.text, "2 " + Text(212));
+    EXPECT_EQ(Ask(27, 636).request.text, "2 " + Text(212));
+
+    SetBid("sell-on", 30);
+    EXPECT_EQ(Ask(27, 383, 2).request.value, 30); // at its maximum
+    EXPECT_EQ(Ask(27, 383, 1).request.value, 25);
+
+    SetBid("fee", 1000000);
+    SetBid("up-front", 60);
+    const Shown amount = Ask(27, 635);
+    EXPECT_EQ(amount.answer, 1);
+    EXPECT_EQ(amount.request.value, 600000);
+    SetBid("appearance-percent", 10);
+    SetBid("goal-percent", 20);
+    EXPECT_EQ(Ask(27, 705).request.value, 70);
+    EXPECT_EQ(Ask(27, 641).request.value, 10);
+    const Shown player = Ask(27, 643);
+    EXPECT_EQ(player.answer, 1);
+    EXPECT_EQ(player.request.resultRef, Bid().player);
+}
+
+TEST_F(OfferFieldsTest, EveryFieldAnswersZeroUnlessItsFormsFunctionWaits)
+{
+    struct Field
+    {
+        int32_t category, field;
+    };
+    const Field bidEditors[] = {{27, 375}, {27, 376}, {27, 377}, {27, 378}, {27, 379},
+                                {27, 380}, {27, 381}, {27, 382}, {27, 383}};
+    const Field bidViews[] = {{27, 634}, {27, 635}, {27, 636}, {27, 637}, {27, 638}, {27, 639},
+                              {27, 640}, {27, 641}, {27, 642}, {27, 643}, {27, 705}, {27, 1178}};
+    const Field others[] = {{28, 384}, {28, 385}, {28, 386}, {28, 626}, {28, 627}, {28, 628}, {28, 629},
+                            {29, 387}, {29, 388}, {29, 701}, {30, 389}, {30, 390}, {30, 391}, {30, 392},
+                            {30, 393}, {31, 394}, {31, 395}, {31, 396}, {31, 397}, {31, 398}, {31, 648}};
+    OpenBid(28);
+    const std::vector<uint8_t> form = conv().WorkBuffer();
+    for (const Field& f : bidEditors)
+        EXPECT_EQ(Ask(f.category, f.field).answer, 1) << f.field;
+    // The bid form's bytes read as any other form would be nonsense, and must not be stepped or stored.
+    for (const Field& f : others)
+        EXPECT_EQ(Ask(f.category, f.field, 2, true).answer, 0) << f.category << "/" << f.field;
+    EXPECT_EQ(conv().WorkBuffer(), form);
+
+    // Function 36 leaves the same form to be shown, not edited.
+    Waiting(36);
+    for (const Field& f : bidEditors)
+        EXPECT_EQ(Ask(f.category, f.field, 2).answer, 0) << f.field;
+    for (const Field& f : bidViews)
+        EXPECT_EQ(Ask(f.category, f.field).answer, 1) << f.field;
+    // Another talk's function: nothing is read at all.
+    Waiting(52);
+    for (const Field& f : bidViews)
+        EXPECT_EQ(Ask(f.category, f.field).answer, 0) << f.field;
+    EXPECT_EQ(conv().WorkBuffer(), form);
+}
+
+TEST_F(OfferFieldsTest, LoanOptionsSelectFromTheFormAndStoreTheChoice)
+{
+    const struct
+    {
+        int32_t stored, option;
+    } shares[] = {{75, 2}, {40, 0}, {100, 5}, {50, 0}};
+    for (const auto& c : shares)
+    {
+        OpenLoan(c.stored);
+        const Shown query = Query(28, 385);
+        EXPECT_EQ(query.answer, 6);
+        EXPECT_EQ(query.request.optionIndex, c.option) << c.stored;
+    }
+    OpenLoan(50, 31);
+    EXPECT_STREQ(Ask(28, 385, 0, true, 3).request.text, "80%");
+    EXPECT_EQ(Loan().share.value, 80);
+    EXPECT_EQ(Ask(28, 627).request.value, 80);
+
+    EXPECT_EQ(Query(28, 384).answer, 3);
+    EXPECT_EQ(Query(28, 384).request.optionIndex, 1);
+    Ask(28, 384, 0, true, 2);
+    EXPECT_EQ(Loan().kind.value, 2);
+    EXPECT_EQ(Ask(28, 626).request.value, 2);
+
+    const int32_t first = Loan().option.value;
+    EXPECT_EQ(Ask(28, 386).request.text, Text(first != 0 ? 276 : 277)); // shown, not flipped
+    Ask(28, 386, 0, true);
+    EXPECT_NE(Loan().option.value, first);
+    EXPECT_EQ(Ask(28, 386, 0, true).request.value, first);
+    EXPECT_EQ(Loan().option.value, first);
+    EXPECT_EQ(Ask(28, 629).request.resultRef, SquadPlayer().GetRef());
+
+    // The talk's view of the terms has no limits: shown, never changed.
+    LoanForm view = Loan();
+    view.share = {0, 0, 0, 70};
+    view.option = {0, 0, 0, 1};
+    view.Write(conv().WorkBuffer());
+    Ask(28, 385, 0, true, 0);
+    Ask(28, 386, 0, true);
+    EXPECT_EQ(Loan().share.value, 70);
+    EXPECT_EQ(Loan().option.value, 1);
+}
+
+TEST_F(OfferFieldsTest, ContractFormsStepTheirMoneyAndChooseTheirYears)
+{
+    OpenContract(14);
+    EXPECT_EQ(Query(31, 396).answer, 8);
+    EXPECT_EQ(Query(31, 396).request.optionIndex, 1);
+    EXPECT_EQ(Ask(31, 396, 0, true, 0).request.text, "1 " + Text(217));
+    EXPECT_EQ(Ask(31, 396, 0, true, 1).request.text, "2 " + Text(213));
+
+    ConvContractForm form;
+    EXPECT_EQ(Ask(31, 397).request.value, 500); // a stored 0 shows the floor
+    ASSERT_TRUE(LoadConvForm(conv(), form));
+    EXPECT_EQ(form.goalBonus.value, 0);
+    Ask(31, 397, 2);
+    ASSERT_TRUE(LoadConvForm(conv(), form));
+    EXPECT_GT(form.goalBonus.value, 500);
+    EXPECT_EQ(Ask(31, 394, 2).request.value, 0); // the form allows no signing-on fee
+    EXPECT_EQ(Ask(31, 648).request.resultRef, SquadPlayer().GetRef());
+
+    // The manager's contract: the wage up to its ceiling.
+    ManagerContractForm manager;
+    manager.wage = 4950000;
+    manager.years = 2;
+    manager.Write(conv().WorkBuffer());
+    Waiting(117);
+    EXPECT_EQ(Ask(30, 389, 2).request.value, 5000000);
+    EXPECT_EQ(ManagerContractForm::Read(conv().WorkBuffer()).wage, 5000000);
+    Ask(30, 390, 0, true, 4);
+    EXPECT_EQ(ManagerContractForm::Read(conv().WorkBuffer()).years, 5);
+
+    // A staff contract: the form's own wage limits hold below the screen's ceiling.
+    StaffForm staff;
+    staff.person = Core().users.GetCurrentClub()->Personnel().GetCoachRef();
+    staff.wage = StaffForm::kWageMaximum;
+    staff.Write(conv().WorkBuffer());
+    Waiting(46);
+    EXPECT_EQ(Ask(29, 388, 2).request.value, StaffForm::kWageMaximum);
+    EXPECT_EQ(Query(29, 387).request.optionIndex, staff.years - 1);
+    const Shown person = Ask(29, 701, 0, false, 2);
+    EXPECT_EQ(person.request.value, 3);
+    if (staff.person.IsSet())
+    {
+        EXPECT_EQ(person.request.resultRef, staff.person);
+    }
+}
+
+// --- The friendly request
+
+class FriendlyFieldsTest : public OfferFieldsTest
+{
+protected:
+    void SetUp() override
+    {
+        for (const cClub& c : Core().clubs)
+            if (c.GetLeagueRef().index != 0)
+            {
+                Join(c.GetIndex());
+                break;
+            }
+        ASSERT_NE(Core().users.GetCurrentClub(), nullptr);
+        g_FriendlyRequest = FriendlyRequest();
+    }
+};
+
+TEST_F(FriendlyFieldsTest, FreeDatesAreTheLeaguesFreeDaysInTheCurrentYear)
+{
+    const cClub& club = *Core().users.GetCurrentClub();
+    std::vector<const cCompDay*> days;
+    Core().compSystem.GetFixSystem().FindFreeDaysForPair(club.GetLeagueRef(), days, club.GetRef(), RecordRef());
+    EXPECT_EQ(Query(20, 48).answer, static_cast<int32_t>(days.size()));
+    EXPECT_EQ(Ask(20, 48, 0, false, static_cast<int32_t>(days.size())).answer, 0); // past the last
+    const int32_t year = Core().clock.GetDate().GetYear();
+    for (size_t i = 0; i < days.size() && i < 3; ++i)
+    {
+        const Shown shown = Ask(20, 48, 0, false, static_cast<int32_t>(i));
+        ASSERT_EQ(shown.answer, 1);
+        cDateTime original, moved;
+        original.SetMinutes(days[i]->time);
+        moved.SetMinutes(g_FriendlyRequest.date);
+        EXPECT_EQ(moved.GetYear(), year);
+        EXPECT_EQ(moved.GetDayOfWeek(), original.GetDayOfWeek());
+        char text[64];
+        cGameClock::FormatDate(text, sizeof text, 14, g_FriendlyRequest.date);
+        EXPECT_STREQ(shown.request.text, text);
+    }
+}
+
+TEST_F(FriendlyFieldsTest, TheRequestGoesOnlyIntoTheFriendlyTalksForm)
+{
+    const cClub& opponent = *Core().clubs.Get(2);
+    EXPECT_EQ(Ask(4, 50).answer, 0); // no club asked about
+    Shown shown;
+    shown.request.inputRef = opponent.GetRef();
+    ASSERT_EQ(registry.GetCallback(4, 50)(shown.request), 1);
+    EXPECT_STREQ(shown.request.text, opponent.GetName());
+    EXPECT_EQ(Query(20, 49).answer, 2);
+    EXPECT_EQ(Ask(20, 49, 0, false, 1).request.text, Text(275));
+    EXPECT_EQ(g_FriendlyRequest.home, 1);
+    g_FriendlyRequest.date = 123456;
+
+    // Another talk's form is left alone.
+    OpenBid(28);
+    const std::vector<uint8_t> bid = conv().WorkBuffer();
+    EXPECT_EQ(Ask(20, 51, 0, true).answer, 1);
+    EXPECT_EQ(conv().WorkBuffer(), bid);
+
+    CallConversationWaitStart(52, &conv());
+    Waiting(52);
+    EXPECT_EQ(Ask(20, 51).answer, 1); // shown only
+    EXPECT_FALSE(FriendlyForm::Read(conv().WorkBuffer()).opponent.IsSet());
+    Ask(20, 51, 0, true);
+    const FriendlyForm form = FriendlyForm::Read(conv().WorkBuffer());
+    EXPECT_EQ(form.opponent, opponent.GetRef());
+    EXPECT_EQ(form.date, 123456u);
+    EXPECT_EQ(form.away, 0);
+}
+} // namespace

@@ -1,0 +1,553 @@
+#include "ui/screens/offer_fields.h"
+
+#include "game/clubs/contract_offer.h"
+#include "game/clubs/loans.h"
+#include "game/inbox/conv_board.h"
+#include "game/inbox/conv_forms.h"
+#include "game/inbox/conv_loans.h"
+#include "game/inbox/conv_staff.h"
+#include "game/inbox/conversation.h"
+#include "game/people/person.h"
+#include "game/world/game_texts.h"
+#include "ui/runtime/ui_callback_registry.h"
+#include "ui/screens/field_format.h"
+#include "ui/screens/field_registrars.h"
+#include "ui/screens/field_request.h"
+#include "ui/screens/inbox_fields.h"
+#include "ui/screens/record_labels.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <span>
+#include <string>
+#include <utility>
+
+namespace
+{
+constexpr int32_t kTransferOffer = 27, kLoanOffer = 28, kOffer29 = 29, kOffer30 = 30, kOffer31 = 31;
+constexpr int32_t kMoneyFloor = 500;
+constexpr int32_t kFeeCeiling = 50000000;
+constexpr int32_t kWage = cContractOffer::kWageTable, kFee = cContractOffer::kFeeTable;
+constexpr int32_t kInstalmentText = 216, kInstalmentsText = 212, kYearText = 217, kYearsText = 213;
+constexpr int32_t kFlagOnText = 276, kFlagOffText = 277;
+constexpr int32_t kYearOptions = 8, kLoanKinds = 3, kLoanShares = 6;
+
+// The waiting functions that leave each form in the work buffer.
+constexpr int32_t kBidEditIds[] = {28, 30, 38};
+constexpr int32_t kBidIds[] = {23, 28, 30, 36, 38, 40};
+constexpr int32_t kLoanIds[] = {24, 31};
+constexpr int32_t kStaffIds[] = {46, 48, 53, 55, 86, 89, 91, 94, 140};
+constexpr int32_t kManagerIds[] = {117, 124};
+constexpr int32_t kContractIds[] = {14, 16, 20, 21, 105};
+
+// The user's conversation while it waits on one of the ids; its waiting id in id.
+cConversation* WaitingOn(std::span<const int32_t> ids, int32_t& id)
+{
+    cConversation* talk = CurrentUserConversation();
+    if (talk == nullptr) return nullptr;
+    id = talk->Choices().pendingFunction;
+    return std::find(ids.begin(), ids.end(), id) != ids.end() ? talk : nullptr;
+}
+
+void ShowPercent(cUI_FieldRequest& request, int32_t percent)
+{
+    request.value = percent;
+    std::snprintf(request.text, sizeof request.text, "%d%%", percent);
+}
+
+void ShowMoney(cUI_FieldRequest& request, int32_t amount)
+{
+    request.value = amount;
+    FormatMoney(amount, request.text, sizeof request.text, true);
+}
+
+// "n <unit>" with the singular text for 1.
+void ShowCount(cUI_FieldRequest& request, int32_t n, int32_t singular, int32_t plural)
+{
+    request.value = n;
+    const char* unit = GetInterfaceText(n == 1 ? singular : plural);
+    std::snprintf(request.text, sizeof request.text, "%d %s", n, unit != nullptr ? unit : "");
+}
+
+void ShowInterfaceText(cUI_FieldRequest& request, int32_t id)
+{
+    request.SetText(GetInterfaceText(id));
+}
+
+// The query form of an option field: no value holder and no record chosen yet.
+bool IsOptionQuery(const cUI_FieldRequest& request)
+{
+    return request.holder == nullptr && !request.resultRef.IsSet();
+}
+
+// --- Forms by term
+
+// One term of a form: its entry (value and limits) and the money table that moves it (-1 for a stepped term).
+struct Term
+{
+    ConvEditEntry entry;
+    int32_t moneyTable = -1;
+};
+
+// A form the fields read and write by term number; the form's own functions do every write.
+struct FormAccess
+{
+    std::span<const int32_t> ids;
+    bool (*read)(cConversation&, int32_t id, int32_t term, Term&);
+    void (*store)(cConversation&, int32_t id, int32_t term, int32_t value);
+};
+
+// The forms with named fields (conv_forms.h): a term is a name.
+template <const char* const* Names> bool ReadNamed(cConversation& talk, int32_t id, int32_t term, Term& out)
+{
+    for (const ConvFormField& field : ConvFormFields(id))
+        if (std::strcmp(field.name, Names[term]) == 0)
+        {
+            out.moneyTable = field.moneyTable;
+            return ConvReadFormField(talk, id, field, out.entry);
+        }
+    return false;
+}
+template <const char* const* Names> void StoreNamed(cConversation& talk, int32_t id, int32_t term, int32_t value)
+{
+    ConvSetFormValue(talk, id, Names[term], value);
+}
+
+// Bid terms in the screen's order: fee, appearances, appearance percent, goals, goal percent, sell-on,
+// up-front, instalments.
+constexpr const char* kBidTerms[] = {"fee",          "appearances", "appearance-percent", "goals",
+                                     "goal-percent", "sell-on",     "up-front",           "instalments"};
+enum BidTerm : int32_t
+{
+    kBidFee,
+    kBidAppearances,
+    kBidAppearancePercent,
+    kBidGoals,
+    kBidGoalPercent,
+    kBidSellOn,
+    kBidUpFront,
+    kBidInstalments,
+};
+// Player contract terms: the amount, years and three more amounts.
+constexpr const char* kContractTerms[] = {"wage", "years", "goal-bonus", "signing-on-fee", "clean-sheet-bonus"};
+
+// The staff form: term 0 the wage, term 1 the years.
+constexpr const char* kStaffTerms[] = {"wage", "years"};
+bool ReadStaff(cConversation& talk, int32_t, int32_t term, Term& out)
+{
+    if (talk.WorkBuffer().size() < StaffForm::kSize || term < 0 || term > 1) return false;
+    const StaffForm form = StaffForm::Read(talk.WorkBuffer());
+    out.entry = term == 0 ? ConvEditEntry{form.wage, form.wageMinimum, form.wageMaximum, form.wageStep}
+                          : ConvEditEntry{form.years, form.yearsMinimum, form.yearsMaximum, form.yearsStep};
+    out.moneyTable = term == 0 ? kWage : -1;
+    return true;
+}
+void StoreStaff(cConversation& talk, int32_t, int32_t term, int32_t value)
+{
+    SetStaffFormField(talk.WorkBuffer(), kStaffTerms[term], value);
+}
+
+// The manager contract form: wage, years and three clause amounts.
+constexpr const char* kManagerTerms[] = {"wage", "years", "clause1", "clause2", "clause3"};
+bool ReadManager(cConversation& talk, int32_t, int32_t term, Term& out)
+{
+    if (talk.WorkBuffer().size() < ManagerContractForm::kSize || term < 0 || term > 4) return false;
+    const ManagerContractForm form = ManagerContractForm::Read(talk.WorkBuffer());
+    const int32_t values[5] = {form.wage, form.years, form.clauses[0], form.clauses[1], form.clauses[2]};
+    out.entry = {values[term], ManagerContractForm::kMinimum[term], ManagerContractForm::kMaximum[term],
+                 ManagerContractForm::kStep[term]};
+    out.moneyTable = ManagerContractForm::kStep[term] == 0 ? kWage : -1;
+    return true;
+}
+void StoreManager(cConversation& talk, int32_t, int32_t term, int32_t value)
+{
+    SetManagerContractFormField(talk.WorkBuffer(), kManagerTerms[term], value);
+}
+
+const FormAccess kBidEdit{kBidEditIds, ReadNamed<kBidTerms>, StoreNamed<kBidTerms>};
+const FormAccess kStaffForm{kStaffIds, ReadStaff, StoreStaff};
+const FormAccess kManagerForm{kManagerIds, ReadManager, StoreManager};
+const FormAccess kContractForm{kContractIds, ReadNamed<kContractTerms>, StoreNamed<kContractTerms>};
+
+// The form's term while the conversation waits on one of the form's functions.
+cConversation* FormTerm(const FormAccess& form, int32_t term, int32_t& id, Term& out)
+{
+    cConversation* talk = WaitingOn(form.ids, id);
+    return talk != nullptr && form.read(*talk, id, term, out) ? talk : nullptr;
+}
+
+// --- Editors
+
+// A money term: moved, held to [500, Ceiling] and the form's limits; stored on activation.
+template <const FormAccess& Form, int32_t TermNo, int32_t Ceiling> int32_t MoneyEditor(cUI_FieldRequest& request)
+{
+    if (request.holder == nullptr) return 1;
+    int32_t id = 0;
+    Term term;
+    cConversation* talk = FormTerm(Form, TermNo, id, term);
+    if (talk == nullptr) return 0;
+    const int32_t table = term.moneyTable >= 0 ? term.moneyTable : kWage;
+    const int32_t moved = MoveOfferMoney(term.entry.value, request.step, Ceiling, table);
+    int32_t amount = ConvFitFormValue(term.entry, moved, table);
+    if (request.step == 1 || request.step == 2)
+    {
+        Form.store(*talk, id, TermNo, amount);
+        if (Form.read(*talk, id, TermNo, term)) amount = term.entry.value;
+    }
+    ShowMoney(request, amount);
+    return 1;
+}
+
+// Years as 8 options (1..8 years); the chosen option is stored.
+template <const FormAccess& Form, int32_t TermNo> int32_t YearsOption(cUI_FieldRequest& request)
+{
+    int32_t id = 0;
+    Term term;
+    cConversation* talk = FormTerm(Form, TermNo, id, term);
+    if (talk == nullptr) return 0;
+    if (IsOptionQuery(request))
+    {
+        request.optionIndex = std::clamp(term.entry.value, 1, kYearOptions) - 1;
+        return kYearOptions;
+    }
+    const int32_t years = std::clamp(request.optionIndex, 0, kYearOptions - 1) + 1;
+    ShowCount(request, years, kYearText, kYearsText);
+    if (request.IsActivated()) Form.store(*talk, id, TermNo, years);
+    return 1;
+}
+
+// The bid's up-front, instalment and clause terms, moved by their own steps.
+template <int32_t TermNo, bool Percent> int32_t BidStepEditor(cUI_FieldRequest& request)
+{
+    if (request.holder == nullptr) return 1;
+    int32_t id = 0;
+    Term term;
+    cConversation* talk = FormTerm(kBidEdit, TermNo, id, term);
+    if (talk == nullptr) return 0;
+    int32_t value = term.entry.value;
+    if (request.step == 1 || request.step == 2)
+    {
+        const int32_t move = request.step == 2 ? term.entry.step : -term.entry.step;
+        kBidEdit.store(*talk, id, TermNo, value + move);
+        if (kBidEdit.read(*talk, id, TermNo, term)) value = term.entry.value;
+    }
+    if (TermNo == kBidInstalments)
+        ShowCount(request, value, kInstalmentText, kInstalmentsText);
+    else if (Percent)
+        ShowPercent(request, value);
+    else
+        ShowNumber(request, value);
+    return 1;
+}
+
+// The bid form as it stands, under any function that leaves it.
+bool WaitingBidForm(ConvBidForm& form)
+{
+    int32_t id = 0;
+    cConversation* talk = WaitingOn(kBidIds, id);
+    return talk != nullptr && LoadConvForm(*talk, form);
+}
+
+// What the transfer fee leaves to instalments once up-front and the two clauses take their shares.
+int32_t InstalmentPercent(const ConvBidForm& form)
+{
+    return 100 - form.upFront.value - form.appearancePercent.value - form.goalPercent.value;
+}
+
+// Field 382 moves the up-front share and shows what it leaves to instalments.
+int32_t InstalmentPercentEditor(cUI_FieldRequest& request)
+{
+    if (request.holder == nullptr) return 1;
+    if (BidStepEditor<kBidUpFront, true>(request) == 0) return 0;
+    ConvBidForm form;
+    if (!WaitingBidForm(form)) return 0;
+    ShowPercent(request, InstalmentPercent(form));
+    return 1;
+}
+
+// --- The bid's terms shown
+
+template <class Show> int32_t BidView(cUI_FieldRequest& request, Show show)
+{
+    ConvBidForm form;
+    if (!WaitingBidForm(form)) return 0;
+    return show(request, form) ? 1 : 0;
+}
+
+int32_t BidFee(cUI_FieldRequest& r)
+{
+    return BidView(r, [](cUI_FieldRequest& q, const ConvBidForm& f) { return ShowMoney(q, f.fee.value), true; });
+}
+int32_t BidUpFrontAmount(cUI_FieldRequest& r)
+{
+    return BidView(r, [](cUI_FieldRequest& q, const ConvBidForm& f) {
+        const float amount = static_cast<float>(static_cast<uint32_t>(f.fee.value)) *
+                             static_cast<float>(f.upFront.value) / 100.0f;
+        q.value = static_cast<int32_t>(amount);
+        return true;
+    });
+}
+int32_t BidInstalments(cUI_FieldRequest& r)
+{
+    return BidView(r, [](cUI_FieldRequest& q, const ConvBidForm& f) {
+        return ShowCount(q, f.instalments.value, kInstalmentText, kInstalmentsText), true;
+    });
+}
+template <ConvEditEntry ConvBidForm::* Member, bool Percent> int32_t BidTermView(cUI_FieldRequest& r)
+{
+    return BidView(r, [](cUI_FieldRequest& q, const ConvBidForm& f) {
+        if (Percent)
+            ShowPercent(q, (f.*Member).value);
+        else
+            ShowNumber(q, (f.*Member).value);
+        return true;
+    });
+}
+int32_t BidInstalmentPercent(cUI_FieldRequest& r)
+{
+    return BidView(r, [](cUI_FieldRequest& q, const ConvBidForm& f) { return ShowPercent(q, InstalmentPercent(f)), true; });
+}
+int32_t BidPlayer(cUI_FieldRequest& r)
+{
+    return BidView(r, [](cUI_FieldRequest& q, const ConvBidForm& f) { return ShowPlayerLabel(q, f.player, true); });
+}
+int32_t BidBonusFree(cUI_FieldRequest& r)
+{
+    return BidView(r, [](cUI_FieldRequest& q, const ConvBidForm& f) {
+        return ShowPercent(q, 100 - f.appearancePercent.value - f.goalPercent.value), true;
+    });
+}
+
+// --- The loan form
+
+// The loan form while the conversation waits on a loan function; the conversation, or null.
+cConversation* WaitingLoan(LoanForm& form)
+{
+    int32_t id = 0;
+    cConversation* talk = WaitingOn(kLoanIds, id);
+    return talk != nullptr && LoanForm::Read(talk->WorkBuffer(), form) ? talk : nullptr;
+}
+
+ConvEditEntry EditEntryOf(const LoanForm::Entry& e)
+{
+    return {e.value, e.minimum, e.maximum, e.step};
+}
+
+void ShowLoanKind(cUI_FieldRequest& request, int32_t kind)
+{
+    request.value = kind;
+    GetLoanKindName(kind, request.text, sizeof request.text);
+}
+
+void ShowLoanFlag(cUI_FieldRequest& request, int32_t flag)
+{
+    request.value = flag;
+    ShowInterfaceText(request, flag != 0 ? kFlagOnText : kFlagOffText);
+}
+
+// The loan talk's view form (function 31) comes without limits: it is shown, never changed.
+bool Editable(const LoanForm::Entry& entry)
+{
+    return entry.maximum > entry.minimum;
+}
+
+// An entry of the loan form set to the value within its limits and steps, then the form written back.
+void StoreLoanEntry(cConversation& talk, LoanForm& form, LoanForm::Entry LoanForm::* member, int32_t value)
+{
+    LoanForm::Entry& entry = form.*member;
+    if (!Editable(entry)) return;
+    entry.value = ConvFitFormValue(EditEntryOf(entry), value, -1);
+    form.Write(talk.WorkBuffer());
+}
+
+int32_t LoanKindOption(cUI_FieldRequest& request)
+{
+    LoanForm form;
+    cConversation* talk = WaitingLoan(form);
+    if (talk == nullptr) return 0;
+    if (IsOptionQuery(request))
+    {
+        request.optionIndex = std::clamp(form.kind.value, 0, kLoanKinds - 1);
+        return kLoanKinds;
+    }
+    ShowLoanKind(request, request.optionIndex);
+    if (request.IsActivated()) StoreLoanEntry(*talk, form, &LoanForm::kind, request.optionIndex);
+    return 1;
+}
+
+int32_t LoanShareOption(cUI_FieldRequest& request)
+{
+    LoanForm form;
+    cConversation* talk = WaitingLoan(form);
+    if (talk == nullptr) return 0;
+    if (IsOptionQuery(request))
+    {
+        request.optionIndex = form.share.value < 50 ? 0 : std::min((form.share.value - 50) / 10, kLoanShares - 1);
+        return kLoanShares;
+    }
+    const int32_t share = 50 + 10 * std::clamp(request.optionIndex, 0, kLoanShares - 1);
+    ShowPercent(request, share);
+    if (request.IsActivated()) StoreLoanEntry(*talk, form, &LoanForm::share, share);
+    return 1;
+}
+
+int32_t LoanFlagAction(cUI_FieldRequest& request)
+{
+    LoanForm form;
+    cConversation* talk = WaitingLoan(form);
+    if (talk == nullptr) return 0;
+    if (request.IsActivated() && Editable(form.option))
+    {
+        form.option.value = form.option.value != 0 ? 0 : 1;
+        form.Write(talk->WorkBuffer());
+    }
+    ShowLoanFlag(request, form.option.value);
+    return 1;
+}
+
+template <class Show> int32_t LoanView(cUI_FieldRequest& request, Show show)
+{
+    LoanForm form;
+    if (WaitingLoan(form) == nullptr) return 0;
+    return show(request, form) ? 1 : 0;
+}
+int32_t LoanKindView(cUI_FieldRequest& r)
+{
+    return LoanView(r, [](cUI_FieldRequest& q, const LoanForm& f) { return ShowLoanKind(q, f.kind.value), true; });
+}
+int32_t LoanShareView(cUI_FieldRequest& r)
+{
+    return LoanView(r, [](cUI_FieldRequest& q, const LoanForm& f) { return ShowPercent(q, f.share.value), true; });
+}
+int32_t LoanFlagView(cUI_FieldRequest& r)
+{
+    return LoanView(r, [](cUI_FieldRequest& q, const LoanForm& f) { return ShowLoanFlag(q, f.option.value), true; });
+}
+int32_t LoanPlayer(cUI_FieldRequest& r)
+{
+    return LoanView(r, [](cUI_FieldRequest& q, const LoanForm& f) {
+        return ShowPlayerLabel(q, RecordRef(f.player.index, kKindPlayer), true);
+    });
+}
+
+// --- The people of the contract forms
+
+int32_t StaffPerson(cUI_FieldRequest& request)
+{
+    int32_t id = 0;
+    cConversation* talk = WaitingOn(kStaffIds, id);
+    if (talk == nullptr || talk->WorkBuffer().size() < StaffForm::kSize) return 0;
+    const RecordRef ref = StaffForm::Read(talk->WorkBuffer()).person;
+    const cPerson* person = ref.LookupPerson();
+    request.value = request.optionIndex + 1;
+    if (person == nullptr) return 0;
+    request.SetText(person->FormatFullName().c_str());
+    request.resultRef = ref;
+    std::string face;
+    if (GetFaceTextureName(face, ref) != 0) request.SetPicture(face.c_str());
+    return 1;
+}
+
+int32_t ContractPlayer(cUI_FieldRequest& request)
+{
+    int32_t id = 0;
+    cConversation* talk = WaitingOn(kContractIds, id);
+    ConvContractForm form;
+    if (talk == nullptr || !LoadConvForm(*talk, form)) return 0;
+    return ShowPlayerLabel(request, RecordRef(form.player.index, kKindPlayer), true) ? 1 : 0;
+}
+
+using Field = std::pair<int32_t, FieldCallback>;
+void RegisterAll(cUI_CallbackRegistry& registry, int32_t category, std::span<const Field> fields)
+{
+    for (const auto& [field, callback] : fields)
+        registry.Register(category, field, callback);
+}
+} // namespace
+
+int32_t MoveOfferMoney(int32_t amount, int32_t step, int32_t ceiling, int32_t moneyTable)
+{
+    const ConvEditEntry limits{0, kMoneyFloor, std::max(kMoneyFloor, ceiling), 0};
+    int32_t fitted = ConvFitFormValue(limits, amount, moneyTable);
+    if (step != 1 && step != 2) return fitted;
+    int32_t moved = fitted;
+    // The table's steps are coarser than the screen's in places: a step rounded back to where it began goes on.
+    const int32_t start = fitted;
+    for (int32_t tries = 0; tries < 8 && fitted == start; ++tries)
+    {
+        const int32_t next = StepMoneyEditor(moved, step);
+        if (next == moved) break;
+        moved = next;
+        fitted = ConvFitFormValue(limits, moved, moneyTable);
+        if (moved <= limits.minimum || moved >= limits.maximum) break;
+    }
+    return fitted;
+}
+
+void RegisterFields_TransferOffer(cUI_CallbackRegistry& registry)
+{
+    static constexpr Field kFields[] = {
+        {375, MoneyEditor<kBidEdit, kBidFee, kFeeCeiling>},
+        {376, BidStepEditor<kBidUpFront, true>},
+        {377, BidStepEditor<kBidInstalments, false>},
+        {378, BidStepEditor<kBidAppearances, false>},
+        {379, BidStepEditor<kBidAppearancePercent, true>},
+        {380, BidStepEditor<kBidGoals, false>},
+        {381, BidStepEditor<kBidGoalPercent, true>},
+        {382, InstalmentPercentEditor},
+        {383, BidStepEditor<kBidSellOn, true>},
+        {634, BidFee},
+        {635, BidUpFrontAmount},
+        {636, BidInstalments},
+        {637, BidTermView<&ConvBidForm::appearances, false>},
+        {638, BidTermView<&ConvBidForm::appearancePercent, true>},
+        {639, BidTermView<&ConvBidForm::goals, false>},
+        {640, BidTermView<&ConvBidForm::goalPercent, true>},
+        {641, BidInstalmentPercent},
+        {642, BidTermView<&ConvBidForm::sellOn, true>},
+        {643, BidPlayer},
+        {705, BidBonusFree},
+        {1178, BidTermView<&ConvBidForm::upFront, true>},
+    };
+    RegisterAll(registry, kTransferOffer, kFields);
+}
+
+void RegisterFields_LoanOffer(cUI_CallbackRegistry& registry)
+{
+    static constexpr Field kFields[] = {
+        {384, LoanKindOption}, {385, LoanShareOption}, {386, LoanFlagAction}, {626, LoanKindView},
+        {627, LoanShareView},  {628, LoanFlagView},    {629, LoanPlayer},
+    };
+    RegisterAll(registry, kLoanOffer, kFields);
+}
+
+void RegisterFields_Offer29(cUI_CallbackRegistry& registry)
+{
+    static constexpr Field kFields[] = {
+        {387, YearsOption<kStaffForm, 1>},
+        {388, MoneyEditor<kStaffForm, 0, 1000000>},
+        {701, StaffPerson},
+    };
+    RegisterAll(registry, kOffer29, kFields);
+}
+
+void RegisterFields_Offer30(cUI_CallbackRegistry& registry)
+{
+    static constexpr Field kFields[] = {
+        {389, MoneyEditor<kManagerForm, 0, 5000000>}, {390, YearsOption<kManagerForm, 1>},
+        {391, MoneyEditor<kManagerForm, 2, 2000000>}, {392, MoneyEditor<kManagerForm, 3, 500000>},
+        {393, MoneyEditor<kManagerForm, 4, 500000>},
+    };
+    RegisterAll(registry, kOffer30, kFields);
+}
+
+void RegisterFields_Offer31(cUI_CallbackRegistry& registry)
+{
+    static constexpr Field kFields[] = {
+        {395, MoneyEditor<kContractForm, 0, 250000>},  {396, YearsOption<kContractForm, 1>},
+        {397, MoneyEditor<kContractForm, 2, 50000>},   {394, MoneyEditor<kContractForm, 3, 10000000>},
+        {398, MoneyEditor<kContractForm, 4, 50000>},   {648, ContractPlayer},
+    };
+    RegisterAll(registry, kOffer31, kFields);
+}
