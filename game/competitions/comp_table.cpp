@@ -316,9 +316,8 @@ int32_t cCompTable::CountClubsOfCountry(int32_t country) const
     return count;
 }
 
-void cCompTable::CopyInto(const cCompTable& source, cCompTable& target)
+void cCompTable::CopyRowsInto(const cCompTable& source, cCompTable& target)
 {
-    if (&source == &target) return;
     target.Reset();
     target.m_Stage = source.m_Stage;
     if (source.GetRowCount() == 0) return;
@@ -326,12 +325,24 @@ void cCompTable::CopyInto(const cCompTable& source, cCompTable& target)
     for (int32_t p = 1; p <= source.GetHighestIndex(); ++p)
         if (const cCompTableRow* row = source.Get(p); row && target.CreateRowAt(p) == p)
             target.Get(p)->CopyFrom(*row);
-    target.Sort(kSortStandings);
+}
+
+void cCompTable::CopyInto(const cCompTable& source, cCompTable& target)
+{
+    if (&source == &target) return;
+    CopyRowsInto(source, target);
+    if (source.GetRowCount() != 0 && target.HasSlots()) target.Sort(kSortStandings);
 }
 
 cCompTable& cCompTable::CopyFrom(const cCompTable& source)
 {
     if (&source != this) CopyInto(source, *this);
+    return *this;
+}
+
+cCompTable& cCompTable::CopyUnsorted(const cCompTable& source)
+{
+    if (&source != this) CopyRowsInto(source, *this);
     return *this;
 }
 

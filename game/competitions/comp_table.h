@@ -122,6 +122,8 @@ public:
 
     // This table becomes a copy of the source's rows (sorted by standings) and stage, without initial clubs.
     cCompTable& CopyFrom(const cCompTable& source);
+    // The same with the rows kept at their positions, unsorted.
+    cCompTable& CopyUnsorted(const cCompTable& source);
     // The target becomes a copy of this table sorted by the mode; the sort's answer.
     int32_t CopyToAndSort(cCompTable& target, int32_t mode) const;
 
@@ -132,6 +134,7 @@ public:
 
 private:
     static void CopyInto(const cCompTable& source, cCompTable& target);
+    static void CopyRowsInto(const cCompTable& source, cCompTable& target);
 
     cCompStage* m_Stage = nullptr; // not owned
     std::unique_ptr<RecordRefList> m_InitialClubs;

@@ -1,6 +1,7 @@
 #include "game/competitions/fix_system.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -55,6 +56,14 @@ void cFixSystem::Clear()
     m_table.assign(kTableSize, nullptr);
     m_byClub.clear();
     m_flags = 0;
+    NoteChange();
+}
+
+void cFixSystem::NoteChange()
+{
+    // One counter for the process: a count is never handed out twice, whichever system takes it.
+    static std::atomic<uint32_t> s_lastChange{0};
+    m_changes = s_lastChange.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 cFixtureDay* cFixSystem::GetDayByMinutes(uint32_t minutes) const
@@ -87,6 +96,7 @@ uint32_t cFixSystem::FirstFreeNumber() const
 
 void cFixSystem::LinkClubs(const cFixture& fixture)
 {
+    NoteChange();
     for (const uint32_t club : {fixture.GetHomeIndex(), fixture.GetAwayIndex()})
     {
         if (m_byClub.size() <= club) m_byClub.resize(club + 1);
@@ -98,6 +108,7 @@ void cFixSystem::LinkClubs(const cFixture& fixture)
 
 void cFixSystem::UnlinkClubs(const cFixture& fixture)
 {
+    NoteChange();
     for (const uint32_t club : {fixture.GetHomeIndex(), fixture.GetAwayIndex()})
     {
         if (club >= m_byClub.size()) continue;

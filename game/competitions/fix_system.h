@@ -91,7 +91,11 @@ public:
     static constexpr uint32_t kHeapRecordSize = 8;
     static constexpr uint32_t kCalendarDays = 732;
 
-    cFixSystem() { m_table.assign(kTableSize, nullptr); }
+    cFixSystem()
+    {
+        m_table.assign(kTableSize, nullptr);
+        NoteChange();
+    }
     cFixSystem(const cFixSystem&) = delete;
     cFixSystem& operator=(const cFixSystem&) = delete;
 
@@ -148,6 +152,12 @@ public:
                         PlayerFixtureFacts& out) const;
     // Whether the club has an unplayed fixture on the date.
     bool HasClubFixtureOnDate(const RecordRef& club, const cDateTime& date) const;
+
+    // Changes with every fixture placed or removed and every result entered: what is worked out of the played
+    // fixtures (rankings, tables on screen) need be worked out again only when it moved. Never the same for two
+    // fixture systems of one process, so a replaced game never matches a count of the one before.
+    uint32_t GetChangeCount() const { return m_changes; }
+    void NoteChange();
 
     bool IsEveMessagePosted() const { return (m_flags & 1) != 0; }
     void SetEveMessagePosted(bool on) { m_flags = on ? m_flags | 1u : m_flags & ~1u; }
@@ -216,6 +226,7 @@ private:
     void RestoreFixture(const uint8_t* record);
 
     uint32_t m_flags = 0;
+    uint32_t m_changes = 0;
     // Scheduling attempts since the last fixture was placed: a chain of moves gives up past 100.
     uint32_t m_attempts = 0;
     std::vector<std::unique_ptr<cFixtureDay>> m_days; // ascending by date

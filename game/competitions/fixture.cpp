@@ -339,8 +339,7 @@ int32_t cFixture::Play(bool userMatch)
     // manager's own fixture those in post after them.
     RecordRef homeManager = ManagerRefOf(GetHomeClub());
     RecordRef awayManager = ManagerRefOf(GetAwayClub());
-    UpdateParticipants();
-    if (!m_friendly && m_stage) m_stage->ThisYear().EnterResult(m_stage, *this);
+    EnterResult();
     if (userMatch)
     {
         homeManager = ManagerRefOf(GetHomeClub());
@@ -354,11 +353,17 @@ int32_t cFixture::Play(bool userMatch)
 int32_t cFixture::HandOnLiveResult()
 {
     if (!IsPlayed()) return 0;
-    UpdateParticipants();
-    if (!m_friendly && m_stage) m_stage->ThisYear().EnterResult(m_stage, *this);
+    EnterResult();
     TellManager(ManagerRefOf(GetHomeClub()), *this);
     TellManager(ManagerRefOf(GetAwayClub()), *this);
     return 1;
+}
+
+void cFixture::EnterResult()
+{
+    UpdateParticipants();
+    if (!m_friendly && m_stage) m_stage->ThisYear().EnterResult(m_stage, *this);
+    if (g_GameCore) g_GameCore->compSystem.GetFixSystem().NoteChange();
 }
 
 void cFixture::UpdateParticipants()

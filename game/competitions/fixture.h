@@ -145,6 +145,9 @@ public:
 
 private:
     int32_t Play(bool userMatch);
+    // The participants' after-match steps and the table's entry of a result just written; the fixtures'
+    // change count notes it.
+    void EnterResult();
 
     cMatchRecord m_record;
     cCompStage* m_stage = nullptr;

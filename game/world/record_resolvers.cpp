@@ -137,7 +137,7 @@ cPersonSkill* RecordRef::GetSkill() const
 
 cFacilityType* RecordRef::GetFacilityType() const
 {
-    return nullptr; // the facility types come with the clubs' centres
+    return IsOfKind(kKindFacilityType) && g_GameCore ? g_GameCore->facilityTypes.Get(index) : nullptr;
 }
 
 cProgressorItem* RecordRef::GetProgressorItem() const

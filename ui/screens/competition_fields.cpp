@@ -16,6 +16,7 @@
 #include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/runtime/ui_list_binding.h"
+#include "ui/screens/derived_lists.h"
 #include "ui/screens/field_request.h"
 #include "ui/screens/record_labels.h"
 
@@ -144,25 +145,37 @@ template <bool ActiveOnly> int32_t Leagues(cUI_FieldRequest& request)
     return 1;
 }
 
-RefValueList* RankingList(cUI_FieldRequest& request)
+// The ranking of the field for the request's competition into the request's store: ranked once per change of
+// the fixtures or the day (rank fills a list allocated for 50 rows), copied on every other fill.
+template <class Rank> int32_t RankingInto(cUI_FieldRequest& request, int32_t field, Rank rank)
 {
-    if (!MakeStore<2>(request)) return nullptr;
+    static cDerivedLists<RefValueList> s_rankings;
+    if (!MakeStore<2>(request)) return 0;
     RefValueList* list = request.holder->GetKind2List();
-    if (list != nullptr) list->Allocate(kRankingRows);
-    return list;
+    const RefValueList* ranked = list != nullptr ? s_rankings.Get(field, request.inputRef,
+                                                                 [&](RefValueList& fresh)
+                                                                 {
+                                                                     fresh.Allocate(kRankingRows);
+                                                                     rank(fresh);
+                                                                 })
+                                                 : nullptr;
+    if (ranked == nullptr) return 0;
+    *list = *ranked;
+    return 1;
 }
 
 int32_t TopScorers(cUI_FieldRequest& request)
 {
     const cPnPComp* comp = DefinitionOf(request);
     if (comp == nullptr) return 0;
-    RefValueList* list = RankingList(request);
-    if (list == nullptr) return 0;
-    const cPnPCompSystem& system = g_GameCore->compDefinitions;
-    const int32_t number = comp->GetNumber();
-    if (comp->IsLeague()) system.RankStageScorers(comp->GetStageRef(), list, kSeasonWindow);
-    else system.RankSeasonStats(8, &number, 1, list, kSeasonWindow);
-    return 1;
+    return RankingInto(request, 267,
+                       [comp](RefValueList& list)
+                       {
+                           const cPnPCompSystem& system = g_GameCore->compDefinitions;
+                           const int32_t number = comp->GetNumber();
+                           if (comp->IsLeague()) system.RankStageScorers(comp->GetStageRef(), &list, kSeasonWindow);
+                           else system.RankSeasonStats(8, &number, 1, &list, kSeasonWindow);
+                       });
 }
 
 int32_t BestPerformers(cUI_FieldRequest& request)
@@ -173,29 +186,34 @@ int32_t BestPerformers(cUI_FieldRequest& request)
     return 1;
 }
 
-template <int32_t Type> int32_t SeasonRanking(cUI_FieldRequest& request)
+template <int32_t Field, int32_t Type> int32_t SeasonRanking(cUI_FieldRequest& request)
 {
     const cPnPComp* comp = DefinitionOf(request);
     if (comp == nullptr) return 0;
     if (Type == 10 && !comp->HasFixtures()) return 1;
-    RefValueList* list = RankingList(request);
-    if (list == nullptr) return 0;
-    const int32_t number = comp->GetNumber();
-    g_GameCore->compDefinitions.RankStats(Type, &number, 1, list);
-    return 1;
+    return RankingInto(request, Field,
+                       [comp](RefValueList& list)
+                       {
+                           const int32_t number = comp->GetNumber();
+                           g_GameCore->compDefinitions.RankStats(Type, &number, 1, &list);
+                       });
 }
 
 int32_t FormTable(cUI_FieldRequest& request)
 {
+    static cDerivedLists<cCompTable> s_forms;
     const cPnPComp* comp = DefinitionOf(request);
     if (comp == nullptr || !MakeStore<3>(request)) return 0;
-    cCompTable* store = request.holder->GetCompTable();
-    const int32_t number = comp->GetNumber();
-    if (const cCompTable* form = g_GameCore->compDefinitions.GetFormTable(&number, 1, kFormRows, kFormGames))
-    {
-        store->CopyFrom(*form);
-        store->Sort(cCompTable::kSortStandings);
-    }
+    const cCompTable* form = s_forms.Get(272, request.inputRef,
+                                         [comp](cCompTable& fresh)
+                                         {
+                                             const int32_t number = comp->GetNumber();
+                                             if (const cCompTable* built = g_GameCore->compDefinitions.GetFormTable(
+                                                     &number, 1, kFormRows, kFormGames))
+                                                 built->CopyToAndSort(fresh, cCompTable::kSortStandings);
+                                         });
+    // No games played leaves the kept table, and so the store, empty.
+    if (form != nullptr && form->GetRowCount() != 0) request.holder->GetCompTable()->CopyUnsorted(*form);
     return 1;
 }
 
@@ -212,10 +230,14 @@ int32_t FixturesOfDay(cUI_FieldRequest& request)
 {
     const cPnPComp* comp = DefinitionOf(request);
     if (comp == nullptr || !MakeStore<1>(request)) return 0;
-    const cUI_Base* linked = request.widget != nullptr ? request.widget->dataLink.GetLinkedElement() : nullptr;
-    if (linked == nullptr || linked->value == 0) return 0;
-    const uint32_t date = static_cast<uint32_t>(linked->value);
-    request.value = linked->value;
+    cUI_Base* linked = request.widget != nullptr ? request.widget->dataLink.GetLinkedElement() : nullptr;
+    if (linked == nullptr) return 0;
+    // A chooser's value is its option's (the date it shows), not the number of options its list holds.
+    const int32_t* chosen = linked->GetValuePtr();
+    const int32_t value = chosen != nullptr ? *chosen : linked->value;
+    if (value == 0) return 0;
+    const uint32_t date = static_cast<uint32_t>(value);
+    request.value = value;
     FixtureFilter filter;
     filter.competition = comp->GetRef();
     filter.from = date;
@@ -324,9 +346,9 @@ void RegisterFields_Competition(cUI_CallbackRegistry& registry)
     registry.Register(kCompetition, 157, Leagues<true>);
     registry.Register(kCompetition, 267, TopScorers);
     registry.Register(kCompetition, 268, BestPerformers);
-    registry.Register(kCompetition, 269, SeasonRanking<11>);
-    registry.Register(kCompetition, 270, SeasonRanking<12>);
-    registry.Register(kCompetition, 271, SeasonRanking<10>);
+    registry.Register(kCompetition, 269, SeasonRanking<269, 11>);
+    registry.Register(kCompetition, 270, SeasonRanking<270, 12>);
+    registry.Register(kCompetition, 271, SeasonRanking<271, 10>);
     registry.Register(kCompetition, 272, FormTable);
     registry.Register(kCompetition, 412, FixtureDates);
     registry.Register(kCompetition, 413, FixturesOfDay);

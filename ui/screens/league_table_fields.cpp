@@ -10,6 +10,7 @@
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/runtime/ui_list_binding.h"
 #include "ui/screens/club_fields.h"
+#include "ui/screens/derived_lists.h"
 #include "ui/screens/field_request.h"
 #include "ui/screens/record_labels.h"
 
@@ -34,7 +35,11 @@ template <int32_t Last> int32_t Standings(cUI_FieldRequest& request)
     cCompTable* table = request.holder->GetCompTable();
     if (table == nullptr) return 0;
     if (stage == nullptr) return 0; // a competition without a running stage: the empty store stays
-    CopyStandings(*stage, *table, Last);
+    // Sorted once per change of the fixtures or the day, copied on every other fill.
+    static cDerivedLists<cCompTable> s_standings;
+    const cCompTable* sorted = s_standings.Get(Last, stage->GetId(),
+                                               [stage](cCompTable& fresh) { CopyStandings(*stage, fresh, Last); });
+    if (sorted != nullptr) table->CopyUnsorted(*sorted);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "shell_fixture.h"
 
+#include "engine/core/core_string.h"
 #include "game/world/debug_switches.h"
 #include "support/test_game.h"
 #include "game/world/game_core.h"
@@ -71,6 +72,17 @@ TEST_F(ShellTest, AGameMadeAfterTheProgramEndedFindsItsContent)
     app.reset();
     TestGame game;
     EXPECT_TRUE(game.Core().IsInitialised());
+}
+
+// The character maps come from the asset root the program is given, wherever it was started from: without
+// them every text shown in capitals (a sheet's column headings) is cut to nothing.
+TEST_F(ShellTest, TextsInCapitalsAreCasedByTheCharacterMapsOfTheAssetRoot)
+{
+    ASSERT_NE(std::filesystem::current_path(), std::filesystem::path(TOLVANE_SAMPLE_ROOT));
+    Start();
+    char heading[] = "Pos";
+    MakeTextUpper(heading, true);
+    EXPECT_STREQ(heading, "POS");
 }
 
 TEST_F(ShellTest, AProjectWithoutGamePauseLeavesHubSystemBoundAndNoJobHubNot)

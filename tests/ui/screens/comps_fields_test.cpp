@@ -15,8 +15,11 @@
 #include "game/clubs/club_finance.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/comp_table.h"
+#include "game/competitions/comp_system.h"
 #include "game/competitions/fix_system.h"
+#include "game/competitions/fixture.h"
 #include "game/competitions/pnp_comp.h"
+#include "game/competitions/pnp_comp_system.h"
 #include "game/people/char_skill_types.h"
 #include "game/people/manager.h"
 #include "game/people/user_manager.h"
@@ -32,6 +35,8 @@
 #include "ui/widgets/ui_event_steps.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 
@@ -93,6 +98,15 @@ protected:
         return *Core().clubs.Get(1);
     }
 
+    // The human manager joins a club of the top league: his training centre.
+    cTrainingCentre* JoinedTrainingCentre()
+    {
+        RecordRef league;
+        const cClub& club = LeagueClub(league);
+        EXPECT_EQ(game.JoinAsManager(club.GetRef().index), 0);
+        return GetUserTrainingCentre();
+    }
+
     cUI_CallbackRegistry registry;
     cUI_FieldRequest request;
     int32_t answer = -1;
@@ -146,6 +160,61 @@ TEST_F(CompsFieldsTest, TheWholeTableAndItsCellsFollowTheStandings)
     ASSERT_EQ(last.GetCompTable()->GetRowCount(), 3);
     for (int32_t i = 0; i < 3; ++i)
         EXPECT_EQ(*last.GetCompTable()->GetRow(i + 1), *sorted.GetRow(sorted.GetHighestPosition() - 2 + i)) << i;
+}
+
+// A list element empties its store before each fill: the standings and rankings are sorted again only when a
+// fixture or a result changed (or the day), and a fill in between copies what was sorted, in the same order.
+TEST_F(CompsFieldsTest, StandingsAndRankingsAreSortedAgainOnlyWhenTheFixturesChange)
+{
+    RecordRef league;
+    LeagueClub(league);
+    cCompStage& stage = *league.GetCompetition()->GetStage();
+    cFixSystem& fixtures = Core().compSystem.GetFixSystem();
+    const auto firstClub = [&](cUI_ListBinding& holder)
+    {
+        Call(5, 258, league, &holder);
+        return holder.GetCompTable()->GetRow(1)->GetClubRef();
+    };
+
+    // The club at the bottom is given the most points behind the system's back: no change is noted.
+    cUI_ListBinding holder;
+    const RecordRef leader = firstClub(holder);
+    const int32_t bottom = holder.GetCompTable()->GetHighestPosition();
+    const RecordRef last = holder.GetCompTable()->GetRow(bottom)->GetClubRef();
+    ASSERT_EQ(&stage.GetDisplayTable(), &stage.ThisYear());
+    cCompTableRow* row = stage.ThisYear().FindRowOfClub(last);
+    ASSERT_NE(row, nullptr);
+    row->points = 99;
+    EXPECT_EQ(firstClub(holder), leader) << "sorted again without a change";
+    fixtures.NoteChange();
+    EXPECT_EQ(firstClub(holder), last);
+
+    // Once the league has played, a gate changed behind the system's back is not seen until the fixtures
+    // change; then the ranking is the one worked out afresh.
+    cFixture* played = nullptr;
+    for (int32_t day = 0; day < 150 && played == nullptr; ++day)
+    {
+        ASSERT_EQ(game.AdvanceDays(1), 1);
+        for (const auto& fixtureDay : fixtures.GetDays())
+            for (const auto& fixture : fixtureDay->GetFixtures())
+                if (played == nullptr && fixture->IsPlayed() && fixture->GetStage() == &stage) played = fixture.get();
+    }
+    ASSERT_NE(played, nullptr) << "the league played no match";
+    cUI_ListBinding gates;
+    Call(5, 271, league, &gates);
+    ASSERT_GT(gates.GetCount(), 0);
+    const RefValueList before = *gates.GetKind2List();
+    cMatchRecord& record = played->GetMatchRecord();
+    record.SetAttendance(record.GetAttendance() + 1000);
+    Call(5, 271, league, &gates);
+    EXPECT_TRUE(std::ranges::equal(gates.GetKind2List()->Entries(), before.Entries()));
+    fixtures.NoteChange();
+    Call(5, 271, league, &gates);
+    RefValueList fresh(50);
+    const int32_t number = league.GetCompetition()->GetNumber();
+    Core().compDefinitions.RankStats(10, &number, 1, &fresh);
+    EXPECT_TRUE(std::ranges::equal(gates.GetKind2List()->Entries(), fresh.Entries()));
+    EXPECT_FALSE(std::ranges::equal(fresh.Entries(), before.Entries()));
 }
 
 TEST_F(CompsFieldsTest, TheLastRowsOfATwoRowTableAreBothInStandingsOrderAndZonesColourTheEnds)
@@ -326,10 +395,7 @@ TEST_F(CompsFieldsTest, TheBoardsFieldsNameTheChairmanAndItsBandsShareOneText)
 
 TEST_F(CompsFieldsTest, ACentresConditionWeightsAndRepairAsShown)
 {
-    RecordRef league;
-    const cClub& club = LeagueClub(league);
-    ASSERT_EQ(game.JoinAsManager(club.GetRef().index), 0);
-    cTrainingCentre* centre = GetUserTrainingCentre();
+    cTrainingCentre* centre = JoinedTrainingCentre();
     ASSERT_NE(centre, nullptr);
     const RecordRef training(1, kKindTrainingCentre);
 
@@ -361,6 +427,44 @@ TEST_F(CompsFieldsTest, ACentresConditionWeightsAndRepairAsShown)
     Call(25, 786, RecordRef(1, kKindClub));
     EXPECT_EQ(answer, 1);
     EXPECT_STREQ(request.text, "-");
+}
+
+// The building page: the training centre's choices are facility types the fields resolve, and Build under the
+// centre's name starts the chosen one there, once.
+TEST_F(CompsFieldsTest, ABuildingChoiceStartsInTheCentreItsPageNames)
+{
+    cTrainingCentre* centre = JoinedTrainingCentre();
+    ASSERT_NE(centre, nullptr);
+
+    cUI_ListBinding choices;
+    Call(36, 741, RecordRef(), &choices);
+    ASSERT_GE(choices.GetCount(), 2);
+    const RecordRef first = choices.GetItemRef(0), second = choices.GetItemRef(1);
+    EXPECT_EQ(first.kind, kKindFacilityType);
+    EXPECT_STREQ(Call(36, 739, first).text, Core().facilityTypes.GetName(first.index));
+    EXPECT_EQ(Call(36, 744, first).value, Core().facilityTypes.GetType(first.index)->buildDays);
+
+    // The Build button's parent stands for the centre (its name field's record).
+    cUI_Base name;
+    name.dataHandle = Call(25, 761, RecordRef()).resultRef;
+    auto made = std::make_unique<cUI_Base>();
+    made->handle = ui_page::MakeHandle(ui_page::kTypeButton, 1);
+    cUI_Base* button = name.AddChild(std::move(made));
+    ASSERT_NE(button, nullptr);
+    const auto build = [&](const RecordRef& type)
+    {
+        request = cUI_FieldRequest();
+        request.inputRef = type;
+        request.widget = button;
+        request.flags = cUI_FieldRequest::kActivated;
+        return registry.GetCallback(36, 793)(request);
+    };
+    ASSERT_FALSE(centre->IsUnderConstruction());
+    EXPECT_EQ(build(first), 1);
+    EXPECT_TRUE(centre->IsUnderConstruction());
+    EXPECT_EQ(centre->GetBuildType(), first);
+    EXPECT_EQ(build(second), 1);
+    EXPECT_EQ(centre->GetBuildType(), first) << "a centre builds one thing at a time";
 }
 
 TEST_F(CompsFieldsTest, TheSkillDialOfRatingTenTurnsIn1260Frames)
