@@ -125,6 +125,12 @@ bool CQV2007App::InitInstance()
     }
     GetSystem().platform.SetPlatform(cPlatform::kPC);
     GetSystem().locale.SetLanguage(m_language);
+    // The asset root: the folder the program started in, unless --root names another. The character maps are
+    // read from it (without them every text shown upper-case is cut to nothing).
+    std::error_code error;
+    g_StartDirectory = m_options.root.empty() ? std::filesystem::current_path(error)
+                                              : std::filesystem::absolute(m_options.root, error);
+    platform::SetPathRoot(g_StartDirectory.string());
     // 7. The character maps (dropped from the log: the log window does not exist yet).
     cReportView::AddLogLine("Initialising CharMap System");
     GetSystem().charMaps.FreeAll();
@@ -152,10 +158,6 @@ bool CQV2007App::InitInstance()
     m_view->SetOverlay([] { return g_MainFrame != nullptr && g_MainFrame->RenderDeveloperFrame(); });
     platform::WindowPlacement shown;
     if (m_windows->GetPlacement(m_frame->GetWindow(), shown)) m_view->OnSize(shown.width, shown.height);
-    // The frame's creation notes the folder the program started in: the asset root.
-    std::error_code error;
-    g_StartDirectory = m_options.root.empty() ? std::filesystem::current_path(error)
-                                              : std::filesystem::absolute(m_options.root, error);
     // 13. The asset archives; loose files under the root serve without them.
     platform::SetPathRoot(g_StartDirectory.string());
     g_NewGameSeed = m_options.seed;
