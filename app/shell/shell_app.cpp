@@ -155,6 +155,9 @@ bool CQV2007App::InitInstance()
     // page before each swap.
     m_view = std::make_unique<c3D_View>();
     m_view->SetWindow(m_frame->GetWindow());
+    // On the fixed clock (scripts, tests) every step ends within the frame that starts it, so what the frames
+    // show does not hang on how fast the machine steps the game.
+    m_view->SetStepsWithinFrame(s_fixedStepMs > 0);
     m_view->SetOverlay([] { return g_MainFrame != nullptr && g_MainFrame->RenderDeveloperFrame(); });
     platform::WindowPlacement shown;
     if (m_windows->GetPlacement(m_frame->GetWindow(), shown)) m_view->OnSize(shown.width, shown.height);
