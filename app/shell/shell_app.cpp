@@ -125,13 +125,13 @@ bool CQV2007App::InitInstance()
     }
     GetSystem().platform.SetPlatform(cPlatform::kPC);
     GetSystem().locale.SetLanguage(m_language);
-    // 7. The character maps (dropped from the log: the log window does not exist yet), read from the folder the
-    // program starts in, the asset root: read from anywhere else they are missing and every text shown in
-    // capitals is cut to nothing.
+    // The asset root: the folder the program started in, unless --root names another. The character maps are
+    // read from it (without them every text shown upper-case is cut to nothing).
     std::error_code error;
     g_StartDirectory = m_options.root.empty() ? std::filesystem::current_path(error)
                                               : std::filesystem::absolute(m_options.root, error);
     platform::SetPathRoot(g_StartDirectory.string());
+    // 7. The character maps (dropped from the log: the log window does not exist yet).
     cReportView::AddLogLine("Initialising CharMap System");
     GetSystem().charMaps.FreeAll();
     cReportView::AddLogLine(GetSystem().charMaps.Init() == 0 ? "OK." : "Problem.");
@@ -155,6 +155,9 @@ bool CQV2007App::InitInstance()
     // page before each swap.
     m_view = std::make_unique<c3D_View>();
     m_view->SetWindow(m_frame->GetWindow());
+    // On the fixed clock (scripts, tests) every step ends within the frame that starts it, so what the frames
+    // show does not hang on how fast the machine steps the game.
+    m_view->SetStepsWithinFrame(s_fixedStepMs > 0);
     m_view->SetOverlay([] { return g_MainFrame != nullptr && g_MainFrame->RenderDeveloperFrame(); });
     platform::WindowPlacement shown;
     if (m_windows->GetPlacement(m_frame->GetWindow(), shown)) m_view->OnSize(shown.width, shown.height);

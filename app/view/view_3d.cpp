@@ -353,7 +353,7 @@ void c3D_View::OnPaint()
     const float width = static_cast<float>(m_pSurface->desc.width);
     const float height = static_cast<float>(m_pSurface->desc.height);
     g_UIRoot->SetScreenSize(width, height);
-    StartCoreStepThread();
+    if (StartCoreStepThread() != 0 && m_stepsWithinFrame) g_GameStepWorker.Join();
     if (m_painting != 0) return;
     m_painting = 1;
     cFR_System& flow = g_UIRoot->flow;

@@ -67,6 +67,9 @@ public:
     void OnSize(int32_t width, int32_t height);
     // Starts the game-step worker when the game has work; 1 when one was started.
     int32_t StartCoreStepThread();
+    // Whether each paint waits for the step it started (a run on a fixed clock); otherwise steps run beside the
+    // frames.
+    void SetStepsWithinFrame(bool within) { m_stepsWithinFrame = within; }
     // Timers by number, run by the main loop's clock (UI milliseconds): each fires once its period has passed
     // since it was set or last fired. Setting a running timer starts its period again.
     void SetTimer(int32_t id, uint32_t periodMs);
@@ -82,6 +85,7 @@ public:
     int32_t GetPaintCount() const { return m_paintCount; }
 
     int32_t m_painting = 0;
+    bool m_stepsWithinFrame = false;
     cUI_Scene* m_pScene = nullptr;
     int32_t m_clearPending = 1;
     cUI_Sprite m_dragSprite;

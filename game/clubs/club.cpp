@@ -739,6 +739,13 @@ int CompareClubsByRating(const void* a, const void* b)
     return static_cast<int>(cb ? cb->GetRatingByte() : 0) - static_cast<int>(ca ? ca->GetRatingByte() : 0);
 }
 
+int CompareClubsByRank(const void* a, const void* b)
+{
+    const cClub* ca = ClubAtIndex(a);
+    const cClub* cb = ClubAtIndex(b);
+    return static_cast<int>(ca ? ca->GetRankValue() : 0) - static_cast<int>(cb ? cb->GetRankValue() : 0);
+}
+
 int CompareClubsByPreviousRating(const void* a, const void* b)
 {
     const cClub* ca = ClubAtIndex(a);

@@ -80,6 +80,9 @@ public:
     uint16_t GetBadgeCell() const { return m_BadgeCell; }
     void SetBadgeCell(uint16_t cell) { m_BadgeCell = cell; }
     uint16_t GetKitTexture() const { return m_KitTexture; }
+    // The club file's 16-bit value, by which the screens rank a league's clubs (lowest first).
+    uint16_t GetRankValue() const { return m_FileValue; }
+    void SetRankValue(uint16_t rank) { m_FileValue = rank; }
     uint16_t GetColourSchemeIndex() const;
     const char* GetColourSchemeName() const;
     // The scheme's three-letter colour word and a terminating zero.
@@ -579,6 +582,8 @@ struct ResultStreaks
 int CompareClubsByNameIndex(const void* a, const void* b);
 int CompareClubsByRating(const void* a, const void* b);
 int CompareClubsByPreviousRating(const void* a, const void* b);
+// By the clubs' rank value, lowest first.
+int CompareClubsByRank(const void* a, const void* b);
 
 // The status of a window from start to end at the minute now: 1 closed, 3 open, 4 under 30 days left, 5 under
 // a week left, 6 the last day. The two-argument form reads the game clock.

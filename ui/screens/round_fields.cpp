@@ -298,8 +298,8 @@ int32_t ClubsByRank(cUI_FieldRequest& request)
     if (stage == nullptr) return 0;
     RecordRefList* list = MakeRefStore(request);
     if (list == nullptr) return 0;
-    // Not built yet: the order by the clubs' rank value (no club keeps one); the clubs stand in table order.
     stage->GetDisplayTable().GetClubList(*list);
+    list->Sort(CompareClubsByRank);
     request.resultRef = stage->GetId();
     return 1;
 }

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/random.h"
+#include "engine/core/wad_system.h"
 #include "game/clubs/club.h"
 #include "game/clubs/contracts.h"
 #include "game/inbox/conversation.h"
@@ -15,6 +17,7 @@
 #include "game/people/users.h"
 #include "game/world/game_core.h"
 #include "game/world/hook_slots.h"
+#include "platform/path_resolver.h"
 #include "support/test_game.h"
 
 namespace
@@ -258,3 +261,27 @@ TEST_F(StartJobTest, AFirstContractAskingFarTooMuchMakesNoManager)
     EXPECT_EQ(ConvStartJob(&talk), 0);
 }
 } // namespace
+
+// The game program's files: its asset root is the folder it runs in, and the interface reads its loose files
+// under the asset folder, outside which the conversation scripts lie. The board's welcome still starts.
+TEST(ConvBoardFiles, TheWelcomeStartsUnderTheInterfacesLooseRoot)
+{
+    const std::string pathRoot = platform::GetPathRoot();
+    const std::string looseRoot = cWadSystem::Get()->GetLooseRoot();
+    platform::SetPathRoot(TOLVANE_SAMPLE_ROOT);
+    {
+        cHeadlessGame game(nullptr, cHeadlessGame::PathMode::kGamePaths);
+        ASSERT_EQ(game.NewGame(".\\", 1, TestGameCountries()), 0);
+        cClub* club = LeagueClub(*game.GetCore());
+        ASSERT_NE(club, nullptr);
+        ASSERT_EQ(game.JoinAsManager(club->GetIndex()), 0);
+        cUserManager* user = game.GetCore()->users.GetCurrentUser();
+        ASSERT_NE(user, nullptr);
+        cWadSystem::Get()->SetLooseRoot(".\\ASSETS\\");
+        user->Conversation().Reset();
+        const RecordRef board(club->GetIndex(), kKindClubBoard);
+        EXPECT_EQ(user->Conversation().StartForMessage(4, board, user->GetRef()), 1);
+        cWadSystem::Get()->SetLooseRoot(looseRoot.c_str());
+    }
+    platform::SetPathRoot(pathRoot);
+}

@@ -1,6 +1,6 @@
 // The home hub and the inbox in the game program: a quick game's hub a day on, the inbox of the chairman's
-// messages opened from his portrait, and one of them accepted. A golden of the hub (the inbox's messages name
-// amounts that differed between two runs of the same seed, so the inbox has no golden yet).
+// messages opened from his portrait, and one of them accepted. Goldens of the hub and the inbox (each game step
+// ends within the frame that starts it, so the days a shot shows do not hang on the machine's speed).
 #include "support/screen_test.h"
 
 namespace
@@ -36,6 +36,7 @@ expect-page inbox
     std::string errors;
     ASSERT_EQ(RunGameScript(script, errors), 0) << errors;
     ExpectGolden("hub", "hub_home_english");
+    ExpectGolden("inbox", "hub_inbox_english");
 }
 
 } // namespace

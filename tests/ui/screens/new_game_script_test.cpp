@@ -1,7 +1,7 @@
 // A new game chosen on screen in the game program (tests/ui/scripts/newgame_script.txt): two countries ticked,
-// a club of the second, a typed name, the hub; goldens of the countries, club choice and club pages; the saved
-// game's manager has the contract the headless runner's join gives; the same script twice saves the same game
-// (TOLVANE_NEW_GAME_TWICE=1).
+// a club of the second, a typed name, the hub; goldens of the countries, club choice, club and manager pages;
+// the saved game's manager has the typed name and the contract the headless runner's join gives; the same
+// script twice saves the same game (TOLVANE_NEW_GAME_TWICE=1).
 #include "support/screen_test.h"
 
 #include "app/common/headless_game.h"
@@ -49,6 +49,7 @@ TEST_F(NewGameScriptTest, TheChosenGameSavesAlikeTwiceWithTheBoardsFirstContract
     ExpectGolden("ngcountries", "newgame_countries_english");
     ExpectGolden("ngclub", "newgame_club_choice_english");
     ExpectGolden("gameclub", "newgame_club_page_english");
+    ExpectGolden("manager", "newgame_manager_english");
     const std::vector<char> save = ReadBytes(first / "QV09_0.SAV");
     ASSERT_FALSE(save.empty()) << "slot 1's save";
     // A second run of the script (about as long again under the sanitizers) on request.
@@ -60,6 +61,9 @@ TEST_F(NewGameScriptTest, TheChosenGameSavesAlikeTwiceWithTheBoardsFirstContract
     ASSERT_EQ(loaded.LoadGame(first.string(), (first / "QV09_0.SAV").string()), 0) << loaded.GetLastFailure();
     const cUserManager* user = loaded.GetCore()->users.GetCurrentUser();
     ASSERT_NE(user, nullptr);
+    // Every typed key reached the name: none was lost while the name page opened.
+    EXPECT_STREQ(user->GetFirstName(), "ANNE");
+    EXPECT_STREQ(user->GetSurname(), "AN");
     const RecordRef club = user->GetClubRef();
     ASSERT_EQ(club.kind, kKindClub);
     EXPECT_EQ(RecordRef(club.index, kKindClub).GetClub()->GetCountryRef()->index, 34);

@@ -126,6 +126,27 @@ TEST_F(RoundStatusFieldsTest, AFortyWeekLeagueOffersFortyOneWeeksOnceItsFixtures
     EXPECT_EQ(request.value, static_cast<int32_t>(stage->GetTeamAmount()));
 }
 
+TEST_F(RoundStatusFieldsTest, ALeaguesClubsStandByRankLowestFirst)
+{
+    const cPnPComp* league = FindDefinition([](const cPnPComp& d) { return d.IsLeague() && d.GetStage() != nullptr; });
+    ASSERT_NE(league, nullptr);
+    RecordRefList table;
+    league->GetStage()->GetDisplayTable().GetClubList(table);
+    ASSERT_GE(table.GetLength(), 3);
+    // The table's last club ranks first, its first club second; the rest share rank 7 in table order.
+    const int32_t last = table.GetLength() - 1;
+    for (int32_t i = 0; i < table.GetLength(); ++i)
+        table.Get(i).GetClub()->SetRankValue(i == last ? 1 : i == 0 ? 2 : 7);
+    cUI_ListBinding holder;
+    ASSERT_EQ(Call(15, 582, league->GetRef(), &holder), 1);
+    const RecordRefList& ranked = *holder.GetRefList();
+    ASSERT_EQ(ranked.GetLength(), table.GetLength());
+    EXPECT_EQ(ranked.Get(0), table.Get(last));
+    EXPECT_EQ(ranked.Get(1), table.Get(0));
+    for (int32_t i = 2; i < ranked.GetLength(); ++i) EXPECT_EQ(ranked.Get(i), table.Get(i - 1));
+    EXPECT_EQ(request.resultRef, league->GetStage()->GetId());
+}
+
 TEST_F(RoundStatusFieldsTest, StatusFieldsWithoutAUserAndTheHonoursList)
 {
     // No user: the counts read "-", the lists and the contract clauses fall back.
@@ -143,6 +164,15 @@ TEST_F(RoundStatusFieldsTest, StatusFieldsWithoutAUserAndTheHonoursList)
     EXPECT_EQ(Call(17, 539, RecordRef()), 1);
     EXPECT_STREQ(request.text, "1"); // his first season
     EXPECT_EQ(request.resultRef, RecordRef(1, kKindClub));
+    // His job security and his board's expectation read as words.
+    EXPECT_EQ(Call(17, 540, RecordRef()), 1);
+    EXPECT_STRNE(request.text, "");
+    EXPECT_STRNE(request.text, "-");
+    EXPECT_EQ(Call(17, 542, RecordRef()), 1);
+    const int32_t state = RecordRef(1, kKindClub).GetClub()->ReviewBoardExpectation(false);
+    if (state >= 1 && state <= 9) { EXPECT_STREQ(request.text, GetInterfaceText(362 + state)); }
+    for (int32_t id : {144, 145, 146, 147, 148, 363, 364, 365, 366, 367, 368, 369, 370, 371})
+        EXPECT_STRNE(GetInterfaceText(id), "") << id;
 
     const cPnPComp* league = FindDefinition([](const cPnPComp& d) { return d.IsLeague(); });
     ASSERT_NE(league, nullptr);
