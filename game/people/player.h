@@ -339,7 +339,10 @@ public:
     void CheckIllness(cClub* club);
     int32_t GetLastInjuryType() const { return static_cast<int32_t>(m_Fields.lastInjuryWord & 0xFF); }
     // The user's scout's estimate of his ability (0..127), as the scouting update last wrote it.
-    int32_t GetScoutEstimate() const { return static_cast<int32_t>((m_Fields.flags >> kScoutEstimateShift) & 0x7F); }
+    int32_t GetScoutEstimate() const
+    {
+        return static_cast<int32_t>((m_Fields.flags >> kScoutEstimateShift) & 0x7F);
+    }
     // Appearances in all competition classes but the other-matches class, this season.
     int32_t GetSeasonAppearances() const;
     void RecordResult(bool won);

@@ -223,11 +223,13 @@ PictureSource::Shape Shape(PictureSource::Shape::Kind kind, const std::string& n
 }
 
 // A place's mark: outlined, centred on its cell, the own goal at the bottom.
-void AddMark(PictureSource& picture, const std::string& name, int32_t centreX, int32_t centreY, uint32_t colour)
+void AddMark(PictureSource& picture, const std::string& name, int32_t centreX, int32_t centreY,
+             uint32_t colour)
 {
     using Kind = PictureSource::Shape::Kind;
     const int32_t x = centreX - kMarkSize / 2, y = centreY - kMarkSize / 2;
-    picture.shapes.push_back(Shape(Kind::Rect, name + " outline", x - 1, y - 1, kMarkSize + 2, kMarkSize + 2, kOutline));
+    picture.shapes.push_back(
+        Shape(Kind::Rect, name + " outline", x - 1, y - 1, kMarkSize + 2, kMarkSize + 2, kOutline));
     picture.shapes.push_back(Shape(Kind::Rect, name, x, y, kMarkSize, kMarkSize, colour));
 }
 } // namespace
@@ -239,16 +241,18 @@ PictureSource FormationPictureSource(const FormationSource& formation)
     picture.width = kPictureColumns * kPictureCell;
     picture.height = kPictureRows * kPictureCell;
     picture.shapes.push_back(Shape(Kind::Rect, "grass", 0, 0, picture.width, picture.height, kGrass));
-    picture.shapes.push_back(Shape(Kind::Frame, "touch lines", 0, 0, picture.width, picture.height, kLines, 1));
-    picture.shapes.push_back(Shape(Kind::Rect, "halfway line", 0, picture.height / 2, picture.width, 1, kLines));
-    const auto centre = [](int32_t cell, bool fine) {
-        return fine ? cell * kPictureCell / 3 + kPictureCell / 6 : cell * kPictureCell + kPictureCell / 2;
-    };
+    picture.shapes.push_back(
+        Shape(Kind::Frame, "touch lines", 0, 0, picture.width, picture.height, kLines, 1));
+    picture.shapes.push_back(
+        Shape(Kind::Rect, "halfway line", 0, picture.height / 2, picture.width, 1, kLines));
+    const auto centre = [](int32_t cell, bool fine)
+    { return fine ? cell * kPictureCell / 3 + kPictureCell / 6 : cell * kPictureCell + kPictureCell / 2; };
     AddMark(picture, "goalkeeper", centre(kPictureColumns / 2, false), centre(kPictureRows - 1, false),
             kLineColours[0]);
     int32_t place = 0;
     for (size_t line = 0; line < formation.values.size(); ++line)
-        for (int32_t n = 0; n < formation.values[line] && place < int32_t(formation.cells.size()); ++n, ++place)
+        for (int32_t n = 0; n < formation.values[line] && place < int32_t(formation.cells.size());
+             ++n, ++place)
         {
             const FormationCellSource& cell = formation.cells[size_t(place)];
             const int32_t rows = cell.fine ? kPictureRows * 3 : kPictureRows;

@@ -4,11 +4,11 @@
 #include "game/clubs/club_personnel.h"
 #include "game/clubs/loans.h"
 #include "game/clubs/player_valuation.h"
-#include "game/inbox/conv_forms.h"
-#include "game/inbox/conversation.h"
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
 #include "game/competitions/pnp_comp.h"
+#include "game/inbox/conv_forms.h"
+#include "game/inbox/conversation.h"
 #include "game/match/match_engine.h"
 #include "game/people/disclosers.h"
 #include "game/people/injury.h"
@@ -26,11 +26,11 @@
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/runtime/ui_list_binding.h"
 #include "ui/runtime/ui_page_file.h"
-#include "ui/widgets/uip_linegraph.h"
 #include "ui/screens/field_format.h"
 #include "ui/screens/field_request.h"
 #include "ui/screens/record_labels.h"
 #include "ui/screens/search_criteria.h"
+#include "ui/widgets/uip_linegraph.h"
 
 #include <cstdio>
 #include <string>
@@ -960,7 +960,8 @@ int32_t RatingHistory(cUI_FieldRequest& request)
     if (values == nullptr) return 0;
     int32_t points[cUIP_LineGraph::kMaxPoints];
     int32_t fixtures = 0;
-    const int32_t n = player->GetRecentMatchRatings(points, cUIP_LineGraph::kMaxPoints, fixtures, RecordRef());
+    const int32_t n =
+        player->GetRecentMatchRatings(points, cUIP_LineGraph::kMaxPoints, fixtures, RecordRef());
     values->Allocate(n);
     for (int32_t i = 0; i < n; ++i)
         values->Append(points[i]);

@@ -189,7 +189,8 @@ TEST(Formations, PicturesMarkTheGoalkeeperAndEachPlaceInItsLinesColour)
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->GetWidth(), 66);
     ASSERT_EQ(picture->GetHeight(), 102);
-    const auto pixel = [&](int32_t x, int32_t y) {
+    const auto pixel = [&](int32_t x, int32_t y)
+    {
         Quarry_lib::qImageLevelInfo level{};
         picture->GetLevel(0, level);
         const uint8_t* p = level.pixels + static_cast<size_t>(y) * level.pitch + 4 * static_cast<size_t>(x);

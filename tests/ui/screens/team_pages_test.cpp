@@ -129,7 +129,7 @@ TEST_F(TeamPagesTest, MarkersAreDrawnUpToTheFirstEmptyPlaceAndGlideTowardTheForm
     ASSERT_NE(OpenTactics(), nullptr);
     Frame(0);
     EXPECT_EQ(Tactic().CountPlayers(), 16) << "entering completes a short line-up";
-    EXPECT_NE(page->refreshAll, 0) << "the line-up list, fetched before the page function ran, reads it again";
+    EXPECT_NE(page->refreshAll, 0) << "the line-up list, fetched before the function ran, reads it again";
     // Left (the drawings released), then redrawn by the re-enter message over a place emptied meanwhile.
     Frame(2);
     Tactic().SetPlayer(2, RecordRef());
