@@ -63,12 +63,22 @@ struct ConvPositionForm
     ConvEditEntry position;
 };
 
-// Up to 12 players of a club offered for a choice; the user sets the selection bytes.
+// Up to 12 players of a club offered for a choice; the user sets the selection bytes. The screens mark
+// players while the user chooses and write the selection bytes from the marks only when he confirms.
 struct PlayerSelectionForm
 {
     static constexpr int32_t kSlots = 12;
     RecordRef players[kSlots];
     uint8_t selected[kSlots] = {};
+    uint8_t marked[kSlots] = {};
+
+    // The slot that holds the player, or -1.
+    int32_t FindPlayer(const RecordRef& player) const
+    {
+        for (int32_t i = 0; i < kSlots; ++i)
+            if (player.IsSet() && players[i] == player) return i;
+        return -1;
+    }
 
     void Clear() { *this = PlayerSelectionForm(); }
 };

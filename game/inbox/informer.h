@@ -229,6 +229,11 @@ public:
     }
     // The block the last post's generator filled.
     const MessageParams& GetParams() const { return m_params; }
+    // The player the message last prepared names (its filter's player subject), empty when it names none.
+    RecordRef GetMessagePlayerRef() const
+    {
+        return m_params.person1.IsPlayer() ? m_params.person1 : RecordRef();
+    }
     MessageParams& Params() { return m_params; }
 
     // Every post asked for, oldest first (the latest kPostLogSize), whether or not it became a message, and

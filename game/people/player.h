@@ -129,6 +129,7 @@ public:
     static constexpr uint32_t kFlagKnown = 0x1000;
     static constexpr uint32_t kFlagSeen = 0x2000;
     static constexpr uint32_t kFlagRetiring = 1u << 26;
+    static constexpr uint32_t kScoutEstimateShift = 15; // 7 bits
 
     // Career events.
     static constexpr int32_t kEventInjury = 37;
@@ -337,6 +338,11 @@ public:
     void CheckRelapse(cClub* club);
     void CheckIllness(cClub* club);
     int32_t GetLastInjuryType() const { return static_cast<int32_t>(m_Fields.lastInjuryWord & 0xFF); }
+    // The user's scout's estimate of his ability (0..127), as the scouting update last wrote it.
+    int32_t GetScoutEstimate() const
+    {
+        return static_cast<int32_t>((m_Fields.flags >> kScoutEstimateShift) & 0x7F);
+    }
     // Appearances in all competition classes but the other-matches class, this season.
     int32_t GetSeasonAppearances() const;
     void RecordResult(bool won);

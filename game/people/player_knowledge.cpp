@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr uint32_t kScoutedAbilityShift = 15;
+constexpr uint32_t kScoutedAbilityShift = cPlayer::kScoutEstimateShift;
 constexpr uint32_t kScoutedAbilityMask = 0x7Fu << kScoutedAbilityShift;
 
 constexpr int32_t kMaxAbility = 99;

@@ -203,6 +203,65 @@ std::vector<uint8_t> BuildPositionTableFile(const std::array<PositionBlend, 2>& 
     return BuildRecordFile(formation_files::kGroupSize, groups);
 }
 
+namespace
+{
+// One formation cell is kPictureCell pixels; a fine cell a third of one.
+constexpr int32_t kPictureCell = 6, kPictureColumns = 11, kPictureRows = 17, kMarkSize = 4;
+constexpr uint32_t kGrass = 0xFF287838, kLines = 0xFFE8F0E8, kOutline = 0xFF282828;
+// The lines' colours: goalkeeper, defenders, midfielders, forwards (the screens' position colours).
+constexpr uint32_t kLineColours[4] = {0xFF32CD32, 0xFF64C8FF, 0xFFFFFF64, 0xFFFF6432};
+
+PictureSource::Shape Shape(PictureSource::Shape::Kind kind, const std::string& name, int32_t x, int32_t y,
+                           int32_t w, int32_t h, uint32_t colour, int32_t thickness = 0)
+{
+    PictureSource::Shape shape;
+    shape.kind = kind;
+    shape.name = name;
+    shape.v[0] = x, shape.v[1] = y, shape.v[2] = w, shape.v[3] = h, shape.v[4] = thickness;
+    shape.from = shape.to = colour;
+    return shape;
+}
+
+// A place's mark: outlined, centred on its cell, the own goal at the bottom.
+void AddMark(PictureSource& picture, const std::string& name, int32_t centreX, int32_t centreY,
+             uint32_t colour)
+{
+    using Kind = PictureSource::Shape::Kind;
+    const int32_t x = centreX - kMarkSize / 2, y = centreY - kMarkSize / 2;
+    picture.shapes.push_back(
+        Shape(Kind::Rect, name + " outline", x - 1, y - 1, kMarkSize + 2, kMarkSize + 2, kOutline));
+    picture.shapes.push_back(Shape(Kind::Rect, name, x, y, kMarkSize, kMarkSize, colour));
+}
+} // namespace
+
+PictureSource FormationPictureSource(const FormationSource& formation)
+{
+    using Kind = PictureSource::Shape::Kind;
+    PictureSource picture;
+    picture.width = kPictureColumns * kPictureCell;
+    picture.height = kPictureRows * kPictureCell;
+    picture.shapes.push_back(Shape(Kind::Rect, "grass", 0, 0, picture.width, picture.height, kGrass));
+    picture.shapes.push_back(
+        Shape(Kind::Frame, "touch lines", 0, 0, picture.width, picture.height, kLines, 1));
+    picture.shapes.push_back(
+        Shape(Kind::Rect, "halfway line", 0, picture.height / 2, picture.width, 1, kLines));
+    const auto centre = [](int32_t cell, bool fine)
+    { return fine ? cell * kPictureCell / 3 + kPictureCell / 6 : cell * kPictureCell + kPictureCell / 2; };
+    AddMark(picture, "goalkeeper", centre(kPictureColumns / 2, false), centre(kPictureRows - 1, false),
+            kLineColours[0]);
+    int32_t place = 0;
+    for (size_t line = 0; line < formation.values.size(); ++line)
+        for (int32_t n = 0; n < formation.values[line] && place < int32_t(formation.cells.size());
+             ++n, ++place)
+        {
+            const FormationCellSource& cell = formation.cells[size_t(place)];
+            const int32_t rows = cell.fine ? kPictureRows * 3 : kPictureRows;
+            AddMark(picture, "place " + std::to_string(place + 1), centre(cell.x, cell.fine),
+                    centre(rows - 1 - cell.y, cell.fine), kLineColours[line + 1]);
+        }
+    return picture;
+}
+
 void WriteFormationFiles(const FormationsSource& source, const std::string& assetsFolder)
 {
     const std::filesystem::path folder(assetsFolder);
@@ -210,5 +269,18 @@ void WriteFormationFiles(const FormationsSource& source, const std::string& asse
     for (const FormationSource& formation : source.formations)
         WriteFileAtomically(folder / (formation.code + ".for"), BuildFormationFile(formation));
     WriteFileAtomically(folder / "posinfo.bin", BuildPositionTableFile(source.blends));
+    const std::filesystem::path pictures = folder / "TEXTURES" / "PITCHES";
+    std::filesystem::create_directories(pictures);
+    for (int32_t number = 1; number <= formation_files::kCount; ++number)
+    {
+        const std::string code = formation_files::kCodes[formation_files::kFileIndexOfFormation[number - 1]];
+        for (const FormationSource& formation : source.formations)
+            if (formation.code == code)
+            {
+                const std::string name = "FRM_" + std::to_string(number) + ".PNG";
+                WriteFileAtomically(pictures / name,
+                                    BuildPictureFile(*BuildPicture(FormationPictureSource(formation)), name));
+            }
+    }
 }
 } // namespace content

@@ -11,6 +11,8 @@
 //       (x 0..10 across, y 0..16 from the own goal); a cell written "x,y,f" lies on the fine grid (33 x 51).
 #pragma once
 
+#include "tools/content/image_source.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -57,6 +59,10 @@ std::array<int32_t, 2> BlendTarget(const PositionBlend& blend, int32_t hx, int32
 // "posinfo.bin".
 std::vector<uint8_t> BuildPositionTableFile(const std::array<PositionBlend, 2>& blends);
 
-// Writes every file into the ASSETS folder.
+// The picture of a formation as the tactics screens show it ("TEXTURES\\PITCHES\\FRM_<number>.PNG"): a pitch
+// seen from behind its own goal, the goalkeeper and the ten places as marks in their lines' colours.
+PictureSource FormationPictureSource(const FormationSource& formation);
+
+// Writes every file into the ASSETS folder, and the 25 formation pictures into its TEXTURES/PITCHES.
 void WriteFormationFiles(const FormationsSource& source, const std::string& assetsFolder);
 } // namespace content

@@ -7,12 +7,15 @@
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
 #include "game/competitions/pnp_comp.h"
+#include "game/inbox/conv_forms.h"
+#include "game/inbox/conversation.h"
 #include "game/match/match_engine.h"
 #include "game/people/disclosers.h"
 #include "game/people/injury.h"
 #include "game/people/player.h"
 #include "game/people/players.h"
 #include "game/people/positions.h"
+#include "game/people/scout.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/world/currency.h"
@@ -22,10 +25,12 @@
 #include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/runtime/ui_list_binding.h"
+#include "ui/runtime/ui_page_file.h"
 #include "ui/screens/field_format.h"
 #include "ui/screens/field_request.h"
 #include "ui/screens/record_labels.h"
 #include "ui/screens/search_criteria.h"
+#include "ui/widgets/uip_linegraph.h"
 
 #include <cstdio>
 #include <string>
@@ -49,7 +54,8 @@ namespace
 constexpr int32_t kPlayer = 1;
 constexpr int32_t kIconPage = 2;
 constexpr int32_t kYesText = 276, kNoText = 277, kNoClubText = 234, kUnknownText = 222;
-constexpr int32_t kResetValueText = 460, kSetValueText = 425;
+constexpr int32_t kResetValueText = 460, kSetValueText = 425, kConfirmText = 457;
+constexpr int32_t kAddToScoutListText = 482, kRemoveFromScoutListText = 412;
 constexpr int32_t kDayText = 214, kDaysText = 210;
 constexpr uint32_t kDayMinutes = 1440;
 
@@ -829,12 +835,145 @@ template <int32_t Field> void RegisterSkills(cUI_CallbackRegistry& registry)
     }
 }
 
+// --- conversation choices
+// ------------------------------------------------------------------------------------
+
+// The player selection the user's conversation left open (the contract choice), or null. The screens read
+// it through its own type: no other form's bytes are ever taken for it.
+PlayerSelectionForm* OpenSelection()
+{
+    cUserManager* user = g_GameCore != nullptr ? g_GameCore->users.GetCurrentUser() : nullptr;
+    return user != nullptr ? user->Conversation().GetPlayerSelection() : nullptr;
+}
+
+int32_t SelectionList(cUI_FieldRequest& request)
+{
+    PlayerSelectionForm* form = OpenSelection();
+    RecordRefList* list = form != nullptr ? MakeRefList(request) : nullptr;
+    if (list == nullptr) return 0;
+    list->Allocate(PlayerSelectionForm::kSlots);
+    for (int32_t i = 0; i < PlayerSelectionForm::kSlots; ++i)
+        if (form->players[i].IsPlayer())
+        {
+            form->marked[i] = 0;
+            list->Append(form->players[i]);
+        }
+    return 1;
+}
+
+// The mark of a player the selection offers: toggled on activation; a player it does not offer shows clear.
+int32_t SelectionMark(cUI_FieldRequest& request)
+{
+    PlayerSelectionForm* form = OpenSelection();
+    const int32_t slot = form != nullptr ? form->FindPlayer(request.inputRef) : -1;
+    if (slot >= 0 && request.IsActivated()) form->marked[slot] = form->marked[slot] != 0 ? 0 : 1;
+    const bool marked = slot >= 0 && form->marked[slot] != 0;
+    request.value = marked ? 1 : 0;
+    ShowText(request, marked ? kYesText : kNoText);
+    request.colour = marked ? cUI_Colour{255, 100, 255, 100} : cUI_Colour{255, 255, 100, 100};
+    return 1;
+}
+
+// Confirms the marks: the rows of the linked list whose players are marked are selected in the form, each in
+// the slot that holds him. Only the activation writes the form.
+int32_t ConfirmSelection(cUI_FieldRequest& request)
+{
+    PlayerSelectionForm* form = OpenSelection();
+    if (form == nullptr) return 0;
+    if (request.IsActivated())
+    {
+        cUI_Base* linked = request.widget != nullptr ? request.widget->dataLink.GetLinkedElement() : nullptr;
+        if (linked == nullptr || linked->GetType() != ui_page::kTypeSpreadSheet) return 0;
+        cUI_ListBinding* holder = linked->GetValueHolder();
+        const RecordRefList* rows = holder != nullptr ? holder->GetRefList() : nullptr;
+        if (rows == nullptr) return 0;
+        for (int32_t row = 0; row < rows->GetLength(); ++row)
+            if (const int32_t slot = form->FindPlayer(rows->Get(row)); slot >= 0 && form->marked[slot] != 0)
+                form->selected[slot] = 1;
+    }
+    ShowText(request, kConfirmText);
+    return 1;
+}
+
+// --- the message's player, the scout's list, the estimate, the ratings
+// ------------------------------------------------------------------------------------
+
+int32_t MessagePlayer(cUI_FieldRequest& request)
+{
+    const RecordRef named = g_GameCore != nullptr ? g_GameCore->informer.GetMessagePlayerRef() : RecordRef();
+    const cPlayer* player = named.IsSet() ? named.GetPlayerByIndex() : nullptr;
+    if (player == nullptr) return 0;
+    ShowPlayerLabel(request, player->GetRef(), true);
+    return 1;
+}
+
+int32_t OnScoutList(cUI_FieldRequest& request)
+{
+    const cPlayer* player = AnyPlayerOf(request);
+    if (player == nullptr) return 0;
+    const cScout* scout = GetUserScout();
+    const bool listed = scout != nullptr && scout->FindInResearchList(player->GetRef()) >= 0;
+    request.value = listed ? 1 : 0;
+    ShowText(request, listed ? kYesText : kNoText);
+    return 1;
+}
+
+template <bool Add> int32_t ChangeScoutList(cUI_FieldRequest& request)
+{
+    const cPlayer* player = AnyPlayerOf(request);
+    if (player == nullptr) return 0;
+    if (request.IsActivated())
+    {
+        if (cScout* scout = GetUserScout())
+        {
+            if (Add)
+                scout->AddToResearchList(player->GetRef());
+            else
+                scout->RemoveFromResearchList(player->GetRef());
+        }
+        return 1;
+    }
+    request.resultRef = request.inputRef;
+    request.value = 0;
+    ShowText(request, Add ? kAddToScoutListText : kRemoveFromScoutListText);
+    return 1;
+}
+
+int32_t ScoutEstimateNumber(cUI_FieldRequest& request)
+{
+    const cPlayer* player = AnyPlayerOf(request);
+    if (player == nullptr) return 0;
+    request.value = player->GetScoutEstimate();
+    std::snprintf(request.text, sizeof request.text, "%d", request.value);
+    request.resultRef = request.inputRef;
+    return 1;
+}
+
+// His ratings x 10 in his club's played fixtures, for a graph on a 0..100 scale.
+int32_t RatingHistory(cUI_FieldRequest& request)
+{
+    const cPlayer* player = PlayerOf(request);
+    if (player == nullptr || request.holder == nullptr) return 0;
+    if (player->GetClub() == nullptr) return 1;
+    if (request.holder->MakeStore(4) == 0) return 0;
+    IntList* values = request.holder->GetIntList();
+    if (values == nullptr) return 0;
+    int32_t points[cUIP_LineGraph::kMaxPoints];
+    int32_t fixtures = 0;
+    const int32_t n =
+        player->GetRecentMatchRatings(points, cUIP_LineGraph::kMaxPoints, fixtures, RecordRef());
+    values->Allocate(n);
+    for (int32_t i = 0; i < n; ++i)
+        values->Append(points[i]);
+    request.resultRef = player->GetRef();
+    if (auto* graph = dynamic_cast<cUIP_LineGraph*>(request.widget)) graph->maximum = 100;
+    return 1;
+}
+
 } // namespace
 
-// Not built yet: the conversation choice fields (620, 621, 622, 630, 632, 633) wait on a conversation whose
-// waiting node leaves a choice buffer (none does yet); 699/700 wait on the inbox generators' player
-// reference; the scout's report list (875-877), the scout estimate (995) and the rating history (1038) wait
-// on the scout's report list and the player's rating history at their owners.
+// Not built yet: the three-player choice (630, 632, 633): no conversation leaves one; the contract choice
+// of twelve players (620-622) is the selection the conversation opens.
 void RegisterFields_Player(cUI_CallbackRegistry& registry)
 {
     registry.Register(kPlayer, 1, PositionText<GetPositionAbbreviationOf>);
@@ -865,6 +1004,12 @@ void RegisterFields_Player(cUI_CallbackRegistry& registry)
     registry.Register(kPlayer, 1106, OnLoanFrom);
     registry.Register(kPlayer, 1107, LoanDeadline);
     registry.Register(kPlayer, 1138, MarketList);
+    registry.Register(kPlayer, 620, SelectionList);
+    registry.Register(kPlayer, 621, SelectionMark);
+    registry.Register(kPlayer, 622, ConfirmSelection);
+    registry.Register(kPlayer, 699, MessagePlayer);
+    registry.Register(kPlayer, 700, MessagePlayer);
+    registry.Register(kPlayer, 1038, RatingHistory);
 
     registry.Register(kPlayer, 89, Condition);
     RegisterSkills<90>(registry);
@@ -903,6 +1048,10 @@ void RegisterFields_Player(cUI_CallbackRegistry& registry)
     registry.Register(kPlayer, 990, KnowledgeSummary<2, false>);
     registry.Register(kPlayer, 992, KnowledgeSummary<3, false>);
     registry.Register(kPlayer, 996, KnowledgeSummary<0, false>);
+    registry.Register(kPlayer, 875, OnScoutList);
+    registry.Register(kPlayer, 876, ChangeScoutList<true>);
+    registry.Register(kPlayer, 877, ChangeScoutList<false>);
+    registry.Register(kPlayer, 995, ScoutEstimateNumber);
 
     registry.Register(kPlayer, 22, InjuryLine);
     registry.Register(kPlayer, 1090, InjuryName);

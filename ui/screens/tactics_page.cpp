@@ -15,6 +15,7 @@
 #include "ui/runtime/ui_input.h"
 #include "ui/runtime/ui_picture.h"
 #include "ui/runtime/ui_resources.h"
+#include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_sprite.h"
 #include "ui/runtime/ui_system.h"
 #include "ui/runtime/ui_text.h"
@@ -162,25 +163,34 @@ void ReleaseMarkers()
 }
 
 // A user's tactic that names fewer than the sixteen is completed from his club's selection for the
-// competition in hand (the live match's, else the league's).
-void CompleteLineup()
+// competition in hand (the live match's, else the league's). True when it was.
+bool CompleteLineup()
 {
     cUserManager* user = GetCurrentUserManager();
     cClub* club = user != nullptr ? g_GameCore->users.GetCurrentClubRef().GetClub() : nullptr;
-    if (club == nullptr) return;
+    if (club == nullptr) return false;
     RecordRef competition = club->GetLeagueRef();
     if (const cFixture* fixture = g_GameCore->matchEngine.GetFixture())
         if (const cPnPComp* comp = fixture->GetPnPComp()) competition = comp->GetRef();
     cTactic* tactic = GetUserActiveTactic();
-    if (tactic != nullptr && tactic->CountPlayers() >= cTactic::kPlaceCount + cTactic::kSubstituteCount) return;
+    if (tactic != nullptr && tactic->CountPlayers() >= cTactic::kPlaceCount + cTactic::kSubstituteCount)
+        return false;
     user->EnsurePlayerSelected(competition);
     if (tactic != nullptr) tactic->CopyFromLineup(club->GetRef());
+    return true;
+}
+
+// The page's lists and labels read the tactic again: the line-up list and its role labels were fetched
+// before the page function ran, or before the formation changed.
+void RefetchPage(cUI_Base& element)
+{
+    if (element.scene != nullptr) element.scene->refreshAll = 1;
 }
 
 int32_t Enter(cUI_Base* element)
 {
     if (element == nullptr) return 0;
-    if (g_GameCore != nullptr) CompleteLineup();
+    if (g_GameCore != nullptr && CompleteLineup()) RefetchPage(*element);
     ResetPage();
     g_Elements.Find(element, kNames);
     for (int32_t n = 0; n < kTacticsMarkers; ++n)
@@ -267,7 +277,7 @@ void GlideMarkers()
     }
 }
 
-void Update()
+void Update(cUI_Base& element)
 {
     g_MatchBackFromTactics = 1;
     // Back ends a comparison as the comparison pages do; Delete ends it through the shown one of the two buttons.
@@ -289,6 +299,7 @@ void Update()
     {
         ReleaseMarkers();
         BuildMarkers();
+        RefetchPage(element);
     }
     GlideMarkers();
 }
@@ -301,7 +312,7 @@ int32_t MenuCB_Tactics(cUI_Base* element, int32_t mode)
     {
     case kUIMessagePageReentered: BuildMarkers(); return 1;
     case 0: return Enter(element);
-    case 1: Update(); return 1;
+    case 1: Update(*element); return 1;
     case 2:
         ReleaseMarkers();
         ResetPage();

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/clubs/tactics.h"
 #include "game/match/formation_codes.h"
 #include "game/match/formations.h"
 #include "game/match/match_engine.h"
@@ -13,6 +15,7 @@
 #include "match_fixture.h"
 #include "support/scratch_folder.h"
 #include "tools/content/formations_writer.h"
+#include "tools/content/image_source.h"
 
 namespace
 {
@@ -165,6 +168,47 @@ TEST(Formations, IndexOfShapeAndVariant)
     EXPECT_EQ(cFormations::FormationIndexOfShape(8, 0), 0);
     EXPECT_EQ(cFormations::GetFormationIndex(RecordRef(1, kKindClub)), 0);
     EXPECT_EQ(cFormations::GetFormationIndex(RecordRef(0, kKindTactic)), 0);
+}
+
+// The content compiler's table of formation numbers names the file the game reads for each number.
+TEST(Formations, EachFormationNumberPicturesTheFileTheGameReadsForIt)
+{
+    for (int32_t number = 1; number <= formation_files::kCount; ++number)
+        EXPECT_EQ(formation_files::kFileIndexOfFormation[number - 1],
+                  cFormations::FormationIndexOfShape(ShapeOfFormation(number), VariantOfFormation(number)))
+            << number;
+}
+
+// A formation's picture: the goalkeeper at the bottom, each place on its cell in its line's colour (a fine
+// cell a third of a cell), and every number's file written.
+TEST(Formations, PicturesMarkTheGoalkeeperAndEachPlaceInItsLinesColour)
+{
+    const content::FormationsSource source = content::ParseFormationsText(TinySource(), "tiny");
+    const std::unique_ptr<Quarry_lib::qImage> picture =
+        content::BuildPicture(content::FormationPictureSource(source.formations.front()));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->GetWidth(), 66);
+    ASSERT_EQ(picture->GetHeight(), 102);
+    const auto pixel = [&](int32_t x, int32_t y)
+    {
+        Quarry_lib::qImageLevelInfo level{};
+        picture->GetLevel(0, level);
+        const uint8_t* p = level.pixels + static_cast<size_t>(y) * level.pitch + 4 * static_cast<size_t>(x);
+        return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+    };
+    EXPECT_EQ(pixel(33, 99), 0xFF32CD32u) << "the goalkeeper";
+    EXPECT_EQ(pixel(9, 81), 0xFF64C8FFu) << "the first defender, cell 1,3";
+    EXPECT_EQ(pixel(57, 57), 0xFFFFFF64u) << "the last midfielder, cell 9,7";
+    EXPECT_EQ(pixel(27, 33), 0xFFFF6432u) << "the first forward, cell 4,11";
+    EXPECT_EQ(pixel(13, 79), 0xFFFF6432u) << "the second forward, fine cell 6,11";
+    EXPECT_EQ(pixel(20, 20), 0xFF287838u) << "grass";
+
+    ScratchRoot root;
+    content::WriteFormationFiles(source, (root.Folder() / "ASSETS").string());
+    for (int32_t number = 1; number <= formation_files::kCount; ++number)
+        EXPECT_TRUE(std::filesystem::exists(root.Folder() / "ASSETS" / "TEXTURES" / "PITCHES" /
+                                            ("FRM_" + std::to_string(number) + ".PNG")))
+            << number;
 }
 
 using FormationsInGame = MatchTest;

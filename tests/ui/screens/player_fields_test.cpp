@@ -4,11 +4,15 @@
 #include "ui/screens/player_fields.h"
 
 #include "game/clubs/club.h"
+#include "game/inbox/conv_forms.h"
+#include "game/inbox/conversation.h"
+#include "game/inbox/informer.h"
 #include "game/people/disclosers.h"
 #include "game/people/injury.h"
 #include "game/people/player.h"
 #include "game/people/players.h"
 #include "game/people/positions.h"
+#include "game/people/scout.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/world/currency.h"
@@ -267,6 +271,101 @@ TEST_F(PlayerFieldsTest, SquadNumberAndStatusText)
     EXPECT_STREQ(request.text, own.GetSquadStatusText());
     Call(692, Stranger().GetRef());
     EXPECT_STREQ(request.text, "-") << "his contract end is not known";
+}
+
+// The contract choice the conversation opens: listed with the marks cleared, marked by the tick box, and
+// written into the selection only by the confirm's activation.
+TEST_F(PlayerFieldsTest, TheConversationsChoiceIsMarkedAndWrittenOnlyOnConfirming)
+{
+    cUI_ListBinding holder;
+    Call(620, RecordRef(), &holder);
+    EXPECT_EQ(answer, 0) << "no selection open";
+    Call(621, OwnPlayer().GetRef());
+    EXPECT_EQ(request.value, 0);
+    EXPECT_STREQ(request.text, GetInterfaceText(277));
+
+    PlayerSelectionForm& form = Core().users.GetCurrentUser()->Conversation().OpenPlayerSelection();
+    const RecordRefList& squad = Own().Personnel().GetSquad();
+    ASSERT_GE(squad.GetLength(), 3);
+    form.players[0] = squad.Get(0);
+    form.players[2] = squad.Get(2); // a hole in slot 1
+    form.marked[0] = 1;
+    Call(620, RecordRef(), &holder);
+    ASSERT_EQ(answer, 1);
+    ASSERT_EQ(holder.GetCount(), 2);
+    EXPECT_EQ(holder.GetRefItem(1), squad.Get(2));
+    EXPECT_EQ(form.marked[0], 0) << "the list starts with nothing marked";
+
+    request = cUI_FieldRequest();
+    request.inputRef = squad.Get(2);
+    request.flags |= cUI_FieldRequest::kActivated;
+    ASSERT_EQ(registry.GetCallback(1, 621)(request), 1);
+    EXPECT_EQ(request.value, 1);
+    EXPECT_STREQ(request.text, GetInterfaceText(276));
+    EXPECT_EQ(form.marked[2], 1);
+    EXPECT_EQ(form.selected[2], 0) << "a mark is not a choice until it is confirmed";
+    Call(621, squad.Get(1));
+    EXPECT_EQ(request.value, 0) << "a player the choice does not offer";
+
+    Call(622, RecordRef());
+    EXPECT_EQ(answer, 1);
+    EXPECT_STREQ(request.text, GetInterfaceText(457));
+    request = cUI_FieldRequest();
+    request.flags |= cUI_FieldRequest::kActivated;
+    EXPECT_EQ(registry.GetCallback(1, 622)(request), 0) << "the confirm needs its linked list";
+    for (uint8_t selected : form.selected)
+        EXPECT_EQ(selected, 0);
+    Core().users.GetCurrentUser()->Conversation().ClosePlayerSelection();
+}
+
+TEST_F(PlayerFieldsTest, TheMessagesPlayerTheScoutsListTheEstimateAndTheRatings)
+{
+    const cPlayer& own = OwnPlayer();
+    Call(699, own.GetRef());
+    EXPECT_EQ(answer, 0) << "no message names a player yet";
+    Core().informer.Params().person1 = own.GetRef();
+    Call(700, RecordRef());
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(request.resultRef, own.GetRef());
+    EXPECT_EQ(std::string(request.text), own.FormatShortName());
+    Core().informer.Params().person1 = Own().GetRef();
+    Call(699, RecordRef());
+    EXPECT_EQ(answer, 0) << "a club is not a player";
+
+    const cPlayer& stranger = Stranger();
+    Call(875, stranger.GetRef());
+    EXPECT_EQ(request.value, 0);
+    Call(876, stranger.GetRef());
+    EXPECT_EQ(request.resultRef, stranger.GetRef());
+    EXPECT_STREQ(request.text, GetInterfaceText(482));
+    if (cScout* scout = GetUserScout())
+    {
+        request = cUI_FieldRequest();
+        request.inputRef = stranger.GetRef();
+        request.flags |= cUI_FieldRequest::kActivated;
+        registry.GetCallback(1, 876)(request);
+        EXPECT_EQ(Call(875, stranger.GetRef()).value, 1);
+        request = cUI_FieldRequest();
+        request.inputRef = stranger.GetRef();
+        request.flags |= cUI_FieldRequest::kActivated;
+        registry.GetCallback(1, 877)(request);
+        EXPECT_EQ(Call(875, stranger.GetRef()).value, 0);
+        EXPECT_EQ(scout->FindInResearchList(stranger.GetRef()), -1);
+    }
+
+    cPlayer& estimated = Stranger();
+    estimated.Fields().flags = (estimated.Fields().flags & ~(0x7Fu << 15)) | (93u << 15);
+    Call(995, RecordRef(estimated.GetRef().index, kKindComputerManager));
+    EXPECT_EQ(request.value, 93) << "any kind names the player by index";
+    EXPECT_STREQ(request.text, "93");
+
+    cUI_ListBinding ratings;
+    Call(1038, own.GetRef(), &ratings);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(request.resultRef, own.GetRef());
+    EXPECT_NE(ratings.GetStore(), nullptr);
+    int32_t points[500] = {}, fixtures = 0;
+    EXPECT_EQ(ratings.GetCount(), own.GetRecentMatchRatings(points, 500, fixtures, RecordRef()));
 }
 
 } // namespace

@@ -35,6 +35,7 @@ TEST_F(ScreenTest, TheSquadAPlayerTheSearchTheShortlistAndTheMarketInTheGameProg
     UseShots((folder / "shots").string());
     ExpectGolden("squad", "players_squad_english");
     ExpectGolden("player", "players_player_english");
+    ExpectGolden("shortlist", "players_shortlist_english");
 }
 
 } // namespace

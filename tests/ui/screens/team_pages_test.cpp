@@ -129,6 +129,7 @@ TEST_F(TeamPagesTest, MarkersAreDrawnUpToTheFirstEmptyPlaceAndGlideTowardTheForm
     ASSERT_NE(OpenTactics(), nullptr);
     Frame(0);
     EXPECT_EQ(Tactic().CountPlayers(), 16) << "entering completes a short line-up";
+    EXPECT_NE(page->refreshAll, 0) << "the line-up list, fetched before the function ran, reads it again";
     // Left (the drawings released), then redrawn by the re-enter message over a place emptied meanwhile.
     Frame(2);
     Tactic().SetPlayer(2, RecordRef());
@@ -161,6 +162,7 @@ TEST_F(TeamPagesTest, AFormationChangeRedrawsTheMarkersAndOnlyTheChosenAnimation
 {
     ASSERT_NE(OpenTactics(), nullptr);
     Frame(0);
+    EXPECT_EQ(page->refreshAll, 0) << "a full line-up leaves the page's data as fetched";
     for (int32_t n = 0; n < 11; ++n)
         EXPECT_NE(GetTacticsMarker(n).sprite.GetMesh(), nullptr) << n;
     Named("PCSB_passing_style")->selection = 2;
@@ -176,6 +178,7 @@ TEST_F(TeamPagesTest, AFormationChangeRedrawsTheMarkersAndOnlyTheChosenAnimation
     g_FormationChanged = 1;
     Frame();
     EXPECT_EQ(g_FormationChanged, 0);
+    EXPECT_NE(page->refreshAll, 0) << "the role labels follow the new formation";
     EXPECT_NE(GetTacticsMarker(10).sprite.GetMesh(), nullptr);
 
     script->NotifyScriptClosing();

@@ -1,6 +1,6 @@
 // The tactics page in the game program, run headless by tests/ui/scripts/team_tactics.txt on a copy of the
-// sample root: reached from the hub of a quick game, its formation changed by keys; the markers stand elsewhere
-// after the change.
+// sample root: reached from the hub of a quick game (its golden: the line-up list with its role labels, the
+// markers at rest), its formation changed by keys; the markers stand elsewhere after the change.
 #include "support/png_file.h"
 #include "support/screen_test.h"
 
@@ -18,5 +18,7 @@ TEST_F(ScreenTest, TheHubLeadsToTheTacticsPageWhoseMarkersFollowAFormationChange
     ASSERT_TRUE(test_png::Read((folder / "shots" / "tactics.png").string(), before));
     ASSERT_TRUE(test_png::Read((folder / "shots" / "tactics_new_formation.png").string(), after));
     EXPECT_NE(before.argb, after.argb) << "the formation panel did not change";
+    // The line-up list with its role labels and the markers at rest.
+    ExpectGolden("tactics", "team_tactics_english");
 }
 } // namespace
