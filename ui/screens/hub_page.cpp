@@ -19,6 +19,7 @@
 #include "ui/runtime/ui_list_binding.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
+#include "ui/screens/search_criteria.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/screens/front_end_fields.h"
 #include "ui/screens/inbox_fields.h"
@@ -330,8 +331,7 @@ void PageReset()
     s_hub.clockSeen = false;
     g_CoachListView = 1;
     LastInput() = 0;
-    // Not built yet: the player and staff search criteria and the search name return to their initial
-    // values here once the search screens keep them.
+    ResetSearchCriteria();
 }
 
 void ListReset()

@@ -541,13 +541,18 @@ RecordRef& LevelRef(ScoutCriteria& edit, int32_t level)
     }
 }
 
-// The clubs after the any entry, without the human manager's. Not built yet: the order by the clubs' rank (no
-// club keeps one); they stand in their source's order.
+// The clubs after the any entry by their rank, without the human manager's; equal ranks keep their source's
+// order.
 void AppendClubs(RecordRefList& list, const RecordRefList& clubs)
 {
+    if (clubs.GetLength() <= 0) return;
     const RecordRef userClub = g_GameCore->users.GetCurrentClubRef();
+    RecordRefList ranked(clubs.GetLength());
     for (int32_t i = 0; i < clubs.GetLength(); ++i)
-        if (clubs.Get(i) != userClub && list.Append(clubs.Get(i)) == 0) return;
+        if (clubs.Get(i) != userClub) ranked.Append(clubs.Get(i));
+    ranked.Sort(CompareClubsByRank);
+    for (int32_t i = 0; i < ranked.GetLength(); ++i)
+        if (list.Append(ranked.Get(i)) == 0) return;
 }
 
 // The level's options after its any entry; false when the stored option is kept without a look-up.

@@ -4,6 +4,8 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
+#include "game/world/game_core.h"
+#include "ui/screens/search_criteria.h"
 #include "support/test_game.h"
 
 #include <gtest/gtest.h>
@@ -128,5 +130,24 @@ TEST_F(TestGameTest, AClubWithoutStaffReportsTheScoutFirst)
     EXPECT_EQ(hub::MissingStaffKind(club), kKindCoach);
     ASSERT_EQ(staff.HireCoach(coach), 1);
     EXPECT_EQ(hub::MissingStaffKind(club), 0);
+}
+
+// Leaving the hub (or coming back to it) starts every search afresh: the criteria and the name the search
+// screens kept are back to "any" and empty.
+TEST_F(TestGameTest, TheHubsResetStartsTheSearchesAfresh)
+{
+    ASSERT_NE(g_GameCore, nullptr);
+    g_PlayerSearchCriteria.ageBand = 4;
+    g_PlayerSearchCriteria.scoutCoverage = 1;
+    g_PlayerSearchCriteria.nationality = RecordRef(1, kKindCountry);
+    g_StaffSearchCriteria.options[0] = 3;
+    g_SearchNameText[0] = 'A';
+    g_SearchNameText[1] = 0;
+    MenuCB_Home(nullptr, 2);
+    EXPECT_EQ(g_PlayerSearchCriteria.ageBand, PlayerSearchCriteria().ageBand);
+    EXPECT_EQ(g_PlayerSearchCriteria.scoutCoverage, 0);
+    EXPECT_FALSE(g_PlayerSearchCriteria.nationality.IsSet());
+    EXPECT_EQ(g_StaffSearchCriteria.options[0], StaffSearchCriteria().options[0]);
+    EXPECT_EQ(g_SearchNameText[0], 0);
 }
 } // namespace
