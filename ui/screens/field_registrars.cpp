@@ -50,6 +50,5 @@ int32_t RegisterAllFieldCallbacks(cUI_CallbackRegistry& registry)
     RegisterSearchCriteriaFields(registry);
     RegisterMarketBrowseFields(registry);
     RegisterFriendlyFields(registry);
-    // Not built yet: the other directly stored callbacks of categories 4 and 20.
     return 1;
 }
