@@ -23,9 +23,9 @@
 #include <string>
 #include <sys/wait.h>
 
-// The walks of the game program over the hub, inbox, tactics, players' and business pages take 25-50 s each under
-// the sanitizers; their pages' functions and fields are tested in process, so the walks and their goldens run with
-// TOLVANE_SCREEN_WALKS=1.
+// The walks of the game program over the new game, hub, inbox, tactics, players', staff and business pages take
+// 25-50 s each under the sanitizers; their pages' functions and fields are tested in process, so the walks and
+// their goldens run with TOLVANE_SCREEN_WALKS=1.
 inline bool ScreenWalksWanted()
 {
     const char* wanted = std::getenv("TOLVANE_SCREEN_WALKS");

@@ -43,6 +43,8 @@ protected:
 
 TEST_F(NewGameScriptTest, TheChosenGameSavesAlikeTwiceWithTheBoardsFirstContract)
 {
+    // About 30 s under the sanitizers: with the other walks of the game program.
+    if (!ScreenWalksWanted()) GTEST_SKIP() << "TOLVANE_SCREEN_WALKS=1 runs the walk";
     const std::filesystem::path folder = FreshTestFolder();
     const std::filesystem::path first = RunGame(folder / "first");
     UseShots((folder / "first" / "shots").string());
