@@ -91,8 +91,6 @@ bool StatusMatches(int32_t code, uint32_t status)
 // --- selectors
 // ----------------------------------------------------------------------------------------------
 
-constexpr SelectorOption kHistoryStatusOptions[] = {{297, 32}, {237, 38}, {234, 36}, {315, 35},
-                                                    {233, 33}, {314, 34}, {239, 37}};
 constexpr SelectorOption kListStatusOptions[] = {{297, 32}, {237, 38}, {234, 36}, {315, 35}, {314, 34}};
 
 TransferHistoryCriteria& H()
@@ -110,7 +108,7 @@ int32_t HistoryPosition(cUI_FieldRequest& r)
 }
 int32_t HistoryStatus(cUI_FieldRequest& r)
 {
-    return SelectOption(r, kHistoryStatusOptions, H().status, H().options[1]);
+    return SelectOption(r, kAvailabilityOptions, H().status, H().options[1]);
 }
 int32_t HistoryCountry(cUI_FieldRequest& r)
 {

@@ -36,6 +36,8 @@ bool IsOptionQuery(const cUI_FieldRequest& request)
 }
 
 const SelectorOption kPositionCategoryOptions[5] = {{297, 8}, {150, 9}, {151, 10}, {152, 11}, {153, 12}};
+const SelectorOption kAvailabilityOptions[7] = {{297, 32}, {237, 38}, {234, 36}, {315, 35},
+                                              {233, 33}, {314, 34}, {239, 37}};
 
 int32_t SelectOption(cUI_FieldRequest& request, const SelectorOption* options, int32_t count,
                      int32_t& criterion, int32_t& kept)
@@ -221,8 +223,6 @@ constexpr SelectorOption kSideOptions[] = {{297, 13}, {304, 14}, {305, 15}, {306
 constexpr SelectorOption kAgeOptions[] = {{297, 1}, {299, 3}, {300, 4}, {301, 5}, {302, 6}, {303, 7}};
 constexpr SelectorOption kValueOptions[] = {{297, 24}, {307, 25}, {308, 26}, {309, 27},
                                             {310, 28}, {311, 29}, {312, 30}, {313, 31}};
-constexpr SelectorOption kAvailabilityOptions[] = {{297, 32}, {237, 38}, {234, 36}, {315, 35},
-                                                   {233, 33}, {314, 34}, {239, 37}};
 constexpr SelectorOption kScoutOptions[] = {{428, 0}, {556, 1}};
 constexpr SelectorOption kStaffKindOptions[] = {{297, 55}, {232, 61}, {220, 56}, {221, 59},
                                                 {218, 58}, {219, 57}, {230, 60}, {229, 62}};

@@ -104,6 +104,8 @@ struct SelectorOption
 };
 // The position category options every player list's selector offers (any, then codes 9..12).
 extern const SelectorOption kPositionCategoryOptions[5];
+// Any, then the market statuses: the player search's availability and the transfer history's status.
+extern const SelectorOption kAvailabilityOptions[7];
 // Query form: the kept option and the count. Display form: the option (0 outside the options) is kept, its
 // text and code shown and the code stored in the criterion; 1.
 int32_t SelectOption(cUI_FieldRequest& request, const SelectorOption* options, int32_t count,
