@@ -392,8 +392,7 @@ int32_t TransferMark(cUI_FieldRequest& request)
     return 1;
 }
 
-// Not built yet: the club record keeps one kit texture name; the second kit shows the first until the club
-// loader reads the second name id.
+// The club record keeps one kit picture (its kit texture name id): the second kit is the first.
 template <bool Second> int32_t Kit(cUI_FieldRequest& request)
 {
     const cClub* club = g_GameCore != nullptr ? request.inputRef.ClubOf() : nullptr;
