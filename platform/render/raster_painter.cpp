@@ -219,22 +219,31 @@ int64_t CeilDiv(int64_t a, int64_t b)
 namespace
 {
 
-// A row of one 32-bit value, sixteen bytes a store.
-void FillRow(uint32_t* row, int32_t left, int32_t right, uint32_t value)
+// A row of one 32-bit value, sixteen bytes a store. Streamed, the stores go past the caches (the caller
+// fences them): for a clear nothing in its band paints over, so a whole surface does not push out what the
+// next frame reads and costs no read of the lines it overwrites.
+void FillRow(uint32_t* row, int32_t left, int32_t right, uint32_t value, bool stream)
 {
     int32_t x = left;
 #if defined(__SSE2__)
     const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+    if (stream)
+    {
+        for (; x < right && (reinterpret_cast<uintptr_t>(row + x) & 15) != 0; ++x)
+            row[x] = value;
+        for (; x + 4 <= right; x += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(row + x), four);
+    }
     for (; x + 4 <= right; x += 4)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), four);
+#else
+    (void)stream;
 #endif
     for (; x < right; ++x)
         row[x] = value;
 }
 
-} // namespace
-
-void PaintClear(const ClearPiece& clear, int32_t top, int32_t bottom)
+void PaintClearRows(const ClearPiece& clear, int32_t top, int32_t bottom, bool stream)
 {
     const Rect& r = clear.rect;
     for (int32_t y = std::max(r.top, top); y < std::min(r.bottom, bottom); ++y)
@@ -243,7 +252,7 @@ void PaintClear(const ClearPiece& clear, int32_t top, int32_t bottom)
         {
             uint32_t* row = reinterpret_cast<uint32_t*>(clear.target->Row(static_cast<uint32_t>(y)));
             const int32_t right = std::min(r.right, static_cast<int32_t>(clear.target->Width()));
-            FillRow(row, r.left, right, clear.colour);
+            FillRow(row, r.left, right, clear.colour, stream);
         }
         if (clear.depthSurface && y < static_cast<int32_t>(clear.depthSurface->Height()))
         {
@@ -259,12 +268,22 @@ void PaintClear(const ClearPiece& clear, int32_t top, int32_t bottom)
             else
                 set |= (clear.stencil & 0xFFu) << 24;
             if (keep == 0)
-                FillRow(row, r.left, right, set);
+                FillRow(row, r.left, right, set, stream);
             else
                 for (int32_t x = r.left; x < right; ++x)
                     row[x] = (row[x] & keep) | set;
         }
     }
+#if defined(__SSE2__)
+    if (stream) _mm_sfence(); // the streamed stores seen before the band is reported done
+#endif
+}
+
+} // namespace
+
+void PaintClear(const ClearPiece& clear, int32_t top, int32_t bottom)
+{
+    PaintClearRows(clear, top, bottom, false);
 }
 
 void Painter::Bind(const DrawState& state, int32_t top, int32_t bottom)
@@ -288,7 +307,11 @@ void Painter::Paint(const std::vector<Work>& work, const std::vector<uint32_t>& 
         const Work& w = work[pieces[i]];
         if (w.kind == Work::Kind::Clear)
         {
-            PaintClear(clears[w.item], top, bottom);
+            // Whole rows that nothing after them in the band paints over are streamed.
+            const ClearPiece& clear = clears[w.item];
+            const bool wholeRows = clear.rect.left == 0 && clear.target &&
+                                   clear.rect.right >= static_cast<int32_t>(clear.target->Width());
+            PaintClearRows(clear, top, bottom, wholeRows && i + 1 == pieces.size());
             continue;
         }
         if (w.item != bound)

@@ -91,6 +91,33 @@ TEST(SoftwareDevice, ClearsTheViewportCutByTheScissor)
     EXPECT_EQ(d16->Clear(0, nullptr, kClearZBuffer, 0, 1.0f, 0), kOk);
 }
 
+// The last clear of a flush goes past the caches (a clear followed by another does not): both reach every
+// pixel and depth word of rows whose starts are not 16-byte aligned, on one thread and in bands on several.
+TEST(SoftwareDevice, WholeSurfaceClearsReachEveryPixel)
+{
+    for (const uint32_t threads : {1u, 3u})
+        for (const uint32_t width : {13u, 40u})
+        {
+            SoftwareAdapterConfig config;
+            config.renderThreads = threads;
+            SoftwareDriver driver(nullptr, config);
+            auto device = Open(driver, Windowed(width, 37));
+            const uint32_t all = kClearTarget | kClearZBuffer | kClearStencil;
+            ASSERT_EQ(device->Clear(0, nullptr, all, 0xFF000000u, 0.0f, 0), kOk);
+            ASSERT_EQ(device->Clear(0, nullptr, all, 0xFF123456u, 1.0f, 0x5A), kOk);
+            SoftwareSurface* target = device->GetRenderTargetSurface();
+            std::shared_ptr<Surface> depth;
+            ASSERT_EQ(device->GetDepthStencilSurface(depth), kOk);
+            const auto* depthStencil = static_cast<const SoftwareSurface*>(depth.get());
+            for (uint32_t y = 0; y < 37; ++y)
+                for (uint32_t x = 0; x < width; ++x)
+                {
+                    ASSERT_EQ(target->Pixel(x, y), 0xFF123456u) << threads << " threads, " << x << "," << y;
+                    ASSERT_EQ(depthStencil->Pixel(x, y), 0x5AFFFFFFu) << threads << " threads, " << x << "," << y;
+                }
+        }
+}
+
 TEST(SoftwareDevice, RefusesWhatItCannotMake)
 {
     SoftwareDriver driver(nullptr);
