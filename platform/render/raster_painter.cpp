@@ -1028,9 +1028,9 @@ struct SpanDiffuse
     __m128i flat; // b, g, r, a, when the colour does not change
 };
 
-// The eight-pixel (AVX2) form of ShadeFour and CopyFour: each 128-bit half of a register goes through the
-// very steps of the four-pixel form (pixels 0-3 in the low half, 4-7 in the high), so the bytes are the same;
-// a changing diffuse colour is DiffuseAt's arithmetic, two pixels a register. Pixels from px, all count of
+// The eight-pixel (AVX2) form of ShadeFour and CopyFour: the same whole-number steps as the four-pixel form,
+// in 16-bit lanes wherever a value fits them, so the bytes are the same; a changing diffuse colour is
+// DiffuseAt's arithmetic, two pixels a register. Pixels from px, all count of
 // them: the last eight or fewer through masks, so nothing past the span is read or written.
 template <bool kBlend, bool kFlat>
 __attribute__((target("avx2"))) void ShadeEight(const uint32_t* texels, int count, bool white,
@@ -1040,8 +1040,9 @@ __attribute__((target("avx2"))) void ShadeEight(const uint32_t* texels, int coun
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i round = _mm256_set1_epi32(128);
-    const __m256i one = _mm256_set1_epi32(256);
-    const __m256i fullByte = _mm256_set1_epi32(255);
+    const __m256i round16 = _mm256_set1_epi16(128);
+    const __m256i one16 = _mm256_set1_epi16(256);
+    const __m256i fullByte16 = _mm256_set1_epi16(255);
     const __m256i flat = _mm256_broadcastsi128_si256(diffuse.flat);
     __m256 base{}, slope{}, rowTerm{};
     if constexpr (!kFlat)
@@ -1095,45 +1096,50 @@ __attribute__((target("avx2"))) void ShadeEight(const uint32_t* texels, int coun
             if (opaqueTarget) store(out, _mm256_or_si256(load(out), alphaMask));
             continue;
         }
-        const __m256i tLow = _mm256_unpacklo_epi8(source, zero), tHigh = _mm256_unpackhi_epi8(source, zero);
-        const __m256i t[4] = {_mm256_unpacklo_epi16(tLow, zero), _mm256_unpackhi_epi16(tLow, zero),
-                              _mm256_unpacklo_epi16(tHigh, zero), _mm256_unpackhi_epi16(tHigh, zero)};
-        __m256i colour[4];
-        for (int k = 0; k < 4; ++k)
+        // 16-bit lanes, a register of four pixels (0, 1 | 4, 5 and 2, 3 | 6, 7), every value at most 256.
+        // A product of two of them is at most 65536, which 16 bits hold but for 256 * 256: there the low
+        // word is 0 and the 256 comes back from the two values' shared bit 8 (no other pair shares it).
+        const __m256i t[2] = {_mm256_unpacklo_epi8(source, zero), _mm256_unpackhi_epi8(source, zero)};
+        const __m256i d[2] = {_mm256_packs_epi32(lanes[0], lanes[1]), _mm256_packs_epi32(lanes[2], lanes[3])};
+        __m256i colour[2];
+        for (int k = 0; k < 2; ++k)
         {
-            const __m256i tk = _mm256_add_epi32(t[k], _mm256_srli_epi32(t[k], 7));
-            colour[k] = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(tk, lanes[k]), round), 8);
+            const __m256i tk = _mm256_add_epi16(t[k], _mm256_srli_epi16(t[k], 7));
+            const __m256i product = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(tk, d[k]), round16), 8);
+            colour[k] = _mm256_or_si256(product, _mm256_and_si256(_mm256_and_si256(tk, d[k]), one16));
         }
         if constexpr (kBlend)
         {
-            const int opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(colour[0], one)) &
-                               _mm256_movemask_epi8(_mm256_cmpeq_epi32(colour[1], one)) &
-                               _mm256_movemask_epi8(_mm256_cmpeq_epi32(colour[2], one)) &
-                               _mm256_movemask_epi8(_mm256_cmpeq_epi32(colour[3], one));
-            if ((static_cast<uint32_t>(opaque) & 0xF000F000u) != 0xF000F000u)
+            // The alpha words (3 and 7 of each half) of every pixel at 256: the target is not read.
+            const uint32_t alphas = 0xC0C0C0C0u;
+            const auto opaque = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(colour[0], one16)) &
+                                                      _mm256_movemask_epi8(_mm256_cmpeq_epi16(colour[1], one16)));
+            if ((opaque & alphas) != alphas)
             {
                 const __m256i dst = load(out);
-                const __m256i dLow = _mm256_unpacklo_epi8(dst, zero), dHigh = _mm256_unpackhi_epi8(dst, zero);
-                const __m256i d[4] = {_mm256_unpacklo_epi16(dLow, zero), _mm256_unpackhi_epi16(dLow, zero),
-                                      _mm256_unpacklo_epi16(dHigh, zero), _mm256_unpackhi_epi16(dHigh, zero)};
-                for (int k = 0; k < 4; ++k)
+                const __m256i dd[2] = {_mm256_unpacklo_epi8(dst, zero), _mm256_unpackhi_epi8(dst, zero)};
+                for (int k = 0; k < 2; ++k)
                 {
-                    const __m256i sa = _mm256_shuffle_epi32(colour[k], _MM_SHUFFLE(3, 3, 3, 3));
-                    __m256i dk = _mm256_add_epi32(d[k], _mm256_srli_epi32(d[k], 7));
-                    if (opaqueTarget) dk = _mm256_blend_epi16(dk, one, 0x40); // the alpha lane's low word
-                    const __m256i pairs = _mm256_or_si256(colour[k], _mm256_slli_epi32(dk, 16));
-                    const __m256i weights =
-                        _mm256_or_si256(sa, _mm256_slli_epi32(_mm256_sub_epi32(one, sa), 16));
-                    colour[k] =
-                        _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(pairs, weights), round), 8);
+                    // An opaque target's alpha byte is written as 0xFF whatever its blend gives.
+                    const __m256i dk = _mm256_add_epi16(dd[k], _mm256_srli_epi16(dd[k], 7));
+                    const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(colour[k], 0xFF), 0xFF);
+                    const __m256i ia = _mm256_sub_epi16(one16, sa);
+                    // (colour, target) pairs against (sa, 256 - sa), a pixel's four channels a madd; the
+                    // sum reaches 65536, so it is taken in 32 bits and packed back.
+                    const __m256i low = _mm256_madd_epi16(_mm256_unpacklo_epi16(colour[k], dk),
+                                                          _mm256_unpacklo_epi16(sa, ia));
+                    const __m256i high = _mm256_madd_epi16(_mm256_unpackhi_epi16(colour[k], dk),
+                                                           _mm256_unpackhi_epi16(sa, ia));
+                    colour[k] = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(low, round), 8),
+                                                   _mm256_srai_epi32(_mm256_add_epi32(high, round), 8));
                 }
             }
         }
-        __m256i bytes[4];
-        for (int k = 0; k < 4; ++k)
-            bytes[k] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(colour[k], fullByte), round), 8);
-        __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(bytes[0], bytes[1]),
-                                             _mm256_packs_epi32(bytes[2], bytes[3]));
+        // Back to bytes: c * 255 + 128 is at most 65408.
+        __m256i bytes[2];
+        for (int k = 0; k < 2; ++k)
+            bytes[k] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(colour[k], fullByte16), round16), 8);
+        __m256i packed = _mm256_packus_epi16(bytes[0], bytes[1]);
         if (opaqueTarget) packed = _mm256_or_si256(packed, alphaMask);
         store(out, packed);
     }
