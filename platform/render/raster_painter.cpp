@@ -1105,15 +1105,17 @@ __attribute__((target("avx2"))) void ShadeEight(const uint32_t* texels, int coun
         for (int k = 0; k < 2; ++k)
         {
             const __m256i tk = _mm256_add_epi16(t[k], _mm256_srli_epi16(t[k], 7));
-            const __m256i product = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(tk, d[k]), round16), 8);
+            const __m256i product =
+                _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(tk, d[k]), round16), 8);
             colour[k] = _mm256_or_si256(product, _mm256_and_si256(_mm256_and_si256(tk, d[k]), one16));
         }
         if constexpr (kBlend)
         {
             // The alpha words (3 and 7 of each half) of every pixel at 256: the target is not read.
             const uint32_t alphas = 0xC0C0C0C0u;
-            const auto opaque = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(colour[0], one16)) &
-                                                      _mm256_movemask_epi8(_mm256_cmpeq_epi16(colour[1], one16)));
+            const auto opaque =
+                static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(colour[0], one16)) &
+                                      _mm256_movemask_epi8(_mm256_cmpeq_epi16(colour[1], one16)));
             if ((opaque & alphas) != alphas)
             {
                 const __m256i dst = load(out);
@@ -1138,7 +1140,8 @@ __attribute__((target("avx2"))) void ShadeEight(const uint32_t* texels, int coun
         // Back to bytes: c * 255 + 128 is at most 65408.
         __m256i bytes[2];
         for (int k = 0; k < 2; ++k)
-            bytes[k] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(colour[k], fullByte16), round16), 8);
+            bytes[k] =
+                _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(colour[k], fullByte16), round16), 8);
         __m256i packed = _mm256_packus_epi16(bytes[0], bytes[1]);
         if (opaqueTarget) packed = _mm256_or_si256(packed, alphaMask);
         store(out, packed);

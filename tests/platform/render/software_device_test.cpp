@@ -113,7 +113,8 @@ TEST(SoftwareDevice, WholeSurfaceClearsReachEveryPixel)
                 for (uint32_t x = 0; x < width; ++x)
                 {
                     ASSERT_EQ(target->Pixel(x, y), 0xFF123456u) << threads << " threads, " << x << "," << y;
-                    ASSERT_EQ(depthStencil->Pixel(x, y), 0x5AFFFFFFu) << threads << " threads, " << x << "," << y;
+                    ASSERT_EQ(depthStencil->Pixel(x, y), 0x5AFFFFFFu)
+                        << threads << " threads, " << x << "," << y;
                 }
         }
 }
