@@ -60,5 +60,7 @@ const cResampleTable& GetResampleTableY();
 // Captures the screen into a 256 x 256 opaque texture through the tables; the reference is left alone when
 // the capture fails or is not 32-bit ARGB.
 void ResampleToTexture(Quarry_lib::qrTextureRef& out);
-// The same resampling of ARGB pixels (rows of width), for a capture already in hand.
-void ResamplePixels(const uint32_t* pixels, int32_t width, int32_t height, std::vector<uint32_t>& out256);
+// The same resampling of ARGB pixels (rows of width), for a capture already in hand. Without allowWide it
+// keeps to SSE2 where the processor has AVX2 (the two give the same bytes).
+void ResamplePixels(const uint32_t* pixels, int32_t width, int32_t height, std::vector<uint32_t>& out256,
+                    bool allowWide = true);

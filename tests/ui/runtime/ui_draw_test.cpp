@@ -396,19 +396,25 @@ TEST(UILineBatchTest, LinesShareADrawUntilTheirStateChanges)
     batch.Flush(false);
 }
 
-// The two passes against the tables read directly, pixel by pixel: rows first, then columns.
+// The two passes against the tables read directly, pixel by pixel: rows first, then columns; with AVX2 and
+// without, for a screen reduced, one enlarged, and a strip narrower than a row's taps.
 TEST(UIResampleTest, PassesGiveTheTablesWeightedSums)
 {
-    for (const float blur : {1.0f, 2.5f})
+    struct Case
     {
-        const int32_t width = 301, height = 203;
+        int32_t width, height;
+        float blur;
+    };
+    for (const Case& c :
+         {Case{301, 203, 1.0f}, Case{301, 203, 2.5f}, Case{640, 512, 1.0f}, Case{3, 300, 1.0f}})
+    {
+        const int32_t width = c.width, height = c.height;
+        const float blur = c.blur;
         std::mt19937 random(7);
         std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
         for (uint32_t& p : pixels)
             p = random();
         BuildResampleTables(blur, width, height);
-        std::vector<uint32_t> got;
-        ResamplePixels(pixels.data(), width, height, got);
         auto weighed = [](const std::vector<cResampleTap>& taps, auto pixel)
         {
             int64_t sums[3] = {};
@@ -425,11 +431,20 @@ TEST(UIResampleTest, PassesGiveTheTablesWeightedSums)
             for (int i = 0; i < 256; ++i)
                 across[y * 256 + i] =
                     weighed(GetResampleTableX().taps[i], [&](int s) { return pixels[y * width + s]; });
+        std::vector<uint32_t> want(256 * 256);
         for (int i = 0; i < 256; ++i)
             for (int x = 0; x < 256; ++x)
-                ASSERT_EQ(got[i * 256 + x],
-                          weighed(GetResampleTableY().taps[i], [&](int s) { return across[s * 256 + x]; }))
-                    << "blur " << blur << " at " << x << "," << i;
+                want[i * 256 + x] =
+                    weighed(GetResampleTableY().taps[i], [&](int s) { return across[s * 256 + x]; });
+        for (const bool wide : {false, true})
+        {
+            std::vector<uint32_t> got;
+            ResamplePixels(pixels.data(), width, height, got, wide);
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t k = 0; k < want.size(); ++k)
+                ASSERT_EQ(got[k], want[k]) << width << "x" << height << " blur " << blur << " wide " << wide
+                                           << " at " << k % 256 << "," << k / 256;
+        }
     }
 }
 
