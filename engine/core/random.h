@@ -20,7 +20,25 @@ constexpr uint32_t ParkMillerStep(uint32_t seed)
     return lo;
 }
 
+namespace random_detail
+{
+// The one state of the process; inline so that the season's tens of millions of draws cost no call.
+inline uint32_t g_RandomSeed = kDefaultRandomSeed;
+} // namespace random_detail
+
 // Steps the global state and answers the new value (1 .. 2^31 - 2).
-uint32_t NextRandom();
-uint32_t GetRandomSeed();
-void SetRandomSeed(uint32_t seed);
+inline uint32_t NextRandom()
+{
+    random_detail::g_RandomSeed = ParkMillerStep(random_detail::g_RandomSeed);
+    return random_detail::g_RandomSeed;
+}
+
+inline uint32_t GetRandomSeed()
+{
+    return random_detail::g_RandomSeed;
+}
+
+inline void SetRandomSeed(uint32_t seed)
+{
+    random_detail::g_RandomSeed = seed;
+}

@@ -31,37 +31,38 @@ bool cMarketCandidates::ClubsHold() const
 void cMarketCandidates::Build(const cPlayers& players)
 {
     static_assert(kPositions == kPositionCount + 1);
-    struct Entry
-    {
-        uint16_t index;
-        uint16_t bucket;
-        uint16_t club;
-    };
-    std::vector<Entry> entries;
-    uint32_t highest = 0;
-    entries.reserve(static_cast<size_t>(players.GetHighestIndex()) + 1);
-    for (const cPlayer& p : players)
-    {
-        if (!p.IsActive() || p.IsBackground()) continue;
-        const int32_t bucket = RowOf(p.GetPosition()) * (kMaxAbility + 1) + p.CalcAbility();
-        const RecordRef club = p.cPerson::GetClubRef();
-        entries.push_back({p.GetRef().index, static_cast<uint16_t>(bucket),
-                           club.IsOfKind(kKindClub) ? club.index : uint16_t{0}});
-        highest = std::max<uint32_t>(highest, p.GetRef().index);
-    }
-    // A counting sort keeps each bucket in table order.
+    static_assert(kBuckets <= UINT16_MAX);
+    // One pass over the table's slots, in index order, into a compact entry per held player; then a counting
+    // sort that keeps each bucket in table order. Rebuilt every day a search runs: a plain walk of the slots
+    // (no iterator settling, no growth of the entries) keeps it to a few dozen instructions a player.
+    const int32_t last = players.GetHighestIndex();
+    m_Entries.resize(last > 0 ? static_cast<size_t>(last) : 0);
     m_Starts.assign(kBuckets + 1, 0);
-    for (const Entry& e : entries)
-        ++m_Starts[e.bucket + 1u];
+    size_t held = 0;
+    uint32_t highest = 0;
+    for (int32_t i = 1; i <= last; ++i)
+    {
+        const cPlayer* p = players.Get(i);
+        if (!p || !p->IsActive() || p->IsBackground()) continue;
+        const int32_t bucket = RowOf(p->GetPosition()) * (kMaxAbility + 1) + p->CalcAbility();
+        const RecordRef club = p->cPerson::GetClubRef();
+        const uint16_t index = p->GetRef().index;
+        m_Entries[held++] = {index, static_cast<uint16_t>(bucket),
+                             club.IsOfKind(kKindClub) ? club.index : uint16_t{0}};
+        ++m_Starts[static_cast<size_t>(bucket) + 1];
+        highest = std::max<uint32_t>(highest, index);
+    }
     for (int32_t b = 0; b < kBuckets; ++b)
         m_Starts[b + 1u] += m_Starts[static_cast<size_t>(b)];
-    m_Players.resize(entries.size());
-    m_Clubs.resize(entries.size());
-    std::vector<uint32_t> next(m_Starts.begin(), m_Starts.end() - 1);
-    for (const Entry& e : entries)
+    m_Players.resize(held);
+    m_Clubs.resize(held);
+    m_Next.assign(m_Starts.begin(), m_Starts.end() - 1);
+    for (size_t e = 0; e < held; ++e)
     {
-        m_Clubs[next[e.bucket]] = e.club;
-        m_Players[next[e.bucket]++] = e.index;
+        const Entry& entry = m_Entries[e];
+        const uint32_t at = m_Next[entry.bucket]++;
+        m_Clubs[at] = entry.club;
+        m_Players[at] = entry.index;
     }
     m_ClubLinks = GetClubLinkStamp();
     m_Words = highest / 64 + 1;

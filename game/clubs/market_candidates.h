@@ -52,6 +52,15 @@ private:
     std::vector<uint16_t> m_Players;
     std::vector<uint16_t> m_Clubs;
     uint32_t m_ClubLinks = 0;
+    // The build's scratch, kept between days so the daily build allocates nothing.
+    struct Entry
+    {
+        uint16_t index;
+        uint16_t bucket;
+        uint16_t club;
+    };
+    std::vector<Entry> m_Entries;
+    std::vector<uint32_t> m_Next;
 };
 
 template <class LeaveOutClub>

@@ -54,6 +54,7 @@ void cFixSystem::Clear()
 {
     m_days.clear();
     m_table.assign(kTableSize, nullptr);
+    m_takenBelow = 1;
     m_byClub.clear();
     m_flags = 0;
     NoteChange();
@@ -89,9 +90,20 @@ cFixture* cFixSystem::GetFixture(const RecordRef& ref) const
 
 uint32_t cFixSystem::FirstFreeNumber() const
 {
-    for (uint32_t n = 1; n < kTableSize; ++n)
-        if (!m_table[n]) return n;
+    for (uint32_t n = m_takenBelow; n < kTableSize; ++n)
+        if (!m_table[n])
+        {
+            m_takenBelow = n;
+            return n;
+        }
+    m_takenBelow = kTableSize;
     return 0;
+}
+
+void cFixSystem::FreeNumber(uint32_t number)
+{
+    m_table[number] = nullptr;
+    if (number != 0 && number < m_takenBelow) m_takenBelow = number;
 }
 
 void cFixSystem::LinkClubs(const cFixture& fixture)
@@ -169,7 +181,7 @@ void cFixSystem::DeleteFixture(cFixture* fixture)
         if (at == list.end()) continue;
         if (fixture->GetNumber() < kTableSize && m_table[fixture->GetNumber()] == fixture)
         {
-            m_table[fixture->GetNumber()] = nullptr;
+            FreeNumber(fixture->GetNumber());
             UnlinkClubs(*fixture);
         }
         list.erase(at);
@@ -228,7 +240,7 @@ int32_t cFixSystem::RemoveStageFixtures(const cCompStage& stage)
                 ++it;
                 continue;
             }
-            m_table[f.GetNumber()] = nullptr;
+            FreeNumber(f.GetNumber());
             UnlinkClubs(f);
             it = list.erase(it);
         }

@@ -218,6 +218,7 @@ public:
 
 private:
     uint32_t FirstFreeNumber() const;
+    void FreeNumber(uint32_t number);
     // The club index's row of the fixtures by club: its fixture numbers, ascending.
     void LinkClubs(const cFixture& fixture);
     void UnlinkClubs(const cFixture& fixture);
@@ -231,6 +232,9 @@ private:
     uint32_t m_attempts = 0;
     std::vector<std::unique_ptr<cFixtureDay>> m_days; // ascending by date
     std::vector<cFixture*> m_table;                   // entry n: fixture number n; owned by its day
+    // Every number below it is taken: the search for a free number starts there, not at 1, so placing a
+    // season's fixtures does not walk the table once each. Lowered by every freed number.
+    mutable uint32_t m_takenBelow = 1;
     // Per club index the numbers of the fixtures it plays in, ascending: a query about one club reads its
     // own few dozen fixtures in the order a walk of the number table meets them. Kept by every placing and
     // removal of a fixture (a load places them again), never saved.

@@ -179,15 +179,14 @@ TEST_F(MarketIndexTest, ASlotChangedByHandIsFoundAfterwards)
 }
 
 // The buckets a squad review searches hold exactly the players a walk of the table would let through its
-// position and ability tests, in table order.
+// position and ability tests, in table order; also when built again over a changed table (the build keeps
+// its scratch from the day before).
 TEST_F(MarketIndexTest, CandidateBucketsHoldWhatAWalkOfTheTableLetsThrough)
 {
     cMarketCandidates candidates;
     std::vector<uint16_t> band;
     candidates.Collect(1, 0.95f, 1, 99, band);
     EXPECT_TRUE(band.empty()) << "nothing before a build";
-    candidates.Build(Core().players);
-    ASSERT_TRUE(candidates.IsBuilt());
 
     struct Case
     {
@@ -195,19 +194,35 @@ TEST_F(MarketIndexTest, CandidateBucketsHoldWhatAWalkOfTheTableLetsThrough)
     };
     const Case cases[] = {{1, 1, 99}, {4, 40, 70}, {11, 60, 60}, {18, -5, 30}, {7, 80, 140}, {9, 70, 50},
                           {0, 1, 99}, {25, 1, 99}};
-    for (const Case& c : cases)
+    const auto expectWalks = [&](const char* when)
     {
-        std::vector<uint16_t> expected;
-        for (const cPlayer& p : Core().players)
-            if (p.IsActive() && !p.IsBackground() && p.CalcAbility() >= c.lo && p.CalcAbility() <= c.hi &&
-                GetPositionCompatibility(p.GetPosition(), c.position) >= 0.95f)
-                expected.push_back(p.GetRef().index);
-        candidates.Collect(c.position, 0.95f, c.lo, c.hi, band);
-        EXPECT_EQ(band, expected) << "position " << c.position << ", " << c.lo << ".." << c.hi;
+        SCOPED_TRACE(when);
+        candidates.Build(Core().players);
+        ASSERT_TRUE(candidates.IsBuilt());
+        for (const Case& c : cases)
+        {
+            std::vector<uint16_t> expected;
+            for (const cPlayer& p : Core().players)
+                if (p.IsActive() && !p.IsBackground() && p.CalcAbility() >= c.lo && p.CalcAbility() <= c.hi &&
+                    GetPositionCompatibility(p.GetPosition(), c.position) >= 0.95f)
+                    expected.push_back(p.GetRef().index);
+            candidates.Collect(c.position, 0.95f, c.lo, c.hi, band);
+            EXPECT_EQ(band, expected) << "position " << c.position << ", " << c.lo << ".." << c.hi;
+        }
+        candidates.Clear();
+        candidates.Collect(1, 0.95f, 1, 99, band);
+        EXPECT_TRUE(band.empty());
+    };
+    expectWalks("first build");
+    // A day later: some players left the market, others changed ability.
+    int32_t n = 0;
+    for (cPlayer& p : Core().players)
+    {
+        if (n % 3 == 0) p.SetActive(0);
+        if (n % 3 == 1) p.SetDevelopmentFactor((n * 37) % 256);
+        ++n;
     }
-    candidates.Clear();
-    candidates.Collect(1, 0.95f, 1, 99, band);
-    EXPECT_TRUE(band.empty());
+    expectWalks("built again over a changed table");
 }
 
 // A search may leave out the players of some clubs (sellers it knows it would turn down) by the clubs they had

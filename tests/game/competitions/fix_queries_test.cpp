@@ -250,7 +250,8 @@ TEST_F(FixtureQueryTest, FreeDaysForAPairSkipTheirUnplayedFixturesAndStopAtAHund
 } // namespace
 
 // Each club's fixtures are read from its own row: after fixtures are placed, deleted, a stage's removed and
-// the table saved and loaded, every club's query answers as a walk of every fixture of every day.
+// the table saved and loaded, every club's query answers as a walk of every fixture of every day; and a
+// fixture placed without a number takes the lowest free one, as a walk of the number table finds it.
 TEST_F(FixtureQueryTest, AClubsFixturesAnswerAsAWalkOfEveryDayThroughChangesAndALoad)
 {
     constexpr uint16_t kClubs = 12;
@@ -284,20 +285,36 @@ TEST_F(FixtureQueryTest, AClubsFixturesAnswerAsAWalkOfEveryDayThroughChangesAndA
                     EXPECT_EQ(list.Get(i).index, walked[static_cast<size_t>(i)]) << "club " << club;
             }
     };
+    const auto expectLowestFreeNumberTaken = [&](const char* when)
+    {
+        SCOPED_TRACE(when);
+        uint32_t lowest = 1;
+        while (Fixes().GetFixture(RecordRef(static_cast<uint16_t>(lowest), kKindFixture)))
+            ++lowest;
+        cFixture* f = Add(At(2024, 12, 31), league, 1, 2);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->GetNumber(), lowest);
+        Fixes().DeleteFixture(f);
+    };
     expectMatchingWalks("placed");
+    expectLowestFreeNumberTaken("placed");
     for (size_t i = 0; i < placed.size(); i += 3)
         Fixes().DeleteFixture(placed[i]);
     // Numbers freed by the deletions are taken again by other pairs.
     for (uint16_t home = 1; home <= kClubs; ++home)
         Add(At(2024, 12, 30), league, home, static_cast<uint16_t>(home % kClubs + 1));
     expectMatchingWalks("after deletions and new fixtures");
+    expectLowestFreeNumberTaken("after deletions and new fixtures");
     Fixes().RemoveStageFixtures(cup);
     expectMatchingWalks("after a stage's removal");
+    expectLowestFreeNumberTaken("after a stage's removal");
 
     ScratchRoot root;
     ASSERT_EQ(RunSaveJob("fixtures.sav", true, Fixes()), 0);
     ASSERT_EQ(RunSaveJob("fixtures.sav", false, Fixes()), 0);
     expectMatchingWalks("after a load");
+    expectLowestFreeNumberTaken("after a load");
     Fixes().Clear();
     expectMatchingWalks("after a clear");
+    expectLowestFreeNumberTaken("after a clear");
 }
