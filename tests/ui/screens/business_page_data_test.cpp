@@ -1,8 +1,10 @@
-// The business pages over the compiled sample pages in a small game with a human manager: the skills page lists
-// the character skills of the club's coach (the human manager has none of his own).
+// The business pages over the compiled sample pages and pictures in a small game with a human manager: the
+// skills page lists the character skills of the club's coach (the human manager has none of his own), and the
+// pictures the facility and skill fields name are compiled ones, not the missing picture's stand-in.
 #include "engine/core/wad_system.h"
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
+#include "game/clubs/facility_types.h"
 #include "game/people/char_skill_types.h"
 #include "game/people/coach.h"
 #include "game/people/person_skills.h"
@@ -16,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -108,6 +112,36 @@ TEST_F(BusinessPageDataTest, TheSkillsPageListsTheSkillsOfTheClubsCoach)
         }
         ui.SetCurrentScene(nullptr);
         ui.flow.runner.active.clear();
+    }
+}
+
+// A picture a field names ("TEXTURES\\FACILITY\\training3.PNG", "ffsk3") as the asset loader looks it up: in
+// capitals under the sample's asset folder, with ".PNG" when it has no extension.
+bool Compiled(std::string name)
+{
+    for (char& c : name)
+        c = c == '\\' ? '/' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name.find('.') == std::string::npos) name += ".PNG";
+    return std::filesystem::is_regular_file(std::filesystem::path(TOLVANE_SAMPLE_ROOT) / "ASSETS" / name);
+}
+
+TEST_F(BusinessPageDataTest, EveryFacilityTypesPicturesAndEveryLevelsDialAndBadgeAreCompiled)
+{
+    const cFacility_Sys& types = Core().facilityTypes;
+    int32_t named = 0;
+    for (int32_t id = 1; id <= types.GetHighestIndex(); ++id)
+    {
+        const char* picture = types.GetType(id) != nullptr ? types.GetThirdText(id) : nullptr;
+        if (picture == nullptr) continue;
+        ++named;
+        EXPECT_TRUE(Compiled(std::string("TEXTURES\\FACILITY\\") + picture + ".PNG")) << id << " " << picture;
+        EXPECT_TRUE(Compiled(std::string("TEXTURES\\FACILITY\\") + picture + "_2.PNG")) << id << " " << picture;
+    }
+    EXPECT_GT(named, 0);
+    for (int32_t level = 1; level <= 8; ++level)
+    {
+        EXPECT_TRUE(Compiled("ffsk" + std::to_string(level))) << level;
+        EXPECT_TRUE(Compiled("TEXTURES\\FACILITY\\facl" + std::to_string(level) + ".PNG")) << level;
     }
 }
 
