@@ -66,6 +66,11 @@ int32_t cPnPComp::ReadRecord(cRecordReader* record)
     m_FileValues[1] = Bits(r.U32(8), 0, 31);
     m_FileCounts[0] = Bits(w44, 23, 3);
     m_FileCounts[1] = Bits(w44, 26, 3);
+    // The display figures sit in the half-word after the folder name, which files written before them hold as
+    // 0: such files read as 0 and 0.
+    const uint32_t display = r.U16(14);
+    m_DisplayNumbers[0] = Bits(display, 0, 4);
+    m_DisplayNumbers[1] = Bits(display, 4, 4);
 
     const uint16_t number = m_Ref.index;
     const uint16_t down = static_cast<uint16_t>(Bits(w40, 0, 7));

@@ -122,6 +122,9 @@ public:
     void SetStageRef(const RecordRef& stage) { m_Stage = stage; }
     uint32_t GetFileValue(int32_t i) const { return m_FileValues[i]; }
     uint32_t GetFileCount(int32_t i) const { return m_FileCounts[i]; }
+    // The two small figures (0..15) the competition's screens show and nothing else reads: which 0 or 1; 0
+    // for any other.
+    uint32_t GetDisplayNumber(int32_t which) const { return which == 0 || which == 1 ? m_DisplayNumbers[which] : 0; }
     uint16_t GetNameId(int32_t language) const;
     uint16_t GetLongNameId(int32_t language) const;
     uint16_t GetFolderNameId() const { return m_NameIds[kFolderName]; }
@@ -287,4 +290,5 @@ private:
     std::vector<StatHistoryEntry> m_Lists[kStatListCount];
     uint32_t m_FileValues[2] = {};
     uint32_t m_FileCounts[2] = {};
+    uint32_t m_DisplayNumbers[2] = {};
 };

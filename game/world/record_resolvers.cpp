@@ -264,8 +264,8 @@ cClub* RecordRef::ClubOf() const
     case kKindBusinessCentre:
     case kKindMedicalCentre:
     case kKindTrainingCentre2:
-        // The current user's centres, and his club, come with the human manager.
-        return nullptr;
+        // A centre's reference names one of the current user's centres by its kind: his club, while he has it.
+        return GetUserCentre() != nullptr && TABLE(users) ? TABLE(users)->GetCurrentClub() : nullptr;
     case kKindProgressorItem:
         // Progressor items (whose subject's club this would be) come with the competitions.
         return nullptr;

@@ -35,7 +35,7 @@ TEST(CompetitionsWriter, CompilesTheListIntoPackedRecords)
         "name: Second | fr=Deuxieme\n"
         "competition: 3 | league | country=29 | folder=HARLAND | division=3 | large\n"
         "name: Third\n"
-        "competition: 40 | cup | country=29 | folder=HARLAND | priority=95\n"
+        "competition: 40 | cup | country=29 | folder=HARLAND | priority=95 | display=15:7\n"
         "name: Cup\n"
         "long: The Cup\n";
     const std::vector<content::CompetitionSource> parsed = content::ParseCompetitionsText(source, "list");
@@ -50,6 +50,8 @@ TEST(CompetitionsWriter, CompilesTheListIntoPackedRecords)
     EXPECT_EQ(Word(file, 0, 40), 0u | 29u << 7 | 2u << 14 | 1u << 21);
     EXPECT_EQ(Word(file, 0, 44), 8u | 90u << 4 | 2u << 11 | 3u << 17);
     EXPECT_EQ(Word(file, 1, 44) >> 29, 2u) << "a cup";
+    EXPECT_EQ(Word(file, 1, 12) >> 16, 15u | 7u << 4) << "the display figures after the folder name";
+    EXPECT_EQ(Word(file, 0, 12) >> 16, 0u) << "none given: 0 and 0";
     EXPECT_EQ(normal[0].names[1], texts.ids.at("Deuxieme"));
     EXPECT_EQ(normal[0].names[2], texts.ids.at("Second")) << "a missing language takes the English name";
     EXPECT_EQ(normal[0].longNames[0], texts.ids.at("Second")) << "a missing long name takes the short one";
@@ -80,6 +82,8 @@ TEST(CompetitionsWriter, RefusesWhatTheGameCannotRead)
         "competition: 5 | league | up=3\nname: A\n",                         // places missing
         "competition: 5 | league | division=9\nname: A\n",                   // 3 bits
         "competition: 5 | league | colour=red\nname: A\n",
+        "competition: 5 | league | display=16:0\nname: A\n",                // 4 bits
+        "competition: 5 | league | display=3\nname: A\n",                   // the second figure missing
     };
     for (const char* source : bad)
         EXPECT_THROW(build(source), std::runtime_error) << source;

@@ -111,6 +111,13 @@ struct Parser
                 c.up = Places(field);
             else if (name == "down")
                 c.down = Places(field);
+            else if (name == "display")
+            {
+                const size_t colon = field.find(':');
+                if (colon == std::string::npos) throw Fault("expected display=first:second, not '" + field + "'");
+                c.display[0] = Number(Trim(field.substr(0, colon)), 15);
+                c.display[1] = Number(Trim(field.substr(colon + 1)), 15);
+            }
             else if (name == "down.large")
             {
                 c.downLarge = Places(field);
@@ -135,6 +142,10 @@ std::vector<uint8_t> CompetitionRecord::Pack() const
 {
     std::vector<uint8_t> out(kSize, 0);
     PutLittleEndian(out, 12, folder, 2);
+    PutLittleEndian(out, 14,
+                    FieldBits(display[0], 0, 4, "first display number") |
+                        FieldBits(display[1], 4, 4, "second display number"),
+                    2);
     for (int i = 0; i < 5; ++i)
     {
         PutLittleEndian(out, 16 + 2 * static_cast<size_t>(i), names[i], 2);
@@ -205,6 +216,8 @@ std::vector<CompetitionRecord> BuildCompetitionRecords(const std::vector<Competi
         r.startMonth = c.startMonth;
         r.up = c.up;
         r.down = large && c.hasDownLarge ? c.downLarge : c.down;
+        r.display[0] = c.display[0];
+        r.display[1] = c.display[1];
         r.folder = c.folder.empty() ? 0 : textId(c.folder, false);
         const CompetitionNames& n = c.name;
         const CompetitionNames& l = c.longName;

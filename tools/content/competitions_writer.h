@@ -1,14 +1,15 @@
 // "competitions.bin": the competition definitions. The 16-byte record-file header, then 48-byte records
-// (file values, folder and name text ids, and two packed words of numbers, country, division, priority and
-// places handed up and down).
+// (file values, folder and name text ids, the two display figures in the half-word at 14, and two packed
+// words of numbers, country, division, priority and places handed up and down).
 //
 // The sample world's list is <world source folder>/competitions.txt, compiled by the world compiler so that
 // the names share the world's data texts. One block per competition, opened by its number line:
 //   competition: 1 | league | country=29 | folder=HARLAND | division=1 | priority=100 | start=8
-//                  [| up=N:P] [| down=N:P] [| down.large=N:P] [| large]
+//                  [| up=N:P] [| down=N:P] [| down.large=N:P] [| large] [| display=A:B]
 //       kind "league" or "cup"; up/down: the competition receiving the top / bottom P clubs; down.large
 //       replaces down in the large world; "large": only the large world has the competition. A European
-//       competition (31, 32) has no country and no folder: its clubs are the common folder's.
+//       competition (31, 32) has no country and no folder: its clubs are the common folder's. display: two
+//       figures 0..15 that the competition's screens show and nothing else reads (0 and 0 when left out).
 //   name: English | fr=... | de=... | it=... | ru=...      (a missing language takes the English name)
 //   long: English long name | fr=... ...                   (optional; a missing one takes the short name)
 #pragma once
@@ -43,6 +44,7 @@ struct CompetitionSource
     CompetitionPlaces up, down, downLarge;
     bool hasDownLarge = false;
     bool largeOnly = false;
+    uint32_t display[2] = {}; // 4 bits each
     CompetitionNames name, longName;
 };
 
@@ -53,6 +55,7 @@ struct CompetitionRecord
     uint32_t number = 0, country = 0, division = 0, priority = 0, startMonth = 0;
     bool cup = false;
     CompetitionPlaces up, down;
+    uint32_t display[2] = {};
     uint16_t folder = 0;
     uint16_t names[5] = {};     // English, French, German, Italian, Russian
     uint16_t longNames[5] = {}; // the same order

@@ -234,7 +234,9 @@ FacilityLanguageFiles BuildFacilityFiles(const FacilitySource& source, const Fac
         name = Replace(name, "{size}", std::to_string(record.size));
         record.name = idOf(name);
         record.second = idOf(c[2]);
-        record.third = idOf(Replace(language.level, "{level}", std::to_string(record.level)));
+        // The third text names the type's pictures ("TEXTURES\\FACILITY\\<name>.PNG" and "<name>_2.PNG"), the
+        // same in every language: the category's word and the level, "training3".
+        record.third = idOf(kCategoryNames[record.category] + std::to_string(record.level));
         record.fourth = idOf(c[3]);
         record.fifth = idOf(c[4]);
         records.push_back(record.Pack());

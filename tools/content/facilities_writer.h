@@ -13,7 +13,9 @@
 //   <category>: <name> | <alternative name> | <second text> | <fourth text> | <fifth text>
 //
 // A name holds {grade} (the type's grade word) and, for stadiums, {size} (the capacity). A type marked "alt"
-// takes its category's alternative name. Every language named must give every text; texts shared by several
+// takes its category's alternative name. The third text is the type's picture name, written for every
+// language alike: its category's word and its level ("medical4": "TEXTURES\FACILITY\MEDICAL4.PNG" and
+// "MEDICAL4_2.PNG"). Every language named must give every text; texts shared by several
 // types are stored once.
 #pragma once
 

@@ -21,13 +21,14 @@
 #include "ui/screens/record_labels.h"
 
 #include <cstdio>
+#include <vector>
 
 
 namespace
 {
 constexpr int32_t kCompetition = 5;
 constexpr int32_t kFriendlyText = 271, kFirstRoundText = 280;
-constexpr int32_t kRankingRows = 50, kFormRows = 100, kFormGames = 21, kSeasonWindow = 2;
+constexpr int32_t kRankingRows = 50, kFormRows = 100, kFormGames = 21, kSeasonWindow = 2, kTopPerformers = 200;
 constexpr uint32_t kDayMinutes = 1440;
 // Field 617's order of preference among the day's competitions.
 constexpr int32_t kDayOrder[] = {kDayResultLeague, kDayResultFirstCup, kDayResultSecondCup, kDayResultEuropeanA};
@@ -178,11 +179,29 @@ int32_t TopScorers(cUI_FieldRequest& request)
                        });
 }
 
+// The players of the competition by average performance, best first: a walk of every player, kept as the
+// rankings are until the fixtures or the day move.
 int32_t BestPerformers(cUI_FieldRequest& request)
 {
-    if (DefinitionOf(request) == nullptr || !MakeStore<1>(request)) return 0;
-    // Not built yet: the players' ranking by average performance (cPlayers::ListTopPerformers); the list
-    // stays empty.
+    static cDerivedLists<std::vector<RecordRef>> s_performers;
+    const cPnPComp* comp = DefinitionOf(request);
+    if (comp == nullptr || !MakeStore<1>(request)) return 0;
+    RecordRefList* list = request.holder->GetRefList();
+    const std::vector<RecordRef>* ranked =
+        list != nullptr ? s_performers.Get(268, request.inputRef,
+                                           [comp](std::vector<RecordRef>& fresh)
+                                           {
+                                               RecordRefList found;
+                                               g_GameCore->players.ListTopPerformers(&found, comp->GetRef(),
+                                                                                     kTopPerformers);
+                                               for (int32_t i = 0; i < found.GetLength(); ++i)
+                                                   fresh.push_back(found.Get(i));
+                                           })
+                        : nullptr;
+    if (ranked == nullptr) return 0;
+    list->Allocate(static_cast<int32_t>(ranked->size()) + 1);
+    for (const RecordRef& player : *ranked)
+        list->Append(player);
     return 1;
 }
 
@@ -276,13 +295,11 @@ template <int32_t Category> int32_t Knowledge(cUI_FieldRequest& request)
     return 1;
 }
 
-int32_t DisplayNumber(cUI_FieldRequest& request)
+template <int32_t Which> int32_t DisplayNumber(cUI_FieldRequest& request)
 {
     const cPnPComp* comp = CompetitionOf(request.inputRef);
     if (comp == nullptr) return 0;
-    // Not built yet: the definition's two display numbers are not read from the competitions file; both
-    // show 0.
-    ShowNumber(request, 0);
+    ShowNumber(request, static_cast<int32_t>(comp->GetDisplayNumber(Which)));
     request.resultRef = request.inputRef;
     return 1;
 }
@@ -363,8 +380,8 @@ void RegisterFields_Competition(cUI_CallbackRegistry& registry)
     registry.Register(kCompetition, 1130, BestPlayer<&cPlayers::FindWorstDiscipline>);
     registry.Register(kCompetition, 1131, BestPlayer<&cPlayers::FindTopScorer>);
     registry.Register(kCompetition, 1132, BestPlayer<&cPlayers::FindBestAbility>);
-    registry.Register(kCompetition, 1163, DisplayNumber);
-    registry.Register(kCompetition, 1164, DisplayNumber);
+    registry.Register(kCompetition, 1163, DisplayNumber<0>);
+    registry.Register(kCompetition, 1164, DisplayNumber<1>);
     registry.Register(kCompetition, 1167, ProgressText);
     registry.Register(kCompetition, 1168, SeasonProgress);
 }

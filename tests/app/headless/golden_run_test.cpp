@@ -72,7 +72,7 @@ constexpr const char* kExpectedReport =
     "Season awards, Harland Championship: player Joshua Walmsley (Marmoor Rangers, 900); young player Jamie "
     "Ashworth (Brackbridge Athletic, 880); manager T Birtwhistle (Thornmoor Athletic, 1); top scorer Tom Ogden "
     "(Thornmoor Athletic, 1)\n";
-constexpr uint64_t kExpectedSaveHash = 0x9397e31c58ba562full;
+constexpr uint64_t kExpectedSaveHash = 0x83b98e06bc8de22bull;
 
 // FNV-1a over the file's bytes: enough to tell two saves apart.
 uint64_t HashFile(const std::string& path)

@@ -124,6 +124,17 @@ TEST(PnPComp, ReadRecordDecodesKindNumberAndFlags)
     EXPECT_EQ(comp.GetPlacesDown(), 2u);
     EXPECT_EQ(comp.GetFolderNameId(), 7);
     EXPECT_FALSE(comp.IsInPlay());
+    EXPECT_EQ(comp.GetDisplayNumber(0), 0u) << "a record written before the display figures reads 0 and 0";
+    EXPECT_EQ(comp.GetDisplayNumber(1), 0u);
+
+    content::CompetitionRecord shown = Record(2);
+    shown.display[0] = 15;
+    shown.display[1] = 4;
+    const std::unique_ptr<cPnPComp> withFigures = Read(shown.Pack());
+    EXPECT_EQ(withFigures->GetDisplayNumber(0), 15u);
+    EXPECT_EQ(withFigures->GetDisplayNumber(1), 4u);
+    EXPECT_EQ(withFigures->GetDisplayNumber(2), 0u);
+    EXPECT_EQ(withFigures->GetFolderNameId(), 7) << "the figures leave the folder name beside them alone";
 
     std::vector<uint8_t> shortRecord(47, 0);
     cRecordReader reader(shortRecord.data(), shortRecord.size());

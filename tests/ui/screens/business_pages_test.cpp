@@ -1,7 +1,7 @@
 // The club's business pages in the game program (whose flow asks the shell's questions): a quick game on
 // Harland, then the business menu, the league table of a league chosen on the competitions page with its
-// rankings and fixtures by round, the ledger of the user's club and the training centre's building choices
-// against their goldens.
+// rankings and fixtures by round, the ledger of the user's club, the training centre's building choices and
+// the centres with their pictures, and the coach's skills with the skill dial, against their goldens.
 #include "support/screen_test.h"
 
 namespace
@@ -18,6 +18,8 @@ TEST_F(ScreenTest, TheBusinessPagesOfAQuickGameShowAsTheirGoldens)
     ExpectGolden("fixtures_by_round", "business_fixtures_by_round");
     ExpectGolden("finance", "business_finance");
     ExpectGolden("building", "business_building");
+    ExpectGolden("facilities", "business_facilities");
+    ExpectGolden("skills", "business_skills");
 }
 
 } // namespace

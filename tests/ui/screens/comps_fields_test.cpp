@@ -22,6 +22,8 @@
 #include "game/competitions/pnp_comp_system.h"
 #include "game/people/char_skill_types.h"
 #include "game/people/manager.h"
+#include "game/people/player.h"
+#include "game/people/players.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/world/game_core.h"
@@ -215,6 +217,45 @@ TEST_F(CompsFieldsTest, StandingsAndRankingsAreSortedAgainOnlyWhenTheFixturesCha
     Core().compDefinitions.RankStats(10, &number, 1, &fresh);
     EXPECT_TRUE(std::ranges::equal(gates.GetKind2List()->Entries(), fresh.Entries()));
     EXPECT_FALSE(std::ranges::equal(fresh.Entries(), before.Entries()));
+
+    // The best performers: the league's players by average performance, kept the same way.
+    cUI_ListBinding performers;
+    Call(5, 268, league, &performers);
+    EXPECT_EQ(answer, 1);
+    RecordRefList ranked;
+    ASSERT_GT(Core().players.ListTopPerformers(&ranked, league, 200), 0);
+    ASSERT_EQ(performers.GetCount(), ranked.GetLength());
+    for (int32_t i = 0; i < ranked.GetLength(); ++i)
+        EXPECT_EQ(performers.GetItemRef(i), ranked.Get(i)) << i;
+    const RecordRef best = ranked.Get(0);
+    best.GetPlayer()->SeasonStats().ClearAll();
+    Call(5, 268, league, &performers);
+    EXPECT_EQ(performers.GetItemRef(0), best) << "ranked again without a change";
+    fixtures.NoteChange();
+    Call(5, 268, league, &performers);
+    EXPECT_EQ(performers.GetRefList()->Contains(best), 0) << "a player with no performance is not ranked";
+}
+
+TEST_F(CompsFieldsTest, TheDisplayFiguresAreTheCompetitionFilesOwn)
+{
+    struct Case
+    {
+        uint16_t number;
+        int32_t first, second;
+    } cases[] = {{1, 3, 1}, {2, 2, 1}, {40, 0, 0}};
+    for (const Case& c : cases)
+    {
+        const cPnPComp* comp = Core().compDefinitions.Find(c.number);
+        ASSERT_NE(comp, nullptr) << c.number;
+        Call(5, 1163, comp->GetRef());
+        EXPECT_EQ(request.value, c.first) << c.number;
+        EXPECT_STREQ(request.text, std::to_string(c.first).c_str());
+        EXPECT_EQ(request.resultRef, comp->GetRef());
+        Call(5, 1164, comp->GetRef());
+        EXPECT_EQ(request.value, c.second) << c.number;
+    }
+    Call(5, 1163, RecordRef());
+    EXPECT_EQ(answer, 0);
 }
 
 TEST_F(CompsFieldsTest, TheLastRowsOfATwoRowTableAreBothInStandingsOrderAndZonesColourTheEnds)

@@ -1,0 +1,148 @@
+// The business pages over the compiled sample pages and pictures in a small game with a human manager: the
+// skills page lists the character skills of the club's coach (the human manager has none of his own), and the
+// pictures the facility and skill fields name are compiled ones, not the missing picture's stand-in.
+#include "engine/core/wad_system.h"
+#include "game/clubs/club.h"
+#include "game/clubs/club_personnel.h"
+#include "game/clubs/facility_types.h"
+#include "game/people/char_skill_types.h"
+#include "game/people/coach.h"
+#include "game/people/person_skills.h"
+#include "game/people/users.h"
+#include "platform/path_resolver.h"
+#include "support/test_game.h"
+#include "ui/runtime/flow_node.h"
+#include "ui/runtime/ui_list_binding.h"
+#include "ui/runtime/ui_scene.h"
+#include "ui/runtime/ui_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class BusinessPageDataTest : public TestGameTest
+{
+protected:
+    void SetUp() override
+    {
+        TestGameTest::SetUp();
+        ASSERT_EQ(game.JoinAsManager(1), 0);
+        club = Core().users.GetCurrentClub();
+        ASSERT_NE(club, nullptr);
+        looseRoot = cWadSystem::Get()->GetLooseRoot();
+        platform::SetPathRoot(TOLVANE_SAMPLE_ROOT);
+        cWadSystem::Get()->SetLooseRoot(".\\");
+        ASSERT_EQ(ui.Init(640, 512, nullptr, nullptr, nullptr, 0), 1);
+    }
+    void TearDown() override
+    {
+        ui.SetCurrentScene(nullptr);
+        ui.flow.runner.active.clear();
+        platform::SetPathRoot("");
+        cWadSystem::Get()->SetLooseRoot(looseRoot.c_str());
+        TestGameTest::TearDown();
+    }
+
+    // The compiled sample page, shown by the flow's top menu node carrying the record, after a few frames of its
+    // data pass.
+    void Open(const char* file, const RecordRef& nodeRecord = RecordRef())
+    {
+        std::ifstream in(std::string(TOLVANE_SAMPLE_ROOT) + "/ASSETS/English/MENUS/" + file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        auto scene = std::make_unique<cUI_Scene>();
+        ASSERT_EQ(scene->LoadFromMemory(bytes.data(), bytes.size(), file), 1);
+        auto node = std::make_unique<cFR_Menu>();
+        node->dataHandle = nodeRecord;
+        node->SetActive(true);
+        page = scene.get();
+        node->AdoptPage(std::move(scene));
+        ui.flow.runner.active.push_back(std::move(node));
+        ui.SetCurrentScene(page);
+        for (int32_t frame = 0; frame < 3; ++frame)
+        {
+            ui.registry.ResetBudget();
+            page->Update();
+        }
+    }
+
+    std::string looseRoot;
+    cClub* club = nullptr;
+    cUI_System ui;
+    std::vector<uint8_t> bytes;
+    cUI_Scene* page = nullptr;
+};
+
+TEST_F(BusinessPageDataTest, TheSkillsPageListsTheSkillsOfTheClubsCoach)
+{
+    const cCoach* coach = club->Personnel().GetCoachRef().GetCoach();
+    ASSERT_NE(coach, nullptr);
+    ASSERT_NE(coach->GetSkills(), nullptr);
+    const int32_t count = coach->GetSkills()->GetCount();
+    ASSERT_GT(count, 0);
+
+    // Opened afresh, and with the record an earlier page left with the flow (a league chosen on the
+    // competitions page), which names no coach.
+    for (const RecordRef& carried : {RecordRef(), RecordRef(1, kKindLeague)})
+    {
+        SCOPED_TRACE(testing::Message() << "carried kind " << carried.kind);
+        Open("SKILLS.MNB", carried);
+        cUI_Base* coachName = page->FindObjectByName("Coach");
+        ASSERT_NE(coachName, nullptr);
+        EXPECT_EQ(coachName->dataHandle, coach->GetRef());
+        cUI_Base* skills = page->FindObjectByName("Skills");
+        ASSERT_NE(skills, nullptr);
+        cUI_ListBinding* holder = skills->GetValueHolder();
+        ASSERT_NE(holder, nullptr);
+        ASSERT_EQ(holder->GetCount(), count);
+        for (int32_t row = 0; row < count; ++row)
+        {
+            const cPersonSkill* skill = holder->GetItemRef(row).GetSkill();
+            ASSERT_NE(skill, nullptr) << row;
+            EXPECT_EQ(skill->owner, coach->GetRef()) << row;
+        }
+        ui.SetCurrentScene(nullptr);
+        ui.flow.runner.active.clear();
+    }
+}
+
+// A picture a field names ("TEXTURES\\FACILITY\\training3.PNG", "ffsk3") as the asset loader looks it up: in
+// capitals under the sample's asset folder, with ".PNG" when it has no extension.
+bool Compiled(std::string name)
+{
+    for (char& c : name)
+        c = c == '\\' ? '/' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name.find('.') == std::string::npos) name += ".PNG";
+    return std::filesystem::is_regular_file(std::filesystem::path(TOLVANE_SAMPLE_ROOT) / "ASSETS" / name);
+}
+
+TEST_F(BusinessPageDataTest, EveryFacilityTypesPicturesAndEveryLevelsDialAndBadgeAreCompiled)
+{
+    const cFacility_Sys& types = Core().facilityTypes;
+    int32_t named = 0;
+    for (int32_t id = 1; id <= types.GetHighestIndex(); ++id)
+    {
+        const char* picture = types.GetType(id) != nullptr ? types.GetThirdText(id) : nullptr;
+        if (picture == nullptr) continue;
+        ++named;
+        EXPECT_TRUE(Compiled(std::string("TEXTURES\\FACILITY\\") + picture + ".PNG")) << id << " " << picture;
+        EXPECT_TRUE(Compiled(std::string("TEXTURES\\FACILITY\\") + picture + "_2.PNG")) << id << " " << picture;
+    }
+    EXPECT_GT(named, 0);
+    for (int32_t level = 1; level <= 8; ++level)
+    {
+        EXPECT_TRUE(Compiled("ffsk" + std::to_string(level))) << level;
+        EXPECT_TRUE(Compiled("TEXTURES\\FACILITY\\facl" + std::to_string(level) + ".PNG")) << level;
+    }
+}
+
+} // namespace
