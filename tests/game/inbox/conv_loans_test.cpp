@@ -144,6 +144,42 @@ TEST_F(LoanAnswerTest, TheTermsFormShowsTheLoanAndItsEditsComeBack)
     EXPECT_EQ(form.share.value, 70);
 }
 
+// The loan editor by name, as the headless runner's "set FIELD VALUE" lines reach it.
+TEST_F(LoanAnswerTest, TheLoanEditorHoldsEachNamedTermToItsLimitsAndSteps)
+{
+    loan->SetMayBreakOff(false);
+    ConversationFunctionTable[24].waitStart(&conversation);
+    struct Case
+    {
+        const char* field;
+        int32_t wanted;
+        bool taken;
+        int32_t kind, share, option;
+    };
+    const Case cases[] = {
+        {"length", 7, true, 2, 70, 0},  {"length", -3, true, 0, 70, 0}, {"share", 73, true, 0, 70, 0},
+        {"share", 200, true, 0, 100, 0}, {"share", 10, true, 0, 50, 0}, {"option", 1, true, 0, 50, 1},
+        {"fee", 5, false, 0, 50, 1},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(SetLoanFormField(conversation.WorkBuffer(), c.field, c.wanted), c.taken) << c.field << c.wanted;
+        LoanForm form;
+        ASSERT_TRUE(LoanForm::Read(conversation.WorkBuffer(), form));
+        EXPECT_EQ(form.kind.value, c.kind) << c.field << c.wanted;
+        EXPECT_EQ(form.share.value, c.share) << c.field << c.wanted;
+        EXPECT_EQ(form.option.value, c.option) << c.field << c.wanted;
+    }
+
+    // The view form is shown, never changed; without a form nothing is set.
+    ConversationFunctionTable[31].waitStart(&conversation);
+    const std::vector<uint8_t> view = conversation.WorkBuffer();
+    EXPECT_FALSE(SetLoanFormField(conversation.WorkBuffer(), "share", 90));
+    EXPECT_EQ(conversation.WorkBuffer(), view);
+    conversation.WorkBuffer().clear();
+    EXPECT_FALSE(SetLoanFormField(conversation.WorkBuffer(), "share", 90));
+}
+
 TEST_F(LoanAnswerTest, WithoutAnAnsweredLoanTheFunctionsAnswerZeroAndChangeNothing)
 {
     Core().informer.currentMessage = -1;
