@@ -45,13 +45,15 @@ protected:
     // The script of tests/app/shell run in a fresh folder beside its answer file; without the save and load
     // when asked.
     GameRun Play(const std::string& name, bool saveAndLoad, const std::string& folderName,
-                 const std::string& answers = "season_answers.txt", const std::string& countries = "")
+                 const std::string& countries = "")
     {
         const std::filesystem::path source = TOLVANE_SHELL_SCRIPTS_DIR;
         if (m_base.empty()) m_base = FreshTestFolder();
         const std::filesystem::path folder = m_base / folderName;
         std::filesystem::create_directories(folder);
-        std::filesystem::copy_file(source / answers, folder / answers);
+        // The answer files: a script may change its rules on the way.
+        for (const auto& entry : std::filesystem::directory_iterator(source))
+            if (entry.path().extension() == ".txt") std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
         const std::string script = ReadFile(source / name);
         std::ofstream(folder / name) << (saveAndLoad ? script : WithoutSaveAndLoad(script));
         return RunGameIn(folder, (folder / name).string(), countries);
@@ -68,7 +70,7 @@ private:
 TEST_F(SeasonScriptTest, ABidFromTheMarketListBringsThePlayerToTheSquad)
 {
     if (!Wanted("TOLVANE_SCREEN_WALKS")) GTEST_SKIP() << "TOLVANE_SCREEN_WALKS=1 plays the game program's walks";
-    const GameRun run = Play("editors.script", true, "editors", "editors_answers.txt", "29");
+    const GameRun run = Play("editors.script", true, "editors", "29");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
 }
 
