@@ -17,6 +17,7 @@
 #include "game/match/match_engine.h"
 #include "game/inbox/answer_hooks.h"
 #include "game/inbox/conv_board.h"
+#include "game/inbox/conv_league.h"
 #include "game/inbox/conv_loans.h"
 #include "game/inbox/conv_staff.h"
 #include "game/inbox/conv_forms.h"
@@ -59,13 +60,15 @@ std::string SenderName(const RecordRef& ref)
     return Shown(name);
 }
 
-// The editor of a pending form: the loan, staff and manager contract editors.
+// The editor of a pending form: the loan, friendly, staff and manager contract editors.
 bool SetFormValue(cConversation& conversation, int32_t pending, const std::string& field, int32_t value)
 {
     switch (pending)
     {
     case 24: case 31:
         return SetLoanFormField(conversation.WorkBuffer(), field, value);
+    case 52:
+        return SetFriendlyFormField(conversation.WorkBuffer(), field, value);
     case 46: case 48: case 53: case 55: case 86: case 89: case 91: case 140:
         return SetStaffFormField(conversation.WorkBuffer(), field, value);
     case 117: case 124:
