@@ -281,7 +281,7 @@ sStepResult RunWatchMatch(cScriptPlayer& player, const sScriptLine& line, std::s
     }
     const cUI_Scene* page = g_UIRoot != nullptr ? g_UIRoot->GetCurrentScene() : nullptr;
     const cUI_Base* menu = page != nullptr ? page->FindObjectByName("MENU_ACTIONS") : nullptr;
-    if (menu != nullptr && menu->IsShown() != 0 && Press(player, "PCB_play")) state.settle = kSettleFrames;
+    if (menu != nullptr && menu->IsShown() != 0 && Press(player, "PCB_start")) state.settle = kSettleFrames;
     return Again();
 }
 
