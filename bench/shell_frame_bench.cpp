@@ -1,35 +1,19 @@
 // One pass of the game program's loop, headless at 1280x1024 on the sample flow's front page: the UI clock's
 // tick, the page drawn at twice the design size, the swap. Run with TOLVANE_RENDER_THREADS=1 for the one-core
 // figure; the budget is 6 ms.
-#include "app/shell/shell_app.h"
-#include "platform/audio/null_audio_device.h"
-#include "platform/sdl/headless_window_system.h"
+#include "bench/bench_shell.h"
 
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
 
 namespace
 {
 
 void BM_ShellFrontPageFrame(benchmark::State& state)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tolvane-shell-bench";
-    std::filesystem::create_directories(folder);
-    ShellOptions options;
-    options.headless = true;
-    options.root = TOLVANE_SAMPLE_ROOT;
-    options.fixedStepMs = 20;
-    options.width = 1280;
-    options.height = 1024;
-    options.sizeGiven = true;
     platform::HeadlessWindowSystem windows;
     platform::NullAudioDevice audio;
-    CQV2007App app(options);
-    app.SetMachine(&windows, &audio);
-    app.SetProfilePath((folder / "settings.ini").string());
-    app.SetRuntimeFolder(folder.string());
-    if (!app.InitInstance())
+    CQV2007App app(BenchShellOptions());
+    if (!StartBenchShell(app, windows, audio, "tolvane-shell-bench"))
     {
         state.SkipWithError("the game program did not start on the sample content");
         return;

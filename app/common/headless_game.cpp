@@ -17,6 +17,8 @@
 #include "game/match/match_engine.h"
 #include "game/inbox/answer_hooks.h"
 #include "game/inbox/conv_board.h"
+#include "game/inbox/conv_league.h"
+#include "game/inbox/conv_loans.h"
 #include "game/inbox/conv_staff.h"
 #include "game/inbox/conv_forms.h"
 #include "game/inbox/conv_registry.h"
@@ -58,11 +60,15 @@ std::string SenderName(const RecordRef& ref)
     return Shown(name);
 }
 
-// The editor of a pending form: the staff editor and the manager contract editor.
+// The editor of a pending form: the loan, friendly, staff and manager contract editors.
 bool SetFormValue(cConversation& conversation, int32_t pending, const std::string& field, int32_t value)
 {
     switch (pending)
     {
+    case 24: case 31:
+        return SetLoanFormField(conversation.WorkBuffer(), field, value);
+    case 52:
+        return SetFriendlyFormField(conversation.WorkBuffer(), field, value);
     case 46: case 48: case 53: case 55: case 86: case 89: case 91: case 140:
         return SetStaffFormField(conversation.WorkBuffer(), field, value);
     case 117: case 124:
@@ -580,6 +586,8 @@ namespace
 void PrintForm(std::FILE* out, cConversation& conv, int32_t id)
 {
     std::fprintf(out, "  Form %d", id);
+    if (LoanForm loan; (id == 24 || id == 31) && LoanForm::Read(conv.WorkBuffer(), loan))
+        std::fprintf(out, " length=%d share=%d option=%d", loan.kind.value, loan.share.value, loan.option.value);
     for (const ConvFormField& field : ConvFormFields(id))
     {
         ConvEditEntry entry;

@@ -120,8 +120,11 @@ const char* HeadlessUsage()
            "                  taken in its conversation) and 'set FIELD VALUE' lines, and 'done'; the fields of\n"
            "                  the bid form: fee, appearances, appearance-percent, goals, goal-percent, sell-on,\n"
            "                  up-front, instalments; of the contract form: wage, years, goal-bonus,\n"
-           "                  signing-on-fee, clean-sheet-bonus, star, veteran, young; position; and slot1..slot12\n"
-           "                  of a player selection (1 selects)\n";
+           "                  signing-on-fee, clean-sheet-bonus, star, veteran, young; of the loan form: length\n"
+           "                  (0..2), share, option (1 or 0); of the friendly form: date (YYYYMMDD), opponent (a\n"
+           "                  club's number), away (1 or 0); of a staff form: wage, years; of the manager's\n"
+           "                  contract: wage, years, clause1..clause3; position; and slot1..slot12 of a\n"
+           "                  player selection (1 selects)\n";
 }
 
 bool CheckContentFolder(const std::string& folder, std::string& why)

@@ -29,8 +29,6 @@
 #include "ui/runtime/flow_system.h"
 #include "ui/runtime/ui_system.h"
 
-int32_t g_MatchFinished = 0;
-
 cMessage* GetSelectedMessage(const cInformer& inbox)
 {
     if (g_InboxSelection <= 0 || g_InboxSelection > inbox.CountMessages()) return nullptr;
@@ -332,7 +330,7 @@ int32_t IsUserPlayerHook(int32_t*, cFR_If* question)
 int32_t MatchCleanUpHook(int32_t*, cFR_If* question)
 {
     if (question != nullptr) question->dataHandle = RecordRef();
-    g_MatchFinished = 1;
+    if (g_FlowSystem != nullptr) g_FlowSystem->matchFinished = 1;
     g_PreMatchFixture = RecordRef();
     return 0;
 }

@@ -18,8 +18,6 @@ class cInformer;
 extern int32_t g_QuickStartChoice;
 // The inbox list's selection: a 1-based inbox slot, -1 or 0 for none; set by the inbox list.
 extern int32_t g_InboxSelection;
-// Set by the match clean-up question; the home page consumes it.
-extern int32_t g_MatchFinished;
 
 // The message in the inbox slot the inbox list's selection names, or null.
 cMessage* GetSelectedMessage(const cInformer& inbox);

@@ -392,6 +392,7 @@ const std::vector<sScriptVerb>& ScriptVerbs()
         {"answers", ParseAnswerRules, RunAnswerRules},
         {"play-until", ParsePlayUntil, RunPlayUntil},
         {"watch-match", ParseWatchMatch, RunWatchMatch},
+        {"expect-squad", ParseExpectSquad, RunExpectSquad},
     };
     return verbs;
 }

@@ -2,7 +2,11 @@
 
 #include "app/common/headless_game.h"
 #include "app/view/view_3d.h"
+#include "game/clubs/club.h"
+#include "game/clubs/club_personnel.h"
 #include "game/inbox/informer.h"
+#include "game/people/player.h"
+#include "game/people/users.h"
 #include "game/inbox/message.h"
 #include "game/world/game_core.h"
 #include "platform/sdl/window_system.h"
@@ -221,6 +225,36 @@ sStepResult RunPlayUntil(cScriptPlayer& player, const sScriptLine& line, std::st
     return Again();
 }
 
+bool ParseExpectSquad(sScriptLine& line, std::string& error)
+{
+    std::string text;
+    for (size_t i = 0; i < line.args.size(); ++i)
+        text += (i > 0 ? " " : "") + line.args[i];
+    if (text.size() < 3 || text.front() != '"' || text.back() != '"')
+    {
+        error = "expect-squad takes a player's short name in double quotes";
+        return false;
+    }
+    line.name = text.substr(1, text.size() - 2);
+    return true;
+}
+
+sStepResult RunExpectSquad(cScriptPlayer&, const sScriptLine& line, std::string& error)
+{
+    cGameCore* core = g_GameCore;
+    if (core == nullptr) return Failed(error, "expect-squad needs a game");
+    if (!GameIdle()) return Again();
+    std::unique_lock<std::recursive_mutex> stepLock(g_GameStepLock, std::try_to_lock);
+    if (!stepLock.owns_lock()) return Again();
+    const cClub* club = core->users.GetCurrentClub();
+    if (club == nullptr) return Failed(error, "expect-squad: the manager has no club");
+    const RecordRefList& squad = club->Personnel().GetSquad();
+    for (int32_t i = 0; i < squad.GetLength(); ++i)
+        if (const cPlayer* player = squad.Get(i).GetPlayer(); player != nullptr && player->FormatShortName() == line.name)
+            return {1, false, false};
+    return Failed(error, "no player \"" + line.name + "\" in the squad");
+}
+
 bool ParseWatchMatch(sScriptLine& line, std::string& error)
 {
     if (line.args.empty()) return true;
@@ -247,7 +281,7 @@ sStepResult RunWatchMatch(cScriptPlayer& player, const sScriptLine& line, std::s
     }
     const cUI_Scene* page = g_UIRoot != nullptr ? g_UIRoot->GetCurrentScene() : nullptr;
     const cUI_Base* menu = page != nullptr ? page->FindObjectByName("MENU_ACTIONS") : nullptr;
-    if (menu != nullptr && menu->IsShown() != 0 && Press(player, "PCB_play")) state.settle = kSettleFrames;
+    if (menu != nullptr && menu->IsShown() != 0 && Press(player, "PCB_start")) state.settle = kSettleFrames;
     return Again();
 }
 

@@ -18,6 +18,9 @@ sStepResult RunAnswerRules(cScriptPlayer& player, const sScriptLine& line, std::
 bool ParsePlayUntil(sScriptLine& line, std::string& error);
 sStepResult RunPlayUntil(cScriptPlayer& player, const sScriptLine& line, std::string& error);
 
+bool ParseExpectSquad(sScriptLine& line, std::string& error);
+sStepResult RunExpectSquad(cScriptPlayer& player, const sScriptLine& line, std::string& error);
+
 bool ParseWatchMatch(sScriptLine& line, std::string& error);
 sStepResult RunWatchMatch(cScriptPlayer& player, const sScriptLine& line, std::string& error);
 

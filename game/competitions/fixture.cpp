@@ -354,6 +354,8 @@ int32_t cFixture::HandOnLiveResult()
 {
     if (!IsPlayed()) return 0;
     EnterResult();
+    // A friendly counts for neither manager: no record, no ledger, no job security.
+    if (m_friendly) return 1;
     TellManager(ManagerRefOf(GetHomeClub()), *this);
     TellManager(ManagerRefOf(GetAwayClub()), *this);
     return 1;

@@ -133,7 +133,8 @@ public:
     // The human manager's own fixture when he does not watch it: the same steps.
     int32_t PlayUserMatch() { return Play(true); }
     // The human manager's match played in the real-time engine, its record written: the result is handed on
-    // as Play hands it on (the participants, the table, the managers). 1, or 0 for a fixture not played.
+    // as Play hands it on (the participants, the table, the managers; a friendly only the participants). 1,
+    // or 0 for a fixture not played.
     int32_t HandOnLiveResult();
     // The players who took part and both clubs take their after-match steps.
     void UpdateParticipants();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/date_time.h"
 #include "engine/core/random.h"
 #include "game/clubs/board.h"
 #include "game/clubs/club.h"
@@ -38,6 +39,34 @@ FriendlyForm FriendlyForm::Read(const std::vector<uint8_t>& form)
     f.date = conv::GetU32(form, 4);
     f.away = form[8];
     return f;
+}
+
+bool SetFriendlyFormField(std::vector<uint8_t>& buffer, const std::string& field, int32_t value)
+{
+    if (buffer.size() < FriendlyForm::kSize) return false;
+    FriendlyForm form = FriendlyForm::Read(buffer);
+    if (field == "date")
+    {
+        const int year = value / 10000, month = value / 100 % 100, day = value % 100;
+        if (year < cDateTime::kFirstYear || year > cDateTime::kLastYear || month < 1 || month > 12 || day < 1 ||
+            day > DaysInMonth(month, year))
+            return false;
+        const uint32_t minutes = cDateTime(year, month, day).GetMinutes();
+        if (minutes == cDateTime::kInvalidMinutes) return false;
+        form.date = minutes;
+    }
+    else if (field == "opponent")
+    {
+        const cClub* club = g_GameCore != nullptr && value > 0 && value <= 0xFFFF ? g_GameCore->clubs.Get(value) : nullptr;
+        if (club == nullptr) return false;
+        form.opponent = club->GetRef();
+    }
+    else if (field == "away" && (value == 0 || value == 1))
+        form.away = static_cast<uint8_t>(value);
+    else
+        return false;
+    form.Write(buffer);
+    return true;
 }
 
 int32_t LeaguePercentileAnswer(int32_t p, int32_t n)

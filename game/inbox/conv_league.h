@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/world/record_ref.h"
@@ -21,6 +22,10 @@ struct FriendlyForm
     void Write(std::vector<uint8_t>& form) const;
     static FriendlyForm Read(const std::vector<uint8_t>& form);
 };
+
+// The friendly editor by name: "date" (YYYYMMDD, a real date of the years the game clock counts, 1800-2399), "opponent"
+// (a club's index) or "away" (1 plays away). False for another field, a value that names nothing, or no form.
+bool SetFriendlyFormField(std::vector<uint8_t>& form, const std::string& field, int32_t value);
 
 // The league answers for a position in a table of n clubs (1-based; -1 absent).
 int32_t LeaguePercentileAnswer(int32_t position, int32_t clubs);

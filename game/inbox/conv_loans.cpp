@@ -5,6 +5,7 @@
 #include "engine/core/random.h"
 #include "game/clubs/loans.h"
 #include "game/inbox/conv_common.h"
+#include "game/inbox/conv_forms.h"
 #include "game/inbox/conv_registry.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
@@ -177,6 +178,20 @@ void LoanForm::Write(std::vector<uint8_t>& buffer) const
     }
     for (int32_t v : {option.minimum, option.maximum, option.step, option.value})
         out.U8(at++, static_cast<uint8_t>(v));
+}
+
+bool SetLoanFormField(std::vector<uint8_t>& buffer, const std::string& field, int32_t value)
+{
+    LoanForm form;
+    if (!LoanForm::Read(buffer, form)) return false;
+    LoanForm::Entry* entry = field == "length" ? &form.kind
+                             : field == "share" ? &form.share
+                             : field == "option" ? &form.option
+                                                 : nullptr;
+    if (entry == nullptr || entry->maximum <= entry->minimum) return false;
+    entry->value = ConvFitFormValue({entry->value, entry->minimum, entry->maximum, entry->step}, value, -1);
+    form.Write(buffer);
+    return true;
 }
 
 void RegisterLoanConversationFunctions()

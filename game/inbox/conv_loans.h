@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/world/record_ref.h"
@@ -35,6 +36,11 @@ struct LoanForm
     static bool Read(const std::vector<uint8_t>& buffer, LoanForm& out);
     void Write(std::vector<uint8_t>& buffer) const;
 };
+
+// The loan editor: "length" (0..2), "share" (the wage share in percent) or "option" (1: the loan may be broken
+// off) takes the value within its limits and steps. False for another field, no form, or the view form, which
+// has no limits and is never changed.
+bool SetLoanFormField(std::vector<uint8_t>& form, const std::string& field, int32_t value);
 
 // Fills the loan functions' slots of the conversation function table (ids 24-27 and 31-35).
 void RegisterLoanConversationFunctions();

@@ -127,6 +127,9 @@ public:
     cUI_Bookmarks bookmarks;
     int32_t exceptionShown = 0; // an exception page draws this frame
     int32_t hubRequest = 0;
+    // Raised by the match clean-up question as the user's match ends; the home page takes it and lets go of the
+    // played fixture.
+    int32_t matchFinished = 0;
     // Non-zero while a menu node draws its page; the UI root waits for 0 before it changes the current page.
     int32_t busy = 0;
 

@@ -1,4 +1,5 @@
 #include "ui/screens/front_end_fields.h"
+#include "ui/screens/live_match_page.h"
 
 #include "engine/core/date_time.h"
 #include "game/clubs/club.h"
@@ -368,19 +369,6 @@ template <int32_t TextId> int32_t FixedText(cUI_FieldRequest& request)
     return ShowInterfaceText(request, TextId);
 }
 
-// Not built yet: the live match's play and stop buttons (their captions and dimming follow the match
-// engine's phase, which the live match page reads); they raise their flags only.
-int32_t MatchPlay(cUI_FieldRequest& request)
-{
-    if (request.IsActivated()) g_MatchPlayPressed = 1;
-    return 1;
-}
-int32_t MatchStop(cUI_FieldRequest& request)
-{
-    if (request.IsActivated()) g_MatchStopPressed = 1;
-    return 1;
-}
-
 template <size_t... I> void RegisterToggles(cUI_CallbackRegistry& registry, std::index_sequence<I...>)
 {
     (registry.Register(kFrontEnd, 424 + static_cast<int32_t>(I), FrontEndToggle<static_cast<int32_t>(I)>), ...);
@@ -400,8 +388,8 @@ void RegisterFields_FrontEnd(cUI_CallbackRegistry& registry)
     registry.Register(kFrontEnd, 502, PlayerPopups);
     registry.Register(kFrontEnd, 503, EventPopups);
     registry.Register(kFrontEnd, 531, LinkedPageName);
-    registry.Register(kFrontEnd, 661, MatchPlay);
-    registry.Register(kFrontEnd, 662, MatchStop);
+    registry.Register(kFrontEnd, 661, MatchPlayButton);
+    registry.Register(kFrontEnd, 662, MatchStopButton);
     registry.Register(kFrontEnd, 663, MatchActions);
     registry.Register(kFrontEnd, 1031, LinkedNumber);
     registry.Register(kFrontEnd, 1032, LinkedNumberPlaceholder);

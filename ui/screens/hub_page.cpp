@@ -796,8 +796,12 @@ int32_t MenuCB_Home(cUI_Base* element, int32_t mode)
     // The page reads and changes the game: only between steps (the page update holds the step lock).
     std::unique_lock<std::recursive_mutex> stepLock(g_GameStepLock, std::try_to_lock);
     if (!stepLock.owns_lock()) return 1;
-    // Not built yet: the flow's match-finished word (raised after the live match) empties the page's record
-    // here once the flow system keeps it.
+    // The user's match is over: the page lets go of the fixture it handed on.
+    if (g_FlowSystem != nullptr && g_FlowSystem->matchFinished != 0)
+    {
+        g_FlowSystem->matchFinished = 0;
+        SetPageRecord(element, RecordRef());
+    }
     g_GameCore->progressor.MarkAllSeen();
     if (!PageFunctionMayRun(element, mode)) return 1;
     switch (mode)

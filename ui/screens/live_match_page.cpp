@@ -8,17 +8,21 @@
 #include "game/people/player.h"
 #include "game/world/game_core.h"
 #include "game/world/kit_colours.h"
+#include "game/world/game_texts.h"
 #include "ui/runtime/flow_node.h"
 #include "ui/runtime/ui_base.h"
+#include "ui/runtime/ui_focus_list.h"
 #include "ui/runtime/ui_input.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_sprite.h"
 #include "ui/runtime/ui_system.h"
 #include "ui/runtime/ui_text.h"
+#include "ui/screens/field_request.h"
 #include "ui/screens/front_end_fields.h"
 #include "ui/screens/live_match_flags.h"
 #include "ui/screens/menu_callbacks.h"
 #include "ui/widgets/ui_event.h"
+#include "ui/widgets/uip_button.h"
 
 #include <algorithm>
 #include <cctype>
@@ -105,6 +109,8 @@ constexpr const char* kNames[kSlotCount] = {
 constexpr int32_t kMarkers = 16, kOnPitch = 11, kSubstitutionRows = 3;
 // The engine's period states (half time, full time) and event codes the page acts on.
 constexpr int32_t kPhaseHalfTime = 7, kPhaseFullTime = 13;
+// The period states at which play moves on by itself (kick-offs, whistles, full time, the shoot-out).
+constexpr int32_t kPlayingPhases[] = {2, 6, 8, 12, 13, 15, 16, 20, 22, 26, 27, 28};
 constexpr int32_t kPhaseGoal = 55, kPhaseCaution = 64, kPhaseSendingOff = 65;
 constexpr int32_t kEventNotice = 538, kEventIn = 402, kEventIdle = 101, kEventShown = 401;
 constexpr int32_t kEventStopConfirmed = 410, kEventLeave = 411;
@@ -520,8 +526,6 @@ int32_t MatchControl(cMatchEngine& engine, bool openRequest, cUI_Base* element)
 {
     if (!g_Page.Shown(kActions)) g_MatchMenuOpen = 0;
     else g_MatchMenuRequest = 0;
-    static constexpr int32_t kPlayingPhases[] = {2, 6, 8, 12, 13, 15, 16, 20, 22, 26, 27, 28};
-    // The period states at which play moves on by itself (kick-offs, whistles, full time, the shoot-out).
     const int32_t phase = engine.GetPeriodState();
     bool open = false;
     if (std::find(std::begin(kPlayingPhases), std::end(kPlayingPhases), phase) != std::end(kPlayingPhases))
@@ -779,6 +783,80 @@ int32_t Update(cUI_Base* element)
     return 1;
 }
 } // namespace
+
+namespace
+{
+constexpr int32_t kPlayText = 404, kPauseText = 405, kContinueText = 406;
+constexpr int32_t kPhaseBeforeKickOff = 1;
+
+// A button that cannot act is dimmed (alpha 100) and left out of the focus order.
+void EnableButton(cUI_Base& button, bool enabled)
+{
+    const uint8_t alpha = enabled ? 255 : 100;
+    for (cUI_Colour& corner : button.colours)
+        corner = {alpha, g_UIColourWhite.r, g_UIColourWhite.g, g_UIColourWhite.b};
+    button.flags |= cUI_Base::kColourDirty | cUI_Base::kChanged;
+    if ((button.IsFocusable() != 0) == enabled) return;
+    button.flags = enabled ? button.flags | cUI_Base::kFocusable : button.flags & ~cUI_Base::kFocusable;
+    if (cUI_Scene* page = button.scene)
+    {
+        page->focusList.RequestRebuild();
+        page->focusList.RebuildIfNeeded(page);
+    }
+}
+
+// The play button's caption: play before the kick-off, continue at the breaks and after a stop, pause while
+// the match runs (play again while the user holds it); 0 keeps the caption it has.
+int32_t PlayCaption()
+{
+    if (g_MatchKickedOff == 0) return kPlayText;
+    const cMatchEngine* engine = Engine();
+    if (engine == nullptr) return 0;
+    if (g_MatchStopPending == 0 && engine->GetRunState() == cMatchEngine::kRunPaused) return kContinueText;
+    const int32_t phase = engine->GetPeriodState();
+    if (phase == kPhaseBeforeKickOff) return kPlayText;
+    if (phase == kPhaseHalfTime || phase == kPhaseFullTime) return kContinueText;
+    if (engine->GetRunState() == cMatchEngine::kRunPlaying) return g_MatchUserPaused != 0 ? kPlayText : kPauseText;
+    return 0;
+}
+
+cUIP_Button* AsButton(cUI_Base* element)
+{
+    return element != nullptr && element->GetType() == cUIP_Button::kType ? static_cast<cUIP_Button*>(element)
+                                                                           : nullptr;
+}
+} // namespace
+
+int32_t MatchPlayButton(cUI_FieldRequest& request)
+{
+    if (request.IsActivated()) g_MatchPlayPressed = 1;
+    cUIP_Button* button = AsButton(request.widget);
+    if (button == nullptr) return 1;
+    EnableButton(*button, g_MatchStopPending == 0 && g_MatchStopPressed == 0);
+    if (const int32_t caption = PlayCaption(); caption != 0) button->SetCaption(GetInterfaceText(caption));
+    return 1;
+}
+
+int32_t MatchStopButton(cUI_FieldRequest& request)
+{
+    if (request.IsActivated()) g_MatchStopPressed = 1;
+    cUIP_Button* button = AsButton(request.widget);
+    if (button == nullptr) return 1;
+    const cMatchEngine* engine = Engine();
+    const int32_t phase = engine != nullptr ? engine->GetPeriodState() : 0;
+    const bool dimmed = g_MatchStopPending != 0 || g_MatchStopPressed != 0 ||
+                        std::find(std::begin(kPlayingPhases), std::end(kPlayingPhases), phase) != std::end(kPlayingPhases);
+    EnableButton(*button, !dimmed);
+    // The play button follows at once: it is dimmed while the stop is pending.
+    if (dimmed && g_MatchStopPressed != 0 && button->scene != nullptr)
+        if (cUI_Base* play = button->scene->FindObjectByName("PCB_start"))
+        {
+            cUI_FieldRequest refresh;
+            refresh.widget = play;
+            MatchPlayButton(refresh);
+        }
+    return 1;
+}
 
 const LiveMatchPageState& GetLiveMatchPageState()
 {

@@ -8,11 +8,17 @@
 #include <cstdint>
 
 class cUI_Base;
+struct cUI_FieldRequest;
 
 // The page function of the element whose script function is "Match".
 int32_t MenuCB_Match(cUI_Base* element, int32_t mode);
 // The same past the common guard (whether the element's page is the flow's current one).
 int32_t RunLiveMatchPage(cUI_Base* element, int32_t mode);
+
+// The actions menu's play and stop buttons (front-end fields 661 and 662): each raises its flag when pressed;
+// on a button they dim while they cannot act, and play's caption follows the match (play, pause, continue).
+int32_t MatchPlayButton(cUI_FieldRequest& request);
+int32_t MatchStopButton(cUI_FieldRequest& request);
 
 // What the page holds between updates, for the tests: the next engine event to show as a notice and to
 // voice, and whether the full-time menu was shown this visit.

@@ -329,11 +329,6 @@ cConversation* WaitingLoan(LoanForm& form)
     return talk != nullptr && LoanForm::Read(talk->WorkBuffer(), form) ? talk : nullptr;
 }
 
-ConvEditEntry EditEntryOf(const LoanForm::Entry& e)
-{
-    return {e.value, e.minimum, e.maximum, e.step};
-}
-
 void ShowLoanKind(cUI_FieldRequest& request, int32_t kind)
 {
     request.value = kind;
@@ -344,21 +339,6 @@ void ShowLoanFlag(cUI_FieldRequest& request, int32_t flag)
 {
     request.value = flag;
     ShowInterfaceText(request, flag != 0 ? kFlagOnText : kFlagOffText);
-}
-
-// The loan talk's view form (function 31) comes without limits: it is shown, never changed.
-bool Editable(const LoanForm::Entry& entry)
-{
-    return entry.maximum > entry.minimum;
-}
-
-// An entry of the loan form set to the value within its limits and steps, then the form written back.
-void StoreLoanEntry(cConversation& talk, LoanForm& form, LoanForm::Entry LoanForm::* member, int32_t value)
-{
-    LoanForm::Entry& entry = form.*member;
-    if (!Editable(entry)) return;
-    entry.value = ConvFitFormValue(EditEntryOf(entry), value, -1);
-    form.Write(talk.WorkBuffer());
 }
 
 int32_t LoanKindOption(cUI_FieldRequest& request)
@@ -372,7 +352,7 @@ int32_t LoanKindOption(cUI_FieldRequest& request)
         return kLoanKinds;
     }
     ShowLoanKind(request, request.optionIndex);
-    if (request.IsActivated()) StoreLoanEntry(*talk, form, &LoanForm::kind, request.optionIndex);
+    if (request.IsActivated()) SetLoanFormField(talk->WorkBuffer(), "length", request.optionIndex);
     return 1;
 }
 
@@ -388,7 +368,7 @@ int32_t LoanShareOption(cUI_FieldRequest& request)
     }
     const int32_t share = 50 + 10 * std::clamp(request.optionIndex, 0, kLoanShares - 1);
     ShowPercent(request, share);
-    if (request.IsActivated()) StoreLoanEntry(*talk, form, &LoanForm::share, share);
+    if (request.IsActivated()) SetLoanFormField(talk->WorkBuffer(), "share", share);
     return 1;
 }
 
@@ -397,11 +377,9 @@ int32_t LoanFlagAction(cUI_FieldRequest& request)
     LoanForm form;
     cConversation* talk = WaitingLoan(form);
     if (talk == nullptr) return 0;
-    if (request.IsActivated() && Editable(form.option))
-    {
-        form.option.value = form.option.value != 0 ? 0 : 1;
-        form.Write(talk->WorkBuffer());
-    }
+    // The view form (function 31) has no limits: the loan editor leaves it as it is.
+    if (request.IsActivated() && SetLoanFormField(talk->WorkBuffer(), "option", form.option.value != 0 ? 0 : 1))
+        LoanForm::Read(talk->WorkBuffer(), form);
     ShowLoanFlag(request, form.option.value);
     return 1;
 }

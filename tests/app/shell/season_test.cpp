@@ -1,4 +1,5 @@
-// The season in the game program's window, run headless by the scripts of tests/app/shell: season_cut.script (the
+// The season in the game program's window, run headless by the scripts of tests/app/shell: editors.script (a bid
+// from the market list; TOLVANE_SCREEN_WALKS=1), season_cut.script (the
 // front end, a new game, 30 days from the hub with the inbox answered by season_answers.txt, a save to slot 1 and
 // its load, the pages shot) and season.script (the whole season: two matches watched live, the rest quick, and
 // its run without the save and load, which must end with the same table and the same save). Both run on request:
@@ -43,16 +44,19 @@ class SeasonScriptTest : public ScreenTest
 protected:
     // The script of tests/app/shell run in a fresh folder beside its answer file; without the save and load
     // when asked.
-    GameRun Play(const std::string& name, bool saveAndLoad, const std::string& folderName)
+    GameRun Play(const std::string& name, bool saveAndLoad, const std::string& folderName,
+                 const std::string& countries = "")
     {
         const std::filesystem::path source = TOLVANE_SHELL_SCRIPTS_DIR;
         if (m_base.empty()) m_base = FreshTestFolder();
         const std::filesystem::path folder = m_base / folderName;
         std::filesystem::create_directories(folder);
-        std::filesystem::copy_file(source / "season_answers.txt", folder / "season_answers.txt");
+        // The answer files: a script may change its rules on the way.
+        for (const auto& entry : std::filesystem::directory_iterator(source))
+            if (entry.path().extension() == ".txt") std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
         const std::string script = ReadFile(source / name);
         std::ofstream(folder / name) << (saveAndLoad ? script : WithoutSaveAndLoad(script));
-        return RunGameIn(folder, (folder / name).string(), "");
+        return RunGameIn(folder, (folder / name).string(), countries);
     }
     // Slot 2's save, where the scripts end.
     static std::string FinalSave(const GameRun& run) { return ReadFile(run.folder / "root" / "QV09_1.SAV"); }
@@ -60,6 +64,15 @@ protected:
 private:
     std::filesystem::path m_base;
 };
+
+// A bid made on the market list's popup, the player's terms in his talk, and the player in the squad (the
+// script's last line checks it).
+TEST_F(SeasonScriptTest, ABidFromTheMarketListBringsThePlayerToTheSquad)
+{
+    if (!Wanted("TOLVANE_SCREEN_WALKS")) GTEST_SKIP() << "TOLVANE_SCREEN_WALKS=1 plays the game program's walks";
+    const GameRun run = Play("editors.script", true, "editors", "29");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+}
 
 TEST_F(SeasonScriptTest, ThirtyDaysFromTheFrontEndWithASaveAndALoad)
 {

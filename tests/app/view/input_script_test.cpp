@@ -26,6 +26,7 @@ TEST(InputScriptTest, BadLinesStopTheScriptWithTheirNumbers)
         {"shot ../x\n", "line 1: \"../x\" is not a plain name (letters, digits, _ and -)"},
         {"wait x\n", "line 1: wait takes a count of frames"},
         {"12\n", "line 1: a frame number without a verb"},
+        {"expect-squad H Uttley\n", "line 1: expect-squad takes a player's short name in double quotes"},
     };
     for (const auto& c : cases)
     {

@@ -8,7 +8,11 @@
 #include "game/clubs/board.h"
 #include "game/clubs/club.h"
 #include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_calendar.h"
+#include "game/competitions/fixture.h"
+#include "game/competitions/comp_system.h"
 #include "game/competitions/comp_table.h"
+#include "game/competitions/fix_system.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
 #include "game/people/user_manager.h"
@@ -149,6 +153,56 @@ TEST_F(ConvLeagueTest, AFriendlyWithoutADateIsNotArranged)
     EXPECT_EQ(form.date, 0u);
     EXPECT_FALSE(form.opponent.IsSet());
     EXPECT_EQ(CallConversationWaitResult(52, conv), 1);
+}
+
+// The friendly form by name, as the headless runner's "set FIELD VALUE" lines reach it: a day of the league's
+// calendar with an opponent is arranged; a value naming nothing changes nothing.
+TEST_F(ConvLeagueTest, AFriendlySetByNameIsArranged)
+{
+    Join(LeagueClub());
+    const cCompStage* stage = RunningLeagueStage(*club);
+    ASSERT_NE(stage, nullptr);
+    const cCompDay* matchDay = Core().compSystem.GetCalendar().FindNextDay(*stage, nullptr, cCompDay::kMatch);
+    ASSERT_NE(matchDay, nullptr);
+    cDateTime day;
+    day.SetMinutes(matchDay->time);
+    const cClub* opponent = nullptr;
+    for (const cClub& c : Core().clubs)
+        if (&c != club && !opponent) opponent = &c;
+    ASSERT_NE(opponent, nullptr);
+    const auto friendlies = [&] {
+        int32_t n = 0;
+        const cFixSystem& fixtures = Core().compSystem.GetFixSystem();
+        for (uint16_t i = 1; i < cFixSystem::kTableSize; ++i)
+            if (const cFixture* f = fixtures.GetFixture(RecordRef(i, kKindFixture)))
+                n += f->IsFriendly() && f->HasClub(club->GetIndex()) && f->HasClub(opponent->GetIndex());
+        return n;
+    };
+
+    CallConversationWaitStart(52, conv);
+    std::vector<uint8_t>& form = conv->WorkBuffer();
+    const std::vector<uint8_t> empty = form;
+    const struct
+    {
+        const char* field;
+        int32_t value;
+    } refused[] = {{"date", 20090230}, {"date", 17991231}, {"date", 2009}, {"opponent", 0},
+                   {"opponent", 65000},  {"away", 2},         {"colour", 1}};
+    for (const auto& r : refused)
+        EXPECT_FALSE(SetFriendlyFormField(form, r.field, r.value)) << r.field << " " << r.value;
+    EXPECT_EQ(form, empty);
+
+    ASSERT_TRUE(SetFriendlyFormField(form, "date", (day.GetYear() * 100 + day.GetMonth()) * 100 + day.GetDay()));
+    ASSERT_TRUE(SetFriendlyFormField(form, "opponent", opponent->GetIndex()));
+    ASSERT_TRUE(SetFriendlyFormField(form, "away", 1));
+    const FriendlyForm set = FriendlyForm::Read(form);
+    EXPECT_EQ(set.date, cDateTime(day.GetYear(), day.GetMonth(), day.GetDay()).GetMinutes());
+    EXPECT_EQ(set.opponent, opponent->GetRef());
+    EXPECT_EQ(set.away, 1);
+    const int32_t before = friendlies();
+    const int32_t answer = CallConversationWaitResult(52, conv);
+    EXPECT_TRUE(answer == 1 || answer == 2) << answer;
+    EXPECT_EQ(friendlies(), before + 1);
 }
 
 TEST_F(ConvLeagueTest, FollowUpMessagesNeedASelectedMessage)

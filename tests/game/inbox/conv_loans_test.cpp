@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/random.h"
+#include "app/common/headless_game.h"
 #include "game/clubs/club.h"
 #include "game/clubs/loans.h"
 #include "game/inbox/answer_hooks.h"
@@ -144,6 +147,42 @@ TEST_F(LoanAnswerTest, TheTermsFormShowsTheLoanAndItsEditsComeBack)
     EXPECT_EQ(form.share.value, 70);
 }
 
+// The loan editor by name, as the headless runner's "set FIELD VALUE" lines reach it.
+TEST_F(LoanAnswerTest, TheLoanEditorHoldsEachNamedTermToItsLimitsAndSteps)
+{
+    loan->SetMayBreakOff(false);
+    ConversationFunctionTable[24].waitStart(&conversation);
+    struct Case
+    {
+        const char* field;
+        int32_t wanted;
+        bool taken;
+        int32_t kind, share, option;
+    };
+    const Case cases[] = {
+        {"length", 7, true, 2, 70, 0},  {"length", -3, true, 0, 70, 0}, {"share", 73, true, 0, 70, 0},
+        {"share", 200, true, 0, 100, 0}, {"share", 10, true, 0, 50, 0}, {"option", 1, true, 0, 50, 1},
+        {"fee", 5, false, 0, 50, 1},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(SetLoanFormField(conversation.WorkBuffer(), c.field, c.wanted), c.taken) << c.field << c.wanted;
+        LoanForm form;
+        ASSERT_TRUE(LoanForm::Read(conversation.WorkBuffer(), form));
+        EXPECT_EQ(form.kind.value, c.kind) << c.field << c.wanted;
+        EXPECT_EQ(form.share.value, c.share) << c.field << c.wanted;
+        EXPECT_EQ(form.option.value, c.option) << c.field << c.wanted;
+    }
+
+    // The view form is shown, never changed; without a form nothing is set.
+    ConversationFunctionTable[31].waitStart(&conversation);
+    const std::vector<uint8_t> view = conversation.WorkBuffer();
+    EXPECT_FALSE(SetLoanFormField(conversation.WorkBuffer(), "share", 90));
+    EXPECT_EQ(conversation.WorkBuffer(), view);
+    conversation.WorkBuffer().clear();
+    EXPECT_FALSE(SetLoanFormField(conversation.WorkBuffer(), "share", 90));
+}
+
 TEST_F(LoanAnswerTest, WithoutAnAnsweredLoanTheFunctionsAnswerZeroAndChangeNothing)
 {
     Core().informer.currentMessage = -1;
@@ -206,32 +245,51 @@ TEST_F(LoanAnswerTest, AnswerHooksMoveTheLoan)
     EXPECT_EQ(Core().informer.GetTemplate(kMsgLoanSettle)->dismissHook(&stale), 1);
 }
 
-// The human manager asks a computer club for a player, accepts its word that it will listen and agrees the
-// terms in conversation 10; the loan goes on to the player.
-TEST(LoanConversation, TheUsersTermsAgreedInConversationTakeTheLoanToThePlayer)
+// The human manager asks a computer club for a player and accepts its word that it will listen: conversation 10
+// opens on the selected message.
+class UserLoanRequestTest : public TestGameTest
 {
-    TestGame game;
-    cGameCore& core = game.Core();
-    cPlayer* player = nullptr;
-    for (cPlayer& p : core.players)
-        if (!p.IsBackground() && !p.IsOnLoan() && p.GetClub() && p.GetClub()->GetIndex() != 1)
-        {
-            player = &p;
-            break;
-        }
-    ASSERT_NE(player, nullptr);
-    ASSERT_EQ(game.JoinAsManager(1), 0);
-    const RecordRef owner = player->GetClubRef();
-    player->Fields().seedWord |= 2u << 27; // willing to move
-    ASSERT_EQ(player->MakeLoanRequest(), 1);
-    cLoanOffer* loan = core.loans.First();
-    ASSERT_NE(loan, nullptr);
-    core.clock.SetFlags(cGameClock::kNewDay);
-    core.loans.DailyUpdate(nullptr);
-    ASSERT_EQ(loan->GetState(), static_cast<uint32_t>(cLoanOffer::kWaitingForUser));
-    const int32_t slot = core.informer.FindMessageOfTypeFrom(kMsgLoanOwnerListens, owner);
-    ASSERT_GT(slot, 0);
+protected:
+    void SetUp() override
+    {
+        cGameCore& core = Core();
+        for (cPlayer& p : core.players)
+            if (!p.IsBackground() && !p.IsOnLoan() && p.GetClub() && p.GetClub()->GetIndex() != 1)
+            {
+                player = &p;
+                break;
+            }
+        ASSERT_NE(player, nullptr);
+        ASSERT_EQ(game.JoinAsManager(1), 0);
+        const RecordRef owner = player->GetClubRef();
+        player->Fields().seedWord |= 2u << 27; // willing to move
+        ASSERT_EQ(player->MakeLoanRequest(), 1);
+        loan = core.loans.First();
+        ASSERT_NE(loan, nullptr);
+        core.clock.SetFlags(cGameClock::kNewDay);
+        core.loans.DailyUpdate(nullptr);
+        ASSERT_EQ(loan->GetState(), static_cast<uint32_t>(cLoanOffer::kWaitingForUser));
+        slot = core.informer.FindMessageOfTypeFrom(kMsgLoanOwnerListens, owner);
+        ASSERT_GT(slot, 0);
+        loan->SetKindLimit(cLoanOffer::kShort); // the owner has already said yes to any stay
+        core.users.GetCurrentUser()->SetTransferBudget(1000000);
+    }
+    // The loan agreed on the user's terms goes on to the player.
+    void ExpectAgreedOnTheUsersTerms() const
+    {
+        EXPECT_EQ(loan->GetState(), static_cast<uint32_t>(cLoanOffer::kAskedPlayer));
+        EXPECT_EQ(loan->GetLengthKind(), static_cast<uint32_t>(cLoanOffer::kLong));
+        EXPECT_EQ(loan->GetWageShare(), 50u);
+    }
 
+    cPlayer* player = nullptr;
+    cLoanOffer* loan = nullptr;
+    int32_t slot = 0;
+};
+
+TEST_F(UserLoanRequestTest, TheUsersTermsAgreedInConversationTakeTheLoanToThePlayer)
+{
+    cGameCore& core = Core();
     ASSERT_EQ(AnswerMessage(core, slot, true), 0);
     cConversation& talk = core.users.GetCurrentUser()->Conversation();
     ASSERT_TRUE(talk.IsLoaded());
@@ -249,19 +307,29 @@ TEST(LoanConversation, TheUsersTermsAgreedInConversationTakeTheLoanToThePlayer)
     form.kind.value = cLoanOffer::kLong;
     form.share.value = 100;
     form.Write(talk.WorkBuffer());
-    loan->SetKindLimit(cLoanOffer::kShort); // the owner has already said yes to any stay
     ASSERT_EQ(talk.Resume(choices), 1);
     // The owner's answer 1 leads to its line.
     EXPECT_EQ(std::string(choices.speech), "Those terms suit us. Shall we go ahead?");
 
-    core.users.GetCurrentUser()->SetTransferBudget(1000000);
     choices.chosen = 0;
     ASSERT_EQ(talk.SelectAnswer(choices), 1); // "Yes, let us go ahead."
     EXPECT_EQ(talk.GetResult(), 1);
     EXPECT_FALSE(talk.IsLoaded());
-    EXPECT_EQ(loan->GetState(), static_cast<uint32_t>(cLoanOffer::kAskedPlayer));
-    EXPECT_EQ(loan->GetLengthKind(), static_cast<uint32_t>(cLoanOffer::kLong));
-    EXPECT_EQ(loan->GetWageShare(), 50u);
+    ExpectAgreedOnTheUsersTerms();
+}
+
+// The same talk played by the headless runner's answer plan: its set lines reach the loan form by name.
+TEST_F(UserLoanRequestTest, TheRunnersSetLinesReachTheLoanForm)
+{
+    std::vector<HeadlessAnswer> plans;
+    std::string error;
+    ASSERT_TRUE(ParseAnswerFile("accept 426\nset length 2\nset share 100\ndone\n", plans, error)) << error;
+    std::FILE* log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
+    AnswerDeliveredMessages(Core(), plans, log);
+    std::fclose(log);
+    EXPECT_TRUE(plans.empty());
+    ExpectAgreedOnTheUsersTerms();
 }
 
 // A computer club asks the human manager for one of his players; he hears its terms in conversation 12,

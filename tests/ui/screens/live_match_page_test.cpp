@@ -9,13 +9,17 @@
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
 #include "game/match/match_engine.h"
+#include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/world/game_core.h"
+#include "game/world/game_texts.h"
 #include "support/test_game.h"
 #include "ui/runtime/ui_hash.h"
 #include "ui/runtime/ui_page_file.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_text.h"
+#include "ui/widgets/uip_button.h"
+#include "ui/screens/field_request.h"
 #include "ui/screens/front_end_fields.h"
 #include "ui/screens/live_match_flags.h"
 
@@ -124,6 +128,16 @@ protected:
         return false;
     }
     bool MenuShown() const { return Named("MENU_ACTIONS")->IsShown() != 0; }
+    // Entered, kicked off, played on at half time, to full time; whether full time came.
+    bool WatchToFullTime()
+    {
+        Enter();
+        Play();
+        if (!UpdateUntil(7)) return false;
+        Update();
+        Play();
+        return UpdateUntil(13);
+    }
 
     TestGame game{5};
     bool startInSetUp = true;
@@ -224,12 +238,7 @@ TEST_F(LiveMatchPageAsRunnerTest, WithNoInputTheWindowsMatchIsTheRunnersMatch)
     g_LiveMatchEngine = &Engine();
     ASSERT_TRUE(Engine().StartMatch(fixture));
 
-    Enter();
-    Play();
-    ASSERT_TRUE(UpdateUntil(7));
-    Update();
-    Play();
-    ASSERT_TRUE(UpdateUntil(13));
+    ASSERT_TRUE(WatchToFullTime());
     Update();
     Play();
     RunLiveMatchPage(root, 2);
@@ -238,6 +247,33 @@ TEST_F(LiveMatchPageAsRunnerTest, WithNoInputTheWindowsMatchIsTheRunnersMatch)
     EXPECT_EQ(std::memcmp(theirs->GetMatchRecord().GetBytes(), fixture->GetMatchRecord().GetBytes(),
                           cMatchRecord::kSize),
               0);
+}
+
+// Leaving at full time tells the managers of a league match (their match counts), not of a friendly.
+TEST_F(LiveMatchPageAsRunnerTest, LeavingTellsTheManagersOfALeagueMatchNotOfAFriendly)
+{
+    const cUserManager* user = game.Core().users.GetCurrentUser();
+    ASSERT_NE(user, nullptr);
+    const auto matchesCounted = [user]
+    {
+        uint32_t sum = 0;
+        for (int32_t i = 0; i < 3; ++i)
+            sum += user->GetMatchCounter(i);
+        return sum;
+    };
+    for (const bool friendly : {true, false})
+    {
+        cFixture* next = NextFixture(game.Core(), fixture->GetHomeIndex());
+        ASSERT_NE(next, nullptr) << friendly;
+        next->SetFriendly(friendly);
+        const uint32_t before = matchesCounted();
+        ASSERT_TRUE(Engine().StartMatch(next));
+        ASSERT_TRUE(WatchToFullTime());
+        RunLiveMatchPage(root, 2);
+        entered = false;
+        ASSERT_TRUE(next->IsPlayed()) << friendly;
+        EXPECT_EQ(matchesCounted() - before, friendly ? 0u : 1u) << (friendly ? "a friendly" : "a league match");
+    }
 }
 
 TEST_F(LiveMatchPageTest, SpeedSetsTheStepAndTheBarsStretchByPossession)
@@ -292,6 +328,68 @@ TEST_F(LiveMatchPageTest, OnlyTheFirstOfTwoEventsIsShownAndASecondCautionIsRed)
     EXPECT_TRUE(Named("MENU_RED_CARD")->IsShown());
     EXPECT_FALSE(Named("MENU_YELLOW_CARD")->IsShown());
     EXPECT_EQ(TextOf("val_red_card_time"), std::to_string(Engine().GetEventLogEntry(Engine().GetEventLogCount() - 1).Minute()));
+}
+
+// The actions menu's play and stop buttons: play's caption follows the match; both dim and leave the focus
+// order while a stop is pressed or pending, stop also while play moves on by itself.
+TEST_F(LiveMatchPageTest, ThePlayAndStopButtonsFollowTheMatch)
+{
+    cUIP_Button* buttons[2] = {};
+    for (int32_t b = 0; b < 2; ++b)
+    {
+        auto button = std::make_unique<cUIP_Button>();
+        button->name = b == 0 ? "PCB_start" : "PCB_stop";
+        button->nameHash = HashName(button->name.c_str());
+        button->handle = static_cast<uint32_t>(page.elements.size() + 1) << 8 | ui_page::kTypeButton;
+        button->scene = &page;
+        button->flags |= cUI_Base::kFocusable;
+        buttons[b] = button.get();
+        page.elements.push_back(std::move(button));
+    }
+    const auto refresh = [&buttons](int32_t b)
+    {
+        cUI_FieldRequest request;
+        request.widget = buttons[b];
+        return b == 0 ? MatchPlayButton(request) : MatchStopButton(request);
+    };
+    const auto enabled = [&buttons](int32_t b)
+    { return buttons[b]->IsFocusable() != 0 && buttons[b]->colours[0].a == 255; };
+    Enter();
+    ASSERT_EQ(refresh(0), 1);
+    EXPECT_EQ(buttons[0]->GetCaption(), GetInterfaceText(404)) << "before the kick-off";
+    EXPECT_TRUE(enabled(0));
+
+    Play();
+    for (int32_t i = 0; i < 200 && Engine().GetPeriodState() <= 2; ++i)
+        Update();
+    ASSERT_GT(Engine().GetPeriodState(), 2) << "the kick-off is over";
+    ASSERT_EQ(Engine().GetRunState(), cMatchEngine::kRunPlaying);
+    refresh(0);
+    refresh(1);
+    EXPECT_EQ(buttons[0]->GetCaption(), GetInterfaceText(405)) << "while the match runs";
+    EXPECT_TRUE(enabled(1));
+
+    g_MatchStopPressed = 1;
+    refresh(1);
+    EXPECT_FALSE(enabled(1));
+    EXPECT_FALSE(enabled(0)) << "stop pressed: play follows at once";
+    Update();
+    ASSERT_EQ(g_MatchStopPending, 1);
+    for (int32_t i = 0; i < 2000 && g_MatchStopPending != 0; ++i)
+        Update();
+    refresh(0);
+    refresh(1);
+    EXPECT_EQ(buttons[0]->GetCaption(), GetInterfaceText(406)) << "stopped";
+    EXPECT_TRUE(enabled(0));
+    EXPECT_TRUE(enabled(1));
+
+    // Pressed on a widget that is not a button, each only raises its flag.
+    g_MatchPlayPressed = 0;
+    cUI_FieldRequest request;
+    request.widget = Named("MENU_ACTIONS");
+    request.flags |= cUI_FieldRequest::kActivated;
+    EXPECT_EQ(MatchPlayButton(request), 1);
+    EXPECT_EQ(g_MatchPlayPressed, 1);
 }
 
 TEST_F(LiveMatchPageTest, StopWaitsForTheEngineToPause)

@@ -12,6 +12,7 @@
 #include "game/competitions/comp_calendar.h"
 #include "game/competitions/comp_system.h"
 #include "game/competitions/fix_system.h"
+#include "game/inbox/answer_hooks.h"
 #include "game/inbox/conv_board.h"
 #include "game/inbox/conv_forms.h"
 #include "game/inbox/conv_league.h"
@@ -29,6 +30,9 @@
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/runtime/ui_list_binding.h"
 #include "ui/screens/field_format.h"
+#include "ui/screens/market_fields.h"
+#include "ui/widgets/uip_popup_actions.h"
+#include "ui/widgets/uip_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +234,115 @@ TEST_F(OfferFieldsTest, TheBidsTermsStepWithinTheFormsLimitsAndShowTheirTexts)
     const Shown player = Ask(27, 643);
     EXPECT_EQ(player.answer, 1);
     EXPECT_EQ(player.request.resultRef, Bid().player);
+}
+
+// The user's own bid, as the window makes it: the market list's row opens the player popup, whose bid entry
+// makes the offer; the selling club's answer comes in the next day, its talk waits on the bid form, the fee
+// editor raises the bid, and the player, asked next, signs.
+TEST_F(OfferFieldsTest, ABidFromTheMarketListIsRaisedInItsFormAndThePlayerJoins)
+{
+    cGameCore& core = Core();
+    const RecordRef mine = core.users.GetCurrentClubRef();
+    cPlayer* player = nullptr;
+    for (cPlayer& p : core.players)
+        if (!p.IsBackground() && !p.IsOnLoan() && p.GetClub() != nullptr && p.GetClubRef() != mine &&
+            p.GetClub()->Personnel().GetSquad().GetLength() > 18)
+        {
+            player = &p;
+            break;
+        }
+    ASSERT_NE(player, nullptr);
+    player->Fields().squadStatus = cPlayer::kStatusSquad | 0x10; // on the transfer list
+    player->Fields().flags |= 3u << 9;                    // and asking to go
+    const RecordRef wanted = player->GetRef();
+    const RecordRef seller = player->GetClubRef();
+
+    RegisterMarketBrowseFields(registry);
+    g_TransferListCriteria = TransferListCriteria();
+    cUI_ListBinding market;
+    cUI_FieldRequest fill;
+    fill.holder = &market;
+    ASSERT_EQ(registry.GetCallback(45, 1148)(fill), 1);
+    int32_t row = -1;
+    for (int32_t i = 0; i < market.GetCount() && row < 0; ++i)
+        if (market.GetRefItem(i) == wanted) row = i;
+    ASSERT_GE(row, 0) << "the listed player is on the market list";
+    cUIP_TreeCell bid;
+    bid.kind = cUIP_TreeCell::kAction;
+    bid.action = 5; // the popup's "Make A Bid"
+    bid.record = market.GetRefItem(row);
+    ASSERT_EQ(RunPopupAction(nullptr, &bid), 1);
+    const cTransferOffer* offer = core.transfers.FindByPlayerAndClub(wanted, mine);
+    ASSERT_NE(offer, nullptr);
+    const RecordRef key = offer->GetKey();
+
+    // The day sends the bid; the selling club answers, and the chairman's talk waits on the bid form.
+    ASSERT_EQ(game.AdvanceDays(1), 1);
+    const int32_t answer = core.informer.FindMessageOfTypeFrom(423, seller);
+    ASSERT_GT(answer, 0);
+    ASSERT_EQ(AnswerMessage(core, answer, true), 0);
+    cConversationChoices& choices = conv().Choices();
+    for (int32_t turn = 0; turn < 4 && choices.pendingFunction == 0; ++turn)
+    {
+        choices.chosen = 0; // the opening line, then "Let me put a new bid to them."
+        ASSERT_EQ(conv().SelectAnswer(choices), 1) << turn;
+    }
+    ASSERT_EQ(choices.pendingFunction, 28);
+    ASSERT_EQ(Bid().offer, key);
+    ASSERT_EQ(Bid().player, wanted);
+
+    // A bid well above his value, raised once more on the fee's + editor, within the board's budget.
+    const int32_t value = core.transfers.ValuePlayer(*player);
+    core.users.GetCurrentUser()->SetTransferBudget(value * 4);
+    SetBid("fee", value * 2);
+    const int32_t before = Bid().fee.value;
+    const Shown raised = Ask(27, 375, 2);
+    EXPECT_GT(raised.request.value, before);
+    EXPECT_EQ(Bid().fee.value, raised.request.value);
+    ASSERT_EQ(conv().Resume(choices), 1);
+    EXPECT_EQ(conv().GetLastEvaluatorResult(), 8) << "the club takes the raised bid";
+    EXPECT_EQ(static_cast<int32_t>(core.transfers.FindByKey(key)->GetFee()), raised.request.value);
+    for (int32_t turn = 0; turn < 4 && !conv().IsIdle(); ++turn)
+    {
+        choices.chosen = 0;
+        conv().SelectAnswer(choices);
+    }
+
+    // The player hears of it and talks terms; a generous wage has him sign.
+    int32_t talk = -1;
+    for (int32_t day = 0; day < 5 && talk <= 0; ++day)
+    {
+        ASSERT_EQ(game.AdvanceDays(1), 1);
+        talk = core.informer.FindMessageOfTypeFrom(450, wanted);
+    }
+    ASSERT_GT(talk, 0);
+    ASSERT_EQ(AnswerMessage(core, talk, true), 0);
+    for (int32_t turn = 0; turn < 4 && choices.pendingFunction == 0; ++turn)
+    {
+        choices.chosen = 0; // "Tell me what you would want."
+        ASSERT_EQ(conv().SelectAnswer(choices), 1) << turn;
+    }
+    ASSERT_EQ(choices.pendingFunction, 14);
+    ConvContractForm terms;
+    ASSERT_TRUE(LoadConvForm(conv(), terms));
+    ASSERT_EQ(ConvSetFormValue(conv(), 14, "wage", terms.wage.maximum), kConvSetDone);
+    ASSERT_EQ(conv().Resume(choices), 1);
+    EXPECT_EQ(conv().GetLastEvaluatorResult(), 9) << "he signs";
+    for (int32_t turn = 0; turn < 4 && !conv().IsIdle(); ++turn)
+    {
+        choices.chosen = 0;
+        conv().SelectAnswer(choices);
+    }
+    // After the medical the last word on the deal, and he moves.
+    int32_t last = -1;
+    for (int32_t day = 0; day < 5 && last <= 0; ++day)
+    {
+        ASSERT_EQ(game.AdvanceDays(1), 1);
+        last = core.informer.FindMessageOfTypeFrom(461, wanted);
+    }
+    ASSERT_GT(last, 0);
+    ASSERT_EQ(AnswerMessage(core, last, true), 0);
+    EXPECT_EQ(player->GetClubRef(), mine) << "the bought player is in the squad";
 }
 
 TEST_F(OfferFieldsTest, EveryFieldAnswersZeroUnlessItsFormsFunctionWaits)
