@@ -3,6 +3,9 @@
 #include "UI_Lib_Plus/rect_pc.h"
 #include "engine/core/q_log.h"
 #include "game/clubs/club.h"
+#include "game/inbox/conversation.h"
+#include "game/people/user_manager.h"
+#include "game/people/users.h"
 #include "game/world/game_core.h"
 #include "ui/runtime/font_system.h"
 #include "ui/runtime/ui_scene.h"
@@ -30,6 +33,14 @@ const cClub* UserClub()
 bool HasGame()
 {
     return g_GameCore != nullptr;
+}
+
+// The current user's conversation is running (read only while no step changes it).
+bool UserTalkRunning()
+{
+    if (g_GameCore == nullptr || g_GameCore->GetState() != cGameCore::kStateIdle) return false;
+    const cUserManager* user = g_GameCore->users.GetCurrentUser();
+    return user != nullptr && !user->Conversation().IsIdle();
 }
 
 // The part after the last separator.
@@ -244,7 +255,8 @@ int32_t cUI_Texture::IsClubResourceStale(uint32_t handle) const
     const cUI_DynamicTextures& dynamic = resources->GetDynamicTextures();
     const RecordRef current = club != nullptr ? club->GetRef() : RecordRef();
     if (current == dynamic.sources[cUI_DynamicTextures::kSourceClub]) return 0;
-    // Not built yet: the wait while the user's conversation is running (the game offers no user conversation).
+    // A talk may take the manager to another club: the pictures of the one he had stay until it is over.
+    if (UserTalkRunning()) return 0;
     for (uint32_t dependent : dynamic.handles)
         if (dependent != 0 && dependent == handle) return 1;
     return 0;

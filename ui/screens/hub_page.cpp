@@ -32,6 +32,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -726,7 +727,7 @@ void RunSpawner(cUI_Base* element)
 }
 
 // A game step shows over two updates: the first notes it, the second builds the lists again.
-bool TwoFrameRefresh()
+bool TwoFrameRefresh(cUI_Base* element)
 {
     const uint32_t now = g_GameCore->clock.GetTime();
     const bool stepRan = s_hub.clockSeen && now != s_hub.lastClockTime;
@@ -740,6 +741,10 @@ bool TwoFrameRefresh()
     if (s_hub.refreshPending)
     {
         ListReset();
+        // The day moved on under the page: every text on it (the date, the counters) reads the game again.
+        if (element != nullptr && element->scene != nullptr)
+            for (const std::unique_ptr<cUI_Base>& part : element->scene->elements)
+                part->MarkTreeForRefresh(1, 0);
         s_hub.refreshPending = 0;
         return true;
     }
@@ -775,7 +780,7 @@ int32_t Update(cUI_Base* element)
 {
     if (g_GameCore->GetState() == cGameCore::kStateStepping) return 1;
     if (g_OpenContextPopup != nullptr || g_HubPopup != nullptr) return 1;
-    if (TwoFrameRefresh()) return 1;
+    if (TwoFrameRefresh(element)) return 1;
     int32_t result = 1;
     CheckStaffHinge();
     UpdateTaskList();

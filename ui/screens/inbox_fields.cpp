@@ -1,7 +1,6 @@
 #include "ui/screens/inbox_fields.h"
 
 #include "engine/core/core_string.h"
-#include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/competitions/fixture.h"
 #include "game/inbox/answer_hooks.h"
@@ -20,6 +19,7 @@
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/runtime/ui_list_binding.h"
 #include "ui/runtime/ui_scene.h"
+#include "ui/runtime/ui_sprite.h"
 #include "ui/screens/field_registrars.h"
 #include "ui/screens/field_request.h"
 #include "ui/screens/hub_page.h"
@@ -404,7 +404,9 @@ int32_t Options(cUI_FieldRequest& request)
     {
         if (talk->GetCurrentNode() == 1 && choices.count > 0)
         {
-            s_optionOffset = static_cast<int32_t>(NextRandom() % static_cast<uint32_t>(choices.count));
+            // The screen's own numbers: the game's sequence is saved with it, and what is drawn on screen (once
+            // a refresh, however often the page reads it) must not change the game.
+            s_optionOffset = static_cast<int32_t>(UIRandom(static_cast<uint32_t>(choices.count)));
             return 1;
         }
         s_optionOffset = 0;

@@ -241,9 +241,24 @@ void UpdatePictures()
 // --- the conversation ----------------------------------------------------------------------------------------
 
 
+// Shows or hides a part of the page: the focus list takes in, or lets go of, the buttons it holds.
+void ShowPart(cUI_Base* element, bool shown)
+{
+    if (element == nullptr || (element->IsShown() != 0) == shown) return;
+    Show(element, shown);
+    if (element->scene != nullptr) element->scene->focusList.RequestRebuild();
+}
+
 bool IsCurrentPage(const cUI_Base* element)
 {
     return element != nullptr && PageFunctionMayRun(element, kModeUpdate);
+}
+
+// The panels' texts and replies read the talk only when asked: a panel that comes in (the talk has moved on
+// since it went) reads it again, in this frame's data pass.
+void ReadTalkAgain(cUI_Base* panel)
+{
+    if (panel != nullptr) panel->MarkTreeForRefresh(1, 1);
 }
 
 void UpdateDialogs(cUI_Base* element)
@@ -252,8 +267,8 @@ void UpdateDialogs(cUI_Base* element)
     cConversation* talk = Talk();
     if (!s_inbox.spawnerPending && talk != nullptr && talk->Choices().pendingFunction != 0 && !talk->IsIdle())
     {
-        Show(Get(kConversationMenu), false);
-        Show(Get(kMessageDialog), false);
+        ShowPart(Get(kConversationMenu), false);
+        ShowPart(Get(kMessageDialog), false);
         inbox.hubRequest = hub::HubRequestOfFunction(talk->Choices().pendingFunction);
     }
     if (inbox.hubRequest == 0 && IsCurrentPage(element))
@@ -271,9 +286,11 @@ void UpdateDialogs(cUI_Base* element)
             talk->Resume(talk->Choices());
         else if (talk->GetCurrentNode() != 0)
             talk->SelectAnswer(talk->Choices());
+        // The panels may have stayed in while the dialog was up.
+        ReadTalkAgain(Get(kConversationMenu));
         return;
     }
-    Show(Get(kMessageDialog), false);
+    ShowPart(Get(kMessageDialog), false);
     if (inbox.hubRequest == 0) return;
     cUI_Base* spawner = Get(kSpawner);
     if (spawner == nullptr || spawner->events == nullptr ||
@@ -290,7 +307,8 @@ void UpdateDialogs(cUI_Base* element)
 void StartPanel(cUI_Base* panel)
 {
     if (panel == nullptr) return;
-    Show(panel, true);
+    ShowPart(panel, true);
+    ReadTalkAgain(panel);
     panel->RunEvent(kEventShow, true);
     panel->RunEvent(kEventSlideIn, true);
 }
@@ -300,7 +318,7 @@ bool UpdateConversationTexts()
 {
     cConversation* talk = Talk();
     if (talk == nullptr || talk->IsIdle()) return false;
-    Show(Get(kConversationMenu), true);
+    ShowPart(Get(kConversationMenu), true);
     if (cUI_Base* theirs = Get(kTheirText); theirs != nullptr && !theirs->IsShown())
     {
         StartPanel(theirs);
@@ -331,7 +349,7 @@ bool UpdateConversationTexts()
                 panel->SetPositionVec(away, 0);
                 panel->RunEvent(kEventShow, false);
                 panel->RunEvent(kEventSlideIn, false);
-                Show(panel, false);
+                ShowPart(panel, false);
             }
     }
     return true;
@@ -356,7 +374,8 @@ void CheckBack()
 void RefillAndSelect()
 {
     const int32_t count = FillList();
-    Show(Get(kMessageDialog), count > 0);
+    // The message dialog stays away while a talk holds the page (an accepted message refills the list).
+    ShowPart(Get(kMessageDialog), count > 0 && !TalkRunning());
     if (count == 0) Leave();
     g_InboxAction = kInboxActionDeleted;
 }
@@ -369,7 +388,7 @@ void MessageChanged()
     s_inbox.picturesOf = RecordRef(0xFFFF, 0xFFFF);
     if (count == 0)
     {
-        Show(Get(kMessageDialog), false);
+        ShowPart(Get(kMessageDialog), false);
         Leave();
     }
     g_InboxAction = kInboxActionDeleted;
@@ -382,14 +401,14 @@ void UpdateList()
     bool justEnded = false;
     if (!talk->IsIdle() && !s_inbox.conversationShown)
     {
-        Show(Get(kMessageDialog), false);
-        Show(Get(kConversationMenu), true);
+        ShowPart(Get(kMessageDialog), false);
+        ShowPart(Get(kConversationMenu), true);
         s_inbox.conversationShown = true;
     }
     else if (talk->IsIdle() && s_inbox.conversationShown)
     {
         s_inbox.conversationShown = false;
-        Show(Get(kConversationMenu), false);
+        ShowPart(Get(kConversationMenu), false);
         justEnded = true;
     }
     if (LastInput() == kInputAccept && (Focused(kDismiss) || Focused(kReject)))
@@ -434,11 +453,11 @@ int32_t Enter(cUI_Base* element)
         for (const Slot slot : {group.generic, group.sub, group.shirt})
         {
             LinkTo(Get(slot), Get(group.frame));
-            Show(Get(slot), false);
+            ShowPart(Get(slot), false);
         }
-    Show(Get(kTheirText), false);
-    Show(Get(kYourText), false);
-    Show(Get(kConversationMenu), TalkRunning());
+    ShowPart(Get(kTheirText), false);
+    ShowPart(Get(kYourText), false);
+    ShowPart(Get(kConversationMenu), TalkRunning());
     FillList();
     g_InboxAction = kInboxActionDeleted;
     return 1;

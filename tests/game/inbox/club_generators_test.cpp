@@ -322,3 +322,22 @@ TEST_F(ClubGeneratorTest, StadiumProjectAdviceNamesTheProjectsGround)
     EXPECT_FALSE(params.stadium.IsSet());
 }
 } // namespace
+
+namespace
+{
+// The television money names the league it comes from; a club outside every league of the game (club 1 of the
+// test world) has none to announce.
+TEST_F(ClubGeneratorTest, TelevisionMoneyNamesItsLeague)
+{
+    ASSERT_NE(UserClub().GetLeagueRef().GetCompetition(), nullptr);
+    ASSERT_EQ(Run(782, {220000, 3}).result, 0);
+    EXPECT_EQ(Params().competition1, UserClub().GetLeagueRef());
+    EXPECT_EQ(Params().money, 220000);
+}
+
+TEST_F(OwnGeneratorTest, TelevisionMoneyWithoutALeagueIsNotAnnounced)
+{
+    ASSERT_EQ(UserClub().GetLeagueRef().GetCompetition(), nullptr) << "club 1 plays in no league of the test world";
+    EXPECT_NE(Run(782, {220000, 3}).result, 0);
+}
+} // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tools/content/page_writer.h"
+#include "ui/runtime/flow_node.h"
 #include "ui/runtime/ui_elements.h"
 #include "ui/runtime/ui_hash.h"
 #include "ui/runtime/ui_scene.h"
@@ -9,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,32 @@ inline void AddNamed(content::PageFileWriter& writer, ui_page::sElementRecord re
     record.nameHash = HashName(name.c_str());
     writer.AddElement(record, Extra(static_cast<int32_t>(record.handle >> 24)));
 }
+
+// The page in the bytes (kept by the caller while it shows) made current under a new active flow menu node with
+// the record, as the flow shows a menu page; null when the bytes hold no page.
+inline cUI_Scene* ShowByFlowNode(cUI_System& ui, const std::vector<uint8_t>& bytes, const char* name,
+                                 const RecordRef& nodeRecord = {})
+{
+    auto scene = std::make_unique<cUI_Scene>();
+    if (scene->LoadFromMemory(bytes.data(), bytes.size(), name) != 1) return nullptr;
+    auto node = std::make_unique<cFR_Menu>();
+    node->dataHandle = nodeRecord;
+    node->SetActive(true);
+    cUI_Scene* page = scene.get();
+    node->AdoptPage(std::move(scene));
+    ui.flow.runner.active.push_back(std::move(node));
+    ui.SetCurrentScene(page);
+    return page;
+}
+
+#ifdef TOLVANE_SAMPLE_ROOT
+// The bytes of a compiled English sample page (ASSETS/English/MENUS/<file>); empty when it is missing.
+inline std::vector<uint8_t> ReadSamplePage(const std::string& file)
+{
+    std::ifstream in(std::string(TOLVANE_SAMPLE_ROOT) + "/ASSETS/English/MENUS/" + file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+#endif
 
 class PageTest : public ::testing::Test
 {

@@ -1,14 +1,18 @@
 // The resource manager: records shared by relative path, users, the placeholder, the texture pages and the
 // textures that follow the human manager's club and staff.
 #include "engine/core/wad_system.h"
+#include "game/inbox/conversation.h"
 #include "game/people/staff_work.h"
 #include "game/people/user_manager.h"
 #include "support/png_file.h"
 #include "support/scratch_folder.h"
 #include "support/test_game.h"
+#include "ui/runtime/ui_picture.h"
 #include "ui/runtime/ui_system.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace
 {
@@ -176,6 +180,27 @@ TEST_F(UIDynamicTexturesTest, AClubsTexturesFollowItsStaff)
             EXPECT_EQ(dynamic.handles[texture], before[texture]) << texture;
         }
     }
+}
+
+// A talk may move the manager to another club: while it runs the pictures of the club he had stay; once it is
+// over they go.
+TEST_F(UIDynamicTexturesTest, TheClubsPicturesWaitForTheUsersTalk)
+{
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    ASSERT_EQ(resources.UpdateDynamicTextures(), 1);
+    const uint32_t background = resources.GetDynamicTextures().handles[cUI_DynamicTextures::kBackground1 + 4];
+    ASSERT_NE(background, 0u);
+    cUI_Texture picture;
+    EXPECT_EQ(picture.IsClubResourceStale(background), 0) << "his club's own";
+
+    cUserManager* user = GetCurrentUserManager();
+    user->SetClub(RecordRef(2, kKindClub));
+    cConversationChoices& talk = user->Conversation().Choices();
+    std::snprintf(talk.speech, sizeof talk.speech, "%s", "The board would like a word.");
+    ASSERT_FALSE(user->Conversation().IsIdle());
+    EXPECT_EQ(picture.IsClubResourceStale(background), 0) << "while the talk runs";
+    talk.Clear();
+    EXPECT_EQ(picture.IsClubResourceStale(background), 1) << "the talk over";
 }
 
 } // namespace

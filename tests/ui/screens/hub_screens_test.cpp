@@ -1,12 +1,13 @@
-// The home hub and the inbox in the game program: a quick game's hub a day on, the inbox of the chairman's
-// messages opened from his portrait, and one of them accepted. Goldens of the hub and the inbox (each game step
-// ends within the frame that starts it, so the days a shot shows do not hang on the machine's speed).
+// The home hub and the inbox in the game program: a quick game's chairman's inbox opened from his portrait, his
+// welcome accepted and its talk held on screen (their lines, the replies, the second reply chosen in the options
+// box), back to the hub and a day on by the day button. Goldens of the inbox, the talk and the hub (each game step ends within the
+// frame that starts it, so the days a shot shows do not hang on the machine's speed).
 #include "support/screen_test.h"
 
 namespace
 {
 
-TEST_F(ScreenTest, TheHubOpensTheChairmansInbox)
+TEST_F(ScreenTest, TheChairmansWelcomeIsTalkedOverAndTheDayGoesOn)
 {
     if (!ScreenWalksWanted()) GTEST_SKIP() << "TOLVANE_SCREEN_WALKS=1 runs the walk";
     const std::string script = R"(wait 60
@@ -18,11 +19,6 @@ click Quick
 wait-idle
 wait 60
 expect-page gamehub
-click NextDay
-wait-idle
-wait 60
-expect-page gamehub
-shot hub
 click staff_chairman
 wait 5
 key Enter
@@ -32,11 +28,42 @@ shot inbox
 click PCB_ACCEPT
 wait 60
 expect-page inbox
+expect-text TheirLine "Dinamo Brakograd are working on Brakograd Central Stadium."
+shot talk
+click PCB_CONV_CONTINUE_YOU
+wait 5
+key Enter
+wait 60
+expect-text TheirLine "Welcome to the club. The board is glad to have you."
+click PCB_CONV_CONTINUE_YOU
+wait 5
+key Enter
+wait 60
+expect-text TheirLine "We expect a good season. Our door is open."
+click PCSB_Options
+wait 5
+key Right
+wait 10
+shot reply
+key Enter
+wait 60
+expect-page inbox
+click PCB_back
+wait 5
+key Enter
+wait 60
+expect-page gamehub
+play-until 2008-06-23
+wait 60
+expect-page gamehub
+shot hub
 )";
     std::string errors;
     ASSERT_EQ(RunGameScript(script, errors), 0) << errors;
-    ExpectGolden("hub", "hub_home_english");
     ExpectGolden("inbox", "hub_inbox_english");
+    ExpectGolden("talk", "hub_talk_english");
+    ExpectGolden("reply", "hub_reply_english");
+    ExpectGolden("hub", "hub_home_english");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "game/world/game_texts.h"
 #include "game/world/record_ref_list.h"
 #include "platform/path_resolver.h"
+#include "support/scratch_folder.h"
 #include "support/test_game.h"
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/runtime/ui_list_binding.h"
@@ -27,6 +28,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -272,6 +276,31 @@ TEST_F(InboxFieldsTest, TheConversationPanelsFollowTheTalk)
     ASSERT_TRUE(talk().IsIdle());
     Call(848, {}, true);
     EXPECT_EQ(inbox().GetMessage(welcome), nullptr);
+}
+
+// The opening reply's offset is the screen's own draw: however often the page reads the replies, the game (its
+// random sequence included) saves as it was.
+TEST_F(InboxFieldsTest, ShowingTheRepliesLeavesTheSaveAsItWas)
+{
+    const int32_t welcome = Post(3, RecordRef(1, kKindClubBoard), kWelcomeType);
+    Call(42, Message(welcome), true);
+    ASSERT_EQ(talk().GetCurrentNode(), 1) << "the talk stands at its opening";
+    const std::filesystem::path folder = FreshTestFolder();
+    const auto saved = [&](const char* name) {
+        const std::filesystem::path file = folder / name;
+        EXPECT_EQ(game.Runner().SaveGame(file.string()), 0) << name;
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::vector<char> before = saved("before.sav");
+    ASSERT_FALSE(before.empty());
+    for (int32_t frame = 0; frame < 10; ++frame)
+    {
+        Call(45);
+        EXPECT_EQ(answer, 1) << "one reply at the opening";
+        Choose(0);
+    }
+    EXPECT_EQ(saved("after.sav"), before);
 }
 
 TEST_F(InboxFieldsTest, DismissingAndTheMatchButton)

@@ -12,6 +12,7 @@
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/world/game_core.h"
+#include "../runtime/ui_page_fixture.h"
 #include "support/test_game.h"
 #include "ui/runtime/flow_node.h"
 #include "ui/runtime/ui_input.h"
@@ -71,17 +72,10 @@ protected:
     // every element it drives.
     void Open(const char* file, PageFunction function)
     {
-        std::ifstream in(std::string(TOLVANE_SAMPLE_ROOT) + "/ASSETS/English/MENUS/" + file, std::ios::binary);
-        ASSERT_TRUE(in) << file;
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        auto scene = std::make_unique<cUI_Scene>();
-        ASSERT_EQ(scene->LoadFromMemory(bytes.data(), bytes.size(), file), 1);
-        auto node = std::make_unique<cFR_Menu>();
-        node->SetActive(true);
-        page = scene.get();
-        node->AdoptPage(std::move(scene));
-        ui.flow.runner.active.push_back(std::move(node));
-        ui.SetCurrentScene(page);
+        bytes = ui_test::ReadSamplePage(file);
+        ASSERT_FALSE(bytes.empty()) << file;
+        page = ui_test::ShowByFlowNode(ui, bytes, file);
+        ASSERT_NE(page, nullptr) << file;
         script = page->FindObjectByName("Main");
         ASSERT_NE(script, nullptr);
         callback = function;

@@ -1,0 +1,217 @@
+// The inbox page over the compiled sample page, shown by a flow menu node in a small game with a human manager,
+// frame by frame as the window runs it (the page function, then the data pass): the board's welcome accepted,
+// its talk's lines and replies on the conversation panels, and a reply chosen in the options box.
+#include "ui/screens/inbox_page.h"
+
+#include "../runtime/ui_page_fixture.h"
+#include "engine/core/system.h"
+#include "game/inbox/conversation.h"
+#include "game/inbox/informer.h"
+#include "game/people/user_manager.h"
+#include "game/people/users.h"
+#include "game/world/game_core.h"
+#include "platform/path_resolver.h"
+#include "support/test_game.h"
+#include "ui/runtime/ui_input.h"
+#include "ui/runtime/ui_scene.h"
+#include "ui/runtime/ui_system.h"
+#include "ui/screens/hub_page.h"
+#include "ui/screens/menu_callbacks.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t kWelcomeType = 1082;
+
+class InboxPageTest : public TestGameTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(game.JoinAsManager(1), 0);
+        cInformer& inbox = Core().informer;
+        inbox.PurgeAll();
+        inbox.SetFilters(false);
+        // The field descriptions and texts come from the content root; the game names its own files (the
+        // conversation scripts) from the file system's root.
+        platform::SetPathRoot(TOLVANE_SAMPLE_ROOT);
+        GetSystem().charMaps.Init();
+        ASSERT_EQ(ui.Init(640, 512, nullptr, nullptr, nullptr, 0), 1);
+        platform::SetPathRoot("/");
+        static const bool registered = (RegisterMenuCallbacks(), true);
+        ASSERT_TRUE(registered);
+        g_HubSelectedSender = RecordRef(1, kKindClubBoard);
+    }
+    void TearDown() override
+    {
+        g_FocusedElement = nullptr;
+        g_InputState.lastCode = 0;
+        g_HubSelectedSender = RecordRef();
+        ui.SetCurrentScene(nullptr);
+        ui.flow.runner.active.clear();
+        platform::SetPathRoot("");
+    }
+    cConversation& Talk() const { return Core().users.GetCurrentUser()->Conversation(); }
+
+    // The board's welcome, delivered: it opens the board's talk when accepted.
+    int32_t PostWelcome()
+    {
+        cInformer& inbox = Core().informer;
+        cMessage* message =
+            inbox.PostMessage(kWelcomeType, RecordRef(1, kKindClubBoard), Core().users.GetCurrentClubRef());
+        EXPECT_NE(message, nullptr);
+        if (message == nullptr) return -1;
+        message->delayDays = 0;
+        return inbox.FindMessageSlot(message);
+    }
+    void Open()
+    {
+        bytes = ui_test::ReadSamplePage("INBOX.MNB");
+        ASSERT_FALSE(bytes.empty());
+        page = ui_test::ShowByFlowNode(ui, bytes, "INBOX.MNB");
+        ASSERT_NE(page, nullptr);
+        Frames(2);
+    }
+    // Frames as the window runs them: the clock's fresh refresh budget, the page function, then the data pass
+    // of every shown element.
+    void Frames(int32_t n)
+    {
+        for (int32_t i = 0; i < n; ++i)
+        {
+            ui.registry.ResetBudget();
+            page->Update();
+        }
+    }
+    cUI_Base* Named(const char* name) const
+    {
+        cUI_Base* element = page->FindObjectByName(name);
+        EXPECT_NE(element, nullptr) << name;
+        return element;
+    }
+    std::string Text(const char* name) const
+    {
+        const cUI_Base* element = Named(name);
+        const char* text = element != nullptr ? element->GetText() : nullptr;
+        return text != nullptr ? text : "";
+    }
+    // The options box shows its reply in capitals.
+    static std::string Upper(std::string text)
+    {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    }
+    std::string Reply() const { return Text("PCSB_Options"); }
+    bool Shown(const char* name) const { return Named(name)->IsShown() != 0; }
+    // The element takes the focus through the page's focus list (as a click gives it), then the accept key.
+    void Accept(const char* name)
+    {
+        cUI_Base* element = Named(name);
+        ASSERT_NE(element, nullptr);
+        page->focusList.SetFocus(element);
+        ASSERT_EQ(g_FocusedElement, element) << name << " takes no focus";
+        element->OnAccept(1, nullptr);
+        element->OnAccept(0, nullptr);
+        g_InputState.lastCode = kInputAccept;
+        Frames(1);
+    }
+    // Their line comes in at once; your replies 60 frames (1.2 seconds) after it.
+    void WaitForReplies()
+    {
+        EXPECT_FALSE(Shown("CONVERSATION (YOUR TEXT)"));
+        Frames(61);
+        EXPECT_TRUE(Shown("CONVERSATION (YOUR TEXT)"));
+    }
+    // Continues the talk from their panel until it offers at least two replies; each line shows as it comes.
+    void ContinueToReplies()
+    {
+        for (int32_t i = 0; i < 6 && Talk().Choices().count < 2 && !Talk().IsIdle(); ++i)
+        {
+            Accept("PCB_CONV_CONTINUE_THEM");
+            Frames(2);
+            EXPECT_TRUE(Shown("CONVERSATION (THEIR TEXT)"));
+            EXPECT_EQ(Text("TheirLine"), Talk().Choices().speech) << "step " << i;
+        }
+        ASSERT_GE(Talk().Choices().count, 2);
+        WaitForReplies();
+    }
+
+    cUI_System ui;
+    std::vector<uint8_t> bytes;
+    cUI_Scene* page = nullptr;
+};
+
+TEST_F(InboxPageTest, AnAcceptedTalkShowsTheirLinesAndYourReplies)
+{
+    const int32_t slot = PostWelcome();
+    ASSERT_GT(slot, 0);
+    Open();
+    EXPECT_TRUE(Shown("1_MESSAGES_DIALOG"));
+    EXPECT_EQ(Named("PCB_ACCEPT")->dataLink.inputRecord, RecordRef(static_cast<uint16_t>(slot), kKindInboxMessage));
+
+    Accept("PCB_ACCEPT");
+    Frames(1);
+    ASSERT_FALSE(Talk().IsIdle());
+    EXPECT_TRUE(Shown("MNU_CONVERSATION"));
+    EXPECT_FALSE(Shown("1_MESSAGES_DIALOG")) << "the talk holds the page";
+    EXPECT_TRUE(Shown("CONVERSATION (THEIR TEXT)"));
+    // Their line is the message's body; the reply offered is the talk's opening line.
+    ASSERT_NE(Core().informer.GetMessage(slot), nullptr);
+    EXPECT_EQ(Text("TheirLine"), Core().informer.GetMessage(slot)->body.substr(0, 255));
+    WaitForReplies();
+    EXPECT_EQ(Reply(), Upper(Talk().Choices().options[0]));
+
+    ContinueToReplies();
+    EXPECT_EQ(Reply(), Upper(Talk().Choices().options[0]));
+}
+
+// The second reply chosen in the options box ends the welcome ("Thank you, Chairman."); the first asks what the
+// board expects, and their answer comes on.
+TEST_F(InboxPageTest, AReplyChosenOnScreenMovesTheTalkOn)
+{
+    for (const int32_t reply : {1, 0})
+    {
+        SCOPED_TRACE(reply);
+        Talk().Reset();
+        ASSERT_GT(PostWelcome(), 0);
+        Open();
+        Accept("PCB_ACCEPT");
+        ContinueToReplies();
+        const std::string question = Talk().Choices().speech;
+        for (int32_t step = 0; step < reply; ++step)
+        {
+            page->focusList.SetFocus(Named("PCSB_Options"));
+            ASSERT_EQ(g_FocusedElement, Named("PCSB_Options"));
+            Named("PCSB_Options")->OnRight(1, 1.0f);
+            Named("PCSB_Options")->OnRight(0, 1.0f);
+            Frames(1);
+        }
+        EXPECT_EQ(Reply(), Upper(Talk().Choices().options[reply]));
+        EXPECT_EQ(Talk().Choices().chosen, reply);
+        Accept("PCSB_Options");
+        Frames(2);
+        if (reply == 1)
+        {
+            EXPECT_TRUE(Talk().IsIdle()) << "the talk has ended";
+            EXPECT_EQ(Talk().GetResult(), 1);
+            EXPECT_FALSE(Shown("MNU_CONVERSATION"));
+            EXPECT_TRUE(Shown("1_MESSAGES_DIALOG"));
+        }
+        else
+        {
+            ASSERT_FALSE(Talk().IsIdle());
+            EXPECT_NE(Text("TheirLine"), question);
+            EXPECT_EQ(Text("TheirLine"), Talk().Choices().speech);
+        }
+        Core().informer.PurgeAll();
+        g_FocusedElement = nullptr;
+        ui.SetCurrentScene(nullptr);
+        ui.flow.runner.active.clear();
+    }
+}
+} // namespace
