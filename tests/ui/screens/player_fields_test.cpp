@@ -18,6 +18,7 @@
 #include "game/world/currency.h"
 #include "game/world/game_core.h"
 #include "game/world/game_texts.h"
+#include "support/png_file.h"
 #include "support/test_game.h"
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/runtime/ui_list_binding.h"
@@ -29,9 +30,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <strings.h>
 #include <tuple>
 
 namespace
@@ -276,6 +280,30 @@ TEST_F(PlayerFieldsTest, SquadNumberAndStatusText)
     EXPECT_STREQ(request.text, own.GetSquadStatusText());
     Call(692, Stranger().GetRef());
     EXPECT_STREQ(request.text, "-") << "his contract end is not known";
+}
+
+// The kit pictures the fields name are compiled into the sample root: the kit of the user's club and the
+// kits of a player without a club (the game's paths match file names whatever their letter case).
+TEST_F(PlayerFieldsTest, TheKitsTheFieldsNameAreSamplePictures)
+{
+    const auto picture = [](std::string path) {
+        std::replace(path.begin(), path.end(), '\\', '/');
+        const std::filesystem::path wanted = std::filesystem::path(TOLVANE_SAMPLE_ROOT) / "ASSETS" / path;
+        for (const auto& entry : std::filesystem::directory_iterator(wanted.parent_path()))
+            if (strcasecmp(entry.path().filename().c_str(), wanted.filename().c_str()) == 0)
+            {
+                test_png::Picture read;
+                return test_png::Read(entry.path().string(), read) && read.width > 0;
+            }
+        return false;
+    };
+    for (const int32_t field : {326, 436})
+        for (const RecordRef& input : {Own().GetRef(), OwnPlayer().GetRef(), RecordRef()})
+        {
+            Call(field, input);
+            EXPECT_EQ(answer, 1);
+            EXPECT_TRUE(picture(request.picturePath)) << field << " " << request.picturePath;
+        }
 }
 
 // The contract choice the conversation opens: listed with the marks cleared, marked by the tick box, and
