@@ -181,6 +181,11 @@ TEST_F(PlayerFieldsTest, InjuryLineCountsWholeDaysAndItsWord)
 {
     cPlayer& own = OwnPlayer();
     cInjury& injury = own.Injury();
+    injury.Reset();
+    Call(22, own.GetRef());
+    EXPECT_STREQ(request.text, GetInterfaceText(cPerson::kTextNotApplicable));
+    EXPECT_STREQ(request.text, "None") << "a fit player's line says he has no injury";
+    EXPECT_EQ(request.texturePage, 0);
     injury.Start(5, 0);
     injury.SetFlag(cInjury::kDiagnosed, true);
     for (const auto& [minutes, days, word] : {std::tuple{2000u, 1, 214}, std::tuple{2880u, 2, 210}})
