@@ -367,6 +367,33 @@ sStepResult RunExpectPage(cScriptPlayer& p, const sScriptLine& l, std::string&)
     return {1, false, false};
 }
 
+// --- drag: the left button pressed at one point, moved a little (what lies there is picked up), then moved
+// to the other point and let go there.
+bool ParseDrag(sScriptLine& line, std::string& error)
+{
+    if (!ArgCount(line, 4, error)) return false;
+    sScriptLine to = line;
+    to.args = {line.args[2], line.args[3]};
+    line.args.resize(2);
+    const bool read = ParsePoint(line, error) && ParsePoint(to, error);
+    line.args.insert(line.args.end(), to.args.begin(), to.args.end());
+    if (!read) return false;
+    line.x2 = to.x;
+    line.y2 = to.y;
+    return true;
+}
+
+sStepResult RunDrag(cScriptPlayer& p, const sScriptLine& l, std::string&)
+{
+    const float pickUpY = l.y < 500.0f ? l.y + 2.0f : l.y - 2.0f;
+    p.InjectPointer(Kind::MouseMove, 0, l.x, l.y, 0);
+    p.InjectPointer(Kind::MouseDown, platform::kMouseLeft, l.x, l.y, 0);
+    p.InjectPointer(Kind::MouseMove, 0, l.x, pickUpY, 1);
+    p.InjectPointer(Kind::MouseMove, 0, l.x2, l.y2, 2);
+    p.InjectPointer(Kind::MouseUp, platform::kMouseLeft, l.x2, l.y2, 3);
+    return {4, false, false};
+}
+
 } // namespace
 
 const std::vector<sScriptVerb>& ScriptVerbs()
@@ -393,6 +420,8 @@ const std::vector<sScriptVerb>& ScriptVerbs()
         {"play-until", ParsePlayUntil, RunPlayUntil},
         {"watch-match", ParseWatchMatch, RunWatchMatch},
         {"expect-squad", ParseExpectSquad, RunExpectSquad},
+        // Pointer drags.
+        {"drag", ParseDrag, RunDrag},
     };
     return verbs;
 }

@@ -15,6 +15,8 @@
 //   rclick X Y        the right button pressed and released
 //   mhold X Y N       the left button pressed at (X, Y) and held N frames (the view repeats the press)
 //   move X Y          the pointer moves there
+//   drag X Y X2 Y2    the left button pressed at (X, Y), the pointer moved a little (picking up what lies
+//                     there), then to (X2, Y2) and the button let go there
 //   wheel N           the wheel turns N notches (positive: up) at the pointer
 //   wait N            N frames pass
 //   shot NAME         the window's frame once this frame is shown, as NAME.png in the shots folder
@@ -56,6 +58,8 @@ struct sScriptLine
     int32_t count = 0;
     float x = 0.0f;
     float y = 0.0f;
+    float x2 = 0.0f; // the second point of a drag
+    float y2 = 0.0f;
     std::string name;
 };
 

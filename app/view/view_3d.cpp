@@ -18,6 +18,8 @@
 #include "ui/widgets/uip_tree.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 c3D_View* g_3DView = nullptr;
 cUI_Base* g_LineUpDrag = nullptr;
@@ -539,13 +541,23 @@ cUIP_SpreadSheet* c3D_View::LineUpDragSheet()
     return static_cast<cUIP_SpreadSheet*>(g_LineUpDrag);
 }
 
+namespace
+{
+// Whether a page file name contains "tactics" in any letter case: the flow keeps its page names in capitals.
+bool NamesTactics(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name.find("tactics") != std::string::npos;
+}
+} // namespace
+
 void c3D_View::StartLineUpDrag(cUI_Base& under)
 {
     cUI_Scene* page = CurrentPage();
     if (under.GetType() != kTypeSpreadSheet || under.name != "PCSS_LINE-UP" || page == nullptr ||
         page->flowNode == nullptr || g_FlowSystem == nullptr ||
         g_FlowSystem->runner.FindTopActivePage() != page->flowNode ||
-        page->flowNode->fileName.find("tactics") == std::string::npos)
+        !NamesTactics(page->flowNode->fileName))
         return;
     auto& sheet = static_cast<cUIP_SpreadSheet&>(under);
     if (sheet.GetPopup() != nullptr || sheet.GetMarkedRow() != -1) return;

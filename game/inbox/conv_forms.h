@@ -63,13 +63,13 @@ struct ConvPositionForm
     ConvEditEntry position;
 };
 
-// Up to 12 players of a club offered for a choice; the user sets the selection bytes. The screens mark
-// players while the user chooses and write the selection bytes from the marks only when he confirms.
-struct PlayerSelectionForm
+// Players offered for a choice; the user sets the selection flags. The screens mark players while the user
+// chooses and write the selection flags from the marks only when he confirms.
+template <int32_t Slots, class Flag> struct PlayerChoiceForm
 {
-    static constexpr int32_t kSlots = 12;
+    static constexpr int32_t kSlots = Slots;
     RecordRef players[kSlots];
-    uint8_t selected[kSlots] = {};
+    Flag selected[kSlots] = {};
     uint8_t marked[kSlots] = {};
 
     // The slot that holds the player, or -1.
@@ -80,8 +80,12 @@ struct PlayerSelectionForm
         return -1;
     }
 
-    void Clear() { *this = PlayerSelectionForm(); }
+    void Clear() { *this = PlayerChoiceForm(); }
 };
+// Up to 12 players of a club (the contract choice), with one-byte flags.
+using PlayerSelectionForm = PlayerChoiceForm<12, uint8_t>;
+// Three players of any kind of record, with four-byte flags.
+using PlayerTrioForm = PlayerChoiceForm<3, int32_t>;
 
 // A form in the work buffer, copied in and out whole; Load answers false when the buffer holds no form of
 // that size.

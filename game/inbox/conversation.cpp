@@ -232,7 +232,7 @@ void cConversation::Reset()
     m_result = 0;
     m_scriptNumber = 0;
     m_choices.Clear();
-    m_selection.reset();
+    ClosePlayerSelection();
 }
 
 int32_t cConversation::EndScript()
@@ -747,10 +747,4 @@ int32_t cConversation::Resume(cConversationChoices& choices)
         m_current = f;
     }
     return ShowNode(choices);
-}
-
-PlayerSelectionForm& cConversation::OpenPlayerSelection()
-{
-    m_selection.emplace();
-    return *m_selection;
 }

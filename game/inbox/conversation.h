@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "game/inbox/conv_forms.h"
@@ -157,11 +158,13 @@ public:
     // The negotiation form a waiting function prepares; released after its evaluator.
     std::vector<uint8_t>& WorkBuffer() { return m_work; }
 
-    // The player selection an answer opens for the user (cleared), the open one (null when none) and its
-    // release once the selection page closes.
-    PlayerSelectionForm& OpenPlayerSelection();
-    PlayerSelectionForm* GetPlayerSelection() { return m_selection ? &*m_selection : nullptr; }
-    void ClosePlayerSelection() { m_selection.reset(); }
+    // The player choice an answer opens for the user (cleared), in one of its two forms; the open one of a
+    // form (null when none, or when the other form is open) and its release once the choice page closes.
+    PlayerSelectionForm& OpenPlayerSelection() { return m_selection.emplace<PlayerSelectionForm>(); }
+    PlayerTrioForm& OpenPlayerTrio() { return m_selection.emplace<PlayerTrioForm>(); }
+    PlayerSelectionForm* GetPlayerSelection() { return std::get_if<PlayerSelectionForm>(&m_selection); }
+    PlayerTrioForm* GetPlayerTrio() { return std::get_if<PlayerTrioForm>(&m_selection); }
+    void ClosePlayerSelection() { m_selection.emplace<std::monostate>(); }
 
 private:
     const ConversationNode* Node(int32_t i) const;
@@ -187,5 +190,5 @@ private:
     RecordRef m_owner;
     cConversationChoices m_choices;
     int32_t m_lastEvaluatorResult = 0;
-    std::optional<PlayerSelectionForm> m_selection;
+    std::variant<std::monostate, PlayerSelectionForm, PlayerTrioForm> m_selection;
 };

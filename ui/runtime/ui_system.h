@@ -93,6 +93,8 @@ public:
     // Set by the view when the window is resized, cleared once a page has drawn: until then every element
     // places itself anew.
     int32_t resized = 0;
+    // The clipping switch: while on, a spreadsheet's cells are clipped to their columns.
+    int32_t clipping = 0;
     static constexpr uint32_t kElementIds = 65535;
 
 private:

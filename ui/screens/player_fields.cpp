@@ -34,6 +34,7 @@
 
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 int32_t g_PlayerValueEdit = 0;
 
@@ -837,22 +838,36 @@ template <int32_t Field> void RegisterSkills(cUI_CallbackRegistry& registry)
 // --- conversation choices
 // ------------------------------------------------------------------------------------
 
-// The player selection the user's conversation left open (the contract choice), or null. The screens read
-// it through its own type: no other form's bytes are ever taken for it.
-PlayerSelectionForm* OpenSelection()
+// The player choice of the form the user's conversation left open, or null. The screens read a form through
+// its own type: no other form's bytes are ever taken for it.
+template <class Form> Form* OpenChoice()
 {
     cUserManager* user = g_GameCore != nullptr ? g_GameCore->users.GetCurrentUser() : nullptr;
-    return user != nullptr ? user->Conversation().GetPlayerSelection() : nullptr;
+    if (user == nullptr) return nullptr;
+    if constexpr (std::is_same_v<Form, PlayerTrioForm>)
+        return user->Conversation().GetPlayerTrio();
+    else
+        return user->Conversation().GetPlayerSelection();
 }
 
-int32_t SelectionList(cUI_FieldRequest& request)
+// The contract choice offers players; the three-player choice any record with an index and a kind.
+bool Offers(const PlayerSelectionForm& form, int32_t slot)
 {
-    PlayerSelectionForm* form = OpenSelection();
+    return form.players[slot].IsPlayer();
+}
+bool Offers(const PlayerTrioForm& form, int32_t slot)
+{
+    return form.players[slot].IsSet();
+}
+
+template <class Form> int32_t ChoiceList(cUI_FieldRequest& request)
+{
+    Form* form = OpenChoice<Form>();
     RecordRefList* list = form != nullptr ? MakeRefList(request) : nullptr;
     if (list == nullptr) return 0;
-    list->Allocate(PlayerSelectionForm::kSlots);
-    for (int32_t i = 0; i < PlayerSelectionForm::kSlots; ++i)
-        if (form->players[i].IsPlayer())
+    list->Allocate(Form::kSlots);
+    for (int32_t i = 0; i < Form::kSlots; ++i)
+        if (Offers(*form, i))
         {
             form->marked[i] = 0;
             list->Append(form->players[i]);
@@ -860,11 +875,13 @@ int32_t SelectionList(cUI_FieldRequest& request)
     return 1;
 }
 
-// The mark of a player the selection offers: toggled on activation; a player it does not offer shows clear.
-int32_t SelectionMark(cUI_FieldRequest& request)
+// The mark of a player the choice offers: toggled on activation. The contract choice shows a player it does
+// not offer as clear; the three-player choice fills nothing for him.
+template <class Form> int32_t ChoiceMark(cUI_FieldRequest& request)
 {
-    PlayerSelectionForm* form = OpenSelection();
+    Form* form = OpenChoice<Form>();
     const int32_t slot = form != nullptr ? form->FindPlayer(request.inputRef) : -1;
+    if (slot < 0 && std::is_same_v<Form, PlayerTrioForm>) return 0;
     if (slot >= 0 && request.IsActivated()) form->marked[slot] = form->marked[slot] != 0 ? 0 : 1;
     const bool marked = slot >= 0 && form->marked[slot] != 0;
     request.value = marked ? 1 : 0;
@@ -873,11 +890,12 @@ int32_t SelectionMark(cUI_FieldRequest& request)
     return 1;
 }
 
-// Confirms the marks: the rows of the linked list whose players are marked are selected in the form, each in
-// the slot that holds him. Only the activation writes the form.
-int32_t ConfirmSelection(cUI_FieldRequest& request)
+// Confirms the marks: the rows of the linked list whose players are marked are chosen in the form, each in
+// the slot that holds him (a row number could pass the form's slots or name another player's slot once an
+// empty slot was skipped). Only the activation writes the form.
+template <class Form> int32_t ConfirmChoice(cUI_FieldRequest& request)
 {
-    PlayerSelectionForm* form = OpenSelection();
+    Form* form = OpenChoice<Form>();
     if (form == nullptr) return 0;
     if (request.IsActivated())
     {
@@ -971,8 +989,6 @@ int32_t RatingHistory(cUI_FieldRequest& request)
 
 } // namespace
 
-// Not built yet: the three-player choice (630, 632, 633): no conversation leaves one; the contract choice
-// of twelve players (620-622) is the selection the conversation opens.
 void RegisterFields_Player(cUI_CallbackRegistry& registry)
 {
     registry.Register(kPlayer, 1, PositionText<GetPositionAbbreviationOf>);
@@ -1003,9 +1019,12 @@ void RegisterFields_Player(cUI_CallbackRegistry& registry)
     registry.Register(kPlayer, 1106, OnLoanFrom);
     registry.Register(kPlayer, 1107, LoanDeadline);
     registry.Register(kPlayer, 1138, MarketList);
-    registry.Register(kPlayer, 620, SelectionList);
-    registry.Register(kPlayer, 621, SelectionMark);
-    registry.Register(kPlayer, 622, ConfirmSelection);
+    registry.Register(kPlayer, 620, ChoiceList<PlayerSelectionForm>);
+    registry.Register(kPlayer, 621, ChoiceMark<PlayerSelectionForm>);
+    registry.Register(kPlayer, 622, ConfirmChoice<PlayerSelectionForm>);
+    registry.Register(kPlayer, 630, ChoiceList<PlayerTrioForm>);
+    registry.Register(kPlayer, 632, ChoiceMark<PlayerTrioForm>);
+    registry.Register(kPlayer, 633, ConfirmChoice<PlayerTrioForm>);
     registry.Register(kPlayer, 699, MessagePlayer);
     registry.Register(kPlayer, 700, MessagePlayer);
     registry.Register(kPlayer, 1038, RatingHistory);

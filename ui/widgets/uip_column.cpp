@@ -4,9 +4,11 @@
 
 #include "engine/core/q_log.h"
 #include "engine/core/uid_allocator.h"
+#include "engine/render/q_render.h"
 #include "ui/runtime/font_system.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_shader.h"
+#include "ui/runtime/ui_system.h"
 #include "ui/widgets/uip_spreadsheet.h"
 
 #include <algorithm>
@@ -275,6 +277,23 @@ void cUIP_Column::ApplyFade(cUIP_Field& cell, int32_t drawnRow)
     }
 }
 
+// The cell's draw under a scissor of its column's width, less 3 units each side, on the screen; a cell wholly
+// off the screen is not drawn.
+void cUIP_Column::DrawClipped(cUIP_Field& cell, int32_t row, float px, float py)
+{
+    float sheet[3];
+    owner->GetWorldPosition(sheet);
+    const float left = std::max(sheet[0] + px + 3.0f, 0.0f);
+    const float top = std::max(sheet[1] + py, 0.0f);
+    const float right = std::min(sheet[0] + px + 3.0f + (cell.width - 6.0f), 640.0f);
+    const float bottom = std::min(sheet[1] + py + cell.height, 512.0f);
+    if (right <= left || bottom <= top) return;
+    Quarry_lib::qRender::SetScissor(true, left / 640.0f, top / 512.0f, (right - left) / 640.0f,
+                                    (bottom - top) / 512.0f);
+    cell.Draw(row, px, py);
+    Quarry_lib::qRender::SetScissor(false, 0.0f, 0.0f, 0.0f, 0.0f);
+}
+
 int32_t cUIP_Column::DrawCells(float px, float py, int32_t& rowCounter)
 {
     if (owner == nullptr) return 0;
@@ -310,9 +329,10 @@ int32_t cUIP_Column::DrawCells(float px, float py, int32_t& rowCounter)
             cell.SetColourSource(background);
             cell.SetContentColourSource(content);
         }
-        // Not built yet: clipping a cell to its column while the UI root's clipping switch is on (the root
-        // has no such switch yet).
-        cell.Draw(rowCounter, px, py);
+        if (g_UIRoot != nullptr && g_UIRoot->clipping != 0)
+            DrawClipped(cell, rowCounter, px, py);
+        else
+            cell.Draw(rowCounter, px, py);
         ++rowCounter;
         py += rowHeight;
         if (py + rowHeight >= bottom) break;

@@ -94,6 +94,7 @@ public:
 private:
     void SetBit(uint32_t bit, int32_t on) { columnWord = on != 0 ? columnWord | bit : columnWord & ~bit; }
     void ApplyFade(cUIP_Field& cell, int32_t drawnRow);
+    void DrawClipped(cUIP_Field& cell, int32_t row, float px, float py);
 };
 
 class cUIP_ColumnSet

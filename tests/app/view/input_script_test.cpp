@@ -27,6 +27,8 @@ TEST(InputScriptTest, BadLinesStopTheScriptWithTheirNumbers)
         {"wait x\n", "line 1: wait takes a count of frames"},
         {"12\n", "line 1: a frame number without a verb"},
         {"expect-squad H Uttley\n", "line 1: expect-squad takes a player's short name in double quotes"},
+        {"drag 10 20 30\n", "line 1: drag takes 4 arguments"},
+        {"drag 10 20 30 600\n", "line 1: the point (30, 600) is off the 640 x 512 page"},
     };
     for (const auto& c : cases)
     {
@@ -125,6 +127,20 @@ TEST(InputScriptTest, VerbsInjectTheirEventsFrameByFrame)
                   {2, Kind::MouseMove, 0, 1, 2, false},
                   {2, Kind::MouseDown, platform::kMouseRight, 1, 2, false},
                   {3, Kind::MouseUp, platform::kMouseRight, 1, 2, false},
+              }));
+    // A drag picks up with a small move while the button is held, then lets go at the second point.
+    EXPECT_EQ(Play("drag 100 327 100 307\ndrag 5 511 6 500\n", 8, 1280, 1024),
+              (std::vector<Seen>{
+                  {0, Kind::MouseMove, 0, 200, 654, false},
+                  {0, Kind::MouseDown, platform::kMouseLeft, 200, 654, false},
+                  {1, Kind::MouseMove, 0, 200, 658, false},
+                  {2, Kind::MouseMove, 0, 200, 614, false},
+                  {3, Kind::MouseUp, platform::kMouseLeft, 200, 614, false},
+                  {4, Kind::MouseMove, 0, 10, 1022, false},
+                  {4, Kind::MouseDown, platform::kMouseLeft, 10, 1022, false},
+                  {5, Kind::MouseMove, 0, 10, 1018, false},
+                  {6, Kind::MouseMove, 0, 12, 1000, false},
+                  {7, Kind::MouseUp, platform::kMouseLeft, 12, 1000, false},
               }));
 }
 

@@ -65,7 +65,7 @@ protected:
         // The page is the flow's top page, made from the tactics menu file.
         auto menu = std::make_unique<cFR_Menu>();
         menu->SetActive(true);
-        menu->fileName = "tactics";
+        menu->fileName = "TACTICS"; // as the flow compiler keeps page names
         page.flowNode = menu.get();
         ui.flow.runner.active.push_back(std::move(menu));
         page.focusList.page = &page;

@@ -18,15 +18,24 @@
 #include "game/world/currency.h"
 #include "game/world/game_core.h"
 #include "game/world/game_texts.h"
+#include "support/png_file.h"
 #include "support/test_game.h"
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/runtime/ui_list_binding.h"
 #include "ui/screens/field_request.h"
+#include "ui/runtime/ui_elements.h"
+#include "ui/runtime/ui_scene.h"
+#include "ui/runtime/ui_system.h"
+#include "ui/widgets/uip_spreadsheet.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <strings.h>
 #include <tuple>
 
 namespace
@@ -172,6 +181,11 @@ TEST_F(PlayerFieldsTest, InjuryLineCountsWholeDaysAndItsWord)
 {
     cPlayer& own = OwnPlayer();
     cInjury& injury = own.Injury();
+    injury.Reset();
+    Call(22, own.GetRef());
+    EXPECT_STREQ(request.text, GetInterfaceText(cPerson::kTextNotApplicable));
+    EXPECT_STREQ(request.text, "None") << "a fit player's line says he has no injury";
+    EXPECT_EQ(request.texturePage, 0);
     injury.Start(5, 0);
     injury.SetFlag(cInjury::kDiagnosed, true);
     for (const auto& [minutes, days, word] : {std::tuple{2000u, 1, 214}, std::tuple{2880u, 2, 210}})
@@ -273,6 +287,30 @@ TEST_F(PlayerFieldsTest, SquadNumberAndStatusText)
     EXPECT_STREQ(request.text, "-") << "his contract end is not known";
 }
 
+// The kit pictures the fields name are compiled into the sample root: the kit of the user's club and the
+// kits of a player without a club (the game's paths match file names whatever their letter case).
+TEST_F(PlayerFieldsTest, TheKitsTheFieldsNameAreSamplePictures)
+{
+    const auto picture = [](std::string path) {
+        std::replace(path.begin(), path.end(), '\\', '/');
+        const std::filesystem::path wanted = std::filesystem::path(TOLVANE_SAMPLE_ROOT) / "ASSETS" / path;
+        for (const auto& entry : std::filesystem::directory_iterator(wanted.parent_path()))
+            if (strcasecmp(entry.path().filename().c_str(), wanted.filename().c_str()) == 0)
+            {
+                test_png::Picture read;
+                return test_png::Read(entry.path().string(), read) && read.width > 0;
+            }
+        return false;
+    };
+    for (const int32_t field : {326, 436})
+        for (const RecordRef& input : {Own().GetRef(), OwnPlayer().GetRef(), RecordRef()})
+        {
+            Call(field, input);
+            EXPECT_EQ(answer, 1);
+            EXPECT_TRUE(picture(request.picturePath)) << field << " " << request.picturePath;
+        }
+}
+
 // The contract choice the conversation opens: listed with the marks cleared, marked by the tick box, and
 // written into the selection only by the confirm's activation.
 TEST_F(PlayerFieldsTest, TheConversationsChoiceIsMarkedAndWrittenOnlyOnConfirming)
@@ -316,6 +354,94 @@ TEST_F(PlayerFieldsTest, TheConversationsChoiceIsMarkedAndWrittenOnlyOnConfirmin
     for (uint8_t selected : form.selected)
         EXPECT_EQ(selected, 0);
     Core().users.GetCurrentUser()->Conversation().ClosePlayerSelection();
+}
+
+// The three-player choice: any record with an index and a kind is listed, each mark belongs to its record,
+// the confirm writes the slot of every marked player its linked list shows, and neither form is read as the
+// other.
+TEST_F(PlayerFieldsTest, TheThreePlayerChoiceIsListedMarkedAndConfirmedThroughItsLinkedList)
+{
+    cConversation& conversation = Core().users.GetCurrentUser()->Conversation();
+    const RecordRefList& squad = Own().Personnel().GetSquad();
+    ASSERT_GE(squad.GetLength(), 2);
+    const RecordRef stranger = Stranger().GetRef();
+    const RecordRef other(5, kKindClub); // a record the offering function copied, not a player of the table
+
+    conversation.OpenPlayerSelection().players[0] = squad.Get(0);
+    cUI_ListBinding holder;
+    for (const int32_t field : {630, 632, 633})
+    {
+        Call(field, squad.Get(0), &holder);
+        EXPECT_EQ(answer, 0) << field << " reads no contract choice";
+    }
+
+    PlayerTrioForm& trio = conversation.OpenPlayerTrio();
+    EXPECT_EQ(conversation.GetPlayerSelection(), nullptr) << "one choice at a time";
+    trio.players[0] = stranger;
+    trio.players[1] = RecordRef(0, kKindPlayer); // a record without an index offers nobody
+    trio.players[2] = other;
+    trio.marked[0] = 1;
+    Call(620, RecordRef(), &holder);
+    EXPECT_EQ(answer, 0) << "the contract choice's list reads no three-player form";
+    Call(630, RecordRef(), &holder);
+    ASSERT_EQ(answer, 1);
+    ASSERT_EQ(holder.GetCount(), 2);
+    EXPECT_EQ(holder.GetRefItem(0), stranger);
+    EXPECT_EQ(holder.GetRefItem(1), other);
+    EXPECT_EQ(trio.marked[0], 0) << "the list starts with nothing marked";
+
+    Call(632, squad.Get(0));
+    EXPECT_EQ(answer, 0) << "a player the choice does not offer";
+    for (const auto& [activated, value, text] : {std::tuple{true, 1, 276}, std::tuple{false, 1, 276},
+                                                 std::tuple{true, 0, 277}, std::tuple{true, 1, 276}})
+    {
+        request = cUI_FieldRequest();
+        request.inputRef = other;
+        if (activated) request.flags |= cUI_FieldRequest::kActivated;
+        ASSERT_EQ(registry.GetCallback(1, 632)(request), 1);
+        EXPECT_EQ(request.value, value);
+        EXPECT_STREQ(request.text, GetInterfaceText(text));
+    }
+    EXPECT_EQ(trio.marked[2], 1);
+    EXPECT_EQ(trio.marked[0], 0);
+
+    // The confirm's list on the current page: the offered rows, then a row of a player the choice lacks.
+    cUI_System ui;
+    ASSERT_EQ(ui.Init(640, 512, nullptr, nullptr, nullptr, 0), 1);
+    cUI_Scene page;
+    ui.SetCurrentScene(&page);
+    auto sheet = std::make_unique<cUIP_SpreadSheet>();
+    sheet->handle = ui_page::MakeHandle(ui_page::kTypeSpreadSheet, 7);
+    sheet->scene = &page;
+    ASSERT_EQ(sheet->GetValueHolder()->MakeStore(1), 1);
+    RecordRefList& rows = *sheet->GetValueHolder()->GetRefList();
+    rows.Allocate(4);
+    for (const RecordRef& row : {other, stranger, squad.Get(1), other})
+        rows.Append(row);
+    page.elements.push_back(std::move(sheet));
+    page.TreeChanged();
+    cUI_Poly button;
+    button.dataLink.linked = ui_page::MakeHandle(ui_page::kTypeSpreadSheet, 7);
+
+    request = cUI_FieldRequest();
+    request.widget = &button;
+    ASSERT_EQ(registry.GetCallback(1, 633)(request), 1);
+    EXPECT_STREQ(request.text, GetInterfaceText(457));
+    EXPECT_EQ(trio.selected[2], 0) << "only the activation writes";
+    request.flags |= cUI_FieldRequest::kActivated;
+    ASSERT_EQ(registry.GetCallback(1, 633)(request), 1);
+    EXPECT_EQ(trio.selected[0], 0);
+    EXPECT_EQ(trio.selected[1], 0);
+    EXPECT_EQ(trio.selected[2], 1) << "the slot that holds the marked record, not its row";
+
+    button.dataLink.linked = 0;
+    request = cUI_FieldRequest();
+    request.widget = &button;
+    request.flags |= cUI_FieldRequest::kActivated;
+    EXPECT_EQ(registry.GetCallback(1, 633)(request), 0) << "the confirm needs its linked list";
+    ui.SetCurrentScene(nullptr);
+    conversation.ClosePlayerSelection();
+    EXPECT_EQ(conversation.GetPlayerTrio(), nullptr);
 }
 
 TEST_F(PlayerFieldsTest, TheMessagesPlayerTheScoutsListTheEstimateAndTheRatings)

@@ -21,6 +21,7 @@
 #include "ui/screens/menu_questions.h"
 #include "ui/screens/team_pitch.h"
 #include "ui/screens/team_selection_fields.h"
+#include "ui/widgets/uip_spreadsheet.h"
 
 #include <cmath>
 #include <fstream>
@@ -210,6 +211,14 @@ TEST_F(TeamPagesTest, TheCompiledSamplePagesHoldEveryElementTheirFunctionsDrive)
         ui.flow.runner.active.clear();
         ASSERT_NE(OpenBytes(bytes, c.function, fixture->GetRef()), nullptr) << c.file;
         ASSERT_NE(script, nullptr) << c.file;
+        if (c.callback == MenuCB_Tactics)
+        {
+            // The line-up's rows are exchanged by a drag, or by marking one and accepting on another.
+            const auto* lineup = dynamic_cast<const cUIP_SpreadSheet*>(page->FindObjectByName("PCSS_LINE-UP"));
+            ASSERT_NE(lineup, nullptr);
+            EXPECT_TRUE(lineup->HasSheetFlag(cUIP_SpreadSheet::kMarking));
+            EXPECT_TRUE(lineup->HasSheetFlag(cUIP_SpreadSheet::kSwapOnAccept));
+        }
         g_reports.clear();
         g_SystemMessageHook = KeepReport;
         EXPECT_EQ(c.callback(script, 0), 1) << c.file;

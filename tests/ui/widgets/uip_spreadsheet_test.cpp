@@ -1,6 +1,7 @@
 // The spreadsheet: its page-file records through the page compiler, the cells its columns build, rotation on
 // scrolling, the refill of its list and what its cells fetch, colour and draw.
 #include "engine/core/system.h"
+#include "engine/render/q_render.h"
 #include "tools/charmap/chr_writer.h"
 #include "tools/content/page_writer.h"
 #include "ui/runtime/font_system.h"
@@ -10,6 +11,8 @@
 #include "../runtime/ui_font_fixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -302,6 +305,52 @@ TEST_F(SheetTest, ACellFetchesTheItemTopPlusRowAndDrawsOnlyTheRowsOfAShortList)
     EXPECT_FALSE(sheet->GetStateBit5());
     EXPECT_FALSE(sheet->GetStateBit6());
     GetUIDrawQueue().Clear();
+}
+
+// While the UI root's clipping switch is on, each cell draws under a scissor of its column, 3 units in from
+// each side and one row high, cut to the screen; a row off the screen is not drawn; the scissor is off after.
+TEST_F(SheetTest, TheClippingSwitchClipsEachCellToItsColumnOnTheScreen)
+{
+    cUIP_SpreadSheet* sheet = LoadSheet(kSheetSource);
+    ASSERT_NE(sheet, nullptr);
+    g_items = 3;
+    g_answerText = "abc";
+    sheet->Update();
+    sheet->worldPosition[0] = 320.0f; // where the page's frame places it
+    sheet->worldPosition[1] = 256.0f;
+    // The scissored entries of a draw as (left, top, width, height) in page units.
+    const auto scissored = [&] {
+        GetUIDrawQueue().Clear();
+        sheet->GetColumn(0)->GetCell(0)->SetDirty(1);
+        sheet->Draw(0);
+        std::set<std::vector<int32_t>> rects;
+        const cUI_DrawQueue& queue = GetUIDrawQueue();
+        for (int32_t i = 0; i < queue.GetCount(); ++i)
+            if (const cUI_DrawQueueEntry& e = queue.GetEntry(i); e.flags & cUI_DrawQueueEntry::kScissor)
+                rects.insert({static_cast<int32_t>(std::lround(e.scissor[0] * 640)),
+                              static_cast<int32_t>(std::lround(e.scissor[1] * 512)),
+                              static_cast<int32_t>(std::lround(e.scissor[2] * 640)),
+                              static_cast<int32_t>(std::lround(e.scissor[3] * 512))});
+        GetUIDrawQueue().Clear();
+        return rects;
+    };
+    EXPECT_TRUE(scissored().empty()) << "the switch is off";
+
+    ui.clipping = 1;
+    // The sheet's left edge is 120 and its rows start at 106 + 21; Name is 150 wide with a gap of 4, Capacity 104.
+    std::set<std::vector<int32_t>> expected;
+    for (int32_t row = 0; row < 3; ++row)
+    {
+        expected.insert({123, 127 + 24 * row, 144, 24});
+        expected.insert({277, 127 + 24 * row, 98, 24});
+    }
+    EXPECT_EQ(scissored(), expected);
+    EXPECT_FALSE(Quarry_lib::qRender::GetScissorEnable());
+
+    // Moved down by 370: the first row is cut at the screen's bottom, the others lie below it.
+    sheet->worldPosition[1] += 370.0f;
+    EXPECT_EQ(scissored(), (std::set<std::vector<int32_t>>{{123, 497, 144, 15}, {277, 497, 98, 15}}));
+    ui.clipping = 0;
 }
 
 TEST_F(SheetTest, TextCellsUpperCaseThroughTheLanguagesMapAndChangeOnlyOnANewText)
