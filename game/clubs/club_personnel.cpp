@@ -889,6 +889,34 @@ float cClubPersonnel::GetAverageValuePercent(int32_t category) const
     return count ? sum / static_cast<float>(count) : 0.0f;
 }
 
+namespace
+{
+template <class Table> int32_t ListFreeStaff(const Table& table, RecordRefList& list)
+{
+    constexpr int32_t kMostCandidates = 15;
+    int32_t count = 0;
+    for (const auto& person : table)
+    {
+        if (count >= kMostCandidates) break;
+        if (person.GetClubRef().IsSet() || !list.Append(person.GetRef())) continue;
+        ++count;
+    }
+    return count;
+}
+} // namespace
+
+int32_t cClubPersonnel::ListStaffForHire(uint16_t kind, RecordRefList& list)
+{
+    const cGameCore& game = Game();
+    switch (kind)
+    {
+    case kKindScout: return ListFreeStaff(game.scouts, list);
+    case kKindCoach: return ListFreeStaff(game.coaches, list);
+    case kKindPhysio: return ListFreeStaff(game.physios, list);
+    default: return 0;
+    }
+}
+
 int32_t cClubPersonnel::CountLoanedIn(bool leagueOneLendersOnly) const
 {
     return Game().loans.CountClubLoans(OwnRef(), false, leagueOneLendersOnly);

@@ -135,6 +135,9 @@ public:
     // The mean over the squad players of a position category (5: every one) of the user's knowledge of them
     // in percent of its scale; 0 without such players.
     float GetAverageValuePercent(int32_t category) const;
+    // Up to 15 people of the staff kind (scouts, coaches or physios) who hold no post at any club, in table
+    // order, appended while the list has room; their number. 0 for any other kind.
+    static int32_t ListStaffForHire(uint16_t kind, RecordRefList& list);
     // The truncated mean of the values of a discloser id the user may see over the squad (0 when none is),
     // and their share of the squad list's length when asked.
     int32_t GetDiscloserAverage(int32_t id, float* share) const;

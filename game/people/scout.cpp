@@ -682,7 +682,7 @@ int32_t cScout::EstimateWithError(int32_t value, const RecordRef& ref, int32_t c
     return static_cast<int32_t>(estimate);
 }
 
-float cScout::GetWorkRatio() const
+float cScout::GetReportsPerDayLeft() const
 {
     PersonContract contract;
     if (!GetContract(contract)) return 0.0f;
@@ -836,12 +836,13 @@ void cScout::CancelTask(const RecordRef& target)
         if (TaskAimsAt(task, target)) task.Clear();
 }
 
-int32_t cScout::ListTaskRefs(RecordRefList& list) const
+int32_t cScout::ListTaskSlots(RecordRefList& list) const
 {
     const int32_t usable = GetUsableSlots();
     if (!list.Allocate(usable)) return 0;
+    // By place: a slot never used yet has no own reference to give.
     for (int32_t i = 0; i < usable; ++i)
-        list.Append(m_Tasks[i].ownRef);
+        list.Append(RecordRef(static_cast<uint16_t>(i + 1), kKindScoutAssignment));
     return usable;
 }
 

@@ -191,6 +191,34 @@ TEST(PageWriterTest, FaultsNameTheirPlace)
     EXPECT_THROW(writer.AddElement(menu, {}), std::runtime_error); // a Menu's extra record is 8 bytes
 }
 
+// The program finds a few elements by their packed handle: such an element sets its id, the others go on
+// numbering from the counter.
+TEST(PageWriterTest, AnElementMaySetItsOwnIdOnceInItsPage)
+{
+    const PageSource page =
+        ParsePageText("element Poly A\nelement Poly B\n  id 86\nelement Poly C\n", "pages/ids.txt");
+    uint32_t nextId = 40;
+    const ReadBack file = Read(BuildPageFile(page, nextId, {}, {}, eCodepage::Cp1252));
+    ASSERT_EQ(file.records.size(), 3u);
+    const uint32_t poly = static_cast<uint32_t>(ui_page::kTypePoly) << 24;
+    EXPECT_EQ(file.records[0].handle, poly | 40);
+    EXPECT_EQ(file.records[1].handle, poly | 86);
+    EXPECT_EQ(file.records[2].handle, poly | 42) << "a set id moves no other element's";
+    EXPECT_EQ(nextId, 43u);
+
+    for (const char* bad : {"element Poly A\n  id 0\n", "element Poly A\n  id 16777216\n", "element Poly A\n  id\n"})
+        EXPECT_THROW(ParsePageText(bad, "pages/ids.txt"), std::runtime_error) << bad;
+    const PageSource twice = ParsePageText("element Poly A\n  id 7\nelement Poly B\n  id 7\n", "pages/ids.txt");
+    nextId = 1;
+    EXPECT_THROW(BuildPageFile(twice, nextId, {}, {}, eCodepage::Cp1252), std::runtime_error);
+    const PageSource counted = ParsePageText("element Poly A\nelement Poly B\n  id 1\n", "pages/ids.txt");
+    nextId = 1;
+    EXPECT_THROW(BuildPageFile(counted, nextId, {}, {}, eCodepage::Cp1252), std::runtime_error)
+        << "a set id meets a counted one";
+    const PageSource kinds = ParsePageText("element Poly A\n  id 3\nelement Menu B\n  id 3\n", "pages/ids.txt");
+    EXPECT_NO_THROW(BuildPageFile(kinds, nextId, {}, {}, eCodepage::Cp1252)) << "handles of two types differ";
+}
+
 TEST(PageWriterTest, TheSetCompilesForEveryLanguageWithIdsUniqueAcrossItsPages)
 {
     const std::filesystem::path scratch = content_test::ScratchFolder();

@@ -1,6 +1,7 @@
 #include "tools/content/page_writer.h"
 #include "tools/content/page_writer_widget.h"
 #include "tools/content/page_writer_sheet.h"
+#include "tools/content/page_writer_ids.h"
 
 #include "tools/content/messages_writer.h"
 #include "tools/content/archive_packer.h"
@@ -284,6 +285,7 @@ void ReadElementLine(const std::vector<std::string>& w, PageElementSource& e, in
     if (ReadPictureOrTextLine(w, e)) return;
     if (ReadWidgetLine(w, e) || ReadButtonLine(w, e)) return;
     if (ReadSheetLine(w, e)) return;
+    if (ReadElementIdLine(w, e)) return;
     if (w[0] == "event")
     {
         Need(w, 1);
@@ -635,17 +637,12 @@ std::vector<uint8_t> BuildPageFile(const PageSource& page, uint32_t& nextId,
                                    const std::map<std::string, std::string>& texts,
                                    const std::map<std::string, std::string>& englishTexts, eCodepage codepage)
 {
-    std::map<std::string, uint32_t> handles;
-    for (const PageElementSource& e : page.elements)
-    {
-        if (nextId > 0xFFFFFF) throw std::runtime_error("element ids run past 24 bits");
-        handles[e.name] = static_cast<uint32_t>(e.type) << 24 | nextId++;
-    }
+    const std::map<std::string, uint32_t> handles = AssignElementHandles(page, nextId);
     PageFileWriter writer;
     for (const PageElementSource& e : page.elements)
     {
         sElementRecord record = e.record;
-        record.handle = handles[e.name];
+        record.handle = handles.at(e.name);
         if (!e.parent.empty())
         {
             auto parent = handles.find(e.parent);

@@ -97,6 +97,7 @@ struct PageElementSource
 {
     int line = 0;
     int32_t type = 0;
+    uint32_t explicitId = 0; // 0: numbered in page order
     std::string name, parent, script, textKey;
     std::string labelKey, typesInto, prefix, baseName; // Text and Background
     ui_page::sElementRecord record;

@@ -6,6 +6,7 @@
 #include "game/inbox/standings.h"
 #include "game/people/char_skill_types.h"
 #include "game/people/coach.h"
+#include "game/people/player.h"
 #include "game/people/person_skills.h"
 #include "game/people/staff_work.h"
 #include "game/people/staff_work_slots.h"
@@ -13,7 +14,9 @@
 #include "game/world/game_core.h"
 #include "game/world/game_texts.h"
 #include "game/world/record_ref_list.h"
+#include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_callback_registry.h"
+#include "ui/runtime/ui_page_file.h"
 #include "ui/runtime/ui_list_binding.h"
 #include "ui/screens/field_request.h"
 #include "ui/screens/record_labels.h"
@@ -186,9 +189,29 @@ int32_t CoursePlayers(cUI_FieldRequest& request)
     return 1;
 }
 
-// Not built yet: one player's rate of a course on a spreadsheet row (it needs the sheet's data link to the
-// course); nothing is shown.
-int32_t PlayerCourseRate(cUI_FieldRequest&) { return 0; }
+// One player's rate of the course his sheet lists: the sheet's own record is the course, the row's the player.
+int32_t PlayerCourseRate(cUI_FieldRequest& request)
+{
+    cUI_Base* sheet = request.widget;
+    if (!InGame() || sheet == nullptr || sheet->GetType() != ui_page::kTypeSpreadSheet) return 0;
+    const RecordRef courseRef = sheet->dataLink.GetInputRecord();
+    const cTrainingSlot* course = courseRef.GetCoachCourse();
+    if (course == nullptr || course->GetSkillType() == 0) return 1;
+    const cPlayer* player = request.inputRef.GetPlayerByIndex();
+    if (player == nullptr) return 1;
+    const cCoach* coach = GetUserCoach();
+    const cClub* club = coach != nullptr ? coach->GetClub() : nullptr;
+    if (club == nullptr) return 0;
+    const uint32_t type = course->GetSkillType();
+    const float rate = TrainingRate(*coach, *club, courseRef, type);
+    // A skill he has learnt whole takes nothing more from the course.
+    const cPersonSkill* skill = player->FindSkill(type);
+    const float own = skill != nullptr && skill->GetProgress() >= 1.0f ? 0.0f : player->GetSkillAptitude(type);
+    std::snprintf(request.text, sizeof request.text, "%.01f", static_cast<double>(rate * own));
+    request.value = static_cast<int32_t>(rate);
+    request.resultRef = request.inputRef;
+    return 1;
+}
 
 enum class GroupFigure
 {

@@ -292,13 +292,12 @@ cClub* UserClub()
     return g_GameCore->users.GetCurrentClubRef().GetClub();
 }
 
-// Not built yet: the club's hire candidates for the missing role (the clubs' staff-for-hire listing does
-// not exist); the list stays empty.
 int32_t HireCandidates(cUI_FieldRequest& request)
 {
     if (request.holder == nullptr || request.holder->MakeStore(1) == 0) return 0;
     RecordRefList* list = request.holder->GetRefList();
     if (list == nullptr || list->Allocate(15) == 0 || UserClub() == nullptr) return 0;
+    cClubPersonnel::ListStaffForHire(static_cast<uint16_t>(g_MissingStaffKind), *list);
     request.resultRef = request.inputRef;
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "ui/screens/scout_fields.h"
 
+#include "engine/core/core_string.h"
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
 #include "game/competitions/pnp_comp.h"
@@ -77,12 +78,28 @@ int32_t TaskSlots(cUI_FieldRequest& request)
     const cScout* scout = ScoutAt(request);
     if (scout == nullptr) return 1;
     if (request.holder == nullptr || request.holder->MakeStore(1) == 0) return 0;
-    scout->ListTaskRefs(*request.holder->GetRefList());
+    scout->ListTaskSlots(*request.holder->GetRefList());
     request.resultRef = request.inputRef;
     return 1;
 }
 
 // The report counters: goalkeepers, defenders, midfielders, attackers.
+int32_t SecondReportTotal(cUI_FieldRequest& request)
+{
+    const cScout* scout = ScoutAt(request);
+    if (scout == nullptr) return 0;
+    ShowNumber(request, static_cast<int32_t>(scout->GetTasksGiven()));
+    return 1;
+}
+
+int32_t ReportsPerDayLeft(cUI_FieldRequest& request)
+{
+    const cScout* scout = ScoutAt(request);
+    if (scout == nullptr) return 0;
+    ShowNumber(request, static_cast<int32_t>(scout->GetReportsPerDayLeft() * 100.0f));
+    return 1;
+}
+
 template <int32_t I> int32_t ReportCounter(cUI_FieldRequest& request)
 {
     const cScout* scout = ScoutAt(request);
@@ -185,8 +202,12 @@ bool KnownEnough(const RecordRef& target)
     case kKindClub:
         if (const cClub* club = target.GetClub()) return club->Personnel().GetAverageValuePercent(5) >= 100.0f;
         return false;
-    // Not built yet: a league's and a country's knowledge percent (their owners' queries); a league or a
-    // country is taken as never known enough.
+    case kKindLeague:
+        if (const cPnPComp* league = target.GetCompetition()) return league->GetKnowledgePercent(5) >= 100.0f;
+        return false;
+    case kKindCountry:
+        if (const cCountry* country = target.GetCountry()) return country->GetKnowledgePercent(5) >= 100.0f;
+        return false;
     default: return false;
     }
 }
@@ -451,11 +472,42 @@ template <size_t Byte, bool Rest> int32_t ConversationPercent(cUI_FieldRequest& 
     return 1;
 }
 
-// Not built yet: the players of the twenty-reference conversation buffer (399); no conversation function of
-// the game supplies that buffer, so nothing is listed.
-int32_t ConversationPlayers(cUI_FieldRequest&) { return 0; }
+int32_t ConversationPlayers(cUI_FieldRequest& request)
+{
+    if (!InGame()) return 0;
+    cConversation* talk = GetUserConversation(g_GameCore->users.GetCurrentUserRef());
+    if (talk == nullptr || talk->Choices().pendingFunction == 0) return 0;
+    RecordRef players[kConversationRefCount];
+    const int32_t count = ReadConversationPlayers(talk->WorkBuffer(), players);
+    if (count < 0) return 0;
+    if (count == 0) return 1;
+    if (request.holder == nullptr || request.holder->MakeStore(1) == 0) return 0;
+    RecordRefList* list = request.holder->GetRefList();
+    if (list == nullptr || list->Allocate(count) == 0) return 0;
+    for (int32_t i = 0; i < count; ++i)
+        list->Append(players[i]);
+    return 1;
+}
 
 // --- an assignment's criteria as shown ----------------------------------------------------------------------------
+
+int32_t CriteriaPosition(cUI_FieldRequest& request)
+{
+    const cScoutTask* task = AssignmentOf(request);
+    if (task == nullptr) return 1;
+    const int32_t code = task->criteria.position;
+    request.value = code;
+    if (code != 0)
+    {
+        const PlayerPosition position = static_cast<PlayerPosition>(code);
+        request.SetText(GetPositionNameOf(&position));
+        ShowPositionColour(request, code);
+    }
+    else
+        request.SetText(GetInterfaceText(kTextAny));
+    MakeTextUpper(request.text, true);
+    return 1;
+}
 
 int32_t International(cUI_FieldRequest& request)
 {
@@ -786,6 +838,22 @@ int32_t ScoutTaskLine(cUI_FieldRequest& request)
     return 1;
 }
 
+int32_t ReadConversationPlayers(const std::vector<uint8_t>& buffer, RecordRef (&out)[kConversationRefCount])
+{
+    constexpr size_t kFirst = 8;
+    if (buffer.size() < kFirst + 4 * static_cast<size_t>(kConversationRefCount)) return -1;
+    int32_t count = 0;
+    for (size_t i = 0; i < static_cast<size_t>(kConversationRefCount); ++i)
+    {
+        const uint8_t* at = buffer.data() + kFirst + 4 * i;
+        const RecordRef ref = RecordRef::FromWord(static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+                                                  static_cast<uint32_t>(at[2]) << 16 |
+                                                  static_cast<uint32_t>(at[3]) << 24);
+        if (ref.IsOfKind(kKindPlayer)) out[count++] = ref;
+    }
+    return count;
+}
+
 void RegisterFields_Scout(cUI_CallbackRegistry& registry)
 {
     registry.Register(kScout, 77, ScoutName);
@@ -827,6 +895,9 @@ void RegisterFields_Scout(cUI_CallbackRegistry& registry)
         {983, KnowledgeRatio<0, 3>},
         {984, KnowledgeRatio<0, 0>},
         {997, CriteriaPositionIcon},
+        {841, CriteriaPosition},
+        {888, SecondReportTotal},
+        {889, ReportsPerDayLeft},
         {399, ConversationPlayers},
         {403, ConversationPercent<24, false>},
         {404, ConversationPercent<24, true>},

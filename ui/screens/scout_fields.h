@@ -3,9 +3,20 @@
 // (g_ScoutCriteriaEdit: its option boxes, taking the criteria from an assignment, clearing and applying them).
 #pragma once
 
+#include "game/world/record_ref.h"
+
+#include <cstdint>
+#include <vector>
+
 class cUI_CallbackRegistry;
 
 // Days of scouting work per unit of the knowledge scale an assignment's estimate counts.
 constexpr float kScoutTimeFactor = 4.33f;
 
 void RegisterFields_Scout(cUI_CallbackRegistry& registry);
+
+// The user's conversation data buffer as a waiting answer lays out its players: twenty record references
+// from byte 8 on (four groups of five). The players among them (a nonzero index and kind 3) go to out in buffer
+// order; answers their number, or -1 when the buffer is too short to hold the twenty.
+constexpr int32_t kConversationRefCount = 20;
+int32_t ReadConversationPlayers(const std::vector<uint8_t>& buffer, RecordRef (&out)[kConversationRefCount]);

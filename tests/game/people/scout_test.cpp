@@ -204,7 +204,10 @@ TEST_F(ScoutDayTest, SlotsBeyondTheLevelAreNotOffered)
     EXPECT_EQ(scout.AddTask(Task(cScoutTask::kClub, RecordRef(3, kKindClub))), RecordRef());
     EXPECT_EQ(scout.GetTasksGiven(), 2u);
     RecordRefList refs;
-    EXPECT_EQ(scout.ListTaskRefs(refs), 2);
+    scout.GetTask(0)->ownRef = RecordRef(); // a slot never given its own reference is still listed by place
+    EXPECT_EQ(scout.ListTaskSlots(refs), 2);
+    EXPECT_EQ(refs.Get(0), RecordRef(1, kKindScoutAssignment));
+    EXPECT_EQ(refs.Get(1), RecordRef(2, kKindScoutAssignment));
 }
 
 TEST_F(ScoutDayTest, FindAndCancelMatchTargetsByKind)

@@ -4,6 +4,8 @@
 #include "ui/screens/hub_page.h"
 
 #include "game/clubs/club.h"
+#include "game/clubs/club_personnel.h"
+#include "game/people/player.h"
 #include "game/people/char_skill_types.h"
 #include "game/people/coach.h"
 #include "game/people/person_skills.h"
@@ -13,10 +15,13 @@
 #include "game/world/game_texts.h"
 #include "support/test_game.h"
 #include "ui/runtime/ui_callback_registry.h"
+#include "ui/runtime/ui_page_file.h"
+#include "ui/widgets/uip_spreadsheet.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -124,6 +129,55 @@ TEST_F(CoachFieldsTest, ChoiceBoxesSetTheSharedGroupAndCategory)
     registry.GetCallback(8, 797)(request);
     EXPECT_EQ(request.value, 0);
     EXPECT_STREQ(request.text, GetInterfaceText(297));
+}
+
+// A row of the sheet of a course's players: the sheet's record is the course, the row's the player; a skill he
+// has learnt whole takes nothing more from it.
+TEST_F(CoachFieldsTest, APlayersRateIsTheCoursesRateTimesHisAptitudeUntilHisSkillIsWhole)
+{
+    coach->ResetTrainingSlots();
+    const uint32_t type = SomeSkillType();
+    course.GetCoachCourse()->SetSkillType(type);
+    const cClub& club = *coach->GetClub();
+    RecordRefList players(100);
+    ASSERT_GT(club.Personnel().ListPlayersByCategory(players, cCoach::RowCategory(2)), 0);
+    cPlayer* player = players.Get(0).GetPlayer();
+    ASSERT_NE(player, nullptr);
+
+    const RecordRef row = player->GetRef();
+    Call(951, row);
+    EXPECT_EQ(answer, 0) << "only on a sheet";
+
+    cUIP_SpreadSheet sheet;
+    sheet.handle = ui_page::MakeHandle(cUIP_SpreadSheet::kType, 1);
+    sheet.dataLink.inputRecord = course;
+    const auto onSheet = [&]() -> cUI_FieldRequest&
+    {
+        request = cUI_FieldRequest();
+        request.inputRef = row;
+        request.widget = &sheet;
+        answer = registry.GetCallback(8, 951)(request);
+        return request;
+    };
+    const float rate = TrainingRate(*coach, club, course, type);
+    char expected[32];
+    cPersonSkill* skill = player->FindSkill(type);
+    const float own = skill != nullptr && skill->GetProgress() >= 1.0f ? 0.0f : player->GetSkillAptitude(type);
+    std::snprintf(expected, sizeof expected, "%.01f", static_cast<double>(rate * own));
+    EXPECT_STREQ(onSheet().text, expected);
+    EXPECT_EQ(request.value, static_cast<int32_t>(rate));
+    EXPECT_EQ(request.resultRef, row);
+    if (skill != nullptr)
+    {
+        skill->points = skill->pointsNeeded > 0 ? skill->pointsNeeded : 1;
+        skill->pointsNeeded = skill->points;
+        EXPECT_STREQ(onSheet().text, "0.0");
+    }
+
+    course.GetCoachCourse()->SetSkillType(0);
+    onSheet();
+    EXPECT_EQ(answer, 1);
+    EXPECT_STREQ(request.text, "-") << "a course without a skill keeps the reset text";
 }
 
 } // namespace

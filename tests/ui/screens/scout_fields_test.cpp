@@ -4,8 +4,13 @@
 // boxes.
 #include "ui/screens/scout_fields.h"
 
+#include "engine/core/core_string.h"
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
+#include "game/competitions/pnp_comp.h"
+#include "game/inbox/conversation.h"
+#include "game/people/positions.h"
+#include "game/people/user_manager.h"
 #include "game/people/player.h"
 #include "game/people/scout.h"
 #include "game/people/scout_assignments.h"
@@ -21,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace
@@ -338,6 +344,103 @@ TEST_F(ScoutFieldsTest, TheReportListsFollowThePlayersFlagsAndLookingAtThemMarks
     EXPECT_EQ(counters.GetIntList()->Get(2), 7);
     Call(887, RecordRef());
     EXPECT_EQ(answer, 1) << "no scout: nothing filled";
+}
+
+// The players among twenty references that a waiting answer leaves in the user's conversation buffer.
+TEST_F(ScoutFieldsTest, TheConversationBufferListsItsPlayersInBufferOrder)
+{
+    cConversation& talk = Core().users.GetCurrentUser()->Conversation();
+    std::vector<uint8_t>& buffer = talk.WorkBuffer();
+    const auto put = [&buffer](size_t slot, const RecordRef& ref)
+    {
+        const uint32_t word = ref.ToWord();
+        for (size_t i = 0; i < 4; ++i)
+            buffer[8 + 4 * slot + i] = static_cast<uint8_t>(word >> (8 * i));
+    };
+    buffer.assign(8 + 80, 0);
+    const RecordRef first(12, kKindPlayer), second(7, kKindPlayer);
+    put(0, RecordRef(3, kKindClub));
+    put(4, first);
+    put(11, RecordRef(0, kKindPlayer));
+    put(19, second);
+
+    cUI_ListBinding holder;
+    Call(399, RecordRef(), false, &holder);
+    EXPECT_EQ(answer, 0) << "the talk waits on no answer";
+
+    talk.Choices().pendingFunction = 140;
+    Call(399, RecordRef(), false, &holder);
+    EXPECT_EQ(answer, 1);
+    ASSERT_NE(holder.GetRefList(), nullptr);
+    ASSERT_EQ(holder.GetRefList()->GetLength(), 2);
+    EXPECT_EQ(holder.GetRefList()->Get(0), first);
+    EXPECT_EQ(holder.GetRefList()->Get(1), second);
+
+    put(4, RecordRef());
+    put(19, RecordRef(5, kKindCountry));
+    cUI_ListBinding none;
+    Call(399, RecordRef(), false, &none);
+    EXPECT_EQ(answer, 1) << "no player: answered, the list left empty";
+    EXPECT_TRUE(none.GetRefList() == nullptr || none.GetRefList()->GetLength() == 0);
+
+    buffer.resize(8 + 79);
+    Call(399, RecordRef(), false, &holder);
+    EXPECT_EQ(answer, 0) << "a buffer short of the twenty is read as none";
+    talk.Choices().pendingFunction = 0;
+}
+
+TEST_F(ScoutFieldsTest, AnAssignmentsPositionShowsInCapitalsAndTheScoutsTotals)
+{
+    cScoutTask* task = slot1.GetScoutAssignment();
+    ASSERT_NE(task, nullptr);
+    task->criteria.position = 0;
+    char any[256];
+    std::snprintf(any, sizeof any, "%s", GetInterfaceText(297));
+    MakeTextUpper(any, true);
+    EXPECT_STREQ(Call(841, slot1).text, any);
+    EXPECT_EQ(request.value, 0);
+
+    task->criteria.position = 5;
+    const PlayerPosition five = 5;
+    char name[256];
+    std::snprintf(name, sizeof name, "%s", GetPositionNameOf(&five));
+    MakeTextUpper(name, true);
+    EXPECT_STREQ(Call(841, slot1).text, name);
+    EXPECT_EQ(request.value, 5);
+    int32_t a = 0, r = 0, g = 0, b = 0;
+    GetPositionColour(5, &a, &r, &g, &b);
+    EXPECT_EQ(request.colour.r, r);
+    EXPECT_EQ(request.colour.g, g);
+    Call(841, RecordRef());
+    EXPECT_EQ(answer, 1) << "no assignment";
+
+    const uint32_t given = scout->GetTasksGiven();
+    Call(1144, OtherClub(), true);
+    EXPECT_EQ(Call(888, scout->GetRef()).value, static_cast<int32_t>(given) + 1);
+    EXPECT_EQ(Call(889, scout->GetRef()).value, static_cast<int32_t>(scout->GetReportsPerDayLeft() * 100.0f));
+    Call(888, RecordRef());
+    EXPECT_EQ(answer, 0) << "no scout";
+}
+
+TEST_F(ScoutFieldsTest, ALeagueOrCountryKnownWholeFadesTheScoutingButton)
+{
+    const cClub* club = RecordRef(3, kKindClub).GetClub(); // in Harland's first league
+    ASSERT_NE(club, nullptr);
+    const RecordRef country = *club->GetCountryRef();
+    const RecordRef league = club->GetLeagueRef();
+    ASSERT_TRUE(country.IsOfKind(kKindCountry));
+    ASSERT_TRUE(league.IsOfKind(kKindLeague));
+    EXPECT_EQ(Call(1144, country).value, 0);
+    EXPECT_EQ(Call(1144, league).value, 0);
+    for (cPlayer& player : Core().players)
+        player.Fields().knowledge = player.GetKnowledgeScale();
+    ASSERT_GE(league.GetCompetition()->GetKnowledgePercent(5), 100.0f);
+    for (const RecordRef& target : {country, league})
+    {
+        EXPECT_EQ(Call(1144, target, true).value, -1) << target.kind;
+        EXPECT_EQ(request.colour.a, 75);
+        EXPECT_EQ(scout->FindTask(target), nullptr) << "nothing is added";
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The staff pages in the game program (whose flow asks the shell's questions): a quick game on Harland, the
 // hub's Staff button, the staff page with the chairman focused, the manager's factfile and the coach's training
-// against their goldens.
+// against their goldens; the chairman's own page, the scout and an assignment's criteria against theirs.
 #include "support/screen_test.h"
 
 namespace
@@ -14,6 +14,16 @@ TEST_F(ScreenTest, TheStaffFactfileAndTrainingPagesOfAQuickGameShowAsTheirGolden
     ExpectGolden("staff", "staff_page_english");
     ExpectGolden("factfile", "staff_factfile_english");
     ExpectGolden("training", "staff_training_english");
+}
+
+TEST_F(ScreenTest, APersonTheScoutAndAnAssignmentsCriteriaShowAsTheirGoldens)
+{
+    if (!ScreenWalksWanted()) GTEST_SKIP() << "TOLVANE_SCREEN_WALKS=1 runs the walk";
+    const GameRun run = RunGameProgram("staff_scout.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ExpectGolden("person", "staff_person_english");
+    ExpectGolden("scout", "staff_scout_english");
+    ExpectGolden("criteria", "staff_criteria_english");
 }
 
 } // namespace
