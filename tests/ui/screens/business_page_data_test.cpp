@@ -10,6 +10,7 @@
 #include "game/people/person_skills.h"
 #include "game/people/users.h"
 #include "platform/path_resolver.h"
+#include "../runtime/ui_page_fixture.h"
 #include "support/test_game.h"
 #include "ui/runtime/flow_node.h"
 #include "ui/runtime/ui_list_binding.h"
@@ -56,18 +57,10 @@ protected:
     // data pass.
     void Open(const char* file, const RecordRef& nodeRecord = RecordRef())
     {
-        std::ifstream in(std::string(TOLVANE_SAMPLE_ROOT) + "/ASSETS/English/MENUS/" + file, std::ios::binary);
-        ASSERT_TRUE(in) << file;
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        auto scene = std::make_unique<cUI_Scene>();
-        ASSERT_EQ(scene->LoadFromMemory(bytes.data(), bytes.size(), file), 1);
-        auto node = std::make_unique<cFR_Menu>();
-        node->dataHandle = nodeRecord;
-        node->SetActive(true);
-        page = scene.get();
-        node->AdoptPage(std::move(scene));
-        ui.flow.runner.active.push_back(std::move(node));
-        ui.SetCurrentScene(page);
+        bytes = ui_test::ReadSamplePage(file);
+        ASSERT_FALSE(bytes.empty()) << file;
+        page = ui_test::ShowByFlowNode(ui, bytes, file, nodeRecord);
+        ASSERT_NE(page, nullptr) << file;
         for (int32_t frame = 0; frame < 3; ++frame)
         {
             ui.registry.ResetBudget();

@@ -68,15 +68,8 @@ protected:
     cUI_Scene* OpenBytes(std::vector<uint8_t> bytes, const char* function, const RecordRef& nodeRecord)
     {
         file = std::move(bytes);
-        auto scene = std::make_unique<cUI_Scene>();
-        if (scene->LoadFromMemory(file.data(), file.size(), "fixture") != 1) return nullptr;
-        auto node = std::make_unique<cFR_Menu>();
-        node->dataHandle = nodeRecord;
-        node->SetActive(true);
-        page = scene.get();
-        node->AdoptPage(std::move(scene));
-        ui.flow.runner.active.push_back(std::move(node));
-        ui.SetCurrentScene(page);
+        page = ShowByFlowNode(ui, file, "fixture", nodeRecord);
+        if (page == nullptr) return nullptr;
         script = page->FindObjectByName(function);
         if (script == nullptr) script = page->FindObjectByName("Script");
         EXPECT_NE(script, nullptr) << function;
