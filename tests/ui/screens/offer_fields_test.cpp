@@ -290,6 +290,25 @@ TEST_F(OfferFieldsTest, ABidFromTheMarketListIsRaisedInItsFormAndThePlayerJoins)
     ASSERT_EQ(choices.pendingFunction, 28);
     ASSERT_EQ(Bid().offer, key);
     ASSERT_EQ(Bid().player, wanted);
+    // The talk's first answers until it falls idle; the days until the player's next message of a type.
+    const auto talkToTheEnd = [&]
+    {
+        for (int32_t turn = 0; turn < 4 && !conv().IsIdle(); ++turn)
+        {
+            choices.chosen = 0;
+            conv().SelectAnswer(choices);
+        }
+    };
+    const auto awaitMessage = [&](int32_t type)
+    {
+        int32_t found = -1;
+        for (int32_t day = 0; day < 5 && found <= 0; ++day)
+        {
+            if (game.AdvanceDays(1) != 1) return -1;
+            found = core.informer.FindMessageOfTypeFrom(type, wanted);
+        }
+        return found;
+    };
 
     // A bid well above his value, raised once more on the fee's + editor, within the board's budget.
     const int32_t value = core.transfers.ValuePlayer(*player);
@@ -302,19 +321,10 @@ TEST_F(OfferFieldsTest, ABidFromTheMarketListIsRaisedInItsFormAndThePlayerJoins)
     ASSERT_EQ(conv().Resume(choices), 1);
     EXPECT_EQ(conv().GetLastEvaluatorResult(), 8) << "the club takes the raised bid";
     EXPECT_EQ(static_cast<int32_t>(core.transfers.FindByKey(key)->GetFee()), raised.request.value);
-    for (int32_t turn = 0; turn < 4 && !conv().IsIdle(); ++turn)
-    {
-        choices.chosen = 0;
-        conv().SelectAnswer(choices);
-    }
+    talkToTheEnd();
 
     // The player hears of it and talks terms; a generous wage has him sign.
-    int32_t talk = -1;
-    for (int32_t day = 0; day < 5 && talk <= 0; ++day)
-    {
-        ASSERT_EQ(game.AdvanceDays(1), 1);
-        talk = core.informer.FindMessageOfTypeFrom(450, wanted);
-    }
+    const int32_t talk = awaitMessage(450);
     ASSERT_GT(talk, 0);
     ASSERT_EQ(AnswerMessage(core, talk, true), 0);
     for (int32_t turn = 0; turn < 4 && choices.pendingFunction == 0; ++turn)
@@ -328,18 +338,9 @@ TEST_F(OfferFieldsTest, ABidFromTheMarketListIsRaisedInItsFormAndThePlayerJoins)
     ASSERT_EQ(ConvSetFormValue(conv(), 14, "wage", terms.wage.maximum), kConvSetDone);
     ASSERT_EQ(conv().Resume(choices), 1);
     EXPECT_EQ(conv().GetLastEvaluatorResult(), 9) << "he signs";
-    for (int32_t turn = 0; turn < 4 && !conv().IsIdle(); ++turn)
-    {
-        choices.chosen = 0;
-        conv().SelectAnswer(choices);
-    }
+    talkToTheEnd();
     // After the medical the last word on the deal, and he moves.
-    int32_t last = -1;
-    for (int32_t day = 0; day < 5 && last <= 0; ++day)
-    {
-        ASSERT_EQ(game.AdvanceDays(1), 1);
-        last = core.informer.FindMessageOfTypeFrom(461, wanted);
-    }
+    const int32_t last = awaitMessage(461);
     ASSERT_GT(last, 0);
     ASSERT_EQ(AnswerMessage(core, last, true), 0);
     EXPECT_EQ(player->GetClubRef(), mine) << "the bought player is in the squad";
