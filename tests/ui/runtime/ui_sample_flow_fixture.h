@@ -20,6 +20,10 @@ protected:
     // The hook, when given, answers the sample's question (slot 1) in a table of that many slots.
     void OpenSampleFlow(FlowHook hook = nullptr, int32_t hookSlots = 8)
     {
+        // The roots are the process's: what this test sets is put back, so a test that follows in the same
+        // process (a small game of its own) reads its content where it did before.
+        pathRoot = platform::GetPathRoot();
+        looseRoot = cWadSystem::Get()->GetLooseRoot();
         platform::SetPathRoot(TOLVANE_SAMPLE_ROOT);
         cWadSystem::Get()->SetLooseRoot(".\\");
         ASSERT_EQ(ui.Init(640, 512, nullptr, nullptr, nullptr, 0), 1);
@@ -44,7 +48,8 @@ protected:
     void TearDown() override
     {
         flow.Clear();
-        platform::SetPathRoot("");
+        platform::SetPathRoot(pathRoot);
+        cWadSystem::Get()->SetLooseRoot(looseRoot.c_str());
     }
     // The active menu node of that title, or null.
     cFR_Menu* Active(const char* title) const
@@ -64,6 +69,7 @@ protected:
 
     cUI_System ui;
     cFR_System& flow = ui.flow;
+    std::string pathRoot, looseRoot;
 };
 
 } // namespace ui_test
