@@ -26,8 +26,9 @@ namespace random_detail
 inline uint32_t g_RandomSeed = kDefaultRandomSeed;
 } // namespace random_detail
 
-// Steps the global state and answers the new value (1 .. 2^31 - 2).
-inline uint32_t NextRandom()
+// Steps the global state and answers the new value (1 .. 2^31 - 2). Forced inline: GCC otherwise keeps one
+// out-of-line copy that tens of millions of draws a season call.
+[[gnu::always_inline]] inline uint32_t NextRandom()
 {
     random_detail::g_RandomSeed = ParkMillerStep(random_detail::g_RandomSeed);
     return random_detail::g_RandomSeed;
