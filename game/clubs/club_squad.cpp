@@ -166,6 +166,15 @@ void cClub::AnalyseSquad(SquadAnalysis& a, bool includeInjured) const
             if (!joined && a.groupCount < kAnalysisGroups) a.groups[a.groupCount++] = {code, 1, 0, {}};
         }
 
+    // A player's group and fit follow from his position alone: worked out once for each position met. Codes
+    // past the last position all read as no position, as the compatibility table reads them.
+    struct Fit
+    {
+        bool known;
+        int32_t group;
+        float best;
+    };
+    Fit fits[kPositionCount + 1] = {};
     for (int32_t i = 0; i < squad.GetLength(); ++i)
     {
         const cPlayer* player = squad.Get(i).GetPlayer();
@@ -175,17 +184,23 @@ void cClub::AnalyseSquad(SquadAnalysis& a, bool includeInjured) const
         else
             ++a.unlisted;
         if (!includeInjured && player->IsInjured()) continue;
-        int32_t group = -1;
-        float best = 0.0f;
-        for (uint32_t g = 0; g < a.groupCount; ++g)
+        const PlayerPosition position = player->GetPosition();
+        Fit& fit = fits[position <= kPositionCount ? position : 0];
+        if (!fit.known)
         {
-            const float c = GetPositionCompatibility(player->GetPosition(), a.groups[g].position);
-            if (c > best)
+            fit = {true, -1, 0.0f};
+            for (uint32_t g = 0; g < a.groupCount; ++g)
             {
-                best = c;
-                group = static_cast<int32_t>(g);
+                const float c = GetPositionCompatibility(position, a.groups[g].position);
+                if (c > fit.best)
+                {
+                    fit.best = c;
+                    fit.group = static_cast<int32_t>(g);
+                }
             }
         }
+        const int32_t group = fit.group;
+        const float best = fit.best;
         if (group < 0) continue;
         const float score = static_cast<float>(player->CalcAbility()) * std::min(best, 1.1f);
         SquadAnalysis::Group& into = a.groups[group];

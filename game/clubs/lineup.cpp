@@ -1,6 +1,6 @@
 #include "game/clubs/lineup.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "game/clubs/club.h"
 #include "game/clubs/tactics.h"
@@ -129,42 +129,54 @@ bool cLineup::AutoPick(cTactic* tactic, int32_t /*ignored*/, int32_t substitutes
         if (n <= before) break;
     }
 
-    std::vector<RecordRef> candidates;
-    for (int32_t i = 0; i < list.GetLength(); ++i)
-        candidates.push_back(list.Get(i));
-    if (competition.kind != 0)
-        for (RecordRef& ref : candidates)
-        {
-            const cPlayer* player = ref.GetPlayer();
-            if (!IsActivePlayer(player) || player->Discipline().IsSuspended(competition)) ref = RecordRef();
-        }
-
-    const auto usable = [](const RecordRef& ref) -> const cPlayer*
+    // Each candidate's figures read once: the eleven places and the bench then compare plain numbers instead
+    // of finding every player again for every place. Nothing a pick reads changes while it picks.
+    struct Candidate
     {
-        if (!ref.IsOfKind(kKindPlayer)) return nullptr;
-        const cPlayer* player = ref.GetPlayer();
-        return IsActivePlayer(player) && player->GetClubRef().IsSet() ? player : nullptr;
+        RecordRef ref;
+        float ability;
+        int32_t abilityWhole;
+        int32_t category;
+        uint8_t position;
+        bool usable; // taken, suspended, inactive, of no club or no player: never picked
     };
+    // Only the listed entries are written: a pick is a few hundred instructions, the array a hundred entries.
+    Candidate candidates[kCandidateCapacity];
+    const int32_t count = std::min(list.GetLength(), kCandidateCapacity);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Candidate& c = candidates[i];
+        c = Candidate{};
+        c.ref = list.Get(i);
+        const cPlayer* player = c.ref.IsOfKind(kKindPlayer) ? c.ref.GetPlayer() : nullptr;
+        if (!IsActivePlayer(player) || !player->GetClubRef().IsSet()) continue;
+        if (competition.kind != 0 && player->Discipline().IsSuspended(competition)) continue;
+        c.usable = true;
+        c.position = static_cast<uint8_t>(player->GetPosition());
+        c.abilityWhole = player->CalcAbility();
+        c.ability = static_cast<float>(c.abilityWhole);
+        c.category = GetPositionCategory(c.position);
+    }
+    Candidate* const end = candidates + count;
 
     for (int32_t i = 0; i < kStarterCount; ++i)
     {
         const uint8_t code = tactic->Place(i).code;
         float best = 0.0f;
-        RecordRef* chosen = nullptr;
-        for (RecordRef& ref : candidates)
-            if (const cPlayer* player = usable(ref))
+        Candidate* chosen = nullptr;
+        for (Candidate* c = candidates; c != end; ++c)
+            if (c->usable)
             {
-                const float score = GetPositionCompatibility(code, player->GetPosition()) *
-                                    static_cast<float>(player->CalcAbility());
+                const float score = GetPositionCompatibility(code, c->position) * c->ability;
                 if (score > best)
                 {
                     best = score;
-                    chosen = &ref;
+                    chosen = c;
                 }
             }
         if (!chosen) return false;
-        m_Starters[i] = {*chosen, code};
-        *chosen = RecordRef();
+        m_Starters[i] = {chosen->ref, code};
+        chosen->usable = false;
     }
 
     static constexpr int32_t kWantedGroup[4] = {kPositionCategoryGK, kPositionCategoryDEF, kPositionCategoryMID,
@@ -172,23 +184,21 @@ bool cLineup::AutoPick(cTactic* tactic, int32_t /*ignored*/, int32_t substitutes
     for (int32_t k = 0; k < substitutes && k < kBenchCount; ++k)
     {
         const int32_t wanted = k < 4 ? kWantedGroup[k] : 0;
-        RecordRef* chosen = nullptr;
+        Candidate* chosen = nullptr;
         for (int32_t group : {wanted, 0})
         {
             int32_t best = 0;
-            for (RecordRef& ref : candidates)
-                if (const cPlayer* player = usable(ref))
-                    if ((group == 0 || GetPositionCategory(player->GetPosition()) == group) &&
-                        player->CalcAbility() > best)
-                    {
-                        best = player->CalcAbility();
-                        chosen = &ref;
-                    }
+            for (Candidate* c = candidates; c != end; ++c)
+                if (c->usable && (group == 0 || c->category == group) && c->abilityWhole > best)
+                {
+                    best = c->abilityWhole;
+                    chosen = c;
+                }
             if (chosen || group == 0) break;
         }
         if (!chosen) return true;
-        m_Bench[k] = {*chosen, chosen->GetPlayer()->GetPosition()};
-        *chosen = RecordRef();
+        m_Bench[k] = {chosen->ref, chosen->position};
+        chosen->usable = false;
     }
     m_Changed = 0;
     return true;

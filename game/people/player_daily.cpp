@@ -88,7 +88,6 @@ void cPlayer::DailyUpdate(const cGameDay& today)
 {
     PlayerFields& f = m_Fields;
     const uint32_t now = today.time;
-    const RecordRef userClub = g_GameCore ? g_GameCore->users.GetCurrentClubRef() : RecordRef();
 
     // His club of the day, looked up again only when his club reference has changed under a step.
     RecordRef clubRef = GetClubRef();
@@ -107,6 +106,8 @@ void cPlayer::DailyUpdate(const cGameDay& today)
     // Character skills are kept only for the human manager's players (his own, and his own lent out).
     if (GetSkills())
     {
+        // Asked only here: nearly every player of the world has no skills to keep.
+        const RecordRef userClub = g_GameCore ? g_GameCore->users.GetCurrentClubRef() : RecordRef();
         const bool atUserClub = userClub.IsSet() && clubRef == userClub;
         const bool lentByUser = IsOnLoan() && userClub.IsSet() && cPerson::GetClubRef() == userClub;
         if (!atUserClub && !lentByUser) DropSkills();

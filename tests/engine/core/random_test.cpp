@@ -68,4 +68,26 @@ TEST(ParkMillerStep, MatchesTheMinimalStandardGenerator)
         walk = next;
     }
 }
+
+// The reduction the stored sequences were produced with, in 16-bit halves.
+uint32_t StepInHalves(uint32_t seed)
+{
+    const uint32_t hi = (seed >> 16) * 16807u;
+    uint32_t lo = (seed & 0xFFFF) * 16807u;
+    lo += (hi & 0x7FFF) << 16;
+    if (lo > 0x7FFFFFFF) lo = (lo & 0x7FFFFFFF) + 1;
+    lo += hi >> 15;
+    if (lo >= 0x7FFFFFFF) lo = (lo & 0x7FFFFFFF) + 1;
+    return lo;
+}
+
+TEST(ParkMillerStep, AnswersAsTheHalvesReductionForEveryState)
+{
+    // States outside 1 .. 2^31 - 2 too (a hash handed to the step, a hostile save): 2^31 - 1 is the one a plain
+    // fold of the product would answer 0 for.
+    for (uint32_t s : {0u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu, 0xFFFF0000u, 0x8000FFFFu})
+        EXPECT_EQ(ParkMillerStep(s), StepInHalves(s)) << s;
+    for (uint64_t s = 0; s <= 0xFFFFFFFFu; s += 65521)
+        ASSERT_EQ(ParkMillerStep(static_cast<uint32_t>(s)), StepInHalves(static_cast<uint32_t>(s))) << s;
+}
 } // namespace
