@@ -239,6 +239,10 @@ TEST_F(TeamPagesTest, ARowHeldByADragKeepsItsMarkUntilTheDropSwapsTheTwoPlayers)
     EXPECT_EQ(Tactic().GetPlayer(1), substitute);
     EXPECT_EQ(Tactic().GetSubstitute(0), starter);
     EXPECT_EQ(lineup->GetMarkedRow(), -1);
+    // Leaving the page hands his choice to his club's selection, which a match he skips is played with.
+    Frame(2);
+    EXPECT_EQ(club->GetLineup()->GetStarter(1).player, substitute);
+    EXPECT_EQ(club->GetLineup()->GetBench(0).player, starter);
 }
 
 std::vector<std::string> g_reports;
