@@ -420,6 +420,7 @@ const std::vector<sScriptVerb>& ScriptVerbs()
         {"play-until", ParsePlayUntil, RunPlayUntil},
         {"watch-match", ParseWatchMatch, RunWatchMatch},
         {"expect-squad", ParseExpectSquad, RunExpectSquad},
+        {"expect-lineup", ParseExpectLineup, RunExpectLineup},
         // Pointer drags.
         {"drag", ParseDrag, RunDrag},
     };

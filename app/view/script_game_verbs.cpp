@@ -4,8 +4,10 @@
 #include "app/view/view_3d.h"
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
+#include "game/clubs/tactics.h"
 #include "game/inbox/informer.h"
 #include "game/people/player.h"
+#include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/inbox/message.h"
 #include "game/world/game_core.h"
@@ -15,6 +17,7 @@
 #include "ui/runtime/ui_system.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -225,34 +228,93 @@ sStepResult RunPlayUntil(cScriptPlayer& player, const sScriptLine& line, std::st
     return Again();
 }
 
-bool ParseExpectSquad(sScriptLine& line, std::string& error)
+namespace
+{
+// The arguments from the first on, joined, as a name in double quotes: false (with the error) otherwise.
+bool ReadQuotedName(sScriptLine& line, size_t first, const char* verb, std::string& error)
 {
     std::string text;
-    for (size_t i = 0; i < line.args.size(); ++i)
-        text += (i > 0 ? " " : "") + line.args[i];
+    for (size_t i = first; i < line.args.size(); ++i)
+        text += (i > first ? " " : "") + line.args[i];
     if (text.size() < 3 || text.front() != '"' || text.back() != '"')
     {
-        error = "expect-squad takes a player's short name in double quotes";
+        error = std::string(verb) + " takes a player's short name in double quotes";
         return false;
     }
     line.name = text.substr(1, text.size() - 2);
     return true;
 }
 
-sStepResult RunExpectSquad(cScriptPlayer&, const sScriptLine& line, std::string& error)
+// The user's club with the game's step lock held, or null with the step's answer (again later, or failed).
+const cClub* LockedUserClub(std::unique_lock<std::recursive_mutex>& stepLock, const char* verb, std::string& error,
+                            sStepResult& answer)
 {
     cGameCore* core = g_GameCore;
-    if (core == nullptr) return Failed(error, "expect-squad needs a game");
-    if (!GameIdle()) return Again();
-    std::unique_lock<std::recursive_mutex> stepLock(g_GameStepLock, std::try_to_lock);
-    if (!stepLock.owns_lock()) return Again();
+    if (core == nullptr)
+    {
+        answer = Failed(error, std::string(verb) + " needs a game");
+        return nullptr;
+    }
+    stepLock = std::unique_lock<std::recursive_mutex>(g_GameStepLock, std::try_to_lock);
+    if (!GameIdle() || !stepLock.owns_lock())
+    {
+        answer = Again();
+        return nullptr;
+    }
     const cClub* club = core->users.GetCurrentClub();
-    if (club == nullptr) return Failed(error, "expect-squad: the manager has no club");
+    if (club == nullptr) answer = Failed(error, std::string(verb) + ": the manager has no club");
+    return club;
+}
+} // namespace
+
+bool ParseExpectSquad(sScriptLine& line, std::string& error)
+{
+    return ReadQuotedName(line, 0, "expect-squad", error);
+}
+
+sStepResult RunExpectSquad(cScriptPlayer&, const sScriptLine& line, std::string& error)
+{
+    std::unique_lock<std::recursive_mutex> stepLock;
+    sStepResult answer;
+    const cClub* club = LockedUserClub(stepLock, "expect-squad", error, answer);
+    if (club == nullptr) return answer;
     const RecordRefList& squad = club->Personnel().GetSquad();
     for (int32_t i = 0; i < squad.GetLength(); ++i)
         if (const cPlayer* player = squad.Get(i).GetPlayer(); player != nullptr && player->FormatShortName() == line.name)
             return {1, false, false};
     return Failed(error, "no player \"" + line.name + "\" in the squad");
+}
+
+bool ParseExpectLineup(sScriptLine& line, std::string& error)
+{
+    const int32_t places = cTactic::kPlaceCount + cTactic::kSubstituteCount;
+    char* end = nullptr;
+    const long place = line.args.empty() ? 0 : std::strtol(line.args[0].c_str(), &end, 10);
+    if (line.args.empty() || *end != '\0' || place < 1 || place > places)
+    {
+        error = "expect-lineup takes a place 1.." + std::to_string(places) + ", then a player's short name";
+        return false;
+    }
+    line.count = static_cast<int32_t>(place);
+    return ReadQuotedName(line, 1, "expect-lineup", error);
+}
+
+sStepResult RunExpectLineup(cScriptPlayer&, const sScriptLine& line, std::string& error)
+{
+    std::unique_lock<std::recursive_mutex> stepLock;
+    sStepResult answer;
+    if (LockedUserClub(stepLock, "expect-lineup", error, answer) == nullptr) return answer;
+    cUserManager* user = GetCurrentUserManager();
+    const cTactic* tactic = user != nullptr ? user->GetTacticSlot(user->GetTacticRef().index) : nullptr;
+    if (tactic == nullptr) return Failed(error, "expect-lineup: the manager has no tactic");
+    const int32_t index = line.count - 1;
+    const RecordRef person =
+        index < cTactic::kPlaceCount ? tactic->GetPlayer(index) : tactic->GetSubstitute(index - cTactic::kPlaceCount);
+    const cPlayer* player = person.IsOfKind(kKindPlayer) ? person.GetPlayer() : nullptr;
+    const std::string shown = player != nullptr ? player->FormatShortName() : std::string("nobody");
+    if (shown == line.name) return {1, false, false};
+    return Failed(error, "place " + std::to_string(line.count) + " of the line-up holds \"" + shown + "\", not \"" +
+                             line.name + "\"");
 }
 
 bool ParseWatchMatch(sScriptLine& line, std::string& error)

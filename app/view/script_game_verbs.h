@@ -21,6 +21,9 @@ sStepResult RunPlayUntil(cScriptPlayer& player, const sScriptLine& line, std::st
 bool ParseExpectSquad(sScriptLine& line, std::string& error);
 sStepResult RunExpectSquad(cScriptPlayer& player, const sScriptLine& line, std::string& error);
 
+bool ParseExpectLineup(sScriptLine& line, std::string& error);
+sStepResult RunExpectLineup(cScriptPlayer& player, const sScriptLine& line, std::string& error);
+
 bool ParseWatchMatch(sScriptLine& line, std::string& error);
 sStepResult RunWatchMatch(cScriptPlayer& player, const sScriptLine& line, std::string& error);
 

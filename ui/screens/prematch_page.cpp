@@ -108,11 +108,13 @@ const cTactic* SideTactic(const cClub& club, const cMatchTeam* team, const cTact
     return team != nullptr ? team->GetTactic() : g_GameCore->tactics.GetSlot(club.GetTacticRef().index);
 }
 
-// The player of line-up slot g: the engine side's while the engine holds this fixture, else the club's
-// selection.
-RecordRef SlotPlayer(const cClub& club, const cMatchTeam* team, int32_t g)
+// The player of line-up slot g: the engine side's while the engine holds this fixture; else the human
+// manager's own choice, his tactic (the club's copy is brought in step with it only as the match is set up,
+// so a change made on the tactics page shows here at once), or the club's selection.
+RecordRef SlotPlayer(const cClub& club, const cMatchTeam* team, const cTactic* ownTactic, int32_t g)
 {
     if (team != nullptr) return team->Player(g).GetPerson();
+    if (ownTactic != nullptr) return ownTactic->GetPlayer(g);
     const cLineup* lineup = club.GetLineup();
     return lineup != nullptr ? lineup->GetStarter(g).player : RecordRef();
 }
@@ -154,7 +156,7 @@ int32_t LayOutSide(const cFixture& fixture, int32_t side)
         SetCorners(marker, PositionUIColour(layout->Place(g).code));
         SetCorners(name, g_MarkerOutlineColour);
         SetCorners(number, g_MarkerOutlineColour);
-        if (const cPlayer* player = SlotPlayer(*club, team, g).GetPlayer())
+        if (const cPlayer* player = SlotPlayer(*club, team, table == nullptr ? tactic : nullptr, g).GetPlayer())
         {
             if (name != nullptr) name->SetText(player->FormatShortName().c_str());
             char text[16];

@@ -1,6 +1,7 @@
 #include "ui/screens/tactics_page.h"
 
 #include "game/clubs/club.h"
+#include "game/clubs/lineup.h"
 #include "game/clubs/tactics.h"
 #include "game/competitions/fixture.h"
 #include "game/competitions/pnp_comp.h"
@@ -180,6 +181,15 @@ bool CompleteLineup()
     return true;
 }
 
+// What he chose on the page becomes his club's selection as he leaves it: the quick simulator plays the club's
+// selection when he skips a match (the live match takes it from his tactic as the match is set up).
+void HandSelectionToClub()
+{
+    cTactic* tactic = g_GameCore != nullptr ? GetUserActiveTactic() : nullptr;
+    cClub* club = tactic != nullptr ? g_GameCore->users.GetCurrentClubRef().GetClub() : nullptr;
+    if (club != nullptr && club->GetLineup() != nullptr) club->GetLineup()->SetFromTactic(tactic);
+}
+
 // The page's lists and labels read the tactic again: the line-up list and its role labels were fetched
 // before the page function ran, or before the formation changed.
 void RefetchPage(cUI_Base& element)
@@ -314,6 +324,7 @@ int32_t MenuCB_Tactics(cUI_Base* element, int32_t mode)
     case 0: return Enter(element);
     case 1: Update(*element); return 1;
     case 2:
+        HandSelectionToClub();
         ReleaseMarkers();
         ResetPage();
         return 1;

@@ -185,7 +185,10 @@ int32_t FormationVariant(cUI_FieldRequest& request)
     std::snprintf(request.text, sizeof request.text, "%s", cTactic::GetVariantNameOf(variant));
     request.value = variant;
     request.resultRef = RecordRef(static_cast<uint16_t>(variant), kKindVariant);
-    if (!request.IsActivated()) return 1;
+    // The option box fetches every shown option as activated, also when the page reads itself again; only
+    // the user's step to another option switches the tactic (a switch on every read would raise the
+    // formation change again, and the page's refetch that follows would drop a line-up row held by a drag).
+    if (!request.IsActivated() || request.step == 0) return 1;
     const int32_t formation = FormationFromShape(tactic->GetShape(), variant);
     if (formation < 1) return 1;
     GetCurrentUserManager()->SetTacticRef(RecordRef(static_cast<uint16_t>(formation), kKindTactic));

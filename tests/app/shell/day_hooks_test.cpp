@@ -102,6 +102,14 @@ TEST_F(DayHooksTest, LineUpValidityFollowsTheCurrentTactic)
     question.dataHandle = Core().users.GetCurrentClubRef();
     EXPECT_EQ(AskFlowQuestion(flow.hooks, 43, &question), 0) << "not a fixture";
 
+    // Ten players on the pitch: refused until he names an eleventh.
+    question.dataHandle = fixture->GetRef();
+    const RecordRef third = tactic->GetPlayer(2);
+    tactic->SetPlayer(2, RecordRef());
+    EXPECT_EQ(AskFlowQuestion(flow.hooks, 43, &question), 0) << "ten players";
+    tactic->SetPlayer(2, third);
+    EXPECT_EQ(AskFlowQuestion(flow.hooks, 43, &question), 1);
+
     // One of his players injured: the tactic no longer passes.
     RecordRefList players;
     ASSERT_GT(tactic->CountPlayers(&players), 0);

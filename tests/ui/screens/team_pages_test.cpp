@@ -8,6 +8,7 @@
 
 #include "../runtime/ui_page_fixture.h"
 #include "engine/core/heap_registry.h"
+#include "engine/core/wad_system.h"
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
 #include "game/clubs/lineup.h"
@@ -16,7 +17,9 @@
 #include "game/people/player.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
+#include "platform/path_resolver.h"
 #include "ui/runtime/flow_node.h"
+#include "ui/runtime/ui_sprite.h"
 #include "ui/screens/menu_callbacks.h"
 #include "ui/screens/menu_questions.h"
 #include "ui/screens/team_pitch.h"
@@ -43,7 +46,14 @@ protected:
         ASSERT_NE(fixture, nullptr);
         club = game.Core().users.GetCurrentClubRef().GetClub();
         ASSERT_NE(club, nullptr);
-        ASSERT_EQ(ui.Init(640, 512, nullptr, nullptr, nullptr, 0), 1);
+        // The UI starts on the content root (the sample pages' lists read the game through its field
+        // descriptions); the archive's loose root it sets is put back for the next test's game.
+        m_pathRoot = platform::GetPathRoot();
+        m_looseRoot = cWadSystem::Get()->GetLooseRoot();
+        platform::SetPathRoot(TOLVANE_SAMPLE_ROOT);
+        const int32_t initialised = ui.Init(640, 512, nullptr, nullptr, nullptr, 0);
+        platform::SetPathRoot(m_pathRoot);
+        ASSERT_EQ(initialised, 1);
         static const bool registered = (RegisterMenuCallbacks(), true);
         ASSERT_TRUE(registered);
         ASSERT_NE(club->GetSelection(club->GetLeagueRef()), nullptr);
@@ -57,6 +67,7 @@ protected:
         ui.SetCurrentScene(nullptr);
         ui.flow.runner.active.clear();
         game.Core().matchEngine.Reset();
+        cWadSystem::Get()->SetLooseRoot(m_looseRoot.c_str());
     }
     cTactic& Tactic() { return *GetUserActiveTactic(); }
 
@@ -107,6 +118,17 @@ protected:
         return Open(writer, "Tactics", RecordRef());
     }
     void Frame(int32_t mode = 1) { MenuCB_Tactics(script, mode); }
+    // Whole frames as the window runs them: the clock's tick (the elements' events), then the page's draw (its
+    // messages, the page function, the data pass).
+    void Frames(int32_t n)
+    {
+        for (int32_t i = 0; i < n; ++i)
+        {
+            ui.clock.Tick(nullptr);
+            page->Draw();
+            GetUIDrawQueue().Clear();
+        }
+    }
 
     TestGame game;
     cFixture* fixture = nullptr;
@@ -115,6 +137,7 @@ protected:
     cUI_Scene* page = nullptr;
     cUI_Base* script = nullptr;
     std::vector<uint8_t> file;
+    std::string m_pathRoot, m_looseRoot;
 };
 
 TEST_F(TeamPagesTest, MarkersAreDrawnUpToTheFirstEmptyPlaceAndGlideTowardTheFormation)
@@ -181,6 +204,47 @@ TEST_F(TeamPagesTest, AFormationChangeRedrawsTheMarkersAndOnlyTheChosenAnimation
         EXPECT_EQ(GetTacticsMarker(n).sprite.GetMesh(), nullptr) << "leaving releases the drawings: " << n;
 }
 
+// The compiled sample tactics page frame by frame as the window runs it (the clock, the page function, the data
+// pass, the draw): a formation change is taken once, and a row held by a drag keeps its mark until it is dropped
+// on another row, where the two players change places.
+TEST_F(TeamPagesTest, ARowHeldByADragKeepsItsMarkUntilTheDropSwapsTheTwoPlayers)
+{
+    ASSERT_NE(OpenBytes(ui_test::ReadSamplePage("TACTICS.MNB"), "Tactics", RecordRef()), nullptr);
+    Frames(3);
+    auto* lineup = dynamic_cast<cUIP_SpreadSheet*>(Named("PCSS_LINE-UP"));
+    ASSERT_NE(lineup, nullptr);
+    ASSERT_GE(lineup->GetItemCount(), 16);
+    const RecordRef formation = GetCurrentUserManager()->GetTacticRef();
+
+    // The page reads itself again after a formation change; the formation boxes read their options as they
+    // show them, which must not change the formation again.
+    g_FormationChanged = 1;
+    Frames(4);
+    EXPECT_EQ(g_FormationChanged, 0) << "the page's own refetch raised the formation change again";
+    EXPECT_EQ(GetCurrentUserManager()->GetTacticRef(), formation);
+
+    // The first substitute (row 11) picked up and dropped on the second starter's row.
+    const RecordRef starter = Tactic().GetPlayer(1), substitute = Tactic().GetSubstitute(0);
+    ASSERT_TRUE(starter.IsOfKind(kKindPlayer));
+    ASSERT_TRUE(substitute.IsOfKind(kKindPlayer));
+    lineup->SetCursorRow(11);
+    ASSERT_EQ(lineup->GetSelectedItem(), 11);
+    cUI_Sprite dragged;
+    ASSERT_EQ(lineup->BuildDragSprite(dragged), 1);
+    Frames(4);
+    EXPECT_EQ(lineup->GetMarkedRow(), 11) << "the held row lost its mark before the drop";
+    lineup->SetCursorRow(1);
+    lineup->OnAccept(0, nullptr);
+    Frames(2);
+    EXPECT_EQ(Tactic().GetPlayer(1), substitute);
+    EXPECT_EQ(Tactic().GetSubstitute(0), starter);
+    EXPECT_EQ(lineup->GetMarkedRow(), -1);
+    // Leaving the page hands his choice to his club's selection, which a match he skips is played with.
+    Frame(2);
+    EXPECT_EQ(club->GetLineup()->GetStarter(1).player, substitute);
+    EXPECT_EQ(club->GetLineup()->GetBench(0).player, starter);
+}
+
 std::vector<std::string> g_reports;
 void KeepReport(const char* text)
 {
@@ -211,6 +275,8 @@ TEST_F(TeamPagesTest, TheCompiledSamplePagesHoldEveryElementTheirFunctionsDrive)
             ASSERT_NE(lineup, nullptr);
             EXPECT_TRUE(lineup->HasSheetFlag(cUIP_SpreadSheet::kMarking));
             EXPECT_TRUE(lineup->HasSheetFlag(cUIP_SpreadSheet::kSwapOnAccept));
+            // The comparison's cancel and the pick actions find it by its packed handle (type 85, id 38).
+            EXPECT_EQ(page->FindObject(9813), lineup);
         }
         g_reports.clear();
         g_SystemMessageHook = KeepReport;
@@ -267,6 +333,37 @@ TEST_F(PreMatchPageTest, BothLineupsAreLaidOutByFormationUnseenUntilTheyFadeIn)
         EXPECT_EQ(Named(name)->colours[0].a, 0) << name;
     // The away side is seen from the other end.
     EXPECT_FLOAT_EQ(Named("plyr_away_1")->position[0], std::trunc(170.0f * 16.0f / 17.0f - 85.0f + 17.0f));
+}
+
+// The compiled sample page opened as the flow opens a page, frame by frame: its own requests fade the home side
+// in, then the away side in its place; the user's side shows his tactic as he left it on the tactics page.
+TEST_F(PreMatchPageTest, TheSamplePageFadesTheHomeSideInThenTheAwaySideWithTheUsersOwnChoice)
+{
+    // A substitute brought on for the second place, as a drag on the tactics page does.
+    const RecordRef starter = Tactic().GetPlayer(1), substitute = Tactic().GetSubstitute(0);
+    Tactic().SetPlayer(1, substitute);
+    Tactic().SetSubstitute(0, starter);
+    const cPlayer* brought = substitute.GetPlayer();
+    ASSERT_NE(brought, nullptr);
+
+    ASSERT_NE(OpenBytes(ui_test::ReadSamplePage("PREMATCH.MNB"), "PreMatch", fixture->GetRef()), nullptr);
+    cFR_Menu& node = static_cast<cFR_Menu&>(*ui.flow.runner.active.back());
+    node.ActivateScene(1);
+    ui.SetCurrentScene(page);
+    ui.clock.SetPlayMode(1); // a frame a tick, as the window runs it
+    Frames(30);
+    const std::string side = fixture->GetHomeClubRef() == club->GetRef() ? "plyr_home_2" : "plyr_away_2";
+    EXPECT_EQ(std::string(Named((side + "_name").c_str())->GetText()), brought->FormatShortName());
+    for (const char* name : {"plyr_home_1", "plyr_home_11_name", "plyr_home_6_number"})
+        EXPECT_GT(Named(name)->colours[0].a, 240) << name;
+    for (const char* name : {"plyr_away_1", "plyr_away_11_name"})
+        EXPECT_EQ(Named(name)->colours[0].a, 0) << name;
+
+    Frames(150);
+    for (const char* name : {"plyr_home_1", "plyr_home_11_name"})
+        EXPECT_LT(Named(name)->colours[0].a, 15) << name;
+    for (const char* name : {"plyr_away_1", "plyr_away_11_name", "plyr_away_6_number"})
+        EXPECT_GT(Named(name)->colours[0].a, 240) << name;
 }
 
 TEST_F(PreMatchPageTest, TheEnterNeedsAFixtureFromTheNodeOrStillHeld)

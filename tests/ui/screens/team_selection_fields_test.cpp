@@ -178,7 +178,7 @@ TEST_F(TeamSelectionFieldsTest, FormationShapeSwitchesOnlyWithAStepAndKeepsTheSi
     EXPECT_EQ(Sixteen(), sixteen);
 }
 
-TEST_F(TeamSelectionFieldsTest, FormationVariantsFollowTheShapeAndSwitchTheTactic)
+TEST_F(TeamSelectionFieldsTest, FormationVariantsFollowTheShapeAndSwitchTheTacticOnlyWithAStep)
 {
     user->SetTacticRef(RecordRef(static_cast<uint16_t>(FormationFromShape(3, 5)), kKindTactic));
     request = cUI_FieldRequest();
@@ -192,8 +192,13 @@ TEST_F(TeamSelectionFieldsTest, FormationVariantsFollowTheShapeAndSwitchTheTacti
     Option(528, 4);
     EXPECT_EQ(answer, 0);
 
+    // The option box reads its option as activated whenever the page reads itself again: that alone must
+    // not switch (nor raise the formation change the tactics page refetches on).
     const std::vector<RecordRef> sixteen = Sixteen();
     Option(528, 2, true);
+    EXPECT_EQ(user->GetTacticRef().index, FormationFromShape(3, 5)) << "activation alone changes nothing";
+    EXPECT_EQ(g_FormationChanged, 0);
+    Option(528, 2, true, 2);
     EXPECT_EQ(user->GetTacticRef().index, FormationFromShape(3, 2));
     EXPECT_EQ(g_FormationChanged, 1);
     EXPECT_EQ(Sixteen(), sixteen);
