@@ -10,9 +10,10 @@
 
 namespace
 {
-// FrontEnd (container 19), the sample's own field numbers.
+// FrontEnd (container 19), the sample's own field numbers: a field's description (its list or compare flags) is
+// kept by number alone, so the sample's numbers are ones no game field of any container uses.
 constexpr int32_t kFrontEnd = 19;
-constexpr int32_t kQuitProgram = 1000;
+constexpr int32_t kQuitProgram = 1137;
 
 platform::WindowSystem* g_sampleWindows = nullptr;
 

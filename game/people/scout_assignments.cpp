@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "game/clubs/club.h"
+#include "game/competitions/pnp_comp.h"
+#include "game/competitions/pnp_comp_system.h"
 #include "game/people/person.h"
 #include "game/people/player.h"
 #include "game/people/positions.h"
@@ -79,8 +81,13 @@ bool GetScoutTargetName(const RecordRef& ref, char* buffer, size_t size)
     }
     if (ref.IsOfKind(kKindClub) && !ref.GetClub()) return false;
     if (ref.IsOfKind(kKindCountry) && !ref.GetCountry()) return false;
-    // Competition names come with the competition definitions.
-    if (ref.IsOfKind(kKindLeague) || ref.IsOfKind(kKindCup)) return false;
+    if (ref.IsOfKind(kKindLeague) || ref.IsOfKind(kKindCup))
+    {
+        const cPnPComp* competition = g_GameCore ? g_GameCore->compDefinitions.Find(ref) : nullptr;
+        if (!competition || !competition->GetName()) return false;
+        std::snprintf(buffer, size, "%s", competition->GetName());
+        return true;
+    }
     ref.GetName(buffer, size);
     return true;
 }

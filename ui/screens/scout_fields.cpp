@@ -48,9 +48,13 @@ cScoutTask* AssignmentOf(const cUI_FieldRequest& request)
 
 cScout* ScoutAt(const cUI_FieldRequest& request) { return InGame() ? request.inputRef.GetScout() : nullptr; }
 
+// An assignment names a slot of the user's scout: the criteria page's Back hands him on (not the assignment,
+// which no page of his reads as a scout).
 int32_t ScoutName(cUI_FieldRequest& request)
 {
-    const cScout* scout = InGame() ? request.inputRef.ScoutOf() : nullptr;
+    const cScout* scout = !InGame()                    ? nullptr
+                          : AssignmentOf(request) != nullptr ? GetUserScout()
+                                                             : request.inputRef.ScoutOf();
     if (scout == nullptr) return 0;
     request.SetText(scout->FormatShortName().c_str());
     request.resultRef = scout->GetRef();

@@ -27,6 +27,7 @@
 namespace
 {
 using page_elements::AskRefresh;
+using page_elements::SetPageRecord;
 using page_elements::SetRecord;
 using page_elements::Show;
 
@@ -89,6 +90,9 @@ int32_t EnterStaff(cUI_Base* element)
         Show(g_Staff.Get(slot), false);
     const cClub* club = UserClub();
     if (club == nullptr) return 1;
+    // The page stands for the user's club whatever record the way here carried (the hub hands on what it was
+    // left): its buttons without a record of their own (the scout's, the physio's) find his staff from it.
+    SetPageRecord(element, club->GetRef());
     const RecordRef board = ChairmanOf(club->GetRef());
     FillPersonSlot(kChairman, board, board.index != 0);
     const cClubPersonnel& staff = club->Personnel();
@@ -127,6 +131,8 @@ void UpdateStaff()
         SetRecord(title, person);
         AskRefresh(title, kRefreshBits);
     }
+    // The menus that came up join the keys' focus list, and those that went leave it.
+    if (focused->scene != nullptr) focused->scene->focusList.RequestRebuild();
 }
 
 // --- the factfile ----------------------------------------------------------------------------------------------

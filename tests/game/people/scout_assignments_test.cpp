@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/competitions/pnp_comp.h"
+#include "game/competitions/pnp_comp_system.h"
+#include "game/world/game_core.h"
 #include "game/world/game_texts.h"
 #include "game/world/save_record.h"
 #include "scout_fixture.h"
@@ -173,6 +176,14 @@ TEST_F(ScoutTaskTest, DescriptionNeedsAFoundTarget)
     cScoutTask abroad = Task(cScoutTask::kInternational);
     abroad.FormatDescription(text, sizeof text);
     EXPECT_STREQ(text, GetInterfaceText(480));
+
+    // A league is named by its competition definition.
+    const RecordRef leagueRef(1, kKindLeague);
+    const cPnPComp* league = Core().compDefinitions.Find(leagueRef);
+    ASSERT_NE(league, nullptr);
+    cScoutTask onLeague = Task(cScoutTask::kCompetition, leagueRef);
+    onLeague.FormatDescription(text, sizeof text);
+    EXPECT_EQ(std::string(text), std::string(leagueRef.GetKindName()) + ": " + league->GetName());
 
     cScoutTask free;
     free.ownRef = RecordRef(3, kKindScoutAssignment);

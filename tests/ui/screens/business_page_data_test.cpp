@@ -1,12 +1,16 @@
 // The business pages over the compiled sample pages and pictures in a small game with a human manager: the
 // skills page lists the character skills of the club's coach (the human manager has none of his own), and the
-// pictures the facility and skill fields name are compiled ones, not the missing picture's stand-in.
+// pictures the facility and skill fields name are compiled ones, not the missing picture's stand-in; the
+// physio's page lists his treatments (its sheet's field is described as a list).
 #include "engine/core/wad_system.h"
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
 #include "game/clubs/facility_types.h"
 #include "game/people/char_skill_types.h"
 #include "game/people/coach.h"
+#include "game/people/injury.h"
+#include "game/people/physio.h"
+#include "game/people/player.h"
 #include "game/people/person_skills.h"
 #include "game/people/users.h"
 #include "platform/path_resolver.h"
@@ -136,6 +140,27 @@ TEST_F(BusinessPageDataTest, EveryFacilityTypesPicturesAndEveryLevelsDialAndBadg
         EXPECT_TRUE(Compiled("ffsk" + std::to_string(level))) << level;
         EXPECT_TRUE(Compiled("TEXTURES\\FACILITY\\facl" + std::to_string(level) + ".PNG")) << level;
     }
+}
+
+
+TEST_F(BusinessPageDataTest, ThePhysiosPageListsHisTreatments)
+{
+    cPhysio* physio = club->Personnel().GetPhysioRef().GetPhysio();
+    ASSERT_NE(physio, nullptr);
+    cPlayer* patient = club->Personnel().GetSquad().Get(0).GetPlayerByIndex();
+    ASSERT_NE(patient, nullptr);
+    patient->Injury().Start(1, 0);
+    patient->Injury().SetTimeRemaining(10.0f * 1440);
+    const RecordRef treatment = physio->AddTreatmentRecord(patient->GetRef(), &patient->Injury());
+    ASSERT_TRUE(treatment.IsSet());
+
+    Open("PHYSIO.MNB", physio->GetRef());
+    cUI_Base* sheet = page->FindObjectByName("Treatments");
+    ASSERT_NE(sheet, nullptr);
+    cUI_ListBinding* holder = sheet->GetValueHolder();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->GetCount(), 1) << "the treatments sheet's field must be described as a list";
+    EXPECT_EQ(holder->GetItemRef(0), treatment);
 }
 
 } // namespace

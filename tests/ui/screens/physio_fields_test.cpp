@@ -94,8 +94,9 @@ TEST_F(PhysioFieldsTest, WithNobodyToTreatTheSelectorOffersTheSixRoutines)
     registry.GetCallback(9, 853)(request);
     EXPECT_EQ(request.value, 7);
 
-    // A free slot's texts.
+    // A free slot's texts: its line names no task type (the text the no-type lines share).
     EXPECT_STREQ(Call(9, 857, slot1).text, GetInterfaceText(502));
+    EXPECT_STREQ(Call(9, 855, slot1).text, "None");
     EXPECT_STREQ(Call(9, 1051, slot1).text, " ");
     EXPECT_EQ(request.value, 0);
 }

@@ -99,6 +99,20 @@ TEST_F(ScoutFieldsTest, TheBandBoxesOfferAnyThenTheirBands)
     EXPECT_EQ(g_ScoutCriteriaEdit.position, 0);
 }
 
+TEST_F(ScoutFieldsTest, TheScoutsNameHandsOnTheScoutOfAnAssignmentOrOfAClub)
+{
+    // The criteria page's Back hands on what field 77 gives of the page's assignment: the scout, whom the scout
+    // page reads, not the assignment.
+    for (const RecordRef& input : {slot1, scout->GetRef(), Core().users.GetCurrentClubRef()})
+    {
+        Call(77, input);
+        EXPECT_EQ(answer, 1) << input.kind;
+        EXPECT_EQ(request.resultRef, scout->GetRef()) << input.kind;
+    }
+    Call(77, RecordRef(9, kKindScoutAssignment));
+    EXPECT_EQ(answer, 0) << "a slot beyond the scout's level names nobody";
+}
+
 TEST_F(ScoutFieldsTest, AFreeSlotsEstimateIsABlank)
 {
     EXPECT_STREQ(Call(998, slot1).text, " ");

@@ -21,6 +21,7 @@
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
 #include "ui/screens/menu_callbacks.h"
+#include "ui/screens/tactics_page.h"
 #include "ui/widgets/uip_spreadsheet.h"
 
 #include <gtest/gtest.h>
@@ -70,13 +71,14 @@ protected:
 
     // The compiled sample page shown by the flow's top menu node; the page function entered, which must find
     // every element it drives.
-    void Open(const char* file, PageFunction function)
+    void Open(const char* file, PageFunction function, const RecordRef& nodeRecord = {},
+              const char* scriptElement = "Main")
     {
         bytes = ui_test::ReadSamplePage(file);
         ASSERT_FALSE(bytes.empty()) << file;
-        page = ui_test::ShowByFlowNode(ui, bytes, file);
+        page = ui_test::ShowByFlowNode(ui, bytes, file, nodeRecord);
         ASSERT_NE(page, nullptr) << file;
-        script = page->FindObjectByName("Main");
+        script = page->FindObjectByName(scriptElement);
         ASSERT_NE(script, nullptr);
         callback = function;
         g_reports.clear();
@@ -146,6 +148,57 @@ TEST_F(StaffPagesTest, TheSlotsShowTheClubsPeopleAndTheFocusedOnesActionMenus)
     Focus("Back");
     EXPECT_TRUE(Shown("ACTIVATOR_MENU_CHAIRMAN"));
     EXPECT_EQ(Named("MNU_TITLE_DETAILS")->dataHandle, board);
+}
+
+TEST_F(StaffPagesTest, TheMenusThatComeUpJoinTheKeysFocusListAndThoseThatGoLeaveIt)
+{
+    Open("STAFF.MNB", MenuCB_Staff);
+    page->focusList.RebuildIfNeeded(page);
+    const auto listed = [this](const char* name)
+    {
+        for (int32_t i = 0; i < page->focusList.GetCount(); ++i)
+            if (page->focusList.GetElement(i) == Named(name)) return true;
+        return false;
+    };
+    EXPECT_FALSE(listed("ACTIVATOR_MENU_CHAIRMAN"));
+
+    Focus("val_chairman");
+    page->focusList.RebuildIfNeeded(page);
+    EXPECT_TRUE(listed("ACTIVATOR_MENU_CHAIRMAN"));
+    EXPECT_TRUE(listed("ACTIVATOR_GENERAL_CHAIRMAN"));
+
+    Focus("val_first_team_coach");
+    page->focusList.RebuildIfNeeded(page);
+    EXPECT_TRUE(listed("ACTIVATOR_MENU_FIRST_TEAM_COACH"));
+    EXPECT_FALSE(listed("ACTIVATOR_MENU_CHAIRMAN")) << "a hidden menu no key may reach";
+}
+
+TEST_F(StaffPagesTest, ThePageStandsForTheUsersClubNotTheRecordTheWayHereLeft)
+{
+    // An assignment the criteria page left with the flow: the Scout button (no record of its own) would hand it
+    // on, and the scout page would find no scout in it.
+    Open("STAFF.MNB", MenuCB_Staff, RecordRef(1, kKindScoutAssignment));
+    EXPECT_EQ(page->flowNode->dataHandle, club->GetRef());
+    EXPECT_EQ(page->dataHandle, club->GetRef());
+    EXPECT_EQ(Named("Scout")->dataLink.GetInputRecord(), club->GetRef());
+}
+
+TEST_F(StaffPagesTest, TheTacticsPagesWaysToTheMatchStayHiddenOnAVisitFromTheHub)
+{
+    // The hub hands no fixture: neither the way into a match nor the way back to one is open, and neither
+    // button is a key's to reach.
+    Open("TACTICS.MNB", MenuCB_Tactics, {}, "Tactics");
+    for (int32_t frame = 0; frame < 2; ++frame)
+        page->Update();
+    for (const char* name : {"MENU_COMPARE_TURN_OFF_GTM", "MENU_COMPARE_TURN_OFF_BTM"})
+    {
+        ASSERT_NE(Named(name), nullptr) << name;
+        EXPECT_EQ(Named(name)->GetType(), ui_page::kTypeMenu) << name;
+        EXPECT_FALSE(Shown(name)) << name;
+    }
+    for (int32_t i = 0; i < page->focusList.GetCount(); ++i)
+        for (const char* button : {"ToMatch", "BackToMatch"})
+            EXPECT_NE(page->focusList.GetElement(i), Named(button)) << button;
 }
 
 TEST(TrophyAlpha, TheChosenTrophyRisesByThreePercentOfTheGapToFullAndTheOthersDropTo64)
