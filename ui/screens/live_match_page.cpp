@@ -729,10 +729,15 @@ int32_t Enter(cUI_Base* element)
 }
 
 // The match record, the table, the managers and clubs: the result handed on as the runner's match hands it.
+// A match that has kicked off is never dropped: left before full time (the program closing over it), it is
+// played out as the runner plays it. The user's tactic goes back to what it was before his changes in play.
 void FinishMatch(cMatchEngine& engine)
 {
     cFixture* fixture = engine.GetFixture();
-    const bool finished = engine.GetPeriodState() == 13 && engine.WriteMatchRecord() == 1;
+    const bool finished = engine.GetRunState() != cMatchEngine::kRunBeforeKickOff &&
+                          (engine.GetPeriodState() == kPhaseFullTime || engine.PlayToFullTime()) &&
+                          engine.WriteMatchRecord() == 1;
+    engine.StoreUserTactic();
     engine.Reset();
     if (finished && fixture != nullptr) fixture->HandOnLiveResult();
 }
