@@ -31,7 +31,7 @@
 //                     comes up. A message of the important class with no rule stops the run.
 //   expect-squad "NAME"  the user's club has a player of that short name in its squad, else the run stops
 //   watch-match       the live match page's actions menu answered by its play button (kick-off, half time, full
-//                     time) until the page is left
+//                     time) until the page is left; `watch-match half-time` ends on the half-time menu instead
 // An unknown verb or key, a point off the page, a bad count or a frame number that goes back stops the run
 // with the line's number.
 #pragma once
