@@ -8,6 +8,7 @@
 #include "../runtime/ui_sample_flow_fixture.h"
 #include "app/common/save_slot_file.h"
 #include "engine/core/random.h"
+#include "game/clubs/club.h"
 #include "game/clubs/tactics.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/comp_table.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -339,6 +341,40 @@ TEST_F(LiveMatchPageTest, OnlyTheFirstOfTwoEventsIsShownAndASecondCautionIsRed)
     EXPECT_TRUE(Named("MENU_RED_CARD")->IsShown());
     EXPECT_FALSE(Named("MENU_YELLOW_CARD")->IsShown());
     EXPECT_EQ(TextOf("val_red_card_time"), std::to_string(Engine().GetEventLogEntry(Engine().GetEventLogCount() - 1).Minute()));
+}
+
+// The staff alert names who speaks: a coach by the coaches' role text, the board by the chairman of the user's
+// club.
+TEST_F(LiveMatchPageTest, TheStaffAlertNamesACoachsRoleAndTheBoardsChairman)
+{
+    for (const char* name : {"val_coach_name", "val_coach_role", "val_coach_text"})
+        Add(name);
+    g_OptionPlayerPopups = 1;
+    Enter();
+    Play();
+    const cClub* club = game.Core().users.GetCurrentClub();
+    ASSERT_NE(club, nullptr);
+    const auto upper = [](std::string text)
+    {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    Engine().SetCommentary(1270, RecordRef(1, kKindCoach), RecordRef());
+    ASSERT_TRUE(Engine().HasCommentary());
+    Update();
+    ASSERT_TRUE(Named("MENU_STAFF_ALERT")->IsShown());
+    EXPECT_EQ(TextOf("val_coach_role"), upper(GetInterfaceText(246)));
+    EXPECT_FALSE(Engine().HasCommentary()) << "taken";
+
+    Named("MENU_STAFF_ALERT")->SetShown(0);
+    Engine().SetCommentary(1270, RecordRef(club->GetRef().index, 13), RecordRef());
+    Update();
+    ASSERT_TRUE(Named("MENU_STAFF_ALERT")->IsShown());
+    char chairman[128] = {};
+    club->GetChairmanFullName(chairman, sizeof chairman);
+    ASSERT_NE(chairman[0], 0);
+    EXPECT_EQ(TextOf("val_coach_name"), upper(chairman));
 }
 
 // The actions menu's play and stop buttons: play's caption follows the match; both dim and leave the focus
