@@ -3,16 +3,7 @@
 // pass and the drawing, the swap. The budget is 8 ms; run with TOLVANE_RENDER_THREADS=1 for the one-core
 // figure. A quick game's first fixture with a stage is set up in the engine and the flow's match page opened
 // over it, kicked off; the frames after the page's opening are measured (least and median as counters).
-#include "app/common/headless_game.h"
-#include "app/shell/flow_questions.h"
 #include "bench/bench_shell.h"
-#include "game/competitions/fix_system.h"
-#include "game/competitions/fixture.h"
-#include "game/match/match_engine.h"
-#include "game/world/game_core.h"
-#include "ui/runtime/flow_node.h"
-#include "ui/runtime/flow_system.h"
-#include "ui/runtime/ui_system.h"
 #include "ui/screens/front_end_fields.h"
 #include "ui/screens/live_match_flags.h"
 
@@ -26,39 +17,10 @@
 namespace
 {
 
-cFixture* FirstFixtureToPlay(cGameCore& core)
-{
-    for (const auto& day : core.compSystem.GetFixSystem().GetDays())
-        for (const auto& fixture : day->GetFixtures())
-            if (!fixture->IsPlayed() && fixture->GetStage() != nullptr) return fixture.get();
-    return nullptr;
-}
-
-const cFR_Node* LoadedMenu(const cFR_System& flow, const char* title)
-{
-    for (const std::unique_ptr<cFR_Node>& node : flow.loaded)
-        if (node->IsMenu() && static_cast<const cFR_Menu*>(node.get())->title == title) return node.get();
-    return nullptr;
-}
-
-// The quick game's match in the engine and the flow's match page over it; an error text, empty when set up.
+// The quick game's match page opened and kicked off; an error text, empty when it plays.
 std::string OpenLiveMatch(CQV2007App& app)
 {
-    if (g_UIRoot == nullptr) return "no UI root";
-    cFR_System& flow = g_UIRoot->flow;
-    if (AskFlowQuestion(flow.hooks, 39, nullptr) != 0 || GetShellGame() == nullptr || g_GameCore == nullptr)
-        return "the quick game could not be made";
-    cFixture* fixture = nullptr;
-    for (int32_t day = 0; day < 120 && (fixture = FirstFixtureToPlay(*g_GameCore)) == nullptr; ++day)
-        if (GetShellGame()->AdvanceDays(1) != 1) break;
-    if (fixture == nullptr || !g_GameCore->matchEngine.StartMatch(fixture)) return "no fixture could be set up";
-    const cFR_Node* match = LoadedMenu(flow, "Match");
-    if (match == nullptr) return "the flow has no match page";
-    FlagAllFlowNodes(flow.runner.active);
-    if (ActivateFlowNode(flow.runner, *match, nullptr) == nullptr) return "the match page did not open";
-    // The page's opening (its textures, the fade); then play.
-    for (int pass = 0; pass < 100; ++pass)
-        app.RunOnePass();
+    if (std::string error = OpenLiveMatchPage(app); !error.empty()) return error;
     g_MatchPlayPressed = 1;
     for (int pass = 0; pass < 20; ++pass)
         app.RunOnePass();

@@ -397,18 +397,14 @@ int32_t cHeadlessGame::PlayLiveMatch(cFixture& fixture, std::string& refusal)
         engine.Reset();
         return 0;
     }
-    // A whole match is some thousands of records; a frame shows at least one.
-    constexpr int32_t kMaxFrames = 2000000;
-    for (int32_t frame = 0; frame < kMaxFrames && engine.GetPeriodState() != 13; ++frame)
-    {
-        engine.Advance(256.0f);
-        // As the match screen shows a line and takes it down: the engine says nothing new while one waits.
-        if (!engine.HasCommentary()) continue;
-        if (m_liveCommentary)
-            std::fprintf(m_liveOut, "  %d' %s\n", engine.GetDisplayMinute(), engine.GetCommentaryText().c_str());
-        engine.ClearCommentary();
-    }
-    const bool finished = engine.GetPeriodState() == 13 && engine.WriteMatchRecord() == 1;
+    // The engine says nothing new while a line waits: each is printed (when asked) and taken down.
+    const bool fullTime = engine.PlayToFullTime(
+        [this](const cMatchEngine& said)
+        {
+            if (m_liveCommentary)
+                std::fprintf(m_liveOut, "  %d' %s\n", said.GetDisplayMinute(), said.GetCommentaryText().c_str());
+        });
+    const bool finished = fullTime && engine.WriteMatchRecord() == 1;
     if (finished) PrintLiveMatch(m_liveOut, engine, fixture);
     engine.Reset();
     if (!finished) return 0;

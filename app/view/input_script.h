@@ -33,7 +33,7 @@
 //   expect-lineup N "NAME"  place N of the user's line-up (1-11 the starters, 12-16 the substitutes) holds the
 //                     player of that short name, else the run stops
 //   watch-match       the live match page's actions menu answered by its play button (kick-off, half time, full
-//                     time) until the page is left
+//                     time) until the page is left; `watch-match half-time` ends on the half-time menu instead
 // An unknown verb or key, a point off the page, a bad count or a frame number that goes back stops the run
 // with the line's number.
 #pragma once

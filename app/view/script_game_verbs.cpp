@@ -10,6 +10,7 @@
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/inbox/message.h"
+#include "game/match/match_engine.h"
 #include "game/world/game_core.h"
 #include "platform/sdl/window_system.h"
 #include "ui/runtime/ui_base.h"
@@ -319,8 +320,14 @@ sStepResult RunExpectLineup(cScriptPlayer&, const sScriptLine& line, std::string
 
 bool ParseWatchMatch(sScriptLine& line, std::string& error)
 {
+    line.count = 0;
     if (line.args.empty()) return true;
-    error = "watch-match takes nothing";
+    if (line.args.size() == 1 && line.args[0] == "half-time")
+    {
+        line.count = 1;
+        return true;
+    }
+    error = "watch-match takes nothing or half-time";
     return false;
 }
 
@@ -343,7 +350,11 @@ sStepResult RunWatchMatch(cScriptPlayer& player, const sScriptLine& line, std::s
     }
     const cUI_Scene* page = g_UIRoot != nullptr ? g_UIRoot->GetCurrentScene() : nullptr;
     const cUI_Base* menu = page != nullptr ? page->FindObjectByName("MENU_ACTIONS") : nullptr;
-    if (menu != nullptr && menu->IsShown() != 0 && Press(player, "PCB_start")) state.settle = kSettleFrames;
+    const bool menuShown = menu != nullptr && menu->IsShown() != 0;
+    // "half-time" ends on the half-time break's menu, unanswered.
+    if (line.count == 1 && menuShown && g_GameCore != nullptr && g_GameCore->matchEngine.GetPeriodState() == 7)
+        return state.Done();
+    if (menuShown && Press(player, "PCB_start")) state.settle = kSettleFrames;
     return Again();
 }
 

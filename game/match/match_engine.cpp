@@ -174,6 +174,22 @@ int32_t cMatchEngine::Resume()
     return 1;
 }
 
+bool cMatchEngine::PlayToFullTime(const std::function<void(const cMatchEngine&)>& said)
+{
+    if (!m_Fixture || m_RunState == kRunBeforeKickOff) return false;
+    if (m_RunState == kRunPauseRequested || m_RunState == kRunPaused) Resume();
+    // A whole match is some thousands of records; a frame shows at least one.
+    constexpr int32_t kMaxFrames = 2000000;
+    for (int32_t frame = 0; frame < kMaxFrames && GetPeriodState() != 13; ++frame)
+    {
+        Advance(256.0f);
+        if (!HasCommentary()) continue;
+        if (said) said(*this);
+        ClearCommentary();
+    }
+    return GetPeriodState() == 13;
+}
+
 MatchPhaseHandler cMatchEngine::GetPhaseHandler() const
 {
     const int32_t phase = GetPhase();
@@ -323,14 +339,15 @@ int32_t cMatchEngine::RunPhaseHandler(cMatchPlayer& player)
     return m_Handlers[phase](player);
 }
 
-// --- The human manager's tactic.
+// --- The human manager's tactic: his own slot, the one his team plays (cMatchTeam::GetHumanTactic) and the
+// tactics page changes in play.
 
 void cMatchEngine::LoadUserTactic()
 {
     cUserManager* manager = g_GameCore ? GetCurrentUserManager() : nullptr;
     if (!manager) return;
     m_UserTacticRef = manager->GetTacticRef();
-    if (const cTactic* slot = g_GameCore->tactics.GetSlot(m_UserTacticRef.index)) m_UserTactic = *slot;
+    if (const cTactic* slot = manager->GetTacticSlot(m_UserTacticRef.index)) m_UserTactic = *slot;
 }
 
 void cMatchEngine::StoreUserTactic()
@@ -340,7 +357,7 @@ void cMatchEngine::StoreUserTactic()
     if (m_UserTacticRef.index)
     {
         manager->SetTacticRef(m_UserTacticRef);
-        if (cTactic* slot = g_GameCore->tactics.GetSlot(m_UserTacticRef.index)) *slot = m_UserTactic;
+        if (cTactic* slot = manager->GetTacticSlot(m_UserTacticRef.index)) *slot = m_UserTactic;
     }
     m_UserTacticRef = RecordRef();
     m_UserTactic.Reset();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "game/clubs/tactics.h"
@@ -88,6 +89,10 @@ public:
     int32_t GetRunState() const { return m_RunState; }
     int32_t GetPreviousRunState() const { return m_PreviousRunState; }
     int32_t Resume();
+    // A kicked-off match played on at the fastest step (256 ticks a frame) until full time, a pause resumed
+    // first; each commentary line, as it comes, is handed to said (when given) and taken down, as the match
+    // screen shows a line and takes it down. Whether full time came.
+    bool PlayToFullTime(const std::function<void(const cMatchEngine&)>& said = nullptr);
     // Binds a fixture without setting anything up (tests and benchmarks that place players themselves).
     void BindFixture(cFixture* fixture) { m_Fixture = fixture; }
     cFixture* GetFixture() const { return m_Fixture; }

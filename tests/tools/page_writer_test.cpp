@@ -64,6 +64,7 @@ element Poly Box
   layer 9
   flags focusable align-left no-relative-scale
   bind 3/12
+  refresh-every 5
   link output 5 back
   tab 2
   group 4
@@ -98,6 +99,8 @@ TEST(PageWriterTest, ASourceBecomesTheRecordsTheRuntimeReads)
     EXPECT_EQ(box.colours[15], 3);
     EXPECT_EQ(box.link.binding, 3u | 12u << 6);
     EXPECT_EQ(box.link.linkFlags, 5u | 1u << 7);
+    EXPECT_EQ(box.link.refreshPeriod, 5);
+    EXPECT_EQ(area.link.refreshPeriod, 0);
     EXPECT_EQ(box.tabOrder, 2);
     EXPECT_EQ(box.group, 4);
     EXPECT_EQ(box.renderState, ui_page::kDefaultRenderState);
@@ -148,6 +151,7 @@ TEST(PageWriterTest, FaultsNameTheirPlace)
         {"element Menu A\n  question 97\n", "test.txt:2: question must be 0..96"},
         {"element Poly A\n  bind 46/1\n", "test.txt:2: container must be 0..45"},
         {"element Poly A\n  layer 32\n", "test.txt:2: layer must be 0..31"},
+        {"element Poly A\n  refresh-every -1\n", "test.txt:2: frames"},
         {"element Poly A\n  flags shiny\n", "test.txt:2: unknown flag 'shiny'"},
         {"element Poly A\n  colour 1 2 3\n", "test.txt:2: colour takes 4 value(s)"},
         {"element Text A\n  mode wavy\n", "test.txt:2: mode is box, none, ticker or line"},

@@ -336,6 +336,9 @@ void ReadElementLine(const std::vector<std::string>& w, PageElementSource& e, in
         r.link.binding = FieldBits(Number(w[1].substr(0, slash), 45, "container"), 0, 6, "container") |
                          FieldBits(Number(w[1].substr(slash + 1), 1178, "field"), 6, 11, "field");
     }
+    // A bound element that follows changing data (a match clock) fetches its field every N frames.
+    else if (key == "refresh-every")
+        Need(w, 1), r.link.refreshPeriod = static_cast<int32_t>(Number(w[1], 0x7FFF, "frames"));
     else if (key == "link")
         for (size_t i = 1; i < w.size(); ++i)
             if (w[i] == "output" && i + 1 < w.size())

@@ -6,6 +6,7 @@
 #include "game/match/match_engine.h"
 #include "game/people/person.h"
 #include "game/people/player.h"
+#include "game/people/users.h"
 #include "game/world/game_core.h"
 #include "game/world/kit_colours.h"
 #include "game/world/game_texts.h"
@@ -114,6 +115,9 @@ constexpr int32_t kPlayingPhases[] = {2, 6, 8, 12, 13, 15, 16, 20, 22, 26, 27, 2
 constexpr int32_t kPhaseGoal = 55, kPhaseCaution = 64, kPhaseSendingOff = 65;
 constexpr int32_t kEventNotice = 538, kEventIn = 402, kEventIdle = 101, kEventShown = 401;
 constexpr int32_t kEventStopConfirmed = 410, kEventLeave = 411;
+// The staff alert's role line for a coach; the board's kind (a club's board speaks through its chairman).
+constexpr int32_t kCoachRoleText = 246;
+constexpr uint32_t kKindBoard = 13;
 constexpr uint32_t kRefreshFlag = 1u << 29;
 // The goalkeeper's shirt and the outline and numbers of the markers.
 constexpr cUI_Colour kKeeperShirt{255, 40, 140, 0};
@@ -415,7 +419,8 @@ void StaffAlert(cMatchEngine& engine)
     }
     if (g_MatchMenuOpen != 0 || g_Page.AnyNoticeShown() || !engine.HasCommentary()) return;
     const RecordRef who = engine.GetCommentaryFirst();
-    const bool player = who.IsPlayer(), staff = who.kind == kKindCoach || who.kind == kKindPhysio || who.kind == 13;
+    const bool player = who.IsPlayer(),
+               staff = who.kind == kKindCoach || who.kind == kKindPhysio || who.kind == kKindBoard;
     if (!player && !staff)
     {
         engine.ClearCommentary();
@@ -423,10 +428,19 @@ void StaffAlert(cMatchEngine& engine)
     }
     if (cUI_Base* alert = g_Page.Get(kStaffAlert)) PopUp(alert, who);
     const cPerson* person = who.GetPerson();
-    const std::string name = person != nullptr ? person->FormatShortName() : std::string();
+    std::string name = person != nullptr ? person->FormatShortName() : std::string();
+    // The board speaks through the chairman of the user's club.
+    if (who.kind == kKindBoard)
+        if (const cClub* club = g_GameCore->users.GetCurrentClub())
+        {
+            char chairman[128] = {};
+            club->GetChairmanFullName(chairman, sizeof chairman);
+            name = chairman;
+        }
     SetText(g_Page.Get(kAlertName), Upper(name).c_str());
     if (cUI_Base* e = g_Page.Get(kAlertName)) e->dataHandle = who;
-    SetText(g_Page.Get(kAlertRole), Upper(who.GetKindName()).c_str());
+    const std::string role = who.kind == kKindCoach ? std::string(GetInterfaceText(kCoachRoleText)) : who.GetKindName();
+    SetText(g_Page.Get(kAlertRole), Upper(role).c_str());
     SetText(g_Page.Get(kAlertText), engine.GetCommentaryText().c_str());
     g_Page.Show(kAlertPlayer, player);
     g_Page.Show(kAlertStaff, !player);
@@ -729,10 +743,15 @@ int32_t Enter(cUI_Base* element)
 }
 
 // The match record, the table, the managers and clubs: the result handed on as the runner's match hands it.
+// A match that has kicked off is never dropped: left before full time (the program closing over it), it is
+// played out as the runner plays it. The user's tactic goes back to what it was before his changes in play.
 void FinishMatch(cMatchEngine& engine)
 {
     cFixture* fixture = engine.GetFixture();
-    const bool finished = engine.GetPeriodState() == 13 && engine.WriteMatchRecord() == 1;
+    const bool finished = engine.GetRunState() != cMatchEngine::kRunBeforeKickOff &&
+                          (engine.GetPeriodState() == kPhaseFullTime || engine.PlayToFullTime()) &&
+                          engine.WriteMatchRecord() == 1;
+    engine.StoreUserTactic();
     engine.Reset();
     if (finished && fixture != nullptr) fixture->HandOnLiveResult();
 }

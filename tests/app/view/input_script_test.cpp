@@ -31,6 +31,7 @@ TEST(InputScriptTest, BadLinesStopTheScriptWithTheirNumbers)
         {"expect-lineup 2 H Uttley\n", "line 1: expect-lineup takes a player's short name in double quotes"},
         {"drag 10 20 30\n", "line 1: drag takes 4 arguments"},
         {"drag 10 20 30 600\n", "line 1: the point (30, 600) is off the 640 x 512 page"},
+        {"watch-match full-time\n", "line 1: watch-match takes nothing or half-time"},
     };
     for (const auto& c : cases)
     {

@@ -1,11 +1,17 @@
 // The live match page over a small game's user fixture in the engine: the actions menu at kick-off, half
 // time once per match and full time once per visit, the step by match speed, the possession bars' least
 // width, notices (only the first of two events, a second caution shown red), stop and its confirmation, and
-// leaving at full time: the record the runner's live match writes, and the result handed on.
+// leaving at full time: the record the runner's live match writes, and the result handed on. In the sample
+// flow: the trip to the tactics page and back keeps the match as it stood, and no leave drops a started match.
 #include "ui/screens/live_match_page.h"
 
+#include "../runtime/ui_sample_flow_fixture.h"
 #include "app/common/save_slot_file.h"
 #include "engine/core/random.h"
+#include "game/clubs/club.h"
+#include "game/clubs/tactics.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_table.h"
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
 #include "game/match/match_engine.h"
@@ -14,7 +20,10 @@
 #include "game/world/game_core.h"
 #include "game/world/game_texts.h"
 #include "support/test_game.h"
+#include "ui/runtime/flow_node.h"
+#include "ui/runtime/flow_system.h"
 #include "ui/runtime/ui_hash.h"
+#include "ui/runtime/ui_input.h"
 #include "ui/runtime/ui_page_file.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_text.h"
@@ -22,9 +31,12 @@
 #include "ui/screens/field_request.h"
 #include "ui/screens/front_end_fields.h"
 #include "ui/screens/live_match_flags.h"
+#include "ui/screens/menu_callbacks.h"
+#include "ui/widgets/ui_event.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -78,8 +90,9 @@ protected:
     }
     void TearDown() override
     {
-        if (entered) RunLiveMatchPage(root, 2);
+        // A match left after its kick-off is played out: these tests' matches are let go of first.
         Engine().Reset();
+        if (entered) RunLiveMatchPage(root, 2);
         g_OptionMatchSpeed = saved[0];
         g_OptionPlayerPopups = saved[1];
         g_OptionEventPopups = saved[2];
@@ -330,6 +343,40 @@ TEST_F(LiveMatchPageTest, OnlyTheFirstOfTwoEventsIsShownAndASecondCautionIsRed)
     EXPECT_EQ(TextOf("val_red_card_time"), std::to_string(Engine().GetEventLogEntry(Engine().GetEventLogCount() - 1).Minute()));
 }
 
+// The staff alert names who speaks: a coach by the coaches' role text, the board by the chairman of the user's
+// club.
+TEST_F(LiveMatchPageTest, TheStaffAlertNamesACoachsRoleAndTheBoardsChairman)
+{
+    for (const char* name : {"val_coach_name", "val_coach_role", "val_coach_text"})
+        Add(name);
+    g_OptionPlayerPopups = 1;
+    Enter();
+    Play();
+    const cClub* club = game.Core().users.GetCurrentClub();
+    ASSERT_NE(club, nullptr);
+    const auto upper = [](std::string text)
+    {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    Engine().SetCommentary(1270, RecordRef(1, kKindCoach), RecordRef());
+    ASSERT_TRUE(Engine().HasCommentary());
+    Update();
+    ASSERT_TRUE(Named("MENU_STAFF_ALERT")->IsShown());
+    EXPECT_EQ(TextOf("val_coach_role"), upper(GetInterfaceText(246)));
+    EXPECT_FALSE(Engine().HasCommentary()) << "taken";
+
+    Named("MENU_STAFF_ALERT")->SetShown(0);
+    Engine().SetCommentary(1270, RecordRef(club->GetRef().index, 13), RecordRef());
+    Update();
+    ASSERT_TRUE(Named("MENU_STAFF_ALERT")->IsShown());
+    char chairman[128] = {};
+    club->GetChairmanFullName(chairman, sizeof chairman);
+    ASSERT_NE(chairman[0], 0);
+    EXPECT_EQ(TextOf("val_coach_name"), upper(chairman));
+}
+
 // The actions menu's play and stop buttons: play's caption follows the match; both dim and leave the focus
 // order while a stop is pressed or pending, stop also while play moves on by itself.
 TEST_F(LiveMatchPageTest, ThePlayAndStopButtonsFollowTheMatch)
@@ -410,6 +457,221 @@ TEST_F(LiveMatchPageTest, StopWaitsForTheEngineToPause)
     // Play resumes.
     Play();
     EXPECT_NE(Engine().GetRunState(), cMatchEngine::kRunPaused);
+}
+
+// The match page in the compiled sample flow, over the fixture the engine holds (as hook 44 leaves it), entered.
+class LiveMatchFlowTest : public ui_test::SampleFlowTest
+{
+protected:
+    void SetUp() override
+    {
+        fixture = UserFixture(game);
+        ASSERT_NE(fixture, nullptr);
+        saved[0] = g_OptionMatchSpeed;
+        saved[1] = g_OptionPlayerPopups;
+        saved[2] = g_OptionEventPopups;
+        g_OptionMatchSpeed = 9;
+        g_OptionPlayerPopups = g_OptionEventPopups = 0;
+        OpenSampleFlow([](int32_t*, cFR_If*) { return 0; }, 56);
+        // The match's clean-up leads on to the hub.
+        flow.hooks.Register(49, [](int32_t*, cFR_If*) { return 0; });
+        RegisterMenuCallbacks();
+        ASSERT_TRUE(Engine().StartMatch(fixture));
+        flow.runner.Remove(Active("Main"));
+        ASSERT_NE(ActivateFlowNode(flow.runner, *FindLoaded("Match"), nullptr), nullptr);
+        flow.UpdateActive();
+        match = Active("Match");
+        ASSERT_NE(match, nullptr);
+        page = match->GetPage();
+        ASSERT_NE(page, nullptr);
+        master = page->FindObjectByName("MASTER");
+        ASSERT_NE(master, nullptr);
+        g_InputState.lastCode = 0;
+        ASSERT_EQ(MenuCB_Match(master, 0), 1);
+    }
+    void TearDown() override
+    {
+        // A failed test's match is not played out on the way.
+        Engine().Reset();
+        SampleFlowTest::TearDown();
+        g_OptionMatchSpeed = saved[0];
+        g_OptionPlayerPopups = saved[1];
+        g_OptionEventPopups = saved[2];
+    }
+    cMatchEngine& Engine() { return game.Core().matchEngine; }
+    bool Shown(const char* name) const { return page->FindObjectByName(name)->IsShown() != 0; }
+    // Frames of the match page; a notice that shows is taken down at once, as its own timed event does.
+    void Frames(int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            MenuCB_Match(master, 1);
+            for (const char* notice : {"MENU_GOAL_SCORED", "MENU_YELLOW_CARD", "MENU_RED_CARD", "MENU_SUBSTITUTION"})
+                page->FindObjectByName(notice)->SetShown(0);
+        }
+    }
+    bool FramesUntil(int32_t periodState)
+    {
+        for (int32_t i = 0; i < 20000 && Engine().GetPeriodState() != periodState; ++i)
+            Frames(1);
+        return Engine().GetPeriodState() == periodState;
+    }
+    void Press(int32_t& flag)
+    {
+        flag = 1;
+        MenuCB_Match(master, 1);
+    }
+    // The leave or stop event of MASTER (411, 410) run to its end: the flow takes its output.
+    void RunMasterEvent(int32_t id)
+    {
+        cUI_Event* event = master->events != nullptr ? master->events->FindEvent(id) : nullptr;
+        ASSERT_NE(event, nullptr) << id;
+        ASSERT_TRUE(event->running) << id;
+        ui.SetCurrentScene(page);
+        event->timeline.Tick(0.0f, 2.0f);
+        flow.UpdateActive();
+    }
+    // The tactics page opened over the match: the node, its page run once (it tells the match page so).
+    cFR_Menu* TacticsOverTheMatch()
+    {
+        cFR_Menu* tactics = Active("MatchTactics");
+        cUI_Base* script = tactics != nullptr && tactics->GetPage() != nullptr
+                               ? tactics->GetPage()->FindObjectByName("Tactics")
+                               : nullptr;
+        if (script == nullptr) return nullptr;
+        script->CallScript(1);
+        return tactics;
+    }
+    void BackFrom(cFR_Menu& tactics)
+    {
+        ui.SetCurrentScene(tactics.GetPage());
+        cUI_Base* back = tactics.GetPage()->FindObjectByName("Back");
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->Navigate(-1), 1);
+        flow.UpdateActive();
+    }
+
+    TestGame game{5};
+    cFixture* fixture = nullptr;
+    cFR_Menu* match = nullptr;
+    cUI_Scene* page = nullptr;
+    cUI_Base* master = nullptr;
+    int32_t saved[3] = {};
+};
+
+TEST_F(LiveMatchFlowTest, TheTacticsTripReturnsToTheMatchAsItStoodWithItsChangeAndFullTimeWritesTheRecord)
+{
+    Press(g_MatchPlayPressed);
+    ASSERT_EQ(Engine().GetRunState(), cMatchEngine::kRunPlaying);
+    Frames(100);
+    Press(g_MatchActionsRequest);
+    ASSERT_TRUE(Shown("MENU_ACTIONS"));
+    const float clock = Engine().GetClock();
+    ASSERT_GT(clock, 0.0f);
+    // The table's rows are made anew as it sorts: each reading finds the club's row.
+    const auto played = [this]
+    {
+        const cCompTableRow* row = fixture->GetStage()->ThisYear().FindRowOfClub(fixture->GetHomeClubRef());
+        return row != nullptr ? row->GamesPlayed() : -1;
+    };
+    const int32_t before = played();
+    ASSERT_GE(before, 0);
+
+    ui.SetCurrentScene(page);
+    ASSERT_EQ(page->FindObjectByName("PCB_tactics")->Navigate(-1), 1);
+    flow.UpdateActive();
+    cFR_Menu* tactics = TacticsOverTheMatch();
+    ASSERT_NE(tactics, nullptr);
+    EXPECT_EQ(Active("Match"), match);
+    EXPECT_EQ(match->GetPage(), page) << "the match page stays under the tactics page";
+    EXPECT_EQ(Engine().GetFixture(), fixture) << "the match goes on";
+    EXPECT_EQ(g_MatchBackFromTactics, 1);
+    for (int32_t i = 0; i < 10; ++i)
+        EXPECT_EQ(MenuCB_Match(master, 1), 0) << "the match page is not on top";
+    EXPECT_EQ(Engine().GetClock(), clock);
+
+    // A change in play, as the line-up's swap makes it: the first substitute on for the eleventh, in the match
+    // and in the tactic.
+    cMatchTeam* team = Engine().GetUserTeam();
+    ASSERT_NE(team, nullptr);
+    const int32_t side = team == &Engine().GetTeam(0) ? 0 : 1;
+    const RecordRef off = team->Player(10).GetPerson(), on = team->BenchPlayer(0).GetPerson();
+    ASSERT_EQ(team->MakeSubstitution(10, 0, false), 1);
+    cUserManager* user = game.Core().users.GetCurrentUser();
+    cTactic* tactic = user->GetTacticSlot(user->GetTacticRef().index);
+    ASSERT_NE(tactic, nullptr);
+    const RecordRef placed = tactic->GetPlayer(10);
+    tactic->SetPlayer(10, on);
+
+    BackFrom(*tactics);
+    EXPECT_EQ(Active("MatchTactics"), nullptr);
+    EXPECT_EQ(ui.GetCurrentScene(), page);
+    Frames(1);
+    EXPECT_TRUE(Shown("MENU_ACTIONS")) << "back from tactics: the actions menu holds play";
+    EXPECT_EQ(g_MatchBackFromTactics, 0);
+    EXPECT_EQ(Engine().GetClock(), clock);
+
+    // The menu's Back plays on, to full time; play there leaves through MASTER's event 411 to the hub.
+    g_FocusedElement = page->FindObjectByName("PCB_back");
+    g_InputState.lastCode = kInputAccept;
+    Frames(1);
+    g_FocusedElement = nullptr;
+    EXPECT_FALSE(Shown("MENU_ACTIONS"));
+    ASSERT_TRUE(FramesUntil(7));
+    Frames(1);
+    Press(g_MatchPlayPressed);
+    ASSERT_TRUE(FramesUntil(13));
+    Frames(1);
+    Press(g_MatchPlayPressed);
+    RunMasterEvent(411);
+    EXPECT_EQ(Active("Match"), nullptr);
+    EXPECT_NE(Active("GameHub"), nullptr);
+
+    ASSERT_TRUE(fixture->IsPlayed()) << "the match's record";
+    EXPECT_EQ(Engine().GetFixture(), nullptr);
+    EXPECT_EQ(played(), before + 1) << "the result in the table";
+    bool substituted = false;
+    for (int32_t slot = 0; slot < 3; ++slot)
+    {
+        uint32_t wentOff = 0, cameOn = 0, minute = 0;
+        if (fixture->GetMatchRecord().GetSubstitution(side, slot, wentOff, cameOn, minute))
+            substituted = substituted || (wentOff == off.index && cameOn == on.index);
+    }
+    EXPECT_TRUE(substituted) << "the change made on the tactics page";
+    EXPECT_EQ(tactic->GetPlayer(10), placed) << "the tactic as it stood before the match";
+}
+
+// A confirmed stop halts play at a dead ball and opens the tactics page; play resumes the match from it. A
+// match page left after the kick-off plays its match out: the record is written, nothing dropped.
+TEST_F(LiveMatchFlowTest, AConfirmedStopOpensTheTacticsPageFromWhichPlayResumesAndALeaveDropsNoMatch)
+{
+    Press(g_MatchPlayPressed);
+    Frames(50);
+    Press(g_MatchActionsRequest);
+    Press(g_MatchStopPressed);
+    EXPECT_EQ(Engine().GetRunState(), cMatchEngine::kRunPauseRequested);
+    for (int32_t i = 0; i < 2000 && Engine().GetRunState() != cMatchEngine::kRunPaused; ++i)
+        Frames(1);
+    ASSERT_EQ(Engine().GetRunState(), cMatchEngine::kRunPaused);
+    Frames(1);
+    RunMasterEvent(410);
+    cFR_Menu* tactics = TacticsOverTheMatch();
+    ASSERT_NE(tactics, nullptr) << "the stop leads to the tactics page";
+    EXPECT_EQ(Active("Match"), match);
+    BackFrom(*tactics);
+    Frames(1);
+    EXPECT_TRUE(Shown("MENU_ACTIONS"));
+    Press(g_MatchPlayPressed);
+    EXPECT_EQ(Engine().GetRunState(), cMatchEngine::kRunPlaying) << "resumed";
+    const float clock = Engine().GetClock();
+    Frames(20);
+    EXPECT_GT(Engine().GetClock(), clock);
+
+    // The page goes (the program closing over it) before full time.
+    ASSERT_FALSE(fixture->IsPlayed());
+    flow.runner.Remove(match);
+    EXPECT_TRUE(fixture->IsPlayed()) << "the match played out and its record written";
+    EXPECT_EQ(Engine().GetFixture(), nullptr);
 }
 
 } // namespace
