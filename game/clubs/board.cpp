@@ -298,7 +298,7 @@ void cClub::ReplaceChairman()
 
 uint32_t cClub::GetChairmanFirstNameId() const
 {
-    return g_GameCore ? g_GameCore->nameGenerator.PickFirstName(GetChairmanSeed(), m_Country) : 0;
+    return g_GameCore ? g_GameCore->nameGenerator.PickReadFirstName(GetChairmanSeed(), m_Country) : 0;
 }
 
 const char* cClub::GetChairmanFirstName() const
@@ -309,7 +309,7 @@ const char* cClub::GetChairmanFirstName() const
 const char* cClub::GetChairmanSurname() const
 {
     const uint32_t id =
-        g_GameCore ? g_GameCore->nameGenerator.PickSurname(GetChairmanSeed(), m_Country) : 0;
+        g_GameCore ? g_GameCore->nameGenerator.PickReadSurname(GetChairmanSeed(), m_Country) : 0;
     return GetDataText(static_cast<int32_t>(id));
 }
 

@@ -197,7 +197,19 @@ RecordRef cNameGenerator::PickCountry(const RecordRef& fallback)
 
 uint32_t cNameGenerator::Pick(uint32_t seed, const RecordRef& requested, bool surname)
 {
-    const RecordRef country = IsUsableCountry(requested) ? requested : PickCountry(requested);
+    return PickIn(seed, IsUsableCountry(requested) ? requested : PickCountry(requested), surname);
+}
+
+uint32_t cNameGenerator::PickRead(uint32_t seed, const RecordRef& requested, bool surname) const
+{
+    if (IsUsableCountry(requested) || m_Usable.empty()) return PickIn(seed, requested, surname);
+    uint32_t x = seed & 0x7FFFFFFFu;
+    if (x == 0) x = 1;
+    return PickIn(seed, m_Usable[ParkMillerStep(x) % m_Usable.size()], surname);
+}
+
+uint32_t cNameGenerator::PickIn(uint32_t seed, const RecordRef& country, bool surname) const
+{
     const Pool* pool = country.kind == kKindCountry ? PoolOf(country.index) : nullptr;
     if (!pool) return 0;
     const std::vector<uint32_t>& names = surname ? pool->surnames : pool->firstNames;
@@ -215,4 +227,14 @@ uint32_t cNameGenerator::PickFirstName(uint32_t seed, const RecordRef& country)
 uint32_t cNameGenerator::PickSurname(uint32_t seed, const RecordRef& country)
 {
     return Pick(seed, country, true);
+}
+
+uint32_t cNameGenerator::PickReadFirstName(uint32_t seed, const RecordRef& country) const
+{
+    return PickRead(seed, country, false);
+}
+
+uint32_t cNameGenerator::PickReadSurname(uint32_t seed, const RecordRef& country) const
+{
+    return PickRead(seed, country, true);
 }

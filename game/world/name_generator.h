@@ -57,6 +57,11 @@ public:
     // one, or kept when none is usable; 0 when its pool is empty.
     uint32_t PickFirstName(uint32_t seed, const RecordRef& country);
     uint32_t PickSurname(uint32_t seed, const RecordRef& country);
+    // The same for a name that is made afresh on every read and never kept (a chairman's): a country that is
+    // not usable is replaced by one the seed chooses, not the game's sequence, so that reading the name (the
+    // screens do, every frame) leaves the game as it was and gives the same name each time.
+    uint32_t PickReadFirstName(uint32_t seed, const RecordRef& country) const;
+    uint32_t PickReadSurname(uint32_t seed, const RecordRef& country) const;
 
     int32_t GetUsableCount() const { return static_cast<int32_t>(m_Usable.size()); }
     RecordRef GetUsableCountry(int32_t i) const { return m_Usable[static_cast<size_t>(i)]; }
@@ -72,6 +77,9 @@ private:
 
     static void Learn(std::vector<uint32_t>& pool, uint32_t id);
     uint32_t Pick(uint32_t seed, const RecordRef& country, bool surname);
+    uint32_t PickRead(uint32_t seed, const RecordRef& country, bool surname) const;
+    // The name for the seed in the pool of a country as it stands, usable or not.
+    uint32_t PickIn(uint32_t seed, const RecordRef& country, bool surname) const;
     const Pool* PoolOf(int32_t country) const;
 
     struct PoolRecord;

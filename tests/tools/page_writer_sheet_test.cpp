@@ -82,4 +82,40 @@ TEST(PageWriterSheetTest, FaultsNameTheirPlace)
             << e.what();
     }
 }
+
+// Columns past the sheet's width would lie under its scroll bar, which stands just right of that width: the
+// widths and the gaps between them (not the last column's) must fit, on every page.
+TEST(PageWriterSheetTest, ColumnsPastTheSheetsWidthAreRefused)
+{
+    const struct
+    {
+        const char* columns;
+        const char* fault; // empty: compiles
+    } cases[] = {
+        {"    column A text 80\n    column B text 95 gap 9\n", ""},
+        {"    column A text 80 gap 0\n    column B text 100\n", ""},
+        {"    column A text 80\n    column B text 96\n", "sheet S: column B ends at 181, past the sheet's width 180"},
+        {"    column A text 181\n", "sheet S: column A ends at 181"},
+    };
+    for (const auto& c : cases)
+    {
+        for (const char* before : {"", "  page T\n    column Z text 10\n"})
+        {
+            const PageSource page = ParsePageText(std::string("element SpreadSheet S\n  size 180 100\n") + before +
+                                                      "  page T\n" + c.columns,
+                                                  "test.txt");
+            uint32_t nextId = 1;
+            try
+            {
+                BuildPageFile(page, nextId, {{"T", "t"}}, {{"T", "t"}}, eCodepage::Cp1252);
+                EXPECT_STREQ(c.fault, "") << c.columns;
+            }
+            catch (const std::runtime_error& e)
+            {
+                EXPECT_NE(c.fault[0], 0) << e.what();
+                if (c.fault[0] != 0) EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+            }
+        }
+    }
+}
 } // namespace

@@ -153,6 +153,24 @@ void ReadColumnLine(const std::vector<std::string>& w, PageSheetSource& s)
     if (c.column.kind == ui_sheet::kCellText) c.cell.textWord |= sCellRecord::kShadow;
     page.columns.push_back(c);
 }
+// Every column of a page must lie inside the sheet's width (the widget counts only those as visible, and its
+// scroll bar stands just right of that width): the widths and the gaps between them, as the widget fits them.
+// A sheet without a size is left to the widget's own.
+void RequireColumnsFit(const PageElementSource& e, const PageSheetPageSource& page)
+{
+    const int32_t width = e.record.width;
+    if (width == 0) return;
+    int32_t across = 0;
+    for (size_t i = 0; i < page.columns.size(); ++i)
+    {
+        if (i > 0) across += page.columns[i - 1].column.gap;
+        across += page.columns[i].column.width;
+        if (across > width)
+            throw std::runtime_error("sheet " + e.name + ": column " + page.columns[i].name + " ends at " +
+                                     std::to_string(across) + ", past the sheet's width " + std::to_string(width) +
+                                     " (under its scroll bar)");
+    }
+}
 } // namespace
 
 bool ReadSheetLine(const std::vector<std::string>& w, PageElementSource& e)
@@ -249,6 +267,7 @@ std::vector<uint8_t> PackSheetPages(const PageElementSource& e, PageFileWriter& 
                 header.markedColumn = ui_page::MakeHandle(ui_sheet::kColumnType, firstColumn + static_cast<uint32_t>(i));
         if (!page.markedColumn.empty() && header.markedColumn == 0)
             throw std::runtime_error("marked column " + page.markedColumn + " is no column of its page");
+        RequireColumnsFit(e, page);
         append(ui_sheet::kPageRecordSize,
                [&](const ui_page::cRecordWriter& io) { ui_sheet::TransferSheetPageRecord(io, header); });
         for (const PageSheetColumnSource& c : page.columns)

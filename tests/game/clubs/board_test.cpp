@@ -14,6 +14,7 @@
 #include "game/inbox/message_types.h"
 #include "game/people/manager.h"
 #include "game/people/user_manager.h"
+#include "game/world/name_generator.h"
 #include "league_table_support.h"
 #include "support/test_game.h"
 
@@ -326,8 +327,16 @@ namespace
 {
 TEST_F(BoardTest, TheChairmanIsNamedFromTheClubAndTheGame)
 {
-    const cClub& club = *clubs[0];
+    // The screens read the name every frame: a read draws nothing from the game's sequence, even where the
+    // club's country has too few names of its own and another country's are taken.
+    const cNameGenerator& names = Core().nameGenerator;
+    const auto borrowed = std::find_if(clubs.begin(), clubs.end(), [&names](const cClub* c)
+                                       { return !names.IsUsableCountry(*c->GetCountryRef()); });
+    ASSERT_NE(borrowed, clubs.end()) << "a club of a country with too few names";
+    ASSERT_GT(names.GetUsableCount(), 0);
+    const cClub& club = **borrowed;
     char name[64], shortName[64], cut[6];
+    const uint32_t sequence = GetRandomSeed();
     club.GetChairmanName(name, sizeof name);
     club.GetChairmanShortName(shortName, sizeof shortName);
     const std::string first = club.GetChairmanFirstName();
@@ -337,6 +346,7 @@ TEST_F(BoardTest, TheChairmanIsNamedFromTheClubAndTheGame)
     EXPECT_EQ(std::string(name), first + " " + surname);
     EXPECT_EQ(std::string(shortName), first.substr(0, 1) + " " + surname);
     EXPECT_EQ(club.GetChairmanFirstNameId(), club.GetChairmanFirstNameId()) << "the same every time";
+    EXPECT_EQ(GetRandomSeed(), sequence);
     club.GetChairmanName(cut, sizeof cut);
     EXPECT_EQ(std::string(cut), std::string(name).substr(0, sizeof cut - 1));
 }

@@ -149,3 +149,33 @@ TEST_F(NameGenerator, WithoutAUsableCountryPicksKeepTheRequestedOne)
     EXPECT_EQ(names.PickSurname(3, CountryRef(40)), 0u);
     EXPECT_EQ(names.PickSurname(3, RecordRef()), 0u);
 }
+
+TEST_F(NameGenerator, ANameReadAfreshForACountryNotUsableDrawsNothingFromTheGame)
+{
+    // Two usable countries with pools of their own (29: ids from 0, 40: from 70) and one that is not.
+    AddPlayers(29, 60, 60);
+    AddPlayers(40, 60, 60, 70);
+    AddPlayers(34, 5, 5);
+    names.Init(countries, players);
+    ASSERT_EQ(names.GetUsableCount(), 2);
+    // 0 for country 29's pool, 1 for 40's, 9 for neither.
+    const auto poolOf = [](uint32_t id, uint16_t first)
+    { return id >= first && id < first + 130u ? (id % 200u) / 70u : 9u; };
+    SetRandomSeed(31337);
+    std::vector<bool> seen(2, false);
+    for (uint32_t seed = 0; seed < 40; ++seed)
+    {
+        const uint32_t first = names.PickReadFirstName(seed, CountryRef(34));
+        const uint32_t surname = names.PickReadSurname(seed, CountryRef(34));
+        EXPECT_EQ(names.PickReadFirstName(seed, CountryRef(34)), first) << seed;
+        // First name and surname from one usable country's pools.
+        const uint32_t country = poolOf(first, kFirst);
+        ASSERT_LT(country, 2u) << first;
+        EXPECT_EQ(poolOf(surname, kSurname), country) << seed;
+        seen[country] = true;
+    }
+    EXPECT_EQ(GetRandomSeed(), 31337u);
+    EXPECT_TRUE(seen[0] && seen[1]) << "the seed chooses among the usable countries";
+    // A usable country's names are those of the drawing picks.
+    EXPECT_EQ(names.PickReadSurname(12, CountryRef(40)), names.PickSurname(12, CountryRef(40)));
+}

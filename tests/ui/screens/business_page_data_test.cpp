@@ -18,6 +18,8 @@
 #include "support/test_game.h"
 #include "ui/runtime/flow_node.h"
 #include "ui/runtime/ui_list_binding.h"
+#include "ui/runtime/ui_picture.h"
+#include "ui/runtime/ui_texture.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
 
@@ -161,6 +163,33 @@ TEST_F(BusinessPageDataTest, ThePhysiosPageListsHisTreatments)
     ASSERT_NE(holder, nullptr);
     ASSERT_EQ(holder->GetCount(), 1) << "the treatments sheet's field must be described as a list";
     EXPECT_EQ(holder->GetItemRef(0), treatment);
+}
+
+// The centres' state and stars and a facility type's stars are shown as pictures beside their words: each
+// page's picture element names a compiled picture ("eq_ok", "Q2"...).
+TEST_F(BusinessPageDataTest, TheStateAndStarPicturesOfTheCentresPagesAreCompiled)
+{
+    const struct
+    {
+        const char* page;
+        const char* element;
+    } shown[] = {
+        {"FACILITIES.MNB", "P25_794"},
+        {"FACILITIES.MNB", "P25_846"},
+        {"BUILDING.MNB", "StatePicture"},
+        {"BUILDING.MNB", "ChoiceStars"},
+    };
+    for (const auto& s : shown)
+    {
+        SCOPED_TRACE(testing::Message() << s.page << " " << s.element);
+        Open(s.page);
+        const auto* picture = dynamic_cast<const cUI_Texture*>(page->FindObjectByName(s.element));
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(picture->named, nullptr) << "the field named no picture";
+        EXPECT_TRUE(Compiled(picture->named->GetName())) << picture->named->GetName();
+        ui.SetCurrentScene(nullptr);
+        ui.flow.runner.active.clear();
+    }
 }
 
 } // namespace

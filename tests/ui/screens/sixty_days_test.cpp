@@ -1,11 +1,9 @@
 // Sixty days of a quick game in the game program (tests/ui/scripts/sixty_days.txt): the league table, the
 // rankings and the ledger against their goldens, and the game it saved against the same game played by the
 // headless runner (the same seed, countries, club and days): the table's positions and points, the top scorers
-// and the ledger's totals agree, since the hub's days and the runner's are stepped by one driver. About three
-// and a half minutes under the sanitizers: TOLVANE_SIXTY_DAYS=1 runs it. The comparison does not hold yet: the
-// game the window plays takes 300,000 more sponsors' income in July and its transfers, results and scorers
-// differ from the runner's (the runner's own report, tolvane-headless --seed 7 --countries 29 --user-club 1
-// --days 60, shows the same); the goldens are the window's.
+// and the ledger's totals agree, since the hub's days and the runner's are stepped by one driver and what the
+// screens read draws nothing from the game's numbers. About three and a half minutes under the sanitizers:
+// TOLVANE_SIXTY_DAYS=1 runs it.
 #include "support/screen_test.h"
 
 #include "app/common/headless_game.h"
