@@ -242,6 +242,59 @@ template <int N>
     }
 }
 
+// Address lane by lane: the place a texel place i reads on a side of n, by the addressing mode; lanes that
+// fall on the border colour are set in border.
+template <class I> [[gnu::always_inline]] inline I AddressLanes(I i, int n, uint32_t mode, I& border)
+{
+    const bool whole = (n & (n - 1)) == 0; // a power of two: the remainders are masks
+    switch (mode)
+    {
+    case kAddressWrap:
+    {
+        if (whole) return i & (n - 1);
+        const I m = i % n;
+        return m < 0 ? m + n : m;
+    }
+    case kAddressMirror:
+    {
+        I m = i & (2 * n - 1);
+        if (!whole)
+        {
+            m = i % (2 * n);
+            m = m < 0 ? m + 2 * n : m;
+        }
+        return m < n ? m : 2 * n - 1 - m;
+    }
+    case kAddressBorder:
+        border |= (i < 0) | (i >= n);
+        break;
+    case kAddressMirrorOnce:
+    {
+        const I j = i < 0 ? -i - 1 : i;
+        return j < n - 1 ? j : I{} + (n - 1);
+    }
+    default:
+        break;
+    }
+    const I low = i < 0 ? I{} : i;
+    return low < n - 1 ? low : I{} + (n - 1);
+}
+
+// The texels at places (x, y), addressed, of the live lanes (others read 0).
+template <int N>
+[[gnu::always_inline]] inline typename Lanes<N>::I TexelLanes(const Sampler& s, const uint32_t* texels, int w, int h,
+                                                              typename Lanes<N>::I x, typename Lanes<N>::I y,
+                                                              typename Lanes<N>::I live)
+{
+    using I = typename Lanes<N>::I;
+    I border{};
+    const I at = AddressLanes(y, h, s.addressV, border) * w + AddressLanes(x, w, s.addressU, border);
+    I t{};
+    for (int i = 0; i < N; ++i)
+        if (live[i] != 0) t[i] = static_cast<int32_t>(texels[at[i]]);
+    return border != 0 ? I{} + static_cast<int32_t>(s.border) : t;
+}
+
 // SampleLevel of the lanes of live pixels, all on one level with one filter: the channels b, g, r, a.
 template <int N>
 [[gnu::always_inline]] inline void SampleLevelLanes(const Sampler& s, uint32_t levelIndex, uint32_t filter,
@@ -256,18 +309,11 @@ template <int N>
     const uint32_t* texels = level.argb.data();
     const F su = ClampCoordinateLanes(u) * static_cast<float>(w);
     const F sv = ClampCoordinateLanes(v) * static_cast<float>(h);
-    auto texel = [&](int x, int y)
-    {
-        return x >= 0 && y >= 0 && x < w && y < h ? texels[static_cast<size_t>(y) * w + x]
-                                                  : FetchTexel(s, texels, w, h, x, y);
-    };
     if (filter != kFilterLinear)
     {
         const I x = __builtin_convertvector(FloorLanes<F, I>(su), I);
         const I y = __builtin_convertvector(FloorLanes<F, I>(sv), I);
-        I t{};
-        for (int i = 0; i < N; ++i)
-            if (live[i] != 0) t[i] = static_cast<int32_t>(texel(x[i], y[i]));
+        const I t = TexelLanes<N>(s, texels, w, h, x, y, live);
         for (int c = 0; c < 4; ++c)
             bgra[c] = (t >> (8 * c)) & 0xFF;
         return;
@@ -277,25 +323,10 @@ template <int N>
     const I x0 = __builtin_convertvector(flu, I), y0 = __builtin_convertvector(flv, I);
     const I fu = __builtin_convertvector((bu - flu) * 256.0f, I) & live;
     const I fv = __builtin_convertvector((bv - flv) * 256.0f, I) & live;
-    I t00{}, t10{}, t01{}, t11{};
-    for (int i = 0; i < N; ++i)
-    {
-        if (live[i] == 0) continue;
-        const int x = x0[i], y = y0[i];
-        if (x >= 0 && y >= 0 && x + 1 < w && y + 1 < h)
-        {
-            const uint32_t* top = texels + static_cast<size_t>(y) * w + x;
-            t00[i] = static_cast<int32_t>(top[0]);
-            t10[i] = static_cast<int32_t>(top[1]);
-            t01[i] = static_cast<int32_t>(top[w]);
-            t11[i] = static_cast<int32_t>(top[w + 1]);
-            continue;
-        }
-        t00[i] = static_cast<int32_t>(FetchTexel(s, texels, w, h, x, y));
-        t10[i] = static_cast<int32_t>(FetchTexel(s, texels, w, h, x + 1, y));
-        t01[i] = static_cast<int32_t>(FetchTexel(s, texels, w, h, x, y + 1));
-        t11[i] = static_cast<int32_t>(FetchTexel(s, texels, w, h, x + 1, y + 1));
-    }
+    const I t00 = TexelLanes<N>(s, texels, w, h, x0, y0, live);
+    const I t10 = TexelLanes<N>(s, texels, w, h, x0 + 1, y0, live);
+    const I t01 = TexelLanes<N>(s, texels, w, h, x0, y0 + 1, live);
+    const I t11 = TexelLanes<N>(s, texels, w, h, x0 + 1, y0 + 1, live);
     // Bilinear's sums, channel by channel: at most 255 * 65536 + 32768.
     const I w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv, w11 = fu * fv;
     for (int c = 0; c < 4; ++c)

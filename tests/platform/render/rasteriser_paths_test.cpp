@@ -63,6 +63,7 @@ struct Draw
     uint32_t colourOp = 4, colourArg1 = 2, colourArg2 = 0; // texture times diffuse
     uint32_t coordinateSet = 0;
     bool specular = false;
+    uint32_t borderColour = 0;
 };
 
 uint32_t LevelSide(uint32_t side, uint32_t level)
@@ -140,6 +141,7 @@ public:
         d->SetSamplerState(0, 9, draw.maxMipLevel);
         d->SetSamplerState(0, 1, draw.address);
         d->SetSamplerState(0, 2, draw.address);
+        d->SetSamplerState(0, 4, draw.borderColour);
         d->SetTextureStageState(0, 1, draw.colourOp);
         d->SetTextureStageState(0, 2, draw.colourArg1);
         d->SetTextureStageState(0, 3, draw.colourArg2);
@@ -493,6 +495,8 @@ Draw RandomGeneralDraw(std::mt19937& random, int index, float stretch)
     }
     draw.specular = random() % 4 == 0;
     draw.coordinateSet = random() % 3 == 0 ? 1 : 0;
+    draw.address = 1 + static_cast<uint32_t>(random() % 5); // wrap, mirror, clamp, border, mirror once
+    draw.borderColour = random();
     return draw;
 }
 
