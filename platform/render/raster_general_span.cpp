@@ -2,7 +2,7 @@
 // depth, fog, level choice, alpha test, any blend or shading) painted stage by stage over a chunk of pixels,
 // with Pixel's arithmetic (raster_painter.cpp) lane by lane, four lanes (SSE2) or eight (AVX2, chosen at run
 // time). Programs still run a pixel at a time between the stages.
-#include "platform/render/raster_sampling.h"
+#include "platform/render/raster_pixel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,42 +115,6 @@ template <class I> [[gnu::always_inline]] inline I CompareLanes(uint32_t func, I
         return value >= reference;
     default:
         return I{} - 1;
-    }
-}
-
-// BlendFactor lane by lane; src and dst are r, g, b, a.
-template <class I> [[gnu::always_inline]] inline I BlendFactorLanes(uint32_t factor, int c, const I* src, const I* dst)
-{
-    switch (factor)
-    {
-    case 1:
-        return I{};
-    case 3:
-        return src[c];
-    case 4:
-        return 256 - src[c];
-    case 5:
-    case 12:
-        return src[3];
-    case 6:
-    case 13:
-        return 256 - src[3];
-    case 7:
-        return dst[3];
-    case 8:
-        return 256 - dst[3];
-    case 9:
-        return dst[c];
-    case 10:
-        return 256 - dst[c];
-    case 11:
-    {
-        if (c == 3) return I{} + 256;
-        const I inverse = 256 - dst[3];
-        return src[3] < inverse ? src[3] : inverse;
-    }
-    default:
-        return I{} + 256;
     }
 }
 
@@ -542,8 +506,8 @@ template <int N>
             I out[4];
             for (int i = 0; i < 4; ++i)
             {
-                const I sf = BlendFactorLanes(s.srcBlend, i, c, dst);
-                const I df = both ? 256 - sf : BlendFactorLanes(s.destBlend == 0 ? 1 : s.destBlend, i, c, dst);
+                const I sf = BlendFactor(s.srcBlend, i, c, dst);
+                const I df = both ? 256 - sf : BlendFactor(s.destBlend == 0 ? 1 : s.destBlend, i, c, dst);
                 out[i] = Clamp256((c[i] * sf + dst[i] * df + 128) >> 8);
             }
             for (int i = 0; i < 4; ++i)

@@ -3,7 +3,7 @@
 // are in 28.4 fixed point with the top-left rule; pixel centres lie on whole coordinates; colours are in
 // fixed point (256 is 1.0), so pixels do not depend on the compiler's optimisation level, nor on the band.
 #include "platform/render/rasteriser.h"
-#include "platform/render/raster_sampling.h"
+#include "platform/render/raster_pixel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1718,37 +1718,6 @@ void SampleForProgram(void* context, int stage, const float* uv, int32_t* out)
 {
     const auto* c = static_cast<const ProgramSampling*>(context);
     Sample(c->samplers[stage], uv[0], uv[1], c->lod[stage], out);
-}
-
-int32_t BlendFactor(uint32_t factor, int component, const int32_t* src, const int32_t* dst)
-{
-    switch (factor)
-    {
-    case 1:
-        return 0;
-    case 3:
-        return src[component];
-    case 4:
-        return 256 - src[component];
-    case 5:
-    case 12:
-        return src[3];
-    case 6:
-    case 13:
-        return 256 - src[3];
-    case 7:
-        return dst[3];
-    case 8:
-        return 256 - dst[3];
-    case 9:
-        return dst[component];
-    case 10:
-        return 256 - dst[component];
-    case 11:
-        return component == 3 ? 256 : std::min(src[3], 256 - dst[3]);
-    default:
-        return 256;
-    }
 }
 
 } // namespace
