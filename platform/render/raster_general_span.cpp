@@ -316,20 +316,42 @@ template <int N>
             texel[c] = I{} + 256;
         return;
     }
-    bool together = true, found = false;
-    LevelChoice shared{};
-    I weight{};
-    for (int i = 0; i < N && together; ++i)
+    // ChooseLevels lane by lane. A level of detail is at most 64 or infinite (an infinite rho): held to 1e6,
+    // where it compares with the levels alike and the floors below are exact.
+    using F = typename Lanes<N>::F;
+    const F detail = LoadLanes<F>(lod);
+    const I minify = detail > 0.0f;
+    const int32_t last = static_cast<int32_t>(s.levels) - 1;
+    const int32_t first = static_cast<int32_t>(std::min(s.maxLevel, s.levels - 1));
+    I level = I{} + first, between{}, weight{};
+    if (s.mip != kFilterNone && s.levels > 1)
     {
-        if (live[i] == 0) continue;
-        const LevelChoice c = ChooseLevels(s, lod[i]);
-        weight[i] = static_cast<int32_t>(c.weight);
-        if (found)
-            together = c.filter == shared.filter && c.level == shared.level && c.between == shared.between;
+        const F held = detail < 1.0e6f ? detail : F{} + 1.0e6f;
+        if (s.mip == kFilterPoint)
+        {
+            const F chosen = FloorLanes<F, I>(held + 0.5f);
+            I at = chosen >= static_cast<float>(last) ? I{} + last : __builtin_convertvector(chosen, I);
+            at = at > first ? at : I{} + first;
+            level = minify != 0 ? at : level;
+        }
         else
-            shared = c;
-        found = true;
+        {
+            const F base = FloorLanes<F, I>(held);
+            I at = base >= static_cast<float>(last) ? I{} + last : __builtin_convertvector(base, I);
+            at = at > first ? at : I{} + first;
+            level = minify != 0 ? at : level;
+            between = minify & (at < last);
+            weight = __builtin_convertvector((detail - base) * 256.0f, I) & between;
+        }
     }
+    const I filter = minify != 0 ? I{} + static_cast<int32_t>(s.min) : I{} + static_cast<int32_t>(s.mag);
+    int lead = 0; // the first live lane: the others must read as it does
+    while (live[lead] == 0)
+        ++lead;
+    const LevelChoice shared{static_cast<uint32_t>(filter[lead]), static_cast<uint32_t>(level[lead]),
+                             between[lead] != 0, 0};
+    const bool together =
+        !AnyLane(live & ((filter != filter[lead]) | (level != level[lead]) | (between != between[lead])));
     if (!together)
     {
         for (int c = 0; c < 4; ++c)
