@@ -95,29 +95,6 @@ template <class F> [[gnu::always_inline]] inline F ClampCoordinateLanes(F v)
     return v == v ? c : F{};
 }
 
-template <class I> [[gnu::always_inline]] inline I CompareLanes(uint32_t func, I value, I reference)
-{
-    switch (func)
-    {
-    case 1:
-        return I{};
-    case 2:
-        return value < reference;
-    case 3:
-        return value == reference;
-    case 4:
-        return value <= reference;
-    case 5:
-        return value > reference;
-    case 6:
-        return value != reference;
-    case 7:
-        return value >= reference;
-    default:
-        return I{} - 1;
-    }
-}
-
 // What the stages read of the row's planes (as PaintRow works them out per pixel).
 struct RowPlanes
 {
@@ -169,7 +146,7 @@ template <int N>
             I depth = __builtin_convertvector(clamped * 16777215.0f + 0.5f, I);
             depth = depth < 0xFFFFFF ? depth : I{} + 0xFFFFFF;
             const I stored = LoadLanes<I>(p.depthWords + k) & 0xFFFFFF;
-            live &= CompareLanes(s.depthFunc, depth, stored);
+            live &= Compare(s.depthFunc, depth, stored);
             StoreLanes(p.depth + k, depth);
         }
         StoreLanes(p.live + k, live);
@@ -508,7 +485,7 @@ template <int N>
             c[i] = Clamp256(LoadLanes<I>(p.colour[i] + k));
         if (s.alphaTest)
         {
-            live &= CompareLanes(s.alphaFunc, ByteFromFixedLanes(c[3]), alphaRef);
+            live &= Compare(s.alphaFunc, ByteFromFixedLanes(c[3]), alphaRef);
             if (!AnyLane(live)) continue;
         }
         if (s.fog)

@@ -197,33 +197,6 @@ int LodCoordinateSet(const DrawState& s, int stage)
     return s.shade == Shade::FixedFunction ? static_cast<int>(s.stage0[kTssTexCoordIndex] & 3) : stage;
 }
 
-namespace
-{
-
-bool Compare(uint32_t func, uint32_t value, uint32_t reference)
-{
-    switch (func)
-    {
-    case 1:
-        return false;
-    case 2:
-        return value < reference;
-    case 3:
-        return value == reference;
-    case 4:
-        return value <= reference;
-    case 5:
-        return value > reference;
-    case 6:
-        return value != reference;
-    case 7:
-        return value >= reference;
-    default:
-        return true;
-    }
-}
-
-} // namespace
 
 int32_t FixedFromUnit(float v)
 {

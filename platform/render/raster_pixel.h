@@ -1,6 +1,7 @@
 #pragma once
 // What the painters' per-pixel path (raster_painter.cpp) shares with the general span
-// (raster_general_span.cpp): texture sampling, level choice and blend factors, so both give the same bytes.
+// (raster_general_span.cpp): texture sampling, level choice, comparisons and blend factors, so both give the
+// same bytes.
 #include "platform/render/rasteriser.h"
 
 namespace platform::render::raster
@@ -26,6 +27,32 @@ void Sample(const Sampler& s, float u, float v, float lod, int32_t* out);
 
 // The coordinate set a stage samples with, so the one its level of detail is worked out from.
 int LodCoordinateSet(const DrawState& s, int stage);
+
+// Whether value passes comparison function func (1 never, 2 less, 3 equal, 4 less or equal, 5 greater, 6 not
+// equal, 7 greater or equal, others always) against reference: a bool, or a mask of the general span's lanes.
+template <class T> [[gnu::always_inline]] inline auto Compare(uint32_t func, T value, T reference)
+{
+    using Result = decltype(value < reference);
+    switch (func)
+    {
+    case 1:
+        return Result{};
+    case 2:
+        return value < reference;
+    case 3:
+        return value == reference;
+    case 4:
+        return value <= reference;
+    case 5:
+        return value > reference;
+    case 6:
+        return value != reference;
+    case 7:
+        return value >= reference;
+    default:
+        return !Result{};
+    }
+}
 
 // The blend factor of component c for a source and a target colour (r, g, b, a in fixed point). T is an
 // int32_t, or a vector of them holding the general span's lanes.
