@@ -107,8 +107,8 @@ struct RowPlanes
     float z0, zx, zRow;
     float q0, qx, qy, qRow;
     bool perspective;
-    int lodSet[4];     // the coordinate set of each stage that chooses levels, or -1
-    bool lodValue[4];  // the level of detail itself is wanted (else only whether it is above 0)
+    int lodSet[4];    // the coordinate set of each stage that chooses levels, or -1
+    bool lodValue[4]; // the level of detail itself is wanted (else only whether it is above 0)
     float lodSize[4][2];
 };
 
@@ -223,9 +223,9 @@ template <class I> [[gnu::always_inline]] inline I AddressLanes(I i, int n, uint
 
 // The texels at places (x, y), addressed, of the live lanes (others read 0).
 template <int N>
-[[gnu::always_inline]] inline typename Lanes<N>::I TexelLanes(const Sampler& s, const uint32_t* texels, int w, int h,
-                                                              typename Lanes<N>::I x, typename Lanes<N>::I y,
-                                                              typename Lanes<N>::I live)
+[[gnu::always_inline]] inline typename Lanes<N>::I
+TexelLanes(const Sampler& s, const uint32_t* texels, int w, int h, typename Lanes<N>::I x,
+           typename Lanes<N>::I y, typename Lanes<N>::I live)
 {
     using I = typename Lanes<N>::I;
     I border{};
@@ -273,8 +273,8 @@ template <int N>
     for (int c = 0; c < 4; ++c)
     {
         const int shift = 8 * c;
-        bgra[c] = (((t00 >> shift) & 0xFF) * w00 + ((t10 >> shift) & 0xFF) * w10 + ((t01 >> shift) & 0xFF) * w01 +
-                   ((t11 >> shift) & 0xFF) * w11 + 32768) >>
+        bgra[c] = (((t00 >> shift) & 0xFF) * w00 + ((t10 >> shift) & 0xFF) * w10 +
+                   ((t01 >> shift) & 0xFF) * w01 + ((t11 >> shift) & 0xFF) * w11 + 32768) >>
                   16;
     }
 }
@@ -282,9 +282,9 @@ template <int N>
 // Sample of the lanes of live pixels at (u, v) with their levels of detail: r, g, b, a in fixed point.
 // Lanes that read one level (or one pair) with one filter are sampled together, others pixel by pixel.
 template <int N>
-[[gnu::always_inline]] inline void SampleLanes(const Sampler& s, typename Lanes<N>::F u, typename Lanes<N>::F v,
-                                               const float* lod, typename Lanes<N>::I live,
-                                               typename Lanes<N>::I* texel)
+[[gnu::always_inline]] inline void SampleLanes(const Sampler& s, typename Lanes<N>::F u,
+                                               typename Lanes<N>::F v, const float* lod,
+                                               typename Lanes<N>::I live, typename Lanes<N>::I* texel)
 {
     using I = typename Lanes<N>::I;
     if (s.texture == nullptr)
@@ -360,8 +360,8 @@ template <int N>
 
 // Painter::Arg of component i, lane by lane.
 template <class I>
-[[gnu::always_inline]] inline I ArgLanes(uint32_t arg, int i, const I* diffuse, const I* specular, const I* texture,
-                                         const int32_t* tfactor)
+[[gnu::always_inline]] inline I ArgLanes(uint32_t arg, int i, const I* diffuse, const I* specular,
+                                         const I* texture, const int32_t* tfactor)
 {
     const int c = (arg & kTaAlphaReplicate) != 0 ? 3 : i;
     I v;
@@ -385,8 +385,9 @@ template <class I>
 
 // A stage operation of ShadeFixedFunction on component i, lane by lane.
 template <class I>
-[[gnu::always_inline]] inline I OperationLanes(uint32_t operation, uint32_t a1, uint32_t a2, int i, const I* diffuse,
-                                               const I* specular, const I* texture, const int32_t* tfactor)
+[[gnu::always_inline]] inline I OperationLanes(uint32_t operation, uint32_t a1, uint32_t a2, int i,
+                                               const I* diffuse, const I* specular, const I* texture,
+                                               const int32_t* tfactor)
 {
     const I a = ArgLanes(a1, i, diffuse, specular, texture, tfactor);
     const I b = ArgLanes(a2, i, diffuse, specular, texture, tfactor);
@@ -410,7 +411,8 @@ template <class I>
 }
 
 // The colours of the chunk's live pixels by texture-diffuse or fixed-function shading (ShadeColour's).
-template <int N> [[gnu::always_inline]] inline void ShadeLanes(const DrawState& s, int count, Painter::SpanPlanes& p)
+template <int N>
+[[gnu::always_inline]] inline void ShadeLanes(const DrawState& s, int count, Painter::SpanPlanes& p)
 {
     using F = typename Lanes<N>::F;
     using I = typename Lanes<N>::I;
@@ -443,7 +445,8 @@ template <int N> [[gnu::always_inline]] inline void ShadeLanes(const DrawState& 
         {
             I specular[4];
             for (int c = 0; c < 4; ++c)
-                specular[c] = s.specular ? FixedFromUnitLanes<F, I>(LoadLanes<F>(p.attr[kAttrColour1 + c] + k)) : I{};
+                specular[c] =
+                    s.specular ? FixedFromUnitLanes<F, I>(LoadLanes<F>(p.attr[kAttrColour1 + c] + k)) : I{};
             if (stage[kTssColourOp] == kTopDisable)
             {
                 for (int c = 0; c < 4; ++c)
@@ -452,8 +455,9 @@ template <int N> [[gnu::always_inline]] inline void ShadeLanes(const DrawState& 
             else
             {
                 for (int c = 0; c < 3; ++c)
-                    colour[c] = OperationLanes(stage[kTssColourOp], stage[kTssColourArg1], stage[kTssColourArg2], c,
-                                               diffuse, specular, texture, s.tfactor);
+                    colour[c] =
+                        OperationLanes(stage[kTssColourOp], stage[kTssColourArg1], stage[kTssColourArg2], c,
+                                       diffuse, specular, texture, s.tfactor);
                 colour[3] = OperationLanes(stage[kTssAlphaOp], stage[kTssAlphaArg1], stage[kTssAlphaArg2], 3,
                                            diffuse, specular, texture, s.tfactor);
             }
@@ -605,14 +609,14 @@ void Painter::GeneralRow(const TriangleWalk& t, int py, int64_t lo, int64_t hi)
             const float rx = t.ax[su] * tw * t.ax[su] * tw + t.ax[sv] * th * t.ax[sv] * th;
             const float ry = t.ay[su] * tw * t.ay[su] * tw + t.ay[sv] * th * t.ay[sv] * th;
             const float rho = std::max(rx, ry);
-            std::fill(m_planes.lod[st], m_planes.lod[st] + kSpanChunk, rho > 0.0f ? 0.5f * std::log2(rho) : -1.0f);
+            std::fill(m_planes.lod[st], m_planes.lod[st] + kSpanChunk,
+                      rho > 0.0f ? 0.5f * std::log2(rho) : -1.0f);
         }
     }
     uint8_t* row = m_target->Row(static_cast<uint32_t>(py));
     uint32_t* depthRow =
         s.depth ? reinterpret_cast<uint32_t*>(m_depthSurface->Row(static_cast<uint32_t>(py))) : nullptr;
-    const bool wide = s.wide;
-    (void)wide;
+    [[maybe_unused]] const bool wide = s.wide; // read where the eight-lane stages are built
     for (int64_t start = lo; start <= hi; start += kSpanChunk)
     {
         const int count = static_cast<int>(std::min<int64_t>(kSpanChunk, hi - start + 1));

@@ -2,8 +2,8 @@
 // sampling, the fixed-function stage, and the pixel stage (shading, alpha test, fog, depth, blending). Edges
 // are in 28.4 fixed point with the top-left rule; pixel centres lie on whole coordinates; colours are in
 // fixed point (256 is 1.0), so pixels do not depend on the compiler's optimisation level, nor on the band.
-#include "platform/render/rasteriser.h"
 #include "platform/render/raster_pixel.h"
+#include "platform/render/rasteriser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,7 +196,6 @@ int LodCoordinateSet(const DrawState& s, int stage)
     // The fixed-function stage reads the set its coordinate index names; a program's stage n, set n.
     return s.shade == Shade::FixedFunction ? static_cast<int>(s.stage0[kTssTexCoordIndex] & 3) : stage;
 }
-
 
 int32_t FixedFromUnit(float v)
 {

@@ -56,7 +56,8 @@ template <class T> [[gnu::always_inline]] inline auto Compare(uint32_t func, T v
 
 // The blend factor of component c for a source and a target colour (r, g, b, a in fixed point). T is an
 // int32_t, or a vector of them holding the general span's lanes.
-template <class T> [[gnu::always_inline]] inline T BlendFactor(uint32_t factor, int c, const T* src, const T* dst)
+template <class T>
+[[gnu::always_inline]] inline T BlendFactor(uint32_t factor, int c, const T* src, const T* dst)
 {
     switch (factor)
     {

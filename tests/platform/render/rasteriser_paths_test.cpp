@@ -87,12 +87,10 @@ public:
         std::shared_ptr<Device> device;
         m_driver.CreateDevice(0, kDeviceTypeHal, nullptr, kCreateSoftwareVertexProcessing, p, device);
         d = m_driver.LastDevice();
-        const VertexElement elements[] = {{0, 0, kDeclFloat4, 0, kUsagePosition, 0},
-                                          {0, 16, kDeclColour, 0, kUsageColour, 0},
-                                          {0, 20, kDeclFloat2, 0, kUsageTexCoord, 0},
-                                          {0, 28, kDeclColour, 0, kUsageColour, 1},
-                                          {0, 32, kDeclFloat2, 0, kUsageTexCoord, 1},
-                                          kVertexElementEnd};
+        const VertexElement elements[] = {
+            {0, 0, kDeclFloat4, 0, kUsagePosition, 0},  {0, 16, kDeclColour, 0, kUsageColour, 0},
+            {0, 20, kDeclFloat2, 0, kUsageTexCoord, 0}, {0, 28, kDeclColour, 0, kUsageColour, 1},
+            {0, 32, kDeclFloat2, 0, kUsageTexCoord, 1}, kVertexElementEnd};
         std::shared_ptr<VertexDeclaration> declaration;
         d->CreateVertexDeclaration(elements, declaration);
         d->SetVertexDeclaration(declaration);
@@ -425,7 +423,8 @@ std::vector<uint32_t> DepthBackground(std::mt19937& random, size_t count)
     for (uint32_t& word : words)
     {
         const float z = kDepths[random() % std::size(kDepths)];
-        const int64_t near = static_cast<int64_t>(z * 16777215.0f + 0.5f) + static_cast<int64_t>(random() % 3) - 1;
+        const int64_t near =
+            static_cast<int64_t>(z * 16777215.0f + 0.5f) + static_cast<int64_t>(random() % 3) - 1;
         const uint32_t depth =
             random() % 4 == 0 ? random() : static_cast<uint32_t>(std::clamp<int64_t>(near, 0, 0xFFFFFF));
         word = (random() & 0xFF000000u) | (depth & 0xFFFFFFu);
@@ -501,7 +500,8 @@ Draw RandomGeneralDraw(std::mt19937& random, int index, float stretch)
 }
 
 // The spans of everything else (perspective, depth, fog, levels, alpha test, any blend or shading) through
-// four and, where the CPU has AVX2, eight lanes: the target's and the depth buffer's bytes of the general path.
+// four and, where the CPU has AVX2, eight lanes: the target's and the depth buffer's bytes of the general
+// path.
 TEST(RasteriserPaths, GeneralSpansLeaveTheGeneralPathsBytes)
 {
     struct Case
@@ -532,7 +532,8 @@ TEST(RasteriserPaths, GeneralSpansLeaveTheGeneralPathsBytes)
                 const std::vector<uint8_t> native = rig.Run(draw, background, true);
                 ASSERT_EQ(FirstDifference(native, general, c.width), "")
                     << "width " << c.width << ", draw " << i << ", wide " << wide;
-                ASSERT_EQ(rig.DepthWords(), generalDepth) << "width " << c.width << ", draw " << i << ", wide " << wide;
+                ASSERT_EQ(rig.DepthWords(), generalDepth)
+                    << "width " << c.width << ", draw " << i << ", wide " << wide;
             }
             drew += general != background ? 1 : 0;
             ++total;
