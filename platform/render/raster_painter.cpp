@@ -2,6 +2,7 @@
 // sampling, the fixed-function stage, and the pixel stage (shading, alpha test, fog, depth, blending). Edges
 // are in 28.4 fixed point with the top-left rule; pixel centres lie on whole coordinates; colours are in
 // fixed point (256 is 1.0), so pixels do not depend on the compiler's optimisation level, nor on the band.
+#include "platform/render/raster_pixel.h"
 #include "platform/render/rasteriser.h"
 
 #include <algorithm>
@@ -76,6 +77,19 @@ inline void Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uin
     bgra[3] = static_cast<uint32_t>(odd >> 48) & 0xFFFFu;
 }
 
+} // namespace
+
+uint32_t FetchTexel(const Sampler& s, const uint32_t* texels, int w, int h, int x, int y)
+{
+    bool border = false;
+    const int ax = Address(x, w, s.addressU, border);
+    const int ay = Address(y, h, s.addressV, border);
+    return border ? s.border : texels[static_cast<size_t>(ay) * w + ax];
+}
+
+namespace
+{
+
 // One level, point or bilinear; the result as A8R8G8B8 channel bytes b, g, r, a in out[0..3].
 void SampleLevel(const Sampler& s, uint32_t levelIndex, float u, float v, uint32_t filter, uint32_t* out)
 {
@@ -83,13 +97,7 @@ void SampleLevel(const Sampler& s, uint32_t levelIndex, float u, float v, uint32
     const int w = static_cast<int>(level.width);
     const int h = static_cast<int>(level.height);
     const uint32_t* texels = level.argb.data();
-    auto fetch = [&](int x, int y)
-    {
-        bool border = false;
-        const int ax = Address(x, w, s.addressU, border);
-        const int ay = Address(y, h, s.addressV, border);
-        return border ? s.border : texels[static_cast<size_t>(ay) * w + ax];
-    };
+    auto fetch = [&](int x, int y) { return FetchTexel(s, texels, w, h, x, y); };
     const float su = ClampCoordinate(u) * static_cast<float>(w);
     const float sv = ClampCoordinate(v) * static_cast<float>(h);
     if (filter != kFilterLinear)
@@ -122,8 +130,40 @@ void SampleLevel(const Sampler& s, uint32_t levelIndex, float u, float v, uint32
     Bilinear(t00, t10, t01, t11, (256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv, out);
 }
 
-// A stage's sample in fixed point (r, g, b, a). No texture reads as opaque white, as the renderer's default
-// texture does.
+} // namespace
+
+LevelChoice ChooseLevels(const Sampler& s, float lod)
+{
+    const bool minify = lod > 0.0f;
+    LevelChoice c{minify ? s.min : s.mag, 0, false, 0};
+    // MAXMIPLEVEL names the largest level used.
+    const uint32_t last = s.levels - 1;
+    const uint32_t first = std::min(s.maxLevel, last);
+    if (!minify || s.mip == kFilterNone || s.levels == 1)
+    {
+        c.level = first;
+    }
+    else if (s.mip == kFilterPoint)
+    {
+        const float chosen = std::floor(lod + 0.5f);
+        const uint32_t level = chosen >= static_cast<float>(last) ? last : static_cast<uint32_t>(chosen);
+        c.level = std::max(level, first);
+    }
+    else
+    {
+        const float base = std::floor(lod);
+        uint32_t l0 = base >= static_cast<float>(last) ? last : static_cast<uint32_t>(base);
+        l0 = std::max(l0, first);
+        c.level = l0 >= last ? last : l0;
+        if (l0 < last)
+        {
+            c.between = true;
+            c.weight = static_cast<uint32_t>((lod - base) * 256.0f);
+        }
+    }
+    return c;
+}
+
 void Sample(const Sampler& s, float u, float v, float lod, int32_t* out)
 {
     if (s.texture == nullptr)
@@ -132,39 +172,18 @@ void Sample(const Sampler& s, float u, float v, float lod, int32_t* out)
         return;
     }
     uint32_t bgra[4];
-    const bool minify = lod > 0.0f;
-    const uint32_t filter = minify ? s.min : s.mag;
-    // MAXMIPLEVEL names the largest level used.
-    const uint32_t last = s.levels - 1;
-    const uint32_t first = std::min(s.maxLevel, last);
-    if (!minify || s.mip == kFilterNone || s.levels == 1)
+    const LevelChoice c = ChooseLevels(s, lod);
+    if (!c.between)
     {
-        SampleLevel(s, first, u, v, filter, bgra);
-    }
-    else if (s.mip == kFilterPoint)
-    {
-        const float chosen = std::floor(lod + 0.5f);
-        const uint32_t level = chosen >= static_cast<float>(last) ? last : static_cast<uint32_t>(chosen);
-        SampleLevel(s, std::max(level, first), u, v, filter, bgra);
+        SampleLevel(s, c.level, u, v, c.filter, bgra);
     }
     else
     {
-        const float base = std::floor(lod);
-        uint32_t l0 = base >= static_cast<float>(last) ? last : static_cast<uint32_t>(base);
-        l0 = std::max(l0, first);
-        if (l0 >= last)
-        {
-            SampleLevel(s, last, u, v, filter, bgra);
-        }
-        else
-        {
-            const uint32_t f = static_cast<uint32_t>((lod - base) * 256.0f);
-            uint32_t a[4], b[4];
-            SampleLevel(s, l0, u, v, filter, a);
-            SampleLevel(s, l0 + 1, u, v, filter, b);
-            for (int c = 0; c < 4; ++c)
-                bgra[c] = (a[c] * (256 - f) + b[c] * f + 128) >> 8;
-        }
+        uint32_t a[4], b[4];
+        SampleLevel(s, c.level, u, v, c.filter, a);
+        SampleLevel(s, c.level + 1, u, v, c.filter, b);
+        for (int i = 0; i < 4; ++i)
+            bgra[i] = (a[i] * (256 - c.weight) + b[i] * c.weight + 128) >> 8;
     }
     out[0] = FixedFromByte(bgra[2]);
     out[1] = FixedFromByte(bgra[1]);
@@ -172,30 +191,11 @@ void Sample(const Sampler& s, float u, float v, float lod, int32_t* out)
     out[3] = FixedFromByte(bgra[3]);
 }
 
-bool Compare(uint32_t func, uint32_t value, uint32_t reference)
+int LodCoordinateSet(const DrawState& s, int stage)
 {
-    switch (func)
-    {
-    case 1:
-        return false;
-    case 2:
-        return value < reference;
-    case 3:
-        return value == reference;
-    case 4:
-        return value <= reference;
-    case 5:
-        return value > reference;
-    case 6:
-        return value != reference;
-    case 7:
-        return value >= reference;
-    default:
-        return true;
-    }
+    // The fixed-function stage reads the set its coordinate index names; a program's stage n, set n.
+    return s.shade == Shade::FixedFunction ? static_cast<int>(s.stage0[kTssTexCoordIndex] & 3) : stage;
 }
-
-} // namespace
 
 int32_t FixedFromUnit(float v)
 {
@@ -583,6 +583,11 @@ void Painter::PaintRow(const TriangleWalk& t, int py, int64_t lo, int64_t hi)
         }
         return;
     }
+    if (m_s->native)
+    {
+        GeneralRow(t, py, lo, hi);
+        return;
+    }
     const bool perspective = t.perspective;
     float attr[kAttrCount];
     float lod[4] = {0, 0, 0, 0};
@@ -602,8 +607,7 @@ void Painter::PaintRow(const TriangleWalk& t, int py, int64_t lo, int64_t hi)
             for (int st = 0; st < 4; ++st)
             {
                 if (!m_s->lodStage[st]) continue;
-                const int set = m_s->shade == Shade::FixedFunction ? 0 : st;
-                const int su = kAttrTex + 4 * set, sv = su + 1;
+                const int su = kAttrTex + 4 * LodCoordinateSet(*m_s, st), sv = su + 1;
                 float dudx, dvdx, dudy, dvdy;
                 if (perspective)
                 {
@@ -925,7 +929,6 @@ inline void ShadePixel(uint32_t texel, const SpanLanes& diffuse, int32_t, bool o
 // The texel places of n pixels from px along a span (n a multiple of 4 at most kSpanChunk): for each, the
 // whole texel at or before the sample (for linear filtering, the sample less half a texel) and, linear, the
 // fraction past it in 256ths, as the general path works them out.
-constexpr int kSpanChunk = 64;
 
 #if defined(TOLVANE_WIDE_SPANS)
 // TexelPlaces4 of eight pixels at once (AVX2), lane by lane the same operations; n a multiple of 8.
@@ -1689,54 +1692,10 @@ void SampleForProgram(void* context, int stage, const float* uv, int32_t* out)
     Sample(c->samplers[stage], uv[0], uv[1], c->lod[stage], out);
 }
 
-int32_t BlendFactor(uint32_t factor, int component, const int32_t* src, const int32_t* dst)
-{
-    switch (factor)
-    {
-    case 1:
-        return 0;
-    case 3:
-        return src[component];
-    case 4:
-        return 256 - src[component];
-    case 5:
-    case 12:
-        return src[3];
-    case 6:
-    case 13:
-        return 256 - src[3];
-    case 7:
-        return dst[3];
-    case 8:
-        return 256 - dst[3];
-    case 9:
-        return dst[component];
-    case 10:
-        return 256 - dst[component];
-    case 11:
-        return component == 3 ? 256 : std::min(src[3], 256 - dst[3]);
-    default:
-        return 256;
-    }
-}
-
 } // namespace
 
-void Painter::Pixel(int x, int y, float z, const float* attr, const float* lod)
+void Painter::ShadeColour(const float* attr, const float* lod, int32_t* colour) const
 {
-    uint32_t* depthWord = nullptr;
-    uint32_t depth = 0;
-    if (m_s->depth)
-    {
-        const float clamped = z > 0.0f ? (z < 1.0f ? z : 1.0f) : 0.0f; // a NaN reads as 0
-        // Near 1 the float sum rounds up to 2^24: held to the largest 24-bit depth, so the far plane passes
-        // LessEqual against a cleared buffer and a depth write leaves the stencil byte alone.
-        depth = std::min(static_cast<uint32_t>(clamped * 16777215.0f + 0.5f), 0xFFFFFFu);
-        depthWord = reinterpret_cast<uint32_t*>(m_depthSurface->Row(static_cast<uint32_t>(y))) + x;
-        if (!Compare(m_s->depthFunc, depth, *depthWord & 0xFFFFFFu)) return;
-    }
-
-    int32_t colour[4];
     switch (m_s->shade)
     {
     case Shade::TextureDiffuse:
@@ -1771,6 +1730,24 @@ void Painter::Pixel(int x, int y, float z, const float* attr, const float* lod)
         ShadeFixedFunction(attr, lod, colour);
         break;
     }
+}
+
+void Painter::Pixel(int x, int y, float z, const float* attr, const float* lod)
+{
+    uint32_t* depthWord = nullptr;
+    uint32_t depth = 0;
+    if (m_s->depth)
+    {
+        const float clamped = z > 0.0f ? (z < 1.0f ? z : 1.0f) : 0.0f; // a NaN reads as 0
+        // Near 1 the float sum rounds up to 2^24: held to the largest 24-bit depth, so the far plane passes
+        // LessEqual against a cleared buffer and a depth write leaves the stencil byte alone.
+        depth = std::min(static_cast<uint32_t>(clamped * 16777215.0f + 0.5f), 0xFFFFFFu);
+        depthWord = reinterpret_cast<uint32_t*>(m_depthSurface->Row(static_cast<uint32_t>(y))) + x;
+        if (!Compare(m_s->depthFunc, depth, *depthWord & 0xFFFFFFu)) return;
+    }
+
+    int32_t colour[4];
+    ShadeColour(attr, lod, colour);
     for (int32_t& c : colour)
         c = std::clamp(c, 0, 256);
 

@@ -166,6 +166,9 @@ struct Work
     ScreenVertex v[3];
 };
 
+// Pixels a span takes at a time through its stages.
+constexpr int kSpanChunk = 64;
+
 // Paints recorded work into one band of rows; one painter a thread, each with its own scratch, on cache lines
 // of its own (a neighbour's writes would otherwise stall the reads of its inner loops).
 class alignas(64) Painter
@@ -203,6 +206,10 @@ private:
     // The span [lo, hi] of row py, rows taken in order from yStart.
     void RowBounds(TriangleWalk& t, int py, int64_t& lo, int64_t& hi) const;
     void PaintRow(const TriangleWalk& t, int py, int64_t lo, int64_t hi);
+    // Any span of the native routines the textured span does not take (perspective, depth, fog, level
+    // choice, alpha test, any shading): Pixel's steps taken stage by stage over a chunk of pixels, four or
+    // eight at a time, with Pixel's arithmetic lane by lane.
+    void GeneralRow(const TriangleWalk& t, int py, int64_t lo, int64_t hi);
     bool SamePlanes(const TriangleWalk& s, const TriangleWalk& t) const;
     void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, bool perspective);
     // Two triangles of one draw, in order.
@@ -215,6 +222,8 @@ private:
     template <bool kLinear, uint32_t kAddress, bool kBlend>
     void TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float rowTerms[], const float* base,
                             const float* ax);
+    // The pixel's colour by the draw's shading, before its clamp to [0, 256].
+    void ShadeColour(const float* attr, const float* lod, int32_t* colour) const;
     void ShadeFixedFunction(const float* attr, const float* lod, int32_t* colour) const;
     void Arg(uint32_t arg, const int32_t* diffuse, const int32_t* specular, const int32_t* texture,
              int32_t* out) const;
@@ -227,6 +236,22 @@ private:
     // planes of one channel each), and the texels they blend when the columns need addressing.
     std::vector<float> m_columns;
     std::vector<uint32_t> m_columnTexels;
+
+public:
+    // The general span's values of the chunk of pixels in hand, a plane of each (raster_painter.cpp).
+    struct alignas(32) SpanPlanes
+    {
+        float attr[kAttrCount][kSpanChunk];
+        float lod[4][kSpanChunk];
+        int32_t depth[kSpanChunk];     // the pixels' depths
+        int32_t live[kSpanChunk];      // -1 while the pixel is still drawn
+        int32_t colour[4][kSpanChunk]; // r, g, b, a in fixed point
+        uint32_t targetWords[kSpanChunk];
+        uint32_t depthWords[kSpanChunk];
+    };
+
+private:
+    SpanPlanes m_planes;
 };
 
 void PaintClear(const ClearPiece& clear, int32_t top, int32_t bottom);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +23,8 @@ struct Vertex
     float x, y, z, w;
     uint32_t colour;
     float u, v;
+    uint32_t specular = 0; // its alpha is the fog factor
+    float s = 0, t = 0;    // a second coordinate set
 };
 
 enum : uint32_t
@@ -45,14 +49,32 @@ struct Draw
     bool alphaTestAlways = false; // the alpha test on, passing everything
     bool scissor = false;
     Rect scissorRect{};
-    std::vector<Vertex> vertices; // positions in pixels, w 1
+    std::vector<Vertex> vertices; // positions in pixels; w as given, 1 without perspective
     std::vector<uint16_t> indices;
+    // What the interface's draws leave off: levels (texels holds each after the one before), depth, fog, an
+    // alpha test that can fail, any blend, other stage operations.
+    uint32_t levels = 1;
+    uint32_t minFilter = 0, mipFilter = 0, maxMipLevel = 0; // minFilter 0: as filter
+    bool depth = false, depthWrite = false;
+    uint32_t depthFunc = 4;
+    uint32_t alphaFunc = 8, alphaRef = 0;
+    bool fog = false;
+    uint32_t fogColour = 0;
+    uint32_t colourOp = 4, colourArg1 = 2, colourArg2 = 0; // texture times diffuse
+    uint32_t coordinateSet = 0;
+    bool specular = false;
+    uint32_t borderColour = 0;
 };
+
+uint32_t LevelSide(uint32_t side, uint32_t level)
+{
+    return std::max(side >> level, 1u);
+}
 
 class Rig
 {
 public:
-    Rig(uint32_t width, uint32_t height, Format format, uint32_t threads = 1)
+    Rig(uint32_t width, uint32_t height, Format format, uint32_t threads = 1, bool depth = false)
         : m_driver(nullptr, Threads(threads)), m_width(width), m_height(height)
     {
         PresentParameters p{};
@@ -60,13 +82,15 @@ public:
         p.backBufferHeight = height;
         p.backBufferFormat = format;
         p.windowed = true;
+        p.enableAutoDepthStencil = depth;
+        p.autoDepthStencilFormat = Format::D24S8;
         std::shared_ptr<Device> device;
         m_driver.CreateDevice(0, kDeviceTypeHal, nullptr, kCreateSoftwareVertexProcessing, p, device);
         d = m_driver.LastDevice();
-        const VertexElement elements[] = {{0, 0, kDeclFloat4, 0, kUsagePosition, 0},
-                                          {0, 16, kDeclColour, 0, kUsageColour, 0},
-                                          {0, 20, kDeclFloat2, 0, kUsageTexCoord, 0},
-                                          kVertexElementEnd};
+        const VertexElement elements[] = {
+            {0, 0, kDeclFloat4, 0, kUsagePosition, 0},  {0, 16, kDeclColour, 0, kUsageColour, 0},
+            {0, 20, kDeclFloat2, 0, kUsageTexCoord, 0}, {0, 28, kDeclColour, 0, kUsageColour, 1},
+            {0, 32, kDeclFloat2, 0, kUsageTexCoord, 1}, kVertexElementEnd};
         std::shared_ptr<VertexDeclaration> declaration;
         d->CreateVertexDeclaration(elements, declaration);
         d->SetVertexDeclaration(declaration);
@@ -96,18 +120,36 @@ public:
     void Submit(const Draw& draw)
     {
         std::shared_ptr<Texture>& texture = lastTexture;
-        d->CreateTexture(draw.texWidth, draw.texHeight, 1, 0, Format::A8R8G8B8, Pool::Managed, texture);
-        LockedRect locked{};
-        texture->LockRect(0, locked, nullptr, 0);
-        for (uint32_t y = 0; y < draw.texHeight; ++y)
-            std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch,
-                        draw.texels.data() + size_t{y} * draw.texWidth, size_t{draw.texWidth} * 4);
-        texture->UnlockRect(0);
+        d->CreateTexture(draw.texWidth, draw.texHeight, draw.levels, 0, Format::A8R8G8B8, Pool::Managed,
+                         texture);
+        const uint32_t* texels = draw.texels.data();
+        for (uint32_t level = 0; level < draw.levels; ++level)
+        {
+            const uint32_t w = LevelSide(draw.texWidth, level), h = LevelSide(draw.texHeight, level);
+            LockedRect locked{};
+            texture->LockRect(level, locked, nullptr, 0);
+            for (uint32_t y = 0; y < h; ++y, texels += w)
+                std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, texels, size_t{w} * 4);
+            texture->UnlockRect(level);
+        }
         d->SetTexture(0, texture);
         d->SetSamplerState(0, 5, draw.filter);
-        d->SetSamplerState(0, 6, draw.filter);
+        d->SetSamplerState(0, 6, draw.minFilter != 0 ? draw.minFilter : draw.filter);
+        d->SetSamplerState(0, 7, draw.mipFilter);
+        d->SetSamplerState(0, 9, draw.maxMipLevel);
         d->SetSamplerState(0, 1, draw.address);
         d->SetSamplerState(0, 2, draw.address);
+        d->SetSamplerState(0, 4, draw.borderColour);
+        d->SetTextureStageState(0, 1, draw.colourOp);
+        d->SetTextureStageState(0, 2, draw.colourArg1);
+        d->SetTextureStageState(0, 3, draw.colourArg2);
+        d->SetTextureStageState(0, 11, draw.coordinateSet);
+        d->SetRenderState(kRsZEnable, draw.depth ? 1 : 0);
+        d->SetRenderState(kRsZWriteEnable, draw.depthWrite ? 1 : 0);
+        d->SetRenderState(kRsZFunc, draw.depthFunc);
+        d->SetRenderState(kRsFogEnable, draw.fog ? 1 : 0);
+        d->SetRenderState(kRsFogColor, draw.fogColour);
+        d->SetRenderState(kRsSpecularEnable, draw.specular ? 1 : 0);
         d->SetRenderState(kRsAlphaBlendEnable, draw.blend ? 1 : 0);
         d->SetRenderState(kRsSrcBlend, draw.srcBlend);
         d->SetRenderState(kRsDestBlend, draw.destBlend);
@@ -120,16 +162,18 @@ public:
             d->CreatePixelShader(*code, shader);
         }
         d->SetPixelShader(shader);
-        d->SetRenderState(kRsAlphaTestEnable, draw.alphaTestAlways ? 1 : 0);
-        d->SetRenderState(kRsAlphaFunc, 8);
+        d->SetRenderState(kRsAlphaTestEnable, draw.alphaTestAlways || draw.alphaFunc != 8 ? 1 : 0);
+        d->SetRenderState(kRsAlphaFunc, draw.alphaFunc);
+        d->SetRenderState(kRsAlphaRef, draw.alphaRef);
         d->SetRenderState(kRsScissorTestEnable, draw.scissor ? 1 : 0);
         d->SetScissorRect(draw.scissorRect);
 
         std::vector<Vertex> clip = draw.vertices;
         for (Vertex& v : clip)
         {
-            v.x = v.x / static_cast<float>(m_width) * 2.0f - 1.0f;
-            v.y = 1.0f - v.y / static_cast<float>(m_height) * 2.0f;
+            v.x = (v.x / static_cast<float>(m_width) * 2.0f - 1.0f) * v.w;
+            v.y = (1.0f - v.y / static_cast<float>(m_height) * 2.0f) * v.w;
+            v.z *= v.w;
         }
         std::shared_ptr<VertexBuffer> vb;
         std::shared_ptr<IndexBuffer> ib;
@@ -162,10 +206,32 @@ public:
         return bytes;
     }
 
+    // The depth and stencil words, painted.
+    std::vector<uint32_t> DepthWords()
+    {
+        d->Flush();
+        std::vector<uint32_t> words(size_t{m_width} * m_height);
+        std::memcpy(words.data(), DepthSurface().Row(0), words.size() * 4);
+        return words;
+    }
+
+    void FillDepth(const std::vector<uint32_t>& words)
+    {
+        d->Flush();
+        std::memcpy(DepthSurface().Row(0), words.data(), words.size() * 4);
+    }
+
     std::shared_ptr<SoftwareDevice> d;
     std::shared_ptr<Texture> lastTexture; // the texture of the last draw submitted
 
 private:
+    SoftwareSurface& DepthSurface()
+    {
+        std::shared_ptr<Surface> surface;
+        d->GetDepthStencilSurface(surface);
+        return static_cast<SoftwareSurface&>(*surface);
+    }
+
     static SoftwareAdapterConfig Threads(uint32_t threads)
     {
         SoftwareAdapterConfig config;
@@ -345,6 +411,163 @@ TEST(RasteriserPaths, NativeSpansLeaveTheGeneralPathsBytes)
                 EXPECT_NE(native, background) << "width " << c.width << ", draw " << i << " drew nothing";
             }
         }
+}
+
+constexpr float kDepths[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+
+// A depth buffer whose words are mostly at or beside the depths of kDepths, so flat draws there meet
+// equal, nearer and farther depths; stencil bytes at random.
+std::vector<uint32_t> DepthBackground(std::mt19937& random, size_t count)
+{
+    std::vector<uint32_t> words(count);
+    for (uint32_t& word : words)
+    {
+        const float z = kDepths[random() % std::size(kDepths)];
+        const int64_t near =
+            static_cast<int64_t>(z * 16777215.0f + 0.5f) + static_cast<int64_t>(random() % 3) - 1;
+        const uint32_t depth =
+            random() % 4 == 0 ? random() : static_cast<uint32_t>(std::clamp<int64_t>(near, 0, 0xFFFFFF));
+        word = (random() & 0xFF000000u) | (depth & 0xFFFFFFu);
+    }
+    return words;
+}
+
+// A draw of RandomDraw with what the interface's draws leave off, each at random: levels chosen per pixel,
+// perspective, depth tested and written, fog, an alpha test that can fail, any blend, other stage operations.
+Draw RandomGeneralDraw(std::mt19937& random, int index, float stretch)
+{
+    auto unit = [&] { return static_cast<float>(random() % 100000) / 100000.0f; };
+    Draw draw = RandomDraw(random, index, stretch);
+    uint32_t most = 1;
+    while ((std::max(draw.texWidth, draw.texHeight) >> most) != 0)
+        ++most;
+    draw.levels = 1 + static_cast<uint32_t>(random() % most);
+    draw.texels.clear();
+    for (uint32_t level = 0; level < draw.levels; ++level)
+    {
+        const std::vector<uint32_t> texels =
+            Texels(random, LevelSide(draw.texWidth, level) * LevelSide(draw.texHeight, level));
+        draw.texels.insert(draw.texels.end(), texels.begin(), texels.end());
+    }
+    draw.minFilter = random() % 2 != 0 ? kLinear : kPoint;
+    draw.mipFilter = static_cast<uint32_t>(random() % 3); // none, point, linear
+    draw.maxMipLevel = static_cast<uint32_t>(random() % 3);
+    const bool perspective = random() % 3 != 0;
+    const bool flat = random() % 2 != 0; // at a depth the buffer holds
+    const float z = kDepths[random() % std::size(kDepths)];
+    const float far = random() % 8 == 0 ? 2.0e5f : 1.0f; // coordinates past the texel places' clamp
+    for (Vertex& v : draw.vertices)
+    {
+        v.w = perspective ? 0.4f + unit() * 2.0f : 1.0f;
+        v.z = flat ? z : unit();
+        v.u *= far;
+        v.v *= -far;
+        v.s = v.v * 0.5f + 0.25f;
+        v.t = v.u * 2.0f;
+        v.specular = random();
+    }
+    draw.depth = random() % 3 != 0;
+    draw.depthWrite = random() % 2 != 0;
+    draw.depthFunc = 1 + static_cast<uint32_t>(random() % 8);
+    draw.fog = random() % 3 == 0;
+    draw.fogColour = random();
+    if (random() % 3 == 0)
+    {
+        draw.alphaFunc = 1 + static_cast<uint32_t>(random() % 8);
+        draw.alphaRef = random() % 256;
+    }
+    if (random() % 3 == 0)
+    {
+        draw.srcBlend = 1 + static_cast<uint32_t>(random() % 13);
+        draw.destBlend = static_cast<uint32_t>(random() % 12);
+    }
+    if (random() % 3 == 0)
+    {
+        auto arg = [&]
+        {
+            return static_cast<uint32_t>(random() % 5) | (random() % 4 == 0 ? 0x10u : 0u) |
+                   (random() % 4 == 0 ? 0x20u : 0u);
+        };
+        draw.colourOp = 1 + static_cast<uint32_t>(random() % 7);
+        draw.colourArg1 = arg();
+        draw.colourArg2 = arg();
+    }
+    draw.specular = random() % 4 == 0;
+    draw.coordinateSet = random() % 3 == 0 ? 1 : 0;
+    draw.address = 1 + static_cast<uint32_t>(random() % 5); // wrap, mirror, clamp, border, mirror once
+    draw.borderColour = random();
+    return draw;
+}
+
+// The spans of everything else (perspective, depth, fog, levels, alpha test, any blend or shading) through
+// four and, where the CPU has AVX2, eight lanes: the target's and the depth buffer's bytes of the general
+// path.
+TEST(RasteriserPaths, GeneralSpansLeaveTheGeneralPathsBytes)
+{
+    struct Case
+    {
+        uint32_t width;
+        float stretch;
+        int draws;
+    };
+    std::mt19937 random(20261216);
+    int drew = 0, total = 0;
+    for (const Case c : {Case{kWidth, 1.0f, 200}, Case{197, 3.5f, 30}})
+        for (int i = 0; i < c.draws; ++i)
+        {
+            const Draw draw = RandomGeneralDraw(random, i, c.stretch);
+            std::vector<uint8_t> background(size_t{c.width} * kHeight * 4);
+            for (uint8_t& b : background)
+                b = static_cast<uint8_t>(random());
+            const std::vector<uint32_t> depth = DepthBackground(random, size_t{c.width} * kHeight);
+            Rig rig(c.width, kHeight, draw.target, 1, true);
+            ASSERT_NE(rig.d, nullptr);
+            rig.FillDepth(depth);
+            const std::vector<uint8_t> general = rig.Run(draw, background, false);
+            const std::vector<uint32_t> generalDepth = rig.DepthWords();
+            for (const bool wide : {true, false})
+            {
+                rig.FillDepth(depth);
+                rig.d->SetWideRoutines(wide);
+                const std::vector<uint8_t> native = rig.Run(draw, background, true);
+                ASSERT_EQ(FirstDifference(native, general, c.width), "")
+                    << "width " << c.width << ", draw " << i << ", wide " << wide;
+                ASSERT_EQ(rig.DepthWords(), generalDepth)
+                    << "width " << c.width << ", draw " << i << ", wide " << wide;
+            }
+            drew += general != background ? 1 : 0;
+            ++total;
+        }
+    EXPECT_GT(drew, total * 2 / 3);
+}
+
+// The fixed-function stage reading the second coordinate set chooses its level by that set: here it
+// minifies two to one (level 1, green) where the first set would magnify (level 0, red).
+TEST(RasteriserPaths, LevelsAreChosenByTheCoordinateSetTheStageReads)
+{
+    Draw draw;
+    draw.levels = 2;
+    draw.texels.assign(64, 0xFFFF0000u);
+    draw.texels.resize(64 + 16, 0xFF00FF00u);
+    draw.filter = draw.minFilter = draw.mipFilter = kPoint;
+    draw.blend = false;
+    draw.colourOp = 2; // the texture as it stands
+    draw.colourArg1 = 2;
+    draw.coordinateSet = 1;
+    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    AddQuad(draw, 10, 10, 14, 14, 0, 0, 0.01f, 0.01f, white);
+    for (Vertex& v : draw.vertices)
+    {
+        v.s = v.u * 100.0f;
+        v.t = v.v * 100.0f;
+    }
+    Rig rig(kWidth, kHeight, Format::X8R8G8B8);
+    const std::vector<uint8_t> background(size_t{kWidth} * kHeight * 4, 0);
+    for (const bool native : {false, true})
+    {
+        rig.Run(draw, background, native);
+        EXPECT_EQ(rig.d->GetRenderTargetSurface()->Pixel(11, 11), 0xFF00FF00u) << "native " << native;
+    }
 }
 
 // The two triangles of a quad share their planes, and a row whose two spans meet is painted as one span:
