@@ -418,6 +418,7 @@ const std::vector<sScriptVerb>& ScriptVerbs()
         // The game played from its hub (script_game_verbs.h).
         {"answers", ParseAnswerRules, RunAnswerRules},
         {"play-until", ParsePlayUntil, RunPlayUntil},
+        {"start-match", ParseStartMatch, RunStartMatch},
         {"watch-match", ParseWatchMatch, RunWatchMatch},
         {"expect-squad", ParseExpectSquad, RunExpectSquad},
         {"expect-lineup", ParseExpectLineup, RunExpectLineup},

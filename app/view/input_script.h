@@ -32,6 +32,11 @@
 //   expect-squad "NAME"  the user's club has a player of that short name in its squad, else the run stops
 //   expect-lineup N "NAME"  place N of the user's line-up (1-11 the starters, 12-16 the substitutes) holds the
 //                     player of that short name, else the run stops
+//   start-match       on the pre-match page, its Play; when the line-up cannot start and the tactics page
+//                     comes up instead, each player of the line-up or the bench who cannot play is exchanged
+//                     there for a fit one (his row marked with 9, Enter on the other's row), as the manager
+//                     does, and the match day is entered again from the hub. Ends on the live match page, or
+//                     at the hub once the match was played quick.
 //   watch-match       the live match page's actions menu answered by its play button (kick-off, half time, full
 //                     time) until the page is left; `watch-match half-time` ends on the half-time menu instead
 // An unknown verb or key, a point off the page, a bad count or a frame number that goes back stops the run

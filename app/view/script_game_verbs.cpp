@@ -5,8 +5,12 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
 #include "game/clubs/tactics.h"
+#include "game/competitions/fix_system.h"
+#include "game/competitions/fixture.h"
+#include "game/competitions/pnp_comp.h"
 #include "game/inbox/informer.h"
 #include "game/people/player.h"
+#include "game/people/positions.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/inbox/message.h"
@@ -16,6 +20,8 @@
 #include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
+#include "ui/screens/menu_questions.h"
+#include "ui/widgets/uip_spreadsheet.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +47,14 @@ constexpr int32_t kSettleFrames = 12;
 constexpr int32_t kStrayFrames = 3000;
 // Presses of the day button on one date: the match, the next day, and spares for a press the hub did not take.
 constexpr int32_t kPressesADay = 8;
+// A new page takes no input for its first 50 frames.
+constexpr int32_t kNewPageFrames = 60;
+// Frames after a key on the line-up list: the list runs a mark or a swap in its next data pass.
+constexpr int32_t kListKeyFrames = 3;
+// Presses of Play for one match: the first, the one after the line-up was mended, and spares.
+constexpr int32_t kPlayPresses = 4;
+// Keys on the line-up list for one match: a few swaps, each a walk down the list and back.
+constexpr int32_t kListKeys = 600;
 
 std::string PageShown(const cScriptPlayer& player)
 {
@@ -61,6 +75,9 @@ struct sLongVerb
     bool seen = false;
     uint32_t date = 0;
     int32_t presses = 0;
+    int32_t keys = 0;
+    std::string page;    // the page shown at the last look
+    RecordRef fixture;   // the match the verb starts
 
     void StartFor(int32_t scriptLine)
     {
@@ -92,6 +109,18 @@ bool Press(cScriptPlayer& player, const char* name)
     player.Inject(down, 3);
     player.Inject(up, 4);
     return true;
+}
+
+// Taps the key: down now, up on the next frame.
+void Tap(cScriptPlayer& player, const char* name)
+{
+    platform::WindowEvent down;
+    down.kind = platform::WindowEvent::Kind::KeyDown;
+    down.key = ScriptKeyCode(name);
+    platform::WindowEvent up = down;
+    up.kind = platform::WindowEvent::Kind::KeyUp;
+    player.Inject(down, 0);
+    player.Inject(up, 1);
 }
 
 sStepResult Again()
@@ -129,6 +158,134 @@ bool AnswerInbox(cGameCore& core, std::string& error)
         }
         inbox.DeleteMessage(message);
     }
+    return true;
+}
+
+// A player the manager may name for the competition's match: at his club, neither injured nor suspended for it.
+// (The tactic's own check cannot tell while the page is open: a hurt player in the club's selection has the club
+// pick it again, and every player the new pick leaves out then fails as not selected.)
+bool CanPlay(const RecordRef& club, const RecordRef& ref, const RecordRef& competition)
+{
+    const cPlayer* player = ref.GetPlayer();
+    return player != nullptr && player->GetClubRef() == club && !player->IsInjured() &&
+           !player->Discipline().IsSuspended(competition);
+}
+
+// The exchange on the line-up list that mends the line-up a step: the row of the first player of the line-up or
+// the bench who cannot play, and the row of the player a manager puts in his place - the first player of the
+// list outside the line-up and the bench who can play, with the place's kind of position (a substitute's own),
+// else the first one who can play. `out` stays -1 when every named player can play. False with the reason when
+// there is no mend.
+struct sRowSwap
+{
+    int32_t out = -1;
+    int32_t in = -1;
+};
+
+bool FindLineupSwap(const cTactic& tactic, const RecordRef& club, const cUI_ListBinding& list,
+                    const RecordRef& competition, sRowSwap& swap, std::string& error)
+{
+    swap = sRowSwap();
+    RecordRef unfit;
+    int32_t category = kPositionCategoryNone;
+    bool found = false;
+    for (int32_t p = 0; p < cTactic::kPlaceCount && !found; ++p)
+        if (!CanPlay(club, tactic.GetPlayer(p), competition))
+        {
+            found = true;
+            unfit = tactic.GetPlayer(p);
+            category = GetPositionCategory(tactic.Place(p).code);
+        }
+    for (int32_t j = 0; j < cTactic::kSubstituteCount && !found; ++j)
+        if (!CanPlay(club, tactic.GetSubstitute(j), competition))
+        {
+            found = true;
+            unfit = tactic.GetSubstitute(j);
+            const cPlayer* player = unfit.GetPlayer();
+            category = player != nullptr ? GetPositionCategory(player->GetPosition()) : kPositionCategoryNone;
+        }
+    if (!found) return true;
+    if (!unfit.IsSet())
+    {
+        error = "the line-up has an empty place, which no exchange of rows fills";
+        return false;
+    }
+    int32_t anyFit = -1;
+    for (int32_t row = 0; row < list.GetCount(); ++row)
+    {
+        const RecordRef ref = list.GetItemRef(row);
+        if (ref == unfit) swap.out = row;
+        if (tactic.FindPlayer(ref) >= 0 || tactic.FindSubstitute(ref) >= 0 || !CanPlay(club, ref, competition))
+            continue;
+        const cPlayer* player = ref.GetPlayer();
+        if (swap.in < 0 && player != nullptr && GetPositionCategory(player->GetPosition()) == category) swap.in = row;
+        if (anyFit < 0) anyFit = row;
+    }
+    if (swap.in < 0) swap.in = anyFit;
+    if (swap.out < 0 || swap.in < 0)
+    {
+        error = swap.out < 0 ? "the line-up list lacks a player of the line-up" : "no player is left who can play";
+        return false;
+    }
+    return true;
+}
+
+// Clicks the middle of the element, which takes the focus; false when the page lacks it.
+bool Focus(cScriptPlayer& player, const char* name)
+{
+    float x = 0.0f, y = 0.0f;
+    if (!FindElementPoint(name, x, y)) return false;
+    using Kind = platform::WindowEvent::Kind;
+    player.InjectPointer(Kind::MouseMove, 0, x, y, 0);
+    player.InjectPointer(Kind::MouseDown, platform::kMouseLeft, x, y, 0);
+    player.InjectPointer(Kind::MouseUp, platform::kMouseLeft, x, y, 1);
+    return true;
+}
+
+// One step of the manager's mend on the tactics page: each player of the line-up or the bench who cannot play
+// goes - the cursor a row nearer the row it wants, his row marked (key 9), Enter on his replacement's row (the
+// two rows exchange places) - and then Back, as leaving the page hands the line-up to the club's selection.
+// False with the reason when it cannot be mended.
+bool MendLineupStep(cScriptPlayer& player, cGameCore& core, sLongVerb& state, std::string& error)
+{
+    const cUI_Scene* page = g_UIRoot != nullptr ? g_UIRoot->GetCurrentScene() : nullptr;
+    auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(page != nullptr ? page->FindObjectByName("PCSS_LINE-UP") : nullptr);
+    const cFixture* fixture = core.compSystem.GetFixSystem().GetFixture(state.fixture);
+    const cPnPComp* competition = fixture != nullptr ? fixture->GetPnPComp() : nullptr;
+    const cUserManager* user = core.users.GetCurrentUser();
+    const cTactic* tactic = user != nullptr ? user->GetTacticSlot(user->GetTacticRef().index) : nullptr;
+    if (sheet == nullptr || sheet->GetValueHolder() == nullptr || competition == nullptr || tactic == nullptr)
+    {
+        error = sheet == nullptr ? "the tactics page has no line-up list"
+                                 : "the match has no competition or the manager no tactic";
+        return false;
+    }
+    sRowSwap swap;
+    if (!FindLineupSwap(*tactic, core.users.GetCurrentClubRef(), *sheet->GetValueHolder(), competition->GetRef(), swap,
+                        error))
+        return false;
+    if (swap.out < 0)
+    {
+        if (!Press(player, "Back"))
+        {
+            error = "the tactics page has no Back";
+            return false;
+        }
+        state.settle = kSettleFrames;
+        return true;
+    }
+    if (++state.keys > kListKeys)
+    {
+        error = "the line-up list does not take the exchange of its rows";
+        return false;
+    }
+    state.settle = kListKeyFrames;
+    if (g_FocusedElement != sheet) return Focus(player, "PCSS_LINE-UP");
+    // A row marked by other hands is unmarked first.
+    const int32_t marked = sheet->GetMarkedRow();
+    const int32_t goal = marked == -1 ? swap.out : marked == swap.out ? swap.in : marked;
+    const int32_t at = sheet->GetSelectedItem();
+    Tap(player, at < goal ? "Down" : at > goal ? "Up" : goal == swap.in ? "Enter" : "9");
     return true;
 }
 
@@ -355,6 +512,64 @@ sStepResult RunWatchMatch(cScriptPlayer& player, const sScriptLine& line, std::s
     if (line.count == 1 && menuShown && g_GameCore != nullptr && g_GameCore->matchEngine.GetPeriodState() == 7)
         return state.Done();
     if (menuShown && Press(player, "PCB_start")) state.settle = kSettleFrames;
+    return Again();
+}
+
+bool ParseStartMatch(sScriptLine& line, std::string& error)
+{
+    if (line.args.empty()) return true;
+    error = "start-match takes nothing";
+    return false;
+}
+
+sStepResult RunStartMatch(cScriptPlayer& player, const sScriptLine& line, std::string& error)
+{
+    static sLongVerb state;
+    state.StartFor(line.line);
+    cGameCore* core = g_GameCore;
+    if (core == nullptr) return Failed(error, "start-match needs a game");
+    const std::string shown = PageShown(player);
+    // The live match runs the game on while its page is up.
+    if (PageIs(shown, "match")) return state.Done();
+    if (!GameIdle()) return Again();
+    if (shown != state.page)
+    {
+        state.page = shown;
+        state.settle = kNewPageFrames;
+        state.stray = 0;
+    }
+    if (state.settle > 0)
+    {
+        --state.settle;
+        return Again();
+    }
+    std::unique_lock<std::recursive_mutex> stepLock(g_GameStepLock, std::try_to_lock);
+    if (!stepLock.owns_lock()) return Again();
+    if (PageIs(shown, "prematch"))
+    {
+        if (!state.fixture.IsSet()) state.fixture = g_PreMatchFixture;
+        if (++state.presses > kPlayPresses) return Failed(error, "Play does not start the match");
+        if (!Press(player, "Play")) return Failed(error, "the pre-match page has no Play");
+        state.settle = kSettleFrames;
+        return Again();
+    }
+    if (!state.fixture.IsSet()) return Failed(error, "start-match starts on the pre-match page; the page is " + shown);
+    if (PageIs(shown, "tactics"))
+        return MendLineupStep(player, *core, state, error) ? Again() : sStepResult{0, false, true};
+    if (PageIs(shown, "gamehub"))
+    {
+        // Back from the tactics page, the match day is entered again; without the match day's button the match
+        // was played quick (the manager skips his matches).
+        const cUI_Scene* page = g_UIRoot != nullptr ? g_UIRoot->GetCurrentScene() : nullptr;
+        const cUI_Base* matchDay = page != nullptr ? page->FindObjectByName("BUTTON_MATCH_DAY") : nullptr;
+        if (matchDay == nullptr || matchDay->IsShown() == 0) return state.Done();
+        if (Press(player, "PCB_match_day"))
+        {
+            state.settle = kSettleFrames;
+            return Again();
+        }
+    }
+    if (++state.stray > kStrayFrames) return Failed(error, "the match did not start; the page is " + shown);
     return Again();
 }
 

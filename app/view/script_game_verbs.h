@@ -23,6 +23,8 @@ sStepResult RunExpectSquad(cScriptPlayer& player, const sScriptLine& line, std::
 
 bool ParseExpectLineup(sScriptLine& line, std::string& error);
 sStepResult RunExpectLineup(cScriptPlayer& player, const sScriptLine& line, std::string& error);
+bool ParseStartMatch(sScriptLine& line, std::string& error);
+sStepResult RunStartMatch(cScriptPlayer& player, const sScriptLine& line, std::string& error);
 
 bool ParseWatchMatch(sScriptLine& line, std::string& error);
 sStepResult RunWatchMatch(cScriptPlayer& player, const sScriptLine& line, std::string& error);
