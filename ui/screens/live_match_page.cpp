@@ -115,9 +115,8 @@ constexpr int32_t kPlayingPhases[] = {2, 6, 8, 12, 13, 15, 16, 20, 22, 26, 27, 2
 constexpr int32_t kPhaseGoal = 55, kPhaseCaution = 64, kPhaseSendingOff = 65;
 constexpr int32_t kEventNotice = 538, kEventIn = 402, kEventIdle = 101, kEventShown = 401;
 constexpr int32_t kEventStopConfirmed = 410, kEventLeave = 411;
-// The staff alert's role line for a coach; the board's kind (a club's board speaks through its chairman).
+// The staff alert's role line for a coach.
 constexpr int32_t kCoachRoleText = 246;
-constexpr uint32_t kKindBoard = 13;
 constexpr uint32_t kRefreshFlag = 1u << 29;
 // The goalkeeper's shirt and the outline and numbers of the markers.
 constexpr cUI_Colour kKeeperShirt{255, 40, 140, 0};
@@ -420,7 +419,7 @@ void StaffAlert(cMatchEngine& engine)
     if (g_MatchMenuOpen != 0 || g_Page.AnyNoticeShown() || !engine.HasCommentary()) return;
     const RecordRef who = engine.GetCommentaryFirst();
     const bool player = who.IsPlayer(),
-               staff = who.kind == kKindCoach || who.kind == kKindPhysio || who.kind == kKindBoard;
+               staff = who.kind == kKindCoach || who.kind == kKindPhysio || who.kind == kKindClubBoard;
     if (!player && !staff)
     {
         engine.ClearCommentary();
@@ -430,7 +429,7 @@ void StaffAlert(cMatchEngine& engine)
     const cPerson* person = who.GetPerson();
     std::string name = person != nullptr ? person->FormatShortName() : std::string();
     // The board speaks through the chairman of the user's club.
-    if (who.kind == kKindBoard)
+    if (who.kind == kKindClubBoard)
         if (const cClub* club = g_GameCore->users.GetCurrentClub())
         {
             char chairman[128] = {};
