@@ -282,7 +282,7 @@ TEST_P(SavePoints, EveryPointLoadsAndPlaysOnAsTheGameThatWentOn)
 // One or two countries of the sample world (their leagues, cups, transfers and loans; the whole world plays the
 // same rules and is the long form's) for the first five months, a game with the manager and one without.
 INSTANTIATE_TEST_SUITE_P(SampleWorld, SavePoints,
-                         testing::Values(World{TOLVANE_SAMPLE_ROOT, {29}, 5, 40, 2, 150, false},
+                         testing::Values(World{TOLVANE_SAMPLE_ROOT, {29}, 7, 40, 2, 150, false},
                                          World{TOLVANE_SAMPLE_ROOT, {29, 34}, 9, 0, 2, 150, false}),
                          NameOf);
 

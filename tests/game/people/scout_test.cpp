@@ -260,6 +260,38 @@ TEST_F(ScoutDayTest, ReportFlagsSeparateScoutedFromReported)
     EXPECT_FALSE(world.players[12]->GetPlayerFlags() & cPlayer::kFlagSeen);
 }
 
+// --- The scout a human manager's club starts with, in an unchanged game
+
+// His character skills come from the content: every type his assignments measure must be one he holds, or
+// each assignment's coverage is 0 and it never moves.
+TEST(ScoutAtTheUsersClub, APlayerAssignmentProgressesWithinAFewDays)
+{
+    TestGame game;
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    cScout* scout = GetUserScout();
+    ASSERT_NE(scout, nullptr);
+    scout->ResetAllTasks();
+    const RecordRefList& squad = RecordRef(2, kKindClub).GetClub()->Personnel().GetSquad();
+    ASSERT_GT(squad.GetLength(), 0);
+
+    cScoutTask task;
+    task.kind = cScoutTask::kPlayer;
+    task.player = squad.Get(0);
+    task.ageBand = cScoutTask::kAgeAny;
+    task.valueBand = cScoutTask::kValueAny;
+    std::vector<uint32_t> measured;
+    EXPECT_GT(scout->EvaluateTarget(&task, &measured), 0.0f);
+    ASSERT_FALSE(measured.empty());
+    for (uint32_t type : measured)
+        EXPECT_NE(scout->FindSkill(type), nullptr) << "skill type " << type;
+
+    ASSERT_TRUE(scout->AddTask(task, 0).IsSet());
+    EXPECT_EQ(game.AdvanceDays(3), 3);
+    const cScoutTask& worked = *scout->GetTask(0);
+    EXPECT_EQ(worked.daysRun, 3u);
+    EXPECT_GT(worked.progress, 0);
+}
+
 // --- Save record and the scouts table
 
 class ScoutSaveTest : public ScratchFolderTest
