@@ -1,5 +1,5 @@
 // The season in the game program's window, run headless by the scripts of tests/app/shell: editors.script (a bid
-// from the market list; TOLVANE_SCREEN_WALKS=1), season_cut.script (the
+// from the market list and a friendly request from the inbox; TOLVANE_SCREEN_WALKS=1), season_cut.script (the
 // front end, a new game, 30 days from the hub with the inbox answered by season_answers.txt, a save to slot 1 and
 // its load, the pages shot) and season.script (the whole season: two matches watched live, the rest quick, and
 // its run without the save and load, which must end with the same table and the same save). Both run on request:
@@ -65,9 +65,10 @@ private:
     std::filesystem::path m_base;
 };
 
-// A bid made on the market list's popup, the player's terms in his talk, and the player in the squad (the
-// script's last line checks it).
-TEST_F(SeasonScriptTest, ABidFromTheMarketListBringsThePlayerToTheSquad)
+// A bid made on the market list's popup, the player's terms in his talk, and the player in the squad; then, in a
+// new game at a league club, the friendly request page from the coach's talk, its first free date sent (the
+// script's expect lines check each).
+TEST_F(SeasonScriptTest, ABidFromTheMarketListAndAFriendlyRequestFromTheInbox)
 {
     if (!Wanted("TOLVANE_SCREEN_WALKS")) GTEST_SKIP() << "TOLVANE_SCREEN_WALKS=1 plays the game program's walks";
     const GameRun run = Play("editors.script", true, "editors", "29");

@@ -492,6 +492,8 @@ TEST_F(FriendlyFieldsTest, FreeDatesAreTheLeaguesFreeDaysInTheCurrentYear)
     const cClub& club = *Core().users.GetCurrentClub();
     std::vector<const cCompDay*> days;
     Core().compSystem.GetFixSystem().FindFreeDaysForPair(club.GetLeagueRef(), days, club.GetRef(), RecordRef());
+    // The sample calendars' catch-up days are the friendly days: without them the page offers no date.
+    ASSERT_FALSE(days.empty());
     EXPECT_EQ(Query(20, 48).answer, static_cast<int32_t>(days.size()));
     EXPECT_EQ(Ask(20, 48, 0, false, static_cast<int32_t>(days.size())).answer, 0); // past the last
     const int32_t year = Core().clock.GetDate().GetYear();
