@@ -54,11 +54,6 @@ template <class I> [[gnu::always_inline]] inline bool AnyLane(I mask)
     return any;
 }
 
-template <class I> [[gnu::always_inline]] inline I AtMost256(I v)
-{
-    return v > 256 ? I{} + 256 : v;
-}
-
 template <class I> [[gnu::always_inline]] inline I Clamp256(I v)
 {
     return AtMost256(v < 0 ? I{} : v);
@@ -389,25 +384,8 @@ template <class I>
                                                const I* diffuse, const I* specular, const I* texture,
                                                const int32_t* tfactor)
 {
-    const I a = ArgLanes(a1, i, diffuse, specular, texture, tfactor);
-    const I b = ArgLanes(a2, i, diffuse, specular, texture, tfactor);
-    switch (operation)
-    {
-    case kTopSelectArg1:
-        return a;
-    case kTopSelectArg2:
-        return b;
-    case kTopModulate:
-        return (a * b + 128) >> 8;
-    case kTopModulate2x:
-        return AtMost256(((a * b + 128) >> 8) * 2);
-    case kTopModulate4x:
-        return AtMost256(((a * b + 128) >> 8) * 4);
-    case kTopAdd:
-        return AtMost256(a + b);
-    default:
-        return diffuse[i];
-    }
+    return StageOperation(operation, ArgLanes(a1, i, diffuse, specular, texture, tfactor),
+                          ArgLanes(a2, i, diffuse, specular, texture, tfactor), diffuse[i]);
 }
 
 // The colours of the chunk's live pixels by texture-diffuse or fixed-function shading (ShadeColour's).

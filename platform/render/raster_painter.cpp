@@ -1648,24 +1648,7 @@ void Painter::ShadeFixedFunction(const float* attr, const float* lod, int32_t* c
         int32_t x[4], y[4];
         Arg(a1, diffuse, specular, texture, x);
         Arg(a2, diffuse, specular, texture, y);
-        const int32_t a = x[component], b = y[component];
-        switch (operation)
-        {
-        case kTopSelectArg1:
-            return a;
-        case kTopSelectArg2:
-            return b;
-        case kTopModulate:
-            return FixedMul(a, b);
-        case kTopModulate2x:
-            return std::min(FixedMul(a, b) * 2, 256);
-        case kTopModulate4x:
-            return std::min(FixedMul(a, b) * 4, 256);
-        case kTopAdd:
-            return std::min(a + b, 256);
-        default:
-            return diffuse[component];
-        }
+        return StageOperation(operation, x[component], y[component], diffuse[component]);
     };
     const bool disabled = stage[kTssColourOp] == kTopDisable;
     for (int i = 0; i < 3; ++i)

@@ -54,6 +54,36 @@ template <class T> [[gnu::always_inline]] inline auto Compare(uint32_t func, T v
     }
 }
 
+// The value, at most 256 (1 in fixed point): of an int32_t, or lane by lane.
+template <class I> [[gnu::always_inline]] inline I AtMost256(I v)
+{
+    return v > 256 ? I{} + 256 : v;
+}
+
+// A fixed-function stage's colour operation on one component of its two arguments (fixed point, 256 is 1); any
+// other operation answers otherwise. T is an int32_t, or a vector of them holding the general span's lanes.
+template <class T>
+[[gnu::always_inline]] inline T StageOperation(uint32_t operation, T a, T b, T otherwise)
+{
+    switch (operation)
+    {
+    case kTopSelectArg1:
+        return a;
+    case kTopSelectArg2:
+        return b;
+    case kTopModulate:
+        return (a * b + 128) >> 8;
+    case kTopModulate2x:
+        return AtMost256(((a * b + 128) >> 8) * 2);
+    case kTopModulate4x:
+        return AtMost256(((a * b + 128) >> 8) * 4);
+    case kTopAdd:
+        return AtMost256(a + b);
+    default:
+        return otherwise;
+    }
+}
+
 // The blend factor of component c for a source and a target colour (r, g, b, a in fixed point). T is an
 // int32_t, or a vector of them holding the general span's lanes.
 template <class T>
