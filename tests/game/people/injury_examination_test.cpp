@@ -1,5 +1,5 @@
 // The club physio's examination of an injured player, on the small game: the injury is diagnosed, possibly
-// found complicated, shortened to whole days; a physio with the diagnosis skill practises it.
+// found complicated, shortened to whole days; the physio practises his diagnosis skill.
 #include <gtest/gtest.h>
 
 #include "game/clubs/club.h"
@@ -16,9 +16,9 @@ TEST_F(TestGameTest, TheClubPhysioDiagnosesAndShortensAnInjury)
     ASSERT_NE(physio, nullptr);
     ASSERT_NE(physio->GetSkills(), nullptr);
     constexpr uint32_t kDiagnosis = 34;
-    // The sample world's physios may lack the diagnosis skill; one who has it practises it.
     const cPersonSkill* diagnosis = physio->GetSkills()->FindSkill(kDiagnosis);
-    const uint32_t practised = diagnosis ? diagnosis->points : 0;
+    ASSERT_NE(diagnosis, nullptr);
+    const uint16_t practised = diagnosis->useCount;
 
     const RecordRef ref = club.Personnel().GetSquad().Get(0);
     cPlayer* player = ref.GetPlayer();
@@ -34,10 +34,7 @@ TEST_F(TestGameTest, TheClubPhysioDiagnosesAndShortensAnInjury)
     EXPECT_LE(injury.GetDuration(), static_cast<uint32_t>(before * 1.1));
     EXPECT_EQ(injury.GetExpectedDuration(), injury.GetDuration());
     EXPECT_FLOAT_EQ(injury.GetTimeRemaining(), static_cast<float>(injury.GetDuration()));
-    if (diagnosis)
-    {
-        EXPECT_GT(diagnosis->points, practised);
-    }
+    EXPECT_EQ(diagnosis->useCount, practised + 1);
 
     // A player without a club has no physio to examine him.
     cPlayer* free = nullptr;

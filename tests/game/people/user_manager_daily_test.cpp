@@ -184,8 +184,11 @@ TEST_F(UserDailyTest, DailyUpdateReportsToTheChairmanAndClearsTheMonthsMarks)
     day(cDateTime(2009, 1, 1), true);
     EXPECT_EQ(user.GetFlagsA() & monthMarksA, 0u);
     EXPECT_FALSE(user.GetFlagsB() & cUserManager::kB2);
-    // No contract is kept yet, so none runs out: no news on 1 January.
-    EXPECT_TRUE(Posts().empty());
+    // No contract is kept yet, so none runs out: no news of expiring contracts on 1 January (the new month
+    // may bring other news, such as a sponsor's offer that depends on the commercial manager and the draw).
+    const std::vector<int32_t> types = Types();
+    EXPECT_EQ(std::count(types.begin(), types.end(), kMsgUserContractsExpiring), 0)
+        << ::testing::PrintToString(types);
 }
 
 // Out of work, on his job-offer day a club near the foot of a running league offers him its job: the clubs
