@@ -33,25 +33,35 @@ bool IsQuery(const cUI_FieldRequest& request)
     return request.holder == nullptr && !request.resultRef.IsSet();
 }
 
-// The user club's free days: its league's reschedule days on which it plays no fixture.
-std::vector<const cCompDay*> FreeDays(const cClub& club)
+// The dates the user may still ask for: his league's reschedule days on which his club plays no fixture, each
+// moved into this year keeping its weekday, from tomorrow on (a friendly is not arranged for a day gone by).
+std::vector<uint32_t> FreeDates(const cClub& club)
 {
     std::vector<const cCompDay*> days;
     g_GameCore->compSystem.GetFixSystem().FindFreeDaysForPair(club.GetLeagueRef(), days, club.GetRef(), RecordRef());
-    return days;
+    cDateTime tomorrow = g_GameCore->clock.GetDate();
+    tomorrow.ClearTime();
+    tomorrow.NextDay();
+    const uint32_t first = tomorrow.GetMinutes();
+    std::vector<uint32_t> dates;
+    for (const cCompDay* day : days)
+    {
+        cDateTime date;
+        date.SetMinutes(day->time);
+        date.MoveToYear(g_GameCore->clock.GetDate().GetYear());
+        if (date.GetMinutes() >= first) dates.push_back(date.GetMinutes());
+    }
+    return dates;
 }
 
 int32_t FreeDate(cUI_FieldRequest& request)
 {
     const cClub* club = g_GameCore != nullptr ? g_GameCore->users.GetCurrentClub() : nullptr;
     if (club == nullptr) return 0;
-    const std::vector<const cCompDay*> days = FreeDays(*club);
-    if (IsQuery(request)) return static_cast<int32_t>(days.size());
-    if (request.optionIndex < 0 || request.optionIndex >= static_cast<int32_t>(days.size())) return 0;
-    cDateTime date;
-    date.SetMinutes(days[static_cast<size_t>(request.optionIndex)]->time);
-    date.MoveToYear(g_GameCore->clock.GetDate().GetYear());
-    const uint32_t minutes = date.GetMinutes();
+    const std::vector<uint32_t> dates = FreeDates(*club);
+    if (IsQuery(request)) return static_cast<int32_t>(dates.size());
+    if (request.optionIndex < 0 || request.optionIndex >= static_cast<int32_t>(dates.size())) return 0;
+    const uint32_t minutes = dates[static_cast<size_t>(request.optionIndex)];
     cGameClock::FormatDate(request.text, sizeof request.text, kDateLayout, minutes);
     g_FriendlyRequest.date = minutes;
     return 1;

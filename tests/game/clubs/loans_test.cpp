@@ -24,6 +24,11 @@ void SetAttitude(cPlayer& player, uint32_t attitude)
     player.Fields().seedWord = (player.Fields().seedWord & ~(3u << 27)) | (attitude & 3) << 27;
 }
 
+uint32_t Attitude(const cPlayer& player)
+{
+    return (player.Fields().seedWord >> 27) & 3;
+}
+
 bool HoldsLoanSlot(const cClub& club, const RecordRef& player)
 {
     for (int32_t i = 0; i < cClub::kLoanSlotCount; ++i)
@@ -558,7 +563,39 @@ TEST_F(LoanListTest, TheLoanSearchNeverPicksAPlayerUnwillingToMove)
     ASSERT_EQ(list().Count(), 1);
     const cPlayer* picked = list().First()->GetPlayer().GetPlayer();
     ASSERT_NE(picked, nullptr);
-    EXPECT_GE((picked->Fields().seedWord >> 27) & 3, 2u);
+    EXPECT_GE(Attitude(*picked), 2u);
     EXPECT_FALSE(picked->IsAtClub(searcher->GetRef()));
     EXPECT_EQ(list().First()->GetBorrower(), searcher->GetRef());
+}
+
+// Nothing in the sample content makes a player willing to move but his club's offering him for loan: the
+// listing alone must bring him into the clubs' loan searches, and taking him off must take him out again.
+TEST_F(LoanListTest, APlayerOfferedForLoanBecomesATargetOfTheLoanSearchUntilTakenOffTheList)
+{
+    cPlayers& players = Core().players;
+    for (int32_t i = 1; i <= players.GetHighestIndex(); ++i)
+        if (cPlayer* p = players.Get(i)) SetAttitude(*p, 0);
+    player->Fields().squadStatus = cPlayer::kStatusSquad;
+    const int32_t position = player->GetPosition();
+    AiFindLoanTarget(*borrower, position, 1, 99);
+    ASSERT_EQ(list().Count(), 0);
+
+    player->SetSquadStatus(256);
+    EXPECT_EQ(Attitude(*player), 2u);
+    EXPECT_EQ(AiFindLoanTarget(*borrower, position, 1, 99), player->GetRef());
+    ASSERT_EQ(list().Count(), 1);
+
+    list().Clear();
+    player->SetSquadStatus(cPlayer::kStatusSquad);
+    EXPECT_EQ(Attitude(*player), 0u);
+    EXPECT_FALSE(AiFindLoanTarget(*borrower, position, 1, 99).IsSet());
+
+    // A player already willing stays so on and off the list; a transfer listing changes nothing.
+    SetAttitude(*player, 3);
+    player->SetSquadStatus(512);
+    player->SetSquadStatus(cPlayer::kStatusSquad);
+    EXPECT_EQ(Attitude(*player), 3u);
+    SetAttitude(*player, 0);
+    player->SetSquadStatus(16);
+    EXPECT_EQ(Attitude(*player), 0u);
 }

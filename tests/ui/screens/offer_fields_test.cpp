@@ -487,25 +487,42 @@ protected:
     }
 };
 
-TEST_F(FriendlyFieldsTest, FreeDatesAreTheLeaguesFreeDaysInTheCurrentYear)
+TEST_F(FriendlyFieldsTest, FreeDatesAreTheLeaguesFreeDaysInTheCurrentYearFromTomorrowOn)
 {
     const cClub& club = *Core().users.GetCurrentClub();
     std::vector<const cCompDay*> days;
     Core().compSystem.GetFixSystem().FindFreeDaysForPair(club.GetLeagueRef(), days, club.GetRef(), RecordRef());
     // The sample calendars' catch-up days are the friendly days: without them the page offers no date.
     ASSERT_FALSE(days.empty());
-    EXPECT_EQ(Query(20, 48).answer, static_cast<int32_t>(days.size()));
-    EXPECT_EQ(Ask(20, 48, 0, false, static_cast<int32_t>(days.size())).answer, 0); // past the last
-    const int32_t year = Core().clock.GetDate().GetYear();
-    for (size_t i = 0; i < days.size() && i < 3; ++i)
+    const cDateTime today = Core().clock.GetDate();
+    const int32_t year = today.GetYear();
+    cDateTime tomorrow = today;
+    tomorrow.ClearTime();
+    tomorrow.NextDay();
+    // The season's later days, moved into this year, lie before today: the page leaves them out.
+    std::vector<const cCompDay*> coming;
+    for (const cCompDay* day : days)
+    {
+        cDateTime moved;
+        moved.SetMinutes(day->time);
+        moved.MoveToYear(year);
+        if (moved.GetMinutes() >= tomorrow.GetMinutes()) coming.push_back(day);
+    }
+    ASSERT_FALSE(coming.empty());
+    ASSERT_LT(coming.size(), days.size());
+
+    EXPECT_EQ(Query(20, 48).answer, static_cast<int32_t>(coming.size()));
+    EXPECT_EQ(Ask(20, 48, 0, false, static_cast<int32_t>(coming.size())).answer, 0); // past the last
+    for (size_t i = 0; i < coming.size(); ++i)
     {
         const Shown shown = Ask(20, 48, 0, false, static_cast<int32_t>(i));
         ASSERT_EQ(shown.answer, 1);
         cDateTime original, moved;
-        original.SetMinutes(days[i]->time);
+        original.SetMinutes(coming[i]->time);
         moved.SetMinutes(g_FriendlyRequest.date);
         EXPECT_EQ(moved.GetYear(), year);
         EXPECT_EQ(moved.GetDayOfWeek(), original.GetDayOfWeek());
+        EXPECT_GE(g_FriendlyRequest.date, tomorrow.GetMinutes());
         char text[64];
         cGameClock::FormatDate(text, sizeof text, 14, g_FriendlyRequest.date);
         EXPECT_STREQ(shown.request.text, text);
