@@ -11,9 +11,12 @@
 #include "game/world/kit_colours.h"
 #include "game/world/game_texts.h"
 #include "ui/runtime/flow_node.h"
+#include "ui/runtime/font_system.h"
 #include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_focus_list.h"
 #include "ui/runtime/ui_input.h"
+#include "ui/runtime/ui_picture.h"
+#include "ui/runtime/ui_resources.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_sprite.h"
 #include "ui/runtime/ui_system.h"
@@ -22,11 +25,13 @@
 #include "ui/screens/front_end_fields.h"
 #include "ui/screens/live_match_flags.h"
 #include "ui/screens/menu_callbacks.h"
+#include "ui/screens/team_pitch.h"
 #include "ui/widgets/ui_event.h"
 #include "ui/widgets/uip_button.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <mutex>
@@ -118,25 +123,25 @@ constexpr int32_t kEventStopConfirmed = 410, kEventLeave = 411;
 // The staff alert's role line for a coach.
 constexpr int32_t kCoachRoleText = 246;
 constexpr uint32_t kRefreshFlag = 1u << 29;
-// The goalkeeper's shirt and the outline and numbers of the markers.
+// The goalkeeper's shirt; his number reads against the kit colour 7.
 constexpr cUI_Colour kKeeperShirt{255, 40, 140, 0};
-constexpr cUI_Colour kMarkerOutline{255, 16, 16, 16};
+constexpr int32_t kKeeperNumberKit = 7;
+// The markers' art on texture page 2 (left, top, right, bottom texels): the shadow outline drawn 2 pixels
+// down and right, the trim and the shirt body 1 pixel right of it; the number in UI font 3 over them.
+constexpr int32_t kMarkerPage = 2, kMarkerFont = 3;
+constexpr float kPageTexels = 256.0f;
+constexpr float kMarkerOutlineArt[4] = {169, 3, 191, 26}, kMarkerTrimArt[4] = {131, 3, 150, 22},
+                kMarkerShirtArt[4] = {150, 3, 168, 22};
 
 // The crowd: ambience, reactions and the sounds of events (the sound bank's samples).
 constexpr int32_t kAmbience = 19;
 constexpr int32_t kReactions[8] = {9, 10, 11, 12, 13, 14, 8, 15};
 constexpr int32_t kSoundSlots = 20;
 
-struct Marker
-{
-    RecordRef record;
-    cUI_Base* element = nullptr;
-};
-
 struct Page
 {
     cPageElements elements;
-    Marker markers[2][kMarkers];
+    PitchMarker markers[2][kMarkers];
     // Per row of the substitution notice: on and off name, number and shirt elements.
     cUI_Base* substitutionRows[kSubstitutionRows][6] = {};
     // The engine's substitution slots already shown, by side.
@@ -211,10 +216,11 @@ void SetColours(cUI_Base* element, const cUI_Colour& colour)
     element->flags |= cUI_Base::kColourDirty | cUI_Base::kChanged;
 }
 
-cUI_Colour KitColour(int32_t code)
+cUI_Colour KitColour(int32_t code, bool contrast = false)
 {
     int32_t a = 255, r = 255, g = 255, b = 255;
-    GetKitColourARGB(code, &a, &r, &g, &b);
+    if (contrast) GetKitContrastARGB(code, &a, &r, &g, &b);
+    else GetKitColourARGB(code, &a, &r, &g, &b);
     return {static_cast<uint8_t>(a), static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
 }
 
@@ -308,22 +314,82 @@ cMatchPlayer* MarkerPlayer(cMatchEngine& engine, int32_t side, int32_t n)
     return n < kOnPitch ? &team.Player(n) : &team.BenchPlayer(n - kOnPitch);
 }
 
+cUI_Quad ArtQuad(const float (&art)[4], float x, float y, const Quarry_lib::qrTextureRef& page,
+                 const cUI_Colour& colour)
+{
+    cUI_Quad quad;
+    quad.flags = cUI_Quad::kAnchored;
+    quad.x = x, quad.y = y;
+    quad.width = art[2] - art[0];
+    quad.height = art[3] - art[1];
+    quad.texture = page;
+    quad.u0 = art[0] / kPageTexels, quad.v0 = art[1] / kPageTexels;
+    quad.u1 = art[2] / kPageTexels, quad.v1 = art[3] / kPageTexels;
+    for (cUI_Colour& corner : quad.colours)
+        corner = colour;
+    return quad;
+}
+
+void ReleaseMarker(PitchMarker& marker)
+{
+    if (marker.sprite.GetMesh() == nullptr) return;
+    marker.sprite.Reset();
+    if (auto* picture = dynamic_cast<cUI_Texture*>(marker.element)) picture->SetImage(nullptr, 0.0f, 0.0f);
+}
+
+// The marker's drawing: shadow, trim and shirt from page 2, the shirt number centred over the shirt; the
+// element shows it at the drawn size (grown by `margin`).
+void DrawMarker(PitchMarker& marker, const cUI_Colour& shirt, const cUI_Colour& trim, const cUI_Colour& number,
+                int32_t shirtNumber, float margin)
+{
+    ReleaseMarker(marker);
+    cUI_NG_Res* pageRecord = g_UIRoot != nullptr ? g_UIRoot->resources.GetTexturePage(kMarkerPage) : nullptr;
+    const Quarry_lib::qrTextureRef page = pageRecord != nullptr ? pageRecord->GetTexture() : Quarry_lib::qrTextureRef();
+    cUI_QuadBatch& batch = GetUIQuadBatch();
+    batch.Reset();
+    batch.Add(ArtQuad(kMarkerOutlineArt, 2.0f, 2.0f, page, g_MarkerOutlineColour));
+    batch.Add(ArtQuad(kMarkerTrimArt, 0.0f, 0.0f, page, trim));
+    batch.Add(ArtQuad(kMarkerShirtArt, 1.0f, 0.0f, page, shirt));
+    if (cFont_Font* font = GetUIFont(kMarkerFont))
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", shirtNumber);
+        int32_t advance = 0;
+        const float across = kMarkerTrimArt[2] - kMarkerTrimArt[0], down = kMarkerTrimArt[3] - kMarkerTrimArt[1];
+        font->drawOffsetX = std::trunc((across - font->GetTextWidth(text)) / 2.0f);
+        font->DrawLine(text, std::trunc((down + font->GetCellHeight()) / 2.0f), number, advance);
+        font->drawOffsetX = 0.0f;
+    }
+    float x = 0, y = 0, w = 0, h = 0;
+    batch.GetBounds(x, y, w, h);
+    batch.Flush(marker.sprite);
+    if (auto* picture = dynamic_cast<cUI_Texture*>(marker.element)) picture->SetImage(&marker.sprite, w + margin, h + margin);
+}
+
+// The kit of the side, or the goalkeeper's own shirt.
+void DrawPlayerMarker(PitchMarker& marker, const cMatchTeam& team, const cMatchPlayer& player, float margin)
+{
+    const cPlayer* person = player.GetPerson().GetPlayer();
+    const int32_t number = person != nullptr ? WornShirtNumber(*person) : 0;
+    const int32_t kit = team.GetFixtureKit();
+    const cUI_Colour trim = KitColour(team.GetFixtureKitDetail());
+    if (player.IsGoalkeeperSlot())
+        DrawMarker(marker, kKeeperShirt, trim,
+                   margin > 0.0f ? g_MarkerOutlineColour : KitColour(kKeeperNumberKit, true), number, margin);
+    else
+        DrawMarker(marker, KitColour(kit), trim, KitColour(kit, true), number, margin);
+}
+
 void BuildMarkers(cMatchEngine& engine)
 {
     for (int32_t side = 0; side < 2; ++side)
-    {
-        const cUI_Colour shirt = KitColour(engine.GetTeam(side).GetFixtureKit());
         for (int32_t n = 0; n < kMarkers; ++n)
         {
-            Marker& marker = g_Page.markers[side][n];
+            PitchMarker& marker = g_Page.markers[side][n];
             const cMatchPlayer* player = MarkerPlayer(engine, side, n);
             marker.record = player->GetPerson();
-            if (!marker.record.IsPlayer()) continue;
-            SetColours(marker.element, player->IsGoalkeeperSlot() ? kKeeperShirt : shirt);
-            if (const cPlayer* p = marker.record.GetPlayer())
-                SetNumberText(marker.element, p->IsOnLoan() ? p->Fields().loanSquadNumber : p->Fields().squadNumber);
+            if (marker.record.IsPlayer()) DrawPlayerMarker(marker, engine.GetTeam(side), *player, 1.0f);
         }
-    }
 }
 
 // Engine x runs across the diagram, engine z down it.
@@ -342,11 +408,19 @@ void RefreshMarkers(cMatchEngine& engine)
     for (int32_t side = 0; side < 2; ++side)
         for (int32_t n = 0; n < kMarkers; ++n)
         {
-            cUI_Base* element = g_Page.markers[side][n].element;
+            PitchMarker& marker = g_Page.markers[side][n];
+            cUI_Base* element = marker.element;
             if (element == nullptr) continue;
             const cMatchPlayer& player = *MarkerPlayer(engine, side, n);
+            // A substitution puts another person in the slot: his shirt and number are drawn anew.
+            if (n < kOnPitch && player.GetPerson() != marker.record)
+            {
+                marker.record = player.GetPerson();
+                if (marker.record.IsPlayer()) DrawPlayerMarker(marker, engine.GetTeam(side), player, 0.0f);
+                else ReleaseMarker(marker);
+            }
             const bool shown = n < kOnPitch && player.GetPerson().IsPlayer() && player.CountSendingsOff() == 0 &&
-                               player.GetSlot() < kOnPitch && (player.GetFlagWord() & cMatchPlayer::kOffPitch) == 0;
+                               player.GetSlot() < kOnPitch && !player.HasStatsWord2Flag(cMatchPlayer::kOffPitch);
             element->SetShown(shown ? 1 : 0);
             if (shown) Place(element, player.GetDisplayedPosition(), -0.1f);
         }
@@ -443,6 +517,16 @@ void StaffAlert(cMatchEngine& engine)
     SetText(g_Page.Get(kAlertText), engine.GetCommentaryText().c_str());
     g_Page.Show(kAlertPlayer, player);
     g_Page.Show(kAlertStaff, !player);
+    // The speaker's face: the coach's or physio's, or the chairman's for the board.
+    if (auto* picture = dynamic_cast<cUI_Texture*>(g_Page.Get(kAlertPicture)); picture != nullptr && !player)
+    {
+        std::string face;
+        if (GetFaceTextureName(face, who) != 0)
+        {
+            picture->SetTextureByName(face.c_str());
+            picture->flags |= cUI_Base::kChanged;
+        }
+    }
     for (size_t slot : {kAlertShirt, kAlertShorts})
         if (cUI_Base* e = g_Page.Get(slot); e != nullptr && player)
         {
@@ -450,6 +534,20 @@ void StaffAlert(cMatchEngine& engine)
             e->flags |= cUI_Base::kRefresh;
         }
     engine.ClearCommentary();
+}
+
+// The club's kit picture; a side without a club shows the kit of a player without one.
+void ShowKit(cUI_Base* element, const cClub* club)
+{
+    auto* picture = dynamic_cast<cUI_Texture*>(element);
+    if (picture == nullptr) return;
+    char path[160];
+    if (club != nullptr)
+        std::snprintf(path, sizeof path, "TEXTURES\\KITS\\%s.PNG", GetDataText(club->GetKitTexture()));
+    else
+        std::snprintf(path, sizeof path, "TEXTURES\\KITS\\shinoclb.PNG");
+    picture->SetTextureByName(path);
+    picture->flags |= cUI_Base::kChanged;
 }
 
 void SubstitutionNotice(cMatchEngine& engine)
@@ -481,7 +579,7 @@ void SubstitutionNotice(cMatchEngine& engine)
                 if (name != nullptr) name->dataHandle = players[k], name->SetShown(1);
                 if (p != nullptr) SetNumberText(number, p->IsOnLoan() ? p->Fields().loanSquadNumber : p->Fields().squadNumber);
                 if (number != nullptr) number->SetShown(1);
-                SetColours(shirt, KitColour(team.GetFixtureKit()));
+                ShowKit(shirt, team.GetClub());
                 if (shirt != nullptr) shirt->SetShown(1);
             }
             if (const cClub* club = team.GetClub()) SetText(g_Page.Get(kSubstitutionClub), club->GetName());
@@ -679,8 +777,12 @@ void PageUpdate(cMatchEngine& engine, cUI_Base* element)
 void ResetPage()
 {
     for (auto& side : g_Page.markers)
-        for (Marker& marker : side)
-            marker = Marker();
+        for (PitchMarker& marker : side)
+        {
+            ReleaseMarker(marker);
+            marker.record = RecordRef();
+            marker.element = nullptr;
+        }
     for (auto& row : g_Page.substitutionRows)
         std::fill(std::begin(row), std::end(row), nullptr);
     g_Page.substitutionsShown[0] = g_Page.substitutionsShown[1] = 0;
@@ -725,7 +827,8 @@ int32_t Enter(cUI_Base* element)
     g_Page.Show(kTabs, true);
     for (size_t slot : {kRedNotice, kYellowNotice, kGoalNotice, kStaffAlert, kInjuryNotice, kSubstitution})
         g_Page.Show(slot, false);
-    SetColours(g_Page.Get(kDimensions), cUI_Colour{0, kMarkerOutline.r, kMarkerOutline.g, kMarkerOutline.b});
+    SetColours(g_Page.Get(kDimensions),
+               cUI_Colour{0, g_MarkerOutlineColour.r, g_MarkerOutlineColour.g, g_MarkerOutlineColour.b});
     if (engine != nullptr)
     {
         SetColours(g_Page.Get(kPossessionHome), KitColour(engine->GetTeam(0).GetFixtureKit()));
@@ -879,6 +982,11 @@ int32_t MatchStopButton(cUI_FieldRequest& request)
 const LiveMatchPageState& GetLiveMatchPageState()
 {
     return g_Page.state;
+}
+
+const PitchMarker& GetLiveMatchMarker(int32_t side, int32_t n)
+{
+    return g_Page.markers[std::clamp(side, 0, 1)][std::clamp(n, 0, kMarkers - 1)];
 }
 
 int32_t MenuCB_Match(cUI_Base* element, int32_t mode)

@@ -5,6 +5,8 @@
 // Leaving the page writes the match record and hands the result on (table, managers, clubs).
 #pragma once
 
+#include "ui/screens/page_types.h"
+
 #include <cstdint>
 
 class cUI_Base;
@@ -35,3 +37,5 @@ struct LiveMatchPageState
     int32_t eventSounds = 0;
 };
 const LiveMatchPageState& GetLiveMatchPageState();
+// Marker n (0..15: the eleven on the pitch, then the bench) of side 0 (home) or 1 (away), for the tests.
+const PitchMarker& GetLiveMatchMarker(int32_t side, int32_t n);

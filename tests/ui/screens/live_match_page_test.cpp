@@ -5,6 +5,7 @@
 // flow: the trip to the tactics page and back keeps the match as it stood, and no leave drops a started match.
 #include "ui/screens/live_match_page.h"
 
+#include "../runtime/ui_draw_fixture.h"
 #include "../runtime/ui_sample_flow_fixture.h"
 #include "app/common/save_slot_file.h"
 #include "engine/core/random.h"
@@ -25,6 +26,7 @@
 #include "ui/runtime/ui_hash.h"
 #include "ui/runtime/ui_input.h"
 #include "ui/runtime/ui_page_file.h"
+#include "ui/runtime/ui_picture.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/widgets/uip_button.h"
@@ -641,6 +643,45 @@ TEST_F(LiveMatchFlowTest, TheTacticsTripReturnsToTheMatchAsItStoodWithItsChangeA
     EXPECT_EQ(tactic->GetPlayer(10), placed) << "the tactic as it stood before the match";
 }
 
+// The game program's frames: each runs the flow and draws it. The tactics page opened over the match is the
+// page drawn and the page clicks reach once the match below has blurred; its Back returns to the match.
+class LiveMatchFlowDrawTest : public LiveMatchFlowTest
+{
+protected:
+    void Frame()
+    {
+        flow.UpdateActive();
+        flow.DrawActive();
+    }
+    ui_test::UIPicture picture{640, 512};
+};
+
+TEST_F(LiveMatchFlowDrawTest, TheTacticsPageOverTheMatchIsDrawnAndTakesTheClicksTillItsBackReturns)
+{
+    ui.clock.SetFrameFactor(2.0f); // 40 ms frames at the clock's 50 a second
+    Press(g_MatchPlayPressed);
+    Frames(20);
+    Press(g_MatchActionsRequest);
+    ui.SetCurrentScene(page);
+    ASSERT_EQ(page->FindObjectByName("PCB_tactics")->Navigate(-1), 1);
+    for (int32_t i = 0; i < 40; ++i)
+        Frame();
+    cFR_Menu* tactics = Active("MatchTactics");
+    ASSERT_NE(tactics, nullptr);
+    EXPECT_EQ(match->blurAmount, 1.0f) << "the match below is blurred";
+    EXPECT_EQ(ui.GetCurrentScene(), tactics->GetPage()) << "clicks reach the page on top";
+    EXPECT_EQ(tactics->GetPage()->drawnOnce, 1) << "the window draws it";
+
+    cUI_Base* back = ui.GetCurrentScene()->FindObjectByName("Back");
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->Navigate(-1), 1);
+    for (int32_t i = 0; i < 40; ++i)
+        Frame();
+    EXPECT_EQ(Active("MatchTactics"), nullptr);
+    EXPECT_EQ(ui.GetCurrentScene(), page);
+    EXPECT_EQ(match->blurAmount, 0.0f);
+}
+
 // A confirmed stop halts play at a dead ball and opens the tactics page; play resumes the match from it. A
 // match page left after the kick-off plays its match out: the record is written, nothing dropped.
 TEST_F(LiveMatchFlowTest, AConfirmedStopOpensTheTacticsPageFromWhichPlayResumesAndALeaveDropsNoMatch)
@@ -672,6 +713,38 @@ TEST_F(LiveMatchFlowTest, AConfirmedStopOpensTheTacticsPageFromWhichPlayResumesA
     flow.runner.Remove(match);
     EXPECT_TRUE(fixture->IsPlayed()) << "the match played out and its record written";
     EXPECT_EQ(Engine().GetFixture(), nullptr);
+}
+
+// Every player's marker is his shirt drawn from the skin page with his number; the slot's new man after a
+// substitution is drawn anew, and a player the engine has taken off the pitch (injured) is not shown.
+TEST_F(LiveMatchFlowTest, MarkersAreDrawnShirtsRedrawnForTheNewManAndHiddenOffThePitch)
+{
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t n = 0; n < 16; ++n)
+        {
+            const PitchMarker& marker = GetLiveMatchMarker(side, n);
+            ASSERT_NE(marker.element, nullptr) << side << " " << n;
+            cMatchTeam& team = Engine().GetTeam(side);
+            EXPECT_EQ(marker.record, (n < 11 ? team.Player(n) : team.BenchPlayer(n - 11)).GetPerson()) << n;
+            if (n > 10) continue;
+            EXPECT_NE(marker.sprite.GetMesh(), nullptr) << side << " " << n;
+            const auto* picture = dynamic_cast<const cUI_Texture*>(marker.element);
+            ASSERT_NE(picture, nullptr) << "a picture element shows the drawing";
+            EXPECT_EQ(picture->external, &marker.sprite);
+            EXPECT_GT(picture->width, 16.0f) << "the shadow, shirt and the one pixel margin";
+        }
+    Press(g_MatchPlayPressed);
+    Frames(10);
+    cMatchTeam& home = Engine().GetTeam(0);
+    const RecordRef on = home.BenchPlayer(0).GetPerson();
+    ASSERT_EQ(home.MakeSubstitution(10, 0, false), 1);
+    home.Player(5).SetStatsWord2Flag(cMatchPlayer::kOffPitch, true);
+    Frames(1);
+    EXPECT_EQ(GetLiveMatchMarker(0, 10).record, on);
+    EXPECT_NE(GetLiveMatchMarker(0, 10).sprite.GetMesh(), nullptr);
+    EXPECT_TRUE(GetLiveMatchMarker(0, 10).element->IsShown());
+    EXPECT_FALSE(GetLiveMatchMarker(0, 5).element->IsShown()) << "off the pitch";
+    EXPECT_FALSE(GetLiveMatchMarker(0, 11).element->IsShown()) << "the bench is not on the diagram";
 }
 
 } // namespace
