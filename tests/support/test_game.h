@@ -10,6 +10,7 @@
 
 #include "app/common/headless_game.h"
 #include "game/world/game_core.h"
+#include "support/kept_roots.h"
 
 // The countries a test game chooses by default: Harland, one playable country. Its competitions load its
 // folder and the common one (clubs 1.. of the common folder include club 1, Dinamo Brakograd). About 45
@@ -42,11 +43,13 @@ private:
     cHeadlessGame m_game;
 };
 
-// A test with its own small game, made before each test.
+// A test with its own small game, made before each test. The roots its test points elsewhere (the UI's start
+// sets the loose-file root) are put back after its game has gone.
 class TestGameTest : public testing::Test
 {
 protected:
     cGameCore& Core() const { return game.Core(); }
 
+    KeptRoots roots;
     TestGame game;
 };

@@ -322,4 +322,35 @@ TEST_F(StaffPagesTest, BackEndsAComparisonOnlyWhenARowIsMarked)
     EXPECT_EQ(CancelPlayerComparison(), 0) << "already ended";
 }
 
+// The lists a comparison or a pick marks stand on their sample pages under the handles the cancel looks for, in
+// its order; on the squad page, whose list it finds last, Back lets a marked row go.
+TEST_F(StaffPagesTest, TheMarkedListsStandOnTheirPagesUnderTheHandlesTheCancelSeeks)
+{
+    const struct Case
+    {
+        const char* file;
+        const char* sheet;
+        uint32_t handle;
+    } cases[] = {{"COMPARE.MNB", "PCSS_COMPARE", 22101}, {"TACTICS.MNB", "PCSS_LINE-UP", 9813},
+                 {"SQUAD.MNB", "Players", 8533}};
+    for (const Case& c : cases)
+    {
+        const std::vector<uint8_t> file = ui_test::ReadSamplePage(c.file);
+        cUI_Scene scene;
+        ASSERT_EQ(scene.LoadFromMemory(file.data(), file.size(), c.file), 1) << c.file;
+        const cUI_Base* sheet = scene.FindObjectByName(c.sheet);
+        ASSERT_NE(dynamic_cast<const cUIP_SpreadSheet*>(sheet), nullptr) << c.file;
+        EXPECT_EQ(scene.FindObject(c.handle), sheet) << c.file;
+    }
+
+    Open("SQUAD.MNB", MenuCB_GenCancelCompare, {}, "Squad");
+    auto* players = dynamic_cast<cUIP_SpreadSheet*>(Named("Players"));
+    ASSERT_NE(players, nullptr);
+    EXPECT_TRUE(players->HasSheetFlag(cUIP_SpreadSheet::kMarking));
+    players->markedRow = 3;
+    g_InputState.lastCode = kInputBack;
+    callback(script, 1);
+    EXPECT_EQ(players->markedRow, -1);
+}
+
 } // namespace
