@@ -249,6 +249,11 @@ void ShowPart(cUI_Base* element, bool shown)
     if (element->scene != nullptr) element->scene->focusList.RequestRebuild();
 }
 
+bool IsShown(const cUI_Base* element)
+{
+    return element != nullptr && element->IsShown() != 0;
+}
+
 bool IsCurrentPage(const cUI_Base* element)
 {
     return element != nullptr && PageFunctionMayRun(element, kModeUpdate);
@@ -405,7 +410,9 @@ void UpdateList()
         ShowPart(Get(kConversationMenu), true);
         s_inbox.conversationShown = true;
     }
-    else if (talk->IsIdle() && s_inbox.conversationShown)
+    // A dialog the talk opened comes back through the page's entry, which forgets that the talk was shown; the
+    // talk it resumes may end at once, and its panel must go with it or it holds the page.
+    else if (talk->IsIdle() && (s_inbox.conversationShown || IsShown(Get(kConversationMenu))))
     {
         s_inbox.conversationShown = false;
         ShowPart(Get(kConversationMenu), false);
