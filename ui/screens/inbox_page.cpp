@@ -249,11 +249,6 @@ void ShowPart(cUI_Base* element, bool shown)
     if (element->scene != nullptr) element->scene->focusList.RequestRebuild();
 }
 
-bool IsShown(const cUI_Base* element)
-{
-    return element != nullptr && element->IsShown() != 0;
-}
-
 bool IsCurrentPage(const cUI_Base* element)
 {
     return element != nullptr && PageFunctionMayRun(element, kModeUpdate);
@@ -410,9 +405,7 @@ void UpdateList()
         ShowPart(Get(kConversationMenu), true);
         s_inbox.conversationShown = true;
     }
-    // A dialog the talk opened comes back through the page's entry, which forgets that the talk was shown; the
-    // talk it resumes may end at once, and its panel must go with it or it holds the page.
-    else if (talk->IsIdle() && (s_inbox.conversationShown || IsShown(Get(kConversationMenu))))
+    else if (talk->IsIdle() && s_inbox.conversationShown)
     {
         s_inbox.conversationShown = false;
         ShowPart(Get(kConversationMenu), false);
