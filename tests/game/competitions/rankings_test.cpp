@@ -299,7 +299,10 @@ TEST(StatCollectionTest, SubjectsKeepTheOrderTheyWereFirstMetInAndCountTheirMatc
         EXPECT_EQ(player.ref, RecordRef(i, kKindPlayer));
         EXPECT_EQ(player.values[kStatMatches], 3);
         EXPECT_EQ(player.values[kStatValue1], 3 * i);
-        if (i % 5 == 0) EXPECT_EQ(list.Entries()[at++].ref, RecordRef(i, kKindComputerManager));
+        if (i % 5 == 0)
+        {
+            EXPECT_EQ(list.Entries()[at++].ref, RecordRef(i, kKindComputerManager));
+        }
     }
 }
 
