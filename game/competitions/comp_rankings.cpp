@@ -131,10 +131,37 @@ bool PassesAppearanceRule(const cPlayer& player, const cFixture& fixture)
     return row && AppearanceCount(player) >= row->GamesPlayed() / 2;
 }
 
+bool RatingCounts(eRatingRule rule, const cPlayer& player, const cFixture& fixture, const cPnPComp* comp,
+                  int32_t window)
+{
+    switch (rule)
+    {
+    case eRatingRule::kWindow:
+        return window == kWindowMonth    ? HasMonthlyMark(player)
+               : window == kWindowSeason ? comp && player.SeasonStats().HasQualifyingAppearances(comp->GetRef())
+                                         : true;
+    case eRatingRule::kAppearance:
+        return PassesAppearanceRule(player, fixture);
+    case eRatingRule::kYoung:
+        return player.GetAge() <= kYoungAge && (window == kWindowMonth    ? HasMonthlyMark(player)
+                                                : window == kWindowSeason ? HasAbove14Mark(player)
+                                                                          : true);
+    }
+    return true;
+}
+
+// A list the player ratings of a fixture go to, under its rule.
+struct RatingTarget
+{
+    eRatingRule rule;
+    cStatCollection* list;
+};
+
 // A player's figures are read from his first line-up entry (the one each figure's question would find): the
 // line-ups are searched once per player rather than once per figure, as every player of every fixture is
-// asked at each stage's end.
-void CollectPlayerRatings(const cFixture& fixture, cStatCollection& list, int32_t window, eRatingRule rule)
+// asked at each stage's end. The rankings asked together share the search and the rating, each list taking
+// the player when its own rule counts him.
+void CollectPlayerRatings(const cFixture& fixture, int32_t window, const RatingTarget* targets, int32_t count)
 {
     const cMatchRecord& record = fixture.GetMatchRecord();
     const cPnPComp* comp = fixture.GetPnPComp();
@@ -145,28 +172,16 @@ void CollectPlayerRatings(const cFixture& fixture, cStatCollection& list, int32_
             const cPlayer* player = ref.IsPlayer() ? ref.GetPlayer() : nullptr;
             int32_t at = 0, slot = 0;
             if (!player || player->IsBackground() || !record.FindLineupEntry(ref, at, slot)) continue;
-            bool counts = true;
-            switch (rule)
-            {
-            case eRatingRule::kWindow:
-                counts = window == kWindowMonth ? HasMonthlyMark(*player)
-                         : window == kWindowSeason
-                             ? comp && player->SeasonStats().HasQualifyingAppearances(comp->GetRef())
-                             : true;
-                break;
-            case eRatingRule::kAppearance:
-                counts = PassesAppearanceRule(*player, fixture);
-                break;
-            case eRatingRule::kYoung:
-                counts = player->GetAge() <= kYoungAge && (window == kWindowMonth    ? HasMonthlyMark(*player)
-                                                           : window == kWindowSeason ? HasAbove14Mark(*player)
-                                                                                     : true);
-                break;
-            }
+            bool counts[kMaxRankedTogether] = {};
+            bool any = false;
+            for (int32_t t = 0; t < count; ++t)
+                any |= counts[t] = RatingCounts(targets[t].rule, *player, fixture, comp, window);
             const int32_t position = PositionCode(*player);
-            if (!counts || record.GetEntryStat(Library(), at, slot, kStatMinutes, position) == 0) continue;
+            if (!any || record.GetEntryStat(Library(), at, slot, kStatMinutes, position) == 0) continue;
             const float rating = record.GetEntryRating(Library(), at, slot, position);
-            list.AddMatch(ref).values[kStatValue1] += static_cast<int32_t>(rating * 100.0f);
+            for (int32_t t = 0; t < count; ++t)
+                if (counts[t])
+                    targets[t].list->AddMatch(ref).values[kStatValue1] += static_cast<int32_t>(rating * 100.0f);
         }
 }
 
@@ -252,45 +267,61 @@ void CollectClubDiscipline(const cFixture& fixture, cStatCollection& list)
     }
 }
 
-void CollectFixture(int32_t type, int32_t window, const cFixture& fixture, cStatCollection& list)
+bool RatingRuleOf(int32_t type, eRatingRule& rule)
 {
     switch (type)
     {
-    case kStatYoungPlayers:
-        CollectPlayerRatings(fixture, list, window, eRatingRule::kYoung);
-        break;
-    case kStatManagers:
-        CollectManagerScores(fixture, list);
-        break;
-    case kStatScorers:
-        CollectGoals(fixture, list);
-        break;
-    case kStatRegularPlayers:
-        CollectPlayerRatings(fixture, list, window, eRatingRule::kAppearance);
-        break;
+    case kStatYoungPlayers: rule = eRatingRule::kYoung; return true;
+    case kStatRegularPlayers: rule = eRatingRule::kAppearance; return true;
     case kStatPlayers:
-    case kStatTeamOfSeason:
-        CollectPlayerRatings(fixture, list, window, eRatingRule::kWindow);
-        break;
-    case kStatHomeAttendance:
-        CollectAttendance(fixture, list);
-        break;
-    case kStatClubDiscipline:
-        CollectClubDiscipline(fixture, list);
-        break;
-    case kStatPlayerDiscipline:
-        CollectPlayerDiscipline(fixture, list);
-        break;
-    default:
-        break;
+    case kStatTeamOfSeason: rule = eRatingRule::kWindow; return true;
+    default: return false;
     }
+}
+
+// The fixture added to each list under its type.
+void CollectFixture(const int32_t* types, cStatCollection* const* lists, int32_t count, int32_t window,
+                    const cFixture& fixture)
+{
+    RatingTarget ratings[kMaxRankedTogether];
+    int32_t rated = 0;
+    for (int32_t k = 0; k < count; ++k)
+    {
+        cStatCollection& list = *lists[k];
+        if (eRatingRule rule; RatingRuleOf(types[k], rule))
+        {
+            ratings[rated++] = {rule, &list};
+            continue;
+        }
+        switch (types[k])
+        {
+        case kStatManagers:
+            CollectManagerScores(fixture, list);
+            break;
+        case kStatScorers:
+            CollectGoals(fixture, list);
+            break;
+        case kStatHomeAttendance:
+            CollectAttendance(fixture, list);
+            break;
+        case kStatClubDiscipline:
+            CollectClubDiscipline(fixture, list);
+            break;
+        case kStatPlayerDiscipline:
+            CollectPlayerDiscipline(fixture, list);
+            break;
+        default:
+            break;
+        }
+    }
+    if (rated > 0) CollectPlayerRatings(fixture, window, ratings, rated);
 }
 
 // Walks the days first..last; a fixture the test accepts is collected when played, and with stopAtUnplayed
 // an unplayed one ends the walk after its day. 1 when a day was found in the window, else 0.
 template <class Accept>
-int32_t WalkDays(uint32_t first, uint32_t last, bool stopAtUnplayed, Accept accept, int32_t type,
-                 int32_t window, cStatCollection& list)
+int32_t WalkDays(uint32_t first, uint32_t last, bool stopAtUnplayed, Accept accept, const int32_t* types,
+                 cStatCollection* const* lists, int32_t count, int32_t window)
 {
     const DayList& days = Game().compSystem.GetFixSystem().GetDays();
     auto it = FirstDayFrom(days, first);
@@ -304,7 +335,7 @@ int32_t WalkDays(uint32_t first, uint32_t last, bool stopAtUnplayed, Accept acce
             if (!f->IsPlayed())
                 unplayed = true;
             else
-                CollectFixture(type, window, *f, list);
+                CollectFixture(types, lists, count, window, *f);
         }
         if (stopAtUnplayed && unplayed) break;
     }
@@ -484,11 +515,20 @@ cDateTime Today()
 int32_t cPnPComp::CollectStats(int32_t type, int32_t window, cStatCollection& list,
                                const cDateTime& today) const
 {
+    cStatCollection* lists[] = {&list};
+    return CollectStats(&type, lists, 1, window, today);
+}
+
+int32_t cPnPComp::CollectStats(const int32_t* types, cStatCollection* const* lists, int32_t count,
+                               int32_t window, const cDateTime& today) const
+{
     uint32_t first = 0, last = 0;
-    if (!HasFixturesMade() || !WindowBounds(window, today, m_SeasonStart, first, last)) return 0;
+    if (count <= 0 || count > kMaxRankedTogether || !HasFixturesMade() ||
+        !WindowBounds(window, today, m_SeasonStart, first, last))
+        return 0;
     const auto ours = [this](const cFixture& f)
     { return f.GetStage() && f.GetStage()->GetPnPComp() == this; };
-    return WalkDays(first, last, true, ours, type, window, list);
+    return WalkDays(first, last, true, ours, types, lists, count, window);
 }
 
 int32_t cPnPComp::CollectSeasonStats(int32_t type, cStatCollection& list, const cDateTime& today) const
@@ -496,8 +536,9 @@ int32_t cPnPComp::CollectSeasonStats(int32_t type, cStatCollection& list, const 
     if (!HasFixturesMade()) return 0;
     const auto ours = [this](const cFixture& f)
     { return f.GetStage() && f.GetStage()->GetPnPComp() == this; };
-    return WalkDays(DateMinutes(m_SeasonStart), today.GetDateMinutes(), false, ours, type, kWindowSeason,
-                    list);
+    cStatCollection* lists[] = {&list};
+    return WalkDays(DateMinutes(m_SeasonStart), today.GetDateMinutes(), false, ours, &type, lists, 1,
+                    kWindowSeason);
 }
 
 int32_t cPnPComp::BuildFormTable(cCompTable* table, int32_t capacity, int32_t games,
@@ -605,6 +646,25 @@ int32_t cPnPCompSystem::RankCompStats(int32_t type, const int32_t* numbers, int3
     return CopyInto(collected.Entries(), *list);
 }
 
+void cPnPCompSystem::RankCompStatsTogether(int32_t number, const int32_t* types, RefValueList* const* lists,
+                                           int32_t count, int32_t window) const
+{
+    if (!types || !lists || count <= 0 || count > kMaxRankedTogether) return;
+    const cDateTime today = Today();
+    std::array<cStatCollection, kMaxRankedTogether> collected;
+    std::array<cStatCollection*, kMaxRankedTogether> into{};
+    for (int32_t k = 0; k < count; ++k)
+        into[static_cast<size_t>(k)] = &collected[static_cast<size_t>(k)];
+    if (const cPnPComp* comp = Find(number)) comp->CollectStats(types, into.data(), count, window, today);
+    for (int32_t k = 0; k < count; ++k)
+    {
+        std::vector<RefValueEntry>& entries = collected[static_cast<size_t>(k)].Entries();
+        if (!lists[k]) continue;
+        OrderEntries(types[k], window, entries);
+        CopyInto(entries, *lists[k]);
+    }
+}
+
 int32_t cPnPCompSystem::RankStageStats(int32_t type, const RecordRef& stageRef, RefValueList* list,
                                        int32_t window) const
 {
@@ -618,7 +678,8 @@ int32_t cPnPCompSystem::RankStageStats(int32_t type, const RecordRef& stageRef, 
     if (window == kWindowSeason) last = today.GetDateMinutes();
     cStatCollection collected;
     const auto ofStage = [stage](const cFixture& f) { return f.GetStage() == stage; };
-    WalkDays(first, last, true, ofStage, type, window, collected);
+    cStatCollection* lists[] = {&collected};
+    WalkDays(first, last, true, ofStage, &type, lists, 1, window);
     OrderEntries(type, window, collected.Entries());
     return CopyInto(collected.Entries(), *list);
 }

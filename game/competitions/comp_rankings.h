@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "game/competitions/ref_value_list.h"
@@ -38,6 +37,9 @@ enum eStatValue : int32_t
     kStatValue3 = 3,
 };
 
+// The most rankings one walk of the fixtures collects together.
+constexpr int32_t kMaxRankedTogether = 6;
+
 class cStatCollection
 {
 public:
@@ -45,13 +47,15 @@ public:
     RefValueEntry& AddMatch(const RecordRef& subject)
     {
         const uint32_t key = static_cast<uint32_t>(subject.kind) << 16 | subject.index;
-        auto [it, added] = m_Index.try_emplace(key, m_Entries.size());
-        if (added)
+        if (m_Entries.size() * 2 >= m_Slots.size()) Grow();
+        Slot* slot = Find(key);
+        if (slot->entry == 0)
         {
             m_Entries.emplace_back();
             m_Entries.back().ref = subject;
+            *slot = {key, static_cast<uint32_t>(m_Entries.size())};
         }
-        RefValueEntry& entry = m_Entries[it->second];
+        RefValueEntry& entry = m_Entries[slot->entry - 1];
         ++entry.values[kStatMatches];
         return entry;
     }
@@ -60,6 +64,27 @@ public:
     const std::vector<RefValueEntry>& Entries() const { return m_Entries; }
 
 private:
+    // An open-addressed index, subject -> entry number from 1 (0 a free slot): a collection takes every
+    // player of a competition's fixtures, one lookup per player and match.
+    struct Slot
+    {
+        uint32_t key = 0;
+        uint32_t entry = 0;
+    };
+    Slot* Find(uint32_t key)
+    {
+        const size_t mask = m_Slots.size() - 1;
+        for (size_t at = (key * 0x9E3779B1u) >> 8 & mask;; at = (at + 1) & mask)
+            if (m_Slots[at].entry == 0 || m_Slots[at].key == key) return &m_Slots[at];
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(m_Slots.empty() ? 64 : m_Slots.size() * 2);
+        old.swap(m_Slots);
+        for (const Slot& s : old)
+            if (s.entry != 0) *Find(s.key) = s;
+    }
+
     std::vector<RefValueEntry> m_Entries;
-    std::unordered_map<uint32_t, size_t> m_Index; // subject -> entry
+    std::vector<Slot> m_Slots;
 };

@@ -223,6 +223,9 @@ public:
     // month, 2 the season) to the list under the statistics type (4..9); the walk stops after a day with an
     // unplayed fixture. 1 when a fixture day was found in the window, else 0.
     int32_t CollectStats(int32_t type, int32_t window, cStatCollection& list, const cDateTime& today) const;
+    // The same for several types over one walk (at most kMaxRankedTogether), each into its own list.
+    int32_t CollectStats(const int32_t* types, cStatCollection* const* lists, int32_t count, int32_t window,
+                         const cDateTime& today) const;
     // Types 10 (attendance), 11 (club discipline) and 12 (player discipline) over the season so far, every
     // played fixture counted. 1 when a fixture day was found, else 0.
     int32_t CollectSeasonStats(int32_t type, cStatCollection& list, const cDateTime& today) const;

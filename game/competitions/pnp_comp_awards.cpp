@@ -59,10 +59,8 @@ struct Winner
     int32_t total = 0;
     int32_t perMatch = 0;
 };
-Winner RankFirst(int32_t type, int32_t number, int32_t window)
+Winner FirstOf(const RefValueList& list)
 {
-    RefValueList list(1);
-    Game().compDefinitions.RankCompStats(type, &number, 1, &list, window);
     Winner w;
     if (list.GetLength() == 0) return w;
     const RefValueEntry e = list.GetAt(0);
@@ -70,6 +68,26 @@ Winner RankFirst(int32_t type, int32_t number, int32_t window)
     w.total = e.values[kStatValue1];
     w.perMatch = e.values[kStatMatches] != 0 ? e.values[kStatValue1] / e.values[kStatMatches] : 0;
     return w;
+}
+
+// The winners of several rankings of this definition, ranked over one walk of its fixtures: the awards
+// after them change nothing the rankings read.
+template <size_t N>
+std::array<Winner, N> RankFirsts(const std::array<int32_t, N>& types, int32_t number, int32_t window)
+{
+    std::array<RefValueList, N> lists;
+    std::array<RefValueList*, N> into{};
+    for (size_t k = 0; k < N; ++k)
+    {
+        lists[k].Allocate(1);
+        into[k] = &lists[k];
+    }
+    Game().compDefinitions.RankCompStatsTogether(number, types.data(), into.data(), static_cast<int32_t>(N),
+                                                 window);
+    std::array<Winner, N> winners;
+    for (size_t k = 0; k < N; ++k)
+        winners[k] = FirstOf(lists[k]);
+    return winners;
 }
 } // namespace
 
@@ -175,7 +193,9 @@ int32_t cPnPComp::MonthlyAwards()
     const RecordRef news(0, kKindGameNotice);
     const int32_t number = GetNumber();
 
-    if (const Winner w = RankFirst(kStatPlayers, number, kWindowMonth); w.ref.IsPlayer())
+    const auto [players, young, managers] =
+        RankFirsts<3>({kStatPlayers, kStatYoungPlayers, kStatManagers}, number, kWindowMonth);
+    if (const Winner& w = players; w.ref.IsPlayer())
     {
         game.informer.PostMessage(kMsgPlayerOfMonth, news, w.ref);
         RecordStatEntry(kStatPlayers, kWindowMonth, w.ref, static_cast<uint32_t>(w.perMatch));
@@ -184,12 +204,12 @@ int32_t cPnPComp::MonthlyAwards()
         if (club && club->IsHumanManaged() && club->GetLeagueRef() == m_Ref)
             game.progressor.RecordEvent(kPlayerOfMonthEvent, 1, w.ref, 0, 0);
     }
-    if (const Winner w = RankFirst(kStatYoungPlayers, number, kWindowMonth); w.ref.IsPlayer())
+    if (const Winner& w = young; w.ref.IsPlayer())
     {
         game.informer.PostMessage(kMsgYoungPlayerOfMonth, news, w.ref);
         RecordStatEntry(kStatYoungPlayers, kWindowMonth, w.ref, static_cast<uint32_t>(w.perMatch));
     }
-    if (const Winner w = RankFirst(kStatManagers, number, kWindowMonth); w.ref.IsManager())
+    if (const Winner& w = managers; w.ref.IsManager())
     {
         game.informer.PostMessage(kMsgManagerOfMonth, news, w.ref);
         RecordStatEntry(kStatManagers, kWindowMonth, w.ref, static_cast<uint32_t>(w.perMatch));
@@ -203,19 +223,30 @@ void cPnPComp::SeasonAwards()
     const RecordRef news(0, kKindGameNotice);
     const int32_t number = GetNumber();
 
-    if (const Winner w = RankFirst(kStatPlayers, number, kWindowSeason); w.ref.IsPlayer())
+    // The best eleven is ranked in the same walk as the season's winners.
+    std::array<RefValueList, 5> lists;
+    for (size_t k = 0; k < lists.size(); ++k)
+        lists[k].Allocate(k == 4 ? kTeamPlaces : 1);
+    RefValueList& team = lists[4];
+    {
+        static constexpr int32_t kTypes[] = {kStatPlayers, kStatYoungPlayers, kStatManagers, kStatScorers,
+                                             kStatTeamOfSeason};
+        RefValueList* into[] = {&lists[0], &lists[1], &lists[2], &lists[3], &team};
+        game.compDefinitions.RankCompStatsTogether(number, kTypes, into, 5, kWindowSeason);
+    }
+    if (const Winner w = FirstOf(lists[0]); w.ref.IsPlayer())
     {
         game.informer.PostMessage(kMsgPlayerOfSeason, news, w.ref);
         RecordStatEntry(kStatPlayers, kWindowSeason, w.ref, static_cast<uint32_t>(w.perMatch));
         if (w.ref.GetPlayerByIndex() && IsAtHumanClub(w.ref))
             game.progressor.RecordEvent(kPlayerOfSeasonEvent, 1, w.ref, 0, 0);
     }
-    if (const Winner w = RankFirst(kStatYoungPlayers, number, kWindowSeason); w.ref.IsPlayer())
+    if (const Winner w = FirstOf(lists[1]); w.ref.IsPlayer())
     {
         game.informer.PostMessage(kMsgYoungPlayerOfSeason, news, w.ref);
         RecordStatEntry(kStatYoungPlayers, kWindowSeason, w.ref, static_cast<uint32_t>(w.perMatch));
     }
-    if (const Winner w = RankFirst(kStatManagers, number, kWindowSeason); w.ref.IsManager())
+    if (const Winner w = FirstOf(lists[2]); w.ref.IsManager())
     {
         if (cManager* manager = w.ref.GetManager())
         {
@@ -226,15 +257,14 @@ void cPnPComp::SeasonAwards()
         game.informer.PostMessage(kMsgManagerOfSeason, news, w.ref);
         RecordStatEntry(kStatManagers, kWindowSeason, w.ref, static_cast<uint32_t>(w.perMatch));
     }
-    if (const Winner w = RankFirst(kStatScorers, number, kWindowSeason); w.ref.IsPlayer())
+    if (const Winner w = FirstOf(lists[3]); w.ref.IsPlayer())
     {
         game.informer.PostMessage(kMsgTopScorerOfSeason, news, w.ref, w.total);
         RecordStatEntry(kStatScorers, kWindowSeason, w.ref, static_cast<uint32_t>(w.perMatch));
     }
 
     // The best eleven: the news names the human manager's player in it, or clubmates side by side.
-    RefValueList team(kTeamPlaces);
-    if (game.compDefinitions.RankTeamOfSeason(&number, 1, &team, kWindowSeason) == 0) return;
+    if (team.GetLength() == 0) return;
     int32_t ours = 0;
     RecordRef lastOurs, lastShared;
     bool shared = false;

@@ -112,6 +112,10 @@ public:
     // the appearance rule) over a window (0 week, 1 month, 2 season).
     int32_t RankCompStats(int32_t type, const int32_t* numbers, int32_t count, RefValueList* list,
                           int32_t window) const;
+    // Several rankings of one definition over one walk of its fixtures (at most kMaxRankedTogether types):
+    // each list (null to skip) takes what RankCompStats of its type alone gives it.
+    void RankCompStatsTogether(int32_t number, const int32_t* types, RefValueList* const* lists, int32_t count,
+                               int32_t window) const;
     int32_t RankPlayers(const int32_t* numbers, int32_t count, RefValueList* list, int32_t window) const
     {
         return RankCompStats(4, numbers, count, list, window);

@@ -242,6 +242,70 @@ TEST_F(RankingsTest, TheBestElevenFillsPlacesByPositionAndLeavesAnEmptyGoalkeepe
     EXPECT_EQ(Ranked(kStatTeamOfSeason, 11, kWindowSeason).size(), 0u);
 }
 
+TEST_F(RankingsTest, RankingsTakenTogetherMatchEachTakenAlone)
+{
+    // A month of matches: each side's first eleven play, some score, half carry the monthly mark, and the
+    // youngest qualify as young players.
+    for (int32_t day = 3; day <= 24; day += 7)
+    {
+        cFixture& f = Match(cDateTime(2008, 10, day), 10000, day % 2 == 0);
+        for (int32_t side = 0; side < 2; ++side)
+            for (size_t i = 0; i < 11; ++i)
+                Play(f, side, squad[side][(i + static_cast<size_t>(day)) % 14], static_cast<int32_t>(i % 3));
+    }
+    for (int32_t c = 0; c < 2; ++c)
+        for (size_t i = 0; i < squad[c].size(); i += 2)
+            squad[c][i].GetPlayer()->Fields().worthWord |= 1u << 20;
+    Today(cDateTime(2008, 11, 2));
+    const int32_t types[] = {kStatPlayers,      kStatYoungPlayers, kStatManagers,
+                             kStatTeamOfSeason, kStatScorers,      kStatRegularPlayers};
+    for (const int32_t window : {kWindowWeek, kWindowMonth, kWindowSeason})
+    {
+        std::vector<RefValueList> together(std::size(types), RefValueList(20));
+        std::vector<RefValueList*> into;
+        for (RefValueList& list : together)
+            into.push_back(&list);
+        Core().compDefinitions.RankCompStatsTogether(kLeague, types, into.data(), 6, window);
+        for (size_t k = 0; k < std::size(types); ++k)
+        {
+            SCOPED_TRACE(testing::Message() << "type " << types[k] << " window " << window);
+            Ranked(types[k], 20, window);
+            ASSERT_EQ(together[k].GetLength(), last.GetLength());
+            for (int32_t i = 0; i < last.GetLength(); ++i)
+            {
+                EXPECT_EQ(together[k].GetAt(i).ref, last.GetAt(i).ref);
+                for (int32_t v = 0; v < 4; ++v)
+                    EXPECT_EQ(together[k].GetAt(i).values[v], last.GetAt(i).values[v]);
+            }
+        }
+    }
+}
+
+TEST(StatCollectionTest, SubjectsKeepTheOrderTheyWereFirstMetInAndCountTheirMatches)
+{
+    // Players and managers of the same index are apart, and the index grows past its first size.
+    cStatCollection list;
+    for (int32_t round = 0; round < 3; ++round)
+        for (uint16_t i = 1; i <= 500; ++i)
+        {
+            list.AddMatch(RecordRef(i, kKindPlayer)).values[kStatValue1] += i;
+            if (i % 5 == 0) list.AddMatch(RecordRef(i, kKindComputerManager));
+        }
+    ASSERT_EQ(list.Entries().size(), 600u);
+    size_t at = 0;
+    for (uint16_t i = 1; i <= 500; ++i)
+    {
+        const RefValueEntry& player = list.Entries()[at++];
+        EXPECT_EQ(player.ref, RecordRef(i, kKindPlayer));
+        EXPECT_EQ(player.values[kStatMatches], 3);
+        EXPECT_EQ(player.values[kStatValue1], 3 * i);
+        if (i % 5 == 0)
+        {
+            EXPECT_EQ(list.Entries()[at++].ref, RecordRef(i, kKindComputerManager));
+        }
+    }
+}
+
 TEST_F(RankingsTest, ClubRankingsListEachClubOnceWithinFiftyPlaces)
 {
     std::vector<cCompStage*> stages;
