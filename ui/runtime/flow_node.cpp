@@ -4,6 +4,7 @@
 #include "game/world/game_core.h"
 #include "UI_Lib_Plus/rect_pc.h"
 #include "ui/runtime/flow_system.h"
+#include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_r2_read.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
@@ -441,6 +442,11 @@ int32_t cFR_Menu::Run()
     clock.Restart();
     if (!IsDialog()) g_UIRoot->fade.Start();
     ActivateScene(1);
+    // A dialog opens over a page that stays in the list: the focus that page held would take the keys (and an
+    // Enter would follow its link from the dialog). The page on top takes the focus.
+    if (g_FocusedElement != nullptr && g_FocusedElement->scene != m_page.get()) g_FocusedElement->OnFocusLost();
+    g_FocusedElement = nullptr;
+    m_page->focusList.RequestRebuild();
     return kFlowActive;
 }
 

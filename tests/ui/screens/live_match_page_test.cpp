@@ -656,14 +656,17 @@ protected:
     ui_test::UIPicture picture{640, 512};
 };
 
-TEST_F(LiveMatchFlowDrawTest, TheTacticsPageOverTheMatchIsDrawnAndTakesTheClicksTillItsBackReturns)
+TEST_F(LiveMatchFlowDrawTest, TheTacticsPageOverTheMatchIsDrawnAndTakesTheKeysTillItsBackReturns)
 {
     ui.clock.SetFrameFactor(2.0f); // 40 ms frames at the clock's 50 a second
     Press(g_MatchPlayPressed);
     Frames(20);
     Press(g_MatchActionsRequest);
     ui.SetCurrentScene(page);
-    ASSERT_EQ(page->FindObjectByName("PCB_tactics")->Navigate(-1), 1);
+    // The button was clicked: it holds the focus as the tactics page opens.
+    cUI_Base* button = page->FindObjectByName("PCB_tactics");
+    g_FocusedElement = button;
+    ASSERT_EQ(button->Navigate(-1), 1);
     for (int32_t i = 0; i < 40; ++i)
         Frame();
     cFR_Menu* tactics = Active("MatchTactics");
@@ -671,6 +674,8 @@ TEST_F(LiveMatchFlowDrawTest, TheTacticsPageOverTheMatchIsDrawnAndTakesTheClicks
     EXPECT_EQ(match->blurAmount, 1.0f) << "the match below is blurred";
     EXPECT_EQ(ui.GetCurrentScene(), tactics->GetPage()) << "clicks reach the page on top";
     EXPECT_EQ(tactics->GetPage()->drawnOnce, 1) << "the window draws it";
+    ASSERT_NE(g_FocusedElement, nullptr);
+    EXPECT_EQ(g_FocusedElement->scene, tactics->GetPage()) << "the keys reach the page on top, not the match's button";
 
     cUI_Base* back = ui.GetCurrentScene()->FindObjectByName("Back");
     ASSERT_NE(back, nullptr);

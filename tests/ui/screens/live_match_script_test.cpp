@@ -2,9 +2,7 @@
 // root: a normal game's first match day watched at speed 8, shot at kick-off and at half time (their goldens), a
 // substitution on the tactics page at half time (its golden: the line-up with the two rows swapped), and on to
 // full time and the hub. About 50 days of play come first (a minute and a half under the sanitizers):
-// TOLVANE_LIVE_MATCH=1 runs it. It stops yet at the half-time trip to the tactics page: the flow's top page is
-// the tactics page, but the page the window draws and clicks reach is still the match page; its goldens are
-// written once it gets past.
+// TOLVANE_LIVE_MATCH=1 runs it.
 #include "support/screen_test.h"
 
 #include <cstdlib>
