@@ -367,6 +367,8 @@ sStepResult RunPlayUntil(cScriptPlayer& player, const sScriptLine& line, std::st
     if (state.date != today.GetDateMinutes())
     {
         state.date = today.GetDateMinutes();
+        player.Trace("day " + std::to_string(today.GetYear()) + "-" + std::to_string(today.GetMonth()) + "-" +
+                     std::to_string(today.GetDay()));
         state.presses = 0;
     }
     if (++state.presses > kPressesADay)
@@ -534,6 +536,7 @@ sStepResult RunStartMatch(cScriptPlayer& player, const sScriptLine& line, std::s
     if (!GameIdle()) return Again();
     if (shown != state.page)
     {
+        player.Trace("start-match on the page " + shown);
         state.page = shown;
         state.settle = kNewPageFrames;
         state.stray = 0;
@@ -565,6 +568,7 @@ sStepResult RunStartMatch(cScriptPlayer& player, const sScriptLine& line, std::s
         if (matchDay == nullptr || matchDay->IsShown() == 0) return state.Done();
         if (Press(player, "PCB_match_day"))
         {
+            player.Trace("start-match presses the match day");
             state.settle = kSettleFrames;
             return Again();
         }
