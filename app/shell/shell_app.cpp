@@ -18,6 +18,7 @@
 #include "game/world/game_core.h"
 #include "platform/audio/null_audio_device.h"
 #include "platform/path_resolver.h"
+#include "platform/render/software_device.h"
 #include "platform/sdl/headless_window_system.h"
 #include "platform/sdl/window_system.h"
 #include "ui/runtime/ui_scene.h"
@@ -26,6 +27,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -489,13 +491,28 @@ int CQV2007App::Run()
         return ExitInstance();
     }
     m_tickLast = Now();
+    // A headless script run on the fixed clock paints only the frames its shots take (and its last): nobody
+    // sees the others, and the game and the pages run through every frame all the same.
+    // TOLVANE_PAINT_EVERY_FRAME=1 paints them all, to compare.
+    const char* paintAll = std::getenv("TOLVANE_PAINT_EVERY_FRAME");
+    auto* device = player != nullptr && m_options.headless && s_fixedStepMs > 0 &&
+                           (paintAll == nullptr || paintAll[0] != '1')
+                       ? dynamic_cast<platform::render::SoftwareDevice*>(qRender::GetDevice())
+                       : nullptr;
     for (int32_t pass = 0; frames < 0 || pass < frames; ++pass)
     {
         if (player != nullptr && !player->BeginFrame(pass)) break;
+        if (device != nullptr) device->SetFramesUnseen(!player->PixelsWanted());
         if (!RunOnePass()) break;
         if (player != nullptr && !player->EndFrame(pass)) break;
         // A headless script run ends with its script; in a window the user closes it.
         if (player != nullptr && m_options.headless && player->Finished()) break;
+    }
+    if (device != nullptr)
+    {
+        device->SetFramesUnseen(false);
+        // A run stopped by its script shows where it stopped.
+        if (!player->Error().empty()) RunOnePass();
     }
     if (player != nullptr && !player->Error().empty())
     {

@@ -9,6 +9,9 @@
 #include "ui/runtime/ui_system.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -344,6 +347,7 @@ sStepResult RunWait(cScriptPlayer&, const sScriptLine& l, std::string&)
 sStepResult RunShot(cScriptPlayer& p, const sScriptLine& l, std::string&)
 {
     const std::string name = l.name;
+    p.WantPixels();
     p.AfterFrame(
         [&p, name](std::string& error) {
             if (!p.Host().shot) return true; // a run without a shots folder takes none
@@ -518,8 +522,10 @@ bool LoadScript(const std::string& path, std::vector<sScriptLine>& out, std::str
 }
 
 cScriptPlayer::cScriptPlayer(std::vector<sScriptLine> lines, sScriptHost host)
-    : m_lines(std::move(lines)), m_host(std::move(host))
+    : m_lines(std::move(lines)), m_host(std::move(host)), m_started(std::chrono::steady_clock::now())
 {
+    const char* trace = std::getenv("TOLVANE_SCRIPT_TRACE");
+    m_trace = trace != nullptr && trace[0] == '1';
 }
 
 bool cScriptPlayer::Fail(int32_t line, const std::string& reason)
@@ -542,6 +548,25 @@ void cScriptPlayer::InjectPointer(platform::WindowEvent::Kind kind, int32_t butt
     e.x = static_cast<int32_t>(std::lround(x * static_cast<float>(m_host.width) / 640.0f));
     e.y = static_cast<int32_t>(std::lround(y * static_cast<float>(m_host.height) / 512.0f));
     Inject(e, delay);
+}
+
+bool cScriptPlayer::PixelsWanted() const
+{
+    if (m_pixelsFrame == m_frame) return true;
+    for (size_t i = m_next; i < m_lines.size(); ++i)
+    {
+        const std::string& verb = m_lines[i].verb;
+        if (verb == "shot") return true;
+        if (verb != "wait" && verb != "expect-page" && verb != "expect-text") return false;
+    }
+    return true;
+}
+
+void cScriptPlayer::Trace(const std::string& note) const
+{
+    if (!m_trace) return;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+    std::fprintf(stderr, "script: %s at frame %d, %.1f s\n", note.c_str(), m_frame, seconds);
 }
 
 void cScriptPlayer::AfterFrame(std::function<bool(std::string& error)> action, int32_t line)
@@ -577,6 +602,7 @@ bool cScriptPlayer::BeginFrame(int32_t frame)
         const sStepResult result = verb->run(*this, line, reason);
         if (result.failed) return Fail(line.line, reason);
         if (result.again) break;
+        Trace("line " + std::to_string(line.line) + " " + line.verb + " done");
         ++m_next;
         m_readyFrame = frame + result.frames;
         // What the line does at once reaches the window this frame.

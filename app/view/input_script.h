@@ -45,6 +45,7 @@
 
 #include "platform/sdl/window_system.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -136,6 +137,14 @@ public:
     // Queues an event for the frame `delay` frames from now (pointer events in page units).
     void Inject(platform::WindowEvent event, int32_t delay);
     void InjectPointer(platform::WindowEvent::Kind kind, int32_t button, float x, float y, int32_t delay);
+    // The frame being made is looked at: a shot is taken of it or comes after waits and checks alone, or the
+    // script has run its last line (the run's last frame is kept as well). A headless run paints only these.
+    // Pages draw translucent parts over the frame before, so the frames leading to a shot are painted too.
+    bool PixelsWanted() const;
+    // The shot's line asks for this frame's pixels.
+    void WantPixels() { m_pixelsFrame = m_frame; }
+    // With the trace on, the note with the frame and the seconds since the start.
+    void Trace(const std::string& note) const;
     // Runs after the current frame is shown; false stops the run with the error.
     void AfterFrame(std::function<bool(std::string& error)> action, int32_t line);
 
@@ -158,9 +167,13 @@ private:
     size_t m_next = 0;
     int32_t m_readyFrame = 0; // the next line may not run before this frame
     int32_t m_frame = 0;
+    int32_t m_pixelsFrame = -1;
     std::vector<sPending> m_pending;
     std::vector<sAfter> m_after;
     std::string m_error;
+    // TOLVANE_SCRIPT_TRACE=1: each line's end, its frame and the seconds since the start, on the error output.
+    bool m_trace = false;
+    std::chrono::steady_clock::time_point m_started;
 };
 
 } // namespace input_script

@@ -75,6 +75,7 @@ struct sLongVerb
     bool seen = false;
     uint32_t date = 0;
     int32_t presses = 0;
+    int32_t dayPresses = 0; // of the hub's match day button
     int32_t keys = 0;
     std::string page;    // the page shown at the last look
     RecordRef fixture;   // the match the verb starts
@@ -367,6 +368,8 @@ sStepResult RunPlayUntil(cScriptPlayer& player, const sScriptLine& line, std::st
     if (state.date != today.GetDateMinutes())
     {
         state.date = today.GetDateMinutes();
+        player.Trace("day " + std::to_string(today.GetYear()) + "-" + std::to_string(today.GetMonth()) + "-" +
+                     std::to_string(today.GetDay()));
         state.presses = 0;
     }
     if (++state.presses > kPressesADay)
@@ -534,6 +537,7 @@ sStepResult RunStartMatch(cScriptPlayer& player, const sScriptLine& line, std::s
     if (!GameIdle()) return Again();
     if (shown != state.page)
     {
+        player.Trace("start-match on the page " + shown);
         state.page = shown;
         state.settle = kNewPageFrames;
         state.stray = 0;
@@ -563,8 +567,11 @@ sStepResult RunStartMatch(cScriptPlayer& player, const sScriptLine& line, std::s
         const cUI_Scene* page = g_UIRoot != nullptr ? g_UIRoot->GetCurrentScene() : nullptr;
         const cUI_Base* matchDay = page != nullptr ? page->FindObjectByName("BUTTON_MATCH_DAY") : nullptr;
         if (matchDay == nullptr || matchDay->IsShown() == 0) return state.Done();
+        // The same presses as Play's: a match day the hub keeps offering without starting it stops the run.
+        if (++state.dayPresses > kPlayPresses) return Failed(error, "the match day does not start the match");
         if (Press(player, "PCB_match_day"))
         {
+            player.Trace("start-match presses the match day");
             state.settle = kSettleFrames;
             return Again();
         }

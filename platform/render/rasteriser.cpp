@@ -622,7 +622,13 @@ Result SoftwareDevice::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, u
                                             uint32_t vertexCount, uint32_t startIndex,
                                             uint32_t primitiveCount)
 {
+    if (Unseen(m_renderTarget.get())) return kOk;
     return m_rasteriser->Draw(type, baseVertex, minIndex, vertexCount, startIndex, primitiveCount);
+}
+
+bool SoftwareDevice::Unseen(const SoftwareSurface* surface) const
+{
+    return m_framesUnseen && surface != nullptr && m_implicit && surface == m_implicit->BackBuffer().get();
 }
 
 void SoftwareDevice::RasteriserDeleter::operator()(Rasteriser* rasteriser) const

@@ -148,6 +148,7 @@ Result SoftwareSwapChain::Present(const Rect*, const Rect*, Window* overrideWind
 {
     if (m_device == nullptr) return kErrInvalidCall;
     if (m_device->GetState() != SoftwareDevice::State::Ready) return kErrDeviceLost;
+    if (m_device->Unseen(m_backBuffer.get())) return kOk;
     m_device->Flush();
     Window* window = overrideWindow != nullptr ? overrideWindow : m_params.deviceWindow;
     if (window == nullptr) window = m_device->GetFocusWindow();
@@ -490,6 +491,7 @@ Result SoftwareDevice::Clear(uint32_t rectCount, const Rect* rects, uint32_t fla
     if (m_renderStates[kRsScissorTestEnable] != 0)
         area = {std::max(area.left, m_scissor.left), std::max(area.top, m_scissor.top),
                 std::min(area.right, m_scissor.right), std::min(area.bottom, m_scissor.bottom)};
+    if (Unseen(m_renderTarget.get())) return kOk;
     const uint32_t pieceCount = rectCount == 0 ? 1 : rectCount;
     const uint32_t targetColour =
         m_renderTarget && m_renderTarget->GetFormat() == Format::X8R8G8B8 ? (colour | 0xFF000000u) : colour;

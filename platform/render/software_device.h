@@ -216,6 +216,13 @@ public:
     void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
     bool ShowCursor(bool show) override;
 
+    // Frames nobody looks at (a headless scripted run between its shots): while set, clears and draws into the
+    // implicit swap chain's back buffer are taken and not painted, and its Present shows nothing, so the
+    // window keeps the frame it showed last. The caller asks for pixels again a frame before it reads them.
+    void SetFramesUnseen(bool unseen) { m_framesUnseen = unseen; }
+    // Frames are unseen and the surface is the implicit swap chain's back buffer.
+    bool Unseen(const SoftwareSurface* surface) const;
+
     // Test hook: false runs every program through the interpreter and every span through the general
     // pixel path, so tests can compare them with the native routines.
     void SetNativeRoutines(bool enable) { m_native = enable; }
@@ -241,6 +248,7 @@ public:
 
 private:
     Result BuildBuffers(PresentParameters& params);
+
     void ResetStates();
 
     SoftwareAdapterConfig m_config;
@@ -280,6 +288,7 @@ private:
     std::vector<float> m_vertexConstants;
     float m_pixelConstants[32][4]{}; // 1.1 programs read c0 to c7
     bool m_native = true;
+    bool m_framesUnseen = false;
     bool m_wide = true;
     struct RasteriserDeleter
     {

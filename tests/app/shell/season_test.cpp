@@ -98,7 +98,10 @@ TEST_F(SeasonScriptTest, TheWholeSeasonEndsAlikeWithAndWithoutASaveAndALoad)
     ASSERT_TRUE(test_png::Read((straight.folder / "shots" / "final_table.png").string(), second));
     EXPECT_EQ(first.argb, second.argb) << "the final tables differ";
     UseShots((saved.folder / "shots").string());
-    ExpectGolden("match", "season_match");
+    // The front end is the cut's; the other pages are the season's own.
+    ExpectGolden("front", "season_front");
+    for (const char* page : {"market", "match", "hub", "squad", "tactics", "final_table"})
+        ExpectGolden(page, std::string("season_year_") + page);
 }
 
 } // namespace

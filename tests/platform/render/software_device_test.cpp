@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::render;
+using platform::Window;
 
 namespace
 {
@@ -222,3 +223,55 @@ TEST(RecordingDevice, WritesEachCallAndPassesItOn)
 }
 
 } // namespace
+
+namespace
+{
+
+// The window's side of Present: counts the frames shown, keeps the last one's first pixel.
+class FramePresenter final : public Presenter
+{
+public:
+    int frames = 0;
+    uint32_t firstPixel = 0;
+    bool PresentFrame(Window*, const void* pixels, int32_t, int32_t, int32_t) override
+    {
+        ++frames;
+        firstPixel = *static_cast<const uint32_t*>(pixels);
+        return true;
+    }
+    bool GetClientSize(Window*, int32_t&, int32_t&) override { return false; }
+    void SetDeviceCursor(const uint32_t*, int32_t, int32_t, int32_t, int32_t) override {}
+    void ShowDeviceCursor(bool) override {}
+};
+
+} // namespace
+
+// Unseen frames leave the back buffer and the window as they were; once seen again, draws paint and show.
+TEST(SoftwareDevice, UnseenFramesAreNeitherPaintedNorShown)
+{
+    FramePresenter presenter;
+    SoftwareDriver driver(&presenter);
+    auto device = Open(driver, Windowed(4, 4));
+    std::shared_ptr<SwapChain> chain;
+    ASSERT_EQ(device->GetSwapChain(0, chain), kOk);
+    Window* window = reinterpret_cast<Window*>(&presenter); // any window: the presenter does not look at it
+    SoftwareSurface* target = device->GetRenderTargetSurface();
+
+    device->Clear(0, nullptr, kClearTarget, 0xFF102030, 1.0f, 0);
+    chain->Present(nullptr, nullptr, window, 0);
+    EXPECT_EQ(presenter.frames, 1);
+
+    device->SetFramesUnseen(true);
+    EXPECT_EQ(device->Clear(0, nullptr, kClearTarget, 0xFFAA0000, 1.0f, 0), kOk);
+    EXPECT_EQ(chain->Present(nullptr, nullptr, window, 0), kOk);
+    EXPECT_EQ(presenter.frames, 1);
+    EXPECT_EQ(target->Pixel(0, 0), 0xFF102030u);
+    // A bad call is still refused while unseen.
+    EXPECT_EQ(device->Clear(1, nullptr, kClearTarget, 0, 1.0f, 0), kErrInvalidCall);
+
+    device->SetFramesUnseen(false);
+    device->Clear(0, nullptr, kClearTarget, 0xFFAA0000, 1.0f, 0);
+    chain->Present(nullptr, nullptr, window, 0);
+    EXPECT_EQ(presenter.frames, 2);
+    EXPECT_EQ(presenter.firstPixel, 0xFFAA0000u);
+}
