@@ -260,11 +260,6 @@ bool cHeadlessGame::BeginDay(int32_t& completion)
     return m_core->RequestAdvance(cGameClock::kMinutesPerDay, &completion) != 0;
 }
 
-void cHeadlessGame::EndDay()
-{
-    if (m_core) PlayUserMatchOfDay();
-}
-
 int32_t cHeadlessGame::AdvanceDays(int32_t days)
 {
     if (!m_core) return 0;
@@ -285,7 +280,7 @@ int32_t cHeadlessGame::AdvanceDays(int32_t days)
             if (m_core->IsHalted()) return day;
             m_core->ClearStepLatches();
         }
-        EndDay();
+        PlayUserMatchOfDay();
         if (m_core->IsHalted()) return day;
     }
     return days;

@@ -93,11 +93,10 @@ public:
     // clearing the step latches after every step; on a fixture day the human manager's own match is then
     // played. Answers the number of days completed; fewer when the core halted or would not take the day.
     int32_t AdvanceDays(int32_t days);
-    // One day of AdvanceDays in two halves, for a caller whose steps run elsewhere (the shell's worker):
-    // BeginDay sets the target a day ahead with the completion word (false when the core would not take it);
-    // once the steps have set the word to cGameCore::kCompletionDone, EndDay plays the day's own match.
+    // The start of one day of AdvanceDays, for a caller whose steps run elsewhere (the shell's worker): sets the
+    // target a day ahead with the completion word (false when the core would not take it). It plays no match:
+    // in the window the hub's match day leaves the manager's own match to him.
     bool BeginDay(int32_t& completion);
-    void EndDay();
     // Whether each day's advance first deletes the messages delivered until then, as the shell's advance-time
     // hook does: the manager has seen them. Off until set, so that a test can look at several days' messages;
     // the program sets it, or its inbox would fill within weeks and take no more.

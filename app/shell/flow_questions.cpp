@@ -199,8 +199,9 @@ int32_t NextDayHook(int32_t*, cFR_If*)
     if (core->GetState() != cGameCore::kStateIdle) return kHookAskAgain;
     if (g_DayDoneWord == cGameCore::kCompletionDone)
     {
+        // The day is played and nothing more: a match day's own match waits for the manager (the hub's match
+        // day, live or quick), or it would be played before he sees it and again when he plays it.
         g_DayDoneWord = 0;
-        s_game->EndDay();
         return 0;
     }
     // The day has been asked for and is not done: the worker steps it.

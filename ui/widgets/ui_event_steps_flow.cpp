@@ -232,6 +232,9 @@ int32_t cUI_Ani_Exit::Execute(float /*time*/, float /*dt*/)
         }
     if (t->GetId() == m->GetId())
     {
+        // The questions led back to this page (a match day played quick comes back to the hub): it is not
+        // being left, or its elements would never run an event again.
+        ownPage->leaving = 0;
         if (!exception) AnnounceReentry(*page, false, false);
         return finish();
     }
