@@ -30,6 +30,7 @@
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/widgets/uip_button.h"
+#include "ui/widgets/uip_spreadsheet.h"
 #include "ui/screens/field_request.h"
 #include "ui/screens/front_end_fields.h"
 #include "ui/screens/live_match_flags.h"
@@ -659,6 +660,9 @@ protected:
 TEST_F(LiveMatchFlowDrawTest, TheTacticsPageOverTheMatchIsDrawnAndTakesTheKeysTillItsBackReturns)
 {
     ui.clock.SetFrameFactor(2.0f); // 40 ms frames at the clock's 50 a second
+    // The fade the match page opened with has long ended by the time play reaches the tactics trip; it holds
+    // every key while it runs.
+    ui.fade.Reset();
     Press(g_MatchPlayPressed);
     Frames(20);
     Press(g_MatchActionsRequest);
@@ -676,6 +680,29 @@ TEST_F(LiveMatchFlowDrawTest, TheTacticsPageOverTheMatchIsDrawnAndTakesTheKeysTi
     EXPECT_EQ(tactics->GetPage()->drawnOnce, 1) << "the window draws it";
     ASSERT_NE(g_FocusedElement, nullptr);
     EXPECT_EQ(g_FocusedElement->scene, tactics->GetPage()) << "the keys reach the page on top, not the match's button";
+    EXPECT_EQ(button->flags2 & cUI_Base::kFocused, 0u) << "the match's button lost the focus";
+    // The keys as the window hands them on: the page's default focus is its Back button; Up reaches the
+    // line-up, whose cursor the arrows then move.
+    auto* lineUp = dynamic_cast<cUIP_SpreadSheet*>(tactics->GetPage()->FindObjectByName("PCSS_LINE-UP"));
+    ASSERT_NE(lineUp, nullptr);
+    EXPECT_STREQ(g_FocusedElement->name.c_str(), "Back");
+    const struct
+    {
+        int32_t code;
+        const char* focus;
+        int32_t row;
+    } steps[] = {{kInputUp, "PCSS_LINE-UP", 0}, {kInputDown, "PCSS_LINE-UP", 1}, {kInputDown, "PCSS_LINE-UP", 2},
+                 {kInputUp, "PCSS_LINE-UP", 1}};
+    for (const auto& step : steps)
+    {
+        DispatchInput(step.code, 1, 0, 0, 1.0f);
+        DispatchInput(step.code, 0, 0, 0, 1.0f);
+        Frame();
+        ASSERT_NE(g_FocusedElement, nullptr) << step.code;
+        EXPECT_STREQ(g_FocusedElement->name.c_str(), step.focus) << step.code;
+        EXPECT_EQ(lineUp->GetSelectedItem(), step.row) << step.code;
+    }
+    EXPECT_EQ(Active("MatchTactics"), tactics) << "no key led back to the match";
 
     cUI_Base* back = ui.GetCurrentScene()->FindObjectByName("Back");
     ASSERT_NE(back, nullptr);
