@@ -207,6 +207,25 @@ TEST_F(FocusListTest, APageThatIsNotOnTopMovesNoFocus)
     page.flowNode = nullptr;
 }
 
+// A list reset while the page is covered (a dialog over it) moves its place but gives no focus; once the page is
+// on top again, a click on that very element gives it the focus.
+TEST_F(FocusListTest, TheCurrentElementThatNeverGotTheFocusTakesItLater)
+{
+    cShowingElement* a = Box(1, {100, 100, 20, 20});
+    cShowingElement* b = Box(2, {100, 200, 20, 20});
+    page.Update();
+    ASSERT_EQ(g_FocusedElement, a);
+    cFR_Menu node; // a node the flow never started
+    page.flowNode = &node;
+    list.ResetFocus(b);
+    EXPECT_EQ(list.GetCurrent(), b);
+    EXPECT_NE(g_FocusedElement, b);
+    page.flowNode = nullptr;
+    EXPECT_EQ(list.SetFocus(b), 1);
+    EXPECT_EQ(g_FocusedElement, b);
+    EXPECT_EQ(list.SetFocus(b), 0) << "a second click on the focused element changes nothing";
+}
+
 // A deleted element leaves the list at once, so nothing reaches it through the list.
 TEST_F(FocusListTest, AnElementThatGoesLeavesTheList)
 {
