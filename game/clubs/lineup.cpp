@@ -97,6 +97,9 @@ bool cLineup::SetFromTactic(cTactic* tactic)
         m_Starters[i] = {tactic->Place(i).player, tactic->Place(i).code};
     for (int32_t j = 0; j < cTactic::kSubstituteCount; ++j)
         m_Bench[j] = {tactic->GetSubstitute(j), 0};
+    // The human manager's own choice is the selection now: a mark left by a player who went before he chose
+    // would have it picked again for his club's tactic. One he names who cannot play still makes it incomplete.
+    m_Changed = 0;
     return false;
 }
 

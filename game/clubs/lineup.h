@@ -49,8 +49,8 @@ public:
     bool IsIncomplete(const RecordRef& competition) const;
     int32_t FindStarter(const RecordRef& player) const;
     int32_t FindSubstitute(const RecordRef& player) const;
-    // The tactic's placed players and its five substitutes (bench codes 0). False; a null tactic does
-    // nothing.
+    // The tactic's placed players and its five substitutes (bench codes 0); nothing is left to pick again.
+    // False; a null tactic does nothing.
     bool SetFromTactic(cTactic* tactic);
     // A player left the club: his starter place and bench slot (0..5) empty, the tactic forgets him, and the
     // selection must be picked again.

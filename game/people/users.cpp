@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "game/clubs/club.h"
-#include "game/clubs/lineup.h"
 #include "game/world/game_core.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
@@ -280,12 +279,11 @@ void cLogUser::JoinClub(const RecordRef& clubRef, const cContract* contract)
     // A human manager takes no post by joining; whoever appoints him fills it.
     if (m_User.IsOfKind(kKindUser)) personnel.SetManagerRef(m_User);
 
-    if (current)
-    {
-        // The formation of database tactic 1 is given to the line-up when tactics exist.
-        if (cLineup* lineup = club->GetLineup()) lineup->SetChanged(1);
-        m_Club = clubRef;
-    }
+    // His line-up already plays his current tactic, picked for it as he joined (his tactics start as copies of
+    // the game's, so a new manager's is the formation of the game's first). It is not marked to be picked
+    // again: nothing in it has changed since, and a mark left here would have his club's next selection replace
+    // the team he names before his first match.
+    if (current) m_Club = clubRef;
 }
 
 int32_t cLogUser::MoveToClub(const RecordRef& club)

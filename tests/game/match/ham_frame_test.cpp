@@ -3,6 +3,7 @@
 #include "game/clubs/lineup.h"
 #include "game/competitions/match_record.h"
 #include "game/match/ham_fixture.h"
+#include "game/people/user_manager.h"
 
 namespace
 {
@@ -149,6 +150,55 @@ TEST_F(HAMTest, HumanManagerKeepsACompleteLineupAndAnIncompleteOneIsPicked)
     lineup.SetStarter(6, {RecordRef(), code});
     ASSERT_EQ(Ham().SetUp(Make(3, 4)), 0);
     EXPECT_TRUE(Ham().GetRunning().teams[0].Slot(6).player.IsPlayer());
+}
+
+// He takes the club as a new game gives it to him, switches formation, brings a substitute on and hands his
+// choice to his club as the tactics page does when he leaves it; later a reserve leaves the club and he hands
+// his choice again. Everyone he names can play: each time the line-up check passes and a match he skips
+// fields his eleven and bench in his formation's places, not a pick of the club's own.
+TEST_F(HAMTest, TheHumanManagersHandedChoiceIsWhatHisSkippedMatchFields)
+{
+    ASSERT_EQ(game.JoinAsManager(3), 0);
+    HealEveryone();
+    cUserManager& user = *GetCurrentUserManager();
+    cClub& club = *Core().clubs.Get(3);
+    EXPECT_FALSE(club.GetLineup()->IsIncomplete(club.GetLeagueRef())) << "the team picked as he took the club";
+    const int32_t formation = 6;
+    ASSERT_NE(user.GetTacticRef().index, formation);
+    user.SetTacticRef(RecordRef(formation, kKindTactic));
+    cTactic& tactic = *user.GetTacticSlot(formation);
+    const RecordRef starter = tactic.GetPlayer(4), substitute = tactic.GetSubstitute(2);
+    ASSERT_TRUE(starter.IsOfKind(kKindPlayer));
+    ASSERT_TRUE(substitute.IsOfKind(kKindPlayer));
+    tactic.SetPlayer(4, substitute);
+    tactic.SetSubstitute(2, starter);
+
+    const auto handAndSkip = [&](const char* when)
+    {
+        club.GetLineup()->SetFromTactic(&tactic);
+        EXPECT_EQ(tactic.Validate(club.GetRef(), club.GetLeagueRef()), 1) << when;
+        ASSERT_EQ(Ham().SetUp(Make(3, 4)), 0) << when;
+        const cHAMTeamSheet& sheet = Ham().GetRunning().teams[0];
+        for (int32_t i = 0; i < cTactic::kPlaceCount; ++i)
+        {
+            EXPECT_EQ(sheet.Slot(i).player, tactic.GetPlayer(i)) << when << ", place " << i;
+            EXPECT_EQ(sheet.Slot(i).position, tactic.Place(i).code) << when << ", place " << i;
+        }
+        for (int32_t j = 0; j < cTactic::kSubstituteCount; ++j)
+            EXPECT_EQ(sheet.Slot(cHAMTeamSheet::kStarters + j).player, tactic.GetSubstitute(j))
+                << when << ", substitute " << j;
+        EXPECT_EQ(club.GetLineup()->GetTactic(), &tactic) << when;
+    };
+    handAndSkip("as he took the club");
+
+    RecordRef reserve;
+    const RecordRefList& squad = club.Personnel().GetSquad();
+    for (int32_t i = 0; i < squad.GetLength() && !reserve.IsSet(); ++i)
+        if (tactic.FindPlayer(squad.Get(i)) < 0 && tactic.FindSubstitute(squad.Get(i)) < 0) reserve = squad.Get(i);
+    ASSERT_TRUE(reserve.IsSet());
+    club.Personnel().RemoveSquadPlayer(reserve);
+    ASSERT_EQ(tactic.CountPlayers(), cTactic::kPlaceCount + cTactic::kSubstituteCount);
+    handAndSkip("after a reserve left");
 }
 
 TEST_F(HAMTest, SetUpFieldsElevenFitPlayersOrRefuses)
