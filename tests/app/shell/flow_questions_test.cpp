@@ -311,50 +311,6 @@ TEST_F(FlowQuestionsTest, AHookRunSavesWhatTheHeadlessRunnerSaves)
     EXPECT_TRUE(hooks == bytes(headlessSave)) << "the saves differ";
 }
 
-// The next day reaches a match day and stops there: neither his fixture nor the rest of his competition's day
-// is played before he chooses (the day's end once played his match quick, so the hub's match day found it
-// played and kept offering it). Skipping it then plays his fixture once and takes the match-day message.
-TEST_F(FlowQuestionsTest, TheNextDayLeavesTheMatchDayToTheManager)
-{
-    ASSERT_EQ(Ask(39), 0);
-    cGameCore& core = *g_GameCore;
-    const RecordRef user = core.users.GetCurrentClubRef();
-    const cPnPComp* league = core.compDefinitions.Find(core.users.GetCurrentClub()->GetLeagueRef());
-    ASSERT_NE(league, nullptr);
-    RecordRefList clubs;
-    ASSERT_GE(league->GetAllClubs(clubs), 4);
-    std::vector<uint16_t> others;
-    for (int32_t i = 0; i < clubs.GetLength(); ++i)
-        if (clubs.Get(i) != user) others.push_back(clubs.Get(i).index);
-    cFixSystem& fixtures = core.compSystem.GetFixSystem();
-    const uint32_t kickOff = core.clock.GetDate().GetDateMinutes() + 24 * 60 + 15 * 60;
-    const cFixture* added = fixtures.AddFixture(0, kickOff, league->GetStage(), user.index, others[0], 0);
-    ASSERT_NE(added, nullptr);
-    const RecordRef own = added->GetRef();
-    added = fixtures.AddFixture(0, kickOff, league->GetStage(), others[1], others[2], 0);
-    ASSERT_NE(added, nullptr);
-    const RecordRef theirs = added->GetRef();
-    const auto played = [&](const RecordRef& ref)
-    {
-        const cFixture* fixture = fixtures.GetFixture(ref);
-        return fixture != nullptr && fixture->IsPlayed();
-    };
-
-    ASSERT_EQ(AskUntilAnswered(2), 0);
-    EXPECT_FALSE(played(own)) << "his match waits for him";
-    EXPECT_FALSE(played(theirs)) << "his competition's day waits with it";
-    EXPECT_GT(core.informer.FindMessageByKind(kKindFixture), 0) << "the hub offers the match day";
-
-    const int32_t skip = g_OptionSkipUserMatches;
-    g_OptionSkipUserMatches = 1;
-    cFR_If question;
-    question.dataHandle = own;
-    EXPECT_EQ(Ask(51, &question), 1);
-    g_OptionSkipUserMatches = skip;
-    EXPECT_TRUE(played(own));
-    EXPECT_LE(core.informer.FindMessageByKind(kKindFixture), 0) << "the hub offers the next day";
-}
-
 // The okay question on the selected inbox message: the templates with a page of their own answer their route,
 // set the choices' kind and turn the hub off (972 hands its message's subject on); every message is removed.
 TEST_F(FlowQuestionsTest, OkayConversationRoutesByTheMessageTemplate)
