@@ -128,8 +128,7 @@ constexpr cUI_Colour kKeeperShirt{255, 40, 140, 0};
 constexpr int32_t kKeeperNumberKit = 7;
 // The markers' art on texture page 2 (left, top, right, bottom texels): the shadow outline drawn 2 pixels
 // down and right, the trim and the shirt body 1 pixel right of it; the number in UI font 3 over them.
-constexpr int32_t kMarkerPage = 2, kMarkerFont = 3;
-constexpr float kPageTexels = 256.0f;
+constexpr int32_t kMarkerFont = 3;
 constexpr float kMarkerOutlineArt[4] = {169, 3, 191, 26}, kMarkerTrimArt[4] = {131, 3, 150, 22},
                 kMarkerShirtArt[4] = {150, 3, 168, 22};
 
@@ -314,22 +313,6 @@ cMatchPlayer* MarkerPlayer(cMatchEngine& engine, int32_t side, int32_t n)
     return n < kOnPitch ? &team.Player(n) : &team.BenchPlayer(n - kOnPitch);
 }
 
-cUI_Quad ArtQuad(const float (&art)[4], float x, float y, const Quarry_lib::qrTextureRef& page,
-                 const cUI_Colour& colour)
-{
-    cUI_Quad quad;
-    quad.flags = cUI_Quad::kAnchored;
-    quad.x = x, quad.y = y;
-    quad.width = art[2] - art[0];
-    quad.height = art[3] - art[1];
-    quad.texture = page;
-    quad.u0 = art[0] / kPageTexels, quad.v0 = art[1] / kPageTexels;
-    quad.u1 = art[2] / kPageTexels, quad.v1 = art[3] / kPageTexels;
-    for (cUI_Colour& corner : quad.colours)
-        corner = colour;
-    return quad;
-}
-
 void ReleaseMarker(PitchMarker& marker)
 {
     if (marker.sprite.GetMesh() == nullptr) return;
@@ -343,13 +326,12 @@ void DrawMarker(PitchMarker& marker, const cUI_Colour& shirt, const cUI_Colour& 
                 int32_t shirtNumber, float margin)
 {
     ReleaseMarker(marker);
-    cUI_NG_Res* pageRecord = g_UIRoot != nullptr ? g_UIRoot->resources.GetTexturePage(kMarkerPage) : nullptr;
-    const Quarry_lib::qrTextureRef page = pageRecord != nullptr ? pageRecord->GetTexture() : Quarry_lib::qrTextureRef();
+    const Quarry_lib::qrTextureRef page = MarkerArtPage();
     cUI_QuadBatch& batch = GetUIQuadBatch();
     batch.Reset();
-    batch.Add(ArtQuad(kMarkerOutlineArt, 2.0f, 2.0f, page, g_MarkerOutlineColour));
-    batch.Add(ArtQuad(kMarkerTrimArt, 0.0f, 0.0f, page, trim));
-    batch.Add(ArtQuad(kMarkerShirtArt, 1.0f, 0.0f, page, shirt));
+    batch.Add(MarkerArtQuad(kMarkerOutlineArt, page, g_MarkerOutlineColour, 2.0f, 2.0f));
+    batch.Add(MarkerArtQuad(kMarkerTrimArt, page, trim));
+    batch.Add(MarkerArtQuad(kMarkerShirtArt, page, shirt, 1.0f, 0.0f));
     if (cFont_Font* font = GetUIFont(kMarkerFont))
     {
         char text[16];

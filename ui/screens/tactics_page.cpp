@@ -64,8 +64,7 @@ constexpr std::array<const char*, kSlotCount> kNames = {
 constexpr int32_t kRolesTab = 3;
 constexpr int32_t kShowAnimationEvent = 401;
 constexpr float kEasingWeight = 0.1f;
-// The markers' art on texture page 2 (256 pixels): the outline, then the body in the position's colour.
-constexpr float kPageTexels = 256.0f;
+// The markers' art on texture page 2: the outline, then the body in the position's colour.
 constexpr float kOutline[4] = {224, 178, 254, 208}, kBody[4] = {224, 210, 254, 240};
 constexpr int32_t kMarkerFont = 3;
 constexpr float kNumberBaseline = 9.0f;
@@ -100,31 +99,15 @@ void ReleaseDrawing(PitchMarker& marker, float size)
     if (auto* picture = dynamic_cast<cUI_Texture*>(marker.element)) picture->SetImage(nullptr, size, size);
 }
 
-cUI_Quad ArtQuad(const float (&art)[4], const Quarry_lib::qrTextureRef& page, const cUI_Colour& colour)
-{
-    cUI_Quad quad;
-    quad.flags = cUI_Quad::kAnchored;
-    quad.width = art[2] - art[0];
-    quad.height = art[3] - art[1];
-    quad.texture = page;
-    quad.u0 = art[0] / kPageTexels, quad.v0 = art[1] / kPageTexels;
-    quad.u1 = art[2] / kPageTexels, quad.v1 = art[3] / kPageTexels;
-    for (cUI_Colour& corner : quad.colours)
-        corner = colour;
-    return quad;
-}
-
 // The marker's drawing: outline, body in the position colour, the shirt number centred over them. The
 // element shows the sprite at the drawn size.
 void DrawMarker(PitchMarker& marker, const cUI_Colour& colour, int32_t number)
 {
-    const cUI_ResourceManager* resources = g_UIRoot != nullptr ? &g_UIRoot->resources : nullptr;
-    cUI_NG_Res* pageRecord = resources != nullptr ? resources->GetTexturePage(2) : nullptr;
-    const Quarry_lib::qrTextureRef page = pageRecord != nullptr ? pageRecord->GetTexture() : Quarry_lib::qrTextureRef();
+    const Quarry_lib::qrTextureRef page = MarkerArtPage();
     cUI_QuadBatch& batch = GetUIQuadBatch();
     batch.Reset();
-    batch.Add(ArtQuad(kOutline, page, g_MarkerOutlineColour));
-    batch.Add(ArtQuad(kBody, page, colour));
+    batch.Add(MarkerArtQuad(kOutline, page, g_MarkerOutlineColour));
+    batch.Add(MarkerArtQuad(kBody, page, colour));
     if (cFont_Font* font = GetUIFont(kMarkerFont))
     {
         char text[16];

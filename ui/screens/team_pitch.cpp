@@ -7,6 +7,8 @@
 #include "game/people/player.h"
 #include "game/people/positions.h"
 #include "game/world/game_core.h"
+#include "ui/runtime/ui_resources.h"
+#include "ui/runtime/ui_system.h"
 
 void GetFormationSlotCell(int32_t formation, int32_t slot, int32_t mirror, cMatchSlotRef& out)
 {
@@ -35,4 +37,27 @@ cUI_Colour PositionUIColour(int32_t position)
 int32_t WornShirtNumber(const cPlayer& player)
 {
     return player.IsOnLoan() ? player.Fields().loanSquadNumber : player.Fields().squadNumber;
+}
+
+Quarry_lib::qrTextureRef MarkerArtPage()
+{
+    cUI_NG_Res* page = g_UIRoot != nullptr ? g_UIRoot->resources.GetTexturePage(2) : nullptr;
+    return page != nullptr ? page->GetTexture() : Quarry_lib::qrTextureRef();
+}
+
+cUI_Quad MarkerArtQuad(const float (&art)[4], const Quarry_lib::qrTextureRef& page, const cUI_Colour& colour,
+                       float x, float y)
+{
+    constexpr float kPageTexels = 256.0f;
+    cUI_Quad quad;
+    quad.flags = cUI_Quad::kAnchored;
+    quad.x = x, quad.y = y;
+    quad.width = art[2] - art[0];
+    quad.height = art[3] - art[1];
+    quad.texture = page;
+    quad.u0 = art[0] / kPageTexels, quad.v0 = art[1] / kPageTexels;
+    quad.u1 = art[2] / kPageTexels, quad.v1 = art[3] / kPageTexels;
+    for (cUI_Colour& corner : quad.colours)
+        corner = colour;
+    return quad;
 }
