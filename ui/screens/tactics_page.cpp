@@ -123,19 +123,24 @@ void DrawMarker(PitchMarker& marker, const cUI_Colour& colour, int32_t number)
     if (auto* picture = dynamic_cast<cUI_Texture*>(marker.element)) picture->SetImage(&marker.sprite, w, h);
 }
 
+// Marker n for the player in place n of the tactic: the place's colour, his shirt number.
+void DrawPlaceMarker(const cTactic& tactic, int32_t n)
+{
+    PitchMarker& marker = g_Markers[n];
+    if (HasDrawing(marker)) ReleaseDrawing(marker, 8.0f);
+    const cPlayer* player = marker.record.GetPlayer();
+    DrawMarker(marker, PositionUIColour(tactic.Place(n).code), player != nullptr ? WornShirtNumber(*player) : 0);
+}
+
 // The markers of the active tactic's line-up, up to its first place without a player.
 void BuildMarkers()
 {
     const cTactic* tactic = GetUserActiveTactic();
     for (int32_t n = 0; tactic != nullptr && n < kTacticsMarkers; ++n)
     {
-        PitchMarker& marker = g_Markers[n];
-        const RecordRef person = tactic->GetPlayer(n);
-        marker.record = person;
-        if (!person.IsOfKind(kKindPlayer)) break;
-        if (HasDrawing(marker)) ReleaseDrawing(marker, 8.0f);
-        const cPlayer* player = person.GetPlayer();
-        DrawMarker(marker, PositionUIColour(tactic->Place(n).code), player != nullptr ? WornShirtNumber(*player) : 0);
+        g_Markers[n].record = tactic->GetPlayer(n);
+        if (!g_Markers[n].record.IsOfKind(kKindPlayer)) break;
+        DrawPlaceMarker(*tactic, n);
     }
     g_FormationChanged = 0;
 }
@@ -144,6 +149,32 @@ void ReleaseMarkers()
 {
     for (PitchMarker& marker : g_Markers)
         if (HasDrawing(marker)) ReleaseDrawing(marker, 0.0f);
+}
+
+// A swap on the line-up list changes who stands in a place without changing the formation: the marker of each
+// place whose player changed is drawn for the new one. A place emptied or filled moves where the markers
+// stop, so they are all built again.
+void FollowLineup()
+{
+    const cTactic* tactic = GetUserActiveTactic();
+    for (int32_t n = 0; tactic != nullptr && n < kTacticsMarkers; ++n)
+    {
+        PitchMarker& marker = g_Markers[n];
+        const RecordRef person = tactic->GetPlayer(n);
+        const bool player = person.IsOfKind(kKindPlayer);
+        if (person != marker.record)
+        {
+            if (!player || !marker.record.IsOfKind(kKindPlayer))
+            {
+                ReleaseMarkers();
+                BuildMarkers();
+                return;
+            }
+            marker.record = person;
+            DrawPlaceMarker(*tactic, n);
+        }
+        if (!player) return;
+    }
 }
 
 // A user's tactic that names fewer than the sixteen is completed from his club's selection for the
@@ -294,6 +325,7 @@ void Update(cUI_Base& element)
         BuildMarkers();
         RefetchPage(element);
     }
+    FollowLineup();
     GlideMarkers();
 }
 } // namespace

@@ -2,10 +2,11 @@
 // over a small game whose human manager has his next fixture: markers up to the first empty place, the glide
 // toward a new formation, the passing and marking animations, a short line-up completed on entering; both
 // line-ups of the fixture laid out by formation, transparent until their side fades in, and the enter that
-// needs a fixture.
+// needs a fixture; a swap on the line-up redraws the markers of the places it changed.
 #include "ui/screens/prematch_page.h"
 #include "ui/screens/tactics_page.h"
 
+#include "../runtime/ui_font_fixture.h"
 #include "../runtime/ui_page_fixture.h"
 #include "engine/core/heap_registry.h"
 #include "engine/core/wad_system.h"
@@ -243,6 +244,70 @@ TEST_F(TeamPagesTest, ARowHeldByADragKeepsItsMarkUntilTheDropSwapsTheTwoPlayers)
     Frame(2);
     EXPECT_EQ(club->GetLineup()->GetStarter(1).player, substitute);
     EXPECT_EQ(club->GetLineup()->GetBench(0).player, starter);
+}
+
+// What a marker's drawing shows: each quad's place and texels (the art, then the number's glyphs).
+std::vector<float> Drawn(const PitchMarker& marker)
+{
+    std::vector<float> drawn;
+    if (const cUI_SpriteMesh* mesh = marker.sprite.GetMesh())
+        for (const cUI_MeshQuad& quad : mesh->quads)
+            drawn.insert(drawn.end(), {quad.left, quad.top, quad.width, quad.u0, quad.v0, quad.u1, quad.v1});
+    return drawn;
+}
+
+// Two rows of the sample page's line-up exchanged by marking one and accepting on the other: the places whose
+// player changed show the new player's marker as a fresh build draws it, without a formation change.
+TEST_F(TeamPagesTest, ASwapOnTheLineupRedrawsTheMarkersOfThePlacesItChanged)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t marked, dropped; // line-up rows: 0-10 the places, 11-15 the substitutes, then the squad
+    } cases[] = {{"two starters", 3, 1}, {"a substitute brought on", 11, 1}, {"a squad player brought on", 16, 2}};
+    // The markers' numbers are drawn in the shell's fonts.
+    platform::SetPathRoot(TOLVANE_SAMPLE_ROOT);
+    const int32_t fonts = StartSampleFonts(ui.fonts, cLocale::kEnglish);
+    platform::SetPathRoot(m_pathRoot);
+    ASSERT_EQ(fonts, 0);
+    ASSERT_NE(OpenBytes(ui_test::ReadSamplePage("TACTICS.MNB"), "Tactics", RecordRef()), nullptr);
+    auto* lineup = dynamic_cast<cUIP_SpreadSheet*>(Named("PCSS_LINE-UP"));
+    ASSERT_NE(lineup, nullptr);
+    Frames(3);
+    ASSERT_GT(lineup->GetItemCount(), 16);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const RecordRef incoming = lineup->GetValueHolder()->GetItemRef(c.marked), outgoing = Tactic().GetPlayer(c.dropped);
+        ASSERT_TRUE(incoming.IsOfKind(kKindPlayer));
+        ASSERT_NE(WornShirtNumber(*incoming.GetPlayer()), WornShirtNumber(*outgoing.GetPlayer()));
+        const std::vector<float> before = Drawn(GetTacticsMarker(c.dropped));
+        const int32_t starterMarker = c.marked < 11 ? c.marked : -1;
+        lineup->SetCursorRow(static_cast<int16_t>(c.marked));
+        lineup->OnKeyNine(0);
+        Frames(1);
+        ASSERT_EQ(lineup->GetMarkedRow(), c.marked);
+        lineup->SetCursorRow(static_cast<int16_t>(c.dropped));
+        lineup->OnAccept(0, nullptr);
+        Frames(2);
+        ASSERT_EQ(Tactic().GetPlayer(c.dropped), incoming);
+
+        EXPECT_EQ(GetTacticsMarker(c.dropped).record, incoming);
+        if (starterMarker >= 0)
+        {
+            EXPECT_EQ(GetTacticsMarker(starterMarker).record, outgoing);
+        }
+        const std::vector<float> dropped = Drawn(GetTacticsMarker(c.dropped));
+        const std::vector<float> other = starterMarker >= 0 ? Drawn(GetTacticsMarker(starterMarker)) : dropped;
+        g_FormationChanged = 1;
+        Frames(1);
+        EXPECT_NE(Drawn(GetTacticsMarker(c.dropped)), before) << "the shirt numbers drawn differ";
+        EXPECT_EQ(dropped, Drawn(GetTacticsMarker(c.dropped))) << "the place's marker kept the old player's number";
+        if (starterMarker >= 0)
+        {
+            EXPECT_EQ(other, Drawn(GetTacticsMarker(starterMarker)));
+        }
+    }
 }
 
 std::vector<std::string> g_reports;
