@@ -134,14 +134,15 @@ void ForEachCandidate(int32_t position, int32_t lo, int32_t hi, bool skipThinSel
     cGameCore& game = Game();
     if (const cMarketCandidates* candidates = game.clubs.MarketCandidates())
     {
-        std::vector<uint16_t> band;
-        if (skipThinSellers)
-            candidates->CollectExcept(position, kMinCompatibility, lo, hi, band,
-                                      [](uint16_t club) { return club != 0 && IsKnownThin(club); });
-        else
-            candidates->Collect(position, kMinCompatibility, lo, hi, band);
-        for (const uint16_t index : band)
+        const auto visitIndex = [&](uint16_t index) {
             if (cPlayer* p = game.players.GetPlayer(index)) visit(*p);
+        };
+        if (skipThinSellers)
+            candidates->VisitExcept(position, kMinCompatibility, lo, hi,
+                                    [](uint16_t club) { return club != 0 && IsKnownThin(club); }, visitIndex);
+        else
+            candidates->VisitExcept(position, kMinCompatibility, lo, hi, [](uint16_t) { return false; },
+                                    visitIndex);
         return;
     }
     for (cPlayer& p : game.players)
