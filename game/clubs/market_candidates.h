@@ -37,7 +37,8 @@ public:
                        std::vector<uint16_t>& out, LeaveOutClub leaveOut) const
     {
         out.clear();
-        VisitExcept(wantedPosition, minCompatibility, lo, hi, leaveOut, [&](uint16_t index) { out.push_back(index); });
+        VisitExcept(wantedPosition, minCompatibility, lo, hi, leaveOut,
+                    [&](uint16_t index) { out.push_back(index); });
     }
     // As CollectExcept, handing each index to the visit instead of a list. The visit must not start another
     // search of these buckets: the marks it reads back are the buckets' own.
