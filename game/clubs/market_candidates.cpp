@@ -66,5 +66,6 @@ void cMarketCandidates::Build(const cPlayers& players)
     }
     m_ClubLinks = GetClubLinkStamp();
     m_Words = highest / 64 + 1;
+    m_Marks.assign(m_Words, 0);
     m_Built = true;
 }

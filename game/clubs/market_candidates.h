@@ -34,7 +34,17 @@ public:
     // clubs are those of the build: once any club link has changed since, nobody is left out.
     template <class LeaveOutClub>
     void CollectExcept(int32_t wantedPosition, float minCompatibility, int32_t lo, int32_t hi,
-                       std::vector<uint16_t>& out, LeaveOutClub leaveOut) const;
+                       std::vector<uint16_t>& out, LeaveOutClub leaveOut) const
+    {
+        out.clear();
+        VisitExcept(wantedPosition, minCompatibility, lo, hi, leaveOut,
+                    [&](uint16_t index) { out.push_back(index); });
+    }
+    // As CollectExcept, handing each index to the visit instead of a list. The visit must not start another
+    // search of these buckets: the marks it reads back are the buckets' own.
+    template <class LeaveOutClub, class Visit>
+    void VisitExcept(int32_t wantedPosition, float minCompatibility, int32_t lo, int32_t hi, LeaveOutClub leaveOut,
+                     Visit visit) const;
 
 private:
     // The 18 positions and a row for any other code.
@@ -61,19 +71,20 @@ private:
     };
     std::vector<Entry> m_Entries;
     std::vector<uint32_t> m_Next;
+    // A search's marks, m_Words long once built: every word is left at zero as it is read back.
+    mutable std::vector<uint64_t> m_Marks;
 };
 
-template <class LeaveOutClub>
-void cMarketCandidates::CollectExcept(int32_t wantedPosition, float minCompatibility, int32_t lo, int32_t hi,
-                                      std::vector<uint16_t>& out, LeaveOutClub leaveOut) const
+template <class LeaveOutClub, class Visit>
+void cMarketCandidates::VisitExcept(int32_t wantedPosition, float minCompatibility, int32_t lo, int32_t hi,
+                                    LeaveOutClub leaveOut, Visit visit) const
 {
-    out.clear();
     lo = lo < 0 ? 0 : lo;
     hi = hi > kMaxAbility ? kMaxAbility : hi;
     if (!m_Built || lo > hi) return;
     const bool byClub = ClubsHold();
     // Marked in a bit set and read back in index order: cheaper than sorting the rows' runs together.
-    std::vector<uint64_t> marks(m_Words, 0);
+    uint64_t* marks = m_Marks.data();
     for (int32_t row = 0; row < kPositions; ++row)
     {
         if (GetPositionCompatibility(row, wantedPosition) < minCompatibility) continue;
@@ -83,7 +94,12 @@ void cMarketCandidates::CollectExcept(int32_t wantedPosition, float minCompatibi
             if (!byClub || !leaveOut(m_Clubs[at]))
                 marks[m_Players[at] >> 6] |= uint64_t{1} << (m_Players[at] & 63);
     }
-    for (size_t word = 0; word < marks.size(); ++word)
-        for (uint64_t bits = marks[word]; bits; bits &= bits - 1)
-            out.push_back(static_cast<uint16_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
+    for (size_t word = 0; word < m_Words; ++word)
+    {
+        uint64_t bits = marks[word];
+        if (!bits) continue;
+        marks[word] = 0;
+        for (; bits; bits &= bits - 1)
+            visit(static_cast<uint16_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
+    }
 }

@@ -134,14 +134,15 @@ void ForEachCandidate(int32_t position, int32_t lo, int32_t hi, bool skipThinSel
     cGameCore& game = Game();
     if (const cMarketCandidates* candidates = game.clubs.MarketCandidates())
     {
-        std::vector<uint16_t> band;
-        if (skipThinSellers)
-            candidates->CollectExcept(position, kMinCompatibility, lo, hi, band,
-                                      [](uint16_t club) { return club != 0 && IsKnownThin(club); });
-        else
-            candidates->Collect(position, kMinCompatibility, lo, hi, band);
-        for (const uint16_t index : band)
+        const auto visitIndex = [&](uint16_t index) {
             if (cPlayer* p = game.players.GetPlayer(index)) visit(*p);
+        };
+        if (skipThinSellers)
+            candidates->VisitExcept(position, kMinCompatibility, lo, hi,
+                                    [](uint16_t club) { return club != 0 && IsKnownThin(club); }, visitIndex);
+        else
+            candidates->VisitExcept(position, kMinCompatibility, lo, hi, [](uint16_t) { return false; },
+                                    visitIndex);
         return;
     }
     for (cPlayer& p : game.players)
@@ -354,10 +355,13 @@ RecordRef AiFindTransferTarget(cClub& club, const cClub::SquadAnalysis::Group& g
         // The reference's GetClub, through the table in hand: asked of every candidate.
         const RecordRef atRef = p.cPerson::GetClubRef();
         const cClub* at = atRef.IsOfKind(kKindClub) ? game.clubs.Get(atRef.index) : nullptr;
-        // Every test before the draw only reads, so a seller already counted too thin this pass turns the
-        // player away wherever it is asked: asked first, it spares the other tests.
-        if (at && IsKnownThin(at->GetRef().index)) return;
+        // Every test before the draw only reads, except that the seller's count is kept from the first player
+        // who reaches it. So once the seller is counted (or there is none to count), any test may go first:
+        // a seller counted too thin, then the player's answer, which turns nearly every candidate away.
+        const int32_t counted = at ? game.clubs.CountedAvailablePlayers(at->GetRef().index) : 0;
+        if (at && counted >= 0 && counted <= kMinAvailableAtSeller) return;
         if (!p.IsActive() || p.IsBackground()) return;
+        if (counted >= 0 && GetJoinChance(p, club, standing, 0) == 0) return;
         const RecordRef ref = p.GetRef();
         if (at == &club) return;
         const int32_t ability = p.CalcAbility();
@@ -370,7 +374,7 @@ RecordRef AiFindTransferTarget(cClub& club, const cClub::SquadAnalysis::Group& g
         // The seller is counted when a player first gets this far (a count the pass then keeps), so the tests
         // above stay before it; the ones below keep nothing and go cheapest and most selective first.
         if (at && AvailableAt(*at) <= kMinAvailableAtSeller) return;
-        if (GetJoinChance(p, club, standing, 0) == 0) return;
+        if (counted < 0 && GetJoinChance(p, club, standing, 0) == 0) return;
         if (HasLoanEntry(game.loans, ref)) return;
         bool advanced = false;
         if (list.MayHaveOfferFor(ref))
