@@ -72,7 +72,9 @@ void BM_SaveJob(benchmark::State& state)
     }
     std::filesystem::remove(file);
 }
-BENCHMARK(BM_SaveJob)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The time is the job's on the clock, its wait for the disk included; the CPU time is the whole process's, so
+// that the compression workers count and the wait for the disk does not.
+BENCHMARK(BM_SaveJob)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The load job alone: the new core's set-up that comes before it is not timed.
 void BM_LoadJob(benchmark::State& state)

@@ -82,6 +82,39 @@ int32_t AtMost(int32_t v, int32_t cap)
 
 // Money loops stop here: a score that cannot be reached must not hold the game.
 constexpr int32_t kMaxMoneySteps = 4000;
+
+int32_t GoalBonusScoreOf(uint32_t bonus, int32_t category, float worth)
+{
+    switch (category)
+    {
+    case kPositionCategoryDEF:
+        return AtMost(MoneyOver(bonus, worth * 0.05f), 10);
+    case kPositionCategoryMID:
+        return AtMost(MoneyOver(bonus, worth * 0.02f), 20);
+    case kPositionCategoryATT:
+        return AtMost(MoneyOver(bonus, worth * 0.03f), 40);
+    default:
+        return 0;
+    }
+}
+
+int32_t CleanSheetScoreOf(uint32_t bonus, int32_t category, float worth)
+{
+    switch (category)
+    {
+    case kPositionCategoryDEF:
+        return AtMost(MoneyOver(bonus, worth * 0.0375f), 4);
+    case kPositionCategoryGK:
+        return AtMost(MoneyOver(bonus, worth * 0.03f), 5);
+    default:
+        return 0;
+    }
+}
+
+int32_t SigningFeeScoreOf(uint32_t fee, uint32_t unit)
+{
+    return AtMost(static_cast<int32_t>(fee / unit), 10);
+}
 } // namespace
 
 uint32_t RoundMoney(uint32_t amount, int32_t table)
@@ -155,44 +188,29 @@ int32_t cContractOffer::GetYearsScore(const cContractOffer* other) const
 int32_t cContractOffer::GetGoalBonusScore() const
 {
     const cPlayer* player = m_Player.GetPlayer();
-    if (!player) return 0;
-    const float w = player->ComputeWorth();
-    switch (GetPositionCategory(player->GetPosition()))
-    {
-    case kPositionCategoryDEF:
-        return AtMost(MoneyOver(m_GoalBonus, w * 0.05f), 10);
-    case kPositionCategoryMID:
-        return AtMost(MoneyOver(m_GoalBonus, w * 0.02f), 20);
-    case kPositionCategoryATT:
-        return AtMost(MoneyOver(m_GoalBonus, w * 0.03f), 40);
-    default:
-        return 0;
-    }
+    return player ? GoalBonusScoreOf(m_GoalBonus, GetPositionCategory(player->GetPosition()), player->ComputeWorth())
+                  : 0;
 }
 
 int32_t cContractOffer::GetCleanSheetBonusScore() const
 {
     const cPlayer* player = m_Player.GetPlayer();
-    if (!player) return 0;
-    const float w = player->ComputeWorth();
-    switch (GetPositionCategory(player->GetPosition()))
-    {
-    case kPositionCategoryDEF:
-        return AtMost(MoneyOver(m_CleanSheetBonus, w * 0.0375f), 4);
-    case kPositionCategoryGK:
-        return AtMost(MoneyOver(m_CleanSheetBonus, w * 0.03f), 5);
-    default:
-        return 0;
-    }
+    return player ? CleanSheetScoreOf(m_CleanSheetBonus, GetPositionCategory(player->GetPosition()),
+                                      player->ComputeWorth())
+                  : 0;
 }
 
 int32_t cContractOffer::GetSigningFeeScore() const
 {
     if (m_Flags & kFlagSigningFeeInFull) return 5;
-    const cPlayer* player = m_Player.GetPlayer();
-    uint32_t f = static_cast<uint32_t>(static_cast<float>(ValuePlayer(player, m_Club, true, true)) * 0.02f);
-    if (f < 250) f = 250;
-    return AtMost(static_cast<int32_t>(m_SigningFee / f), 10);
+    return SigningFeeScoreOf(m_SigningFee, GetSigningFeeUnit());
+}
+
+uint32_t cContractOffer::GetSigningFeeUnit() const
+{
+    const uint32_t f =
+        static_cast<uint32_t>(static_cast<float>(ValuePlayer(m_Player.GetPlayer(), m_Club, true, true)) * 0.02f);
+    return f < 250 ? 250 : f;
 }
 
 int32_t cContractOffer::Score(const cContractOffer* other)
@@ -248,8 +266,15 @@ void cContractOffer::MakeDefaultOffer(int32_t /*ignored*/)
     const int32_t age = player->GetAge();
     m_Years = static_cast<uint16_t>(GetDefaultYears(age));
 
+    // The player's worth and value do not move while the terms are stepped up: each is worked out once, and
+    // every step is scored as Score would score it (hundreds of steps for a star).
+    const float worth = player->ComputeWorth();
+    const bool feeInFull = (m_Flags & kFlagSigningFeeInFull) != 0;
+    const uint32_t feeUnit = feeInFull ? 0 : GetSigningFeeUnit();
+    const auto feeScore = [&] { return feeInFull ? 5 : SigningFeeScoreOf(m_SigningFee, feeUnit); };
+
     m_SigningFee = 1;
-    for (int32_t i = 0; i < kMaxMoneySteps && GetSigningFeeScore() < 5; ++i)
+    for (int32_t i = 0; i < kMaxMoneySteps && feeScore() < 5; ++i)
         m_SigningFee = StepUpMoney(m_SigningFee, kWageTable);
 
     m_GoalBonus = 0;
@@ -258,11 +283,12 @@ void cContractOffer::MakeDefaultOffer(int32_t /*ignored*/)
     if (category == kPositionCategoryDEF || category == kPositionCategoryGK)
     {
         const int32_t target = category == kPositionCategoryDEF ? 4 : 5;
-        for (int32_t i = 0; i < kMaxMoneySteps && GetCleanSheetBonusScore() < target; ++i)
+        for (int32_t i = 0; i < kMaxMoneySteps && CleanSheetScoreOf(m_CleanSheetBonus, category, worth) < target;
+             ++i)
             m_CleanSheetBonus = StepUpMoney(m_CleanSheetBonus, kWageTable);
     }
     else if (category == kPositionCategoryMID || category == kPositionCategoryATT)
-        for (int32_t i = 0; i < kMaxMoneySteps && GetGoalBonusScore() <= 0; ++i)
+        for (int32_t i = 0; i < kMaxMoneySteps && GoalBonusScoreOf(m_GoalBonus, category, worth) <= 0; ++i)
             m_GoalBonus = StepUpMoney(m_GoalBonus, kWageTable);
 
     SetYoungPlayerTerm(age < 25 && market.NegotiationChance(25.0f));
@@ -271,8 +297,20 @@ void cContractOffer::MakeDefaultOffer(int32_t /*ignored*/)
     SetStarPlayerTerm(offering && offering->GetRatingByte() < player->CalcAbility());
 
     const int32_t required = GetRequiredScore(0);
+    // Score(nullptr) with only the wage left to move.
+    const int64_t otherTerms = int64_t(GetYearsTableScore(age, m_Years)) +
+                               GoalBonusScoreOf(m_GoalBonus, category, worth) +
+                               CleanSheetScoreOf(m_CleanSheetBonus, category, worth) + feeScore() +
+                               (HasYoungPlayerTerm() ? 1 : 0) + (HasVeteranTerm() ? 1 : 0) +
+                               (HasStarPlayerTerm() ? 5 : 0);
+    const float wageUnit = worth / 80.0f;
+    const auto score = [&]
+    {
+        m_Score = static_cast<int16_t>(Clamp16(int64_t(MoneyOver(m_Wage, wageUnit)) + otherTerms));
+        return m_Score;
+    };
     m_Wage = 250;
-    for (int32_t i = 0; i < kMaxMoneySteps && Score(nullptr) < required; ++i)
+    for (int32_t i = 0; i < kMaxMoneySteps && score() < required; ++i)
         m_Wage = StepUpMoney(m_Wage, kWageTable);
 }
 

@@ -116,6 +116,8 @@ protected:
     explicit cContractOffer(NoStyleTag) {}
 
 private:
+    // The signing fee that earns one point: a fiftieth of the player's value, at least 250.
+    uint32_t GetSigningFeeUnit() const;
     void SetFlag(uint8_t flag, bool on) { m_Flags = on ? (m_Flags | flag) : (m_Flags & ~flag); }
     // The worth his wage and bonuses are weighed against; 0 without a player.
     float GetWorth() const;

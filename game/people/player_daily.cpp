@@ -113,7 +113,9 @@ void cPlayer::DailyUpdate(const cGameDay& today)
         if (!atUserClub && !lentByUser) DropSkills();
     }
 
-    cPerson::UpdateSkills(this);
+    // Without skills a player's update has nothing to do: no skills to update, and his retirement is the season
+    // end's, not a staff member's countdown.
+    if (GetSkills() || GetRef().kind != kKindPlayer) cPerson::UpdateSkills(this);
 
     if (!IsReleased() && !IsHumanClub(club))
     {

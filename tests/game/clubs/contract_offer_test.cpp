@@ -182,7 +182,9 @@ TEST_F(ContractOfferTest, TheDefaultOfferIsTheCheapestThatReachesTheRequiredScor
         EXPECT_TRUE(offer.HasStarPlayerTerm()) << "the buyer is rated below his ability";
 
         const int32_t required = offer.GetRequiredScore(0);
-        EXPECT_GE(offer.Score(nullptr), required);
+        const int32_t kept = offer.GetScore();
+        EXPECT_EQ(offer.Score(nullptr), kept) << "the score kept is the terms' own";
+        EXPECT_GE(kept, required);
         // One wage step less would not do.
         cContractOffer less = offer;
         uint32_t wage = 250;
