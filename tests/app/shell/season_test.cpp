@@ -100,7 +100,7 @@ TEST_F(SeasonScriptTest, TheWholeSeasonEndsAlikeWithAndWithoutASaveAndALoad)
     UseShots((saved.folder / "shots").string());
     // The front end is the cut's; the other pages are the season's own.
     ExpectGolden("front", "season_front");
-    for (const char* page : {"market", "match", "hub", "squad", "tactics", "final_table"})
+    for (const char* page : {"inbox", "market", "match", "hub", "squad", "tactics", "final_table"})
         ExpectGolden(page, std::string("season_year_") + page);
 }
 
