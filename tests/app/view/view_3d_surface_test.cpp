@@ -160,6 +160,12 @@ protected:
         view.OnSize(640, 512);
         ASSERT_NE(view.m_pSurface, nullptr);
     }
+    void TearDown() override
+    {
+        // The paints queued sprites of this test's pages; the queue outlives them.
+        GetUIDrawQueue().Clear();
+        SampleFlowTest::TearDown();
+    }
 
     render_test::PictureRenderer renderer{64, 64};
     c3D_View view;
