@@ -23,12 +23,15 @@ run_ctest() {
     ctest "$@"
   fi
 }
-if run_ctest --output-on-failure -j "$(nproc)"; then
-  exit 0
+if ! run_ctest --output-on-failure -j "$(nproc)"; then
+  # A test that fails again on a quiet machine fails the run. One that passes there is named at the end, so a
+  # test that depends on the machine's load is seen and mended, not hidden.
+  failed=$(cut -d: -f2 Testing/Temporary/LastTestsFailed.log | tr '\n' ' ')
+  echo "Failed under a full machine, run again two at a time: $failed"
+  run_ctest --rerun-failed --output-on-failure -j 2
+  echo "Passed when run again (they depend on the machine's load; mend them): $failed"
 fi
-# A test that fails again on a quiet machine fails the run. One that passes there is named at the end, so a
-# test that depends on the machine's load is seen and mended, not hidden.
-failed=$(cut -d: -f2 Testing/Temporary/LastTestsFailed.log | tr '\n' ' ')
-echo "Failed under a full machine, run again two at a time: $failed"
-run_ctest --rerun-failed --output-on-failure -j 2
-echo "Passed when run again (they depend on the machine's load; mend them): $failed"
+# The season's first 30 days in the game program, against their goldens (the whole season runs on the optimised
+# build, scripts/season_window.sh). Half a minute on two cores is too long for every run of the suite, so it is
+# asked for here alone.
+TOLVANE_SEASON_CUT=1 run_ctest --output-on-failure -R '^SeasonScriptTest\.ThirtyDays'

@@ -359,11 +359,8 @@ void c3D_View::OnPaint()
     if (m_painting != 0) return;
     m_painting = 1;
     cFR_System& flow = g_UIRoot->flow;
-    if (flow.runner.running == 0)
-    {
-        m_painting = 0;
-        return;
-    }
+    // A stopped runner (a page that stops the others while it shows, such as the busy page during a step)
+    // still paints: the exception poll of DrawActive is what takes that page down and runs the flow again.
     if (g_UIRoot->resources.IsReady() != 0) flow.UpdateActive();
     m_pScene = g_UIRoot->GetCurrentScene();
     if (m_pScene == nullptr)

@@ -495,17 +495,20 @@ void cFR_System::UpdateActive()
             if (result == kFlowFinished && !tailQuestion && !dialogAfter && !node->Has(cFR_Node::kReturn))
             {
                 cFR_Menu* back = runner.FindPageBelowTop();
+                cUI_Scene* returnTo = nullptr;
                 if (back != nullptr && back != node && back->GetPage() != nullptr && g_UIRoot != nullptr)
                 {
-                    cUI_Scene& page = *back->GetPage();
-                    g_UIRoot->SetCurrentScene(&page);
-                    page.leaving = 0;
-                    if (back->Has(cFR_Node::kAllowReentry)) PostReentry(page);
-                    page.focusList.ResetFocus(nullptr);
+                    returnTo = back->GetPage();
+                    g_UIRoot->SetCurrentScene(returnTo);
+                    returnTo->leaving = 0;
+                    if (back->Has(cFR_Node::kAllowReentry)) PostReentry(*returnTo);
                 }
                 else if (g_UIRoot != nullptr)
                     g_UIRoot->SetCurrentScene(nullptr);
                 runner.Remove(node);
+                // Only now is the page below the top page: while the leaving node was listed its elements
+                // could take no focus, and the keys would reach nothing until a click.
+                if (returnTo != nullptr) returnTo->focusList.ResetFocus(nullptr);
             }
             else if (result == kFlowRemove)
                 runner.Remove(node);

@@ -13,6 +13,7 @@
 #include "app/common/save_slot_file.h"
 #include "app/shell/flow_hooks.h"
 #include "app/shell/flow_questions.h"
+#include "dev_game.h"
 #include "engine/core/system.h"
 #include "game/clubs/club.h"
 #include "game/competitions/fix_system.h"
@@ -309,6 +310,52 @@ TEST_F(FlowQuestionsTest, AHookRunSavesWhatTheHeadlessRunnerSaves)
     const std::vector<char> hooks = bytes(folder / "QV09_0.SAV");
     ASSERT_FALSE(hooks.empty());
     EXPECT_TRUE(hooks == bytes(headlessSave)) << "the saves differ";
+}
+
+// The next day reaches a match day and stops there: neither his fixture nor the rest of his competition's day is
+// played before he chooses (the day's end once played them quick, and the hub's match day then found his match
+// played and kept offering it). The quick game of Harland alone, the manager at a club of its league.
+TEST_F(FlowQuestionsTest, TheNextDayLeavesTheMatchDayToTheManager)
+{
+    const std::vector<int32_t> countries = g_QuickGameCountries;
+    g_QuickGameCountries = {29};
+    const int32_t made = Ask(39);
+    g_QuickGameCountries = countries;
+    ASSERT_EQ(made, 0);
+    cGameCore& core = *g_GameCore;
+    const int32_t club = FirstLeagueClub(core);
+    ASSERT_NE(club, 0);
+    if (core.users.GetCurrentClubRef().index != club)
+    {
+        ASSERT_EQ(GetShellGame()->JoinAsManager(club), 0);
+    }
+    const RecordRef user = core.users.GetCurrentClubRef();
+    const cPnPComp* league = core.compDefinitions.Find(core.users.GetCurrentClub()->GetLeagueRef());
+    ASSERT_NE(league, nullptr);
+    RecordRefList clubs;
+    ASSERT_GE(league->GetAllClubs(clubs), 4);
+    std::vector<uint16_t> others;
+    for (int32_t i = 0; i < clubs.GetLength(); ++i)
+        if (clubs.Get(i) != user) others.push_back(clubs.Get(i).index);
+    cFixSystem& fixtures = core.compSystem.GetFixSystem();
+    const uint32_t kickOff = core.clock.GetDate().GetDateMinutes() + 24 * 60 + 15 * 60;
+    const cFixture* added = fixtures.AddFixture(0, kickOff, league->GetStage(), user.index, others[0], 0);
+    ASSERT_NE(added, nullptr);
+    const RecordRef own = added->GetRef();
+    added = fixtures.AddFixture(0, kickOff, league->GetStage(), others[1], others[2], 0);
+    ASSERT_NE(added, nullptr);
+    const RecordRef theirs = added->GetRef();
+    const auto played = [&](const RecordRef& ref)
+    {
+        const cFixture* fixture = fixtures.GetFixture(ref);
+        return fixture != nullptr && fixture->IsPlayed();
+    };
+
+    ASSERT_EQ(AskUntilAnswered(2), 0);
+    EXPECT_EQ(g_DayDoneWord, 0);
+    EXPECT_FALSE(played(own)) << "his match waits for him";
+    EXPECT_FALSE(played(theirs)) << "his competition's day waits with it";
+    EXPECT_GT(core.informer.FindMessageByKind(kKindFixture), 0) << "the hub offers the match day";
 }
 
 // The okay question on the selected inbox message: the templates with a page of their own answer their route,

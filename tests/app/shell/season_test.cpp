@@ -3,8 +3,8 @@
 // front end, a new game, 30 days from the hub with the inbox answered by season_answers.txt, a save to slot 1 and
 // its load, the pages shot) and season.script (the whole season: two matches watched live, the rest quick, and
 // its run without the save and load, which must end with the same table and the same save). Both run on request:
-// TOLVANE_SEASON_CUT=1 and TOLVANE_SEASON=1 (an optimised build). The cut is not in the suite yet: its runs stop
-// now and then on the busy page, which stays current after a day's step although the core is idle.
+// TOLVANE_SEASON_CUT=1 and TOLVANE_SEASON=1 (an optimised build). The cut takes half a minute on two cores under
+// the sanitizers, too long for every run of the suite: scripts/test.sh asks for it after the suite.
 #include "support/screen_test.h"
 
 #include <cstdlib>
@@ -100,7 +100,7 @@ TEST_F(SeasonScriptTest, TheWholeSeasonEndsAlikeWithAndWithoutASaveAndALoad)
     UseShots((saved.folder / "shots").string());
     // The front end is the cut's; the other pages are the season's own.
     ExpectGolden("front", "season_front");
-    for (const char* page : {"market", "match", "hub", "squad", "tactics", "final_table"})
+    for (const char* page : {"inbox", "market", "match", "hub", "squad", "tactics", "final_table"})
         ExpectGolden(page, std::string("season_year_") + page);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/render/q_render.h"
 #include "ui/runtime/flow_system.h"
 #include "ui/runtime/ui_page_fixture.h"
+#include "ui/runtime/ui_sample_flow_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,53 @@ TEST_F(ViewSurfaceTest, AHeldLeftButtonRepeatsOnASelectionBoxEveryTwoHundredMill
     view.RunTimers(3200);
     view.RunTimers(3400);
     EXPECT_EQ(poly->presses, 1);
+}
+
+
+// The paint over the sample flow: a page that stops the runner while it shows ("dis-non-sys", as the busy page
+// while the game steps) must still be taken down by the paints that follow, or the flow never runs again.
+class ViewFlowTest : public ui_test::SampleFlowTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(renderer.Ready());
+        GetSystem().Init();
+        OpenSampleFlow();
+        g_QuitRequested = 0;
+        view.OnSize(640, 512);
+        ASSERT_NE(view.m_pSurface, nullptr);
+    }
+    void TearDown() override
+    {
+        // The paints queued sprites of this test's pages; the queue outlives them.
+        GetUIDrawQueue().Clear();
+        SampleFlowTest::TearDown();
+    }
+
+    render_test::PictureRenderer renderer{64, 64};
+    c3D_View view;
+};
+
+TEST_F(ViewFlowTest, APageThatStopsTheRunnerLeavesWhenItsFlagFalls)
+{
+    cFR_Menu* main = Active("Main");
+    ASSERT_NE(main, nullptr);
+    int32_t state = 0, shown = 0;
+    ASSERT_EQ(flow.runner.BindException("CoreBusy", &state, &shown, 1, 1, 1), 1);
+    const cFR_Menu& busy = *flow.runner.FindException("CoreBusy")->page;
+    ASSERT_TRUE(busy.Has(cFR_Node::kDisNonSys));
+
+    state = 1; // a step runs
+    view.OnPaint();
+    EXPECT_EQ(flow.runner.running, 0);
+    EXPECT_EQ(ui.GetCurrentScene(), busy.GetPage());
+
+    state = 0; // the step ended
+    view.OnPaint();
+    EXPECT_EQ(flow.runner.running, 1) << "the flow stays stopped";
+    EXPECT_TRUE(busy.IsHidden());
+    EXPECT_EQ(ui.GetCurrentScene(), main->GetPage());
 }
 
 } // namespace

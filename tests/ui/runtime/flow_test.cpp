@@ -268,6 +268,29 @@ TEST_F(FlowDrawTest, ADialogOpensOverItsBlurredPageAndReturnsWhenFinished)
     EXPECT_EQ(main->blurAmount, 0.0f);
 }
 
+// The page a dialog leaves takes the focus back at once: no click is needed before keys reach it again.
+TEST_F(FlowTest, ThePageAFinishedDialogLeavesHoldsTheFocus)
+{
+    cFR_Menu* main = Active("Main");
+    cUI_Scene& page = *main->GetPage();
+    page.Update();
+    ASSERT_NE(page.focusList.GetCurrent(), nullptr);
+    Ask(page.FindObjectByName("Panel"));
+    g_answers = {2};
+    flow.UpdateActive();
+    cFR_Menu* dialog = Active("Confirm");
+    ASSERT_NE(dialog, nullptr);
+    flow.UpdateActive(); // the dialog loads its page and takes the focus from the page below
+    ASSERT_TRUE(g_FocusedElement == nullptr || g_FocusedElement->scene == dialog->GetPage());
+
+    dialog->SetFinished(true);
+    flow.UpdateActive();
+    ASSERT_EQ(Active("Confirm"), nullptr);
+    ASSERT_NE(g_FocusedElement, nullptr) << "nothing takes the keys";
+    EXPECT_EQ(g_FocusedElement, page.focusList.GetCurrent());
+    EXPECT_EQ(g_FocusedElement->scene, &page);
+}
+
 TEST_F(FlowDrawTest, AShowOnlyMePageDrawsOnlyItselfAndTheTopPage)
 {
     Ask();
