@@ -425,6 +425,7 @@ const std::vector<sScriptVerb>& ScriptVerbs()
         {"start-match", ParseStartMatch, RunStartMatch},
         {"watch-match", ParseWatchMatch, RunWatchMatch},
         {"expect-squad", ParseExpectSquad, RunExpectSquad},
+        {"expect-on-loan", ParseExpectOnLoan, RunExpectOnLoan},
         {"expect-lineup", ParseExpectLineup, RunExpectLineup},
         // Pointer drags.
         {"drag", ParseDrag, RunDrag},

@@ -30,6 +30,8 @@
 //                     the day button; ends on that date at the hub, or early when a match day's pre-match page
 //                     comes up. A message of the important class with no rule stops the run.
 //   expect-squad "NAME"  the user's club has a player of that short name in its squad, else the run stops
+//   expect-on-loan "NAME"  the user's club's player of that short name is out on loan (gone from its squad
+//                     to another club), else the run stops
 //   expect-lineup N "NAME"  place N of the user's line-up (1-11 the starters, 12-16 the substitutes) holds the
 //                     player of that short name, else the run stops
 //   start-match       on the pre-match page, its Play; when the line-up cannot start and the tactics page

@@ -426,6 +426,14 @@ const cClub* LockedUserClub(std::unique_lock<std::recursive_mutex>& stepLock, co
     if (club == nullptr) answer = Failed(error, std::string(verb) + ": the manager has no club");
     return club;
 }
+bool InSquad(const cClub& club, const std::string& name)
+{
+    const RecordRefList& squad = club.Personnel().GetSquad();
+    for (int32_t i = 0; i < squad.GetLength(); ++i)
+        if (const cPlayer* player = squad.Get(i).GetPlayer(); player != nullptr && player->FormatShortName() == name)
+            return true;
+    return false;
+}
 } // namespace
 
 bool ParseExpectSquad(sScriptLine& line, std::string& error)
@@ -439,11 +447,29 @@ sStepResult RunExpectSquad(cScriptPlayer&, const sScriptLine& line, std::string&
     sStepResult answer;
     const cClub* club = LockedUserClub(stepLock, "expect-squad", error, answer);
     if (club == nullptr) return answer;
-    const RecordRefList& squad = club->Personnel().GetSquad();
-    for (int32_t i = 0; i < squad.GetLength(); ++i)
-        if (const cPlayer* player = squad.Get(i).GetPlayer(); player != nullptr && player->FormatShortName() == line.name)
-            return {1, false, false};
+    if (InSquad(*club, line.name)) return {1, false, false};
     return Failed(error, "no player \"" + line.name + "\" in the squad");
+}
+
+bool ParseExpectOnLoan(sScriptLine& line, std::string& error)
+{
+    return ReadQuotedName(line, 0, "expect-on-loan", error);
+}
+
+sStepResult RunExpectOnLoan(cScriptPlayer&, const sScriptLine& line, std::string& error)
+{
+    std::unique_lock<std::recursive_mutex> stepLock;
+    sStepResult answer;
+    const cClub* club = LockedUserClub(stepLock, "expect-on-loan", error, answer);
+    if (club == nullptr) return answer;
+    if (InSquad(*club, line.name)) return Failed(error, "\"" + line.name + "\" is still in the squad");
+    const cPlayers& players = g_GameCore->players;
+    for (int32_t i = 1; i <= players.GetHighestIndex(); ++i)
+        if (const cPlayer* player = players.Get(i); player != nullptr && player->IsOnLoan() &&
+                                                    player->cPerson::GetClubRef() == club->GetRef() &&
+                                                    player->FormatShortName() == line.name)
+            return {1, false, false};
+    return Failed(error, "no player \"" + line.name + "\" of the club out on loan");
 }
 
 bool ParseExpectLineup(sScriptLine& line, std::string& error)

@@ -21,6 +21,9 @@ sStepResult RunPlayUntil(cScriptPlayer& player, const sScriptLine& line, std::st
 bool ParseExpectSquad(sScriptLine& line, std::string& error);
 sStepResult RunExpectSquad(cScriptPlayer& player, const sScriptLine& line, std::string& error);
 
+bool ParseExpectOnLoan(sScriptLine& line, std::string& error);
+sStepResult RunExpectOnLoan(cScriptPlayer& player, const sScriptLine& line, std::string& error);
+
 bool ParseExpectLineup(sScriptLine& line, std::string& error);
 sStepResult RunExpectLineup(cScriptPlayer& player, const sScriptLine& line, std::string& error);
 bool ParseStartMatch(sScriptLine& line, std::string& error);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/clubs/club_personnel.h"
 #include "game/world/record_ref.h"
@@ -340,6 +341,10 @@ public:
     // not 0; true when it is scheduled. The day as a value names the day record of that stage in the
     // calendar bucket of that number.
     bool ArrangeFriendly(const cCompDay* day, const RecordRef& other, int32_t home);
+    // The dates (game minutes) a friendly may still be asked for: the league's reschedule days on
+    // which the club plays no fixture, each moved into this year keeping its weekday, from tomorrow on. The
+    // request page offers these and the friendly talk counts them, so both speak of the same dates.
+    std::vector<uint32_t> ListFriendlyDates() const;
     // The club's fixtures in the competition (any for the empty reference) sorted by kick-off: the count.
     int32_t ListFixtures(RecordRefList* list, const RecordRef& competition) const;
     // The weekly squad depth marks: 0 for a first choice of his position group, up to 3 deeper (3 also for

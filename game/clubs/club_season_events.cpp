@@ -3,6 +3,7 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/club_events.h"
+#include "game/competitions/comp_calendar.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
@@ -11,6 +12,8 @@
 #include "game/people/user_manager.h"
 #include "game/world/game_core.h"
 #include "game/world/packed_bits.h"
+
+#include <vector>
 
 using PackedBits::WithBits;
 
@@ -182,3 +185,22 @@ bool cClub::ArrangeFriendly(const cCompDay* day, const RecordRef& other, int32_t
     return true;
 }
 
+std::vector<uint32_t> cClub::ListFriendlyDates() const
+{
+    cGameCore& game = Game();
+    std::vector<const cCompDay*> days;
+    game.compSystem.GetFixSystem().FindFreeDaysForPair(m_League, days, m_Ref, RecordRef());
+    const cDateTime today = game.clock.GetDate();
+    cDateTime tomorrow = today;
+    tomorrow.ClearTime();
+    tomorrow.NextDay();
+    std::vector<uint32_t> dates;
+    for (const cCompDay* day : days)
+    {
+        cDateTime date;
+        date.SetMinutes(day->time);
+        date.MoveToYear(today.GetYear());
+        if (date.GetMinutes() >= tomorrow.GetMinutes()) dates.push_back(date.GetMinutes());
+    }
+    return dates;
+}

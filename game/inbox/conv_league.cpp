@@ -295,9 +295,8 @@ int32_t ConvArrangeFriendly(cConversation* c)
     date.SetMinutes(form.date);
     const cCompDay* day = game.compSystem.GetCalendar().FindDayRecord(*stage, date, false);
     club->ArrangeFriendly(day, form.opponent, form.away == 0 ? 1 : 0);
-    RecordRefList free;
-    game.compSystem.GetFixSystem().FindFreeDaysForPair(club->GetLeagueRef(), free, club->GetRef(), RecordRef());
-    return free.GetLength() == 0 ? 2 : 1;
+    // The dates still open as the request page offers them: a day gone by is no date for another friendly.
+    return club->ListFriendlyDates().empty() ? 2 : 1;
 }
 
 } // namespace

@@ -1,10 +1,6 @@
 #include "ui/screens/friendly_fields.h"
 
-#include "engine/core/date_time.h"
 #include "game/clubs/club.h"
-#include "game/competitions/comp_calendar.h"
-#include "game/competitions/comp_system.h"
-#include "game/competitions/fix_system.h"
 #include "game/inbox/conv_league.h"
 #include "game/inbox/conversation.h"
 #include "game/people/users.h"
@@ -33,32 +29,11 @@ bool IsQuery(const cUI_FieldRequest& request)
     return request.holder == nullptr && !request.resultRef.IsSet();
 }
 
-// The dates the user may still ask for: his league's reschedule days on which his club plays no fixture, each
-// moved into this year keeping its weekday, from tomorrow on (a friendly is not arranged for a day gone by).
-std::vector<uint32_t> FreeDates(const cClub& club)
-{
-    std::vector<const cCompDay*> days;
-    g_GameCore->compSystem.GetFixSystem().FindFreeDaysForPair(club.GetLeagueRef(), days, club.GetRef(), RecordRef());
-    cDateTime tomorrow = g_GameCore->clock.GetDate();
-    tomorrow.ClearTime();
-    tomorrow.NextDay();
-    const uint32_t first = tomorrow.GetMinutes();
-    std::vector<uint32_t> dates;
-    for (const cCompDay* day : days)
-    {
-        cDateTime date;
-        date.SetMinutes(day->time);
-        date.MoveToYear(g_GameCore->clock.GetDate().GetYear());
-        if (date.GetMinutes() >= first) dates.push_back(date.GetMinutes());
-    }
-    return dates;
-}
-
 int32_t FreeDate(cUI_FieldRequest& request)
 {
     const cClub* club = g_GameCore != nullptr ? g_GameCore->users.GetCurrentClub() : nullptr;
     if (club == nullptr) return 0;
-    const std::vector<uint32_t> dates = FreeDates(*club);
+    const std::vector<uint32_t> dates = club->ListFriendlyDates();
     if (IsQuery(request)) return static_cast<int32_t>(dates.size());
     if (request.optionIndex < 0 || request.optionIndex >= static_cast<int32_t>(dates.size())) return 0;
     const uint32_t minutes = dates[static_cast<size_t>(request.optionIndex)];

@@ -27,6 +27,7 @@ TEST(InputScriptTest, BadLinesStopTheScriptWithTheirNumbers)
         {"wait x\n", "line 1: wait takes a count of frames"},
         {"12\n", "line 1: a frame number without a verb"},
         {"expect-squad H Uttley\n", "line 1: expect-squad takes a player's short name in double quotes"},
+        {"expect-on-loan \"\"\n", "line 1: expect-on-loan takes a player's short name in double quotes"},
         {"expect-lineup 0 \"H Uttley\"\n", "line 1: expect-lineup takes a place 1..16, then a player's short name"},
         {"expect-lineup 2 H Uttley\n", "line 1: expect-lineup takes a player's short name in double quotes"},
         {"drag 10 20 30\n", "line 1: drag takes 4 arguments"},

@@ -529,6 +529,29 @@ TEST_F(FriendlyFieldsTest, FreeDatesAreTheLeaguesFreeDaysInTheCurrentYearFromTom
     }
 }
 
+// The talk answers "more dates left" (1) or "none left" (2) after each friendly: it must count what the page
+// offers, not the season's catch-up days already gone by (the fixture's calendar has some behind today).
+TEST_F(FriendlyFieldsTest, TheTalkCountsTheDatesThePageStillOffers)
+{
+    const cClub& club = *Core().users.GetCurrentClub();
+    const int32_t offered = Query(20, 48).answer;
+    std::vector<const cCompDay*> days;
+    Core().compSystem.GetFixSystem().FindFreeDaysForPair(club.GetLeagueRef(), days, club.GetRef(), RecordRef());
+    ASSERT_GT(offered, 0);
+    ASSERT_GT(static_cast<int32_t>(days.size()), offered);
+    const RecordRef opponent = Core().clubs.Get(club.GetIndex() == 2 ? 3 : 2)->GetRef();
+    for (int32_t left = offered; left > 0; --left)
+    {
+        CallConversationWaitStart(52, &conv());
+        Waiting(52);
+        ASSERT_EQ(Ask(20, 48).answer, 1);
+        g_FriendlyRequest.opponent = opponent;
+        Ask(20, 51, 0, true);
+        EXPECT_EQ(CallConversationWaitResult(52, &conv()), left > 1 ? 1 : 2) << left << " dates were offered";
+        EXPECT_EQ(Query(20, 48).answer, left - 1);
+    }
+}
+
 TEST_F(FriendlyFieldsTest, TheRequestGoesOnlyIntoTheFriendlyTalksForm)
 {
     const cClub& opponent = *Core().clubs.Get(2);
