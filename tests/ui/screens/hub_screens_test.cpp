@@ -28,7 +28,7 @@ shot inbox
 click PCB_ACCEPT
 wait 60
 expect-page inbox
-expect-text TheirLine "Dinamo Brakograd are working on Brakograd Central Stadium."
+expect-text TheirLine "Dinamo Brakograd have news about Brakograd Central Stadium."
 shot talk
 click PCB_CONV_CONTINUE_YOU
 wait 5
