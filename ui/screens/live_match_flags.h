@@ -12,6 +12,8 @@ extern int32_t g_MatchUserPaused;
 extern int32_t g_MatchStopPending;
 // The half-time break has been shown and play may go on.
 extern int32_t g_MatchHalfTimeMenuShown;
+// Play was given at the half-time break: once a notice or menu that held the break is gone, it plays on.
+extern int32_t g_MatchHalfTimePlayed;
 extern int32_t g_MatchKickedOff;
 // The page is asked to open its actions menu.
 extern int32_t g_MatchMenuRequest;

@@ -698,7 +698,7 @@ int32_t MatchControl(cMatchEngine& engine, bool openRequest, cUI_Base* element)
     if (phase == kPhaseHalfTime)
     {
         g_MatchUserPaused = 0;
-        g_MatchRun = g_MatchHalfTimeMenuShown = 1;
+        g_MatchRun = g_MatchHalfTimeMenuShown = g_MatchHalfTimePlayed = 1;
         CloseMenu();
     }
     return 1;
@@ -739,9 +739,10 @@ void PageUpdate(cMatchEngine& engine, cUI_Base* element)
     {
         if (g_Page.AnyNoticeShown() || g_Page.Shown(kSubstitution) || g_MatchMenuOpen != 0)
             g_MatchRun = 0;
-        // At half time play waits for the actions menu's play.
+        // At half time play waits for the actions menu's play; a substitution made at the break shows its
+        // notice only after that play, so the break plays on once the notice is gone.
         else if (engine.GetRunState() != cMatchEngine::kRunBeforeKickOff &&
-                 engine.GetPeriodState() != kPhaseHalfTime)
+                 (engine.GetPeriodState() != kPhaseHalfTime || g_MatchHalfTimePlayed != 0))
             g_MatchRun = 1;
     }
     if (g_MatchRun != 0)
@@ -769,7 +770,7 @@ void ResetPage()
         std::fill(std::begin(row), std::end(row), nullptr);
     g_Page.substitutionsShown[0] = g_Page.substitutionsShown[1] = 0;
     g_MatchActionsRequest = g_MatchKickedOff = g_MatchRun = g_MatchUserPaused = g_MatchPlayPressed = 0;
-    g_MatchStopPressed = g_MatchMenuOpen = g_MatchMenuRequest = g_MatchHalfTimeMenuShown = 0;
+    g_MatchStopPressed = g_MatchMenuOpen = g_MatchMenuRequest = g_MatchHalfTimeMenuShown = g_MatchHalfTimePlayed = 0;
     g_Page.state = LiveMatchPageState();
     StopCrowd();
 }

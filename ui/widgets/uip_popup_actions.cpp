@@ -267,7 +267,7 @@ int32_t ControlMatch(const cUIP_TreeCell& entry)
         return 1;
     case kPhaseFullTime: g_MatchUserPaused = 0; return RestartMatchView();
     case kPhaseHalfTime:
-        g_MatchHalfTimeMenuShown = 1;
+        g_MatchHalfTimeMenuShown = g_MatchHalfTimePlayed = 1;
         g_MatchUserPaused = 0;
         g_MatchRun = 1;
         return 1;

@@ -216,6 +216,28 @@ TEST_F(LiveMatchPageTest, TheMenuOpensAtKickOffHalfTimeOnceAndFullTimeOnce)
     EXPECT_EQ(Engine().GetFixture(), nullptr);
 }
 
+// A substitution made at the break shows its notice once play goes on; the notice holds the clock while it is
+// up, and when it goes the break plays on to the second half: the user already gave play.
+TEST_F(LiveMatchPageTest, TheBreakPlaysOnAfterTheNoticeOfASubstitutionMadeAtHalfTime)
+{
+    Enter();
+    Play();
+    ASSERT_TRUE(UpdateUntil(7));
+    Update();
+    ASSERT_TRUE(MenuShown());
+    cMatchTeam* team = Engine().GetUserTeam();
+    ASSERT_NE(team, nullptr);
+    ASSERT_EQ(team->MakeSubstitution(10, 0, false), 1);
+    Play();
+    Update();
+    ASSERT_TRUE(Named("MENU_SUBSTITUTION")->IsShown()) << "the substitution's notice once the menu is gone";
+    const float clock = Engine().GetClock();
+    Update();
+    EXPECT_EQ(Engine().GetClock(), clock) << "the notice holds the clock";
+    EXPECT_FALSE(MenuShown());
+    EXPECT_TRUE(UpdateUntil(13, 5000)) << "the match stood at half time after the notice went";
+}
+
 // The runner's live match (tolvane-headless --live-match): the fastest frames to full time, then the record.
 bool RunnersLiveMatch(cMatchEngine& engine, cFixture& fixture)
 {
