@@ -1,6 +1,7 @@
 // The inbox page over the compiled sample page, shown by a flow menu node in a small game with a human manager,
 // frame by frame as the window runs it (the page function, then the data pass): the board's welcome accepted,
-// its talk's lines and replies on the conversation panels, and a reply chosen in the options box.
+// its talk's lines and replies on the conversation panels, a reply chosen in the options box, and the sender's
+// face beside his message.
 #include "ui/screens/inbox_page.h"
 
 #include "../runtime/ui_page_fixture.h"
@@ -13,6 +14,7 @@
 #include "platform/path_resolver.h"
 #include "support/test_game.h"
 #include "ui/runtime/ui_input.h"
+#include "ui/runtime/ui_picture.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
 #include "ui/screens/hub_page.h"
@@ -69,11 +71,11 @@ protected:
         message->delayDays = 0;
         return inbox.FindMessageSlot(message);
     }
-    void Open()
+    void Open(const RecordRef& nodeRecord = {})
     {
         bytes = ui_test::ReadSamplePage("INBOX.MNB");
         ASSERT_FALSE(bytes.empty());
-        page = ui_test::ShowByFlowNode(ui, bytes, "INBOX.MNB");
+        page = ui_test::ShowByFlowNode(ui, bytes, "INBOX.MNB", nodeRecord);
         ASSERT_NE(page, nullptr);
         Frames(2);
     }
@@ -213,5 +215,25 @@ TEST_F(InboxPageTest, AReplyChosenOnScreenMovesTheTalkOn)
         ui.SetCurrentScene(nullptr);
         ui.flow.runner.active.clear();
     }
+}
+
+// Opened from the chairman's portrait the page's record is his board, whose index is no message's slot: the face
+// still comes from the message shown.
+TEST_F(InboxPageTest, TheShownMessageGivesItsSendersFace)
+{
+    cInformer& inbox = Core().informer;
+    const int32_t filler = PostWelcome();
+    const int32_t slot = PostWelcome();
+    ASSERT_EQ(filler, 1);
+    ASSERT_NE(slot, filler);
+    ASSERT_EQ(inbox.DeleteMessage(inbox.GetMessage(filler)), 0);
+    Open(RecordRef(1, kKindClubBoard));
+    ASSERT_TRUE(Shown("pic_Generic"));
+    EXPECT_EQ(Named("pic_Generic")->dataLink.GetInputRecord(),
+              RecordRef(static_cast<uint16_t>(slot), kKindInboxMessage));
+    const auto* face = dynamic_cast<const cUI_Texture*>(Named("pic_Generic"));
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face->named, nullptr);
+    EXPECT_EQ(face->named->GetName().rfind("TEXTURES\\FACES\\CH_", 0), 0u) << face->named->GetName();
 }
 } // namespace
