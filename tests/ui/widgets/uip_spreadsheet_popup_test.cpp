@@ -206,12 +206,17 @@ class CellModeSheetPopupTest : public SheetPopupTest
 {
 protected:
     std::string Source() const override { return kCellModeSource; }
+    std::string Status(int32_t row) const
+    {
+        const auto* cell = dynamic_cast<const cUIP_Field_Text*>(sheet->GetCellAt(1, row));
+        return cell != nullptr ? cell->GetText() : "";
+    }
 };
 
 TEST_F(CellModeSheetPopupTest, AnActionTakenInTheRowsPopupShowsInTheRestOfTheRow)
 {
     ASSERT_EQ(sheet->IsRowMode(), 0);
-    ASSERT_EQ(sheet->GetCellAt(1, 2)->GetText(), "squad");
+    ASSERT_EQ(Status(2), "squad");
     ASSERT_EQ(sheet->OnKeyZero(0, 0), 1);
     cUIP_Tree* popup = sheet->GetPopup();
     ASSERT_NE(popup, nullptr);
@@ -226,6 +231,6 @@ TEST_F(CellModeSheetPopupTest, AnActionTakenInTheRowsPopupShowsInTheRestOfTheRow
     ASSERT_TRUE(Row(2).GetPlayer()->IsLoanListed());
     Refresh();
     page.Draw();
-    EXPECT_EQ(sheet->GetCellAt(1, 2)->GetText(), "loan");
+    EXPECT_EQ(Status(2), "loan");
 }
 } // namespace
