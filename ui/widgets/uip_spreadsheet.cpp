@@ -177,20 +177,29 @@ cUIP_Field* cUIP_SpreadSheet::GetCellAt(int32_t column, int32_t row) const
     return at != nullptr ? at->GetCell(row) : nullptr;
 }
 
+namespace
+{
+void RefetchCell(cUIP_Field* cell)
+{
+    if (cell == nullptr) return;
+    cell->SetDirty(1);
+    cell->SetFetchNeeded(1);
+}
+} // namespace
+
 int32_t cUIP_SpreadSheet::RefreshCursorCells()
 {
-    const auto refresh = [](cUIP_Field* cell)
-    {
-        if (cell == nullptr) return;
-        cell->SetDirty(1);
-        cell->SetFetchNeeded(1);
-    };
     if (IsRowMode())
-        for (int32_t i = 0; i < columnCount; ++i)
-            refresh(columns[i]->GetCell(GetCursorRow()));
+        RefreshCursorRow();
     else
-        refresh(GetCellAt(GetCursorColumn(), GetCursorRow()));
+        RefetchCell(GetCellAt(GetCursorColumn(), GetCursorRow()));
     return 1;
+}
+
+void cUIP_SpreadSheet::RefreshCursorRow()
+{
+    for (int32_t i = 0; i < columnCount; ++i)
+        RefetchCell(columns[i]->GetCell(GetCursorRow()));
 }
 
 void cUIP_SpreadSheet::RefetchAllCells()

@@ -70,6 +70,8 @@ public:
     int32_t GetPageIndex(const cUIP_ColumnSet* page) const;
     int32_t UpdateGridSize();
     int32_t RefreshCursorCells();
+    // Every cell of the cursor row fetched and drawn again, in either mode.
+    void RefreshCursorRow();
     void RefetchAllCells();
     int32_t PublishSelection();
     void RemapPageIds();
@@ -215,8 +217,9 @@ private:
     void TakeFocus();
     // The cursor cell's top-left corner in page units.
     void CursorCellCorner(float& x, float& y) const;
-    // After the open popup has taken an Accept or a press and closed: the cursor cells are drawn again and an
-    // answer of 999 (the entry changed what the page shows) asks for a refresh. The answer.
+    // After the open popup has taken an Accept or a press and closed: the cursor row is fetched again (the
+    // entry acted on its record, which every column of the row shows) and an answer of 999 (the entry changed
+    // what the page shows) asks for a refresh. The answer.
     int32_t AfterPopupTook(int32_t answer);
     // Key zero's release: the context popup of the cursor row (of the row under the point, when given) opens,
     // or the open one closes.

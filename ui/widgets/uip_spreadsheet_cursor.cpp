@@ -479,7 +479,8 @@ int32_t cUIP_SpreadSheet::ToggleContextPopup(const float* point)
 
 int32_t cUIP_SpreadSheet::AfterPopupTook(int32_t answer)
 {
-    RefreshCursorCells();
+    // Not only the cursor cell: listing a player for loan changes his status column in the same row.
+    RefreshCursorRow();
     if (answer == 999) flags |= kRefresh;
     return answer;
 }

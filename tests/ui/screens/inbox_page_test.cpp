@@ -1,6 +1,7 @@
 // The inbox page over the compiled sample page, shown by a flow menu node in a small game with a human manager,
 // frame by frame as the window runs it (the page function, then the data pass): the board's welcome accepted,
-// its talk's lines and replies on the conversation panels, and a reply chosen in the options box.
+// its talk's lines and replies on the conversation panels, a reply chosen in the options box, and the sender's
+// face beside his message.
 #include "ui/screens/inbox_page.h"
 
 #include "../runtime/ui_page_fixture.h"
@@ -69,11 +70,11 @@ protected:
         message->delayDays = 0;
         return inbox.FindMessageSlot(message);
     }
-    void Open()
+    void Open(const RecordRef& nodeRecord = {})
     {
         bytes = ui_test::ReadSamplePage("INBOX.MNB");
         ASSERT_FALSE(bytes.empty());
-        page = ui_test::ShowByFlowNode(ui, bytes, "INBOX.MNB");
+        page = ui_test::ShowByFlowNode(ui, bytes, "INBOX.MNB", nodeRecord);
         ASSERT_NE(page, nullptr);
         Frames(2);
     }
@@ -213,5 +214,23 @@ TEST_F(InboxPageTest, AReplyChosenOnScreenMovesTheTalkOn)
         ui.SetCurrentScene(nullptr);
         ui.flow.runner.active.clear();
     }
+}
+
+// Opened from the chairman's portrait the page's record is his board, whose index is no message's slot: the face
+// still comes from the message shown.
+TEST_F(InboxPageTest, TheShownMessageGivesItsSendersFace)
+{
+    cInformer& inbox = Core().informer;
+    const int32_t filler = PostWelcome();
+    const int32_t slot = PostWelcome();
+    ASSERT_EQ(filler, 1);
+    ASSERT_NE(slot, filler);
+    ASSERT_EQ(inbox.DeleteMessage(inbox.GetMessage(filler)), 0);
+    Open(RecordRef(1, kKindClubBoard));
+    ASSERT_TRUE(Shown("pic_Generic"));
+    EXPECT_EQ(Named("pic_Generic")->dataLink.GetInputRecord(),
+              RecordRef(static_cast<uint16_t>(slot), kKindInboxMessage));
+    // A face is drawn at three quarters; a field that found no message leaves the picture as it was.
+    EXPECT_FLOAT_EQ(Named("pic_Generic")->scale[0], 0.75f);
 }
 } // namespace

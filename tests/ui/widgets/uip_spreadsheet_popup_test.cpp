@@ -1,7 +1,9 @@
 // The spreadsheet's context popup over a small real game with a human manager at club 1: key zero opens the
 // popup of the cursor row's player, which then takes the keys until Back, a second key zero, an Accept or the
-// hub popup shuts it; and cancelling a pick from a popup unmarks the squad sheet's row.
+// hub popup shuts it; cancelling a pick from a popup unmarks the squad sheet's row; and an action taken in a
+// cell-mode sheet's popup shows in the other columns of its row at once.
 #include "game/clubs/club.h"
+#include "game/people/player.h"
 #include "game/people/user_manager.h"
 #include "platform/path_resolver.h"
 #include "support/test_game.h"
@@ -26,6 +28,37 @@ const auto& kTexts = kSquadSheetTexts;
 
 const std::string kSource = std::string(kTenRowSheetHead) + kSquadSheetPage;
 
+// A cell-mode sheet: the cursor stays on the name, the status column beside it shows the loan listing.
+constexpr uint32_t kStatusField = 22;
+const std::string kCellModeSource = R"(
+element SpreadSheet Sheet
+  position 320 256 0
+  size 400 235
+  flags focusable
+  bind 3/20
+  sheet-flags no-scroll-bar
+  header-height 20
+  row-height 20
+  page P1
+    column Name text 150
+      heading H
+      cell-bind 3/21
+      cell-flags selectable
+      cell-height 20
+    column Status text 150
+      heading H
+      cell-bind 3/22
+      cell-height 20
+)";
+
+int32_t LoanStatusCell(cUI_FieldRequest& q)
+{
+    const cPlayer* player = q.inputRef.GetPlayer();
+    q.SetText(player != nullptr && player->IsLoanListed() ? "loan" : "squad");
+    q.resultRef = q.inputRef;
+    return 1;
+}
+
 class SheetPopupTest : public LabelTest
 {
 protected:
@@ -34,10 +67,14 @@ protected:
         LabelTest::SetUp();
         ASSERT_EQ(game.JoinAsManager(1), 0);
         platform::SetPathRoot(root.Folder().string()); // the new game pointed it at its content
-        ASSERT_EQ(Describe({{3, kListField, "List", cUI_CallbackRegistry::kListField}, {3, kCellField, "Cell", 0}}), 1);
+        ASSERT_EQ(Describe({{3, kListField, "List", cUI_CallbackRegistry::kListField},
+                            {3, kCellField, "Cell", 0},
+                            {3, kStatusField, "Status", 0}}),
+                  1);
         ui.registry.Register(3, kListField, SquadList);
         ui.registry.Register(3, kCellField, SquadCell);
-        const content::PageSource parsed = content::ParsePageText(kSource, "sheet.txt");
+        ui.registry.Register(3, kStatusField, LoanStatusCell);
+        const content::PageSource parsed = content::ParsePageText(Source(), "sheet.txt");
         uint32_t nextId = 1;
         ASSERT_EQ(Load(content::BuildPageFile(parsed, nextId, kTexts, kTexts, content::eCodepage::Cp1252)), 1);
         sheet = dynamic_cast<cUIP_SpreadSheet*>(Named("Sheet"));
@@ -58,6 +95,7 @@ protected:
         ResetInputState();
         LabelTest::TearDown();
     }
+    virtual std::string Source() const { return kSource; }
     RecordRef Row(int32_t item) const { return sheet->GetValueHolder()->GetItemRef(item); }
 
     TestGame game;
@@ -162,5 +200,37 @@ TEST_F(SheetPopupTest, CancellingAPickUnmarksTheSquadSheetsRow)
     EXPECT_EQ(list.GetParam(0), 3);
     EXPECT_EQ(list.GetParam(1), -1);
     EXPECT_EQ(list.GetParam(2), -1);
+}
+
+class CellModeSheetPopupTest : public SheetPopupTest
+{
+protected:
+    std::string Source() const override { return kCellModeSource; }
+    std::string Status(int32_t row) const
+    {
+        const auto* cell = dynamic_cast<const cUIP_Field_Text*>(sheet->GetCellAt(1, row));
+        return cell != nullptr ? cell->GetText() : "";
+    }
+};
+
+TEST_F(CellModeSheetPopupTest, AnActionTakenInTheRowsPopupShowsInTheRestOfTheRow)
+{
+    ASSERT_EQ(sheet->IsRowMode(), 0);
+    ASSERT_EQ(Status(2), "squad");
+    ASSERT_EQ(sheet->OnKeyZero(0, 0), 1);
+    cUIP_Tree* popup = sheet->GetPopup();
+    ASSERT_NE(popup, nullptr);
+    int32_t loan = 0;
+    while (loan < popup->GetEntryCount() && popup->GetEntry(loan)->action != 7)
+        ++loan;
+    ASSERT_LT(loan, popup->GetEntryCount());
+    ASSERT_NE(popup->GetEntry(loan)->enabled, 0);
+    popup->selectedRow = loan;
+    sheet->OnAccept(0, nullptr);
+    ASSERT_EQ(sheet->GetPopup(), nullptr);
+    ASSERT_TRUE(Row(2).GetPlayer()->IsLoanListed());
+    Refresh();
+    page.Draw();
+    EXPECT_EQ(Status(2), "loan");
 }
 } // namespace
