@@ -38,6 +38,13 @@ void cMarketCandidates::CatchUpClubs(const cPlayers& players)
         const cPlayer* p = players.Get(m_Players[at]);
         m_Clubs[at] = p ? ClubIndexOf(*p) : uint16_t{0};
     };
+    // Filled at the first catch-up of a build: most passes see no move after it.
+    if (m_Held.empty())
+    {
+        m_Held.assign(m_Words * 64, kNotHeld);
+        for (uint32_t at = 0; at < m_Players.size(); ++at)
+            m_Held[m_Players[at]] = at;
+    }
     bool logged = true;
     for (uint32_t stamp = m_ClubLinks; stamp != now && logged; ++stamp)
     {
@@ -86,14 +93,13 @@ void cMarketCandidates::Build(const cPlayers& players)
     m_Players.resize(held);
     m_Clubs.resize(held);
     m_Next.assign(m_Starts.begin(), m_Starts.end() - 1);
-    m_Held.assign(static_cast<size_t>(highest) + 1, kNotHeld);
+    m_Held.clear();
     for (size_t e = 0; e < held; ++e)
     {
         const Entry& entry = m_Entries[e];
         const uint32_t at = m_Next[entry.bucket]++;
         m_Clubs[at] = entry.club;
         m_Players[at] = entry.index;
-        m_Held[entry.index] = at;
     }
     m_ClubLinks = GetClubLinkStamp();
     m_Words = highest / 64 + 1;

@@ -65,7 +65,8 @@ private:
     std::vector<uint16_t> m_Players;
     std::vector<uint16_t> m_Clubs;
     uint32_t m_ClubLinks = 0;
-    // Per player index, where the player sits in m_Players (kNotHeld for none): the catch-up's way in.
+    // Per player index, where the player sits in m_Players (kNotHeld for none): the catch-up's way in, made
+    // by the first catch-up after a build.
     static constexpr uint32_t kNotHeld = UINT32_MAX;
     std::vector<uint32_t> m_Held;
     // The build's scratch, kept between days so the daily build allocates nothing.
