@@ -12,6 +12,12 @@ int32_t RowOf(int32_t position)
 {
     return position >= 1 && position <= kPositionCount ? position : 0;
 }
+
+uint16_t ClubIndexOf(const cPlayer& player)
+{
+    const RecordRef club = player.cPerson::GetClubRef();
+    return club.IsOfKind(kKindClub) ? club.index : uint16_t{0};
+}
 } // namespace
 
 void cMarketCandidates::Clear()
@@ -21,6 +27,38 @@ void cMarketCandidates::Clear()
     m_Starts.clear();
     m_Players.clear();
     m_Clubs.clear();
+    m_Held.clear();
+}
+
+void cMarketCandidates::CatchUpClubs(const cPlayers& players)
+{
+    const uint32_t now = GetClubLinkStamp();
+    if (!m_Built || now == m_ClubLinks) return;
+    const auto note = [&](uint32_t at) {
+        const cPlayer* p = players.Get(m_Players[at]);
+        m_Clubs[at] = p ? ClubIndexOf(*p) : uint16_t{0};
+    };
+    // Filled at the first catch-up of a build: most passes see no move after it.
+    if (m_Held.empty())
+    {
+        m_Held.assign(m_Words * 64, kNotHeld);
+        for (uint32_t at = 0; at < m_Players.size(); ++at)
+            m_Held[m_Players[at]] = at;
+    }
+    bool logged = true;
+    for (uint32_t stamp = m_ClubLinks; stamp != now && logged; ++stamp)
+    {
+        RecordRef person;
+        logged = GetClubLinkChange(stamp, person);
+        if (logged && person.kind == cPlayer::kKind && person.index < m_Held.size() &&
+            m_Held[person.index] != kNotHeld)
+            note(m_Held[person.index]);
+    }
+    // Too many moves to follow one by one: every held player's club afresh.
+    if (!logged)
+        for (uint32_t at = 0; at < m_Players.size(); ++at)
+            note(at);
+    m_ClubLinks = now;
 }
 
 bool cMarketCandidates::ClubsHold() const
@@ -45,10 +83,8 @@ void cMarketCandidates::Build(const cPlayers& players)
         const cPlayer* p = players.Get(i);
         if (!p || !p->IsActive() || p->IsBackground()) continue;
         const int32_t bucket = RowOf(p->GetPosition()) * (kMaxAbility + 1) + p->CalcAbility();
-        const RecordRef club = p->cPerson::GetClubRef();
         const uint16_t index = p->GetRef().index;
-        m_Entries[held++] = {index, static_cast<uint16_t>(bucket),
-                             club.IsOfKind(kKindClub) ? club.index : uint16_t{0}};
+        m_Entries[held++] = {index, static_cast<uint16_t>(bucket), ClubIndexOf(*p)};
         ++m_Starts[static_cast<size_t>(bucket) + 1];
         highest = std::max<uint32_t>(highest, index);
     }
@@ -57,6 +93,7 @@ void cMarketCandidates::Build(const cPlayers& players)
     m_Players.resize(held);
     m_Clubs.resize(held);
     m_Next.assign(m_Starts.begin(), m_Starts.end() - 1);
+    m_Held.clear();
     for (size_t e = 0; e < held; ++e)
     {
         const Entry& entry = m_Entries[e];

@@ -20,6 +20,9 @@ public:
     // each player it is given, so the buckets only have to hold every player who could pass: they are
     // taken once a pass of the clubs' day, while abilities, positions and who plays stand still.
     void Build(const cPlayers& players);
+    // Notes the present club of every held player whose club link changed since the build or the last
+    // catch-up, so a search leaves out the players of thin sellers however many moves the pass has seen.
+    void CatchUpClubs(const cPlayers& players);
     void Clear();
     bool IsBuilt() const { return m_Built; }
 
@@ -62,6 +65,10 @@ private:
     std::vector<uint16_t> m_Players;
     std::vector<uint16_t> m_Clubs;
     uint32_t m_ClubLinks = 0;
+    // Per player index, where the player sits in m_Players (kNotHeld for none): the catch-up's way in, made
+    // by the first catch-up after a build.
+    static constexpr uint32_t kNotHeld = UINT32_MAX;
+    std::vector<uint32_t> m_Held;
     // The build's scratch, kept between days so the daily build allocates nothing.
     struct Entry
     {

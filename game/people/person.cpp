@@ -1,5 +1,6 @@
 #include "game/people/person.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -296,10 +297,14 @@ cClub* cPerson::GetClub() const
 namespace
 {
 std::atomic<uint32_t> g_ClubLinkStamp{0};
+// Each change's stamp beside the person's reference word, so a reader tells a slot written over from its own.
+constexpr uint32_t kClubLinkLog = 512;
+std::array<std::atomic<uint64_t>, kClubLinkLog> g_ClubLinkLog{};
 
-void StampClubLink()
+void StampClubLink(const RecordRef& person)
 {
-    g_ClubLinkStamp.fetch_add(1, std::memory_order_relaxed);
+    const uint32_t stamp = g_ClubLinkStamp.fetch_add(1, std::memory_order_relaxed);
+    g_ClubLinkLog[stamp % kClubLinkLog].store(uint64_t{stamp} << 32 | person.ToWord(), std::memory_order_relaxed);
 }
 } // namespace
 
@@ -308,9 +313,18 @@ uint32_t GetClubLinkStamp()
     return g_ClubLinkStamp.load(std::memory_order_relaxed);
 }
 
+bool GetClubLinkChange(uint32_t stamp, RecordRef& person)
+{
+    if (GetClubLinkStamp() - stamp > kClubLinkLog) return false;
+    const uint64_t noted = g_ClubLinkLog[stamp % kClubLinkLog].load(std::memory_order_relaxed);
+    if (static_cast<uint32_t>(noted >> 32) != stamp) return false;
+    person = RecordRef::FromWord(static_cast<uint32_t>(noted));
+    return true;
+}
+
 void cPerson::SetClubRef(const RecordRef& club)
 {
-    if (club != m_Club) StampClubLink();
+    if (club != m_Club) StampClubLink(m_Ref);
     m_Club = club;
 }
 
@@ -327,7 +341,7 @@ void cPerson::SetClub(const RecordRef& club)
     if (club != m_Club)
     {
         m_DateJoined = Now();
-        StampClubLink();
+        StampClubLink(m_Ref);
     }
     m_Club = club;
 }
@@ -347,7 +361,7 @@ void cPerson::LeaveClub()
         game->informer.DeleteMessagesAbout(m_Ref);
         game->informer.DeleteMessagesForSubject(m_Ref);
     }
-    StampClubLink();
+    StampClubLink(m_Ref);
     m_Club.Clear();
 }
 

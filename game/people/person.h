@@ -40,6 +40,9 @@ uint32_t GameMinutesNow();
 // Changes whenever any person's club reference changes, so an index that notes people's clubs can tell that
 // what it noted still holds.
 uint32_t GetClubLinkStamp();
+// The person whose club reference changed as the stamp went from `stamp` to the next value, while that change
+// is among the last few hundred; false once it has been written over (the index then notes every club again).
+bool GetClubLinkChange(uint32_t stamp, RecordRef& person);
 
 class cPerson : public cCharacter
 {

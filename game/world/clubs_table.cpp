@@ -75,7 +75,10 @@ int32_t cClubs::DailyUpdate(const cGameClock& clock, const int32_t* arg)
 const cMarketCandidates* cClubs::MarketCandidates()
 {
     if (m_AvailableThisPass.empty()) return nullptr;
-    if (!m_Candidates.IsBuilt()) m_Candidates.Build(Game().players);
+    if (!m_Candidates.IsBuilt())
+        m_Candidates.Build(Game().players);
+    else
+        m_Candidates.CatchUpClubs(Game().players);
     return &m_Candidates;
 }
 

@@ -253,6 +253,40 @@ TEST_F(MarketIndexTest, CandidatesLeftOutByClubOnlyWhileTheClubLinksHold)
     EXPECT_EQ(kept, all);
 }
 
+// A catch-up gives the buckets every held player's present club again, whether the moves since the build are
+// few (followed one by one) or more than the record of moves keeps (every club read afresh).
+TEST_F(MarketIndexTest, CandidatesCatchUpWithThePlayersMoves)
+{
+    cMarketCandidates candidates;
+    candidates.Build(Core().players);
+    std::vector<uint16_t> all, kept;
+    candidates.Collect(9, 0.95f, 1, 99, all);
+    ASSERT_GE(all.size(), 3u);
+    cPlayer& first = *Core().players.GetPlayer(all[0]);
+    cPlayer& second = *Core().players.GetPlayer(all[1]);
+    const auto expectLeftOutByPresentClub = [&](const RecordRef& club, const char* when)
+    {
+        SCOPED_TRACE(when);
+        candidates.CatchUpClubs(Core().players);
+        std::vector<uint16_t> expected;
+        for (const uint16_t index : all)
+            if (Core().players.GetPlayer(index)->cPerson::GetClubRef() != club) expected.push_back(index);
+        candidates.CollectExcept(9, 0.95f, 1, 99, kept, [&](uint16_t c) { return c == club.index; });
+        EXPECT_EQ(kept, expected);
+    };
+
+    const RecordRef secondClub = second.cPerson::GetClubRef();
+    ASSERT_TRUE(secondClub.IsSet());
+    first.cPerson::SetClubRef(secondClub);
+    second.cPerson::SetClubRef(RecordRef());
+    expectLeftOutByPresentClub(secondClub, "two moves");
+
+    for (int32_t i = 0; i < 700; ++i)
+        second.cPerson::SetClubRef(i % 2 ? RecordRef() : secondClub);
+    first.cPerson::SetClubRef(RecordRef());
+    expectLeftOutByPresentClub(secondClub, "more moves than are kept");
+}
+
 // Outside the clubs' daily pass a search walks the table itself; inside, the pass keeps one set of buckets.
 TEST_F(MarketIndexTest, CandidatesExistOnlyDuringTheClubsPass)
 {
