@@ -56,6 +56,7 @@ bool FullGame(benchmark::State& state, cHeadlessGame& game)
     return true;
 }
 
+// Every block compressed: the blocks kept from the save before are dropped first.
 void BM_SaveJob(benchmark::State& state)
 {
     cHeadlessGame game;
@@ -63,6 +64,9 @@ void BM_SaveJob(benchmark::State& state)
     const std::string file = ScratchSave();
     for (auto _ : state)
     {
+        state.PauseTiming();
+        game.GetCore()->saveStream.ForgetKeptBlocks();
+        state.ResumeTiming();
         if (game.SaveGame(file) != 0)
         {
             state.SkipWithError("the save failed");
@@ -75,6 +79,46 @@ void BM_SaveJob(benchmark::State& state)
 // The time is the job's on the clock, its wait for the disk included; the CPU time is the whole process's, so
 // that the compression workers count and the wait for the disk does not.
 BENCHMARK(BM_SaveJob)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// A save after each day's play (not timed), the save before it kept: from the first day of the close season,
+// or from the 100th, the season's.
+void BM_SaveAfterDay(benchmark::State& state)
+{
+    cHeadlessGame game;
+    if (!FullGame(state, game)) return;
+    if (state.range(0) && game.AdvanceDays(99) != 99)
+    {
+        state.SkipWithError("the game halted");
+        return;
+    }
+    const std::string file = ScratchSave();
+    if (game.SaveGame(file) != 0)
+    {
+        state.SkipWithError("the save failed");
+        return;
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const bool played = game.AdvanceDays(1) == 1;
+        state.ResumeTiming();
+        if (!played || game.SaveGame(file) != 0)
+        {
+            state.SkipWithError("the day or the save failed");
+            break;
+        }
+        state.SetIterationTime(game.GetLastJobSeconds());
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_SaveAfterDay)
+    ->ArgName("season")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The load job alone: the new core's set-up that comes before it is not timed.
 void BM_LoadJob(benchmark::State& state)

@@ -89,12 +89,13 @@ void cPlayer::DailyUpdate(const cGameDay& today)
     PlayerFields& f = m_Fields;
     const uint32_t now = today.time;
 
-    // His club of the day, looked up again only when his club reference has changed under a step.
-    RecordRef clubRef = GetClubRef();
+    // His club of the day, looked up again only when his club reference has changed under a step. The
+    // reference is read without the virtual call: it is asked after every step that could move him.
+    RecordRef clubRef = cPlayer::GetClubRef();
     cClub* club = clubRef.GetClub();
-    const auto clubNow = [&]() -> cClub*
+    const auto clubNow = [&]() __attribute__((always_inline)) -> cClub*
     {
-        const RecordRef ref = GetClubRef();
+        const RecordRef ref = cPlayer::GetClubRef();
         if (ref != clubRef)
         {
             clubRef = ref;

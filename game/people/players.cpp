@@ -1,6 +1,7 @@
 #include "game/people/players.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -293,9 +294,17 @@ int32_t cPlayers::DailyUpdate(const cGameClock& clock, const int32_t* arg)
     if (value == 1 && !IsInitialised()) return 0;
     CountActive();
     const cGameDay today = cGameDay::From(clock);
+    // The clubs a human manages, gathered once: a player's day neither changes who manages a club nor makes
+    // one, so only a player whose club is among them can be marked known, and the rest skip the club look-up.
+    std::bitset<cClubs::kCapacity + 1> human;
+    if (const cGameCore* game = g_GameCore)
+        for (int32_t i = 1; i <= game->clubs.GetHighestIndex() && i <= cClubs::kCapacity; ++i)
+            if (const cClub* club = game->clubs.Get(i); club && club->IsHumanManaged()) human.set(i);
     for (cPlayer& player : *this)
     {
-        player.MarkKnownAtUserClub();
+        if (const RecordRef club = player.GetClubRef(); club.IsOfKind(kKindClub) && club.index <= cClubs::kCapacity &&
+                                                        human.test(club.index))
+            player.MarkKnownAtUserClub();
         if (player.IsActive()) player.DailyUpdate(today);
     }
     return 0;

@@ -107,6 +107,8 @@ void cSaveStream::Reset()
     m_blockRawSize = 0;
     m_lastError = 0;
     m_failure.clear();
+    m_keptBlocks.clear();
+    m_loadedBlocks = 0;
     std::snprintf(m_fileName, sizeof(m_fileName), "%s", "core.sav");
 }
 
@@ -158,6 +160,7 @@ int32_t cSaveStream::Open(const char* fileName, void* blockBuffer, void* secondB
     m_blockRawSize = 0;
     ClearBlock();
     m_savedBlocks.clear();
+    m_loadedBlocks = 0;
     if (fileName && fileName[0])
     {
         if (std::strlen(fileName) >= sizeof(m_fileName))
@@ -239,6 +242,25 @@ int32_t cSaveStream::Close(bool complete)
     return result;
 }
 
+// The job's blocks are taken, not copied: the file is written by now.
+void cSaveStream::KeepBlocks(std::vector<std::vector<uint8_t>>& raw, std::vector<std::vector<uint8_t>>& packed)
+{
+    try
+    {
+        m_keptBlocks.resize(raw.size());
+        for (size_t i = 0; i < raw.size(); ++i)
+        {
+            m_keptBlocks[i].raw = std::move(raw[i]);
+            m_keptBlocks[i].packed = std::move(packed[i]);
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Nothing kept: the next save compresses every block.
+        m_keptBlocks.clear();
+    }
+}
+
 // Blocks are taken by the workers one at a time from a shared counter; each worker keeps its own zlib state.
 int32_t cSaveStream::WriteBlocks()
 {
@@ -255,6 +277,11 @@ int32_t cSaveStream::WriteBlocks()
             for (size_t i = next++; i < count && !failed; i = next++)
             {
                 const std::vector<uint8_t>& raw = m_savedBlocks[i];
+                if (i < m_keptBlocks.size() && m_keptBlocks[i].raw == raw)
+                {
+                    packed[i] = m_keptBlocks[i].packed;
+                    continue;
+                }
                 uint32_t size = static_cast<uint32_t>(compressBound(static_cast<uLong>(raw.size())));
                 packed[i].resize(size);
                 if (!zip.Compress(raw.data(), static_cast<uint32_t>(raw.size()), packed[i].data(), &size))
@@ -310,6 +337,7 @@ int32_t cSaveStream::WriteBlocks()
     }
     if (std::fwrite(file.data(), 1, file.size(), m_file) != file.size()) return kSaveErrWriteFailed;
     m_fileTotal = static_cast<int32_t>(file.size());
+    KeepBlocks(m_savedBlocks, packed);
     return kSaveOk;
 }
 
@@ -429,10 +457,30 @@ int32_t cSaveStream::LoadBlock()
         return kSaveErrBadBlock;
     }
     std::memset(m_buffer + rawSize, kBlockFill, static_cast<size_t>(m_blockSize) - rawSize);
+    KeepLoadedBlock(packed, packedSize, rawSize);
     m_blockPackedSize = packedSize;
     m_blockRawSize = rawSize;
     m_flags |= kFlagBlockRead;
     return kSaveOk;
+}
+
+// A load keeps its blocks as a save does, so the first save after it finds the unchanged ones packed.
+void cSaveStream::KeepLoadedBlock(const uint8_t* packed, uint32_t packedSize, uint32_t rawSize)
+{
+    const size_t place = m_loadedBlocks++;
+    try
+    {
+        if (place == 0) m_keptBlocks.clear();
+        if (place != m_keptBlocks.size()) return;
+        KeptBlock kept;
+        kept.raw.assign(m_buffer, m_buffer + rawSize);
+        kept.packed.assign(packed, packed + packedSize);
+        m_keptBlocks.push_back(std::move(kept));
+    }
+    catch (const std::bad_alloc&)
+    {
+        m_keptBlocks.clear();
+    }
 }
 
 int32_t cSaveStream::Read(void* destination, uint32_t length)

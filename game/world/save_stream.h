@@ -99,6 +99,9 @@ public:
     int32_t Read(void* destination, uint32_t length);
     const SaveChunkHeader& GetLastHeader() const { return m_lastHeader; }
 
+    // The blocks kept from the last job are dropped: the next save compresses every block.
+    void ForgetKeptBlocks() { m_keptBlocks.clear(); }
+
     int32_t GetLastError() const { return m_lastError; }
     void ClearLastError() { m_lastError = 0; }
     // The last job's failure in words: the file and the system's reason, or the chunk, the record and what
@@ -138,6 +141,9 @@ private:
     // The kept blocks compressed, then written with the filler up to the file length.
     int32_t WriteBlocks();
     void ClearBlock();
+    // The job's blocks kept for the next save: a save's once written, a load's as each is read.
+    void KeepBlocks(std::vector<std::vector<uint8_t>>& raw, std::vector<std::vector<uint8_t>>& packed);
+    void KeepLoadedBlock(const uint8_t* packed, uint32_t packedSize, uint32_t rawSize);
     void AbandonFile();
     void DetachBuffers();
     // Words for a failed job's result, where the file layer has not given its own.
@@ -174,4 +180,14 @@ private:
     std::unique_ptr<JobZip> m_jobZip;
     // A save's full blocks, raw, in file order.
     std::vector<std::vector<uint8_t>> m_savedBlocks;
+    // The blocks of the last save or load at each place in the file, raw and packed: a block a save finds
+    // unchanged at its place takes the packed bytes kept, which are those compressing it again would give.
+    struct KeptBlock
+    {
+        std::vector<uint8_t> raw;
+        std::vector<uint8_t> packed;
+    };
+    std::vector<KeptBlock> m_keptBlocks;
+    // The place of the next block a load reads.
+    size_t m_loadedBlocks = 0;
 };

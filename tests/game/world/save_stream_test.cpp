@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,67 @@ TEST_F(SaveStream, BlocksCompressedTogetherAreThoseCompressedOneByOne)
                        &MemberSaveHandler<TestChunk, &TestChunk::SaveChunk>, &read);
     ASSERT_EQ(LoadWith(reader), kSaveOk);
     EXPECT_EQ(read.loaded, many.records);
+}
+
+// A stream keeps its last job's blocks and reuses a block's packed bytes where the raw bytes at that place are
+// the same: after changes inside blocks, blocks shifted by a grown chunk, and a load, each save is byte for
+// byte the save of a stream that kept nothing.
+TEST_F(SaveStream, KeptBlocksGiveTheFileAFreshStreamWrites)
+{
+    TestChunk many = TestChunk::Make("MANY", 200, 60, 3);
+    const auto registered = [&](cSaveStream& stream)
+    {
+        stream.AddHandlers(&MemberSaveHandler<TestChunk, &TestChunk::LoadChunk>,
+                           &MemberSaveHandler<TestChunk, &TestChunk::SaveChunk>, &many);
+    };
+    const auto freshFile = [&]
+    {
+        cSaveStream fresh;
+        registered(fresh);
+        EXPECT_EQ(SaveWith(fresh), kSaveOk);
+        return FileBytes();
+    };
+    cSaveStream kept;
+    registered(kept);
+    ASSERT_EQ(SaveWith(kept), kSaveOk);
+
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"one byte inside a block", [&] { many.records[17][100] ^= 0x5A; }},
+        {"a byte in the first and the last block", [&] {
+             ++many.records[0][0];
+             ++many.records.back()[199];
+         }},
+        {"a record more at the front, every block shifted", [&] { many.records.insert(many.records.begin(), many.records[5]); }},
+        {"three records fewer, the file shorter", [&] { many.records.erase(many.records.begin() + 30, many.records.begin() + 33); }},
+        {"every record changed", [&] {
+             for (std::vector<uint8_t>& record : many.records)
+                 std::reverse(record.begin(), record.end());
+         }},
+    };
+    for (const Change& change : changes)
+    {
+        change.apply();
+        ASSERT_EQ(SaveWith(kept), kSaveOk) << change.what;
+        const std::vector<uint8_t> bytes = FileBytes();
+        EXPECT_EQ(bytes, freshFile()) << change.what;
+    }
+
+    // A load keeps what it read; a save after it with two records changed writes what a fresh stream writes.
+    cSaveStream loaded;
+    registered(loaded);
+    ASSERT_EQ(LoadWith(loaded), kSaveOk);
+    EXPECT_EQ(many.loaded, many.records);
+    many.records[2][7] ^= 1;
+    many.records[40][150] ^= 1;
+    ASSERT_EQ(SaveWith(loaded), kSaveOk);
+    const std::vector<uint8_t> afterLoad = FileBytes();
+    EXPECT_EQ(afterLoad, freshFile());
 }
 
 TEST_F(SaveStream, ARecordThatWouldFillTheBlockStartsTheNextOne)
