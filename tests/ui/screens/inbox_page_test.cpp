@@ -1,7 +1,7 @@
 // The inbox page over the compiled sample page, shown by a flow menu node in a small game with a human manager,
 // frame by frame as the window runs it (the page function, then the data pass): the board's welcome accepted,
 // its talk's lines and replies on the conversation panels, a reply chosen in the options box, and the sender's
-// face beside his message.
+// face beside his message; the hub's counters and the inbox's shirt numbers drawn over what they sit on.
 #include "ui/screens/inbox_page.h"
 
 #include "../runtime/ui_page_fixture.h"
@@ -232,5 +232,49 @@ TEST_F(InboxPageTest, TheShownMessageGivesItsSendersFace)
               RecordRef(static_cast<uint16_t>(slot), kKindInboxMessage));
     // A face is drawn at three quarters; a field that found no message leaves the picture as it was.
     EXPECT_FLOAT_EQ(Named("pic_Generic")->scale[0], 0.75f);
+}
+
+// A page draws its higher layers first, and a record's layer 0 reads as 5: numbers put at layer 0 over a box
+// at layer 1 were drawn behind it and behind the panel (the hub's red boxes stood empty).
+TEST_F(InboxPageTest, NumbersAndMarksDrawInFrontOfTheBoxesTheySitOn)
+{
+    struct Case
+    {
+        const char* page;
+        const char* front;
+        const char* behind;
+    };
+    constexpr Case kCases[] = {
+        {"GAMEHUB.MNB", "val_mess_count_chairman", "num_bg_chairman"},
+        {"GAMEHUB.MNB", "val_mess_count_head_coach", "num_bg_coach"},
+        {"GAMEHUB.MNB", "val_mess_count_squad", "num_bg_squad"},
+        {"GAMEHUB.MNB", "val_mess_count_press", "num_bg_press"},
+        {"GAMEHUB.MNB", "num_bg_press", "Panel"},
+        {"GAMEHUB.MNB", "imp_tosay_chairman", "Panel"},
+        {"GAMEHUB.MNB", "imp_tosay_press", "Panel"},
+        {"INBOX.MNB", "txt_ShirtNo", "pic_Sub1"},
+        {"INBOX.MNB", "pic_Generic", "pic_Frame"},
+        {"INBOX.MNB", "pic_Frame", "PICTURES_MESSAGE"},
+        {"INBOX.MNB", "Ctxt_ShirtNo", "Cpic_Sub1"},
+        {"INBOX.MNB", "Cpic_Generic", "Cpic_Frame"},
+    };
+    for (const char* file : {"GAMEHUB.MNB", "INBOX.MNB"})
+    {
+        bytes = ui_test::ReadSamplePage(file);
+        ASSERT_FALSE(bytes.empty()) << file;
+        page = ui_test::ShowByFlowNode(ui, bytes, file, {});
+        ASSERT_NE(page, nullptr) << file;
+        for (const Case& c : kCases)
+        {
+            if (std::string(c.page) != file) continue;
+            const cUI_Base* front = Named(c.front);
+            const cUI_Base* behind = Named(c.behind);
+            ASSERT_NE(front, nullptr);
+            ASSERT_NE(behind, nullptr);
+            EXPECT_LT(front->GetLayer(), behind->GetLayer()) << c.front << " over " << c.behind;
+        }
+        ui.SetCurrentScene(nullptr);
+        ui.flow.runner.active.clear();
+    }
 }
 } // namespace
