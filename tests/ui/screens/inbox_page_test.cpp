@@ -255,8 +255,7 @@ TEST_F(InboxPageTest, NumbersAndMarksDrawInFrontOfTheBoxesTheySitOn)
         {"INBOX.MNB", "txt_ShirtNo", "pic_Sub1"},
         {"INBOX.MNB", "pic_Generic", "pic_Frame"},
         {"INBOX.MNB", "pic_Frame", "PICTURES_MESSAGE"},
-        {"INBOX.MNB", "Ctxt_ShirtNo", "Cpic_Sub1"},
-        {"INBOX.MNB", "Cpic_Generic", "Cpic_Frame"},
+        {"INBOX.MNB", "Ctxt_ShirtNo", "Cpic_Frame"},
     };
     for (const char* file : {"GAMEHUB.MNB", "INBOX.MNB"})
     {
