@@ -461,5 +461,6 @@ bool cClub::WantsPlayer(const RecordRef& playerRef, cLentOutCounts* lentOut) con
     if (NextRandom() % 3 == 0) return false;
     if (!lentOut) return m_Personnel.GetSquadSize(kKindPlayer, true) < 32;
     const cClub* owner = m_Personnel.GetOwner();
-    return m_Personnel.GetSquadSize(kKindPlayer, false) + lentOut->Of(owner ? owner->GetRef() : RecordRef()) < 32;
+    const int32_t lent = lentOut->Of(owner ? owner->GetRef() : RecordRef());
+    return m_Personnel.GetSquadSize(kKindPlayer, false) + lent < 32;
 }
