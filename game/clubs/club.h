@@ -12,6 +12,7 @@ struct cCompDay;
 class cCompStage;
 class cPnPComp;
 class cFixture;
+class cLentOutCounts;
 class cLineup;
 class cUserContract;
 struct ClubStaffFacts;
@@ -427,8 +428,9 @@ public:
     void AddRecentRef(const RecordRef& ref);
     bool HasRecentRef(const RecordRef& ref) const;
     void RemoveRecentRef(const RecordRef& ref);
-    // Whether the computer club would go after the player (one draw of the game's generator).
-    bool WantsPlayer(const RecordRef& player) const;
+    // Whether the computer club would go after the player (one draw of the game's generator). The loans the
+    // clubs have lent out are read from the counts when given (a run of questions about one player).
+    bool WantsPlayer(const RecordRef& player, cLentOutCounts* lentOut = nullptr) const;
 
     // The club pays (or, for income categories, receives) an amount through ClubTransaction.
     void BookTransaction(const RecordRef& to, int32_t amount, int32_t category);

@@ -7,6 +7,7 @@
 #include "game/clubs/club.h"
 #include "game/clubs/contract_offer.h"
 #include "game/clubs/contracts.h"
+#include "game/clubs/loans.h"
 #include "game/clubs/transfer_offer.h"
 #include "game/clubs/transfers.h"
 #include "game/clubs/player_valuation.h"
@@ -434,7 +435,7 @@ void cClub::RemoveRecentRef(const RecordRef& ref)
 // --- Wanting a player
 // ----------------------------------------------------------------------------------------------
 
-bool cClub::WantsPlayer(const RecordRef& playerRef) const
+bool cClub::WantsPlayer(const RecordRef& playerRef, cLentOutCounts* lentOut) const
 {
     cGameCore& game = Game();
     const cPlayer* player = playerRef.GetPlayer();
@@ -458,5 +459,8 @@ bool cClub::WantsPlayer(const RecordRef& playerRef) const
     if (GetJoinChance(player, this, 0) < 50) return false;
     if (AskingPrice(player, m_Ref, true) >= static_cast<uint32_t>(m_BankBalance)) return false;
     if (NextRandom() % 3 == 0) return false;
-    return m_Personnel.GetSquadSize(kKindPlayer, true) < 32;
+    if (!lentOut) return m_Personnel.GetSquadSize(kKindPlayer, true) < 32;
+    const cClub* owner = m_Personnel.GetOwner();
+    const int32_t lent = lentOut->Of(owner ? owner->GetRef() : RecordRef());
+    return m_Personnel.GetSquadSize(kKindPlayer, false) + lent < 32;
 }

@@ -418,6 +418,31 @@ int32_t cLoanList::CountClubLoans(const RecordRef& club, bool lentOut, bool leag
     return count;
 }
 
+void cLoanList::CountLentOutByClub(std::vector<int32_t>& byClub) const
+{
+    byClub.clear();
+    for (const cLoanOffer& entry : m_Entries)
+    {
+        if (!entry.InUse() || entry.GetState() != cLoanOffer::kOnLoan) continue;
+        const RecordRef owner = entry.GetOwner();
+        if (!owner.IsOfKind(kKindClub)) continue;
+        if (byClub.size() <= owner.index) byClub.resize(owner.index + size_t{1}, 0);
+        ++byClub[owner.index];
+    }
+}
+
+int32_t cLentOutCounts::Of(const RecordRef& club)
+{
+    // Only a club's own reference is counted by index; anything else asks the list itself.
+    if (!club.IsOfKind(kKindClub)) return m_Loans.CountClubLoans(club, true, false);
+    if (!m_Counted)
+    {
+        m_Loans.CountLentOutByClub(m_ByClub);
+        m_Counted = true;
+    }
+    return club.index < m_ByClub.size() ? m_ByClub[club.index] : 0;
+}
+
 bool cLoanList::HasOpenEntry(const RecordRef& club, const RecordRef& player) const
 {
     return FindIf(nullptr, [&](const cLoanOffer& e) {

@@ -10,6 +10,7 @@
 #include "game/world/record_ref.h"
 
 class cClub;
+class cLoanList;
 class cPlayer;
 class cSaveStream;
 
@@ -158,6 +159,22 @@ void GetLoanKindName(int32_t kind, char* buffer, size_t size);
 // The owning computer club's answer to a computer club's request: yes or no, one draw of the game's generator.
 bool GetLoanAcceptChance(const cLoanOffer& entry);
 
+// The running loans each club has lent out, counted in one walk of the list when first asked: for a run of
+// questions during which no loan starts or ends (the market asking every club of the world about one player),
+// where a walk per question would read all 600 entries a thousand times.
+class cLentOutCounts
+{
+public:
+    explicit cLentOutCounts(const cLoanList& loans) : m_Loans(loans) {}
+    // What CountClubLoans(club, true, false) answers.
+    int32_t Of(const RecordRef& club);
+
+private:
+    const cLoanList& m_Loans;
+    std::vector<int32_t> m_ByClub;
+    bool m_Counted = false;
+};
+
 // The loan market: 600 entries, run once a day by game step stage 4 and saved as "LOANS".
 class cLoanList
 {
@@ -236,6 +253,8 @@ public:
     // The running loans (state 13) of the club as lender (lentOut) or borrower; leagueOneLenders counts only
     // those whose lending club plays in league 1.
     int32_t CountClubLoans(const RecordRef& club, bool lentOut, bool leagueOneLenders) const;
+    // CountClubLoans(club, true, false) of every club at once, by club index, in one walk of the entries.
+    void CountLentOutByClub(std::vector<int32_t>& byClub) const;
     // The club's entry for the player that has not ended (a state other than 2).
     bool HasOpenEntry(const RecordRef& club, const RecordRef& player) const;
     // The human manager's club asks for the player.

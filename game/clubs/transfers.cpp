@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/clubs/club.h"
+#include "game/clubs/loans.h"
 #include "game/clubs/market_common.h"
 #include "game/clubs/player_valuation.h"
 #include "game/inbox/informer.h"
@@ -606,10 +607,11 @@ int32_t cTransferList::SubmitUserOffer(const RecordRef& player, const RecordRef&
     return SubmitOffer(cTransferOffer(player, club), mode);
 }
 
-void cTransferList::ListPlayerForTransfer(cClub& club, const RecordRef& player, bool timed)
+void cTransferList::ListPlayerForTransfer(cClub& club, const RecordRef& player, bool timed,
+                                          cLentOutCounts& lentOut)
 {
     const cPlayer* listed = player.GetPlayer();
-    if (!listed || !club.WantsPlayer(player)) return;
+    if (!listed || !club.WantsPlayer(player, &lentOut)) return;
     cTransferOffer offer(player, club.GetRef());
     offer.SetAskingTerms(100, 0);
     if (timed)
@@ -623,15 +625,17 @@ void cTransferList::ListPlayerForTransfer(cClub& club, const RecordRef& player, 
 void cTransferList::AskClubsToBid(const RecordRef& player)
 {
     cClubs& clubs = Game().clubs;
+    cLentOutCounts lentOut(Game().loans);
     for (int32_t i = 1; i <= clubs.GetHighestIndex(); ++i)
-        if (cClub* club = clubs.Get(i)) ListPlayerForTransfer(*club, player, false);
+        if (cClub* club = clubs.Get(i)) ListPlayerForTransfer(*club, player, false, lentOut);
 }
 
 int32_t cTransferList::InviteListingBids(const RecordRef& player)
 {
     cClubs& clubs = Game().clubs;
+    cLentOutCounts lentOut(Game().loans);
     for (int32_t i = 1; i <= clubs.GetHighestIndex(); ++i)
-        if (cClub* club = clubs.Get(i)) ListPlayerForTransfer(*club, player, true);
+        if (cClub* club = clubs.Get(i)) ListPlayerForTransfer(*club, player, true, lentOut);
     int32_t bids = 0;
     for (cTransferOffer* o = FindNextForPlayer(player, nullptr); o; o = FindNextForPlayer(player, o))
     {

@@ -9,6 +9,7 @@
 #include "game/world/record_ref.h"
 
 class cClub;
+class cLentOutCounts;
 class cPlayer;
 class cContractOffer;
 class cSaveStream;
@@ -170,8 +171,9 @@ private:
     cTransferOffer* ChooseDisplaced();
     bool KeyInUse(uint16_t id) const;
     uint16_t IssueKey();
-    // A club's bid for a listed player; timed bids are listing bids with a 4-minute deadline.
-    void ListPlayerForTransfer(cClub& club, const RecordRef& player, bool timed);
+    // A club's bid for a listed player; timed bids are listing bids with a 4-minute deadline. The loans each
+    // club has lent out are counted once for all the clubs asked: a bid starts or ends no loan.
+    void ListPlayerForTransfer(cClub& club, const RecordRef& player, bool timed, cLentOutCounts& lentOut);
 
     uint32_t m_TermsGenerator = kTermsSeed;
     uint16_t m_NextId = 0;

@@ -287,6 +287,99 @@ TEST_F(MarketIndexTest, CandidatesCatchUpWithThePlayersMoves)
     expectLeftOutByPresentClub(secondClub, "more moves than are kept");
 }
 
+// Loans started for the given players (each to the next club of the list), run by the loan machine itself:
+// he plays for the borrower and still belongs to his club. Answers the entries that reached their spell.
+std::vector<cLoanOffer*> StartLoans(cGameCore& core, const std::vector<RecordRef>& who,
+                                    const std::vector<RecordRef>& clubs)
+{
+    cLoanList& loans = core.loans;
+    std::vector<cLoanOffer*> running;
+    for (size_t i = 0; i < who.size(); ++i)
+    {
+        const cPlayer* p = who[i].GetPlayer();
+        const RecordRef borrower = clubs[i % clubs.size()];
+        if (!p || p->IsOnLoan() || p->cPerson::GetClubRef() == borrower) continue;
+        cLoanOffer entry(who[i], borrower);
+        entry.SetState(cLoanOffer::kStarts);
+        if (loans.AddEntry(entry, true) == 0) continue;
+        cLoanOffer* added = loans.FindByPlayerAndClub(who[i], borrower);
+        if (added && added->Process(cLoanOffer::kAnyStep) == cLoanOffer::kGoOn &&
+            added->GetState() == cLoanOffer::kOnLoan)
+            running.push_back(added);
+    }
+    return running;
+}
+
+// The searches read a seller as the club that owns the player, which a loan leaves as it was: the buckets,
+// caught up, leave out by that club through a loan's start and its end.
+TEST_F(MarketIndexTest, CandidatesLeftOutByTheOwningClubThroughALoan)
+{
+    cMarketCandidates candidates;
+    candidates.Build(Core().players);
+    std::vector<uint16_t> all, kept;
+    candidates.Collect(9, 0.95f, 1, 99, all);
+    ASSERT_GE(all.size(), 2u);
+    cPlayer& lent = *Core().players.GetPlayer(all[0]);
+    const RecordRef owner = lent.cPerson::GetClubRef();
+    ASSERT_TRUE(owner.IsSet());
+    std::vector<RecordRef> borrowers;
+    for (const RecordRef& club : clubs)
+        if (club != owner) borrowers.push_back(club);
+    const auto expectLeftOutBy = [&](const RecordRef& club, const char* when)
+    {
+        SCOPED_TRACE(when);
+        candidates.CatchUpClubs(Core().players);
+        std::vector<uint16_t> expected;
+        for (const uint16_t index : all)
+            if (Core().players.GetPlayer(index)->cPerson::GetClubRef() != club) expected.push_back(index);
+        candidates.CollectExcept(9, 0.95f, 1, 99, kept, [&](uint16_t c) { return c == club.index; });
+        EXPECT_EQ(kept, expected);
+    };
+
+    const std::vector<cLoanOffer*> running = StartLoans(Core(), {lent.GetRef()}, borrowers);
+    ASSERT_EQ(running.size(), 1u);
+    ASSERT_TRUE(lent.IsOnLoan());
+    const RecordRef borrower = running[0]->GetBorrower();
+    ASSERT_EQ(lent.GetClubRef(), borrower);
+    expectLeftOutBy(owner, "on loan, by his owner");
+    expectLeftOutBy(borrower, "on loan, by the borrower");
+
+    running[0]->SetDeadline(0);
+    EXPECT_EQ(running[0]->Process(cLoanOffer::kAnyStep), cLoanOffer::kOver);
+    ASSERT_FALSE(lent.IsOnLoan());
+    expectLeftOutBy(owner, "back from the loan");
+}
+
+// The loans each club has lent out, counted once for a run of bids, answer as the list's own count.
+TEST_F(MarketIndexTest, LentOutCountsAnswerAsTheLoanListCounts)
+{
+    std::mt19937 draw(7);
+    Churn(draw, 2);
+    std::vector<RecordRef> lent;
+    for (size_t i = 0; i < players.size(); i += 7)
+        lent.push_back(players[i]);
+    ASSERT_GT(StartLoans(Core(), lent, clubs).size(), 3u);
+    cLoanList& loans = Core().loans;
+    // A running loan left parked does not count, nor does one already ended.
+    cLoanOffer* first = loans.First();
+    while (first && first->GetState() != cLoanOffer::kOnLoan)
+        first = loans.Next(first);
+    ASSERT_NE(first, nullptr);
+    first->SetState(cLoanOffer::kEnded);
+
+    cLentOutCounts counts(loans);
+    int32_t lenders = 0;
+    for (const cClub& club : Core().clubs)
+    {
+        const int32_t expected = loans.CountClubLoans(club.GetRef(), true, false);
+        EXPECT_EQ(counts.Of(club.GetRef()), expected) << "club " << club.GetRef().index;
+        lenders += expected > 0 ? 1 : 0;
+    }
+    EXPECT_GT(lenders, 1);
+    for (const RecordRef other : {RecordRef(), RecordRef(60000, kKindClub), players[0]})
+        EXPECT_EQ(counts.Of(other), loans.CountClubLoans(other, true, false));
+}
+
 // Outside the clubs' daily pass a search walks the table itself; inside, the pass keeps one set of buckets.
 TEST_F(MarketIndexTest, CandidatesExistOnlyDuringTheClubsPass)
 {
