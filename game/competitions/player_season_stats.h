@@ -77,6 +77,14 @@ public:
     int32_t GetShotsOnTarget(const RecordRef& competition, int32_t statsClass) const;
     int32_t GetShotsOffTarget(const RecordRef& competition, int32_t statsClass) const;
     int32_t GetShots(const RecordRef& competition, int32_t statsClass) const;
+    // GetAppearances(RecordRef(), kStatsAll) without the look-up: every player's recovery asks it daily.
+    int32_t GetAllAppearances() const
+    {
+        static_assert(kAppearances.word == 0 && kAppearances.shift + kAppearances.width == 32);
+        return static_cast<int32_t>((m_words[1][0] >> kAppearances.shift) + (m_words[2][0] >> kAppearances.shift) +
+                                    (m_words[3][0] >> kAppearances.shift) + (m_words[4][0] >> kAppearances.shift) +
+                                    (m_words[5][0] >> kAppearances.shift));
+    }
     // Rating total / appearances; the rating total itself without appearances.
     float GetAveragePerformance(const RecordRef& competition, int32_t statsClass) const;
     // Only a league or cup that names a definition qualifies: more than 15 league appearances, more than 6

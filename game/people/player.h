@@ -335,8 +335,10 @@ public:
     // The daily countdown of an injury no human manager's physio looks after, with its outcome.
     void InjuryDayStep(const cGameDay& today, cClub* club);
     // Daily chances of an old injury coming back and of an illness out of nowhere, at his club of the day.
-    void CheckRelapse(cClub* club);
-    void CheckIllness(cClub* club);
+    // True when the chance came up (the rest of the step may then have called out: a club look-up, an
+    // injury, a message); false when only the draw was made.
+    bool CheckRelapse(cClub* club);
+    bool CheckIllness(cClub* club);
     int32_t GetLastInjuryType() const { return static_cast<int32_t>(m_Fields.lastInjuryWord & 0xFF); }
     // The user's scout's estimate of his ability (0..127), as the scouting update last wrote it.
     int32_t GetScoutEstimate() const
@@ -344,7 +346,7 @@ public:
         return static_cast<int32_t>((m_Fields.flags >> kScoutEstimateShift) & 0x7F);
     }
     // Appearances in all competition classes but the other-matches class, this season.
-    int32_t GetSeasonAppearances() const;
+    int32_t GetSeasonAppearances() const { return m_Fields.seasonStats.GetAllAppearances(); }
     void RecordResult(bool won);
     // Share of wins among the recorded results; 100 below ten results.
     int32_t GetRecentFormPercent() const;

@@ -35,10 +35,6 @@ int32_t cPlayer::GetCondition() const
     return c == 0 ? 1 : (c > 100 ? 100 : c);
 }
 
-int32_t cPlayer::GetSeasonAppearances() const
-{
-    return m_Fields.seasonStats.GetAppearances(RecordRef(), kStatsAll);
-}
 
 int32_t cPlayer::RecoverCondition(const cGameDay& today, cClub* club)
 {
@@ -255,13 +251,13 @@ void cPlayer::InjuryDayStep(const cGameDay& today, cClub* club)
     EndInjury();
 }
 
-void cPlayer::CheckRelapse(cClub* club)
+bool cPlayer::CheckRelapse(cClub* club)
 {
     const int32_t last = GetLastInjuryType();
-    if (IsInjured() || last == 0) return;
+    if (IsInjured() || last == 0) return false;
     const float u = UnitDraw();
-    if (u >= static_cast<float>(GetInjuryType(last).recurrencePerYear) / 36500.0f) return;
-    if (!club || !club->HasFullSquad()) return;
+    if (u >= static_cast<float>(GetInjuryType(last).recurrencePerYear) / 36500.0f) return false;
+    if (!club || !club->HasFullSquad()) return true;
     cInjury injury;
     injury.Start(last, 1);
     ApplyInjury(injury);
@@ -273,16 +269,18 @@ void cPlayer::CheckRelapse(cClub* club)
     else
         object = BoardOf(*club);
     Post(kMsgPlayerInjuryRelapse, object, GetRef());
+    return true;
 }
 
-void cPlayer::CheckIllness(cClub* club)
+bool cPlayer::CheckIllness(cClub* club)
 {
-    if (IsInjured()) return;
-    if (NextRandom() % 5000 != 999) return;
-    if (!club || CountAvailablePlayers(*club) < 17) return;
+    if (IsInjured()) return false;
+    if (NextRandom() % 5000 != 999) return false;
+    if (!club || CountAvailablePlayers(*club) < 17) return true;
     cInjury illness;
     illness.Start(kFirstIllness + static_cast<int32_t>(NextRandom() % 4), 0);
     ApplyInjury(illness);
+    return true;
 }
 
 int32_t cPlayer::TeachSkill(cCharacter* learner, uint32_t skillType, uint32_t points)

@@ -89,17 +89,22 @@ void cPlayer::DailyUpdate(const cGameDay& today)
     PlayerFields& f = m_Fields;
     const uint32_t now = today.time;
 
-    // His club of the day, looked up again only when his club reference has changed under a step. The
-    // reference is read without the virtual call: it is asked after every step that could move him.
+    // His club of the day. Only a step that calls out of this pass (a contract, an injury, a message, a
+    // review) can move him, so only after one is his club reference read again, and the club looked up again
+    // only when the reference has changed. The reference is read without the virtual call.
     RecordRef clubRef = cPlayer::GetClubRef();
     cClub* club = clubRef.GetClub();
+    bool mayHaveMoved = false;
     const auto clubNow = [&]() __attribute__((always_inline)) -> cClub*
     {
-        const RecordRef ref = cPlayer::GetClubRef();
-        if (ref != clubRef)
+        if (mayHaveMoved)
         {
-            clubRef = ref;
-            club = ref.GetClub();
+            mayHaveMoved = false;
+            if (const RecordRef ref = cPlayer::GetClubRef(); ref != clubRef)
+            {
+                clubRef = ref;
+                club = ref.GetClub();
+            }
         }
         return club;
     };
@@ -116,7 +121,11 @@ void cPlayer::DailyUpdate(const cGameDay& today)
 
     // Without skills a player's update has nothing to do: no skills to update, and his retirement is the season
     // end's, not a staff member's countdown.
-    if (GetSkills() || GetRef().kind != kKindPlayer) cPerson::UpdateSkills(this);
+    if (GetSkills() || GetRef().kind != kKindPlayer)
+    {
+        cPerson::UpdateSkills(this);
+        mayHaveMoved = true;
+    }
 
     if (!IsReleased() && !IsHumanClub(club))
     {
@@ -126,21 +135,33 @@ void cPlayer::DailyUpdate(const cGameDay& today)
                 RenewContract(1);
             else
                 SetSquadStatus(kStatusReleased);
+            mayHaveMoved = true;
         }
         else if (now > f.reviewDate)
+        {
             ContractReview();
+            mayHaveMoved = true;
+        }
     }
 
+    // Only an injury's day step calls out of the recovery.
+    const bool wasInjured = IsInjured();
     RecoverCondition(today, clubNow());
+    mayHaveMoved = mayHaveMoved || wasInjured;
     if (!IsInjured())
     {
-        CheckRelapse(clubNow());
-        CheckIllness(clubNow());
+        if (CheckRelapse(clubNow())) mayHaveMoved = true;
+        if (CheckIllness(clubNow())) mayHaveMoved = true;
     }
 
+    const cDateTime date = today.date;
+    const bool seasonTurn = date.GetDay() == 1 && date.GetMonth() == 7;
+    const bool tuesday = today.DayOfWeek() == kTuesday;
+    // His league's definition is read only on the days that ask it (pure: the same answer whenever asked).
     clubNow();
     LeagueDefinitionInfo league;
-    const bool hasLeague = club && club->GetLeagueRef().kind == kKindLeague &&
+    const bool hasLeague = (seasonTurn || today.newMonth || tuesday) && club &&
+                           club->GetLeagueRef().kind == kKindLeague &&
                            GetLeagueDefinition(club->GetLeagueRef(), league);
     if (!clubRef.IsSet())
     {
@@ -148,13 +169,15 @@ void cPlayer::DailyUpdate(const cGameDay& today)
         f.worthWord &= ~kWorthMonthlyBit;
     }
 
-    const cDateTime date = today.date;
-    if (date.GetDay() == 1 && date.GetMonth() == 7)
+    if (seasonTurn)
     {
         if (date.GetYear() >= kFirstRetirementYear && !IsBackground() &&
             (ShouldRetireEarly() ||
              (GetAge() >= GetCareerEndAge() && !ReachedBySeasonEnd(club, hasLeague, league))))
+        {
             Regenerate();
+            mayHaveMoved = true;
+        }
         f.counters &= ~0x00FFFFFFu;
         f.ratingsB &= ~0xFFFu;
         f.seedWord &= ~(0x7FFFu | 7u << 29);
@@ -182,18 +205,24 @@ void cPlayer::DailyUpdate(const cGameDay& today)
         {
             f.flags &= ~3u;
             SetSquadStatus(kStatusSquad);
+            mayHaveMoved = true;
         }
         else if (countdown > 1)
             --f.flags;
         if (f.seedWord & (0xFu << 15)) f.seedWord -= 1u << 15;
     }
 
-    if (clubNow() && NextRandom() % 14 == 0) PostSquadRemarks();
+    if (clubNow() && NextRandom() % 14 == 0)
+    {
+        PostSquadRemarks();
+        mayHaveMoved = true;
+    }
 
-    if (clubNow() && today.DayOfWeek() == kTuesday)
+    if (clubNow() && tuesday)
     {
         WeeklyReview(static_cast<int8_t>(
             static_cast<uint8_t>(GetAbility() - f.abilityGap - static_cast<int32_t>(club->GetRatingByte()))));
+        // The club of before the review, as it always was.
         if (club->IsHumanManaged() && (f.worthWord >> 22 & 3))
         {
             club->BookTransaction(RecordRef(), GetWorth(), kWorthCategory);

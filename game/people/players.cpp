@@ -300,12 +300,15 @@ int32_t cPlayers::DailyUpdate(const cGameClock& clock, const int32_t* arg)
     if (const cGameCore* game = g_GameCore)
         for (int32_t i = 1; i <= game->clubs.GetHighestIndex() && i <= cClubs::kCapacity; ++i)
             if (const cClub* club = game->clubs.Get(i); club && club->IsHumanManaged()) human.set(i);
-    for (cPlayer& player : *this)
+    // By index, as the table's walk goes (the highest index asked again after every player).
+    for (int32_t i = 1; i <= GetHighestIndex(); ++i)
     {
-        if (const RecordRef club = player.GetClubRef(); club.IsOfKind(kKindClub) && club.index <= cClubs::kCapacity &&
-                                                        human.test(club.index))
-            player.MarkKnownAtUserClub();
-        if (player.IsActive()) player.DailyUpdate(today);
+        cPlayer* player = Get(i);
+        if (!player) continue;
+        if (const RecordRef club = player->GetClubRef(); club.IsOfKind(kKindClub) &&
+                                                         club.index <= cClubs::kCapacity && human.test(club.index))
+            player->MarkKnownAtUserClub();
+        if (player->IsActive()) player->DailyUpdate(today);
     }
     return 0;
 }
