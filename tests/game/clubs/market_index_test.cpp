@@ -48,6 +48,20 @@ protected:
         ASSERT_GT(clubs.size(), 5u);
     }
 
+    // The candidates, caught up with the moves, leave out of `all` exactly the players whose present club is
+    // the one left out.
+    void ExpectLeftOutByPresentClub(cMarketCandidates& candidates, const std::vector<uint16_t>& all,
+                                    const RecordRef& club, const char* when)
+    {
+        SCOPED_TRACE(when);
+        candidates.CatchUpClubs(Core().players);
+        std::vector<uint16_t> expected, kept;
+        for (const uint16_t index : all)
+            if (Core().players.GetPlayer(index)->cPerson::GetClubRef() != club) expected.push_back(index);
+        candidates.CollectExcept(9, 0.95f, 1, 99, kept, [&](uint16_t c) { return c == club.index; });
+        EXPECT_EQ(kept, expected);
+    }
+
     // Every per-player question of both lists against the full walk, for every player of the game; answers
     // how many players hold offers.
     int32_t ExpectIndexesMatchScans(const char* when)
@@ -259,32 +273,22 @@ TEST_F(MarketIndexTest, CandidatesCatchUpWithThePlayersMoves)
 {
     cMarketCandidates candidates;
     candidates.Build(Core().players);
-    std::vector<uint16_t> all, kept;
+    std::vector<uint16_t> all;
     candidates.Collect(9, 0.95f, 1, 99, all);
     ASSERT_GE(all.size(), 3u);
     cPlayer& first = *Core().players.GetPlayer(all[0]);
     cPlayer& second = *Core().players.GetPlayer(all[1]);
-    const auto expectLeftOutByPresentClub = [&](const RecordRef& club, const char* when)
-    {
-        SCOPED_TRACE(when);
-        candidates.CatchUpClubs(Core().players);
-        std::vector<uint16_t> expected;
-        for (const uint16_t index : all)
-            if (Core().players.GetPlayer(index)->cPerson::GetClubRef() != club) expected.push_back(index);
-        candidates.CollectExcept(9, 0.95f, 1, 99, kept, [&](uint16_t c) { return c == club.index; });
-        EXPECT_EQ(kept, expected);
-    };
 
     const RecordRef secondClub = second.cPerson::GetClubRef();
     ASSERT_TRUE(secondClub.IsSet());
     first.cPerson::SetClubRef(secondClub);
     second.cPerson::SetClubRef(RecordRef());
-    expectLeftOutByPresentClub(secondClub, "two moves");
+    ExpectLeftOutByPresentClub(candidates, all, secondClub, "two moves");
 
     for (int32_t i = 0; i < 700; ++i)
         second.cPerson::SetClubRef(i % 2 ? RecordRef() : secondClub);
     first.cPerson::SetClubRef(RecordRef());
-    expectLeftOutByPresentClub(secondClub, "more moves than are kept");
+    ExpectLeftOutByPresentClub(candidates, all, secondClub, "more moves than are kept");
 }
 
 // Loans started for the given players (each to the next club of the list), run by the loan machine itself:
@@ -316,7 +320,7 @@ TEST_F(MarketIndexTest, CandidatesLeftOutByTheOwningClubThroughALoan)
 {
     cMarketCandidates candidates;
     candidates.Build(Core().players);
-    std::vector<uint16_t> all, kept;
+    std::vector<uint16_t> all;
     candidates.Collect(9, 0.95f, 1, 99, all);
     ASSERT_GE(all.size(), 2u);
     cPlayer& lent = *Core().players.GetPlayer(all[0]);
@@ -325,29 +329,19 @@ TEST_F(MarketIndexTest, CandidatesLeftOutByTheOwningClubThroughALoan)
     std::vector<RecordRef> borrowers;
     for (const RecordRef& club : clubs)
         if (club != owner) borrowers.push_back(club);
-    const auto expectLeftOutBy = [&](const RecordRef& club, const char* when)
-    {
-        SCOPED_TRACE(when);
-        candidates.CatchUpClubs(Core().players);
-        std::vector<uint16_t> expected;
-        for (const uint16_t index : all)
-            if (Core().players.GetPlayer(index)->cPerson::GetClubRef() != club) expected.push_back(index);
-        candidates.CollectExcept(9, 0.95f, 1, 99, kept, [&](uint16_t c) { return c == club.index; });
-        EXPECT_EQ(kept, expected);
-    };
 
     const std::vector<cLoanOffer*> running = StartLoans(Core(), {lent.GetRef()}, borrowers);
     ASSERT_EQ(running.size(), 1u);
     ASSERT_TRUE(lent.IsOnLoan());
     const RecordRef borrower = running[0]->GetBorrower();
     ASSERT_EQ(lent.GetClubRef(), borrower);
-    expectLeftOutBy(owner, "on loan, by his owner");
-    expectLeftOutBy(borrower, "on loan, by the borrower");
+    ExpectLeftOutByPresentClub(candidates, all, owner, "on loan, by his owner");
+    ExpectLeftOutByPresentClub(candidates, all, borrower, "on loan, by the borrower");
 
     running[0]->SetDeadline(0);
     EXPECT_EQ(running[0]->Process(cLoanOffer::kAnyStep), cLoanOffer::kOver);
     ASSERT_FALSE(lent.IsOnLoan());
-    expectLeftOutBy(owner, "back from the loan");
+    ExpectLeftOutByPresentClub(candidates, all, owner, "back from the loan");
 }
 
 // The loans each club has lent out, counted once for a run of bids, answer as the list's own count.
