@@ -1,6 +1,7 @@
 // The hub's and the inbox's buttons through the view, in a small game: a left click on a button acts once, as
 // Enter on it does, and a click the page does not act on leaves nothing behind for the next key.
 #include "app/view/view_3d.h"
+#include "engine/core/locale.h"
 #include "engine/core/system.h"
 #include "engine/render/picture_fixture.h"
 #include "game/inbox/conversation.h"
@@ -13,6 +14,7 @@
 #include "support/test_game.h"
 #include "ui/runtime/flow_node.h"
 #include "ui/runtime/ui_input.h"
+#include "ui/runtime/ui_font_fixture.h"
 #include "ui/runtime/ui_page_fixture.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
@@ -42,6 +44,7 @@ protected:
         platform::SetPathRoot(TOLVANE_SAMPLE_ROOT);
         GetSystem().charMaps.Init();
         ASSERT_EQ(ui.Init(640, 512, nullptr, nullptr, nullptr, 0), 1);
+        ASSERT_EQ(ui_test::StartSampleFonts(ui.fonts, cLocale::kEnglish), 0);
         platform::SetPathRoot("/");
         static const bool registered = (RegisterMenuCallbacks(), true);
         ASSERT_TRUE(registered);
@@ -56,6 +59,7 @@ protected:
         g_HubSelectedSender = RecordRef();
         ui.SetCurrentScene(nullptr);
         ui.flow.runner.active.clear();
+        ui.fonts.Clear();
         platform::SetPathRoot("");
     }
     void Open(const char* file)
@@ -68,12 +72,15 @@ protected:
         ASSERT_NE(page, nullptr);
         Frames(2);
     }
+    // Frames as the window runs them; the drawing places the elements where the pointer finds them.
     void Frames(int32_t n)
     {
         for (int32_t i = 0; i < n; ++i)
         {
             ui.registry.ResetBudget();
             page->Update();
+            page->SetTime(ui.clock.time + 1.0f); // the elements' events run
+            page->Draw();
         }
     }
     // A click on the element's middle, or that far off it.
@@ -136,14 +143,20 @@ TEST_F(PageClicksTest, TheHubsDayButtonActsOnAClickAsOnEnter)
     }
 }
 
-// The welcome's talk held by clicks alone: continued from their panel, the second reply stepped to by the options
-// box's arrow (which does not choose) and chosen by a click on the box; then Back leaves the inbox.
-TEST_F(PageClicksTest, TheInboxsTalkAndBackGoByClicks)
+// Back leaves the inbox by a click; the welcome's talk is held by clicks alone: continued from their panel, the
+// second reply stepped to by the options box's arrow (which does not choose) and chosen by a click on the box.
+TEST_F(PageClicksTest, TheInboxsBackAndTalkGoByClicks)
 {
     cMessage* message =
         Core().informer.PostMessage(kWelcomeType, RecordRef(1, kKindClubBoard), Core().users.GetCurrentClubRef());
     ASSERT_NE(message, nullptr);
     message->delayDays = 0;
+    Open("INBOX.MNB");
+    EXPECT_EQ(page->leaving, 0);
+    Click("PCB_back");
+    Frames(2);
+    EXPECT_EQ(page->leaving, 1);
+
     Open("INBOX.MNB");
     Click("PCB_ACCEPT");
     Frames(1);
@@ -163,12 +176,6 @@ TEST_F(PageClicksTest, TheInboxsTalkAndBackGoByClicks)
     Frames(2);
     EXPECT_TRUE(Talk().IsIdle()) << "the chosen reply ends the welcome";
     EXPECT_EQ(Talk().GetResult(), 1);
-
-    Frames(2);
-    EXPECT_EQ(page->leaving, 0);
-    Click("PCB_back");
-    Frames(2);
-    EXPECT_EQ(page->leaving, 1);
 }
 
 } // namespace
