@@ -363,6 +363,8 @@ void cFR_Menu::Unload()
     if (m_page)
     {
         if (g_FocusedElement != nullptr && g_FocusedElement->scene == m_page.get()) g_FocusedElement = nullptr;
+        // The Enter or click that closed the page was its own: the page below it must not act on it as well.
+        g_LastReleasedInput = 0;
         if (g_UIRoot != nullptr && g_UIRoot->GetCurrentScene() == m_page.get()) g_UIRoot->SetCurrentScene(nullptr);
         for (cUI_Base* e : m_page->GetElementIndex())
             e->NotifyScriptClosing();
