@@ -54,6 +54,7 @@ protected:
     }
     void TearDown() override
     {
+        GetUIDrawQueue().Clear(); // the drawn pages' sprites go with them
         ResetInputState();
         g_LastReleasedInput = 0;
         g_HubSelectedSender = RecordRef();
@@ -64,6 +65,7 @@ protected:
     }
     void Open(const char* file)
     {
+        GetUIDrawQueue().Clear();
         ui.SetCurrentScene(nullptr);
         ui.flow.runner.active.clear();
         bytes = ui_test::ReadSamplePage(file);
