@@ -172,11 +172,13 @@ bool IsElementName(const std::string& n)
     });
 }
 
-// `click X Y` at a point, or `click NAME` on the middle of an element of the page shown then.
+// `click X Y` at a point, or `click NAME [DX DY]` on the middle of an element of the page shown then (or that far
+// off it: a selection box's arrow).
 bool ParseClick(sScriptLine& line, std::string& error)
 {
-    if (line.args.size() == 1 && !std::isdigit(static_cast<unsigned char>(line.args[0][0])) &&
-        line.args[0][0] != '-')
+    const bool named = !line.args.empty() && !std::isdigit(static_cast<unsigned char>(line.args[0][0])) &&
+                       line.args[0][0] != '-';
+    if (named && (line.args.size() == 1 || line.args.size() == 3))
     {
         if (!IsElementName(line.args[0]))
         {
@@ -184,7 +186,15 @@ bool ParseClick(sScriptLine& line, std::string& error)
             return false;
         }
         line.name = line.args[0];
-        return true;
+        if (line.args.size() == 1) return true;
+        char* end = nullptr;
+        line.x = std::strtof(line.args[1].c_str(), &end);
+        const bool xRead = end != line.args[1].c_str() && *end == 0;
+        line.y = std::strtof(line.args[2].c_str(), &end);
+        const bool yRead = end != line.args[2].c_str() && *end == 0;
+        if (xRead && yRead && std::fabs(line.x) < 640.0f && std::fabs(line.y) < 512.0f) return true;
+        error = "an element's offset is two numbers within the page";
+        return false;
     }
     return ParsePoint(line, error);
 }
@@ -252,10 +262,15 @@ sStepResult RunClick(cScriptPlayer& p, const sScriptLine& l, std::string& error)
 {
     const int32_t button = l.verb == "rclick" ? platform::kMouseRight : platform::kMouseLeft;
     float x = l.x, y = l.y;
-    if (!l.name.empty() && !FindElementPoint(l.name.c_str(), x, y))
+    if (!l.name.empty())
     {
-        error = "the page has no element " + l.name;
-        return {0, false, true};
+        if (!FindElementPoint(l.name.c_str(), x, y))
+        {
+            error = "the page has no element " + l.name;
+            return {0, false, true};
+        }
+        x += l.x;
+        y += l.y;
     }
     p.InjectPointer(Kind::MouseMove, 0, x, y, 0);
     p.InjectPointer(Kind::MouseDown, button, x, y, 0);

@@ -10,7 +10,7 @@
 //   release NAME      the key up
 //   hold NAME N       the key held N frames, the system repeating it every frame, then let go
 //   click X Y         the left button pressed and released at (X, Y) in 640 x 512 page units
-//   click NAME        the same on the middle of the current page's element of that name
+//   click NAME [DX DY]  the same on the middle of the current page's element of that name, or DX DY off it
 //   dclick X Y        two clicks, the second a double click
 //   rclick X Y        the right button pressed and released
 //   mhold X Y N       the left button pressed at (X, Y) and held N frames (the view repeats the press)

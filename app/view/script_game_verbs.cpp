@@ -93,7 +93,8 @@ struct sLongVerb
     }
 };
 
-// Clicks the element and presses Enter on it, as the manager chooses a button; false when the page lacks it.
+// Clicks the middle of the element, as the manager chooses a button (a click acts as Enter on it) or takes the
+// focus of a list; false when the page lacks it.
 bool Press(cScriptPlayer& player, const char* name)
 {
     float x = 0.0f, y = 0.0f;
@@ -102,13 +103,6 @@ bool Press(cScriptPlayer& player, const char* name)
     player.InjectPointer(Kind::MouseMove, 0, x, y, 0);
     player.InjectPointer(Kind::MouseDown, platform::kMouseLeft, x, y, 0);
     player.InjectPointer(Kind::MouseUp, platform::kMouseLeft, x, y, 1);
-    platform::WindowEvent down;
-    down.kind = Kind::KeyDown;
-    down.key = platform::kKeyReturn;
-    platform::WindowEvent up = down;
-    up.kind = Kind::KeyUp;
-    player.Inject(down, 3);
-    player.Inject(up, 4);
     return true;
 }
 
@@ -231,18 +225,6 @@ bool FindLineupSwap(const cTactic& tactic, const RecordRef& club, const cUI_List
     return true;
 }
 
-// Clicks the middle of the element, which takes the focus; false when the page lacks it.
-bool Focus(cScriptPlayer& player, const char* name)
-{
-    float x = 0.0f, y = 0.0f;
-    if (!FindElementPoint(name, x, y)) return false;
-    using Kind = platform::WindowEvent::Kind;
-    player.InjectPointer(Kind::MouseMove, 0, x, y, 0);
-    player.InjectPointer(Kind::MouseDown, platform::kMouseLeft, x, y, 0);
-    player.InjectPointer(Kind::MouseUp, platform::kMouseLeft, x, y, 1);
-    return true;
-}
-
 // One step of the manager's mend on the tactics page: each player of the line-up or the bench who cannot play
 // goes - the cursor a row nearer the row it wants, his row marked (key 9), Enter on his replacement's row (the
 // two rows exchange places) - and then Back, as leaving the page hands the line-up to the club's selection.
@@ -281,7 +263,7 @@ bool MendLineupStep(cScriptPlayer& player, cGameCore& core, sLongVerb& state, st
         return false;
     }
     state.settle = kListKeyFrames;
-    if (g_FocusedElement != sheet) return Focus(player, "PCSS_LINE-UP");
+    if (g_FocusedElement != sheet) return Press(player, "PCSS_LINE-UP");
     // A row marked by other hands is unmarked first.
     const int32_t marked = sheet->GetMarkedRow();
     const int32_t goal = marked == -1 ? swap.out : marked == swap.out ? swap.in : marked;

@@ -5,6 +5,7 @@
 #include "UI_Lib_Plus/rect_pc.h"
 #include "ui/runtime/flow_system.h"
 #include "ui/runtime/ui_base.h"
+#include "ui/runtime/ui_input.h"
 #include "ui/runtime/ui_r2_read.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
@@ -362,6 +363,8 @@ void cFR_Menu::Unload()
     if (m_page)
     {
         if (g_FocusedElement != nullptr && g_FocusedElement->scene == m_page.get()) g_FocusedElement = nullptr;
+        // The Enter or click that closed the page was its own: the page below it must not act on it as well.
+        g_LastReleasedInput = 0;
         if (g_UIRoot != nullptr && g_UIRoot->GetCurrentScene() == m_page.get()) g_UIRoot->SetCurrentScene(nullptr);
         for (cUI_Base* e : m_page->GetElementIndex())
             e->NotifyScriptClosing();
@@ -446,6 +449,8 @@ int32_t cFR_Menu::Run()
     // Enter would follow its link from the dialog). The page on top takes the focus.
     if (g_FocusedElement != nullptr && g_FocusedElement->scene != m_page.get()) g_FocusedElement->OnFocusLost();
     g_FocusedElement = nullptr;
+    // The Enter or click that opened the page was meant for the page before: its callbacks must not act on it.
+    g_LastReleasedInput = 0;
     m_page->focusList.RequestRebuild();
     return kFlowActive;
 }

@@ -33,12 +33,13 @@ struct sUIInputState
 {
     int32_t latches[kInputCodes] = {};
     int32_t savedLatches[kInputCodes] = {};
-    int32_t lastCode = 0;
+    int32_t lastCode = 0; // the press being held, for the repeat filter only
     int32_t repeatDelay = 0;
     int32_t repeatCounter = 0;
 };
 extern sUIInputState g_InputState;
-// The code of the last release dispatched; flow hooks read it to tell Back, Accept and Delete apart.
+// The code of the last release dispatched, or of the last left (11) or right (12) click: the one code the page
+// callbacks act on, so a key and a click act alike and once. A page that acts on it clears it.
 extern int32_t g_LastReleasedInput;
 
 // Hands the code (press 1 down, 0 up) to the focused element: 1 taken or swallowed, 0 for the view to post.

@@ -288,7 +288,7 @@ cUI_Base* Get(size_t slot)
 
 int32_t& LastInput()
 {
-    return g_InputState.lastCode;
+    return g_LastReleasedInput;
 }
 
 float FrameFactor()
@@ -779,7 +779,13 @@ int32_t Enter(cUI_Base* element)
 int32_t Update(cUI_Base* element)
 {
     if (g_GameCore->GetState() == cGameCore::kStateStepping) return 1;
-    if (g_OpenContextPopup != nullptr || g_HubPopup != nullptr) return 1;
+    if (g_OpenContextPopup != nullptr || g_HubPopup != nullptr)
+    {
+        // A key or click released on the popup was the popup's: once it closes, the focus it hands back must
+        // not take it for its own (a day button would advance the day).
+        LastInput() = 0;
+        return 1;
+    }
     if (TwoFrameRefresh(element)) return 1;
     int32_t result = 1;
     CheckStaffHinge();

@@ -109,7 +109,7 @@ void LinkTo(cUI_Base* element, const cUI_Base* target)
 
 int32_t& LastInput()
 {
-    return g_InputState.lastCode;
+    return g_LastReleasedInput;
 }
 
 cConversation* Talk()

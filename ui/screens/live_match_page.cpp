@@ -752,7 +752,7 @@ void PageUpdate(cMatchEngine& engine, cUI_Base* element)
         engine.SetFlags(cMatchEngine::kFlagStatsChanged, true);
     }
     SubstitutionNotice(engine);
-    g_InputState.lastCode = 0;
+    g_LastReleasedInput = 0;
 }
 
 // --- enter and leave ----------------------------------------------------------------------------------------
@@ -866,7 +866,7 @@ int32_t Update(cUI_Base* element)
     if (!lock.owns_lock()) return 1;
     cMatchEngine* engine = Engine();
     if (engine == nullptr) return 1;
-    int32_t& code = g_InputState.lastCode;
+    int32_t& code = g_LastReleasedInput;
     if (code == kInputNine || (code == kInputAccept && (FocusedOn(kPitchButton) || FocusedOn(kPitchPitchButton))))
     {
         code = 0;

@@ -276,7 +276,7 @@ uint8_t DimTrophyAlpha(uint8_t alpha)
 
 int32_t CancelPlayerComparison()
 {
-    if (g_InputState.lastCode != kInputBack || g_UIRoot == nullptr) return 0;
+    if (g_LastReleasedInput != kInputBack || g_UIRoot == nullptr) return 0;
     const cUI_Scene* page = g_UIRoot->GetCurrentScene();
     if (page == nullptr) return 0;
     cUIP_SpreadSheet* sheet = nullptr;

@@ -305,9 +305,9 @@ void Update(cUI_Base& element)
 {
     g_MatchBackFromTactics = 1;
     // Back ends a comparison as the comparison pages do; Delete ends it through the shown one of the two buttons.
-    if (CancelPlayerComparison() == 0 && g_InputState.lastCode == kInputDelete)
+    if (CancelPlayerComparison() == 0 && g_LastReleasedInput == kInputDelete)
     {
-        g_InputState.lastCode = 0;
+        g_LastReleasedInput = 0;
         for (size_t slot : {kCompareTop, kCompareBottom})
             if (cUI_Base* button = Element(slot); button != nullptr && button->IsShown())
             {

@@ -162,7 +162,7 @@ TEST(InputScriptTest, ElementClicksTextChecksAndTheIdleWaitParse)
     std::vector<input_script::sScriptLine> lines;
     std::string error;
     ASSERT_TRUE(input_script::ParseScript("click Start\nrclick PCSS_LINE-UP\nexpect-text Title \"Tolvane  2009\"\n"
-                                          "wait-idle\nclick 10 20\n",
+                                          "wait-idle\nclick 10 20\nclick PCSB_Options 230 -4.5\n",
                                           lines, error))
         << error;
     EXPECT_EQ(lines[0].name, "Start");
@@ -171,9 +171,12 @@ TEST(InputScriptTest, ElementClicksTextChecksAndTheIdleWaitParse)
     EXPECT_EQ(lines[2].args[1], "Tolvane 2009"); // read word by word: one blank between words
     EXPECT_EQ(lines[4].name, "");
     EXPECT_FLOAT_EQ(lines[4].x, 10.0f);
+    EXPECT_EQ(lines[5].name, "PCSB_Options"); // and an offset from its middle
+    EXPECT_FLOAT_EQ(lines[5].x, 230.0f);
+    EXPECT_FLOAT_EQ(lines[5].y, -4.5f);
 
     const char* bad[] = {"click", "click a b c", "click 12", "expect-text Title", "expect-text Title unquoted",
-                         "expect-text \"x\"", "wait-idle 3", "click bad/name"};
+                         "expect-text \"x\"", "wait-idle 3", "click bad/name", "click Start 1 1e9"};
     for (const char* line : bad)
         EXPECT_FALSE(input_script::ParseScript(line, lines, error)) << line;
 }

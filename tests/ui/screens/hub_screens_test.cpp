@@ -20,9 +20,7 @@ wait-idle
 wait 60
 expect-page gamehub
 click staff_chairman
-wait 5
-key Enter
-wait 60
+wait 65
 expect-page inbox
 shot inbox
 click PCB_ACCEPT
@@ -31,27 +29,19 @@ expect-page inbox
 expect-text TheirLine "Dinamo Brakograd have news about Brakograd Central Stadium."
 shot talk
 click PCB_CONV_CONTINUE_YOU
-wait 5
-key Enter
-wait 60
+wait 65
 expect-text TheirLine "Welcome to the club. The board is glad to have you."
 click PCB_CONV_CONTINUE_YOU
-wait 5
-key Enter
-wait 60
+wait 65
 expect-text TheirLine "We expect a good season. Our door is open."
-click PCSB_Options
-wait 5
-key Right
+click PCSB_Options 230 0
 wait 10
 shot reply
 key Enter
 wait 60
 expect-page inbox
 click PCB_back
-wait 5
-key Enter
-wait 60
+wait 65
 expect-page gamehub
 play-until 2008-06-23
 wait 60

@@ -51,7 +51,7 @@ protected:
     void TearDown() override
     {
         g_FocusedElement = nullptr;
-        g_InputState.lastCode = 0;
+        g_LastReleasedInput = 0;
         g_HubSelectedSender = RecordRef();
         ui.SetCurrentScene(nullptr);
         ui.flow.runner.active.clear();
@@ -109,16 +109,16 @@ protected:
     }
     std::string Reply() const { return Text("PCSB_Options"); }
     bool Shown(const char* name) const { return Named(name)->IsShown() != 0; }
-    // The element takes the focus through the page's focus list (as a click gives it), then the accept key.
+    // The element takes the focus through the page's focus list, then Enter goes down (a frame) and up.
     void Accept(const char* name)
     {
         cUI_Base* element = Named(name);
         ASSERT_NE(element, nullptr);
         page->focusList.SetFocus(element);
         ASSERT_EQ(g_FocusedElement, element) << name << " takes no focus";
-        element->OnAccept(1, nullptr);
-        element->OnAccept(0, nullptr);
-        g_InputState.lastCode = kInputAccept;
+        DispatchInput(kInputAccept, 1, 0, 0, 1.0f);
+        Frames(1);
+        DispatchInput(kInputAccept, 0, 0, 0, 1.0f);
         Frames(1);
     }
     // Their line comes in at once; your replies 60 frames (1.2 seconds) after it.

@@ -511,7 +511,7 @@ protected:
         ASSERT_NE(page, nullptr);
         master = page->FindObjectByName("MASTER");
         ASSERT_NE(master, nullptr);
-        g_InputState.lastCode = 0;
+        g_LastReleasedInput = 0;
         ASSERT_EQ(MenuCB_Match(master, 0), 1);
     }
     void TearDown() override
@@ -638,7 +638,7 @@ TEST_F(LiveMatchFlowTest, TheTacticsTripReturnsToTheMatchAsItStoodWithItsChangeA
 
     // The menu's Back plays on, to full time; play there leaves through MASTER's event 411 to the hub.
     g_FocusedElement = page->FindObjectByName("PCB_back");
-    g_InputState.lastCode = kInputAccept;
+    g_LastReleasedInput = kInputAccept;
     Frames(1);
     g_FocusedElement = nullptr;
     EXPECT_FALSE(Shown("MENU_ACTIONS"));

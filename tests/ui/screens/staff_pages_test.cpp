@@ -63,7 +63,7 @@ protected:
     {
         if (script != nullptr) script->NotifyScriptClosing();
         g_FocusedElement = nullptr;
-        g_InputState.lastCode = 0;
+        g_LastReleasedInput = 0;
         ui.SetCurrentScene(nullptr);
         ui.flow.runner.active.clear();
         TestGameTest::TearDown();
@@ -305,15 +305,15 @@ TEST_F(StaffPagesTest, BackEndsAComparisonOnlyWhenARowIsMarked)
     sheet->valueHolder.SetParam(1, 7);
     sheet->valueHolder.SetParam(2, 9);
 
-    g_InputState.lastCode = kInputBack;
+    g_LastReleasedInput = kInputBack;
     EXPECT_EQ(CancelPlayerComparison(), 0) << "nothing marked";
     EXPECT_EQ(sheet->valueHolder.GetParam(0), 4);
     EXPECT_EQ(sheet->valueHolder.GetParam(1), 7);
 
     sheet->markedRow = 2;
-    g_InputState.lastCode = kInputAccept;
+    g_LastReleasedInput = kInputAccept;
     EXPECT_EQ(CancelPlayerComparison(), 0) << "only Back ends it";
-    g_InputState.lastCode = kInputBack;
+    g_LastReleasedInput = kInputBack;
     callback(script, 1);
     EXPECT_EQ(sheet->markedRow, -1);
     EXPECT_EQ(sheet->valueHolder.GetParam(0), 7);
@@ -348,7 +348,7 @@ TEST_F(StaffPagesTest, TheMarkedListsStandOnTheirPagesUnderTheHandlesTheCancelSe
     ASSERT_NE(players, nullptr);
     EXPECT_TRUE(players->HasSheetFlag(cUIP_SpreadSheet::kMarking));
     players->markedRow = 3;
-    g_InputState.lastCode = kInputBack;
+    g_LastReleasedInput = kInputBack;
     callback(script, 1);
     EXPECT_EQ(players->markedRow, -1);
 }
