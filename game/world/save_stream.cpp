@@ -373,8 +373,7 @@ int32_t cSaveStream::FlushBlock()
     {
         return kSaveErrWriteFailed;
     }
-    // Only the bytes written since the last flush: the rest of the buffer still holds the fill.
-    std::memset(m_buffer, kBlockFill, static_cast<size_t>(m_position));
+    // Not refilled: a save reads back only the bytes it wrote, and the job's close fills the buffer.
     m_position = 0;
     return kSaveOk;
 }
