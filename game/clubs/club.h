@@ -544,6 +544,24 @@ private:
     uint32_t m_SeasonTicketHolders = 0;
     cLineup* m_Lineup = nullptr;
     RecordRef m_Tactic;
+    // What a squad analysis takes from the tactic alone: the groups its place codes make, and the group and
+    // fit of each position code (0 standing for every code that is no position). Kept with the codes it was
+    // worked out from and used while the tactic's codes are those: the analyses come weekly and with every
+    // squad review, the tactic seldom changes. Never saved.
+    struct TacticShape
+    {
+        static constexpr int32_t kPlaces = 11;
+        static constexpr int32_t kCodes = 19;
+        bool known = false;
+        uint8_t codes[kPlaces] = {};
+        uint32_t groupCount = 0;
+        uint8_t positions[kAnalysisGroups] = {};
+        uint32_t places[kAnalysisGroups] = {};
+        int8_t fitGroup[kCodes] = {};
+        float fitBest[kCodes] = {};
+    };
+    const TacticShape& ShapeOfTactic(const cTactic& tactic) const;
+    mutable TacticShape m_TacticShape;
     RecordRef m_PendingManager;
     uint16_t m_PlayersSold = 0;
     uint16_t m_PlayersBought = 0;

@@ -146,35 +146,70 @@ cTactic* cClub::GetTacticSlot() const
     return g_GameCore ? Game().tactics.GetSlot(m_Tactic.index) : nullptr;
 }
 
+const cClub::TacticShape& cClub::ShapeOfTactic(const cTactic& tactic) const
+{
+    static_assert(TacticShape::kPlaces == cTactic::kPlaceCount && TacticShape::kCodes == kPositionCount + 1);
+    TacticShape& shape = m_TacticShape;
+    bool same = shape.known;
+    for (int32_t p = 0; same && p < cTactic::kPlaceCount; ++p)
+        same = shape.codes[p] == tactic.Place(p).code;
+    if (same) return shape;
+
+    shape = TacticShape();
+    shape.known = true;
+    for (int32_t p = 0; p < cTactic::kPlaceCount; ++p)
+    {
+        const uint8_t code = tactic.Place(p).code;
+        shape.codes[p] = code;
+        bool joined = false;
+        for (uint32_t g = 0; g < shape.groupCount; ++g)
+            if (GetPositionCompatibility(code, shape.positions[g]) >= 1.0f)
+            {
+                ++shape.places[g];
+                joined = true;
+            }
+        if (!joined && shape.groupCount < kAnalysisGroups)
+        {
+            shape.positions[shape.groupCount] = code;
+            shape.places[shape.groupCount++] = 1;
+        }
+    }
+    // Codes past the last position read as no position, as the compatibility table reads them.
+    for (int32_t position = 0; position < TacticShape::kCodes; ++position)
+    {
+        int8_t group = -1;
+        float best = 0.0f;
+        for (uint32_t g = 0; g < shape.groupCount; ++g)
+        {
+            const float c = GetPositionCompatibility(position, shape.positions[g]);
+            if (c > best)
+            {
+                best = c;
+                group = static_cast<int8_t>(g);
+            }
+        }
+        shape.fitGroup[position] = group;
+        shape.fitBest[position] = best;
+    }
+    return shape;
+}
+
 void cClub::AnalyseSquad(SquadAnalysis& a, bool includeInjured) const
 {
     a = SquadAnalysis();
     const RecordRefList& squad = m_Personnel.GetSquad();
     a.squadSize = static_cast<uint32_t>(squad.GetLength());
 
-    if (const cTactic* tactic = GetTacticSlot())
-        for (int32_t p = 0; p < cTactic::kPlaceCount; ++p)
-        {
-            const uint8_t code = tactic->Place(p).code;
-            bool joined = false;
-            for (uint32_t g = 0; g < a.groupCount; ++g)
-                if (GetPositionCompatibility(code, a.groups[g].position) >= 1.0f)
-                {
-                    ++a.groups[g].places;
-                    joined = true;
-                }
-            if (!joined && a.groupCount < kAnalysisGroups) a.groups[a.groupCount++] = {code, 1, 0, {}};
-        }
-
-    // A player's group and fit follow from his position alone: worked out once for each position met. Codes
-    // past the last position all read as no position, as the compatibility table reads them.
-    struct Fit
+    // Without a tactic there are no groups, and no player has one.
+    const cTactic* tactic = GetTacticSlot();
+    const TacticShape* shape = tactic ? &ShapeOfTactic(*tactic) : nullptr;
+    if (shape)
     {
-        bool known;
-        int32_t group;
-        float best;
-    };
-    Fit fits[kPositionCount + 1] = {};
+        a.groupCount = shape->groupCount;
+        for (uint32_t g = 0; g < shape->groupCount; ++g)
+            a.groups[g] = {shape->positions[g], shape->places[g], 0, {}};
+    }
+
     for (int32_t i = 0; i < squad.GetLength(); ++i)
     {
         const cPlayer* player = squad.Get(i).GetPlayer();
@@ -184,23 +219,11 @@ void cClub::AnalyseSquad(SquadAnalysis& a, bool includeInjured) const
         else
             ++a.unlisted;
         if (!includeInjured && player->IsInjured()) continue;
+        if (!shape) continue;
         const PlayerPosition position = player->GetPosition();
-        Fit& fit = fits[position <= kPositionCount ? position : 0];
-        if (!fit.known)
-        {
-            fit = {true, -1, 0.0f};
-            for (uint32_t g = 0; g < a.groupCount; ++g)
-            {
-                const float c = GetPositionCompatibility(position, a.groups[g].position);
-                if (c > fit.best)
-                {
-                    fit.best = c;
-                    fit.group = static_cast<int32_t>(g);
-                }
-            }
-        }
-        const int32_t group = fit.group;
-        const float best = fit.best;
+        const int32_t code = position <= kPositionCount ? position : 0;
+        const int32_t group = shape->fitGroup[code];
+        const float best = shape->fitBest[code];
         if (group < 0) continue;
         const float score = static_cast<float>(player->CalcAbility()) * std::min(best, 1.1f);
         SquadAnalysis::Group& into = a.groups[group];

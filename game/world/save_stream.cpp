@@ -272,6 +272,10 @@ int32_t cSaveStream::WriteBlocks()
     const auto work = [&]
     {
         cZipStream zip;
+        // Each block is packed into the worker's own room (filled once, never cleared) and only its packed
+        // bytes are kept: a block's worst case sized and zeroed for every block cost more than the copy.
+        std::unique_ptr<uint8_t[]> room;
+        uLong roomSize = 0;
         try
         {
             for (size_t i = next++; i < count && !failed; i = next++)
@@ -279,15 +283,22 @@ int32_t cSaveStream::WriteBlocks()
                 const std::vector<uint8_t>& raw = m_savedBlocks[i];
                 if (i < m_keptBlocks.size() && m_keptBlocks[i].raw == raw)
                 {
-                    packed[i] = m_keptBlocks[i].packed;
+                    // Taken, not copied: the kept blocks are replaced by this save's once it is written, and
+                    // dropped if it fails.
+                    packed[i] = std::move(m_keptBlocks[i].packed);
                     continue;
                 }
-                uint32_t size = static_cast<uint32_t>(compressBound(static_cast<uLong>(raw.size())));
-                packed[i].resize(size);
-                if (!zip.Compress(raw.data(), static_cast<uint32_t>(raw.size()), packed[i].data(), &size))
+                const uLong bound = compressBound(static_cast<uLong>(raw.size()));
+                if (bound > roomSize)
+                {
+                    room.reset(new uint8_t[bound]);
+                    roomSize = bound;
+                }
+                uint32_t size = static_cast<uint32_t>(bound);
+                if (!zip.Compress(raw.data(), static_cast<uint32_t>(raw.size()), room.get(), &size))
                     failed = true;
                 else
-                    packed[i].resize(size);
+                    packed[i].assign(room.get(), room.get() + size);
             }
         }
         catch (const std::bad_alloc&)
@@ -310,7 +321,11 @@ int32_t cSaveStream::WriteBlocks()
     work();
     for (std::thread& helper : helpers)
         helper.join();
-    if (failed) return kSaveErrWriteFailed;
+    if (failed)
+    {
+        m_keptBlocks.clear();
+        return kSaveErrWriteFailed;
+    }
 
     std::vector<uint8_t> file;
     try
@@ -333,9 +348,14 @@ int32_t cSaveStream::WriteBlocks()
     }
     catch (const std::bad_alloc&)
     {
+        m_keptBlocks.clear();
         return kSaveErrWriteFailed;
     }
-    if (std::fwrite(file.data(), 1, file.size(), m_file) != file.size()) return kSaveErrWriteFailed;
+    if (std::fwrite(file.data(), 1, file.size(), m_file) != file.size())
+    {
+        m_keptBlocks.clear();
+        return kSaveErrWriteFailed;
+    }
     m_fileTotal = static_cast<int32_t>(file.size());
     KeepBlocks(m_savedBlocks, packed);
     return kSaveOk;
@@ -353,7 +373,8 @@ int32_t cSaveStream::FlushBlock()
     {
         return kSaveErrWriteFailed;
     }
-    ClearBlock();
+    // Not refilled: a save reads back only the bytes it wrote, and the job's close fills the buffer.
+    m_position = 0;
     return kSaveOk;
 }
 

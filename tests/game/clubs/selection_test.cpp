@@ -258,6 +258,66 @@ TEST_F(SelectionTest, AnalysisGroupsTheTacticsPlacesAndListsTheBestOfEach)
         }
 }
 
+// The groups come from what the club worked out for its tactic's codes before: a tactic changed in place, at
+// any of its places, must give the analysis of the new codes, and the old codes back give the old analysis.
+TEST_F(SelectionTest, AnalysisFollowsTheTacticsCodesChangedInPlace)
+{
+    const std::vector<RecordRef> squad = FormationSquad({9, 12, 16, 5});
+    cTactic& tactic = *club.GetTacticSlot();
+    const auto analyse = [&]
+    {
+        cClub::SquadAnalysis a;
+        club.AnalyseSquad(a, false);
+        return a;
+    };
+    const auto same = [](const cClub::SquadAnalysis& x, const cClub::SquadAnalysis& y)
+    {
+        if (x.squadSize != y.squadSize || x.listed != y.listed || x.unlisted != y.unlisted ||
+            x.groupCount != y.groupCount)
+            return false;
+        for (uint32_t g = 0; g < x.groupCount; ++g)
+        {
+            const auto &gx = x.groups[g], &gy = y.groups[g];
+            if (gx.position != gy.position || gx.places != gy.places || gx.count != gy.count) return false;
+            for (uint32_t e = 0; e < gx.count; ++e)
+                if (gx.entries[e].score != gy.entries[e].score || gx.entries[e].player != gy.entries[e].player)
+                    return false;
+        }
+        return true;
+    };
+    const cClub::SquadAnalysis before = analyse();
+    ASSERT_GT(before.groupCount, 2u);
+
+    // Ten strikers' places behind the goalkeeper: two groups, the best striker first.
+    for (int32_t p = 1; p < cTactic::kPlaceCount; ++p)
+        tactic.Place(p).code = 6;
+    const cClub::SquadAnalysis strikers = analyse();
+    ASSERT_EQ(strikers.groupCount, 2u);
+    EXPECT_EQ(strikers.groups[0].places, 1u);
+    EXPECT_EQ(strikers.groups[1].position, 6);
+    EXPECT_EQ(strikers.groups[1].places, 10u);
+    EXPECT_EQ(strikers.groups[1].entries[0].player, squad[9]);
+    EXPECT_FLOAT_EQ(strikers.groups[1].entries[0].score, 61 * 1.1f);
+
+    for (int32_t p = 0; p < cTactic::kPlaceCount; ++p)
+        tactic.Place(p).code = static_cast<uint8_t>(kFourFourTwo[static_cast<size_t>(p)]);
+    EXPECT_TRUE(same(analyse(), before));
+
+    // Only the last place changed: a second goalkeeper's place, and the striker who stood there gone.
+    tactic.Place(cTactic::kPlaceCount - 1).code = 5;
+    const cClub::SquadAnalysis keepers = analyse();
+    EXPECT_FALSE(same(keepers, before));
+    uint32_t places = 0;
+    for (uint32_t g = 0; g < keepers.groupCount; ++g)
+    {
+        places += keepers.groups[g].places;
+        if (keepers.groups[g].position == 5) EXPECT_EQ(keepers.groups[g].places, 2u);
+    }
+    EXPECT_EQ(places, 11u);
+    tactic.Place(cTactic::kPlaceCount - 1).code = 15;
+    EXPECT_TRUE(same(analyse(), before));
+}
+
 TEST_F(SelectionTest, AfterMatchesADroppedRegularIsMarkedAndAnOutOfFormOneUnsettled)
 {
     const std::vector<RecordRef> squad = FormationSquad({9});
