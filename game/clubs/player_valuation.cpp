@@ -205,6 +205,14 @@ constexpr JoinColumn kJoinColumnsWeaker[] = {{-1, 20}, {-1, 10}, {5, 10}, {16, 1
 constexpr JoinColumn kJoinColumnsStronger[] = {{-1, 20}, {-1, 10}, {5, 10}, {9, 10},
                                                {-5, 20}, {0, 20},  {5, 10}};
 constexpr int32_t kStrongAbility = 70;
+// The strong player's table differs in the quality columns 3 and 6 only: the others never ask his ability.
+constexpr bool ColumnsReadAlike(int32_t column)
+{
+    return kJoinColumnsWeaker[column].start == kJoinColumnsStronger[column].start &&
+           kJoinColumnsWeaker[column].step == kJoinColumnsStronger[column].step;
+}
+static_assert(ColumnsReadAlike(0) && ColumnsReadAlike(1) && ColumnsReadAlike(2) && ColumnsReadAlike(4) &&
+              ColumnsReadAlike(5));
 
 int32_t ClampInt(int32_t v, int32_t low, int32_t high)
 {
@@ -354,8 +362,8 @@ int32_t GetJoinChance(const cPlayer& player, const cClub& buyer, int32_t standin
         }
     h = ClampInt(h - offset, -10, 30);
 
-    const JoinColumn& c =
-        (player.CalcAbility() < kStrongAbility ? kJoinColumnsWeaker : kJoinColumnsStronger)[column];
+    const bool strong = (column == 3 || column == 6) && player.CalcAbility() >= kStrongAbility;
+    const JoinColumn& c = (strong ? kJoinColumnsStronger : kJoinColumnsWeaker)[column];
     return ClampInt(100 - c.step * (h - c.start), 0, 100);
 }
 

@@ -186,6 +186,23 @@ TEST_F(JoinChanceTest, AReleasedPlayerWeighsHisQualityAgainstTheBuyer)
     }
 }
 
+TEST_F(JoinChanceTest, AWantedPlayerReadsTheStrongStepsFromAbility70)
+{
+    // Column 3 (status 0x0004) reads q - 70 too: 100 up to 16 for a weaker player, up to 9 from ability 70.
+    struct Case
+    {
+        int32_t ability;
+        int32_t chance;
+    };
+    const Case cases[] = {{69, 100}, {79, 100}, {80, 90}, {85, 40}, {95, 0}};
+    for (const Case& c : cases)
+    {
+        Shape(kMidfielder, 33, c.ability);
+        player->Fields().squadStatus = 0x0004;
+        EXPECT_EQ(GetJoinChance(player, buyer, 0), c.chance) << "ability " << c.ability;
+    }
+}
+
 TEST_F(JoinChanceTest, HisAttitudeAndTheClubsDecideTheColumnAndTheGap)
 {
     // Attitude 1 (column 0) weighs his club's rating against the buyer's: 100 to -1, 20 a point above.
