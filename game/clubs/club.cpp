@@ -370,6 +370,8 @@ int32_t cClub::ReadSaveRecord(cRecordReader& r)
     if (const int32_t result = m_Personnel.ReadSaveRecord(r, 4)) return result;
     cRecordLoad load(r);
     Transfer(load);
+    // Not saved: it follows the human manager's mark the record holds.
+    KeepSquadNumbersWithManager();
     m_Lineup->SetChanged(1);
     m_Lineup->SetClubRef(m_Ref);
     return 0;
@@ -553,6 +555,16 @@ void cClub::SetEntry(int32_t entry, uint16_t competitionId, uint8_t stage)
 void cClub::SetHumanManaged(bool on)
 {
     m_KitWord3 = WithBits(m_KitWord3, 30, 1, on);
+    KeepSquadNumbersWithManager();
+}
+
+// The human manager's club gives every player who joins it a squad number (his own when it is free), so a
+// signing is never shown without one; the computer clubs keep the numbers their players bring.
+void cClub::KeepSquadNumbersWithManager()
+{
+    const uint32_t flags = m_Personnel.GetFlags();
+    m_Personnel.SetFlags(IsHumanManaged() ? flags | cClubPersonnel::kFlagSquadNumbers
+                                          : flags & ~cClubPersonnel::kFlagSquadNumbers);
 }
 
 void cClub::SetDailyUpdateFlag(bool on)

@@ -561,6 +561,7 @@ private:
         float fitBest[kCodes] = {};
     };
     const TacticShape& ShapeOfTactic(const cTactic& tactic) const;
+    void KeepSquadNumbersWithManager();
     mutable TacticShape m_TacticShape;
     RecordRef m_PendingManager;
     uint16_t m_PlayersSold = 0;

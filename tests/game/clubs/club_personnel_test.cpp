@@ -301,6 +301,40 @@ TEST_F(PersonnelFixture, SquadNumbers)
     EXPECT_EQ(second.Fields().loanSquadNumber, 2);
 }
 
+// Only the human manager's club numbers its signings, and it still does after its record is saved and loaded;
+// without him the club takes players as they come.
+TEST_F(PersonnelFixture, TheHumanManagersClubNumbersItsSignings)
+{
+    const std::vector<RecordRef> people = Outsiders(3);
+    ASSERT_EQ(people.size(), 3u);
+    const auto signNumberless = [&](cClub& into, const RecordRef& ref)
+    {
+        cPlayer& player = *ref.GetPlayer();
+        player.Fields().loanClub = 0;
+        player.Fields().squadNumber = 0;
+        into.Personnel().AddPerson(ref);
+        return player.Fields().squadNumber;
+    };
+    EXPECT_EQ(signNumberless(club, people[0]), 0) << "a computer club";
+
+    club.SetHumanManaged(true);
+    const uint8_t number = signNumberless(club, people[1]);
+    EXPECT_GE(number, 1);
+    EXPECT_LE(number, 99);
+    for (int32_t i = 0; i < personnel.GetSquad().GetLength(); ++i)
+        if (personnel.GetSquad().Get(i) != people[1])
+            EXPECT_NE(personnel.GetSquad().Get(i).GetPlayer()->Fields().squadNumber, number);
+
+    std::vector<uint8_t> record(cClub::kSaveRecordSize);
+    ASSERT_EQ(club.WriteSaveRecord(record.data(), record.size()), 0);
+    cClub loaded;
+    ASSERT_EQ(loaded.ReadSaveRecord(record.data(), record.size()), 0);
+    EXPECT_NE(signNumberless(loaded, people[2]), 0) << "after a load";
+
+    loaded.SetHumanManaged(false);
+    EXPECT_EQ(loaded.Personnel().GetFlags() & cClubPersonnel::kFlagSquadNumbers, 0u);
+}
+
 TEST_F(PersonnelFixture, AverageValuePercentIsTheKnowledgeOfTheCategorysPlayers)
 {
     EXPECT_EQ(cClub().Personnel().GetAverageValuePercent(5), 0.0f);
