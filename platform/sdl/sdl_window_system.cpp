@@ -22,13 +22,15 @@ public:
     WindowProcedure procedure = nullptr;
 };
 
-static_assert(kKeyBackspace == SDLK_BACKSPACE && kKeyTab == SDLK_TAB && kKeyReturn == SDLK_RETURN &&
-              kKeyEscape == SDLK_ESCAPE && kKeySpace == SDLK_SPACE && kKeyDelete == SDLK_DELETE);
-static_assert(kKeyF2 == SDLK_F2 && kKeyHome == SDLK_HOME && kKeyPageUp == SDLK_PAGEUP && kKeyEnd == SDLK_END &&
-              kKeyPageDown == SDLK_PAGEDOWN);
-static_assert(kKeyRight == SDLK_RIGHT && kKeyLeft == SDLK_LEFT && kKeyDown == SDLK_DOWN && kKeyUp == SDLK_UP);
-static_assert(kKeyPadMinus == SDLK_KP_MINUS && kKeyPadPlus == SDLK_KP_PLUS && kKeyPadZero == SDLK_KP_0 &&
-              kKeyLeftCtrl == SDLK_LCTRL && kKeyRightCtrl == SDLK_RCTRL);
+// Our key codes are SDL's, compared as numbers: the two enumerations are distinct types.
+static_assert(+kKeyBackspace == +SDLK_BACKSPACE && +kKeyTab == +SDLK_TAB && +kKeyReturn == +SDLK_RETURN &&
+              +kKeyEscape == +SDLK_ESCAPE && +kKeySpace == +SDLK_SPACE && +kKeyDelete == +SDLK_DELETE);
+static_assert(+kKeyF2 == +SDLK_F2 && +kKeyHome == +SDLK_HOME && +kKeyPageUp == +SDLK_PAGEUP &&
+              +kKeyEnd == +SDLK_END && +kKeyPageDown == +SDLK_PAGEDOWN);
+static_assert(+kKeyRight == +SDLK_RIGHT && +kKeyLeft == +SDLK_LEFT && +kKeyDown == +SDLK_DOWN &&
+              +kKeyUp == +SDLK_UP);
+static_assert(+kKeyPadMinus == +SDLK_KP_MINUS && +kKeyPadPlus == +SDLK_KP_PLUS && +kKeyPadZero == +SDLK_KP_0 &&
+              +kKeyLeftCtrl == +SDLK_LCTRL && +kKeyRightCtrl == +SDLK_RCTRL);
 static_assert(kMouseLeft == SDL_BUTTON_LEFT && kMouseMiddle == SDL_BUTTON_MIDDLE && kMouseRight == SDL_BUTTON_RIGHT);
 
 // Injected events carry this mark (a mouse event's device, a key event's spare word) so that they can be told

@@ -323,7 +323,9 @@ TEST_F(PersonnelFixture, TheHumanManagersClubNumbersItsSignings)
     EXPECT_LE(number, 99);
     for (int32_t i = 0; i < personnel.GetSquad().GetLength(); ++i)
         if (personnel.GetSquad().Get(i) != people[1])
+        {
             EXPECT_NE(personnel.GetSquad().Get(i).GetPlayer()->Fields().squadNumber, number);
+        }
 
     std::vector<uint8_t> record(cClub::kSaveRecordSize);
     ASSERT_EQ(club.WriteSaveRecord(record.data(), record.size()), 0);

@@ -311,7 +311,10 @@ TEST_F(SelectionTest, AnalysisFollowsTheTacticsCodesChangedInPlace)
     for (uint32_t g = 0; g < keepers.groupCount; ++g)
     {
         places += keepers.groups[g].places;
-        if (keepers.groups[g].position == 5) EXPECT_EQ(keepers.groups[g].places, 2u);
+        if (keepers.groups[g].position == 5)
+        {
+            EXPECT_EQ(keepers.groups[g].places, 2u);
+        }
     }
     EXPECT_EQ(places, 11u);
     tactic.Place(cTactic::kPlaceCount - 1).code = 15;
