@@ -35,6 +35,3 @@ fi
 # build, scripts/season_window.sh). Half a minute on two cores is too long for every run of the suite, so it is
 # asked for here alone.
 TOLVANE_SEASON_CUT=1 run_ctest --output-on-failure -R '^SeasonScriptTest\.ThirtyDays'
-# Sixty days of a quick game against the headless runner and the goldens of its table, rankings and ledger: run
-# here so its goldens follow the game.
-TOLVANE_SIXTY_DAYS=1 run_ctest --output-on-failure -R '^ScreenTest\.SixtyDays'

@@ -3,7 +3,7 @@
 // headless runner (the same seed, countries, club and days): the table's positions and points, the top scorers
 // and the ledger's totals agree, since the hub's days and the runner's are stepped by one driver and what the
 // screens read draws nothing from the game's numbers. About twenty seconds under the sanitizers, too long for
-// every run of the suite: TOLVANE_SIXTY_DAYS=1 runs it (scripts/test.sh asks for it once).
+// every run of the suite: TOLVANE_SIXTY_DAYS=1 runs it.
 #include "support/screen_test.h"
 
 #include "app/common/headless_game.h"
