@@ -238,7 +238,7 @@ int32_t cTransferOffer::StateNew(cPlayer& player, cClub* buyer, cClub* seller)
         if (IsHumanRun(buyer)) PostFor(*this, 458, self, {GetKeyWord(), agreed->GetClub()}, false);
         return close();
     }
-    if (list.CountOtherOffersForPlayer(self, this) >= kMaxOtherOffers && !IsHumanRun(buyer))
+    if (list.CountOtherOffersForPlayer(self, this, kMaxOtherOffers) >= kMaxOtherOffers && !IsHumanRun(buyer))
     {
         close();
         return kWithdraw;

@@ -205,11 +205,16 @@ int32_t cTransferList::CountCompletedTransfers() const
     return count;
 }
 
-int32_t cTransferList::CountOtherOffersForPlayer(const RecordRef& player, const cTransferOffer* except) const
+int32_t cTransferList::CountOtherOffersForPlayer(const RecordRef& player, const cTransferOffer* except,
+                                                 int32_t enough) const
 {
+    // One walk of the player's slots, stopped once the count is reached.
     int32_t count = 0;
-    for (const cTransferOffer* o = FindNextForPlayer(player, nullptr); o; o = FindNextForPlayer(player, o))
-        count += o != except ? 1 : 0;
+    if (enough <= 0) return 0;
+    FindForPlayer(player, nullptr, [&](const cTransferOffer& o) {
+        count += &o != except ? 1 : 0;
+        return count >= enough;
+    });
     return count;
 }
 

@@ -99,8 +99,10 @@ public:
     // The first offer for the player made by a human manager's club.
     cTransferOffer* FindUserRivalOffer(const RecordRef& player) const;
     int32_t CountCompletedTransfers() const;
-    // Offers for the player other than the given one.
-    int32_t CountOtherOffersForPlayer(const RecordRef& player, const cTransferOffer* except) const;
+    // Offers for the player other than the given one, counted no further than `enough`: a listed player can
+    // hold bids from most of the table, and the offers' own step only asks whether he has a handful.
+    int32_t CountOtherOffersForPlayer(const RecordRef& player, const cTransferOffer* except,
+                                      int32_t enough = INT32_MAX) const;
 
     // Copies the offer in and keys it; a full table lets only the current human manager's club displace a
     // computer offer. 1 stored, 0 refused.

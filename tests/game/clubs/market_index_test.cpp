@@ -2,6 +2,7 @@
 // entries, their ends, the daily machines and a save and load; and the squad reviews' candidate buckets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -85,6 +86,12 @@ protected:
             EXPECT_EQ((ChainForPlayer<cTransferList, cTransferOffer>(offers, player)), scanned);
             EXPECT_EQ(offers.FindByPlayer(player), scanned.empty() ? nullptr : scanned.front());
             EXPECT_EQ(offers.CountOtherOffersForPlayer(player, nullptr), static_cast<int32_t>(scanned.size()));
+            // A count that stops early, leaving out the first offer.
+            const int32_t others = scanned.empty() ? 0 : static_cast<int32_t>(scanned.size()) - 1;
+            for (const int32_t enough : {1, 2, 5})
+                EXPECT_EQ(offers.CountOtherOffersForPlayer(player, scanned.empty() ? nullptr : scanned.front(),
+                                                           enough),
+                          std::min(enough, others));
             for (uint32_t state = 1; state <= 16; ++state)
             {
                 RecordRef club;
