@@ -319,9 +319,13 @@ int32_t GetJoinStanding(const cClub& buyer)
 
 int32_t GetJoinChance(const cPlayer& player, const cClub& buyer, int32_t standing, int32_t offset)
 {
+    return GetJoinChance(player, ClubOfRef(player.GetClubRef()), buyer, standing, offset);
+}
+
+int32_t GetJoinChance(const cPlayer& player, const cClub* own, const cClub& buyer, int32_t standing, int32_t offset)
+{
     if (g_PlayersAlwaysAcceptOffers && buyer.IsHumanManaged()) return 100;
     int32_t b = standing;
-    const cClub* own = ClubOfRef(player.GetClubRef());
     if (own && buyer.GetTier() != 0 && own->GetTier() != 0)
     {
         static constexpr int32_t kTierGap[] = {12, 8, 4, 0, -2, -4, -6};

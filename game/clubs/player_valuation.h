@@ -34,6 +34,10 @@ int32_t GetJoinChance(const cPlayer* player, const RecordRef& buyingClub, int32_
 // player against that standing.
 int32_t GetJoinStanding(const cClub& buyingClub);
 int32_t GetJoinChance(const cPlayer& player, const cClub& buyingClub, int32_t standing, int32_t offset);
+// As above for a caller that holds the club the chance reads: the player's loan club while he is on loan, else
+// his club (null for none).
+int32_t GetJoinChance(const cPlayer& player, const cClub* ownClub, const cClub& buyingClub, int32_t standing,
+                      int32_t offset);
 // 1 when a draw of the game's generator falls below the chance (offset 0), else 0.
 int32_t RollJoinChance(const cPlayer* player, const cClub* buyingClub);
 int32_t RollJoinChance(const cPlayer* player, const RecordRef& buyingClub);

@@ -361,7 +361,12 @@ RecordRef AiFindTransferTarget(cClub& club, const cClub::SquadAnalysis::Group& g
         const int32_t counted = at ? game.clubs.CountedAvailablePlayers(at->GetRef().index) : 0;
         if (at && counted >= 0 && counted <= kMinAvailableAtSeller) return;
         if (!p.IsActive() || p.IsBackground()) return;
-        if (counted >= 0 && GetJoinChance(p, club, standing, 0) == 0) return;
+        // The club his answer reads: the one he is on loan to, else the one in hand.
+        const auto joinChance = [&] {
+            const uint16_t loanClub = p.Fields().loanClub;
+            return GetJoinChance(p, loanClub ? game.clubs.Get(loanClub) : at, club, standing, 0);
+        };
+        if (counted >= 0 && joinChance() == 0) return;
         const RecordRef ref = p.GetRef();
         if (at == &club) return;
         const int32_t ability = p.CalcAbility();
@@ -374,7 +379,7 @@ RecordRef AiFindTransferTarget(cClub& club, const cClub::SquadAnalysis::Group& g
         // The seller is counted when a player first gets this far (a count the pass then keeps), so the tests
         // above stay before it; the ones below keep nothing and go cheapest and most selective first.
         if (at && AvailableAt(*at) <= kMinAvailableAtSeller) return;
-        if (counted < 0 && GetJoinChance(p, club, standing, 0) == 0) return;
+        if (counted < 0 && joinChance() == 0) return;
         if (HasLoanEntry(game.loans, ref)) return;
         bool advanced = false;
         if (list.MayHaveOfferFor(ref))
