@@ -231,17 +231,30 @@ int32_t cPlayer::GetContractMonthsLeft() const
     return static_cast<int32_t>((m_Fields.contractEnd - now) / kMinutesPerMonth);
 }
 
+namespace
+{
+// The record's bytes from the known-as id through the injury record: the part of the checksum taken from the
+// record as it is laid out.
+constexpr size_t kChecksumHeadSize = cPlayer::kInjuryOffset + cInjury::kRecordSize;
+// WriteRecord's check word comes after it, so the record written holds these bytes as WriteFields left them.
+static_assert(kChecksumHeadSize <= cPlayer::kCheckOffset);
+} // namespace
+
 uint32_t cPlayer::GetChecksum() const
+{
+    uint8_t head[kChecksumHeadSize] = {};
+    cRecordWriter writer(head, sizeof head);
+    WriteFields(writer);
+    return GetChecksumOfRecord(head);
+}
+
+uint32_t cPlayer::GetChecksumOfRecord(const uint8_t* record) const
 {
     const PlayerFields& f = m_Fields;
     auto bits = [](uint32_t word, int shift, int width) { return (word >> shift) & Mask(width); };
     uint32_t sum = GetPersonChecksum();
-    // Every byte from the known-as id through the injury record, as the record holds them.
-    uint8_t head[kInjuryOffset + cInjury::kRecordSize] = {};
-    cRecordWriter writer(head, sizeof head);
-    WriteFields(writer);
-    for (uint8_t b : head)
-        sum += b;
+    for (size_t i = 0; i < kChecksumHeadSize; ++i)
+        sum += record[i];
     sum += bits(f.seedWord, 19, 8) + bits(f.seedWord, 27, 2) + bits(f.seedWord, 15, 4);
     sum += 100u * bits(f.worthWord, 24, 8);
     sum += f.squadStatus;

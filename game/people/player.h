@@ -179,6 +179,9 @@ public:
     // Whole 30-day months left; 0 when past.
     int32_t GetContractMonthsLeft() const;
     uint32_t GetChecksum() const;
+    // The same sum from his record as WriteRecord has just filled it (its bytes up to the injury record's end
+    // are summed as they stand), so a save need not lay his fields out a second time.
+    uint32_t GetChecksumOfRecord(const uint8_t* record) const;
 
     // The player's record minus its person part: offsets 0..239 of the record.
     void WriteFields(cRecordWriter& record) const;
@@ -582,3 +585,8 @@ int ComparePlayersByPosition(const void* a, const void* b);
 // nor suspended in its league.
 int32_t CountSquadWithStatus(const cClub& club, uint32_t mask);
 int32_t CountAvailablePlayers(const cClub& club);
+
+// The daily recovery's terms, bit for bit those of the float formulas: a computer club's gain from its
+// rating byte (rating / 100 x 8) and the share of it a season's appearances take off (n / 35 x 0.25).
+float ConditionGainOfRating(uint8_t rating);
+float ConditionShareOfAppearances(int32_t appearances);

@@ -15,16 +15,23 @@ constexpr uint32_t kConditionMask = 0x7Fu << kConditionShift;
 constexpr uint32_t kMaxRecent = 20;
 } // namespace
 
+namespace
+{
+// A fresh condition from the player generator, for a value of none: apart, so the common store stays small
+// enough to be inlined into the daily recovery.
+[[gnu::noinline]] int32_t DrawFreshCondition()
+{
+    uint32_t state = cPlayer::GetPlayerRandomState();
+    const float u = GameRandom::NextFloat(state);
+    cPlayer::SetPlayerRandomState(state);
+    return 60 + static_cast<int32_t>(35.0f * u);
+}
+} // namespace
+
 void cPlayer::SetCondition(int32_t value)
 {
     if (value > 100) value = 100;
-    if (value <= 0)
-    {
-        uint32_t state = GetPlayerRandomState();
-        const float u = GameRandom::NextFloat(state);
-        SetPlayerRandomState(state);
-        value = 60 + static_cast<int32_t>(35.0f * u);
-    }
+    if (value <= 0) value = DrawFreshCondition();
     m_Fields.attributes = (m_Fields.attributes & ~kConditionMask) | static_cast<uint32_t>(value)
                                                                         << kConditionShift;
 }
@@ -36,6 +43,38 @@ int32_t cPlayer::GetCondition() const
 }
 
 
+namespace
+{
+// Both terms for every rating byte and for the appearances a season's counters can hold, worked out once by
+// the formulas themselves: a float division is rounded the same wherever it is done, so a value looked up is
+// the one the division would give, and the daily pass of every player is spared two divisions.
+constexpr int32_t kTabledAppearances = 5 * 63 + 1;
+struct ConditionTerms
+{
+    float gain[256];
+    float share[kTabledAppearances];
+    ConditionTerms()
+    {
+        for (int32_t r = 0; r < 256; ++r)
+            gain[r] = static_cast<float>(r) / 100.0f * 8.0f;
+        for (int32_t n = 0; n < kTabledAppearances; ++n)
+            share[n] = static_cast<float>(n) / 35.0f * 0.25f;
+    }
+};
+const ConditionTerms kConditionTerms;
+} // namespace
+
+float ConditionGainOfRating(uint8_t rating)
+{
+    return kConditionTerms.gain[rating];
+}
+
+float ConditionShareOfAppearances(int32_t appearances)
+{
+    if (appearances >= 0 && appearances < kTabledAppearances) return kConditionTerms.share[appearances];
+    return static_cast<float>(appearances) / 35.0f * 0.25f;
+}
+
 int32_t cPlayer::RecoverCondition(const cGameDay& today, cClub* club)
 {
     if (!club || club->IsHumanManaged()) return 1;
@@ -44,14 +83,13 @@ int32_t cPlayer::RecoverCondition(const cGameDay& today, cClub* club)
         InjuryDayStep(today, club);
         return 1;
     }
-    float a = static_cast<float>(club->GetRatingByte()) / 100.0f * 8.0f;
+    float a = ConditionGainOfRating(club->GetRatingByte());
     if (a > 2.0f)
     {
         const float u = GameRandom::ToUnitFloat(NextRandom());
         a -= a * (u * 0.25f);
     }
-    const float n = static_cast<float>(GetSeasonAppearances());
-    a -= a * (n / 35.0f * 0.25f);
+    a -= a * ConditionShareOfAppearances(GetSeasonAppearances());
     SetCondition(GetCondition() + static_cast<int32_t>(a));
     return 1;
 }

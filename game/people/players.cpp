@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -342,6 +343,8 @@ int32_t cPlayers::SaveChunk(cSaveStream& stream)
     result = stream.BeginWriteChunk("PLAYER", kSaveRecordSize, static_cast<uint16_t>(GetCount()),
                                     cSaveStream::kChunkCompressed);
     if (result != 0) return result;
+    m_WrittenJob = 0;
+    uint32_t sum = 0;
     uint8_t record[cPlayer::kRecordSize];
     for (int32_t i = 1; i <= GetHighestIndex(); ++i)
     {
@@ -349,8 +352,20 @@ int32_t cPlayers::SaveChunk(cSaveStream& stream)
         if (!player) continue;
         std::memset(record, 0, sizeof record);
         if ((result = player->WriteRecord(stream, record, sizeof record)) != 0) return result;
+        sum += player->GetChecksumOfRecord(record);
     }
+    m_WrittenSum = sum;
+    m_WrittenJob = stream.GetJobNumber();
     return 0;
+}
+
+bool cPlayers::WrittenChecksums(const cSaveStream& stream, uint32_t& sum) const
+{
+    if (m_WrittenJob == 0 || !stream.IsSaving() || stream.GetJobNumber() != m_WrittenJob) return false;
+    // Nothing a save writes after the players' chunk may change a player.
+    assert(m_WrittenSum == static_cast<uint32_t>(SumChecksums()));
+    sum = m_WrittenSum;
+    return true;
 }
 
 int32_t cPlayers::LoadChunk(cSaveStream& stream)

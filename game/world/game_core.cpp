@@ -548,7 +548,9 @@ int32_t cGameCore::RegisterSaveChunks()
     table.Set(SAVE_PAIR_PROGRESSOR, &progressor);
     table.Set(SAVE_PAIR_CHECKSUM, &m_checksums);
 
-    m_checksums.SetSource(CHECKSUM_PLAYERS, SumOf<cPlayers, &cPlayers::SumChecksums>, &players);
+    m_checksums.SetSource(
+        CHECKSUM_PLAYERS, SumOf<cPlayers, &cPlayers::SumChecksums>, &players,
+        [](void* c, const cSaveStream& s, uint32_t& sum) { return static_cast<cPlayers*>(c)->WrittenChecksums(s, sum); });
     m_checksums.SetSource(CHECKSUM_CLUBS, SumOf<cClubs, &cClubs::SumChecksums>, &clubs);
     m_checksums.SetSource(CHECKSUM_USERS, SumOf<cUsers, &cUsers::SumChecksums>, &users);
     m_checksums.SetSource(CHECKSUM_CONTRACTS, SumOf<cContractList, &cContractList::SumChecksums>, &contracts);

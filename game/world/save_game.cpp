@@ -117,10 +117,10 @@ int32_t cSaveGlobals::LoadChunk(cSaveStream& stream)
     return ignored.LoadState(stream);
 }
 
-int32_t cSaveChecksums::SetSource(eChecksumTable table, SumFn sum, void* context)
+int32_t cSaveChecksums::SetSource(eChecksumTable table, SumFn sum, void* context, WrittenSumFn written)
 {
     if (table < 0 || table >= CHECKSUM_COUNT || table == CHECKSUM_FACILITIES) return 0;
-    m_sources[table] = Source{sum, context};
+    m_sources[table] = Source{sum, context, written};
     return 1;
 }
 
@@ -140,7 +140,12 @@ int32_t cSaveChecksums::SaveChunk(cSaveStream& stream)
     int32_t result = stream.BeginWriteChunk(kChunkTag, kRecordSize, 1, cSaveStream::kChunkCompressed);
     if (result != kSaveOk) return result;
     uint32_t sums[CHECKSUM_COUNT];
-    Compute(sums);
+    for (int32_t i = 0; i < CHECKSUM_COUNT; ++i)
+    {
+        const Source& source = m_sources[i];
+        if (!source.written || !source.written(source.context, stream, sums[i]))
+            sums[i] = source.sum ? source.sum(source.context) : 0;
+    }
     uint8_t record[kRecordSize] = {};
     cRecordWriter w(record, kRecordSize);
     for (int32_t i = 0; i < CHECKSUM_COUNT; ++i)

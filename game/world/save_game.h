@@ -124,13 +124,16 @@ public:
     using SumFn = uint32_t (*)(void* context);
     using LogFn = void (*)(const char* text);
     using HookFn = void (*)(void* context);
+    // A table that summed its records as the running save wrote them: true with that sum, false when it
+    // holds none of this save's (then its sum is worked out in full).
+    using WrittenSumFn = bool (*)(void* context, const cSaveStream& stream, uint32_t& sum);
 
     static constexpr uint32_t kRecordSize = 48;
     static constexpr const char* kChunkTag = "CHECKSUM";
 
     // A table's sum; a table without one sums to 0. 0 for a table outside the list (or the facilities,
     // whose sum is always 0), else 1.
-    int32_t SetSource(eChecksumTable table, SumFn sum, void* context);
+    int32_t SetSource(eChecksumTable table, SumFn sum, void* context, WrittenSumFn written = nullptr);
     // Where the mismatch line goes (the competition log); null drops it.
     void SetLog(LogFn log) { m_log = log; }
     // Run at the start of a load, before the sums are compared (re-linking what the sums depend on).
@@ -154,6 +157,7 @@ private:
     {
         SumFn sum = nullptr;
         void* context = nullptr;
+        WrittenSumFn written = nullptr;
     };
     Source m_sources[CHECKSUM_COUNT];
     LogFn m_log = nullptr;

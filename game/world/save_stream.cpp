@@ -150,6 +150,8 @@ int32_t cSaveStream::Open(const char* fileName, void* blockBuffer, void* secondB
                           bool writing)
 {
     if (!blockBuffer || blockSize < 1) return kSaveErrBadBuffer;
+    static std::atomic<uint64_t> s_jobs{0};
+    m_jobNumber = s_jobs.fetch_add(1, std::memory_order_relaxed) + 1;
     AbandonFile();
     m_flags &= static_cast<uint8_t>(~kFlagBlockRead);
     m_buffer = static_cast<uint8_t*>(blockBuffer);

@@ -115,6 +115,9 @@ public:
     void* GetSecondBuffer() const { return m_secondBuffer; }
     int32_t GetFileTotal() const { return m_fileTotal; }
     int32_t GetChunkLength() const { return m_chunkLength; }
+    // The running job's number, unique in the process (no two jobs of any streams share one); 0 before the
+    // first job. A handler can tell by it that something it kept was made in this very job.
+    uint64_t GetJobNumber() const { return m_jobNumber; }
 
 private:
     static constexpr uint8_t kFlagOpen = 0x01;
@@ -190,4 +193,5 @@ private:
     std::vector<KeptBlock> m_keptBlocks;
     // The place of the next block a load reads.
     size_t m_loadedBlocks = 0;
+    uint64_t m_jobNumber = 0;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/people/player.h"
@@ -110,6 +113,27 @@ TEST_F(PlayerConditionTest, NoRecoveryAtAHumanClubOrWithoutAClub)
     free.SetCondition(50);
     EXPECT_EQ(free.RecoverCondition(today, nullptr), 1);
     EXPECT_EQ(free.GetCondition(), 50);
+}
+
+TEST(PlayerCondition, RecoveryTermsAreTheFormulasBitForBit)
+{
+    // Worked out here at run time (volatile: no constant folding), compared bit for bit: a reciprocal in
+    // place of either division would differ for some values.
+    volatile float hundred = 100.0f, thirtyFive = 35.0f;
+    for (int32_t r = 0; r < 256; ++r)
+    {
+        const float expected = static_cast<float>(r) / hundred * 8.0f;
+        EXPECT_EQ(std::bit_cast<uint32_t>(ConditionGainOfRating(static_cast<uint8_t>(r))),
+                  std::bit_cast<uint32_t>(expected))
+            << r;
+    }
+    // Past what five 6-bit counters hold, too.
+    for (int32_t n = 0; n <= 400; ++n)
+    {
+        const float expected = static_cast<float>(n) / thirtyFive * 0.25f;
+        EXPECT_EQ(std::bit_cast<uint32_t>(ConditionShareOfAppearances(n)), std::bit_cast<uint32_t>(expected))
+            << n;
+    }
 }
 
 TEST(PlayerForm, RecentFormAndTheBrokenRun)

@@ -235,6 +235,48 @@ TEST_F(PlayersTable, SaveChunksCountBackgroundAndOtherPlayers)
     EXPECT_EQ(ReadBack("BOTS.SAV", [&](cSaveStream& s) { return bots.LoadChunk(s); }), 9);
 }
 
+TEST_F(PlayersTable, ASaveOffersTheChecksumOfThePlayersItWroteOnlyInThatSave)
+{
+    for (int32_t i = 1; i <= 40; ++i)
+    {
+        cPlayer& p = Make(i, 30 + i, i % 4 == 0 ? 0 : 3);
+        p.Fields().knownAsId = static_cast<uint16_t>(i * 7);
+        p.Fields().squadNumber = static_cast<uint8_t>(i);
+        p.Fields().counters = static_cast<uint32_t>(i) * 0x01010101u;
+        if (i % 5 == 0) p.InjureAtOnce(1 + i % 30, 1000000);
+    }
+    struct Probe
+    {
+        cPlayers* table;
+        bool offered = false;
+        uint32_t sum = 0;
+    } probe{&players};
+    const SaveHandler noLoad = [](cSaveStream&, void*) { return 0; };
+    const SaveHandler ask = [](cSaveStream& s, void* c)
+    {
+        Probe& p = *static_cast<Probe*>(c);
+        p.offered = p.table->WrittenChecksums(s, p.sum);
+        return 0;
+    };
+
+    // Asked later in the same save: the full sum, taken from the records written.
+    cSaveStream stream;
+    stream.AddHandlers(&MemberSaveHandler<cPlayers, &cPlayers::LoadChunk>,
+                       &MemberSaveHandler<cPlayers, &cPlayers::SaveChunk>, &players);
+    stream.AddHandlers(noLoad, ask, &probe);
+    ASSERT_EQ(stream.Save("GAME.SAV", m_block.data(), nullptr, static_cast<int32_t>(m_block.size())), 0);
+    EXPECT_TRUE(probe.offered);
+    EXPECT_EQ(probe.sum, static_cast<uint32_t>(players.SumChecksums()));
+
+    // Not after that save, nor in a save that did not write the players.
+    uint32_t sum = 0;
+    EXPECT_FALSE(players.WrittenChecksums(stream, sum));
+    cSaveStream other;
+    other.AddHandlers(noLoad, ask, &probe);
+    ASSERT_EQ(other.Save("OTHER.SAV", m_block.data(), nullptr, static_cast<int32_t>(m_block.size())), 0);
+    EXPECT_FALSE(probe.offered);
+}
+
 TEST_F(PlayersTable, DailyStageRecountsActivePlayersOnANewDay)
 {
     Make(1, 50);
