@@ -104,7 +104,7 @@ protected:
 
 TEST_F(FlowQuestionsTest, TheTableAnswersItsConstantsAndLeavesSeventeenEmpty)
 {
-    EXPECT_EQ(table.GetCount(), 56);
+    EXPECT_EQ(table.GetCount(), 57);
     EXPECT_EQ(table.Get(17), nullptr);
     for (const int32_t id : {4, 7, 8, 9, 11, 12, 18, 19, 20, 21, 28})
         EXPECT_EQ(Ask(id), 0) << id;
