@@ -265,6 +265,27 @@ TEST_F(FlowQuestionsTest, RecordQuestions)
     EXPECT_FALSE(g_PreMatchFixture.IsSet());
 }
 
+// The contract page's question calls the page's player in: the inbox route (0) once his talk has started, the
+// page again (1) for a player of another club or while a talk runs.
+TEST_F(FlowQuestionsTest, TheContractQuestionStartsTheTalkWithTheUsersOwnPlayer)
+{
+    std::filesystem::create_directory_symlink(std::filesystem::path(TOLVANE_SAMPLE_ROOT) / "SCRIPTS",
+                                              folder / "SCRIPTS");
+    ASSERT_EQ(Ask(39), 0);
+    cConversation& talk = g_GameCore->users.GetCurrentUser()->Conversation();
+    talk.Reset();
+    cFR_If question;
+    question.dataHandle = SquadPlayer(2, 0);
+    EXPECT_EQ(Ask(56, &question), 1);
+    EXPECT_TRUE(talk.IsIdle());
+    question.dataHandle = SquadPlayer(1, 0);
+    EXPECT_EQ(Ask(56, &question), 0);
+    EXPECT_FALSE(talk.IsIdle());
+    EXPECT_EQ(talk.GetSubject(), SquadPlayer(1, 0));
+    EXPECT_EQ(Ask(56, &question), 1);
+    talk.Reset();
+}
+
 TEST(NewGameSeed, IsThirtyOneBitsAndNeverZero)
 {
     EXPECT_EQ(NewGameSeedFromClock(0.0), 1);
