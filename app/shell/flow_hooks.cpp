@@ -15,6 +15,7 @@
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
 #include "game/competitions/pnp_comp_system.h"
+#include "game/inbox/answer_hooks.h"
 #include "game/inbox/conv_forms.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
@@ -327,6 +328,13 @@ int32_t IsUserPlayerHook(int32_t*, cFR_If* question)
     return club != nullptr && userClub.IsOfKind(kKindClub) && ref.ClubRefOf() == userClub ? 0 : 1;
 }
 
+// The contract page's offer: the talk with the player on the page starts, and the inbox holds it (answer
+// 0); a player the manager cannot talk to about his contract, or a talk already running, keeps the page (1).
+int32_t ContractTalkHook(int32_t*, cFR_If* question)
+{
+    return g_GameCore != nullptr && StartContractTalk(QuestionRecord(question)) == 1 ? 0 : 1;
+}
+
 int32_t MatchCleanUpHook(int32_t*, cFR_If* question)
 {
     if (question != nullptr) question->dataHandle = RecordRef();
@@ -424,6 +432,7 @@ const FlowHookEntry kOtherHooks[] = {
     {53, InDataPass<IsCompetitionPlayableHook>},
     {54, ChangeLocaleHook},
     {55, StartPrematchHook},
+    {56, InDataPass<ContractTalkHook>},
 };
 } // namespace
 

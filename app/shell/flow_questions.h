@@ -21,7 +21,8 @@ extern std::vector<int32_t> g_QuickGameCountries;
 extern int32_t g_DayDoneWord;
 
 constexpr int32_t kHookAskAgain = 31299;
-constexpr int32_t kHookCount = 56;
+// Ids 0-55 are the flow's own; 56 is the sample flow's contract talk.
+constexpr int32_t kHookCount = 57;
 
 // Makes the UI's hook table and registers the hooks: 0 without a UI or a table, else 1.
 int32_t RegisterFlowQuestions();

@@ -534,6 +534,20 @@ int32_t AnswerConversationNumber(int32_t type, bool accept)
     return 0;
 }
 
+int32_t StartContractTalk(const RecordRef& ref)
+{
+    cUserManager* user = CurrentUser();
+    cPlayer* player = ref.IsPlayer() ? ref.GetPlayer() : nullptr;
+    if (!user || !player || !user->Conversation().IsIdle()) return 0;
+    const RecordRef club = player->cPerson::GetClubRef();
+    if (!club.IsSet() || club != g_GameCore->users.GetCurrentClubRef() || player->IsBackground() ||
+        player->IsOnLoan())
+        return 0;
+    const cTransferOffer* first = g_GameCore->transfers.FindNextForPlayer(ref, nullptr);
+    if (first && first->GetState() == cTransferOffer::kCompletion) return 0;
+    return user->Conversation().StartForMessage(kContractTalk, ref, user->GetRef());
+}
+
 void InstallAnswerHooks(cInformer& informer)
 {
     const auto set = [&](int32_t type, MessageHook accept, MessageHook dismiss) {

@@ -19,6 +19,13 @@ void InstallAnswerHooks(cInformer& informer);
 // The conversation number a type's accept (or dismiss) hook starts, 0 for none.
 int32_t AnswerConversationNumber(int32_t type, bool accept);
 
+// The manager calls one of his own players in to talk about a new contract (the talk whose form is the
+// contract offer, renewing his contract when he accepts it). 1 when the talk starts; 0 when there is no
+// current manager, his conversation is busy, or the player is not his club's own: a background player, one
+// out on loan or one whose move is already agreed (the same rule that greys the player menu's contract page).
+constexpr int32_t kContractTalk = 69;
+int32_t StartContractTalk(const RecordRef& player);
+
 // Answers the message in the inbox slot as the screens do: the slot becomes currentMessage, the hook runs,
 // a dismissed message is deleted, and an accepted class-3 message too unless a conversation took it over.
 // The hook's answer, 1 for an empty slot, kAlreadyAnswered (and nothing run) for a message answered before.

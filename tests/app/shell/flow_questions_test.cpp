@@ -104,7 +104,7 @@ protected:
 
 TEST_F(FlowQuestionsTest, TheTableAnswersItsConstantsAndLeavesSeventeenEmpty)
 {
-    EXPECT_EQ(table.GetCount(), 56);
+    EXPECT_EQ(table.GetCount(), 57);
     EXPECT_EQ(table.Get(17), nullptr);
     for (const int32_t id : {4, 7, 8, 9, 11, 12, 18, 19, 20, 21, 28})
         EXPECT_EQ(Ask(id), 0) << id;
@@ -263,6 +263,27 @@ TEST_F(FlowQuestionsTest, RecordQuestions)
     EXPECT_EQ(Ask(49, &question), 0);
     EXPECT_FALSE(question.dataHandle.IsSet());
     EXPECT_FALSE(g_PreMatchFixture.IsSet());
+}
+
+// The contract page's question calls the page's player in: the inbox route (0) once his talk has started, the
+// page again (1) for a player of another club or while a talk runs.
+TEST_F(FlowQuestionsTest, TheContractQuestionStartsTheTalkWithTheUsersOwnPlayer)
+{
+    std::filesystem::create_directory_symlink(std::filesystem::path(TOLVANE_SAMPLE_ROOT) / "SCRIPTS",
+                                              folder / "SCRIPTS");
+    ASSERT_EQ(Ask(39), 0);
+    cConversation& talk = g_GameCore->users.GetCurrentUser()->Conversation();
+    talk.Reset();
+    cFR_If question;
+    question.dataHandle = SquadPlayer(2, 0);
+    EXPECT_EQ(Ask(56, &question), 1);
+    EXPECT_TRUE(talk.IsIdle());
+    question.dataHandle = SquadPlayer(1, 0);
+    EXPECT_EQ(Ask(56, &question), 0);
+    EXPECT_FALSE(talk.IsIdle());
+    EXPECT_EQ(talk.GetSubject(), SquadPlayer(1, 0));
+    EXPECT_EQ(Ask(56, &question), 1);
+    talk.Reset();
 }
 
 TEST(NewGameSeed, IsThirtyOneBitsAndNeverZero)
