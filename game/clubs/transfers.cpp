@@ -197,6 +197,12 @@ cTransferOffer* cTransferList::FindUserRivalOffer(const RecordRef& player) const
                          [](const cTransferOffer& o) { return Game().users.FindUserByClub(o.GetClub()) != nullptr; });
 }
 
+bool cTransferList::IsMoveCompleting(const RecordRef& player) const
+{
+    const cTransferOffer* first = FindNextForPlayer(player, nullptr);
+    return first != nullptr && first->GetState() == cTransferOffer::kCompletion;
+}
+
 int32_t cTransferList::CountCompletedTransfers() const
 {
     int32_t count = 0;

@@ -98,6 +98,9 @@ public:
     cTransferOffer* FindBetterOffer(cTransferOffer& offer);
     // The first offer for the player made by a human manager's club.
     cTransferOffer* FindUserRivalOffer(const RecordRef& player) const;
+    // The player's first offer is completing (state 16): his move is agreed, so the player menu and the
+    // contract talk leave him alone.
+    bool IsMoveCompleting(const RecordRef& player) const;
     int32_t CountCompletedTransfers() const;
     // Offers for the player other than the given one, counted no further than `enough`: a listed player can
     // hold bids from most of the table, and the offers' own step only asks whether he has a handful.

@@ -541,10 +541,8 @@ int32_t StartContractTalk(const RecordRef& ref)
     if (!user || !player || !user->Conversation().IsIdle()) return 0;
     const RecordRef club = player->cPerson::GetClubRef();
     if (!club.IsSet() || club != g_GameCore->users.GetCurrentClubRef() || player->IsBackground() ||
-        player->IsOnLoan())
+        player->IsOnLoan() || g_GameCore->transfers.IsMoveCompleting(ref))
         return 0;
-    const cTransferOffer* first = g_GameCore->transfers.FindNextForPlayer(ref, nullptr);
-    if (first && first->GetState() == cTransferOffer::kCompletion) return 0;
     return user->Conversation().StartForMessage(kContractTalk, ref, user->GetRef());
 }
 

@@ -472,8 +472,7 @@ int32_t BuildPlayerPopup(cUIP_Tree& popup, cUI_Base* owner, const cUIP_TreeCell*
     const bool background = player->IsBackground();
     const bool loaned = player->IsOnLoan();
     const uint32_t status = player->GetSquadStatus();
-    const cTransferOffer* first = game.transfers.FindNextForPlayer(ref, nullptr);
-    const bool pending = first != nullptr && first->GetState() == 16;
+    const bool pending = game.transfers.IsMoveCompleting(ref);
     Entries e;
     AddPicks(e, owner, ref);
     const cClub* club = player->GetClub();

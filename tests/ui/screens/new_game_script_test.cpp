@@ -56,7 +56,9 @@ TEST_F(NewGameScriptTest, TheChosenGameSavesAlikeTwiceWithTheBoardsFirstContract
     ASSERT_FALSE(save.empty()) << "slot 1's save";
     // A second run of the script (about as long again under the sanitizers) on request.
     if (const char* twice = std::getenv("TOLVANE_NEW_GAME_TWICE"); twice != nullptr && twice[0] == '1')
+    {
         EXPECT_EQ(ReadBytes(RunGame(folder / "second") / "QV09_0.SAV"), save);
+    }
 
     // The manager's contract is the one the headless runner's join at his club gives.
     cHeadlessGame loaded;

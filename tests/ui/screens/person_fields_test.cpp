@@ -109,7 +109,7 @@ TEST_F(PersonFieldsTest, StaffSatisfactionCountsAQuestionThatDoesNotApplyAsAHund
     const float s1 = Core().standings.GetQuestionScore(coach->GetRef(), 1);
     auto term = [](float s) { return 100.0f - s < 0.0f ? 0.0f : 100.0f - s; };
     EXPECT_EQ(Call(333, coach->GetRef()).value, static_cast<int32_t>((term(s0) + term(s1)) * 0.5f));
-    if (s0 == -1.0f && s1 == -1.0f) EXPECT_EQ(request.value, 101);
+    if (s0 == -1.0f && s1 == -1.0f) { EXPECT_EQ(request.value, 101); }
     EXPECT_EQ(answer, 1);
 
     // Other kinds, and nobody, show "0".
@@ -197,7 +197,7 @@ TEST_F(PersonFieldsTest, TheStaffSearchListsPhysiosThenCommercialManagersThenCoa
         {
             const RecordRef before = all.Get(i - 1);
             EXPECT_LE(rank(before.kind), rank(ref.kind)) << i;
-            if (before.kind == ref.kind) EXPECT_LT(before.index, ref.index) << "each table in its own order";
+            if (before.kind == ref.kind) { EXPECT_LT(before.index, ref.index) << "each table in its own order"; }
         }
     }
 
@@ -212,7 +212,7 @@ TEST_F(PersonFieldsTest, TheStaffSearchListsPhysiosThenCommercialManagersThenCoa
         StaffSearchCriteria criteria;
         criteria.staffKind = c.selector;
         ListStaffSearch(list, criteria);
-        if (c.kind == 0) EXPECT_EQ(list.GetLength(), 0);
+        if (c.kind == 0) { EXPECT_EQ(list.GetLength(), 0); }
         for (int32_t i = 0; i < list.GetLength(); ++i)
             EXPECT_EQ(list.Get(i).kind, c.kind) << c.selector;
     }
