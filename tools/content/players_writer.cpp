@@ -24,6 +24,35 @@ constexpr int kStartYear = 2008, kStartMonth = 6, kStartDay = 22;
 constexpr uint32_t kMinutesPerDay = 1440;
 
 constexpr int32_t kSmallestSquad = 14; // a team and three substitutes
+
+// Ages as real squads have them: most players 21 to 30, fewer from 31, hardly any past 33, and youths of 16
+// to 20 on every club's books (every seventh place of a squad). The oldest are few because the game's own
+// rules retire its players from 34 to 38 and bring in youths of 16 to 20 in their slots: a world that started
+// with many veterans would lose them all within a season or two and then hold a glut of teenagers.
+constexpr uint32_t kFirstSeniorAge = 21;
+constexpr uint32_t kYouthEvery = 7;
+struct AgeWeight
+{
+    uint32_t age, weight;
+};
+constexpr AgeWeight kYouthAges[] = {{16, 1}, {17, 2}, {18, 3}, {19, 3}, {20, 3}};
+constexpr AgeWeight kSeniorAges[] = {{21, 7}, {22, 9},  {23, 10}, {24, 10}, {25, 10}, {26, 10}, {27, 10}, {28, 9},
+                                     {29, 8}, {30, 7},  {31, 5},  {32, 4},  {33, 2},  {34, 1},  {35, 1}};
+
+template <size_t N>
+uint32_t DrawAge(SeededDraws& random, const AgeWeight (&profile)[N])
+{
+    uint32_t total = 0;
+    for (const AgeWeight& a : profile)
+        total += a.weight;
+    uint32_t pick = random.Below(total);
+    for (const AgeWeight& a : profile)
+    {
+        if (pick < a.weight) return a.age;
+        pick -= a.weight;
+    }
+    return profile[N - 1].age;
+}
 constexpr int32_t kClublessPerFolder = 3;
 
 constexpr uint32_t kGoalkeeper = 5;
@@ -33,13 +62,15 @@ constexpr uint32_t kAttackers[] = {15, 6};
 
 // What a player is good at follows his position: a keeper keeps goal far better than he tackles, a forward
 // finishes better than a defender. Each skill is the player's ability moved by his position's offset for it,
-// give or take the spread. The groups are those the match engines read: keeping 1, 9, 13, 14; defending 11,
-// 18, 19; finishing 8 and 15; passing 12; crossing and dribbling 2, 6, 7; heading 4; pace and stamina 3, 5,
-// 16, 17. Skill 10, which both the finishing and the defending of the engines weigh, and the form (20) stay
-// at the ability for everyone. A player's ability is his worth all round: a keeper's is his keeping, a
-// defender defends a little above it, and a forward's finishing stands well above it, his ability being held
-// down by what a forward lacks (tackling, passing). The quick simulator's goals and results stay where they
-// were with all skills at the ability (its finishing meets keepers and defenders).
+// give or take the spread. The groups are those the match engines read, and the skills are named after them
+// (the page's and the training types' names): keeping 1, 9, 13, 14 (handling, command, agility, reflexes),
+// with 3 and 5 (kicking, throwing) that only keepers have; defending 11, 18, 19 (marking, work rate,
+// tackling); finishing 8 and 15 (finishing, shooting); passing 12; technique, crossing and dribbling 2, 6, 7;
+// heading 4; pace and stamina 16, 17. Skill 10 (composure), which both the finishing and the defending of the
+// engines weigh, and the form (20) stay at the ability for everyone. A player's ability is his worth all
+// round: a keeper's is his keeping, a defender defends at it, and a forward's finishing stands well above it,
+// his ability being held down by what a forward lacks (tackling, passing). The quick simulator's goals and
+// results stay where they were with all skills at the ability (its finishing meets keepers and defenders).
 constexpr int32_t kSkillSpread = 8;
 struct SkillShape
 {
@@ -53,13 +84,13 @@ constexpr int32_t OffsetOf(const SkillOffsets& o, int32_t skill)
 {
     switch (skill)
     {
-    case 1: case 9: case 13: case 14: return o.keeping;
+    case 1: case 3: case 5: case 9: case 13: case 14: return o.keeping;
     case 11: case 18: case 19: return o.defending;
     case 8: case 15: return o.finishing;
     case 12: return o.passing;
     case 2: case 6: case 7: return o.creating;
     case 4: return o.heading;
-    case 3: case 5: case 16: case 17: return o.athletic;
+    case 16: case 17: return o.athletic;
     default: return 0;
     }
 }
@@ -152,7 +183,10 @@ public:
         }
     }
 
-    PlayerRecord Make(SeededDraws& random, uint32_t country, uint32_t position, AbilityRange ability)
+    // A player of the given age on 22 June 2008. Within one club no two share a surname while the list has
+    // one left unused there: a squad page full of namesakes reads as a fault.
+    PlayerRecord Make(SeededDraws& random, uint32_t country, uint32_t position, AbilityRange ability,
+                      uint32_t age, std::set<uint16_t>& clubSurnames)
     {
         const PlayerNameList& names = *m_lists.at(country);
         PlayerRecord r;
@@ -161,7 +195,12 @@ public:
         r.position = position;
         r.firstName =
             m_addText(names.firstNames[random.Below(static_cast<uint32_t>(names.firstNames.size()))]);
-        r.surname = m_addText(names.surnames[random.Below(static_cast<uint32_t>(names.surnames.size()))]);
+        const uint32_t surnames = static_cast<uint32_t>(names.surnames.size());
+        for (uint32_t tries = 0; tries < surnames; ++tries)
+        {
+            r.surname = m_addText(names.surnames[random.Below(surnames)]);
+            if (clubSurnames.insert(r.surname).second) break;
+        }
         std::vector<std::string>& knownAs = m_knownAsLeft[country];
         if (!knownAs.empty() && random.OneIn(12))
         {
@@ -169,13 +208,12 @@ public:
             r.knownAs = m_addText(knownAs[pick]);
             knownAs.erase(knownAs.begin() + static_cast<std::ptrdiff_t>(pick));
         }
-        // Ages 17..36, as many at each age from 19 to 34 (as a world keeps them, where youths of 16 to 20
-        // come in as the veterans of 34 to 38 retire). Mostly mid-twenties and hardly anyone past 33, the world
-        // aged for five seasons before its first players reached their retirement age.
-        const uint32_t age = 17 + random.Below(18) + random.Below(3);
-        const uint32_t days = age * 365 + age / 4 + random.Below(365);
+        // The game counts a year as 365 days, so the player is exactly that old to it.
+        const uint32_t days = age * 365 + random.Below(365);
         r.birthMinutes = m_start - days * kMinutesPerDay;
-        r.ability = random.Between(ability.low, ability.high);
+        // A youth has not reached the level of his club's seniors yet; he grows towards his peak in the game.
+        const uint32_t youthGap = age < kFirstSeniorAge ? (kFirstSeniorAge - age) * 3 : 0;
+        r.ability = std::max<uint32_t>(20, random.Between(ability.low, ability.high) - youthGap);
         const SkillShape& shape = ShapeOf(position);
         for (size_t i = 0; i < r.skills.size(); ++i)
         {
@@ -351,10 +389,14 @@ PlayersImage BuildPlayers(const std::vector<PlayerNameList>& lists, const std::v
         // The keepers wear 1, 13 and 25; the others take the free numbers from 2 on, with now and then a gap.
         static constexpr uint32_t kKeeperNumbers[] = {1, 13, 25};
         size_t keepers = 0;
-        uint32_t next = 2;
+        uint32_t next = 2, place = 0;
+        std::set<uint16_t> surnames;
         for (uint32_t position : SquadPositions(sizes[i]))
         {
-            PlayerRecord r = maker.Make(random, maker.Nationality(random, club.country), position, squad);
+            const uint32_t country = maker.Nationality(random, club.country);
+            const bool youth = ++place % kYouthEvery == 0;
+            const uint32_t age = youth ? DrawAge(random, kYouthAges) : DrawAge(random, kSeniorAges);
+            PlayerRecord r = maker.Make(random, country, position, squad, age, surnames);
             r.club = club.id;
             r.mark = random.OneIn(25);
             if (position == kGoalkeeper && keepers < std::size(kKeeperNumbers))
@@ -373,10 +415,12 @@ PlayersImage BuildPlayers(const std::vector<PlayerNameList>& lists, const std::v
     for (const auto& [folder, country] : folderCountry)
     {
         SeededDraws random(kSeed ^ Fnv1a(folder));
+        std::set<uint16_t> surnames;
         for (int32_t n = 0; n < kClublessPerFolder; ++n)
         {
-            PlayerRecord r =
-                maker.Make(random, country, n == 0 ? kGoalkeeper : kMidfielders[n], kAbilityOfLevel[2]);
+            const uint32_t age = DrawAge(random, kSeniorAges);
+            PlayerRecord r = maker.Make(random, country, n == 0 ? kGoalkeeper : kMidfielders[n], kAbilityOfLevel[2],
+                                        age, surnames);
             r.keep = true;
             r.mark = n == kClublessPerFolder - 1;
             store(r, folder);

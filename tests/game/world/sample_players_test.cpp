@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <set>
@@ -27,7 +28,17 @@ struct SamplePlayer
     uint32_t id, club, country, position, firstName, surname, knownAs;
     bool keep, mark;
     std::string folder;
+    uint32_t birthMinutes, ability;
+    uint32_t skills[21]; // 1..20
 };
+
+// Whole years on the day every game starts, 22 June 2008, as the game counts them (525,600 minutes a year).
+uint32_t AgeAtStart(uint32_t birthMinutes)
+{
+    using namespace std::chrono;
+    const auto start = sys_days{year{2008} / 6 / 22} - sys_days{year{1800} / 1 / 1};
+    return (static_cast<uint32_t>(start.count()) * 1440 - birthMinutes) / 525600;
+}
 
 class SamplePlayers : public SampleRootTest
 {
@@ -72,8 +83,16 @@ protected:
         {
             cRecordReader r = file.GetRecord(i);
             const uint32_t w8 = r.U32(8), w12 = r.U32(12), w16 = r.U32(16), w28 = r.U32(28);
-            players.push_back({w8 >> 17, w16 & 0x7FF, w16 >> 11 & 0xFF, w28 >> 15 & 0x1F, w8 >> 1 & 0xFFFF,
-                               w12 & 0xFFFF, w12 >> 16, (w8 & 1) != 0, (w28 >> 14 & 1) != 0, folder});
+            SamplePlayer p{w8 >> 17, w16 & 0x7FF, w16 >> 11 & 0xFF, w28 >> 15 & 0x1F, w8 >> 1 & 0xFFFF,
+                           w12 & 0xFFFF, w12 >> 16, (w8 & 1) != 0, (w28 >> 14 & 1) != 0, folder,
+                           r.U32(0) >> 1, r.U32(36) & 0x7F, {}};
+            // Skill n: its word and first bit, as the players file lays them out.
+            static constexpr uint32_t kAt[21][2] = {{0, 0},   {20, 0},  {20, 7},  {20, 14}, {24, 0},  {20, 21}, {24, 13},
+                                                    {24, 20}, {28, 0},  {28, 7},  {28, 20}, {32, 7},  {32, 14}, {32, 21},
+                                                    {36, 7},  {36, 21}, {40, 0},  {40, 7},  {40, 14}, {40, 21}, {16, 19}};
+            for (uint32_t n = 1; n <= 20; ++n)
+                p.skills[n] = r.U32(kAt[n][0]) >> kAt[n][1] & 0x7F;
+            players.push_back(p);
         }
         return players;
     }
@@ -160,6 +179,75 @@ TEST_P(SamplePlayers, EachNationalityWithClubsGivesTheNameGeneratorMoreThanFifty
         EXPECT_GT(firstNames[f.country].size(), 50u) << f.folder;
         EXPECT_GT(surnames[f.country].size(), 50u) << f.folder;
     }
+}
+
+// The match engines read a keeper's keeping from skills 1, 9, 13 and 14 (the page's handling, command, agility
+// and reflexes), a shot from 15 and 8 (shooting, finishing) and a tackle from 19, 18 and 11 (tackling, work
+// rate, marking): the sample's players are made by those lines, so a keeper keeps and a forward finishes.
+TEST_P(SamplePlayers, SkillsFollowThePositionThatTheEnginesReadThemFor)
+{
+    int keepers = 0, handyKeepers = 0, forwards = 0, finishingForwards = 0, defenders = 0, tacklingDefenders = 0;
+    for (const std::string& folder : Folders())
+        for (const SamplePlayer& p : ReadPlayers(folder))
+        {
+            const int32_t category = GetPositionCategory(static_cast<int32_t>(p.position));
+            const uint32_t* s = p.skills;
+            if (category == kPositionCategoryGK)
+            {
+                ++keepers;
+                handyKeepers += s[1] > s[15] && s[14] > s[8] && (s[1] + s[9] + s[13] + s[14]) / 4 > s[19];
+            }
+            else if (category == kPositionCategoryATT)
+            {
+                ++forwards;
+                finishingForwards += s[8] > s[19] && (s[15] + s[8]) / 2 > s[14];
+            }
+            else if (category == kPositionCategoryDEF)
+            {
+                ++defenders;
+                tacklingDefenders += (s[19] + s[18] + s[11]) / 3 > (s[15] + s[8]) / 2 && s[19] > s[13];
+            }
+        }
+    ASSERT_GT(keepers, 100);
+    ASSERT_GT(forwards, 100);
+    ASSERT_GT(defenders, 100);
+    EXPECT_GE(handyKeepers * 100, keepers * 98);
+    EXPECT_GE(finishingForwards * 100, forwards * 98);
+    EXPECT_GE(tacklingDefenders * 100, defenders * 95);
+}
+
+// Squads as real ones: most players 21 to 30, fewer from 31, hardly any from 34, youths on every club's books
+// and no two players of one club with the same surname.
+TEST_P(SamplePlayers, SquadsHaveTheAgesAndNamesOfRealOnes)
+{
+    std::map<uint32_t, int> youths;
+    std::map<uint32_t, std::set<uint32_t>> surnames;
+    int players = 0, prime = 0, thirties = 0, veterans = 0, namesakes = 0;
+    double ages = 0;
+    for (const std::string& folder : Folders())
+        for (const SamplePlayer& p : ReadPlayers(folder))
+        {
+            const uint32_t age = AgeAtStart(p.birthMinutes);
+            ASSERT_GE(age, 16u) << p.id;
+            ASSERT_LE(age, 35u) << p.id;
+            ++players;
+            ages += age;
+            prime += age >= 21 && age <= 30;
+            thirties += age >= 31 && age <= 33;
+            veterans += age >= 34;
+            if (p.club == 0) continue;
+            youths[p.club] += age <= 20;
+            namesakes += !surnames[p.club].insert(p.surname).second;
+        }
+    ASSERT_GT(players, 0);
+    EXPECT_NEAR(ages / players, 25.5, 1.0);
+    EXPECT_GE(prime * 100, players * 65);
+    EXPECT_GE(thirties * 100, players * 5);
+    EXPECT_LE(thirties * 100, players * 15);
+    EXPECT_LE(veterans * 100, players * 3);
+    for (const auto& [club, n] : youths)
+        EXPECT_GE(n, 2) << "club " << club;
+    EXPECT_EQ(namesakes, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SamplePlayers,
