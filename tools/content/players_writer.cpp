@@ -26,18 +26,18 @@ constexpr uint32_t kMinutesPerDay = 1440;
 constexpr int32_t kSmallestSquad = 14; // a team and three substitutes
 
 // Ages as real squads have them: most players 21 to 30, fewer from 31, hardly any past 33, and youths of 16
-// to 20 on every club's books (every seventh place of a squad). The oldest are few because the game's own
+// to 20 on every club's books (every sixth place of a squad). The oldest are few because the game's own
 // rules retire its players from 34 to 38 and bring in youths of 16 to 20 in their slots: a world that started
 // with many veterans would lose them all within a season or two and then hold a glut of teenagers.
 constexpr uint32_t kFirstSeniorAge = 21;
-constexpr uint32_t kYouthEvery = 7;
+constexpr uint32_t kYouthEvery = 6;
 struct AgeWeight
 {
     uint32_t age, weight;
 };
 constexpr AgeWeight kYouthAges[] = {{16, 1}, {17, 2}, {18, 3}, {19, 3}, {20, 3}};
-constexpr AgeWeight kSeniorAges[] = {{21, 7}, {22, 9},  {23, 10}, {24, 10}, {25, 10}, {26, 10}, {27, 10}, {28, 9},
-                                     {29, 8}, {30, 7},  {31, 5},  {32, 4},  {33, 2},  {34, 1},  {35, 1}};
+constexpr AgeWeight kSeniorAges[] = {{21, 8}, {22, 10}, {23, 11}, {24, 11}, {25, 10}, {26, 10}, {27, 9},
+                                     {28, 8}, {29, 7},  {30, 6},  {31, 5},  {32, 4},  {33, 1},  {34, 1}};
 
 template <size_t N>
 uint32_t DrawAge(SeededDraws& random, const AgeWeight (&profile)[N])
