@@ -12,6 +12,7 @@
 #include "game/world/game_core.h"
 #include "ui/screens/club_fields.h"
 #include "ui/widgets/uip_field.h"
+#include "ui/widgets/uip_selection_box.h"
 #include "ui/widgets/uip_spreadsheet.h"
 
 namespace
@@ -137,6 +138,86 @@ TEST_F(PageListsTest, TheCompetitionsOfferTheCountrysCupsWhoseRoundsListTheirFix
         ASSERT_NE(fixture, nullptr) << row;
         EXPECT_EQ(fixture->GetPnPComp(), cup) << row;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// The new game's club choice over a game of two countries: the leagues and clubs follow the country chosen.
+class ClubChoiceTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        looseRoot = cWadSystem::Get()->GetLooseRoot();
+        platform::SetPathRoot(TOLVANE_SAMPLE_ROOT);
+        cWadSystem::Get()->SetLooseRoot(".\\");
+        ASSERT_EQ(ui.Init(640, 512, nullptr, nullptr, nullptr, 0), 1);
+    }
+    void TearDown() override
+    {
+        ui.SetCurrentScene(nullptr);
+        ui.flow.runner.active.clear();
+        platform::SetPathRoot("");
+        cWadSystem::Get()->SetLooseRoot(looseRoot.c_str());
+    }
+    void Settle()
+    {
+        for (int32_t frame = 0; frame < 4; ++frame)
+        {
+            ui.registry.ResetBudget();
+            page->Update();
+        }
+    }
+    // The country every league of the League box and every club of the Clubs sheet belongs to: the empty record
+    // when they differ or there are none.
+    RecordRef ListedCountry()
+    {
+        RecordRef country;
+        bool mixed = false;
+        const auto note = [&](const RecordRef& of)
+        {
+            if (!country.IsSet()) country = of;
+            mixed = mixed || of != country;
+        };
+        cUI_ListBinding* leagues = page->FindObjectByName("League")->GetValueHolder();
+        for (int32_t i = 0; i < leagues->GetCount(); ++i)
+            if (const cPnPComp* league = leagues->GetItemRef(i).GetCompetition()) note(league->GetCountryRef());
+        cUI_ListBinding* clubs = page->FindObjectByName("Clubs")->GetValueHolder();
+        if (leagues->GetCount() == 0 || clubs->GetCount() == 0) return RecordRef();
+        for (int32_t i = 0; i < clubs->GetCount(); ++i)
+            if (const cClub* club = clubs->GetItemRef(i).GetClub()) note(*club->GetCountryRef());
+        return mixed ? RecordRef() : country;
+    }
+
+    KeptRoots roots;
+    TestGame game{1, {29, 34}};
+    std::string looseRoot;
+    cUI_System ui;
+    std::vector<uint8_t> bytes;
+    cUI_Scene* page = nullptr;
+};
+
+TEST_F(ClubChoiceTest, ChoosingAnotherCountryListsItsLeaguesAndClubs)
+{
+    bytes = ui_test::ReadSamplePage("NGCLUB.MNB");
+    page = ui_test::ShowByFlowNode(ui, bytes, "NGCLUB.MNB");
+    ASSERT_NE(page, nullptr);
+    Settle();
+    const RecordRef first = ListedCountry();
+    ASSERT_TRUE(first.IsOfKind(kKindCountry)) << "one country's leagues and clubs";
+
+    auto* country = dynamic_cast<cUIP_SelectionBox*>(page->FindObjectByName("Country"));
+    ASSERT_NE(country, nullptr);
+    country->MoveRight(1, 1);
+    country->MoveRight(1, 0);
+    Settle();
+    const RecordRef second = ListedCountry();
+    EXPECT_TRUE(second.IsOfKind(kKindCountry)) << "one country's leagues and clubs";
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second, country->dataHandle);
 }
 
 } // namespace
