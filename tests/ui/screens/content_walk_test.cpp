@@ -1,6 +1,6 @@
 // A league club in mid-season in the game program (tests/ui/scripts/content_walk.txt): the hub with where the
-// manager stands, the club's fixtures, the competitions with the country's cups, a cup's rounds, the ledger,
-// the market and the player search, each against its golden.
+// manager stands, a player of the squad, the market, the player search, the club's fixtures, the competitions
+// with the country's cups, a cup's rounds and the ledger, each against its golden.
 #include "support/screen_test.h"
 
 namespace
@@ -13,7 +13,7 @@ TEST_F(ScreenTest, TheListsAndFiguresOfALeagueClubInMidSeasonShowAsTheirGoldens)
     const GameRun run = RunGameProgram("content_walk.txt");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     for (const char* shot :
-         {"hub", "club_fixtures", "competitions", "cup_rounds", "finance", "market", "player_search"})
+         {"hub", "player", "market", "player_search", "club_fixtures", "competitions", "cup_rounds", "finance"})
         ExpectGolden(shot, std::string("content_") + shot);
 }
 

@@ -3,11 +3,13 @@
 // its players' values, the country's cups with their rounds).
 #include "sample_page_game.h"
 
+#include "game/clubs/club_personnel.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/comp_system.h"
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
 #include "game/competitions/pnp_comp.h"
+#include "game/people/player.h"
 #include "game/world/clubs_table.h"
 #include "game/world/game_core.h"
 #include "ui/screens/club_fields.h"
@@ -138,6 +140,24 @@ TEST_F(PageListsTest, TheCompetitionsOfferTheCountrysCupsWhoseRoundsListTheirFix
         ASSERT_NE(fixture, nullptr) << row;
         EXPECT_EQ(fixture->GetPnPComp(), cup) << row;
     }
+}
+
+TEST_F(PageListsTest, ThePlayerPageSaysHisAgeNationalityAndWhenHisContractEnds)
+{
+    const cPlayer* player = club->Personnel().GetSquad().Get(0).GetPlayerByIndex();
+    ASSERT_NE(player, nullptr);
+    Open("PLAYER.MNB", player->GetRef());
+    const auto text = [this](const char* element)
+    {
+        const cUI_Base* found = page->FindObjectByName(element);
+        return found != nullptr && found->GetText() != nullptr ? std::string(found->GetText()) : std::string();
+    };
+    EXPECT_EQ(text("Age"), std::to_string(player->GetAge()));
+    EXPECT_NE(text("Nationality"), "");
+    EXPECT_NE(text("Nationality"), "-");
+    // His own club's player: the contract's end is known.
+    EXPECT_NE(text("ContractEnd"), "");
+    EXPECT_NE(text("ContractEnd"), "-");
 }
 
 } // namespace
