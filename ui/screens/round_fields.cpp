@@ -136,10 +136,10 @@ int32_t RoundFixtures(cUI_FieldRequest& request)
     }
     else if (definition->IsCup())
     {
-        int32_t selection = 0;
-        if (!LinkedSelection(request, selection)) return 0;
-        fixtures.ListCompFixtures(definition->GetRef(), *list,
-                                  static_cast<uint32_t>(definition->RoundIndexToType(selection + 1)));
+        // The round is the chosen stage's own: a cup whose early rounds are not played (a small world draws
+        // straight into a later round) numbers its rounds from that one, so the chooser's position does not
+        // name the round type.
+        fixtures.ListCompFixtures(definition->GetRef(), *list, stage->GetRoundType());
     }
     SortFixtureRefsByDate(*list);
     return 1;

@@ -14,7 +14,7 @@
 #include "game/people/person_skills.h"
 #include "game/people/users.h"
 #include "platform/path_resolver.h"
-#include "../runtime/ui_page_fixture.h"
+#include "sample_page_game.h"
 #include "support/test_game.h"
 #include "ui/runtime/flow_node.h"
 #include "ui/runtime/ui_list_binding.h"
@@ -36,50 +36,7 @@
 namespace
 {
 
-class BusinessPageDataTest : public TestGameTest
-{
-protected:
-    void SetUp() override
-    {
-        TestGameTest::SetUp();
-        ASSERT_EQ(game.JoinAsManager(1), 0);
-        club = Core().users.GetCurrentClub();
-        ASSERT_NE(club, nullptr);
-        looseRoot = cWadSystem::Get()->GetLooseRoot();
-        platform::SetPathRoot(TOLVANE_SAMPLE_ROOT);
-        cWadSystem::Get()->SetLooseRoot(".\\");
-        ASSERT_EQ(ui.Init(640, 512, nullptr, nullptr, nullptr, 0), 1);
-    }
-    void TearDown() override
-    {
-        ui.SetCurrentScene(nullptr);
-        ui.flow.runner.active.clear();
-        platform::SetPathRoot("");
-        cWadSystem::Get()->SetLooseRoot(looseRoot.c_str());
-        TestGameTest::TearDown();
-    }
-
-    // The compiled sample page, shown by the flow's top menu node carrying the record, after a few frames of its
-    // data pass.
-    void Open(const char* file, const RecordRef& nodeRecord = RecordRef())
-    {
-        bytes = ui_test::ReadSamplePage(file);
-        ASSERT_FALSE(bytes.empty()) << file;
-        page = ui_test::ShowByFlowNode(ui, bytes, file, nodeRecord);
-        ASSERT_NE(page, nullptr) << file;
-        for (int32_t frame = 0; frame < 3; ++frame)
-        {
-            ui.registry.ResetBudget();
-            page->Update();
-        }
-    }
-
-    std::string looseRoot;
-    cClub* club = nullptr;
-    cUI_System ui;
-    std::vector<uint8_t> bytes;
-    cUI_Scene* page = nullptr;
-};
+using BusinessPageDataTest = SamplePageGameTest;
 
 TEST_F(BusinessPageDataTest, TheSkillsPageListsTheSkillsOfTheClubsCoach)
 {
@@ -109,8 +66,7 @@ TEST_F(BusinessPageDataTest, TheSkillsPageListsTheSkillsOfTheClubsCoach)
             ASSERT_NE(skill, nullptr) << row;
             EXPECT_EQ(skill->owner, coach->GetRef()) << row;
         }
-        ui.SetCurrentScene(nullptr);
-        ui.flow.runner.active.clear();
+        Close();
     }
 }
 
@@ -187,8 +143,7 @@ TEST_F(BusinessPageDataTest, TheStateAndStarPicturesOfTheCentresPagesAreCompiled
         ASSERT_NE(picture, nullptr);
         ASSERT_NE(picture->named, nullptr) << "the field named no picture";
         EXPECT_TRUE(Compiled(picture->named->GetName())) << picture->named->GetName();
-        ui.SetCurrentScene(nullptr);
-        ui.flow.runner.active.clear();
+        Close();
     }
 }
 

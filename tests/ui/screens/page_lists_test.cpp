@@ -1,0 +1,243 @@
+// The lists of the sample pages over a small real game with a human manager, as the flow opens them: each shows
+// the rows the game holds (the club's fixtures, the league table with the user's club marked, the market with
+// its players' values, the country's cups with their rounds).
+#include "sample_page_game.h"
+
+#include "game/clubs/club_personnel.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_system.h"
+#include "game/competitions/fix_system.h"
+#include "game/competitions/fixture.h"
+#include "game/competitions/pnp_comp.h"
+#include "game/people/player.h"
+#include "game/world/clubs_table.h"
+#include "game/world/game_core.h"
+#include "ui/screens/club_fields.h"
+#include "ui/widgets/uip_field.h"
+#include "ui/widgets/uip_selection_box.h"
+#include "ui/widgets/uip_spreadsheet.h"
+
+namespace
+{
+
+class PageListsTest : public SamplePageGameTest
+{
+protected:
+    // Six weeks in, when the league and the cups have drawn their fixtures.
+    void SetUp() override
+    {
+        SamplePageGameTest::SetUp();
+        ASSERT_EQ(game.AdvanceDays(45), 45);
+    }
+    // The first club of a running league: a league club's pages have every list to show.
+    int32_t ClubToJoin() override
+    {
+        for (int32_t i = 1; i <= Core().clubs.GetHighestIndex(); ++i)
+        {
+            const cClub* candidate = Core().clubs.Get(i);
+            const cPnPComp* league = candidate != nullptr ? candidate->GetLeagueRef().GetCompetition() : nullptr;
+            if (league != nullptr && candidate->GetLeagueRef().IsOfKind(kKindLeague) && league->GetStage() != nullptr)
+                return i;
+        }
+        ADD_FAILURE() << "no club plays in a running league";
+        return 1;
+    }
+};
+
+// The text cell of the sheet's column for the visible row, fetched afresh.
+const cUIP_Field_Text* FetchedCell(cUI_Scene& page, const char* sheetName, int32_t column, int32_t row)
+{
+    auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(page.FindObjectByName(sheetName));
+    if (sheet == nullptr) return nullptr;
+    auto* cell = dynamic_cast<cUIP_Field_Text*>(sheet->GetCellAt(column, row));
+    if (cell == nullptr) return nullptr;
+    cell->SetFetchNeeded(1);
+    cell->Fetch(row, column);
+    return cell;
+}
+
+TEST_F(PageListsTest, TheClubsFixturesListEveryFixtureOfTheUsersClubThoughThePageCarriesNoRecord)
+{
+    // The business menu opens the page with no record of its own.
+    Open("CLUBFIXTURES.MNB");
+    cUI_ListBinding* fixtures = Holder("Fixtures");
+    ASSERT_NE(fixtures, nullptr);
+    ASSERT_GT(fixtures->GetCount(), 20) << "a league season's fixtures";
+    for (int32_t row = 0; row < fixtures->GetCount(); ++row)
+    {
+        const cFixture* fixture = fixtures->GetItemRef(row).GetFixture();
+        ASSERT_NE(fixture, nullptr) << row;
+        EXPECT_TRUE(fixture->HasClub(club->GetRef().index)) << row;
+    }
+}
+
+TEST_F(PageListsTest, TheLeagueTableMarksTheUsersClubInItsColour)
+{
+    Open("LEAGUETABLE.MNB", club->GetLeagueRef());
+    cUI_ListBinding* table = Holder("Table");
+    ASSERT_NE(table, nullptr);
+    ASSERT_GT(table->GetCount(), 1);
+    int32_t marked = 0, others = 0;
+    for (int32_t row = 0; row < table->GetCount() && row < 16; ++row)
+    {
+        const cUIP_Field_Text* name = FetchedCell(*page, "Table", 1, row);
+        ASSERT_NE(name, nullptr) << row;
+        const bool user = name->GetRecord() == club->GetRef();
+        const cUI_Colour& colour = name->GetTextColour();
+        const bool gold = colour.r == UserClubColour.r && colour.g == UserClubColour.g && colour.b == UserClubColour.b;
+        EXPECT_EQ(gold, user) << row << " " << name->GetText();
+        (user ? marked : others) += 1;
+    }
+    EXPECT_EQ(marked, 1);
+    EXPECT_GT(others, 0);
+}
+
+TEST_F(PageListsTest, TheMarketListsItsPlayersWithTheirValues)
+{
+    Open("MARKETPLAYERS.MNB");
+    cUI_ListBinding* players = Holder("Players");
+    ASSERT_NE(players, nullptr);
+    ASSERT_GT(players->GetCount(), 0);
+    const int32_t rows = players->GetCount() < 10 ? players->GetCount() : 10;
+    for (int32_t row = 0; row < rows; ++row)
+    {
+        const cUIP_Field_Text* value = FetchedCell(*page, "Players", 2, row);
+        ASSERT_NE(value, nullptr) << row;
+        EXPECT_NE(value->GetText(), "-") << row;
+        EXPECT_FALSE(value->GetText().empty()) << row;
+    }
+}
+
+TEST_F(PageListsTest, TheCompetitionsOfferTheCountrysCupsWhoseRoundsListTheirFixtures)
+{
+    Open("COMPETITIONS.MNB");
+    cUI_Base* firstCup = page->FindObjectByName("FirstCup");
+    ASSERT_NE(firstCup, nullptr);
+    const cPnPComp* cup = firstCup->dataHandle.GetCompetition();
+    ASSERT_NE(cup, nullptr) << "the first cup of the country under the cursor";
+    EXPECT_TRUE(cup->IsCup());
+    ASSERT_NE(firstCup->GetText(), nullptr);
+    EXPECT_STREQ(firstCup->GetText(), cup->GetName());
+    const RecordRef cupRef = firstCup->dataHandle;
+    Close();
+
+    // On to the cup's first drawn round.
+    FixtureFilter ofTheCup;
+    ofTheCup.competition = cupRef;
+    for (int32_t day = 0; day < 90 && Core().compSystem.GetFixSystem().QueryFixtures(nullptr, ofTheCup) == 0; ++day)
+        ASSERT_EQ(game.AdvanceDays(1), 1);
+
+    Open("CUPROUNDS.MNB", cupRef);
+    cUI_ListBinding* rounds = Holder("Round");
+    ASSERT_NE(rounds, nullptr);
+    EXPECT_GT(rounds->GetCount(), 1) << "the cup's rounds";
+    cUI_ListBinding* fixtures = Holder("Fixtures");
+    ASSERT_NE(fixtures, nullptr);
+    ASSERT_GT(fixtures->GetCount(), 0) << "the first round's fixtures";
+    for (int32_t row = 0; row < fixtures->GetCount(); ++row)
+    {
+        const cFixture* fixture = fixtures->GetItemRef(row).GetFixture();
+        ASSERT_NE(fixture, nullptr) << row;
+        EXPECT_EQ(fixture->GetPnPComp(), cup) << row;
+    }
+}
+
+TEST_F(PageListsTest, ThePlayerPageSaysHisAgeNationalityAndWhenHisContractEnds)
+{
+    const cPlayer* player = club->Personnel().GetSquad().Get(0).GetPlayerByIndex();
+    ASSERT_NE(player, nullptr);
+    Open("PLAYER.MNB", player->GetRef());
+    const auto text = [this](const char* element)
+    {
+        const cUI_Base* found = page->FindObjectByName(element);
+        return found != nullptr && found->GetText() != nullptr ? std::string(found->GetText()) : std::string();
+    };
+    EXPECT_EQ(text("Age"), std::to_string(player->GetAge()));
+    EXPECT_NE(text("Nationality"), "");
+    EXPECT_NE(text("Nationality"), "-");
+    // His own club's player: the contract's end is known.
+    EXPECT_NE(text("ContractEnd"), "");
+    EXPECT_NE(text("ContractEnd"), "-");
+}
+
+} // namespace
+
+namespace
+{
+
+// The new game's club choice over a game of two countries: the leagues and clubs follow the country chosen.
+class ClubChoiceTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        looseRoot = cWadSystem::Get()->GetLooseRoot();
+        platform::SetPathRoot(TOLVANE_SAMPLE_ROOT);
+        cWadSystem::Get()->SetLooseRoot(".\\");
+        ASSERT_EQ(ui.Init(640, 512, nullptr, nullptr, nullptr, 0), 1);
+    }
+    void TearDown() override
+    {
+        ui.SetCurrentScene(nullptr);
+        ui.flow.runner.active.clear();
+        platform::SetPathRoot("");
+        cWadSystem::Get()->SetLooseRoot(looseRoot.c_str());
+    }
+    void Settle()
+    {
+        for (int32_t frame = 0; frame < 4; ++frame)
+        {
+            ui.registry.ResetBudget();
+            page->Update();
+        }
+    }
+    // The country every league of the League box and every club of the Clubs sheet belongs to: the empty record
+    // when they differ or there are none.
+    RecordRef ListedCountry()
+    {
+        RecordRef country;
+        bool mixed = false;
+        const auto note = [&](const RecordRef& of)
+        {
+            if (!country.IsSet()) country = of;
+            mixed = mixed || of != country;
+        };
+        cUI_ListBinding* leagues = page->FindObjectByName("League")->GetValueHolder();
+        for (int32_t i = 0; i < leagues->GetCount(); ++i)
+            if (const cPnPComp* league = leagues->GetItemRef(i).GetCompetition()) note(league->GetCountryRef());
+        cUI_ListBinding* clubs = page->FindObjectByName("Clubs")->GetValueHolder();
+        if (leagues->GetCount() == 0 || clubs->GetCount() == 0) return RecordRef();
+        for (int32_t i = 0; i < clubs->GetCount(); ++i)
+            if (const cClub* club = clubs->GetItemRef(i).GetClub()) note(*club->GetCountryRef());
+        return mixed ? RecordRef() : country;
+    }
+
+    KeptRoots roots;
+    TestGame game{1, {29, 34}};
+    std::string looseRoot;
+    cUI_System ui;
+    std::vector<uint8_t> bytes;
+    cUI_Scene* page = nullptr;
+};
+
+TEST_F(ClubChoiceTest, ChoosingAnotherCountryListsItsLeaguesAndClubs)
+{
+    bytes = ui_test::ReadSamplePage("NGCLUB.MNB");
+    page = ui_test::ShowByFlowNode(ui, bytes, "NGCLUB.MNB");
+    ASSERT_NE(page, nullptr);
+    Settle();
+    const RecordRef first = ListedCountry();
+    ASSERT_TRUE(first.IsOfKind(kKindCountry)) << "one country's leagues and clubs";
+
+    auto* country = dynamic_cast<cUIP_SelectionBox*>(page->FindObjectByName("Country"));
+    ASSERT_NE(country, nullptr);
+    country->MoveRight(1, 1);
+    country->MoveRight(1, 0);
+    Settle();
+    const RecordRef second = ListedCountry();
+    EXPECT_TRUE(second.IsOfKind(kKindCountry)) << "one country's leagues and clubs";
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second, country->dataHandle);
+}
+
+} // namespace
