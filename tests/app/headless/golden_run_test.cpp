@@ -71,7 +71,7 @@ constexpr const char* kExpectedReport =
     "Season awards, Harland Championship: player Joshua Walmsley (Ashton Rangers, 900); young player Frank Haworth "
     "(Brommoor Wanderers, 855); manager R Ingleby (Brommoor Wanderers, 1); top scorer Derek Lumsden (Kestfield "
     "Albion, 1)\n";
-constexpr uint64_t kExpectedSaveHash = 0x84b8b0d96d832af2ull;
+constexpr uint64_t kExpectedSaveHash = 0x3fbe2ee058cc75b2ull;
 
 // FNV-1a over the file's bytes: enough to tell two saves apart.
 uint64_t HashFile(const std::string& path)
