@@ -1,6 +1,7 @@
 #include "engine/core/zip_stream.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -166,8 +167,27 @@ uint8_t* cZipStream::Compress(const void* data, uint32_t length, void* out, uint
     const uint8_t code = GetLevelCode();
     libdeflate_compressor* compressor = CompressorOf(code == kLevelDefault ? kDefaultLevel : code);
     if (!compressor) return Fail(kStatusCompressFailed);
-    // libdeflate answers 0 for output that does not fit, and writes nothing past the capacity.
-    const size_t total = libdeflate_zlib_compress(compressor, data, length, out ? out : m_work, capacity);
+    uint8_t* room = out ? static_cast<uint8_t*>(out) : m_work;
+    // libdeflate keeps a few bytes in hand and may refuse a room the stream would just fit: a room short of
+    // the bound gets the stream made in one of the bound, copied when it fits. Nothing is written past the
+    // capacity either way.
+    const size_t bound = libdeflate_zlib_compress_bound(compressor, length);
+    uint8_t* spare = nullptr;
+    if (capacity < bound)
+    {
+        spare = bound <= UINT32_MAX ? static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(bound), kTagWork))
+                                    : nullptr;
+        if (!spare) return Fail(kStatusCompressFailed);
+    }
+    size_t total = libdeflate_zlib_compress(compressor, data, length, spare ? spare : room, spare ? bound : capacity);
+    if (spare)
+    {
+        if (total > capacity)
+            total = 0;
+        else if (total != 0)
+            std::memcpy(room, spare, total);
+        FreeBlock(spare);
+    }
     if (total == 0) return Fail(out ? kStatusOutputTooSmall : kStatusCompressFailed);
 
     uint8_t* result = FinishOutput(out, static_cast<uint32_t>(total), kTagCompressed);
