@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libpng-dev libjpeg-dev
+  zlib1g-dev libdeflate-dev libpng-dev libjpeg-dev
   libsdl2-dev libsdl2-mixer-dev xvfb xauth
   libfreetype-dev fonts-dejavu-core
   libimgui-dev

@@ -9,7 +9,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -103,8 +105,9 @@ const char* HeadlessUsage()
            "                  run stops after that match (a season at most); the commentary is printed as\n"
            "                  it comes (minute, line)\n"
            "  --quiet         the live match's report without its commentary\n"
-           "  --bench-save N  at the end, save and load the game N times and print the least and the median\n"
-           "                  time of each job\n"
+           "  --bench-save N  at the end, N times: play a day, save (unchanged blocks reused), save again with\n"
+           "                  every block compressed, load; print the least and the median time of each job\n"
+           "                  (the game ends N days later)\n"
            "  --language NAME the game language: English, French, German, Italian, Spanish, Russian or Dutch\n"
            "  --no-filters    the inbox keeps every message, relevant to the manager or not\n"
            "  --trace-inbox   print each message on the day it is delivered (date, sender, type, headline)\n"
@@ -357,17 +360,39 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
 
 namespace
 {
-void PrintTimes(std::FILE* out, const char* job, std::vector<double> seconds)
+// The least and the median of a job's times.
+struct JobTimes
 {
-    std::sort(seconds.begin(), seconds.end());
-    const size_t n = seconds.size();
-    const double median = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
-    std::fprintf(out, "%s: min %.1f ms, median %.1f ms over %zu runs\n", job, seconds.front() * 1000,
-                 median * 1000, n);
+    std::vector<double> wall;
+    std::vector<double> cpu;
+
+    void Print(std::FILE* out, const char* job) const
+    {
+        const auto leastAndMedian = [](std::vector<double> seconds) {
+            std::sort(seconds.begin(), seconds.end());
+            const size_t n = seconds.size();
+            const double median = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+            return std::pair<double, double>(seconds.front() * 1000, median * 1000);
+        };
+        const auto [wallLeast, wallMedian] = leastAndMedian(wall);
+        const auto [cpuLeast, cpuMedian] = leastAndMedian(cpu);
+        std::fprintf(out, "%s: min %.1f ms, median %.1f ms; CPU min %.1f ms, median %.1f ms over %zu runs\n", job,
+                     wallLeast, wallMedian, cpuLeast, cpuMedian, wall.size());
+    }
+};
+
+// The process's processor time, every thread's: a save's compression runs on several.
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// Saves the game to a scratch file and loads it back, runs times, and prints the job times. False when a
-// job failed (reported).
+// Each run plays a day (not timed) and saves the game as a player would after it: the blocks the day left
+// unchanged are taken packed from the save before, every other block is compressed. The same save with
+// every block compressed follows, so what the reuse saves shows apart; then the game is loaded back. False
+// when a day or a job failed (reported). The game ends runs days later than it stood.
 bool BenchSave(cHeadlessGame& game, const HeadlessOptions& options, std::FILE* out)
 {
     std::error_code error;
@@ -378,25 +403,46 @@ bool BenchSave(cHeadlessGame& game, const HeadlessOptions& options, std::FILE* o
         std::fprintf(out, "Bench save: no scratch folder (%s)\n", error.message().c_str());
         return false;
     }
-    std::vector<double> saves, loads;
-    bool good = true;
+    JobTimes afterDay, everyBlock, loads;
+    const auto timed = [&](JobTimes& times, const auto& job) {
+        const double cpu = ProcessCpuSeconds();
+        const int32_t result = job();
+        times.cpu.push_back(ProcessCpuSeconds() - cpu);
+        times.wall.push_back(game.GetLastJobSeconds());
+        return result;
+    };
+    const auto save = [&] { return game.SaveGame(file.string()); };
+    // The first save keeps the blocks the runs' saves compare with.
+    bool good = save() == 0;
+    if (!good) std::fprintf(out, "Bench save: saving %s failed: %s\n", file.string().c_str(), game.GetLastFailure().c_str());
     for (int32_t run = 0; good && run < options.benchSave; ++run)
     {
-        const int32_t saved = game.SaveGame(file.string());
-        saves.push_back(game.GetLastJobSeconds());
-        const int32_t loaded = saved == 0 ? game.LoadGame(options.contentFolder, file.string()) : 0;
-        loads.push_back(game.GetLastJobSeconds());
-        if (saved != 0 || loaded != 0)
+        if (game.AdvanceDays(1) != 1)
         {
-            std::fprintf(out, "Bench save: %s %s failed: %s\n", saved != 0 ? "saving" : "loading",
-                         file.string().c_str(), game.GetLastFailure().c_str());
+            std::fprintf(out, "Bench save: the game halted\n");
+            good = false;
+            break;
+        }
+        int32_t result = timed(afterDay, save);
+        if (result == 0)
+        {
+            game.GetCore()->saveStream.ForgetKeptBlocks();
+            result = timed(everyBlock, save);
+        }
+        const bool saved = result == 0;
+        if (saved) result = timed(loads, [&] { return game.LoadGame(options.contentFolder, file.string()); });
+        if (result != 0)
+        {
+            std::fprintf(out, "Bench save: %s %s failed: %s\n", saved ? "loading" : "saving", file.string().c_str(),
+                         game.GetLastFailure().c_str());
             good = false;
         }
     }
     std::filesystem::remove(file, error);
     if (!good) return false;
-    PrintTimes(out, "Save", saves);
-    PrintTimes(out, "Load", loads);
+    afterDay.Print(out, "Save after a day");
+    everyBlock.Print(out, "Save, every block compressed");
+    loads.Print(out, "Load");
     return true;
 }
 } // namespace

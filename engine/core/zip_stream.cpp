@@ -1,7 +1,11 @@
 #include "engine/core/zip_stream.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <new>
+
+#include <libdeflate.h>
 
 #include "engine/core/heap.h"
 
@@ -13,41 +17,6 @@ constexpr const char* kTagWork = "ZIP-WORK";
 constexpr const char* kTagCompressed = "ZIP-COMP";
 constexpr const char* kTagDecompressed = "ZIP-DCMP";
 constexpr uint32_t kResultAlignment = 64;
-
-// zlib may report "no more room" only after the output was exactly used up. A one-byte probe tells a
-// stream that ended exactly at the limit from one that has more to give.
-enum class Outcome
-{
-    Done,
-    Overflow,
-    Failed
-};
-
-template <class Step> Outcome RunToEnd(z_stream& zs, Step step)
-{
-    for (;;)
-    {
-        int ret = step(zs);
-        if (ret == Z_STREAM_END) return Outcome::Done;
-        if (ret != Z_OK && ret != Z_BUF_ERROR) return Outcome::Failed;
-        if (zs.avail_out != 0)
-        {
-            if (ret == Z_BUF_ERROR) return Outcome::Failed; // input ran out before the end of the stream
-            continue;
-        }
-        Bytef probe = 0;
-        Bytef* savedNext = zs.next_out;
-        zs.next_out = &probe;
-        zs.avail_out = 1;
-        ret = step(zs);
-        bool used = zs.avail_out == 0;
-        zs.next_out = savedNext;
-        zs.avail_out = 0;
-        if (ret == Z_STREAM_END && !used) return Outcome::Done;
-        if (used || ret == Z_OK || ret == Z_BUF_ERROR) return Outcome::Overflow;
-        return Outcome::Failed;
-    }
-}
 } // namespace
 
 cZipStream::cZipStream()
@@ -57,12 +26,17 @@ cZipStream::cZipStream()
 
 cZipStream::~cZipStream()
 {
-    if (m_work || m_zlibState != ZlibState::None) Release();
+    if (m_work || m_compressor || m_decompressor) Release();
 }
 
 bool cZipStream::AnyStreamExists()
 {
     return s_streamExists;
+}
+
+uint32_t cZipStream::CompressBound(uint32_t length)
+{
+    return static_cast<uint32_t>(libdeflate_zlib_compress_bound(nullptr, length));
 }
 
 void* cZipStream::AllocBlock(uint32_t size, const char* tag)
@@ -92,7 +66,7 @@ void cZipStream::ReleaseWorkBuffer()
     m_work = nullptr;
 }
 
-// zlib writes the output before anything reads it, so the buffer is not cleared.
+// Every job writes the output before anything reads it, so the buffer is not cleared.
 bool cZipStream::EnsureWorkBuffer()
 {
     if (!m_work) m_work = static_cast<uint8_t*>(AllocBlock(kWorkBufferSize, kTagWork));
@@ -111,54 +85,33 @@ void cZipStream::Release()
 {
     m_options &= static_cast<uint8_t>(~kOptionBusy);
     m_status = kStatusOk;
-    EndZlib();
+    ResetStream();
     ReleaseWorkBuffer();
     s_streamExists = false;
 }
 
-void cZipStream::EndZlib()
-{
-    if (m_zlibState == ZlibState::Deflate)
-        deflateEnd(&m_zlib);
-    else if (m_zlibState == ZlibState::Inflate)
-        inflateEnd(&m_zlib);
-    m_zlibState = ZlibState::None;
-}
-
-// A reset stream compresses exactly as a newly initialised one of the same level.
-bool cZipStream::StartDeflate(int level)
-{
-    if (m_zlibState == ZlibState::Deflate && deflateReset(&m_zlib) == Z_OK) return true;
-    EndZlib();
-    ResetStream();
-    if (deflateInit(&m_zlib, level) != Z_OK)
-    {
-        deflateEnd(&m_zlib);
-        return false;
-    }
-    m_zlibState = ZlibState::Deflate;
-    return true;
-}
-
-bool cZipStream::StartInflate()
-{
-    if (m_zlibState == ZlibState::Inflate && inflateReset(&m_zlib) == Z_OK) return true;
-    EndZlib();
-    ResetStream();
-    if (inflateInit(&m_zlib) != Z_OK)
-    {
-        inflateEnd(&m_zlib);
-        return false;
-    }
-    m_zlibState = ZlibState::Inflate;
-    return true;
-}
-
 void cZipStream::ResetStream()
 {
-    std::memset(&m_zlib, 0, sizeof(m_zlib));
-    m_zlib.zalloc = m_alloc;
-    m_zlib.zfree = m_free;
+    libdeflate_free_compressor(m_compressor);
+    m_compressor = nullptr;
+    m_compressorLevel = -1;
+    libdeflate_free_decompressor(m_decompressor);
+    m_decompressor = nullptr;
+}
+
+libdeflate_compressor* cZipStream::CompressorOf(int level)
+{
+    if (m_compressor && m_compressorLevel == level) return m_compressor;
+    libdeflate_free_compressor(m_compressor);
+    m_compressor = libdeflate_alloc_compressor(level);
+    m_compressorLevel = m_compressor ? level : -1;
+    return m_compressor;
+}
+
+libdeflate_decompressor* cZipStream::Decompressor()
+{
+    if (!m_decompressor) m_decompressor = libdeflate_alloc_decompressor();
+    return m_decompressor;
 }
 
 uint8_t* cZipStream::Fail(int32_t status)
@@ -207,53 +160,61 @@ uint8_t* cZipStream::Compress(const void* data, uint32_t length, void* out, uint
 {
     if (!AcceptArguments(data, length, out, size)) return nullptr;
     // Writing into a caller buffer needs its capacity: it is the only limit of the output.
-    uint32_t capacity = *size;
+    const uint32_t capacity = out ? *size : kWorkBufferSize;
     Begin();
     if (!out && !EnsureWorkBuffer()) return Fail(kStatusCompressFailed);
 
-    uint8_t code = GetLevelCode();
-    int level = code == kLevelDefault ? Z_DEFAULT_COMPRESSION : code;
-    if (!StartDeflate(level)) return Fail(kStatusCompressFailed);
-    m_zlib.next_in = static_cast<Bytef*>(const_cast<void*>(data));
-    m_zlib.avail_in = length;
-    m_zlib.next_out = out ? static_cast<Bytef*>(out) : m_work;
-    m_zlib.avail_out = out ? capacity : kWorkBufferSize;
+    const uint8_t code = GetLevelCode();
+    libdeflate_compressor* compressor = CompressorOf(code == kLevelDefault ? kDefaultLevel : code);
+    if (!compressor) return Fail(kStatusCompressFailed);
+    uint8_t* room = out ? static_cast<uint8_t*>(out) : m_work;
+    // libdeflate keeps a few bytes in hand and may refuse a room the stream would just fit: a room short of
+    // the bound gets the stream made in one of the bound, copied when it fits. Nothing is written past the
+    // capacity either way.
+    const size_t bound = libdeflate_zlib_compress_bound(compressor, length);
+    uint8_t* spare = nullptr;
+    if (capacity < bound)
+    {
+        spare = bound <= UINT32_MAX ? static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(bound), kTagWork))
+                                    : nullptr;
+        if (!spare) return Fail(kStatusCompressFailed);
+    }
+    size_t total = libdeflate_zlib_compress(compressor, data, length, spare ? spare : room, spare ? bound : capacity);
+    if (spare)
+    {
+        if (total > capacity)
+            total = 0;
+        else if (total != 0)
+            std::memcpy(room, spare, total);
+        FreeBlock(spare);
+    }
+    if (total == 0) return Fail(out ? kStatusOutputTooSmall : kStatusCompressFailed);
 
-    Outcome outcome = RunToEnd(m_zlib, [](z_stream& zs) { return deflate(&zs, Z_FINISH); });
-    uint32_t total = static_cast<uint32_t>(m_zlib.total_out);
-    // A failed stream is not reset but dropped: the next job starts from a new one.
-    if (outcome != Outcome::Done) EndZlib();
-    if (outcome == Outcome::Overflow) return Fail(out ? kStatusOutputTooSmall : kStatusCompressFailed);
-    if (outcome != Outcome::Done) return Fail(kStatusCompressFailed);
-
-    uint8_t* result = FinishOutput(out, total, kTagCompressed);
+    uint8_t* result = FinishOutput(out, static_cast<uint32_t>(total), kTagCompressed);
     if (!result) return Fail(kStatusCompressFailed);
-    *size = total;
+    *size = static_cast<uint32_t>(total);
     return result;
 }
 
 uint8_t* cZipStream::Decompress(const void* data, uint32_t length, void* out, uint32_t* size)
 {
     if (!AcceptArguments(data, length, out, size)) return nullptr;
-    uint32_t expected = *size;
+    const uint32_t expected = *size;
     Begin();
     if (!out && !EnsureWorkBuffer()) return Fail(kStatusDecompressFailed);
 
-    if (!StartInflate()) return Fail(kStatusDecompressFailed);
-    m_zlib.next_in = static_cast<Bytef*>(const_cast<void*>(data));
-    m_zlib.avail_in = length;
-    m_zlib.next_out = out ? static_cast<Bytef*>(out) : m_work;
-    m_zlib.avail_out = out ? expected : kWorkBufferSize;
-
-    Outcome outcome = RunToEnd(m_zlib, [](z_stream& zs) { return inflate(&zs, Z_NO_FLUSH); });
-    uint32_t total = static_cast<uint32_t>(m_zlib.total_out);
-    if (outcome != Outcome::Done) EndZlib();
-    if (outcome == Outcome::Overflow) return Fail(out ? kStatusDecompressFailed : kStatusCompressFailed);
-    if (outcome != Outcome::Done) return Fail(kStatusDecompressFailed);
+    libdeflate_decompressor* decompressor = Decompressor();
+    if (!decompressor) return Fail(kStatusDecompressFailed);
+    size_t total = 0;
+    const libdeflate_result result = libdeflate_zlib_decompress(decompressor, data, length, out ? out : m_work,
+                                                                out ? expected : kWorkBufferSize, &total);
+    // Output past the work buffer is the work buffer's limit, not a fault of the stream.
+    if (result == LIBDEFLATE_INSUFFICIENT_SPACE && !out) return Fail(kStatusCompressFailed);
+    if (result != LIBDEFLATE_SUCCESS) return Fail(kStatusDecompressFailed);
     if (expected != 0 && total > expected) return Fail(kStatusDecompressFailed);
 
-    uint8_t* result = FinishOutput(out, total, kTagDecompressed);
-    if (!result) return Fail(kStatusDecompressFailed);
-    *size = total;
-    return result;
+    uint8_t* block = FinishOutput(out, static_cast<uint32_t>(total), kTagDecompressed);
+    if (!block) return Fail(kStatusDecompressFailed);
+    *size = static_cast<uint32_t>(total);
+    return block;
 }

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <zlib.h>
 
 class cHeap;
+struct libdeflate_compressor;
+struct libdeflate_decompressor;
 
-// One block of memory compressed or decompressed at a time with zlib, through a fixed work buffer.
-// The outcome of the last job is kept in the status code; a failed job answers null. The zlib state of the
-// last job's direction is kept and reset for the next job, so a run of blocks pays zlib's set-up once; the
-// output of every job is exactly that of a fresh stream.
+// One block of memory compressed or decompressed at a time, through a fixed work buffer. Each block is one
+// deflate stream in zlib's wrapper (readable by zlib's inflate), made and read by libdeflate.
+// The outcome of the last job is kept in the status code; a failed job answers null. The compressor and the
+// decompressor are made by the first job that needs them and kept for the next jobs, so a run of blocks pays
+// their set-up once; every job's output is exactly that of a fresh stream.
 class cZipStream
 {
 public:
@@ -24,28 +26,31 @@ public:
 
     static constexpr uint32_t kWorkBufferSize = 409600;
     static constexpr uint8_t kLevelDefault = 10;
-
-    using AllocFunc = void* (*)(void* opaque, unsigned items, unsigned size);
-    using FreeFunc = void (*)(void* opaque, void* address);
+    // The level the default code stands for: zlib's default, which the save's blocks have always used.
+    static constexpr int kDefaultLevel = 6;
 
     cZipStream();
     ~cZipStream();
     cZipStream(const cZipStream&) = delete;
     cZipStream& operator=(const cZipStream&) = delete;
 
+    // The most bytes compressing length bytes can give: a caller buffer of this size never fails.
+    static uint32_t CompressBound(uint32_t length);
+
     // Must be called before the first job; null heap means the general allocator. The work buffer and
     // the result blocks come from this heap; the work buffer is allocated by the first job that writes into
     // it (one without a caller buffer).
     void SetHeap(cHeap* heap);
-    // Frees the work buffer and the zlib state.
+    // Frees the work buffer, the compressor and the decompressor.
     void Release();
+    // Frees the compressor and the decompressor: the next job makes new ones.
     void ResetStream();
 
     // size in: the capacity of out (required when out is given); out: the compressed length.
     // Without out the result is a new block of exactly the output length, released with FreeResult.
     uint8_t* Compress(const void* data, uint32_t length, void* out, uint32_t* size);
     // size in: the expected (largest accepted) size, 0 = any, and the capacity of out when out is given;
-    // out: the decompressed length. The zlib stream must be complete.
+    // out: the decompressed length. The stream must be complete and its checksum right.
     uint8_t* Decompress(const void* data, uint32_t length, void* out, uint32_t* size);
 
     // Releases a result block made by Compress or Decompress without a caller buffer.
@@ -65,29 +70,20 @@ private:
     void FreeBlock(void* block);
     void ReleaseWorkBuffer();
     bool EnsureWorkBuffer();
-    // A zlib state of the direction, ready for a new stream: the kept one reset, or a new one.
-    bool StartDeflate(int level);
-    bool StartInflate();
-    void EndZlib();
+    // The compressor of the level, kept from the last job or made now; null when it cannot be made.
+    libdeflate_compressor* CompressorOf(int level);
+    libdeflate_decompressor* Decompressor();
     uint8_t* FinishOutput(void* out, uint32_t total, const char* tag);
     // Sets the status and gives false when a call cannot start.
     bool AcceptArguments(const void* data, uint32_t length, const void* out, const uint32_t* size);
     void Begin() { m_options |= kOptionBusy; }
     uint8_t* Fail(int32_t status);
 
-    enum class ZlibState : uint8_t
-    {
-        None,
-        Deflate,
-        Inflate,
-    };
-
     uint8_t* m_work = nullptr;
-    z_stream m_zlib{};
-    ZlibState m_zlibState = ZlibState::None;
+    libdeflate_compressor* m_compressor = nullptr;
+    int m_compressorLevel = -1;
+    libdeflate_decompressor* m_decompressor = nullptr;
     int32_t m_status = kStatusOk;
     uint8_t m_options = kLevelDefault << 1;
-    AllocFunc m_alloc = nullptr;
-    FreeFunc m_free = nullptr;
     cHeap* m_heap = nullptr;
 };

@@ -277,7 +277,7 @@ int32_t cSaveStream::WriteBlocks()
         // Each block is packed into the worker's own room (filled once, never cleared) and only its packed
         // bytes are kept: a block's worst case sized and zeroed for every block cost more than the copy.
         std::unique_ptr<uint8_t[]> room;
-        uLong roomSize = 0;
+        uint32_t roomSize = 0;
         try
         {
             for (size_t i = next++; i < count && !failed; i = next++)
@@ -290,13 +290,13 @@ int32_t cSaveStream::WriteBlocks()
                     packed[i] = std::move(m_keptBlocks[i].packed);
                     continue;
                 }
-                const uLong bound = compressBound(static_cast<uLong>(raw.size()));
+                const uint32_t bound = cZipStream::CompressBound(static_cast<uint32_t>(raw.size()));
                 if (bound > roomSize)
                 {
                     room.reset(new uint8_t[bound]);
                     roomSize = bound;
                 }
-                uint32_t size = static_cast<uint32_t>(bound);
+                uint32_t size = bound;
                 if (!zip.Compress(raw.data(), static_cast<uint32_t>(raw.size()), room.get(), &size))
                     failed = true;
                 else

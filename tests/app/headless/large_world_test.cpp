@@ -157,7 +157,14 @@ TEST(HeadlessBenchSave, OptionAndReport)
     const RunResult run = RunWith(options);
     const std::string& report = run.report;
     EXPECT_EQ(run.exitCode, kHeadlessOk) << report;
-    EXPECT_NE(report.find("Save: min "), std::string::npos) << report;
-    EXPECT_NE(report.find(" ms over 2 runs\nLoad: min "), std::string::npos) << report;
+    // The save after a day, the same save with every block compressed and the load, each with its CPU time.
+    const size_t afterDay = report.find("Save after a day: min ");
+    const size_t everyBlock = report.find(" over 2 runs\nSave, every block compressed: min ");
+    const size_t load = report.find(" over 2 runs\nLoad: min ");
+    EXPECT_NE(afterDay, std::string::npos) << report;
+    EXPECT_NE(everyBlock, std::string::npos) << report;
+    EXPECT_NE(load, std::string::npos) << report;
+    EXPECT_TRUE(afterDay < everyBlock && everyBlock < load) << report;
+    EXPECT_NE(report.find("; CPU min "), std::string::npos) << report;
     EXPECT_TRUE(std::filesystem::exists(options.saveFile)) << report;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -225,6 +226,44 @@ std::string WithFirstChunkSizeChanged(const std::string& bytes, const Block& fir
     return out;
 }
 } // namespace
+
+// A save stays readable by a build whose blocks are inflated by zlib: every block of a new save is one
+// complete zlib stream, ending exactly at its packed size, that inflates to exactly its raw size; together
+// the blocks give the chunk stream from its first header on.
+TEST(GameCoreSave, EveryBlockOfANewSaveInflatesWithZlib)
+{
+    SampleContent content;
+    cHeadlessGame game;
+    ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 9), 0);
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    ASSERT_EQ(game.AdvanceDays(3), 3);
+    ASSERT_EQ(game.SaveGame(content.Native("zlib.sav")), 0);
+    const std::string bytes = ReadFile(content.Native("zlib.sav"));
+    const std::vector<Block> blocks = BlocksOf(bytes);
+    ASSERT_GE(blocks.size(), 2u);
+
+    std::vector<uint8_t> chunkStream;
+    for (size_t i = 0; i < blocks.size(); ++i)
+    {
+        const Block& b = blocks[i];
+        ASSERT_LE(b.offset + 8 + b.packed, bytes.size()) << "block " << i;
+        // One byte of room more than the raw size, so a block that inflates longer is seen.
+        std::vector<uint8_t> raw(size_t{b.raw} + 1);
+        uLongf rawSize = raw.size();
+        uLong packedSize = b.packed;
+        ASSERT_EQ(uncompress2(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(bytes.data()) + b.offset + 8,
+                              &packedSize),
+                  Z_OK)
+            << "block " << i;
+        EXPECT_EQ(rawSize, b.raw) << "block " << i;
+        EXPECT_EQ(packedSize, b.packed) << "block " << i;
+        chunkStream.insert(chunkStream.end(), raw.begin(), raw.begin() + static_cast<long>(rawSize));
+    }
+    ASSERT_GE(chunkStream.size(), size_t{SaveChunkHeader::kSize});
+    uint8_t first[SaveChunkHeader::kSize];
+    std::copy_n(chunkStream.begin(), SaveChunkHeader::kSize, first);
+    EXPECT_STREQ(SaveChunkHeader::Unpack(first).tag, "TIME");
+}
 
 // A load that fails leaves the game in hand exactly as it was: every damaged file gives its error, the next
 // save is the save before the attempts, and the days after them are the days the game would have played.
