@@ -155,6 +155,7 @@ int32_t FileFailure(uint32_t notice, const std::string& reason)
 {
     g_SaveOutcome.slot = g_SaveSlotIndex + 1;
     g_SaveOutcome.reason = reason;
+    g_SaveOutcome.keepSlot = true;
     s_pendingNotice = notice;
     Quarry_lib::qLog_PrintfTagged("SHELL", "%s: %s\n",
                                   notice == kNoticeLoadFailed ? "The game could not be loaded"
@@ -177,6 +178,7 @@ int32_t LoadGameHook(int32_t*, cFR_If*)
     const int32_t result = game.LoadGame(kContentRoot, g_SaveGamePath.string());
     if (result == cHeadlessGame::kBusy) return kHookAskAgain;
     if (result != 0) return FileFailure(kNoticeLoadFailed, game.GetLastFailure());
+    g_SaveOutcome.keepSlot = false;
     game.SetClearsSeenMessages(true);
     game.GetCore()->SetStepEndNotification(NoteStepEnd);
     return 0;
@@ -215,6 +217,7 @@ int32_t SaveGameHook(int32_t*, cFR_If*)
     g_SaveOutcome.slot = g_SaveSlotIndex + 1;
     g_SaveOutcome.date = info.dateText;
     g_SaveOutcome.reason.clear();
+    g_SaveOutcome.keepSlot = false;
     s_pendingNotice = kNoticeSaved;
     return 0;
 }

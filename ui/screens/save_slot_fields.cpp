@@ -70,11 +70,10 @@ int32_t SlotSize(cUI_FieldRequest& request)
 
 int32_t SlotSelector(cUI_FieldRequest& request)
 {
-    // The query opens the chooser on the slot chosen last, so a page shown again (after a failed save or
-    // load) keeps the user's choice.
+    // A page shown again after a failed save or load keeps the user's choice.
     if (request.holder == nullptr && !request.resultRef.IsSet())
     {
-        request.optionIndex = g_SaveSlotIndex;
+        request.optionIndex = g_SaveOutcome.keepSlot ? g_SaveSlotIndex : 0;
         return kSaveSlotCount;
     }
     const int32_t slot = request.optionIndex;
@@ -159,9 +158,9 @@ void RegisterFields_SaveSlots(cUI_CallbackRegistry& registry)
     registry.Register(kSaveSlots, 356, SlotClub);
     registry.Register(kSaveSlots, 357, SlotManager);
     registry.Register(kSaveSlots, 358, SlotDate);
-    registry.Register(kSaveSlots, 359, OutcomeSlot);
-    registry.Register(kSaveSlots, 360, OutcomeDate);
-    registry.Register(kSaveSlots, 361, OutcomeReason<0>);
-    registry.Register(kSaveSlots, 362, OutcomeReason<1>);
-    registry.Register(kSaveSlots, 363, OutcomeReason<2>);
+    registry.Register(kSaveSlots, 817, OutcomeSlot);
+    registry.Register(kSaveSlots, 818, OutcomeDate);
+    registry.Register(kSaveSlots, 819, OutcomeReason<0>);
+    registry.Register(kSaveSlots, 820, OutcomeReason<1>);
+    registry.Register(kSaveSlots, 821, OutcomeReason<2>);
 }

@@ -17,12 +17,15 @@ extern int32_t g_SaveSlotIndex;
 // slot's "QV09_<slot>.SAV", or a file the developer dialogs picked.
 extern std::filesystem::path g_SaveGamePath;
 
-// What the last save or load came to, for the notice of a save and the dialog of a failure (fields 359-363).
+// What the last save or load came to, for the notice of a save and the dialog of a failure (fields 817-821).
 struct SaveOutcome
 {
     int32_t slot = 0;   // shown 1..20
     std::string date;   // the saved game's date, as the slot shows it
     std::string reason; // why it failed, in words
+    // After a failure the slot choosers open on the slot chosen (the user tries again, or another); else on
+    // the first slot, as always.
+    bool keepSlot = false;
 };
 extern SaveOutcome g_SaveOutcome;
 // The reason's lines as the dialog shows them: broken between words, at most the width given, the last line

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -232,17 +235,31 @@ TEST_F(FlowQuestionsTest, FailedSavesAndLoadsSayWhy)
     EXPECT_EQ(g_SaveOutcome.slot, 3);
     EXPECT_EQ(g_SaveOutcome.date, "Sun 22nd Jun 2008");
 
+    // A folder the user may not write in (the superuser may write anywhere).
+    if (::geteuid() != 0)
+    {
+        std::filesystem::permissions(saves, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        g_SaveGamePath = SaveSlotGamePath(4);
+        EXPECT_EQ(Ask(15), 1);
+        std::string lower = reason();
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_NE(lower.find("permission denied"), std::string::npos) << reason();
+        std::filesystem::permissions(saves, std::filesystem::perms::owner_all);
+    }
+
     // A slot never saved, then a damaged save: the load fails and says why.
     g_SaveGamePath = SaveSlotGamePath(5);
     EXPECT_EQ(Ask(13), 1);
     EXPECT_EQ(reason(), "there is no saved game in this slot");
     const std::filesystem::path file = saves / "QV09_2.SAV";
-    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+    std::filesystem::resize_file(file, 64);
     g_SaveGamePath = SaveSlotGamePath(2);
     ASSERT_EQ(Ask(36), 0);
     EXPECT_EQ(Ask(13), 1);
-    EXPECT_NE(reason().find("QV09_2.SAV"), std::string::npos) << reason();
-    EXPECT_EQ(g_SaveSlotIndex, 2) << "the slot stays chosen";
+    EXPECT_NE(reason().find("\"TIME\""), std::string::npos) << "the damaged part: " << reason();
+    EXPECT_EQ(g_SaveSlotIndex, 2);
+    EXPECT_TRUE(g_SaveOutcome.keepSlot) << "the chooser opens on the slot again";
+    g_SaveOutcome.keepSlot = false;
     platform::SetSaveFolder("");
 }
 
