@@ -44,8 +44,9 @@ enum : uint32_t
     kNoticeSaveFailed = 9941,
     kNoticeLoadFailed = 9942,
 };
-// How long the saved notice stays before it goes by itself, in milliseconds.
-constexpr uint32_t kSavedNoticeMs = 2500;
+// How long the saved notice stays before it goes by itself, in milliseconds: a glance, so that the hub is
+// back before the user's next click (the flow holds input back for 50 frames after opening a page anyway).
+constexpr uint32_t kSavedNoticeMs = 1000;
 // Once a frame, after the flow's update: a notice a hook asked for opens over the page the flow went on to
 // (once no question waits at the list's end); the saved notice closes itself after kSavedNoticeMs.
 void RunFileNotices(uint32_t nowMs);
