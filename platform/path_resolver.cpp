@@ -15,6 +15,7 @@ namespace
 
 std::mutex g_rootMutex;
 std::string g_root;
+std::string g_saveFolder;
 
 char FoldCase(char c)
 {
@@ -83,6 +84,21 @@ std::string GetPathRoot()
     return g_root;
 }
 
+void SetSaveFolder(std::string_view folder)
+{
+    std::string f(folder);
+    while (f.size() > 1 && f.back() == '/')
+        f.pop_back();
+    std::lock_guard lock(g_rootMutex);
+    g_saveFolder = std::move(f);
+}
+
+std::string GetSaveFolder()
+{
+    std::lock_guard lock(g_rootMutex);
+    return g_saveFolder;
+}
+
 std::optional<std::string> ResolvePath(const char* path, PathUse use, PathScope scope)
 {
     if (!path || !*path) return Fail(EINVAL);
@@ -106,6 +122,12 @@ std::optional<std::string> ResolvePath(const char* path, PathUse use, PathScope 
     }
 
     std::string base = absolute ? std::string(1, '/') : GetPathRoot();
+    if (!absolute && !segments.empty() && segments.front() == kSaveFolderSegment)
+        if (std::string saves = GetSaveFolder(); !saves.empty())
+        {
+            base = std::move(saves);
+            segments.erase(segments.begin());
+        }
     if (base.empty()) base.push_back('.');
     if (segments.empty()) return use == PathUse::Read ? std::optional<std::string>(base) : Fail(EISDIR);
 

@@ -43,4 +43,11 @@ std::string GetPathRoot();
 
 std::optional<std::string> ResolvePath(const char* path, PathUse use, PathScope scope = PathScope::Root);
 
+// The user's own folder for saved games, apart from the (possibly read-only) content: while it is set, a game
+// path whose first segment is kSaveFolderSegment resolves in it. Empty (the default): such a path is an
+// ordinary one under the root. Set it at start-up, like the root.
+inline constexpr std::string_view kSaveFolderSegment = "$SAVES";
+void SetSaveFolder(std::string_view folder);
+std::string GetSaveFolder();
+
 } // namespace platform

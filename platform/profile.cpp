@@ -34,6 +34,7 @@ std::string OneLine(const std::string& text)
 bool Profile::Load(const std::string& path)
 {
     m_sections.clear();
+    m_ignored.clear();
     std::ifstream in(path);
     if (!in)
     {
@@ -42,8 +43,11 @@ bool Profile::Load(const std::string& path)
     }
     std::string line;
     std::string section;
+    int32_t number = 0, ignored = 0;
+    std::string first;
     while (std::getline(in, line))
     {
+        ++number;
         line = Trim(line);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line.front() == '[' && line.back() == ']')
@@ -52,10 +56,17 @@ bool Profile::Load(const std::string& path)
             continue;
         }
         const size_t equals = line.find('=');
-        if (equals == std::string::npos || section.empty()) continue;
-        const std::string key = Trim(line.substr(0, equals));
-        if (!key.empty()) m_sections[section][key] = Trim(line.substr(equals + 1));
+        const std::string key = equals != std::string::npos ? Trim(line.substr(0, equals)) : std::string();
+        if (key.empty() || section.empty())
+        {
+            if (ignored++ == 0) first = std::to_string(number) + " (\"" + line.substr(0, 40) + "\")";
+            continue;
+        }
+        m_sections[section][key] = Trim(line.substr(equals + 1));
     }
+    if (ignored > 0)
+        m_ignored = path + ": " + std::to_string(ignored) + (ignored == 1 ? " line" : " lines") +
+                    " ignored, the first at line " + first;
     return true;
 }
 
@@ -115,13 +126,28 @@ bool Profile::Has(const std::string& section, const std::string& key) const
     return found != m_sections.end() && found->second.count(key) != 0;
 }
 
+namespace
+{
+// An XDG base folder: the variable when it holds an absolute path (the base directory rules ignore any
+// other), else the fallback under the home folder; empty without either.
+std::string UserFolder(const char* variable, const char* underHome, const char* name)
+{
+    const char* base = std::getenv(variable);
+    if (base != nullptr && base[0] == '/') return std::string(base) + "/tolvane/" + name;
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return std::string(home) + underHome + "/tolvane/" + name;
+    return {};
+}
+} // namespace
+
 std::string DefaultProfilePath()
 {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config != nullptr && config[0] == '/') return std::string(config) + "/tolvane/settings.ini";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/tolvane/settings.ini";
-    return {};
+    return UserFolder("XDG_CONFIG_HOME", "/.config", "settings.ini");
+}
+
+std::string DefaultSaveFolder()
+{
+    return UserFolder("XDG_DATA_HOME", "/.local/share", "saves");
 }
 
 } // namespace platform

@@ -25,13 +25,20 @@ public:
     void SetString(const std::string& section, const std::string& key, const std::string& value);
     bool Has(const std::string& section, const std::string& key) const;
     void Clear() { m_sections.clear(); }
+    // The lines the last Load could not take (no "key=value", or before any section), in one sentence for the
+    // log; empty when there were none. They are not written back.
+    const std::string& GetIgnoredLines() const { return m_ignored; }
 
 private:
     std::map<std::string, std::map<std::string, std::string>> m_sections;
+    std::string m_ignored;
 };
 
 // "$XDG_CONFIG_HOME/tolvane/settings.ini", or "$HOME/.config/tolvane/settings.ini" without it; empty when
 // neither is set.
 std::string DefaultProfilePath();
+
+// "$XDG_DATA_HOME/tolvane/saves", or "$HOME/.local/share/tolvane/saves" without it; empty when neither is set.
+std::string DefaultSaveFolder();
 
 } // namespace platform

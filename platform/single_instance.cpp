@@ -42,7 +42,7 @@ SingleInstance::~SingleInstance()
     Release();
 }
 
-bool SingleInstance::Acquire(const std::string& folder, std::string* error)
+SingleInstance::Result SingleInstance::Acquire(const std::string& folder, std::string* error)
 {
     Release();
     const std::string lockPath = folder + "/tolvane.lock";
@@ -50,13 +50,15 @@ bool SingleInstance::Acquire(const std::string& folder, std::string* error)
     if (lock < 0)
     {
         SetError(error, "cannot open " + lockPath);
-        return false;
+        return Result::kUnusable;
     }
     if (::flock(lock, LOCK_EX | LOCK_NB) != 0)
     {
-        SetError(error, "another copy holds " + lockPath);
+        // Only a lock someone holds means a running copy; a file system without locks is no copy at all.
+        const bool held = errno == EWOULDBLOCK;
+        SetError(error, held ? "another copy holds " + lockPath : "cannot lock " + lockPath);
         ::close(lock);
-        return false;
+        return held ? Result::kOtherCopy : Result::kUnusable;
     }
     m_lock = lock;
     // Holding the lock makes any socket left at the path a dead copy's: it is replaced.
@@ -70,13 +72,13 @@ bool SingleInstance::Acquire(const std::string& folder, std::string* error)
             ::listen(listener, 4) == 0)
         {
             m_listener = listener;
-            return true;
+            return Result::kHeld;
         }
     }
     // Without the socket this copy still runs alone; a later copy just cannot raise it.
     if (listener >= 0) ::close(listener);
     m_socketPath.clear();
-    return true;
+    return Result::kHeld;
 }
 
 bool SingleInstance::PollRaise()

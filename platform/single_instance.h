@@ -18,9 +18,13 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when this is the only copy (the lock is held and the socket listens); false when another copy
-    // holds the lock, or the folder cannot be used (the reason in error).
-    bool Acquire(const std::string& folder, std::string* error = nullptr);
+    enum class Result
+    {
+        kHeld,      // this is the only copy: the lock is held (and the socket listens when it can)
+        kOtherCopy, // another copy holds the lock
+        kUnusable,  // the lock file cannot be made or locked for another reason (the reason in error)
+    };
+    Result Acquire(const std::string& folder, std::string* error = nullptr);
     bool IsHeld() const { return m_lock >= 0; }
     // Serves the requests waiting on the socket without blocking; true when one of them asked to raise.
     bool PollRaise();

@@ -34,7 +34,7 @@ play() {
   fi
   local start=$SECONDS
   if ! SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir" "$build/app/shell/tolvane" \
-    --root "$dir/root" --headless --fixed-step 40 --size 320x256 --seed 7 --script "$dir/season.script" \
+    --root "$dir/root" --headless --fixed-step 40 --size 640x512 --seed 7 --script "$dir/season.script" \
     --shots "$dir/shots" >"$dir/out.txt" 2>"$dir/err.txt"; then
     grep -a '^tolvane:' "$dir/err.txt" >&2 || tail -n 20 "$dir/err.txt" >&2
     echo "season_window: the $1 run stopped" >&2

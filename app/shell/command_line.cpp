@@ -55,7 +55,11 @@ bool ParseShellOptions(const std::vector<std::string>& args, ShellOptions& out, 
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
         const bool last = i + 1 == args.size();
-        if (a == "--headless")
+        if (a == "--help" || a == "-h")
+            out.help = true;
+        else if (a == "--verbose")
+            out.verbose = true;
+        else if (a == "--headless")
             out.headless = true;
         else if (a == "--developer")
             out.developer = true;
@@ -70,9 +74,11 @@ bool ParseShellOptions(const std::vector<std::string>& args, ShellOptions& out, 
             const std::string& value = args[++i];
             if (a == "--size")
             {
-                if (!ParseClientSize(value, out.width, out.height))
+                // Pages are laid out for 640x512 at the least; a smaller window would cut them.
+                if (!ParseClientSize(value, out.width, out.height) || out.width < kShellMinWidth ||
+                    out.height < kShellMinHeight)
                 {
-                    error = "--size takes WxH, each 16 to 8192";
+                    error = "--size takes WxH from 640x512 to 8192x8192, not " + value;
                     return false;
                 }
                 out.sizeGiven = true;
@@ -130,4 +136,24 @@ bool ParseShellOptions(const std::vector<std::string>& args, ShellOptions& out, 
     }
     out.language = info.m_language;
     return true;
+}
+
+const char* ShellHelpText()
+{
+    return "usage: tolvane [OPTION]... [LANGUAGE]\n"
+           "The football club management game, in a window (or without one with --headless).\n"
+           "  --help            list these options and end\n"
+           "  --size WxH        the window's inner size, 640x512 to 8192x8192 (default 1280x1024)\n"
+           "  --language NAME   english, french, german, italian or russian (a bare word such as -german too)\n"
+           "  --root DIR        the folder holding the game's content (default: the current folder); saves go\n"
+           "                    there too instead of $XDG_DATA_HOME/tolvane/saves\n"
+           "  --headless        run without a window (no display needed)\n"
+           "  --script FILE     play an input script (keys, clicks, checks, shots)\n"
+           "  --fixed-step MS   every frame is MS milliseconds long (1 to 1000), so a run is the same each time\n"
+           "  --shots DIR       the folder of the script's screenshots\n"
+           "  --frames N        end after N frames\n"
+           "  --seed N          the seed of every new game (1 to 2147483646; default: from the clock)\n"
+           "  --countries IDS   a quick game's playable countries, ids separated by commas\n"
+           "  --developer       show the developer menu bar from the start\n"
+           "  --verbose         also print the log window's lines (start-up, textures, renderer) here\n";
 }

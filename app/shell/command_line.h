@@ -20,6 +20,8 @@ public:
 
 struct ShellOptions
 {
+    bool help = false;      // --help: the options are listed and nothing runs
+    bool verbose = false;   // the log window's lines go to the terminal as well
     bool headless = false;
     bool developer = false; // the developer menu bar from the start
     int32_t width = 1280;   // client size
@@ -35,6 +37,14 @@ struct ShellOptions
     std::vector<int32_t> countries; // a quick game's playable countries; empty: every playable one
 };
 
+// The smallest and largest window the program draws into.
+constexpr int32_t kShellMinWidth = 640;
+constexpr int32_t kShellMinHeight = 512;
+constexpr int32_t kShellMaxSize = 8192;
+
 // False, with the reason, for an option it does not know or a bad value. Arguments that are no option of ours
 // go through CLanguageCommandLineInfo.
 bool ParseShellOptions(const std::vector<std::string>& args, ShellOptions& out, std::string& error);
+
+// What --help prints: a usage line, then every option with one line each.
+const char* ShellHelpText();

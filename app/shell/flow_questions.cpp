@@ -17,9 +17,11 @@
 #include "game/people/user_manager.h"
 #include "game/world/game_core.h"
 #include "platform/path_resolver.h"
+#include "ui/runtime/flow_node.h"
 #include "ui/runtime/flow_system.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
+#include "ui/screens/save_slot_fields.h"
 
 int32_t g_NewGameSeed = 0;
 int32_t g_DayDoneWord = 0;
@@ -143,12 +145,31 @@ bool SaveFileExists()
 int32_t LoadCheckHook(int32_t*, cFR_If*) { return SaveFileExists() ? 2 : 1; }
 int32_t MemoryCardCheckHook(int32_t*, cFR_If*) { return SaveFileExists() ? 0 : 5; }
 
+// The notice a hook asked for, opened once the flow has gone on to its page; the one open and since when.
+uint32_t s_pendingNotice = 0;
+uint32_t s_openNotice = 0;
+uint32_t s_noticeSince = 0;
+
+// A save or load that failed: the reason goes to the dialog over the page the flow returns to (and the log).
+int32_t FileFailure(uint32_t notice, const std::string& reason)
+{
+    g_SaveOutcome.slot = g_SaveSlotIndex + 1;
+    g_SaveOutcome.reason = reason;
+    g_SaveOutcome.keepSlot = true;
+    s_pendingNotice = notice;
+    Quarry_lib::qLog_PrintfTagged("SHELL", "%s: %s\n",
+                                  notice == kNoticeLoadFailed ? "The game could not be loaded"
+                                                              : "The game could not be saved",
+                                  reason.c_str());
+    return 1;
+}
+
 int32_t LoadGameHook(int32_t*, cFR_If*)
 {
     SaveSlotInfo info;
     const std::optional<std::string> slotFile = NativePath(SaveSlotInfoPath(g_SaveGamePath), platform::PathUse::Read);
     const SlotFileRead read = slotFile ? ReadSaveSlotInfo(*slotFile, info) : SlotFileRead::kMissing;
-    if (read == SlotFileRead::kMissing) return 1;
+    if (read == SlotFileRead::kMissing) return FileFailure(kNoticeLoadFailed, "there is no saved game in this slot");
     if (read == SlotFileRead::kShort)
         Quarry_lib::qLog_PrintfTagged("SHELL", "The slot file of %s is short\n", g_SaveGamePath.string().c_str());
     info.ApplyOptions();
@@ -156,39 +177,48 @@ int32_t LoadGameHook(int32_t*, cFR_If*)
     cHeadlessGame& game = ShellGame();
     const int32_t result = game.LoadGame(kContentRoot, g_SaveGamePath.string());
     if (result == cHeadlessGame::kBusy) return kHookAskAgain;
-    if (result != 0)
-    {
-        Quarry_lib::qLog_PrintfTagged("SHELL", "The game could not be loaded: %s\n", game.GetLastFailure().c_str());
-        return 1;
-    }
+    if (result != 0) return FileFailure(kNoticeLoadFailed, game.GetLastFailure());
+    g_SaveOutcome.keepSlot = false;
     game.SetClearsSeenMessages(true);
     game.GetCore()->SetStepEndNotification(NoteStepEnd);
     return 0;
 }
 
+// The user's save folder is made by the first save that needs it. False, with the reason, when it cannot be.
+bool MakeSaveFolder(std::string& why)
+{
+    const std::string folder = platform::GetSaveFolder();
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error)) return true;
+    std::filesystem::create_directories(folder, error);
+    if (!error) return true;
+    why = "the save folder " + folder + " cannot be made: " + error.message();
+    return false;
+}
+
 int32_t SaveGameHook(int32_t*, cFR_If*)
 {
     cGameCore* core = g_GameCore;
-    if (core == nullptr || s_game == nullptr || s_game->GetCore() != core) return 1;
+    if (core == nullptr || s_game == nullptr || s_game->GetCore() != core)
+        return FileFailure(kNoticeSaveFailed, "there is no game to save");
     if (core->GetState() != cGameCore::kStateIdle) return kHookAskAgain;
     SaveSlotInfo info;
-    if (!info.TakeGame(*core)) return 1;
+    if (!info.TakeGame(*core)) return FileFailure(kNoticeSaveFailed, "there is no manager whose game to save");
     info.TakeOptions();
+    std::string why;
+    if (!MakeSaveFolder(why)) return FileFailure(kNoticeSaveFailed, why);
     const int32_t result = s_game->SaveGame(g_SaveGamePath.string());
     if (result == cHeadlessGame::kBusy) return kHookAskAgain;
-    if (result != 0)
-    {
-        Quarry_lib::qLog_PrintfTagged("SHELL", "The game could not be saved: %s\n", s_game->GetLastFailure().c_str());
-        return 1;
-    }
+    if (result != 0) return FileFailure(kNoticeSaveFailed, s_game->GetLastFailure());
     // Only a save that succeeded gets its slot file, so a slot never shows a game it does not hold.
-    std::string why = "the slot file's folder cannot be found for " + g_SaveGamePath.string();
+    why = "the slot file's folder cannot be found for " + g_SaveGamePath.string();
     const std::optional<std::string> slotFile = NativePath(SaveSlotInfoPath(g_SaveGamePath), platform::PathUse::Write);
-    if (!slotFile || !WriteSaveSlotInfo(*slotFile, info, &why))
-    {
-        Quarry_lib::qLog_PrintfTagged("SHELL", "%s\n", why.c_str());
-        return 1;
-    }
+    if (!slotFile || !WriteSaveSlotInfo(*slotFile, info, &why)) return FileFailure(kNoticeSaveFailed, why);
+    g_SaveOutcome.slot = g_SaveSlotIndex + 1;
+    g_SaveOutcome.date = info.dateText;
+    g_SaveOutcome.reason.clear();
+    g_SaveOutcome.keepSlot = false;
+    s_pendingNotice = kNoticeSaved;
     return 0;
 }
 
@@ -344,6 +374,26 @@ int32_t NewGameSeedFromClock(double seconds)
     return seed == 0 ? 1 : static_cast<int32_t>(seed);
 }
 
+void RunFileNotices(uint32_t nowMs)
+{
+    cFR_System* flow = g_FlowSystem;
+    if (flow == nullptr) return;
+    cFR_Runner& runner = flow->runner;
+    if (s_pendingNotice != 0 && !runner.active.empty() && !runner.active.back()->IsQuestion())
+    {
+        if (const cFR_Node* node = flow->FindNode(MakeFlowNodeId(1, s_pendingNotice)))
+            if (cFR_Node* shown = ActivateFlowNode(runner, *node, nullptr)) shown->Run();
+        s_openNotice = s_pendingNotice;
+        s_noticeSince = nowMs;
+        s_pendingNotice = 0;
+    }
+    if (s_openNotice == kNoticeSaved && nowMs - s_noticeSince >= kSavedNoticeMs)
+    {
+        if (cFR_Node* notice = runner.FindActive(MakeFlowNodeId(1, kNoticeSaved))) notice->SetFinished(true);
+        s_openNotice = 0;
+    }
+}
+
 void RefreshCoreStateFlags()
 {
     s_coreStateShown = g_GameCore != nullptr ? g_GameCore->GetState() : cGameCore::kStateIdle;
@@ -374,6 +424,9 @@ int32_t RegisterFlowQuestions()
 
 int32_t RegisterFlowQuestions(cFR_HookTable& table)
 {
+    // A notice asked for by a program that has ended is not the next one's.
+    s_pendingNotice = 0;
+    s_openNotice = 0;
     if (table.Allocate(kHookCount) == 0) return 0;
     for (const FlowHookEntry& entry : kLifeCycleHooks)
         table.Register(entry.id, entry.hook);

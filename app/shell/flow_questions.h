@@ -36,6 +36,21 @@ int32_t AskFlowQuestion(const cFR_HookTable& table, int32_t id, cFR_If* question
 // by the recreate-core hook) takes the core's state.
 void RefreshCoreStateFlags();
 
+// The notices of the save and load hooks, by their fixed flow numbers: a save that worked, a save or a load
+// that failed (the reason in g_SaveOutcome).
+enum : uint32_t
+{
+    kNoticeSaved = 9940,
+    kNoticeSaveFailed = 9941,
+    kNoticeLoadFailed = 9942,
+};
+// How long the saved notice stays before it goes by itself, in milliseconds: a glance, so that the hub is
+// back before the user's next click (the flow holds input back for 50 frames after opening a page anyway).
+constexpr uint32_t kSavedNoticeMs = 1000;
+// Once a frame, after the flow's update: a notice a hook asked for opens over the page the flow went on to
+// (once no question waits at the list's end); the saved notice closes itself after kSavedNoticeMs.
+void RunFileNotices(uint32_t nowMs);
+
 // The shell's game driver: made by the new-game hooks, kept until the program ends.
 cHeadlessGame* GetShellGame();
 // Deletes the shell's game (the caller holds g_GameStepLock).

@@ -98,7 +98,28 @@ bool CMainFrame::ReadPlacement(const platform::Profile& profile, FramePlacement&
     out.left = values[2];
     out.bottom = values[3];
     out.right = values[4];
-    return out.right - out.left > 0 && out.bottom - out.top > 0;
+    // In 64 bits: the edges are whatever the file held, and their difference need not fit 32.
+    return int64_t{out.right} - out.left > 0 && int64_t{out.bottom} - out.top > 0;
+}
+
+bool CMainFrame::FitPlacement(FramePlacement& placement, const platform::ScreenArea& screen)
+{
+    const FramePlacement before = placement;
+    if (placement.status != 1 && placement.status != 3) placement.status = 1;
+    const auto fit = [](int64_t value, int64_t least, int64_t most) { return std::clamp(value, least, std::max(least, most)); };
+    const int64_t width = fit(int64_t{placement.right} - placement.left, kMinWidth,
+                              std::min<int64_t>(screen.width, kShellMaxSize));
+    const int64_t height = fit(int64_t{placement.bottom} - placement.top, kMinHeight,
+                               std::min<int64_t>(screen.height, kShellMaxSize));
+    // Moved in from whichever edge of the screen it crosses; one larger than the screen keeps its top-left corner.
+    const int64_t left = fit(placement.left, screen.x, int64_t{screen.x} + screen.width - width);
+    const int64_t top = fit(placement.top, screen.y, int64_t{screen.y} + screen.height - height);
+    placement.left = static_cast<int32_t>(left);
+    placement.top = static_cast<int32_t>(top);
+    placement.right = static_cast<int32_t>(left + width);
+    placement.bottom = static_cast<int32_t>(top + height);
+    return placement.status != before.status || placement.left != before.left || placement.top != before.top ||
+           placement.right != before.right || placement.bottom != before.bottom;
 }
 
 bool CMainFrame::Create(platform::WindowSystem& windows, platform::Profile& profile, int32_t width, int32_t height,
@@ -108,8 +129,13 @@ bool CMainFrame::Create(platform::WindowSystem& windows, platform::Profile& prof
     m_profile = &profile;
     FramePlacement placement;
     const bool placed = !sizeGiven && ReadPlacement(profile, placement);
+    bool fitted = false;
     if (placed)
     {
+        // Without word from the system, the largest window the view draws stands for the screen.
+        platform::ScreenArea screen{0, 0, kShellMaxSize, kShellMaxSize};
+        windows.GetScreenArea(screen);
+        fitted = FitPlacement(placement, screen);
         width = placement.right - placement.left;
         height = placement.bottom - placement.top;
     }
@@ -136,6 +162,8 @@ bool CMainFrame::Create(platform::WindowSystem& windows, platform::Profile& prof
     }
     m_imgui.Init();
     CreateLogWindow();
+    if (fitted)
+        cReportView::AddLogLine("The window's place in the settings did not fit the screen; it was fitted to it");
     return true;
 }
 

@@ -3,6 +3,7 @@
 // size and the page's shape while it is resized, pauses the loop while it has lost the focus, and carries the
 // developer tools over the view: the menu bar (F12 or --developer), the log window and the dialogs.
 
+#include "app/shell/command_line.h"
 #include "app/shell/core_flags_dialog.h"
 #include "app/shell/imgui_layer.h"
 #include "app/shell/report_view.h"
@@ -13,6 +14,7 @@
 namespace platform
 {
 class Profile;
+struct ScreenArea;
 class Window;
 class WindowSystem;
 struct WindowEvent;
@@ -29,8 +31,8 @@ struct FramePlacement
 class CMainFrame
 {
 public:
-    static constexpr int32_t kMinWidth = 640;
-    static constexpr int32_t kMinHeight = 512;
+    static constexpr int32_t kMinWidth = kShellMinWidth;
+    static constexpr int32_t kMinHeight = kShellMinHeight;
     static constexpr double kShape = 1.1490126; // width over height kept while one side is dragged
 
     // Developer commands by their menu numbers.
@@ -93,7 +95,12 @@ public:
     // The client size after a resize from (oldW, oldH): the axis that changed alone decides the other; both or
     // none changing keep the size; never below the minimum.
     static void CorrectShape(int32_t oldW, int32_t oldH, int32_t& width, int32_t& height);
+    // False when a key is missing or the rectangle holds nothing.
     static bool ReadPlacement(const platform::Profile& profile, FramePlacement& out);
+    // Fits a placement from the settings to the screen: a show state of 1 or 3, a client size the view can draw
+    // (640x512 up to the screen, at most 8192 each way) and the whole window on the screen. True when anything
+    // had to change.
+    static bool FitPlacement(FramePlacement& placement, const platform::ScreenArea& screen);
 
     platform::Window* GetWindow() const { return m_window; }
     platform::WindowSystem* GetWindows() const { return m_windows; }

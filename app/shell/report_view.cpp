@@ -4,9 +4,21 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 cReportView* g_ReportView = nullptr;
+
+namespace
+{
+bool s_echo = false;
+}
+
+void cReportView::SetEcho(bool echo)
+{
+    s_echo = echo;
+}
 
 cReportView::~cReportView()
 {
@@ -20,6 +32,7 @@ void cReportView::Publish(cReportView* view)
 
 void cReportView::AddLogLine(const char* text)
 {
+    if (s_echo && text != nullptr && text[0] != '\0') std::fprintf(stderr, "%s\n", text);
     if (text == nullptr || text[0] == '\0' || g_ReportView == nullptr || !GetSystem().IsUp()) return;
     g_ReportView->Append(text);
 }
@@ -61,4 +74,42 @@ void cReportView::Draw()
     if (m_scrollToEnd) ImGui::SetScrollHereY(1.0f);
     m_scrollToEnd = false;
     ImGui::EndTable();
+}
+
+cShellLog::cShellLog(bool verbose) : m_verbose(verbose)
+{
+}
+
+bool cShellLog::TellsOfTrouble(const std::string& line)
+{
+    std::string lower(line);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    static constexpr const char* kWords[] = {"fail", "error", "cannot", "could not", "refused", "warning",
+                                             "problem", "missing", "not found", "damaged"};
+    return std::any_of(std::begin(kWords), std::end(kWords),
+                       [&](const char* word) { return lower.find(word) != std::string::npos; });
+}
+
+void cShellLog::Output(const char* line)
+{
+    std::string text(line);
+    // Verbose, the log's own echo prints every line as it reaches the log.
+    if (!m_verbose && TellsOfTrouble(text)) std::fputs(line, stderr);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    if (text.empty()) return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pending.push_back(std::move(text));
+}
+
+void cShellLog::Flush()
+{
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        lines.swap(m_pending);
+    }
+    for (const std::string& line : lines)
+        cReportView::AddLogLine(line.c_str());
 }

@@ -2,7 +2,10 @@
 // The log window's list: numbered rows of the start-up report. The program-wide sink AddLogLine writes into
 // the published view; before the frame has made it (or once it is gone) lines are dropped.
 
+#include "engine/core/q_log.h"
+
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,8 @@ public:
     static void AddLogLine(const char* text);
     // Publishes this view as the program's log (null: none).
     static void Publish(cReportView* view);
+    // While set, every line given to AddLogLine is also printed on the terminal (kept or dropped).
+    static void SetEcho(bool echo);
 
     const std::vector<Row>& GetRows() const { return m_rows; }
     int32_t GetRowCount() const { return m_rowCount; }
@@ -43,3 +48,23 @@ private:
 };
 
 extern cReportView* g_ReportView;
+
+// The engine's log lines (renderer, textures, archives, the game's notices) for the log window. Any thread may
+// write; the main thread moves the lines into the log with Flush, so the start-up report keeps its order and
+// the list is touched by one thread. The terminal gets the lines that tell of trouble, or every line when
+// verbose.
+class cShellLog : public Quarry_lib::qLogListener
+{
+public:
+    explicit cShellLog(bool verbose);
+    void Output(const char* line) override;
+    // The lines written since the last call go to the log window (when there is one).
+    void Flush();
+    // True for a line that says something went wrong (a failure, an error, a refusal, a warning).
+    static bool TellsOfTrouble(const std::string& line);
+
+private:
+    bool m_verbose;
+    std::mutex m_mutex;
+    std::vector<std::string> m_pending;
+};

@@ -88,14 +88,29 @@ void CQV2007App::NoteFailedStep(const char* title)
 int32_t CQV2007App::CheckSingleInstance()
 {
     const std::string folder = m_runtimeFolder.empty() ? platform::DefaultRuntimeFolder() : m_runtimeFolder;
-    // Without a folder of the user's own there is nothing safe to lock: this copy runs.
-    if (folder.empty() || m_instance.Acquire(folder)) return 1;
-    platform::SingleInstance::AskToRaise(folder, 200);
+    std::string why = "there is no runtime folder of this user's own to hold the lock";
+    const auto result = folder.empty() ? platform::SingleInstance::Result::kUnusable : m_instance.Acquire(folder, &why);
+    if (result == platform::SingleInstance::Result::kHeld) return 1;
+    if (result == platform::SingleInstance::Result::kUnusable)
+    {
+        // A lock that cannot be taken says nothing about other copies: this one runs, unguarded.
+        std::fprintf(stderr, "tolvane: warning: %s; running without the check for another copy\n", why.c_str());
+        return 1;
+    }
+    if (platform::SingleInstance::AskToRaise(folder, 200))
+        std::fprintf(stderr, "tolvane: another copy is already running; it has been brought to the front\n");
+    else
+        std::fprintf(stderr, "tolvane: another copy is already running (it did not answer the request to come to "
+                             "the front)\n");
     return 0;
 }
 
 bool CQV2007App::InitInstance()
 {
+    // The renderer's and the loaders' lines are the log window's; the terminal keeps warnings and errors.
+    cReportView::SetEcho(m_options.verbose);
+    m_log = std::make_unique<cShellLog>(m_options.verbose);
+    Quarry_lib::qLog_Get().AddListener(m_log.get());
     RunProgramStartUp();
     if (m_windows == nullptr)
     {
@@ -133,6 +148,9 @@ bool CQV2007App::InitInstance()
     g_StartDirectory = m_options.root.empty() ? std::filesystem::current_path(error)
                                               : std::filesystem::absolute(m_options.root, error);
     platform::SetPathRoot(g_StartDirectory.string());
+    // Saves go to the user's own folder, made by the first save, so an installed game's content stays
+    // read-only; a root named on the command line (tests, scripts) keeps them beside its content.
+    platform::SetSaveFolder(m_options.root.empty() ? platform::DefaultSaveFolder() : std::string());
     // 7. The character maps (dropped from the log: the log window does not exist yet).
     cReportView::AddLogLine("Initialising CharMap System");
     GetSystem().charMaps.FreeAll();
@@ -151,6 +169,11 @@ bool CQV2007App::InitInstance()
         return false;
     }
     m_frame->ShowMenu(m_options.developer);
+    if (!m_profile.GetIgnoredLines().empty())
+    {
+        std::fprintf(stderr, "tolvane: warning: %s\n", m_profile.GetIgnoredLines().c_str());
+        cReportView::AddLogLine(m_profile.GetIgnoredLines().c_str());
+    }
     // The game core's progress titles go to the log window as well.
     g_CoreLogSink = cReportView::AddLogLine;
     // The view fills the frame; its first size makes its surface. The developer windows are drawn over the
@@ -193,6 +216,8 @@ bool CQV2007App::InitInstance()
     // 21. The flow.
     RegisterFlowSystem();
     ReportStartFailures();
+    // The engine's lines of the start-up follow its report.
+    m_log->Flush();
     return m_exitCode == 0;
 }
 
@@ -326,6 +351,14 @@ int CQV2007App::ExitInstance()
     GetSystem().Shutdown();
     m_instance.Release();
     platform::SetPathRoot("");
+    platform::SetSaveFolder("");
+    if (m_log != nullptr)
+    {
+        m_log->Flush(); // the log window is gone: only --verbose still shows the last lines
+        Quarry_lib::qLog_Get().RemoveListener(m_log.get());
+        m_log.reset();
+    }
+    cReportView::SetEcho(false);
     return m_exitCode;
 }
 
@@ -352,6 +385,7 @@ bool CQV2007App::RunOnePass()
             m_view->HandleEvent(event);
     }
     if (m_instance.PollRaise()) m_windows->Raise(m_frame->GetWindow());
+    m_log->Flush();
     if (m_frame->IsQuitting())
     {
         g_QuitRequested = 1;
@@ -380,6 +414,7 @@ bool CQV2007App::RunOnePass()
         if (ui != nullptr && ui->resources.IsReady() != 0) ui->flow.UpdateActive();
     }
     RefreshCoreStateFlags();
+    RunFileNotices(Now());
     Paint();
 
     // Pause and frame rate.
@@ -544,6 +579,11 @@ int RunShell(const std::vector<std::string>& args)
                      "[--developer]\n",
                      error.c_str());
         return 2;
+    }
+    if (options.help)
+    {
+        std::fputs(ShellHelpText(), stdout);
+        return 0;
     }
     CQV2007App app(options);
     return app.Run();

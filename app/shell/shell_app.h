@@ -112,6 +112,8 @@ private:
     std::unique_ptr<cUI_System> m_ui;
     platform::Profile m_profile;
     platform::SingleInstance m_instance;
+    // The engine's log lines, for the log window; registered for the program's life.
+    std::unique_ptr<cShellLog> m_log;
     std::string m_profilePath;
     std::string m_runtimeFolder;
     bool m_runtimeFolderSet = false;

@@ -67,6 +67,11 @@ public:
     bool ShowMessageBox(const char* caption, const char* text) override;
     bool GetPlacement(Window* window, WindowPlacement& out) override;
     void SetPosition(Window* window, int32_t x, int32_t y) override;
+    bool GetScreenArea(ScreenArea& out) override
+    {
+        out = screen;
+        return true;
+    }
     void Maximise(Window* window) override;
     void Raise(Window* window) override;
 
@@ -87,6 +92,8 @@ public:
     bool cursorShown = false;
     std::vector<std::string> messageBoxes;
     int32_t quitCode = 0;
+    // The screen a headless window stands on.
+    ScreenArea screen{0, 0, 1920, 1200};
 
 private:
     std::vector<std::unique_ptr<HeadlessWindow>> m_windows;

@@ -270,6 +270,13 @@ public:
     {
         if (SdlWindow* w = Get(window)) SDL_SetWindowPosition(w->window, x, y);
     }
+    bool GetScreenArea(ScreenArea& out) override
+    {
+        SDL_Rect area;
+        if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) return false;
+        out = {area.x, area.y, area.w, area.h};
+        return true;
+    }
     void Maximise(Window* window) override
     {
         if (SdlWindow* w = Get(window)) SDL_MaximizeWindow(w->window);

@@ -120,6 +120,15 @@ struct WindowPlacement
     bool minimised = false;
 };
 
+// The part of the desktop windows may take (the primary screen without its panels).
+struct ScreenArea
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
 class WindowSystem : public render::Presenter
 {
 public:
@@ -163,6 +172,8 @@ public:
     // The window on the desktop: its top-left corner, client size and state; false for an unknown window.
     virtual bool GetPlacement(Window* window, WindowPlacement& out) = 0;
     virtual void SetPosition(Window* window, int32_t x, int32_t y) = 0;
+    // Where a window can be seen; false when the system cannot tell.
+    virtual bool GetScreenArea(ScreenArea& out) = 0;
     virtual void Maximise(Window* window) = 0;
     // Restores a minimised window and brings it to the front.
     virtual void Raise(Window* window) = 0;

@@ -151,3 +151,27 @@ TEST_F(PathResolverTest, RootIsKeptWithoutTrailingSeparators)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(PathResolverTest, TheSaveSegmentLeadsToTheUsersSaveFolderOnlyWhileOneIsSet)
+{
+    MakeFile("saves/QV09_2.SAV");
+    const std::string game = std::string(platform::kSaveFolderSegment) + "\\qv09_2.sav";
+    // Unset, the segment is an ordinary folder name under the root.
+    EXPECT_FALSE(ResolvePath(game.c_str(), PathUse::Read).has_value());
+
+    platform::SetSaveFolder(Native("saves") + "/");
+    EXPECT_EQ(ResolvePath(game.c_str(), PathUse::Read), Native("saves/QV09_2.SAV"));
+    EXPECT_EQ(ResolvePath((std::string(platform::kSaveFolderSegment) + "\\QV09_3.svi").c_str(), PathUse::Write),
+              Native("saves/QV09_3.svi"));
+    // Only as the first segment, and never a way out of the folder.
+    EXPECT_EQ(ResolvePath("assets\\$SAVES\\x", PathUse::Read), std::nullopt);
+    EXPECT_EQ(ResolvePath("$SAVES\\..\\Assets\\STRING.SIN", PathUse::Read), std::nullopt);
+    EXPECT_EQ(ResolvePath("Assets\\STRING.SIN", PathUse::Read), Native("Assets/STRING.SIN"));
+    platform::SetSaveFolder("");
+    EXPECT_FALSE(ResolvePath(game.c_str(), PathUse::Read).has_value());
+}
+
+} // namespace

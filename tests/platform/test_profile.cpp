@@ -47,6 +47,11 @@ TEST(Profile, MissingFilesKeysAndBadNumbersGiveTheDefault)
     EXPECT_EQ(profile.GetInt("Frame", "Bottom", -1), 400);  // blanks around the value
     EXPECT_FALSE(profile.Has("", "stray"));                 // a key before any section is ignored
     EXPECT_EQ(profile.GetInt("Frame", "Right", 7), 7);
+    // The lines it could not take are named once, and never written back.
+    EXPECT_EQ(profile.GetIgnoredLines(), path + ": 2 lines ignored, the first at line 2 (\"stray=1\")");
+    ASSERT_TRUE(profile.Save(path));
+    ASSERT_TRUE(profile.Load(path));
+    EXPECT_EQ(profile.GetIgnoredLines(), "");
 }
 
 // Sets an environment variable for the life of the object.
@@ -77,6 +82,10 @@ TEST(Profile, FollowsTheConfigFolderOfTheUser)
     const ScopedEnv config("XDG_CONFIG_HOME", "relative"); // not absolute: ignored, as the base directory rules say
     const ScopedEnv home("HOME", "/home/someone");
     EXPECT_EQ(platform::DefaultProfilePath(), "/home/someone/.config/tolvane/settings.ini");
+    const ScopedEnv relativeData("XDG_DATA_HOME", "data");
+    EXPECT_EQ(platform::DefaultSaveFolder(), "/home/someone/.local/share/tolvane/saves");
+    const ScopedEnv data("XDG_DATA_HOME", "/data");
+    EXPECT_EQ(platform::DefaultSaveFolder(), "/data/tolvane/saves");
 }
 
 } // namespace

@@ -58,7 +58,7 @@ protected:
         int exitCode = -1;            // -1 when the program did not exit
         std::string errors;           // its error output
     };
-    // The game program (the shell, whose flow asks the game's questions) run headless at 320 x 256 over a copy
+    // The game program (the shell, whose flow asks the game's questions) run headless at 640 x 512 over a copy
     // of the sample root (it saves into its asset root) by the script of tests/ui/scripts: a quick game has
     // Harland alone (--countries 29), the test game's world, so that the run stays short under the sanitizers.
     // Its shots go to folder / "shots", where ExpectGolden finds them.
@@ -81,7 +81,7 @@ protected:
         const std::string command =
             "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" + folder + "' XDG_CONFIG_HOME='" + folder + "' '" +
             TOLVANE_SHELL_PROGRAM "' --headless --root '" + folder + "/root' --script '" + script +
-            "' --fixed-step 40 --size 320x256 --seed 7" +
+            "' --fixed-step 40 --size 640x512 --seed 7" +
             (countries.empty() ? std::string() : " --countries " + countries) + " --shots '" + m_shots + "' 2>'" +
             folder + "/err.txt'";
         const int status = std::system(command.c_str());

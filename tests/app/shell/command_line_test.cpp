@@ -50,7 +50,7 @@ TEST(CommandLine, OptionsAndTheirErrors)
     EXPECT_EQ(options.countries, (std::vector<int32_t>{29, 3}));
 
     const std::vector<std::string> bad[] = {
-        {"--size", "800"}, {"--size", "8x8"}, {"--fixed-step", "0"}, {"--frames"}, {"--language", "klingon"},
+        {"--size", "800"}, {"--size", "8x8"}, {"--size", "639x600"}, {"--size", "800x8193"}, {"--fixed-step", "0"}, {"--frames"}, {"--language", "klingon"},
         {"--countries", "29,"}, {"--countries", "0"}, {"--countries", "29;3"}, {"--unknown"}};
     for (const auto& args : bad)
     {

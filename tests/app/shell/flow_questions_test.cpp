@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -31,6 +34,7 @@
 #include "support/held_step_lock.h"
 #include "ui/runtime/flow_node.h"
 #include "ui/runtime/flow_system.h"
+#include "ui/screens/save_slot_fields.h"
 
 namespace
 {
@@ -202,6 +206,75 @@ TEST_F(FlowQuestionsTest, SaveAndLoadWithTheSlotFile)
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
     g_OptionSoundVolume = saved[0];
     g_OptionMatchSpeed = saved[1];
+}
+
+// Saves go to the user's own folder, made by the first save; every failure leaves its reason, in words, for
+// the dialog over the page the flow returns to, and the slot stays chosen.
+TEST_F(FlowQuestionsTest, FailedSavesAndLoadsSayWhy)
+{
+    ASSERT_EQ(Ask(39), 0);
+    g_SaveSlotIndex = 2;
+    const auto reason = [] { return g_SaveOutcome.reason; };
+
+    // A save folder that cannot be made (a file stands where its parent folder should be).
+    std::ofstream(folder / "plain") << "x";
+    platform::SetSaveFolder((folder / "plain" / "saves").string());
+    g_SaveGamePath = SaveSlotGamePath(g_SaveSlotIndex);
+    EXPECT_EQ(Ask(15), 1);
+    EXPECT_NE(reason().find("cannot be made: Not a directory"), std::string::npos) << reason();
+    EXPECT_EQ(g_SaveOutcome.slot, 3);
+
+    // A fresh one is made on first use; the content folder gets nothing.
+    const std::filesystem::path saves = folder / "user" / "saves";
+    platform::SetSaveFolder(saves.string());
+    g_SaveGamePath = SaveSlotGamePath(g_SaveSlotIndex);
+    ASSERT_EQ(Ask(15), 0) << reason();
+    EXPECT_TRUE(std::filesystem::is_regular_file(saves / "QV09_2.SAV"));
+    EXPECT_EQ(std::filesystem::file_size(saves / "QV09_2.svi"), 396u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "QV09_2.SAV"));
+    EXPECT_EQ(g_SaveOutcome.slot, 3);
+    EXPECT_EQ(g_SaveOutcome.date, "Sun 22nd Jun 2008");
+
+    // A folder the user may not write in (the superuser may write anywhere).
+    if (::geteuid() != 0)
+    {
+        std::filesystem::permissions(saves, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        g_SaveGamePath = SaveSlotGamePath(4);
+        EXPECT_EQ(Ask(15), 1);
+        std::string lower = reason();
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_NE(lower.find("permission denied"), std::string::npos) << reason();
+        std::filesystem::permissions(saves, std::filesystem::perms::owner_all);
+    }
+
+    // A slot never saved, then a damaged save: the load fails and says why.
+    g_SaveGamePath = SaveSlotGamePath(5);
+    EXPECT_EQ(Ask(13), 1);
+    EXPECT_EQ(reason(), "there is no saved game in this slot");
+    const std::filesystem::path file = saves / "QV09_2.SAV";
+    std::filesystem::resize_file(file, 64);
+    g_SaveGamePath = SaveSlotGamePath(2);
+    ASSERT_EQ(Ask(36), 0);
+    EXPECT_EQ(Ask(13), 1);
+    EXPECT_NE(reason().find("\"TIME\""), std::string::npos) << "the damaged part: " << reason();
+    EXPECT_EQ(g_SaveSlotIndex, 2);
+    EXPECT_TRUE(g_SaveOutcome.keepSlot) << "the chooser opens on the slot again";
+    g_SaveOutcome.keepSlot = false;
+    platform::SetSaveFolder("");
+}
+
+// The reason's lines on the dialog: broken between words, the last one cut when more would follow.
+TEST(SaveOutcome, TheReasonIsBrokenIntoLinesBetweenWords)
+{
+    const std::string reason = "cannot create QV09_3.SAV.tmp: Permission denied";
+    EXPECT_EQ(ReasonLine(reason, 0, 3, 20), "cannot create");
+    EXPECT_EQ(ReasonLine(reason, 1, 3, 20), "QV09_3.SAV.tmp:");
+    EXPECT_EQ(ReasonLine(reason, 2, 3, 20), "Permission denied");
+    EXPECT_EQ(ReasonLine(reason, 3, 3, 20), "");
+    EXPECT_EQ(ReasonLine(reason, 1, 2, 20), "QV09_3.SAV.tmp:...");
+    EXPECT_EQ(ReasonLine("x", 0, 3, 20), "x");
+    EXPECT_EQ(ReasonLine(std::string(30, 'a'), 0, 3, 10), std::string(10, 'a')) << "a word longer than the line";
+    EXPECT_EQ(ReasonLine("", 0, 3, 10), "");
 }
 
 // Run Forever keeps the fast forward going, a year at a time.

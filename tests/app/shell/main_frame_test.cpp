@@ -6,6 +6,9 @@
 #include "platform/path_resolver.h"
 #include "platform/profile.h"
 
+#include "platform/sdl/window_system.h"
+
+#include <algorithm>
 #include <fstream>
 
 namespace
@@ -74,6 +77,59 @@ TEST_F(ShellTest, AMissingPlacementKeyChangesNothing)
     EXPECT_FALSE(Window()->maximised);
     EXPECT_EQ(Window()->width, 1024);
     EXPECT_EQ(Window()->height, 820);
+}
+
+// Settings written by hand, or by a screen that is gone: every placement comes back whole on the screen
+// (1920x1200 at 0,0 here), never smaller than the pages, and without overflowing on edges far apart.
+TEST(MainFramePlacement, APlacementFromTheSettingsIsFittedToTheScreen)
+{
+    const platform::ScreenArea screen{0, 0, 1920, 1200};
+    const struct
+    {
+        FramePlacement in;
+        FramePlacement want;
+        bool changed;
+    } cases[] = {
+        {{1, 40, 30, 740, 830}, {1, 40, 30, 740, 830}, false},               // on the screen: kept
+        {{1, 0, 0, 20000, 30000}, {1, 0, 0, 1200, 1920}, true},              // larger than the screen
+        {{3, 10, -99999, 610, -99199}, {3, 10, 0, 610, 800}, true},          // far off to the left
+        {{1, 900, 1500, 1500, 2300}, {1, 600, 1120, 1200, 1920}, true},      // over the bottom-right edges
+        {{1, 0, -2000000000, 2000000000, 2000000000}, {1, 0, 0, 1200, 1920}, true}, // edges 4e9 apart
+        {{1, 100, 100, 200, 200}, {1, 100, 100, 612, 740}, true},            // smaller than the pages
+        {{7, 40, 30, 740, 830}, {1, 40, 30, 740, 830}, true},                // no such show state
+    };
+    for (const auto& c : cases)
+    {
+        FramePlacement p = c.in;
+        EXPECT_EQ(CMainFrame::FitPlacement(p, screen), c.changed) << c.in.left << "," << c.in.right;
+        EXPECT_EQ(p.status, c.want.status);
+        EXPECT_EQ(p.left, c.want.left) << c.in.left;
+        EXPECT_EQ(p.top, c.want.top) << c.in.top;
+        EXPECT_EQ(p.right, c.want.right) << c.in.right;
+        EXPECT_EQ(p.bottom, c.want.bottom) << c.in.bottom;
+    }
+}
+
+TEST_F(ShellTest, SettingsOffTheScreenOpenAFittedWindowAndAreWrittenBackFitted)
+{
+    WriteFrameKeys(folder / "settings.ini", {1, 0, 0, 20000, 30000});
+    std::ofstream(folder / "settings.ini", std::ios::app) << "this line means nothing\n";
+    Start();
+    EXPECT_EQ(Window()->width, 1920);
+    EXPECT_EQ(Window()->height, 1200);
+    const std::vector<std::string> log = LogTexts();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.find("1 line ignored") != std::string::npos; }),
+              1);
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "The window's place in the settings did not fit the screen; it was fitted to it"),
+              log.end());
+    app.reset();
+    platform::Profile written;
+    ASSERT_TRUE(written.Load((folder / "settings.ini").string()));
+    EXPECT_EQ(written.GetInt("Frame", "Right", -1), 1920);
+    EXPECT_EQ(written.GetInt("Frame", "Bottom", -1), 1200);
+    EXPECT_EQ(written.GetIgnoredLines(), "");
 }
 
 TEST_F(ShellTest, ResizingByOneSideKeepsTheShape)

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +54,10 @@ TEST_F(ShellTest, TheLogShowsTheStepsInOrderFromTestingOneTwoThree)
                 << title << ": " << log[at];
         }
     }
+    // The renderer's and the loaders' lines follow the report.
+    const auto engine = std::find_if(log.begin() + static_cast<std::ptrdiff_t>(at), log.end(),
+                                     [](const std::string& line) { return line.rfind("DX9", 0) == 0; });
+    EXPECT_NE(engine, log.end());
     EXPECT_TRUE(app->GetFailedSteps().empty());
     EXPECT_NE(g_DebugSwitches.bits & kDebugBitSound, 0u);
     EXPECT_EQ(g_DebugSwitches.bits & ((1u << 5) | (1u << 6)), 0u);
@@ -115,22 +120,101 @@ TEST_F(ShellTest, AFailedFlowProjectOpensTheLogAndEndsAHeadlessRunWithOne)
     EXPECT_EQ(*(sound + 1), "Problem.");
 }
 
-TEST_F(ShellTest, ASecondCopyEndsAtOnceWithZeroAndRaisesTheFirst)
+// The game program run as a user runs it: its exit status and what it wrote to the terminal.
+struct ProgramRun
+{
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadText(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+ProgramRun RunProgram(const std::filesystem::path& folder, const std::string& environment, const std::string& args)
+{
+    const std::string command = environment + " '" TOLVANE_SHELL_PROGRAM "' " + args + " >'" +
+                                (folder / "out.txt").string() + "' 2>'" + (folder / "err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    ProgramRun run;
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    run.out = ReadText(folder / "out.txt");
+    run.err = ReadText(folder / "err.txt");
+    return run;
+}
+
+TEST_F(ShellTest, ASecondCopyEndsAtOnceWithZeroSayingSoAndRaisesTheFirst)
 {
     // A socket's path must stay short (108 bytes), as runtime folders are.
     folder = std::filesystem::temp_directory_path() / ("tolvane-shell-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     Start();
-    const std::string command = "XDG_RUNTIME_DIR='" + folder.string() + "' XDG_CONFIG_HOME='" + folder.string() +
-                                "' '" TOLVANE_SHELL_PROGRAM "' --headless --root '" TOLVANE_SAMPLE_ROOT "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const ProgramRun second =
+        RunProgram(folder, "XDG_RUNTIME_DIR='" + folder.string() + "' XDG_CONFIG_HOME='" + folder.string() + "'",
+                   "--headless --root '" TOLVANE_SAMPLE_ROOT "'");
+    EXPECT_EQ(second.status, 0);
+    EXPECT_NE(second.err.find("another copy is already running"), std::string::npos) << second.err;
+    EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
     ASSERT_TRUE(app->RunOnePass());
     EXPECT_EQ(Window()->raiseCount, 1);
     app.reset();
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(ShellTest, AnUnusableRuntimeFolderWarnsAndTheScriptStillRuns)
+{
+    // The script's check fails on purpose: a run that did nothing would end with 0.
+    std::ofstream(folder / "s.txt") << "wait 30\nexpect-page no-such-page\n";
+    const ProgramRun run = RunProgram(folder,
+                                      "XDG_RUNTIME_DIR=/nonexistent XDG_CONFIG_HOME='" + folder.string() +
+                                          "' XDG_DATA_HOME='" + folder.string() + "'",
+                                      "--headless --fixed-step 40 --root '" TOLVANE_SAMPLE_ROOT "' --script '" +
+                                          (folder / "s.txt").string() + "'");
+    EXPECT_EQ(run.status, CQV2007App::kExitScriptFailed) << run.err;
+    EXPECT_NE(run.err.find("warning: cannot open /nonexistent/tolvane.lock: No such file or directory"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("no-such-page"), std::string::npos) << run.err;
+}
+
+TEST_F(ShellTest, HelpListsEveryOptionAndABadSizeIsRefused)
+{
+    const ProgramRun help = RunProgram(folder, "", "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.err.empty()) << help.err;
+    for (const char* option : {"--size", "--language", "--root", "--headless", "--script", "--fixed-step", "--shots",
+                               "--frames", "--seed", "--countries", "--developer", "--verbose", "--help"})
+        EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+
+    for (const char* size : {"100x100", "639x512", "640x511", "8193x1024"})
+    {
+        const ProgramRun bad = RunProgram(folder, "", std::string("--headless --size ") + size);
+        EXPECT_EQ(bad.status, 2) << size;
+        EXPECT_NE(bad.err.find("640x512 to 8192x8192"), std::string::npos) << bad.err;
+    }
+}
+
+// The terminal carries warnings and errors; the start-up report, the renderer's and the loaders' lines are
+// the log window's, and the terminal's too with --verbose.
+TEST_F(ShellTest, AStartPrintsOnlyWarningsUnlessVerbose)
+{
+    const std::string environment = "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" + folder.string() +
+                                    "' XDG_CONFIG_HOME='" + folder.string() + "'";
+    const std::string args = "--headless --frames 5 --root '" TOLVANE_SAMPLE_ROOT "'";
+    const ProgramRun quiet = RunProgram(folder, environment, args);
+    EXPECT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.out, "");
+    std::istringstream lines(quiet.err);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(cShellLog::TellsOfTrouble(line)) << line;
+
+    const ProgramRun verbose = RunProgram(folder, environment, args + " --verbose");
+    EXPECT_EQ(verbose.status, 0) << verbose.err;
+    for (const char* line : {"Initialising UI System", "Loaded texture", "DX9     : Device"})
+        EXPECT_NE(verbose.err.find(line), std::string::npos) << line;
 }
 
 TEST_F(ShellTest, NoDisplayWithoutHeadlessEndsWithAClearMessage)

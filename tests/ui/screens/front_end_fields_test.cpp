@@ -157,6 +157,15 @@ TEST_F(FieldRegistrarsTest, TheSlotSelectorOffersTwentySlotsAndChoosesOne)
     EXPECT_EQ(g_SaveSlotIndex, 4);
 
     EXPECT_EQ(g_SaveGamePath, std::filesystem::path("QV09_4.SAV"));
+    // The chooser opens on the first slot, but on the slot chosen after a failed save or load.
+    cUI_FieldRequest query;
+    query.optionIndex = 7;
+    EXPECT_EQ(Show(26, 355, query), kSaveSlotCount);
+    EXPECT_EQ(query.optionIndex, 0);
+    g_SaveOutcome.keepSlot = true;
+    EXPECT_EQ(Show(26, 355, query), kSaveSlotCount);
+    EXPECT_EQ(query.optionIndex, 4);
+    g_SaveOutcome.keepSlot = false;
     cUI_FieldRequest size;
     EXPECT_EQ(Show(26, 354, size), 1);
     EXPECT_STREQ(size.text, "0 KB");

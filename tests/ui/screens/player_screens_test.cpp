@@ -24,7 +24,7 @@ TEST_F(ScreenTest, TheSquadAPlayerTheSearchTheShortlistAndTheMarketInTheGameProg
         "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" + folder.string() + "' XDG_CONFIG_HOME='" +
         folder.string() + "' '" TOLVANE_SHELL_PROGRAM "' --headless --root '" + (folder / "root").string() +
         "' --script '" + window_test::UIScript("players_walk.txt") + "' --shots '" +
-        (folder / "shots").string() + "' --fixed-step 40 --size 320x256 --seed 7 --countries 29 2>'" +
+        (folder / "shots").string() + "' --fixed-step 40 --size 640x512 --seed 7 --countries 29 2>'" +
         (folder / "err.txt").string() + "'";
     const int status = std::system(command.c_str());
     std::ifstream err(folder / "err.txt");
