@@ -157,6 +157,9 @@ protected:
         return stream.Load(name.c_str(), buffer.data(), &second, blockSize);
     }
 
+    // Saves a fresh test game to the slot; its result, the failure in words in failure when given.
+    int32_t SaveFreshGame(std::string* failure = nullptr);
+
     std::string name;
     std::vector<uint8_t> buffer;
     int second = 0;
@@ -207,6 +210,16 @@ struct TestGame
     void Register(cSaveStream& stream) { EXPECT_EQ(table.RegisterOn(stream), 6); }
 };
 TestGame* TestGame::s_current = nullptr;
+
+int32_t SaveStream::SaveFreshGame(std::string* failure)
+{
+    TestGame game;
+    cSaveStream writer;
+    game.Register(writer);
+    const int32_t result = SaveWith(writer);
+    if (failure) *failure = writer.GetFailure();
+    return result;
+}
 } // namespace
 
 TEST_F(SaveStream, MultiChunkGameIsReadBackIdentically)
@@ -481,22 +494,14 @@ TEST_F(SaveStream, ASaveNeverWritesThroughALink)
     const std::string victim = Native() + ".victim";
     std::ofstream(victim) << "keep";
     fs::create_symlink(victim, Native());
-    {
-        TestGame game;
-        cSaveStream writer;
-        game.Register(writer);
-        EXPECT_EQ(SaveWith(writer), kSaveErrNoFile);
-        EXPECT_EQ(writer.GetFailure(),
-                  "refused to write " + Native() + ": is a symbolic link, which is never followed here");
-        EXPECT_TRUE(fs::is_symlink(Native()));
-    }
+    std::string failure;
+    EXPECT_EQ(SaveFreshGame(&failure), kSaveErrNoFile);
+    EXPECT_EQ(failure, "refused to write " + Native() + ": is a symbolic link, which is never followed here");
+    EXPECT_TRUE(fs::is_symlink(Native()));
     fs::remove(Native());
     fs::remove(Native() + ".tmp");
     fs::create_symlink(victim, Native() + ".tmp");
-    TestGame game;
-    cSaveStream writer;
-    game.Register(writer);
-    ASSERT_EQ(SaveWith(writer), kSaveOk) << writer.GetFailure();
+    ASSERT_EQ(SaveFreshGame(&failure), kSaveOk) << failure;
     EXPECT_EQ(fs::file_size(Native()), uint64_t(cSaveStream::kFileLength));
     EXPECT_FALSE(TemporaryLeft());
     std::ifstream in(victim);
@@ -516,13 +521,7 @@ TEST_F(SaveStream, TwoProcessesSavingOneSlotLeaveAWholeSave)
         {
             child = ::fork();
             ASSERT_GE(child, 0);
-            if (child == 0)
-            {
-                TestGame game;
-                cSaveStream writer;
-                game.Register(writer);
-                ::_exit(SaveWith(writer) == kSaveOk ? 0 : 1);
-            }
+            if (child == 0) ::_exit(SaveFreshGame() == kSaveOk ? 0 : 1);
         }
         for (pid_t child : children)
         {
@@ -542,12 +541,7 @@ TEST_F(SaveStream, TwoProcessesSavingOneSlotLeaveAWholeSave)
 // named with its cause, and the old save stays.
 TEST_F(SaveStream, AFailedWriteIsSaidWithItsCauseAndKeepsTheOldSave)
 {
-    {
-        TestGame game;
-        cSaveStream writer;
-        game.Register(writer);
-        ASSERT_EQ(SaveWith(writer), kSaveOk);
-    }
+    ASSERT_EQ(SaveFreshGame(), kSaveOk);
     const std::vector<uint8_t> previous = FileBytes();
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
@@ -558,11 +552,8 @@ TEST_F(SaveStream, AFailedWriteIsSaidWithItsCauseAndKeepsTheOldSave)
         ::signal(SIGXFSZ, SIG_IGN);
         const struct rlimit limit = {1000, 1000};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        TestGame game;
-        cSaveStream writer;
-        game.Register(writer);
-        const bool failed = SaveWith(writer) == kSaveErrWriteFailed;
-        const std::string failure = writer.GetFailure();
+        std::string failure;
+        const bool failed = SaveFreshGame(&failure) == kSaveErrWriteFailed;
         (void)!::write(pipeFds[1], failure.data(), failure.size());
         ::_exit(failed ? 0 : 1);
     }
