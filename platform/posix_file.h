@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform
 {
@@ -47,7 +48,21 @@ std::int64_t SeekFile(int fd, std::int64_t distance, int origin);
 const void* MapReadOnly(int fd, std::size_t size);
 void Unmap(const void* view, std::size_t size);
 
-// Message text of an errno value (thread-safe).
+// Opens an existing file for reading only when it is a regular file. The open does not block (a FIFO without
+// a writer would hang it for ever) and the kind is checked on the open file, so nothing can be swapped in
+// between. -1 on failure with errno set; what is not a regular file leaves EISDIR for a folder, ESPIPE for a
+// pipe or socket and ENODEV for a device, which ErrorText turns into what the thing is.
+int OpenRegularForReading(const std::string& path);
+
+// The whole content of a regular file (opened as OpenRegularForReading does) of at most maxBytes; false with
+// failure "cannot read PATH: REASON" otherwise, errno kept for the caller (EFBIG for a file too large).
+bool ReadWholeFile(const std::string& path, std::string& content, std::string& failure,
+                   std::uint64_t maxBytes = UINT64_MAX);
+
+// The reason of a failed file call in words ("no space left on the device", "is a folder", "permission
+// denied"), for an errno value; never "Success" and never a bare number (thread-safe).
 std::string ErrorText(int err);
+// "STEP NAME: REASON", the one way a failed file operation is told: "cannot open saves/a.sav: is a folder".
+std::string FileFailureText(std::string_view step, std::string_view name, int err);
 
 } // namespace platform

@@ -1,12 +1,15 @@
 #include "platform/profile.h"
 
 #include "platform/file_replace.h"
+#include "platform/posix_file.h"
+
+#include <cerrno>
+#include <sstream>
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace platform
 {
@@ -31,16 +34,19 @@ std::string OneLine(const std::string& text)
 
 } // namespace
 
-bool Profile::Load(const std::string& path)
+bool Profile::Load(const std::string& path, std::string* failure)
 {
     m_sections.clear();
     m_ignored.clear();
-    std::ifstream in(path);
-    if (!in)
+    std::string text;
+    std::string why;
+    if (!ReadWholeFile(path, text, why))
     {
-        std::error_code error;
-        return !std::filesystem::exists(path, error) && !error;
+        if (errno == ENOENT) return true;
+        if (failure) *failure = why;
+        return false;
     }
+    std::istringstream in(text);
     std::string line;
     std::string section;
     int32_t number = 0, ignored = 0;
@@ -70,28 +76,22 @@ bool Profile::Load(const std::string& path)
     return true;
 }
 
-bool Profile::Save(const std::string& path) const
+bool Profile::Save(const std::string& path, std::string* failure) const
 {
     std::error_code error;
     const std::filesystem::path target(path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
-    // A fresh name beside the file, then one rename: a crash leaves the old settings or the new ones.
-    const std::string temporary = path + ".tmp";
-    RemoveFile(temporary);
-    std::FILE* out = CreateNewFile(temporary);
-    if (out == nullptr) return false;
-    bool ok = true;
+    std::string text;
     for (const auto& [section, keys] : m_sections)
     {
-        ok = ok && std::fprintf(out, "[%s]\n", section.c_str()) >= 0;
+        text += "[" + section + "]\n";
         for (const auto& [key, value] : keys)
-            ok = ok && std::fprintf(out, "%s=%s\n", key.c_str(), value.c_str()) >= 0;
-        ok = ok && std::fputc('\n', out) != EOF;
+            text += key + "=" + value + "\n";
+        text += "\n";
     }
-    ok = SyncStream(out) && ok;
-    ok = std::fclose(out) == 0 && ok;
-    if (ok && ReplaceFile(temporary, path)) return true;
-    RemoveFile(temporary);
+    std::string why;
+    if (WriteWholeFile(path, text, why)) return true;
+    if (failure) *failure = why;
     return false;
 }
 

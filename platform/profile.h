@@ -13,10 +13,12 @@ namespace platform
 class Profile
 {
 public:
-    // Reads the file; a missing file gives an empty profile and true, an unreadable one false.
-    bool Load(const std::string& path);
-    // Writes every section (creating the folder when needed); false when the file cannot be written.
-    bool Save(const std::string& path) const;
+    // Reads the file; a missing file gives an empty profile and true, an unreadable one (or one that is no
+    // regular file) false, with the reason in failure when given.
+    bool Load(const std::string& path, std::string* failure = nullptr);
+    // Writes every section (creating the folder when needed) as a whole new file (WholeFileWriter); false
+    // when the file cannot be written, with the reason in failure when given.
+    bool Save(const std::string& path, std::string* failure = nullptr) const;
 
     int32_t GetInt(const std::string& section, const std::string& key, int32_t fallback) const;
     void SetInt(const std::string& section, const std::string& key, int32_t value);

@@ -124,6 +124,7 @@ int32_t cHeadlessGame::MakeCore(const std::string& contentFolder, int32_t seed)
     m_lastStepResult = 0;
     m_lastStepStage = 0;
     m_traced.clear();
+    m_lastFailure.clear();
     const cDateTime start(cGameCore::kStartDateWord);
     const std::string root = PathOf(contentFolder);
     cGameOptions options;
@@ -144,7 +145,17 @@ int32_t cHeadlessGame::MakeWorld(const std::string& contentFolder, int32_t seed,
         if (country)
             country->SetPlayed(true);
         else
+        {
+            m_lastFailure = "there is no country " + std::to_string(countries[i]) + "; the countries are";
+            const char* separator = " ";
+            for (int32_t id = 1; id <= cCountries::kCapacity; ++id)
+                if (const cCountry* known = m_core->countries.Get(id))
+                {
+                    m_lastFailure += separator + std::to_string(id) + " (" + known->GetName() + ")";
+                    separator = ", ";
+                }
             result = 4;
+        }
     }
     return result;
 }

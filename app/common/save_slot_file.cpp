@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <system_error>
 
 #include "game/clubs/club.h"
 #include "game/people/user_manager.h"
@@ -11,6 +9,8 @@
 #include "game/world/game_options.h"
 #include "game/world/game_texts.h"
 #include "game/world/save_record.h"
+#include "platform/file_replace.h"
+#include "platform/posix_file.h"
 
 int32_t g_OptionSoundVolume = 1;
 int32_t g_OptionMatchSpeed = 1;
@@ -119,36 +119,24 @@ std::filesystem::path SaveSlotFile(const std::filesystem::path& folder, int32_t 
 
 SlotFileRead ReadSaveSlotInfo(const std::filesystem::path& file, SaveSlotInfo& info)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return SlotFileRead::kMissing;
+    // Anything but a regular file (a FIFO, a device, a folder) counts as no slot file.
+    const int fd = platform::OpenRegularForReading(file.string());
+    if (fd < 0) return SlotFileRead::kMissing;
     uint8_t bytes[SaveSlotInfo::kFileSize] = {};
-    in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-    const bool whole = in.gcount() == static_cast<std::streamsize>(sizeof bytes);
+    const int64_t got = platform::ReadFile(fd, bytes, sizeof bytes);
+    platform::CloseFile(fd);
+    if (got < 0) return SlotFileRead::kMissing;
     UnpackSaveSlotInfo(bytes, info);
-    return whole ? SlotFileRead::kOk : SlotFileRead::kShort;
+    return got == static_cast<int64_t>(sizeof bytes) ? SlotFileRead::kOk : SlotFileRead::kShort;
 }
 
 bool WriteSaveSlotInfo(const std::filesystem::path& file, const SaveSlotInfo& info, std::string* why)
 {
     uint8_t bytes[SaveSlotInfo::kFileSize];
     PackSaveSlotInfo(info, bytes);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    const auto fail = [&](const char* what) {
-        if (why) *why = std::string(what) + " " + file.string();
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    };
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return fail("cannot create the slot file beside");
-        out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-        out.flush();
-        if (!out) return fail("cannot write the slot file");
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) return fail("cannot replace the slot file");
-    return true;
+    std::string failure;
+    if (platform::WriteWholeFile(file.string(), {reinterpret_cast<const char*>(bytes), sizeof bytes}, failure))
+        return true;
+    if (why) *why = failure;
+    return false;
 }

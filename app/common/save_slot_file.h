@@ -55,8 +55,9 @@ std::filesystem::path SaveSlotInfoPath(const std::filesystem::path& saveFile);
 std::filesystem::path SaveSlotFile(const std::filesystem::path& folder, int32_t slot);
 
 SlotFileRead ReadSaveSlotInfo(const std::filesystem::path& file, SaveSlotInfo& info);
-// Through a temporary file beside it and a rename, so a failed write leaves the old file whole. False on any
-// failure, with the reason in why when given.
+// Through a temporary file of its own beside it and a rename (platform::WholeFileWriter), so a failed write
+// leaves the old file whole and a link is never written through. False on any failure, with the reason in
+// why when given.
 bool WriteSaveSlotInfo(const std::filesystem::path& file, const SaveSlotInfo& info, std::string* why = nullptr);
 
 // The record's bytes, both ways through one field list.

@@ -36,6 +36,7 @@
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "platform/path_resolver.h"
+#include "platform/posix_file.h"
 
 namespace
 {
@@ -161,29 +162,11 @@ namespace
 bool ReadAnswerFile(const char* path, std::string& text, std::string& error)
 {
     constexpr size_t kMaxAnswerFile = 1u << 20;
-    std::error_code code;
-    if (!std::filesystem::is_regular_file(path, code))
-    {
-        error = std::string("cannot read answer file ") + path +
-                (std::filesystem::is_directory(path, code) ? ": it is a folder" : ": there is no such file");
-        return false;
-    }
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
-    {
-        error = std::string("cannot read answer file ") + path + ": " + std::strerror(errno);
-        return false;
-    }
-    char buffer[4096];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= kMaxAnswerFile;)
-        text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        error = std::string("cannot read answer file ") + path;
-    else if (text.size() > kMaxAnswerFile)
-        error = std::string("answer file ") + path + " is larger than 1 MB";
-    return error.empty();
+    std::string why;
+    if (platform::ReadWholeFile(path, text, why, kMaxAnswerFile)) return true;
+    error = errno == EFBIG ? std::string("answer file ") + path + " is larger than 1 MB"
+                           : "cannot read answer file " + why.substr(std::strlen("cannot read "));
+    return false;
 }
 } // namespace
 
@@ -510,7 +493,8 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
         if (result != 0)
         {
             const cGameCore* core = game.GetCore();
-            const std::string words = core && !core->GetContentFailure().empty()
+            const std::string words = !game.GetLastFailure().empty() ? game.GetLastFailure()
+                                      : core && !core->GetContentFailure().empty()
                                           ? core->GetContentFailure()
                                           : "the initialisation answered " + std::to_string(result);
             std::fprintf(out, "The game world could not be loaded from %s: %s\n", options.contentFolder.c_str(),
@@ -566,6 +550,12 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
             std::fprintf(out, "No message in slot %d\n", options.showMessage);
         if (options.standings) PrintStandingsReport(*game.GetCore(), out);
         if (game.GetCore()->IsHalted() || done != days) exitCode = kHeadlessHalted;
+        if (options.liveMatch != 0 && !game.IsLiveMatchDone())
+        {
+            std::fprintf(out, "Club %d had no fixture in the %d days played: no match was watched\n",
+                         options.liveMatch, done);
+            exitCode = kHeadlessHalted;
+        }
     }
 
     if (exitCode == kHeadlessOk && options.benchSave > 0 && !BenchSave(game, options, out))

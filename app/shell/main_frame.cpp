@@ -6,6 +6,7 @@
 #include "platform/path_resolver.h"
 #include "ui/runtime/ui_scene.h"
 #include "engine/core/file_system.h"
+#include "engine/core/whole_file.h"
 #include "engine/core/system.h"
 #include "game/world/debug_switches.h"
 #include "game/world/game_core.h"
@@ -33,11 +34,9 @@ constexpr const char* kPlacementKeys[] = {"Status", "Top", "Left", "Bottom", "Ri
 // A developer report file: made (empty when the report writes only to the text hook), then the report runs.
 void HeapReport(const char* file, void (*report)(), const char* done)
 {
-    std::FILE* out = cFileSystem::Open(file, "wb");
-    if (out == nullptr) return;
+    if (WriteGameFileWhole(file, nullptr, 0) == 0) return;
     if (report != nullptr) report();
     g_DebugTraceHook(done);
-    cFileSystem::Close(out);
 }
 
 } // namespace

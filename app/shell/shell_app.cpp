@@ -17,7 +17,9 @@
 #include "game/world/debug_switches.h"
 #include "game/world/game_core.h"
 #include "platform/audio/null_audio_device.h"
+#include "platform/file_replace.h"
 #include "platform/path_resolver.h"
+#include "platform/posix_file.h"
 #include "platform/render/software_device.h"
 #include "platform/sdl/headless_window_system.h"
 #include "platform/sdl/window_system.h"
@@ -157,9 +159,8 @@ bool CQV2007App::InitInstance()
     cReportView::AddLogLine(GetSystem().charMaps.Init() == 0 ? "OK." : "Problem.");
     // 9. The settings, with five recent files.
     if (m_profilePath.empty()) m_profilePath = platform::DefaultProfilePath();
-    if (!m_profilePath.empty() && !m_profile.Load(m_profilePath))
-        std::fprintf(stderr, "tolvane: the settings in %s cannot be read; the defaults are used\n",
-                     m_profilePath.c_str());
+    if (std::string why; !m_profilePath.empty() && !m_profile.Load(m_profilePath, &why))
+        std::fprintf(stderr, "tolvane: %s; the default settings are used\n", why.c_str());
     // 10-12. The main frame with its log window, shown.
     m_frame = std::make_unique<CMainFrame>();
     if (!m_frame->Create(*m_windows, m_profile, m_options.width, m_options.height, m_options.sizeGiven))
@@ -326,8 +327,8 @@ int CQV2007App::ExitInstance()
     if (m_frame != nullptr)
     {
         m_frame->Destroy();
-        if (!m_profilePath.empty() && !m_profile.Save(m_profilePath))
-            std::fprintf(stderr, "tolvane: the settings cannot be written to %s\n", m_profilePath.c_str());
+        if (std::string why; !m_profilePath.empty() && !m_profile.Save(m_profilePath, &why))
+            std::fprintf(stderr, "tolvane: the settings: %s\n", why.c_str());
         m_frame.reset();
     }
     // 4. The renderer.
@@ -448,8 +449,9 @@ bool CQV2007App::RunOnePass()
     return true;
 }
 
-bool CQV2007App::SaveScreenshot(const std::string& path) const
+bool CQV2007App::SaveScreenshot(const std::string& path, std::string& failure) const
 {
+    failure = "cannot take the window's picture for " + path;
     // What the window shows (the frame presented last), as the user sees it.
     std::vector<uint32_t> pixels;
     int32_t width = 0, height = 0;
@@ -469,19 +471,17 @@ bool CQV2007App::SaveScreenshot(const std::string& path) const
     std::vector<uint8_t> bytes(static_cast<size_t>(width) * height * 4 + 65536);
     qMemoryIOStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()), qMemoryIOStream::kWriting);
     if (!qImage_PNGSave(image, &stream)) return false;
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) return false;
-    const bool written = std::fwrite(bytes.data(), 1, stream.Tell(), out) == stream.Tell();
-    return std::fclose(out) == 0 && written;
+    return platform::WriteWholeFile(path, {reinterpret_cast<const char*>(bytes.data()), stream.Tell()}, failure);
 }
 
 bool CQV2007App::StartScript(std::unique_ptr<input_script::cScriptPlayer>& player)
 {
     std::vector<input_script::sScriptLine> lines;
     std::string error;
+    // The loader's error names the script already.
     if (!input_script::LoadScript(m_options.script, lines, error))
     {
-        std::fprintf(stderr, "tolvane: %s: %s\n", m_options.script.c_str(), error.c_str());
+        std::fprintf(stderr, "tolvane: %s\n", error.c_str());
         return false;
     }
     input_script::sScriptHost host;
@@ -493,9 +493,7 @@ bool CQV2007App::StartScript(std::unique_ptr<input_script::cScriptPlayer>& playe
         host.shot = [this](const std::string& name, std::string& why)
         {
             const std::string path = (std::filesystem::path(m_options.shots) / (name + ".png")).string();
-            if (SaveScreenshot(path)) return true;
-            why = path + " cannot be written";
-            return false;
+            return SaveScreenshot(path, why);
         };
     host.currentPage = []
     {
@@ -519,6 +517,15 @@ int CQV2007App::Run()
     int32_t frames = m_options.frames;
     // Nothing closes a headless window: without a script it draws one frame.
     if (frames < 0 && m_options.headless && m_options.script.empty()) frames = 1;
+    // The shots' folder is made as a user would expect of an output folder.
+    if (std::error_code made; !m_options.shots.empty() &&
+                              !std::filesystem::create_directories(m_options.shots, made) && made)
+    {
+        std::fprintf(stderr, "tolvane: %s\n",
+                     platform::FileFailureText("cannot make the folder", m_options.shots, made.value()).c_str());
+        m_exitCode = kExitStartFailed;
+        return ExitInstance();
+    }
     std::unique_ptr<input_script::cScriptPlayer> player;
     if (!m_options.script.empty() && !StartScript(player))
     {
@@ -558,10 +565,11 @@ int CQV2007App::Run()
     if (m_options.headless && !m_options.shots.empty())
     {
         const std::string path = (std::filesystem::path(m_options.shots) / "final.png").string();
-        if (!SaveScreenshot(path))
+        if (std::string why; !SaveScreenshot(path, why))
         {
-            std::fprintf(stderr, "tolvane: %s cannot be written\n", path.c_str());
-            m_exitCode = kExitStartFailed;
+            std::fprintf(stderr, "tolvane: %s\n", why.c_str());
+            // A failed script's own code says more than the missing picture.
+            if (m_exitCode == 0) m_exitCode = kExitStartFailed;
         }
     }
     return ExitInstance();

@@ -68,7 +68,7 @@ public:
 
     int GetExitCode() const { return m_exitCode; }
     // The view's current frame as a PNG at a native path; false when it cannot be read or written.
-    bool SaveScreenshot(const std::string& path) const;
+    bool SaveScreenshot(const std::string& path, std::string& failure) const;
     // The titles of the start-up steps that answered "Problem.".
     const std::vector<std::string>& GetFailedSteps() const { return m_failedSteps; }
     // A step the program cannot run without failed: the log opens with it (headless: the program ends, 1).

@@ -4,6 +4,7 @@
 
 #include "app/view/view_3d.h"
 #include "game/world/game_core.h"
+#include "platform/posix_file.h"
 #include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
@@ -520,15 +521,9 @@ bool ParseScript(const std::string& text, std::vector<sScriptLine>& out, std::st
 
 bool LoadScript(const std::string& path, std::vector<sScriptLine>& out, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-    {
-        error = path + " cannot be read";
-        return false;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!ParseScript(text.str(), out, error))
+    std::string text;
+    if (!platform::ReadWholeFile(path, text, error)) return false;
+    if (!ParseScript(text, out, error))
     {
         error = path + ": " + error;
         return false;

@@ -15,11 +15,14 @@
 #include "engine/scene/q_program_start.h"
 #include "engine/scene/q_scene_classes.h"
 #include "engine/scene/spline.h"
+#include "platform/file_replace.h"
 #include "platform/path_resolver.h"
+#include "platform/posix_file.h"
 #include "platform/sdl/headless_window_system.h"
 #include "platform/sdl/window_system.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -32,39 +35,50 @@ using namespace Quarry_lib;
 namespace
 {
 
-// A native file for the screenshot: the option names a path of the user's, not a game path.
+// A native file for the screenshot: the option names a path of the user's, not a game path. The picture
+// replaces the file whole once written, as every file the program writes does.
 class NativeFileStream final : public qIOStream
 {
 public:
-    explicit NativeFileStream(const std::string& path) : m_file(std::fopen(path.c_str(), "wb")) {}
-    ~NativeFileStream() override { Close(); }
-    bool Ok() const { return m_file != nullptr && !m_failed; }
-    bool Close()
+    explicit NativeFileStream(const std::string& path) { m_failed = !m_writer.Begin(path, m_failure); }
+    bool Ok() const { return m_writer.Stream() != nullptr && !m_failed; }
+    bool Commit()
     {
-        if (m_file != nullptr && std::fclose(m_file) != 0) m_failed = true;
-        m_file = nullptr;
+        if (m_failed || !m_writer.Commit(m_failure)) m_failed = true;
         return !m_failed;
     }
+    const std::string& Failure() const { return m_failure; }
     bool IsReadable() override { return false; }
-    bool IsWritable() override { return m_file != nullptr; }
+    bool IsWritable() override { return m_writer.Stream() != nullptr; }
     uint32_t Read(void*, uint32_t) override { return 0; }
     uint32_t Write(const void* buffer, uint32_t count) override
     {
-        if (m_file == nullptr) return 0;
-        const size_t written = std::fwrite(buffer, 1, count, m_file);
-        if (written != count) m_failed = true;
+        std::FILE* file = m_writer.Stream();
+        if (file == nullptr) return 0;
+        const size_t written = std::fwrite(buffer, 1, count, file);
+        if (written != count && !m_failed)
+        {
+            m_failed = true;
+            m_failure = platform::FileFailureText("cannot write", "the picture", errno);
+        }
         return static_cast<uint32_t>(written);
     }
     uint32_t Seek(int32_t offset, int32_t origin) override
     {
-        if (m_file == nullptr || std::fseek(m_file, offset, origin) != 0) return 0;
+        std::FILE* file = m_writer.Stream();
+        if (file == nullptr || std::fseek(file, offset, origin) != 0) return 0;
         return Tell();
     }
-    uint32_t Tell() override { return m_file != nullptr ? static_cast<uint32_t>(std::ftell(m_file)) : 0; }
+    uint32_t Tell() override
+    {
+        std::FILE* file = m_writer.Stream();
+        return file != nullptr ? static_cast<uint32_t>(std::ftell(file)) : 0;
+    }
     uint32_t Length() override { return Tell(); }
 
 private:
-    std::FILE* m_file;
+    platform::WholeFileWriter m_writer;
+    std::string m_failure;
     bool m_failed = false;
 };
 
@@ -77,12 +91,15 @@ int32_t LanguageByName(const std::string& name)
     return 0;
 }
 
-bool SaveScreenshot(const std::string& path)
+bool SaveScreenshot(const std::string& path, std::string& failure)
 {
+    failure = "cannot take the window's picture for " + path;
     const std::unique_ptr<qImage> image = qRender::SurfaceCreateImage();
     if (image == nullptr) return false;
     NativeFileStream file(path);
-    return file.Ok() && qImage_PNGSave(*image, &file) && file.Close();
+    if (file.Ok() && qImage_PNGSave(*image, &file) && file.Commit()) return true;
+    if (!file.Failure().empty()) failure = file.Failure();
+    return false;
 }
 
 void CopyFrame(std::vector<uint32_t>& out)
@@ -125,7 +142,7 @@ bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int3
             row[x] = pixels[static_cast<size_t>(y) * width + x] | 0xFF000000u;
     }
     NativeFileStream file(path);
-    return file.Ok() && qImage_PNGSave(image, &file) && file.Close();
+    return file.Ok() && qImage_PNGSave(image, &file) && file.Commit();
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error)
@@ -279,9 +296,9 @@ int Run(const Options& options, platform::WindowSystem* windows)
             page.Draw(static_cast<float>(frame) / 60.0f);
             DrawBatchFlush();
             const bool last = options.frames > 0 && frame + 1 == options.frames;
-            if (last && !options.screenshot.empty() && !SaveScreenshot(options.screenshot))
+            if (std::string why; last && !options.screenshot.empty() && !SaveScreenshot(options.screenshot, why))
             {
-                std::fprintf(stderr, "tolvane-window: %s cannot be written\n", options.screenshot.c_str());
+                std::fprintf(stderr, "tolvane-window: %s\n", why.c_str());
                 code = 1;
             }
             if (last && options.drawn != nullptr) CopyFrame(*options.drawn);

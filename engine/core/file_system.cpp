@@ -1,8 +1,11 @@
 #include "engine/core/file_system.h"
+#include "engine/core/whole_file.h"
 
+#include "platform/file_replace.h"
 #include "platform/path_resolver.h"
 #include "platform/posix_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -41,10 +44,49 @@ std::size_t ExtensionDot(std::string_view path)
 
 } // namespace
 
+std::FILE* OpenGameFileForReading(const char* path, const char* mode, std::string& failure)
+{
+    const auto fail = [&](int err) -> std::FILE* {
+        failure = platform::FileFailureText("cannot open", path ? path : "a file", err);
+        return nullptr;
+    };
+    if (!path || !mode || mode[0] != 'r' || std::strchr(mode, '+') != nullptr) return fail(EINVAL);
+    auto native = platform::ResolvePath(path, platform::PathUse::Read);
+    if (!native) return fail(errno);
+    const int fd = platform::OpenRegularForReading(*native);
+    if (fd < 0) return fail(errno);
+    std::FILE* stream = ::fdopen(fd, mode);
+    if (!stream)
+    {
+        const int err = errno;
+        platform::CloseFile(fd);
+        return fail(err);
+    }
+    return stream;
+}
+
+int WriteGameFileWhole(const char* path, const void* bytes, std::size_t size, std::string* failure)
+{
+    std::string why;
+    if (!path || (!bytes && size > 0))
+        why = platform::FileFailureText("cannot write", path ? path : "a file", EINVAL);
+    else if (auto native = platform::ResolvePath(path, platform::PathUse::Write); !native)
+        why = platform::FileFailureText("cannot write", path, errno);
+    else if (platform::WriteWholeFile(*native, {static_cast<const char*>(bytes), size}, why))
+        return 1;
+    if (failure) *failure = why;
+    return 0;
+}
+
 std::FILE* cFileSystem::Open(const char* path, const char* mode)
 {
     if (!path || !mode || !*mode) return nullptr;
-    bool reading = mode[0] == 'r';
+    const bool reading = mode[0] == 'r';
+    if (reading && std::strchr(mode, '+') == nullptr)
+    {
+        std::string ignored;
+        return OpenGameFileForReading(path, mode, ignored);
+    }
     auto native = platform::ResolvePath(path, reading ? platform::PathUse::Read : platform::PathUse::Write);
     if (!native) return nullptr;
     auto status = platform::StatPath(*native);

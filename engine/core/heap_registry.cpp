@@ -1,6 +1,7 @@
 #include "engine/core/heap_registry.h"
 
 #include "engine/core/file_system.h"
+#include "engine/core/whole_file.h"
 #include "engine/core/le_bytes.h"
 #include "engine/core/pool_heap.h"
 
@@ -41,11 +42,7 @@ namespace
 {
 int WriteGraphFile(const char* path, const std::vector<std::uint8_t>& bytes)
 {
-    std::FILE* file = cFileSystem::Open(path, "wb");
-    if (!file) return 0;
-    cFileSystem::Write(bytes.data(), 1, bytes.size(), file);
-    cFileSystem::Close(file);
-    return 1;
+    return WriteGameFileWhole(path, bytes.data(), bytes.size());
 }
 
 void SendBanner(bool arrowRowFirst)

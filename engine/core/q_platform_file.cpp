@@ -6,6 +6,7 @@
 #include "platform/posix_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -62,6 +63,8 @@ qPlatformFile* qPlatform_FileOpen(const char* path, std::int32_t flags, std::int
     int fd = platform::OpenFile(*native, access & qFILE_READ, access & qFILE_WRITE, creation);
     if (fd < 0)
     {
+        // A folder is no file to map, as an empty file is not: neither is an error worth a line.
+        if (errno == EISDIR && !(access & qFILE_WRITE)) return nullptr;
         qPlatform_LogSystemError("qPlatform_FileOpen");
         return nullptr;
     }

@@ -1,111 +1,70 @@
 #include "game/world/save_file.h"
 
 #include <cerrno>
-#include <cstring>
-#include <string>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/core/file_system.h"
 #include "engine/core/heap_registry.h"
+#include "engine/core/whole_file.h"
 #include "platform/file_replace.h"
 #include "platform/path_resolver.h"
+#include "platform/posix_file.h"
 
 namespace
 {
-std::string TemporaryName(const char* fileName)
-{
-    return std::string(fileName) + ".tmp";
-}
+// The save stream keeps a plain stream; the writer that owns each temporary is found by it. Saves may run on
+// job threads, so the table is guarded.
+std::mutex s_writersLock;
+std::unordered_map<std::FILE*, std::unique_ptr<platform::WholeFileWriter>> s_writers;
 
-// "what name: the system's reason", with errno as the failing call left it.
-std::string Because(const char* what, const std::string& name)
+std::unique_ptr<platform::WholeFileWriter> TakeWriter(std::FILE* file)
 {
-    return std::string(what) + " " + name + ": " + std::strerror(errno);
-}
-
-std::string LinkRefused(const std::string& name)
-{
-    return name + " is a symbolic link; a save never writes through one";
+    std::lock_guard<std::mutex> hold(s_writersLock);
+    auto found = s_writers.find(file);
+    if (found == s_writers.end()) return nullptr;
+    std::unique_ptr<platform::WholeFileWriter> writer = std::move(found->second);
+    s_writers.erase(found);
+    return writer;
 }
 } // namespace
 
 std::FILE* SaveFile_OpenForReading(const char* fileName, std::string& failure)
 {
-    std::FILE* file = cFileSystem::Open(fileName, "rb");
-    if (!file) failure = Because("cannot open", fileName);
-    return file;
+    return OpenGameFileForReading(fileName, "rb", failure);
 }
 
-// The temporary file is made new beside the slot and never through a link, so no planted link can steer the
-// save's bytes into another file; a temporary left by a save that was cut short is removed first.
 std::FILE* SaveFile_OpenTemporary(const char* fileName, std::string& failure)
 {
-    const std::string temporaryName = TemporaryName(fileName);
     const auto slot = platform::ResolvePath(fileName, platform::PathUse::Write);
     if (!slot)
     {
-        failure = Because("cannot write", fileName);
+        failure = platform::FileFailureText("cannot write", fileName, errno);
         return nullptr;
     }
-    const auto temporary = platform::ResolvePath(temporaryName.c_str(), platform::PathUse::Write);
-    if (!temporary)
-    {
-        failure = Because("cannot write", temporaryName);
-        return nullptr;
-    }
-    if (platform::IsSymbolicLink(*slot))
-    {
-        failure = LinkRefused(fileName);
-        return nullptr;
-    }
-    if (platform::IsSymbolicLink(*temporary))
-    {
-        failure = LinkRefused(temporaryName);
-        return nullptr;
-    }
-    if (platform::IsPlainFile(*temporary) && !platform::RemoveFile(*temporary))
-    {
-        failure = Because("cannot remove the stale", temporaryName);
-        return nullptr;
-    }
-    std::FILE* file = platform::CreateNewFile(*temporary);
-    if (!file) failure = Because("cannot create", temporaryName);
+    auto writer = std::make_unique<platform::WholeFileWriter>();
+    if (!writer->Begin(*slot, failure)) return nullptr;
+    std::FILE* file = writer->Stream();
+    std::lock_guard<std::mutex> hold(s_writersLock);
+    s_writers.emplace(file, std::move(writer));
     return file;
 }
 
-bool SaveFile_CommitTemporary(std::FILE* file, const char* fileName, std::string& failure)
+bool SaveFile_CommitTemporary(std::FILE* file, std::string& failure)
 {
-    const std::string temporary = TemporaryName(fileName);
-    bool written = platform::SyncStream(file);
-    if (!written) failure = Because("cannot write", temporary);
-    if (std::fclose(file) != 0 && written)
+    std::unique_ptr<platform::WholeFileWriter> writer = TakeWriter(file);
+    if (!writer)
     {
-        failure = Because("cannot write", temporary);
-        written = false;
+        failure = platform::FileFailureText("cannot write", "the save", EBADF);
+        return false;
     }
-    if (written)
-    {
-        auto source = platform::ResolvePath(temporary.c_str(), platform::PathUse::Read);
-        auto target = platform::ResolvePath(fileName, platform::PathUse::Write);
-        if (target && platform::IsSymbolicLink(*target))
-            failure = LinkRefused(fileName);
-        else if (source && target && platform::ReplaceFile(*source, *target))
-        {
-            // The new name must reach the disk too, or a crash could bring the old file back.
-            if (platform::SyncFolderOf(*target)) return true;
-            failure = Because("cannot sync the folder of", fileName);
-            return false;
-        }
-        else
-            failure = Because(("cannot move " + temporary + " over").c_str(), fileName);
-    }
-    SaveFile_DiscardTemporary(fileName);
-    return false;
+    return writer->Commit(failure);
 }
 
-void SaveFile_DiscardTemporary(const char* fileName)
+void SaveFile_DiscardTemporary(std::FILE* file)
 {
-    if (auto temporary = platform::ResolvePath(TemporaryName(fileName).c_str(), platform::PathUse::Read))
-        if (platform::IsPlainFile(*temporary)) platform::RemoveFile(*temporary);
+    if (auto writer = TakeWriter(file)) writer->Discard();
 }
 
 void SaveFile_Close(std::FILE* file)

@@ -1,6 +1,7 @@
 #include "game/world/save_stream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/core/zip_stream.h"
 #include "game/world/save_file.h"
 #include "game/world/save_record.h"
+#include "platform/posix_file.h"
 
 struct cSaveStream::JobZip
 {
@@ -138,10 +140,11 @@ void cSaveStream::AbandonFile()
 {
     if (m_file)
     {
-        bool writing = (m_flags & kFlagWriting) != 0;
-        SaveFile_Close(m_file);
+        if (m_flags & kFlagWriting)
+            SaveFile_DiscardTemporary(m_file);
+        else
+            SaveFile_Close(m_file);
         m_file = nullptr;
-        if (writing) SaveFile_DiscardTemporary(m_fileName);
     }
     m_flags &= static_cast<uint8_t>(~(kFlagOpen | kFlagWriting));
 }
@@ -233,7 +236,7 @@ int32_t cSaveStream::Close(bool complete)
             std::FILE* file = m_file;
             m_file = nullptr;
             m_flags &= static_cast<uint8_t>(~(kFlagOpen | kFlagWriting));
-            if (!SaveFile_CommitTemporary(file, m_fileName, m_failure)) result = kSaveErrWriteFailed;
+            if (!SaveFile_CommitTemporary(file, m_failure)) result = kSaveErrWriteFailed;
         }
     }
     // Anything still open here is a failed save (its temporary file is dropped) or a finished load.
@@ -355,6 +358,7 @@ int32_t cSaveStream::WriteBlocks()
     }
     if (std::fwrite(file.data(), 1, file.size(), m_file) != file.size())
     {
+        m_failure = platform::FileFailureText("cannot write", m_fileName, errno);
         m_keptBlocks.clear();
         return kSaveErrWriteFailed;
     }

@@ -1,6 +1,7 @@
 #include "ui/runtime/ui_texgraph.h"
 
 #include "engine/core/file_system.h"
+#include "engine/core/whole_file.h"
 #include "engine/core/system.h"
 #include "ui/runtime/ui_hash.h"
 
@@ -165,11 +166,7 @@ std::vector<uint8_t> cUI_TexGraph::BuildFile()
 int32_t cUI_TexGraph::Save(const char* path)
 {
     const std::vector<uint8_t> bytes = BuildFile();
-    std::FILE* file = cFileSystem::Open(path, "wb");
-    if (file == nullptr) return 0;
-    const size_t written = cFileSystem::Write(bytes.data(), 1, bytes.size(), file);
-    cFileSystem::Close(file);
-    return written == bytes.size() ? 1 : 0;
+    return WriteGameFileWhole(path, bytes.data(), bytes.size());
 }
 
 cUI_TexGraphEntry* cUI_TexGraph::FindByPath(const char* path) const

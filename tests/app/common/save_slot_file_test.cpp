@@ -3,8 +3,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "app/common/save_slot_file.h"
 #include "game/world/game_texts.h"
@@ -86,7 +89,8 @@ TEST(SaveSlotFile, WritesTheRecordByteForByteAndReadsItBack)
     EXPECT_EQ(g_OptionSkipUserMatches, 1);
     EXPECT_EQ(std::string(read.managerName), std::string(127, 'N'));
     EXPECT_EQ(std::string(read.dateText), "22/06/08");
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 // A missing file leaves the record alone; a short one is read as far as it goes and the rest is zero,
@@ -112,22 +116,35 @@ TEST(SaveSlotFile, MissingAndShortFiles)
     EXPECT_EQ(read.reserved, 0u);
 }
 
-// A write that cannot replace the file leaves what was there.
-TEST(SaveSlotFile, AFailedWriteKeepsTheOldFile)
+// Links planted at the slot file's old temporary name and at the slot file: the file is written beside the
+// first, the second is refused in words, and what either points to is never touched. A FIFO in the slot
+// file's place reads as no slot file, at once.
+TEST(SaveSlotFile, PlantedLinksAreNeverWrittenThrough)
 {
     const std::filesystem::path folder = FreshTestFolder();
     const std::filesystem::path file = folder / "QV09_1.svi";
+    const std::filesystem::path victim = folder / "victim";
+    std::ofstream(victim) << "keep";
+    std::filesystem::create_symlink(victim, file.string() + ".tmp");
     SaveSlotInfo info;
-    std::strcpy(info.clubName, "Old");
-    ASSERT_TRUE(WriteSaveSlotInfo(file, info));
-    std::filesystem::create_directory(file.string() + ".tmp"); // the temporary cannot be made
-    std::strcpy(info.clubName, "New");
+    std::strcpy(info.clubName, "Beside");
     std::string why;
-    EXPECT_FALSE(WriteSaveSlotInfo(file, info, &why));
-    EXPECT_FALSE(why.empty());
+    ASSERT_TRUE(WriteSaveSlotInfo(file, info, &why)) << why;
     SaveSlotInfo read;
     ASSERT_EQ(ReadSaveSlotInfo(file, read), SlotFileRead::kOk);
-    EXPECT_STREQ(read.clubName, "Old");
+    EXPECT_STREQ(read.clubName, "Beside");
+
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(victim, file);
+    EXPECT_FALSE(WriteSaveSlotInfo(file, info, &why));
+    EXPECT_EQ(why, "refused to write " + file.string() + ": is a symbolic link, which is never followed here");
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+
+    const std::filesystem::path fifo = folder / "QV09_2.svi";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ReadSaveSlotInfo(fifo, read), SlotFileRead::kMissing);
 }
 
 // The game's part of the record: the human manager, his club, or the no-club text, and the date in the

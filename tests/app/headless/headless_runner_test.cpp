@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "app/headless/headless_runner.h"
 #include "engine/core/static_init.h"
@@ -271,7 +274,25 @@ TEST(HeadlessRun, LoadAndSaveFailuresAreSaidInWords)
     const RunResult missing = RunWith(options);
     EXPECT_EQ(missing.exitCode, kHeadlessFileFailed);
     EXPECT_EQ(missing.report, "Loading " + options.loadFile + " failed: cannot open " + options.loadFile +
-                                  ": No such file or directory\n");
+                                  ": no such file or folder\n");
+
+    // What is not a file is refused at once with what it is: a FIFO must not wait for a writer.
+    ASSERT_EQ(::mkfifo((folder + "/pipe.sav").c_str(), 0600), 0);
+    const struct
+    {
+        std::string name;
+        const char* words;
+    } notFiles[] = {{folder, "is a folder"}, {folder + "/pipe.sav", "is a pipe, not a file"}};
+    for (const auto& notFile : notFiles)
+    {
+        options.loadFile = notFile.name;
+        const auto start = std::chrono::steady_clock::now();
+        const RunResult refused = RunWith(options);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << notFile.name;
+        EXPECT_EQ(refused.exitCode, kHeadlessFileFailed);
+        EXPECT_EQ(refused.report,
+                  "Loading " + notFile.name + " failed: cannot open " + notFile.name + ": " + notFile.words + "\n");
+    }
 
     options.loadFile.clear();
     options.days = 1;
@@ -292,7 +313,7 @@ TEST(HeadlessRun, LoadAndSaveFailuresAreSaidInWords)
     const RunResult unsaved = RunWith(options);
     EXPECT_EQ(unsaved.exitCode, kHeadlessFileFailed);
     EXPECT_NE(unsaved.report.find("Saving " + options.saveFile + " failed: cannot write " + options.saveFile +
-                                  ": No such file or directory\n"),
+                                  ": no such file or folder\n"),
               std::string::npos)
         << unsaved.report;
 }
@@ -356,8 +377,12 @@ TEST(HeadlessRun, AChosenCountryWhoseDataCannotBeLoadedStartsNoGame)
     EXPECT_EQ(run.exitCode, kHeadlessNoWorld);
     EXPECT_NE(run.report.find("Load failed: PnP Initialise PNP Competitions\n"), std::string::npos) << run.report;
     // A country id that names no country is refused before anything is loaded.
-    options.countries = {29, 120};
-    EXPECT_EQ(RunWith(options).exitCode, kHeadlessNoWorld);
+    options.countries = {29, 999};
+    const RunResult unknown = RunWith(options);
+    EXPECT_EQ(unknown.exitCode, kHeadlessNoWorld);
+    EXPECT_NE(unknown.report.find(": there is no country 999; the countries are "), std::string::npos)
+        << unknown.report;
+    EXPECT_NE(unknown.report.find(" 29 ("), std::string::npos) << unknown.report;
 }
 
 TEST(HeadlessRun, EachFolderLoadsItsPlayersAfterItsClubs)

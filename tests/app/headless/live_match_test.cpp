@@ -84,4 +84,17 @@ TEST(LiveMatch, OnlyTheHumanManagersClubCanBeWatched)
     HeadlessOptions bad;
     EXPECT_NE(Parse({"--live-match", "0"}, bad, error), 0);
 }
+
+// Club 1 plays no fixture in the first days: the run says no match was watched and does not end as a success.
+TEST(LiveMatch, AClubWithoutAFixtureInTheDaysPlayedIsSaid)
+{
+    HeadlessOptions options;
+    std::string error;
+    ASSERT_EQ(Parse({"--seed", "3", "--days", "3", "--live-match", "1"}, options, error), 0) << error;
+    const RunResult run = RunWith(options);
+    EXPECT_EQ(run.exitCode, kHeadlessHalted);
+    EXPECT_NE(run.report.find("Club 1 had no fixture in the 3 days played: no match was watched\n"),
+              std::string::npos)
+        << run.report;
+}
 } // namespace

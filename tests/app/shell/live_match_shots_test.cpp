@@ -66,7 +66,11 @@ protected:
         const cUI_Base* menu = Page() != nullptr ? Page()->FindObjectByName("MENU_ACTIONS") : nullptr;
         return menu != nullptr && menu->IsShown() != 0;
     }
-    void Shot(const char* name) { ASSERT_TRUE(app->SaveScreenshot((folder / (std::string(name) + ".png")).string())); }
+    void Shot(const char* name)
+    {
+        std::string why;
+        ASSERT_TRUE(app->SaveScreenshot((folder / (std::string(name) + ".png")).string(), why)) << why;
+    }
 
     std::filesystem::path folder;
     std::array<int32_t, 3> saved{};

@@ -92,3 +92,31 @@ TEST_F(ShellTest, AScriptRunEndsWithItsScriptAndAFailedCheckEndsWithTwo)
 }
 
 } // namespace
+
+// A headless script run whose check fails: the shots' folder is made for the last frame, the script's own exit
+// code stays, and each error line names the script once, for a parse error and a failed check alike.
+TEST(ShellWindowRun, AFailedScriptKeepsItsCodeAndItsShotsFolderIsMade)
+{
+    const std::filesystem::path base = TestFolder("failed_script");
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } scripts[] = {{"check.txt", "wait 5\nexpect-page nowhere\n"}, {"parse.txt", "wait 5\nbogus\n"}};
+    for (const auto& script : scripts)
+    {
+        const std::filesystem::path path = base / script.name;
+        std::ofstream(path) << script.text;
+        const std::filesystem::path shots = base / (std::string(script.name) + ".shots") / "new";
+        const int code = RunProgram(base, "--headless --fixed-step 40 --script '" + path.string() + "' --shots '" +
+                                              shots.string() + "'",
+                                    false);
+        const std::string errors = ReadFile(base / "err.txt");
+        EXPECT_EQ(code, 2) << errors;
+        const size_t first = errors.find(path.string());
+        ASSERT_NE(first, std::string::npos) << errors;
+        EXPECT_EQ(errors.find(path.string(), first + 1), std::string::npos) << errors;
+        if (std::string(script.name) == "check.txt")
+            EXPECT_TRUE(std::filesystem::is_regular_file(shots / "final.png")) << errors;
+    }
+}

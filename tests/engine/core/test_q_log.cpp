@@ -205,7 +205,7 @@ TEST_F(qLogFileListenerTest, AFileItCannotOpenIsReportedWithoutRecursion)
     qLog_Printf("x\n");
     qLog_Get().RemoveListener(&listener);
     GetCapturedStdout();
-    EXPECT_NE(GetCapturedStderr().find("qPlatform_FileOpen: No such file or directory\n"), std::string::npos);
+    EXPECT_NE(GetCapturedStderr().find("qPlatform_FileOpen: no such file or folder\n"), std::string::npos);
 }
 
 } // namespace

@@ -66,8 +66,8 @@ TEST_F(qPlatformFileTest, EmptyMissingOrFolderPathsGiveNoFile)
     CaptureStdout();
     EXPECT_EQ(qPlatform_FileOpen("missing.bin", qFILE_READ, 0), nullptr);
     EXPECT_EQ(qPlatform_FileOpen("..\\outside.bin", qFILE_READ, 0), nullptr);
-    EXPECT_EQ(GetCapturedStdout(), "qPlatform_FileOpen: No such file or directory\n"
-                                   "qPlatform_FileOpen: Permission denied\n");
+    EXPECT_EQ(GetCapturedStdout(), "qPlatform_FileOpen: no such file or folder\n"
+                                   "qPlatform_FileOpen: permission denied\n");
 
     EXPECT_EQ(qPlatform_FileOpen(nullptr, qFILE_READ, 0), nullptr);
     EXPECT_EQ(qPlatform_FileOpen("empty.bin", 0, 0), nullptr);

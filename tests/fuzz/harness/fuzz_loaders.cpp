@@ -29,6 +29,9 @@ constexpr FuzzLoader kLoaders[] = {
     {"messages", fuzz::FeedMessages},
     {"standing", fuzz::FeedStanding},
     {"scene", fuzz::FeedScene},
+    {"settings", fuzz::FeedSettings},
+    {"slot_file", fuzz::FeedSlotFile},
+    {"input_script", fuzz::FeedInputScript},
 };
 
 std::string s_sampleRoot;

@@ -39,6 +39,9 @@ void FeedTactics(const uint8_t* data, size_t size);
 void FeedMessages(const uint8_t* data, size_t size);
 void FeedStanding(const uint8_t* data, size_t size);
 void FeedScene(const uint8_t* data, size_t size);
+void FeedSettings(const uint8_t* data, size_t size);
+void FeedSlotFile(const uint8_t* data, size_t size);
+void FeedInputScript(const uint8_t* data, size_t size);
 // Pieces of an input, each but the last after its u32 length (little-endian); a length past the end takes
 // what is left.
 std::vector<std::pair<const uint8_t*, size_t>> SplitPieces(const uint8_t* data, size_t size, int count);

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/core/crt_random.h"
@@ -20,6 +23,7 @@
 #include "game/world/name_generator.h"
 #include "game/world/save_game.h"
 #include "game/world/save_record.h"
+#include "platform/file_replace.h"
 #include "platform/path_resolver.h"
 
 namespace
@@ -97,7 +101,6 @@ protected:
         platform::SetPathRoot(TOLVANE_TEST_DATA_DIR);
         name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".SAV";
         fs::remove(Native());
-        fs::remove(Native() + ".tmp");
         SetRandomSeed(kDefaultRandomSeed);
     }
     void TearDown() override
@@ -107,6 +110,15 @@ protected:
     }
 
     std::string Native() const { return std::string(TOLVANE_TEST_DATA_DIR) + "/" + name; }
+    // Whether a save left a temporary file of its own beside the slot.
+    bool TemporaryLeft() const
+    {
+        const fs::path slot(Native());
+        for (const auto& entry : fs::directory_iterator(slot.parent_path()))
+            if (platform::IsWriterTemporaryOf(entry.path().filename().string(), slot.filename().string()))
+                return true;
+        return false;
+    }
 
     std::vector<uint8_t> FileBytes() const
     {
@@ -144,6 +156,9 @@ protected:
         buffer.assign(static_cast<size_t>(blockSize), 0);
         return stream.Load(name.c_str(), buffer.data(), &second, blockSize);
     }
+
+    // Saves a fresh test game to the slot; its result, the failure in words in failure when given.
+    int32_t SaveFreshGame(std::string* failure = nullptr);
 
     std::string name;
     std::vector<uint8_t> buffer;
@@ -195,6 +210,16 @@ struct TestGame
     void Register(cSaveStream& stream) { EXPECT_EQ(table.RegisterOn(stream), 6); }
 };
 TestGame* TestGame::s_current = nullptr;
+
+int32_t SaveStream::SaveFreshGame(std::string* failure)
+{
+    TestGame game;
+    cSaveStream writer;
+    game.Register(writer);
+    const int32_t result = SaveWith(writer);
+    if (failure) *failure = writer.GetFailure();
+    return result;
+}
 } // namespace
 
 TEST_F(SaveStream, MultiChunkGameIsReadBackIdentically)
@@ -208,7 +233,7 @@ TEST_F(SaveStream, MultiChunkGameIsReadBackIdentically)
     EXPECT_FALSE(writer.IsSaving());
 
     EXPECT_EQ(fs::file_size(Native()), uint64_t(cSaveStream::kFileLength));
-    EXPECT_FALSE(fs::exists(Native() + ".tmp"));
+    EXPECT_FALSE(TemporaryLeft());
     // TIME (28 + 72) and WIDE's header; WIDE's 400-byte records one a block, the last with EDGE's header
     // and 20 of its records (508 bytes): the 21st would have filled the block and opens the next one.
     std::vector<BlockInfo> blocks = Blocks(4);
@@ -462,37 +487,88 @@ TEST_F(SaveStream, DamagedFilesGiveTheirErrorCodes)
     }
 }
 
-// A symbolic link planted where the slot or its temporary file would be is refused, and what it points to is
-// left as it was; a temporary file left by a save cut short is removed and the save goes on.
-TEST_F(SaveStream, ASaveNeverWritesThroughALinkAndClearsAStaleTemporary)
+// A symbolic link planted at the slot is refused and what it points to left as it was; one at the slot's old
+// temporary name is left alone and the save is made beside it.
+TEST_F(SaveStream, ASaveNeverWritesThroughALink)
 {
     const std::string victim = Native() + ".victim";
     std::ofstream(victim) << "keep";
-    for (const std::string& planted : {Native() + ".tmp", Native()})
-    {
-        fs::remove(Native());
-        fs::remove(Native() + ".tmp");
-        fs::create_symlink(victim, planted);
-        TestGame game;
-        cSaveStream writer;
-        game.Register(writer);
-        EXPECT_EQ(SaveWith(writer), kSaveErrNoFile) << planted;
-        EXPECT_NE(writer.GetFailure().find("is a symbolic link"), std::string::npos) << writer.GetFailure();
-        std::ifstream in(victim);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep") << planted;
-        EXPECT_TRUE(fs::is_symlink(planted)) << planted;
-        fs::remove(planted);
-    }
-
-    std::ofstream(Native() + ".tmp") << "half a save";
-    TestGame game;
-    cSaveStream writer;
-    game.Register(writer);
-    ASSERT_EQ(SaveWith(writer), kSaveOk) << writer.GetFailure();
-    EXPECT_TRUE(writer.GetFailure().empty());
+    fs::create_symlink(victim, Native());
+    std::string failure;
+    EXPECT_EQ(SaveFreshGame(&failure), kSaveErrNoFile);
+    EXPECT_EQ(failure, "refused to write " + Native() + ": is a symbolic link, which is never followed here");
+    EXPECT_TRUE(fs::is_symlink(Native()));
+    fs::remove(Native());
+    fs::remove(Native() + ".tmp");
+    fs::create_symlink(victim, Native() + ".tmp");
+    ASSERT_EQ(SaveFreshGame(&failure), kSaveOk) << failure;
     EXPECT_EQ(fs::file_size(Native()), uint64_t(cSaveStream::kFileLength));
-    EXPECT_FALSE(fs::exists(Native() + ".tmp"));
+    EXPECT_FALSE(TemporaryLeft());
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    fs::remove(Native() + ".tmp");
     fs::remove(victim);
+}
+
+// Saves of one slot by two processes at once, many times over: each reports success truly and the slot is
+// always a whole save that loads.
+TEST_F(SaveStream, TwoProcessesSavingOneSlotLeaveAWholeSave)
+{
+    for (int round = 0; round < 8; ++round)
+    {
+        pid_t children[2];
+        for (pid_t& child : children)
+        {
+            child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) ::_exit(SaveFreshGame() == kSaveOk ? 0 : 1);
+        }
+        for (pid_t child : children)
+        {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        TestGame game;
+        cSaveStream reader;
+        game.Register(reader);
+        EXPECT_EQ(LoadWith(reader), kSaveOk) << "round " << round << ": " << reader.GetFailure();
+        EXPECT_FALSE(TemporaryLeft());
+    }
+}
+
+// A write the file system refuses part way (here the process's file size limit, as a full disk would) is
+// named with its cause, and the old save stays.
+TEST_F(SaveStream, AFailedWriteIsSaidWithItsCauseAndKeepsTheOldSave)
+{
+    ASSERT_EQ(SaveFreshGame(), kSaveOk);
+    const std::vector<uint8_t> previous = FileBytes();
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string failure;
+        const bool failed = SaveFreshGame(&failure) == kSaveErrWriteFailed;
+        (void)!::write(pipeFds[1], failure.data(), failure.size());
+        ::_exit(failed ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    std::string failure;
+    char chunk[256];
+    for (ssize_t got; (got = ::read(pipeFds[0], chunk, sizeof chunk)) > 0;)
+        failure.append(chunk, static_cast<size_t>(got));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << failure;
+    EXPECT_EQ(failure, "cannot write " + name + ": the file is too large");
+    EXPECT_EQ(FileBytes(), previous);
+    EXPECT_FALSE(TemporaryLeft());
 }
 
 // A folder the save cannot write in: the failure names the file and the system's reason.
@@ -507,7 +583,7 @@ TEST_F(SaveStream, AReadOnlyFolderIsNamedWithTheReason)
     cSaveStream writer;
     game.Register(writer);
     EXPECT_EQ(SaveWith(writer), kSaveErrNoFile);
-    EXPECT_EQ(writer.GetFailure(), "cannot create ReadOnlySaves/GAME.SAV.tmp: Permission denied");
+    EXPECT_EQ(writer.GetFailure(), "cannot create a temporary file beside " + Native() + ": permission denied");
     fs::permissions(folder, fs::perms::owner_all);
     fs::remove_all(folder);
 }
@@ -700,7 +776,7 @@ TEST_F(SaveStream, AFailedSaveKeepsThePreviousFile)
     EXPECT_EQ(SaveWith(writer), 19);
     EXPECT_EQ(writer.GetLastError(), 19);
     EXPECT_EQ(FileBytes(), previous);
-    EXPECT_FALSE(fs::exists(Native() + ".tmp"));
+    EXPECT_FALSE(TemporaryLeft());
 }
 
 TEST_F(SaveStream, LoadHandlersAndTags)
