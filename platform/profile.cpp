@@ -124,4 +124,13 @@ std::string DefaultProfilePath()
     return {};
 }
 
+std::string DefaultDataPath(const char* name)
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && data[0] == '/') return std::string(data) + "/tolvane/" + name;
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/tolvane/" + name;
+    return {};
+}
+
 } // namespace platform

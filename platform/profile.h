@@ -34,4 +34,8 @@ private:
 // neither is set.
 std::string DefaultProfilePath();
 
+// "$XDG_DATA_HOME/tolvane/NAME", or "$HOME/.local/share/tolvane/NAME" without it: the user's own files the
+// game writes (its logs). Empty when neither is set.
+std::string DefaultDataPath(const char* name);
+
 } // namespace platform

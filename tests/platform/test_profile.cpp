@@ -1,4 +1,5 @@
 #include "platform/profile.h"
+#include "support/scoped_env.h"
 
 #include <gtest/gtest.h>
 
@@ -49,25 +50,6 @@ TEST(Profile, MissingFilesKeysAndBadNumbersGiveTheDefault)
     EXPECT_EQ(profile.GetInt("Frame", "Right", 7), 7);
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = std::getenv(name);
-        m_had = old != nullptr;
-        if (m_had) m_old = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() { m_had ? setenv(m_name, m_old.c_str(), 1) : unsetenv(m_name); }
-
-private:
-    const char* m_name;
-    bool m_had = false;
-    std::string m_old;
-};
-
 TEST(Profile, FollowsTheConfigFolderOfTheUser)
 {
     {
@@ -77,6 +59,10 @@ TEST(Profile, FollowsTheConfigFolderOfTheUser)
     const ScopedEnv config("XDG_CONFIG_HOME", "relative"); // not absolute: ignored, as the base directory rules say
     const ScopedEnv home("HOME", "/home/someone");
     EXPECT_EQ(platform::DefaultProfilePath(), "/home/someone/.config/tolvane/settings.ini");
+    const ScopedEnv relativeData("XDG_DATA_HOME", "data");
+    EXPECT_EQ(platform::DefaultDataPath("Log.txt"), "/home/someone/.local/share/tolvane/Log.txt");
+    const ScopedEnv data("XDG_DATA_HOME", "/data");
+    EXPECT_EQ(platform::DefaultDataPath("Log.txt"), "/data/tolvane/Log.txt");
 }
 
 } // namespace
