@@ -316,7 +316,7 @@ TEST_F(FlowQuestionsTest, AHookRunSavesWhatTheHeadlessRunnerSaves)
     HeadlessOptions options;
     options.contentFolder = TOLVANE_SAMPLE_ROOT;
     options.seed = 7;
-    options.userClub = 1;
+    options.userClub = HeadlessOptions::kFirstLeagueClub;
     options.days = 10;
     options.daysGiven = true;
     options.saveFile = headlessSave.string();
