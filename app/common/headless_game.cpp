@@ -578,22 +578,23 @@ std::string DateText(const cDateTime& date)
     return text;
 }
 
-// Who a message is from, as the inbox report counts them.
+// Who a message is from (or what it is about), as the inbox report counts them.
 const char* SenderGroup(const RecordRef& about)
 {
     switch (about.kind)
     {
     case kKindGameNotice: return "news";
-    case kKindClubBoard: return "the board";
-    case kKindPhysio: return "the physio";
-    case kKindCoach: return "the coach";
-    case kKindScout: return "the scout";
-    case kKindCommercialManager: return "the commercial manager";
-    case kKindPressCharacter: return "the press";
-    case kKindPlayer: return "players";
+    case kKindClubBoard: return "from the board";
+    case kKindPhysio: return "from the physio";
+    case kKindCoach: return "from the coach";
+    case kKindScout: return "from the scout";
+    case kKindCommercialManager: return "from the commercial manager";
+    case kKindPressCharacter: return "from the press";
+    case kKindPlayer: return "from players";
     case kKindComputerManager:
-    case kKindUser: return "managers";
-    case kKindClub: return "clubs";
+    case kKindUser: return "from managers";
+    case kKindClub: return "from clubs";
+    case kKindFixture: return "about fixtures";
     default: return "others";
     }
 }
@@ -622,7 +623,7 @@ void PrintInboxLog(const std::vector<DeliveredMessage>& messages, int32_t last, 
     std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     std::string counts;
     for (const auto& [group, count] : groups)
-        counts += (counts.empty() ? ": " : ", ") + std::to_string(count) + " from " + group;
+        counts += (counts.empty() ? ": " : ", ") + std::to_string(count) + " " + group;
     std::fprintf(out, "Inbox over the run: %s%s\n", Counted(static_cast<int32_t>(messages.size()), "message").c_str(),
                  counts.c_str());
     const size_t shown = std::min(messages.size(), static_cast<size_t>(std::max(last, 0)));

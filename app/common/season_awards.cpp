@@ -42,7 +42,7 @@ std::string FigureText(Figure figure, uint32_t value)
         std::snprintf(text, sizeof text, "average mark %u.%02u of 10", value / 100, value % 100);
         break;
     case Figure::kManagerScore:
-        std::snprintf(text, sizeof text, "%d a match in job security", static_cast<int32_t>(value));
+        std::snprintf(text, sizeof text, "job security %+d a match", static_cast<int32_t>(value));
         break;
     case Figure::kGoals:
         std::snprintf(text, sizeof text, "%u goal%s", value, value == 1 ? "" : "s");

@@ -121,12 +121,17 @@ TEST_F(FlowQuestionsTest, TheTableAnswersItsConstantsAndLeavesSeventeenEmpty)
     EXPECT_EQ(Ask(15), 1) << "nothing to save";
 }
 
-// The default game: a manager at club 1; a day is 31299 until the worker has stepped it, then 0, and the
-// next ask starts the next day.
+// The default game: a manager at a club with a league to play in; a day is 31299 until the worker has
+// stepped it, then 0, and the next ask starts the next day.
 TEST_F(FlowQuestionsTest, TheDefaultGameAdvancesADayPerAsk)
 {
     ASSERT_EQ(Ask(39), 0);
     ASSERT_NE(g_GameCore, nullptr);
+    const cClub* club = g_GameCore->users.GetCurrentClub();
+    ASSERT_NE(club, nullptr);
+    const cPnPComp* league = g_GameCore->compDefinitions.Find(club->GetLeagueRef());
+    ASSERT_NE(league, nullptr) << club->GetName() << " plays in no league";
+    EXPECT_TRUE(league->IsInPlay());
     EXPECT_EQ(Ask(37), 1);
     EXPECT_EQ(Ask(46), 0);
     EXPECT_EQ(g_GameCore->GetGameSeed(), 7);
