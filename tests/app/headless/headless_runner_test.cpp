@@ -144,7 +144,9 @@ TEST(HeadlessRun, TheManagersClubAndWhetherItHasALeague)
     ASSERT_EQ(none.exitCode, kHeadlessOk) << none.report;
     const size_t line = none.report.find("Dinamo Brakograd plays in no league of the chosen countries");
     ASSERT_NE(line, std::string::npos) << none.report;
-    EXPECT_EQ(none.report.find("plays in no league", line + 1), std::string::npos) << "said once";
+    EXPECT_EQ(none.report.find("plays in no league", none.report.find('\n', line)), std::string::npos)
+        << "said once\n"
+        << none.report;
     EXPECT_NE(none.report.find("(the first club that does: 3 Kestwick Rovers, --user-club league)"),
               std::string::npos)
         << none.report;
