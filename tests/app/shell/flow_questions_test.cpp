@@ -246,15 +246,16 @@ TEST_F(FlowQuestionsTest, ContinueConversationAnswersByKind)
 TEST_F(FlowQuestionsTest, RecordQuestions)
 {
     ASSERT_EQ(Ask(39), 0);
+    const uint16_t own = g_GameCore->users.GetCurrentClubRef().index, other = own == 1 ? 2 : 1;
     cFR_If question;
-    question.dataHandle = SquadPlayer(1, 0);
+    question.dataHandle = SquadPlayer(own, 0);
     EXPECT_EQ(Ask(48, &question), 0) << "a player of the user's club";
-    question.dataHandle = SquadPlayer(2, 0);
+    question.dataHandle = SquadPlayer(other, 0);
     EXPECT_EQ(Ask(48, &question), 1) << "a player of another club";
-    question.dataHandle = RecordRef(1, kKindClub);
+    question.dataHandle = RecordRef(own, kKindClub);
     EXPECT_EQ(Ask(48, &question), 1) << "not a player";
     EXPECT_EQ(Ask(50, &question), 1) << "the user's club";
-    question.dataHandle = RecordRef(2, kKindClub);
+    question.dataHandle = RecordRef(other, kKindClub);
     EXPECT_EQ(Ask(50, &question), 0);
     const int32_t skip = g_OptionSkipUserMatches;
     g_OptionSkipUserMatches = 0;
@@ -277,16 +278,17 @@ TEST_F(FlowQuestionsTest, TheContractQuestionStartsTheTalkWithTheUsersOwnPlayer)
     std::filesystem::create_directory_symlink(std::filesystem::path(TOLVANE_SAMPLE_ROOT) / "SCRIPTS",
                                               folder / "SCRIPTS");
     ASSERT_EQ(Ask(39), 0);
+    const uint16_t own = g_GameCore->users.GetCurrentClubRef().index, other = own == 1 ? 2 : 1;
     cConversation& talk = g_GameCore->users.GetCurrentUser()->Conversation();
     talk.Reset();
     cFR_If question;
-    question.dataHandle = SquadPlayer(2, 0);
+    question.dataHandle = SquadPlayer(other, 0);
     EXPECT_EQ(Ask(56, &question), 1);
     EXPECT_TRUE(talk.IsIdle());
-    question.dataHandle = SquadPlayer(1, 0);
+    question.dataHandle = SquadPlayer(own, 0);
     EXPECT_EQ(Ask(56, &question), 0);
     EXPECT_FALSE(talk.IsIdle());
-    EXPECT_EQ(talk.GetSubject(), SquadPlayer(1, 0));
+    EXPECT_EQ(talk.GetSubject(), SquadPlayer(own, 0));
     EXPECT_EQ(Ask(56, &question), 1);
     talk.Reset();
 }
