@@ -145,9 +145,14 @@ std::string DefaultProfilePath()
     return UserFolder("XDG_CONFIG_HOME", "/.config", "settings.ini");
 }
 
+std::string DefaultDataPath(const char* name)
+{
+    return UserFolder("XDG_DATA_HOME", "/.local/share", name);
+}
+
 std::string DefaultSaveFolder()
 {
-    return UserFolder("XDG_DATA_HOME", "/.local/share", "saves");
+    return DefaultDataPath("saves");
 }
 
 } // namespace platform

@@ -40,6 +40,10 @@ private:
 // neither is set.
 std::string DefaultProfilePath();
 
+// "$XDG_DATA_HOME/tolvane/NAME", or "$HOME/.local/share/tolvane/NAME" without it: the user's own files the
+// game writes (its logs, its saves). Empty when neither is set.
+std::string DefaultDataPath(const char* name);
+
 // "$XDG_DATA_HOME/tolvane/saves", or "$HOME/.local/share/tolvane/saves" without it; empty when neither is set.
 std::string DefaultSaveFolder();
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the game without sanitizers and opens the game program's window (tolvane) on the compiled sample
 # content; any arguments go to it. With --headless first it runs the headless runner instead (tolvane-headless
-# and the further arguments, see --help; without any it plays a new game for 30 days). With --window first it
-# starts the window program (tolvane-window: the renderer's test page; further arguments go to it); with --ui
-# first, the window program's sample front end (tolvane-window --ui and the further arguments). --game first
-# is the default, kept for older habits. With --script FILE first (and --screenshots DIR after it) the game
-# plays that input script without a window, at a fixed 40 ms a frame, keeping the script's shots in DIR;
-# further arguments go to the game (--seed N, --countries IDS, ...).
+# and the further arguments, see --help; without any it plays a new game for 30 days with a manager at the
+# first club that plays in a league). With --window first it starts the window program (tolvane-window: the
+# renderer's test page; further arguments go to it); with --ui first, the window program's sample front end
+# (tolvane-window --ui and the further arguments). --game first is the default, kept for older habits. With
+# --script FILE first (and --screenshots DIR after it) the game plays that input script without a window, at a
+# fixed 40 ms a frame, keeping the script's shots in DIR; further arguments go to the game (--seed N,
+# --countries IDS, ...). TOLVANE_BUILD_JOBS sets the build's job count.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +16,16 @@ bash scripts/setup.sh
 build=${TOLVANE_RUN_BUILD:-build/run}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_SANITIZE=OFF -DTOLVANE_TESTS=OFF \
   -DTOLVANE_BENCH=OFF >/dev/null
-cmake --build "$build"
+# One compile job a core, as far as memory goes: an optimised compile or link step takes up to about 1.5 GB.
+jobs=${TOLVANE_BUILD_JOBS:-}
+if [ -z "$jobs" ]; then
+  cores=$(nproc)
+  memory_mb=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo 2>/dev/null || echo 0)
+  jobs=$((memory_mb / 1536))
+  [ "$jobs" -gt "$cores" ] && jobs=$cores
+  [ "$jobs" -lt 1 ] && jobs=1
+fi
+cmake --build "$build" -j "$jobs"
 
 if [ "${1:-}" = "--ui" ]; then
   shift
@@ -28,7 +38,7 @@ fi
 if [ "${1:-}" = "--headless" ]; then
   shift
   if [ $# -eq 0 ]; then
-    set -- --seed 1 --days 30
+    set -- --seed 1 --days 30 --user-club league
   fi
   exec "$build/app/headless/tolvane-headless" "$@"
 fi

@@ -1,5 +1,6 @@
 #include "app/common/headless_game.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -7,7 +8,7 @@
 #include <vector>
 
 #include "app/common/season_awards.h"
-#include "app/common/shown_text.h"
+#include "game/world/shown_text.h"
 #include "engine/core/system.h"
 #include "game/clubs/club.h"
 #include "game/clubs/loans.h"
@@ -195,6 +196,23 @@ int32_t cHeadlessGame::JoinAsManager(int32_t clubIndex, const char* fullName)
     if (answer != 1 || m_core->users.GetCurrentClubRef() != clubRef) return 4;
     m_joinWage = terms.wage;
     m_joinYears = terms.years;
+    return 0;
+}
+
+bool cHeadlessGame::PlaysInLeague(int32_t clubIndex) const
+{
+    const cClub* club = m_core && clubIndex > 0 && clubIndex <= 0xFFFF ? m_core->clubs.Get(clubIndex) : nullptr;
+    const cPnPComp* league = club ? m_core->compDefinitions.Find(club->GetLeagueRef()) : nullptr;
+    if (!league || !league->IsLeague() || !league->IsInPlay()) return false;
+    const cCountry* country = m_core->countries.Get(league->GetCountryRef().index);
+    return country && country->IsPlayed();
+}
+
+int32_t cHeadlessGame::FirstLeagueClub() const
+{
+    if (!m_core) return 0;
+    for (const cClub& club : m_core->clubs)
+        if (PlaysInLeague(club.GetIndex())) return club.GetIndex();
     return 0;
 }
 
@@ -491,7 +509,8 @@ void PrintTransfers(const cGameCore& core, std::FILE* out)
     int32_t talks = 0, away = 0;
     for (const cLoanOffer* e = core.loans.First(); e; e = core.loans.Next(e))
         (e->GetState() == cLoanOffer::kOnLoan ? away : talks) += 1;
-    std::fprintf(out, "Loans: %d players away on loan, %d loans under way\n", away, talks);
+    std::fprintf(out, "Loans: %s away on loan, %s under way\n", Counted(away, "player").c_str(),
+                 Counted(talks, "loan").c_str());
 }
 } // namespace
 
@@ -541,11 +560,12 @@ void cHeadlessGame::PrintReport(std::FILE* out) const
     }
 }
 
-void cHeadlessGame::TraceDeliveries(std::FILE* out)
+std::vector<DeliveredMessage> cHeadlessGame::TakeDeliveries()
 {
-    if (!m_core) return;
+    std::vector<DeliveredMessage> fresh;
+    if (!m_core) return fresh;
     const cInformer& inbox = m_core->informer;
-    const cDateTime date = m_core->clock.GetDate();
+    const cDateTime today = m_core->clock.GetDate();
     std::vector<const cMessage*> delivered;
     for (int32_t slot = 1; slot <= cInformer::kInboxCapacity; ++slot)
     {
@@ -553,11 +573,87 @@ void cHeadlessGame::TraceDeliveries(std::FILE* out)
         if (!message || !message->IsDelivered()) continue;
         delivered.push_back(message);
         if (std::find(m_traced.begin(), m_traced.end(), message) != m_traced.end()) continue;
-        std::fprintf(out, "%04d-%02d-%02d %s [%d] %s\n", date.GetYear(), date.GetMonth(), date.GetDay(),
-                     SenderName(message->about).c_str(), message->type, Shown(message->headline).c_str());
+        fresh.push_back({today, message->about, message->type, message->headline, message->body});
     }
-    // Deleted messages leave the list, so a new message in their place is traced again.
+    // Deleted messages leave the list, so a new message in their place is taken again.
     m_traced = std::move(delivered);
+    return fresh;
+}
+
+namespace
+{
+std::string DateText(const cDateTime& date)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.GetYear(), date.GetMonth(), date.GetDay());
+    return text;
+}
+
+// Who a message is from (or what it is about), as the inbox report counts them.
+const char* SenderGroup(const RecordRef& about)
+{
+    switch (about.kind)
+    {
+    case kKindGameNotice: return "news";
+    case kKindClubBoard: return "from the board";
+    case kKindPhysio: return "from the physio";
+    case kKindCoach: return "from the coach";
+    case kKindScout: return "from the scout";
+    case kKindCommercialManager: return "from the commercial manager";
+    case kKindPressCharacter: return "from the press";
+    case kKindPlayer: return "from players";
+    case kKindComputerManager:
+    case kKindUser: return "from managers";
+    case kKindClub: return "from clubs";
+    case kKindFixture: return "about fixtures";
+    default: return "others";
+    }
+}
+} // namespace
+
+void PrintDeliveries(const std::vector<DeliveredMessage>& messages, std::FILE* out)
+{
+    for (const DeliveredMessage& m : messages)
+        std::fprintf(out, "%s %s [%d] %s\n", DateText(m.date).c_str(), SenderName(m.about).c_str(), m.type,
+                     Shown(m.headline).c_str());
+}
+
+void PrintInboxLog(const std::vector<DeliveredMessage>& messages, int32_t last, std::FILE* out)
+{
+    std::vector<std::pair<const char*, int32_t>> groups;
+    for (const DeliveredMessage& m : messages)
+    {
+        const char* group = SenderGroup(m.about);
+        auto found = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == group; });
+        if (found == groups.end())
+            groups.emplace_back(group, 1);
+        else
+            ++found->second;
+    }
+    // The biggest groups first; equal ones in the order they first wrote.
+    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::string counts;
+    for (const auto& [group, count] : groups)
+        counts += (counts.empty() ? ": " : ", ") + std::to_string(count) + " " + group;
+    std::fprintf(out, "Inbox over the run: %s%s\n", Counted(static_cast<int32_t>(messages.size()), "message").c_str(),
+                 counts.c_str());
+    const size_t shown = std::min(messages.size(), static_cast<size_t>(std::max(last, 0)));
+    if (shown == 0) return;
+    std::fprintf(out, "The last %s:\n", Counted(static_cast<int32_t>(shown), "message").c_str());
+    for (size_t i = messages.size() - shown; i < messages.size(); ++i)
+    {
+        const DeliveredMessage& m = messages[i];
+        std::fprintf(out, "  %s, from %s: %s\n", DateText(m.date).c_str(), SenderName(m.about).c_str(),
+                     Shown(m.headline).c_str());
+        // The body as its lines, each indented under its headline.
+        const std::string body = Shown(m.body);
+        for (size_t start = 0; start < body.size();)
+        {
+            const size_t end = std::min(body.find('\n', start), body.size());
+            if (end > start) std::fprintf(out, "    %.*s\n", static_cast<int>(end - start), body.c_str() + start);
+            start = end + 1;
+        }
+    }
 }
 
 void cHeadlessGame::PrintInbox(std::FILE* out) const

@@ -33,6 +33,21 @@ bool ParseAnswerFile(const std::string& text, std::vector<HeadlessAnswer>& out, 
 // the conversations they start, writing what was said and done to out.
 void AnswerDeliveredMessages(cGameCore& core, std::vector<HeadlessAnswer>& plans, std::FILE* out);
 
+// A message as it was delivered, kept for a run's inbox report (texts in the game's code page).
+struct DeliveredMessage
+{
+    cDateTime date; // the day it was delivered on
+    RecordRef about;
+    int32_t type = 0;
+    std::string headline;
+    std::string body;
+};
+// Each message on its delivery day: date, sender, type and headline.
+void PrintDeliveries(const std::vector<DeliveredMessage>& messages, std::FILE* out);
+// A run's messages as a manager looks back on them: their number by sender (news, the board, the physio, ...),
+// then the last ones whole (date, sender, headline and body).
+void PrintInboxLog(const std::vector<DeliveredMessage>& messages, int32_t last, std::FILE* out);
+
 // The countries a new game chooses unless told otherwise: the six with playable leagues.
 const std::vector<int32_t>& PlayableCountries();
 
@@ -77,6 +92,11 @@ public:
     // with the given index under the first contract its board agrees with him. 0; 4 without a game, a club of
     // that index or a manager, or when the board refuses.
     int32_t JoinAsManager(int32_t clubIndex, const char* fullName = "Alex Morrow");
+    // The club a human manager takes unless one is named: the first, by index, that plays in a league of a
+    // played country, so that he has a table and a season of league matches. 0 without a game or such a club.
+    int32_t FirstLeagueClub() const;
+    // Whether the club of that index plays in a league of a played country (false without a game).
+    bool PlaysInLeague(int32_t clubIndex) const;
     // The yearly wage and years the board agreed at the last join (0 without one).
     int32_t GetJoinWage() const { return m_joinWage; }
     int32_t GetJoinYears() const { return m_joinYears; }
@@ -127,8 +147,8 @@ public:
     // The date, the world's table counts, the human manager, the inbox, any load that failed (the content a
     // new game needs included), and a halt with the stage that caused it.
     void PrintReport(std::FILE* out) const;
-    // After each day, the messages delivered that day: date, sender, type and headline.
-    void TraceDeliveries(std::FILE* out);
+    // After each day, the messages delivered since the last call, in slot order.
+    std::vector<DeliveredMessage> TakeDeliveries();
     // Every message in slot order (slot, sender, type, headline) and the number still waiting.
     void PrintInbox(std::FILE* out) const;
     // One message whole; false when the slot holds none.
@@ -162,7 +182,7 @@ private:
     bool m_clearsSeen = false;
     int32_t m_joinWage = 0;
     int32_t m_joinYears = 0;
-    // The delivered messages already traced.
+    // The delivered messages already taken.
     std::vector<const cMessage*> m_traced;
     std::FILE* m_liveOut = nullptr;
     bool m_liveDone = false;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/common/shown_text.h"
+#include "game/world/shown_text.h"
 
 #include "game/clubs/club.h"
 #include "game/competitions/pnp_comp.h"
@@ -13,18 +13,43 @@
 
 namespace
 {
-// The season lists of a definition and what they hold.
+// The season lists of a definition, what they hold and how their figure reads.
+enum class Figure
+{
+    kMark,         // average match mark x 100, marks running from 4 to 10
+    kManagerScore, // average of his matches' job-security changes
+    kGoals,
+};
 struct SeasonList
 {
     int32_t list;
     const char* title;
+    Figure figure;
 };
 constexpr SeasonList kSeasonLists[] = {
-    {0, "player"},
-    {2, "young player"},
-    {4, "manager"},
-    {6, "top scorer"},
+    {0, "player", Figure::kMark},
+    {2, "young player", Figure::kMark},
+    {4, "manager", Figure::kManagerScore},
+    {6, "top scorer", Figure::kGoals},
 };
+
+std::string FigureText(Figure figure, uint32_t value)
+{
+    char text[48];
+    switch (figure)
+    {
+    case Figure::kMark:
+        std::snprintf(text, sizeof text, "average mark %u.%02u of 10", value / 100, value % 100);
+        break;
+    case Figure::kManagerScore:
+        std::snprintf(text, sizeof text, "job security %+d a match", static_cast<int32_t>(value));
+        break;
+    case Figure::kGoals:
+        std::snprintf(text, sizeof text, "%u goal%s", value, value == 1 ? "" : "s");
+        break;
+    }
+    return text;
+}
 
 // The newest winner of a history list, or null.
 const StatHistoryEntry* Latest(const cPnPComp& comp, int32_t list)
@@ -55,7 +80,7 @@ void PrintSeasonAwards(const cGameCore& core, std::FILE* out)
             if (winner->club.IsSet()) winner->club.GetName(club, sizeof club);
             line += std::string(line.empty() ? "" : "; ") + s.title + " " +
                     (person ? Shown(person->FormatFullName()) : std::string("?")) + " (" + Shown(club) + ", " +
-                    std::to_string(winner->value) + ")";
+                    FigureText(s.figure, winner->value) + ")";
         }
         if (!line.empty()) std::fprintf(out, "Season awards, %s: %s\n", Shown(comp.GetName()).c_str(), line.c_str());
     }

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "app/common/season_awards.h"
-#include "app/common/shown_text.h"
+#include "game/world/shown_text.h"
 #include "engine/core/q_log.h"
 #include "engine/core/system.h"
 #include "game/clubs/club.h"
@@ -100,7 +100,8 @@ const char* HeadlessUsage()
            "  --save FILE     save the game to FILE at the end\n"
            "  --countries A,B,...  ids of the countries a new game chooses (default: the six playable ones; an\n"
            "                  empty list chooses none)\n"
-           "  --user-club N   a new game's human manager joins the club with index N\n"
+           "  --user-club N|league  a new game's human manager joins the club with index N, or with 'league'\n"
+           "                  the first club that plays in a league of a chosen country\n"
            "  --live-match N  the human manager (of club N; he joins it in a new game) watches his next fixture:\n"
            "                  it is played in the real-time engine and its report printed; without --days the\n"
            "                  run stops after that match (a season at most); the commentary is printed as\n"
@@ -112,7 +113,8 @@ const char* HeadlessUsage()
            "  --language NAME the game language: English, French, German, Italian, Spanish, Russian or Dutch\n"
            "  --no-filters    the inbox keeps every message, relevant to the manager or not\n"
            "  --trace-inbox   print each message on the day it is delivered (date, sender, type, headline)\n"
-           "  --inbox         at the end, list the inbox (slot, sender, type, headline) and the waiting count\n"
+           "  --inbox [N]     at the end, the run's messages counted by sender and the last N (10) whole, then\n"
+           "                  the inbox as it stands (slot, sender, type, headline) and the waiting count\n"
            "  --keep-inbox    delivered messages stay from day to day (a full inbox then takes no more); by\n"
            "                  default each day's advance deletes them, the manager having seen them\n"
            "  --show-message SLOT  at the end, print the message in the inbox slot whole\n"
@@ -190,6 +192,16 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
             options.traceInbox = options.traceInbox || arg == "--trace-inbox";
             options.listInbox = options.listInbox || arg == "--inbox";
             options.keepInbox = options.keepInbox || arg == "--keep-inbox";
+            // --inbox may be followed by the number of messages to show whole.
+            if (arg == "--inbox" && value && std::isdigit(static_cast<unsigned char>(*value)))
+            {
+                ++i;
+                if (!ParseInt(value, options.inboxShown) || options.inboxShown <= 0)
+                {
+                    error = std::string("bad number of messages: ") + value;
+                    return kHeadlessUsage;
+                }
+            }
             continue;
         }
         if (arg == "--standings" || arg == "--quiet")
@@ -297,7 +309,9 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
         }
         else if (arg == "--user-club")
         {
-            if (!ParseInt(value, options.userClub) || options.userClub <= 0 || options.userClub > 0xFFFF)
+            if (std::strcmp(value, "league") == 0)
+                options.userClub = HeadlessOptions::kFirstLeagueClub;
+            else if (!ParseInt(value, options.userClub) || options.userClub <= 0 || options.userClub > 0xFFFF)
             {
                 error = std::string("bad club index: ") + value;
                 return kHeadlessUsage;
@@ -455,6 +469,45 @@ int32_t AdvanceReportingSeasons(cHeadlessGame& game, int32_t days, std::FILE* ou
 }
 } // namespace
 
+namespace
+{
+std::string ClubName(const cGameCore& core, int32_t index)
+{
+    const cClub* club = index > 0 ? core.clubs.Get(index) : nullptr;
+    return club ? Shown(club->GetName()) : "club " + std::to_string(index);
+}
+
+// The human manager joins the club (0: no club qualified), saying what the board agreed, and in one line when
+// the club has no league to play in. False when he could not join.
+bool JoinClub(cHeadlessGame& game, int32_t club, std::FILE* out)
+{
+    if (club == 0)
+    {
+        std::fputs("No club plays in a league of the chosen countries: no manager joins\n", out);
+        return false;
+    }
+    if (game.JoinAsManager(club) != 0)
+    {
+        std::fprintf(out, "No manager could join club %d\n", club);
+        return false;
+    }
+    const cGameCore& core = *game.GetCore();
+    std::fprintf(out, "The board of %s (club %d) agreed a wage of %d a year for %d year%s\n",
+                 ClubName(core, club).c_str(), club, game.GetJoinWage(), game.GetJoinYears(),
+                 game.GetJoinYears() == 1 ? "" : "s");
+    if (!game.PlaysInLeague(club))
+    {
+        const int32_t first = game.FirstLeagueClub();
+        const std::string hint = first ? " (the first club that does: " + std::to_string(first) + " " +
+                                             ClubName(core, first) + ", --user-club league)"
+                                       : std::string();
+        std::fprintf(out, "%s plays in no league of the chosen countries: no table and no league matches%s\n",
+                     ClubName(core, club).c_str(), hint.c_str());
+    }
+    return true;
+}
+} // namespace
+
 int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::CoreFactory factory)
 {
     // The same start-up as every other program.
@@ -505,15 +558,9 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
         else
         {
             std::fprintf(out, "New game, seed %d\n", game.GetCore()->GetGameSeed());
-            if (options.userClub != 0 && game.JoinAsManager(options.userClub) != 0)
-            {
-                std::fprintf(out, "No manager could join club %d\n", options.userClub);
-                exitCode = kHeadlessNoWorld;
-            }
-            else if (options.userClub != 0)
-                std::fprintf(out, "The board of club %d agreed a wage of %d a year for %d year%s\n",
-                             options.userClub, game.GetJoinWage(), game.GetJoinYears(),
-                             game.GetJoinYears() == 1 ? "" : "s");
+            const int32_t club =
+                options.userClub == HeadlessOptions::kFirstLeagueClub ? game.FirstLeagueClub() : options.userClub;
+            if (options.userClub != 0 && !JoinClub(game, club, out)) exitCode = kHeadlessNoWorld;
         }
     }
 
@@ -521,31 +568,40 @@ int RunHeadless(const HeadlessOptions& options, std::FILE* out, cHeadlessGame::C
     {
         int32_t done = 0;
         int32_t days = options.days;
+        std::vector<DeliveredMessage> delivered;
         if (options.liveMatch != 0) game.PlayNextMatchLive(out, !options.quiet);
-        if (options.traceInbox || !options.answers.empty() || options.liveMatch != 0)
+        if (options.traceInbox || options.listInbox || !options.answers.empty() || options.liveMatch != 0)
         {
-            // Day by day, so that each message is printed and answered on its delivery day; those of the
-            // game's start (the join's) before the first day, which deletes them.
+            // Day by day, so that each message is printed, kept and answered on its delivery day; those of
+            // the game's start (the join's) before the first day, which deletes them.
             std::vector<HeadlessAnswer> answers = options.answers;
-            if (options.traceInbox) game.TraceDeliveries(out);
-            if (!answers.empty()) game.AnswerDelivered(answers, out);
+            const auto deliveries = [&] {
+                std::vector<DeliveredMessage> fresh = game.TakeDeliveries();
+                if (options.traceInbox) PrintDeliveries(fresh, out);
+                if (options.listInbox) delivered.insert(delivered.end(), fresh.begin(), fresh.end());
+                if (!answers.empty()) game.AnswerDelivered(answers, out);
+            };
+            deliveries();
             while (done < days && game.AdvanceDays(1) == 1)
             {
                 ++done;
                 ReportSeasonEnd(game, out);
-                if (options.traceInbox) game.TraceDeliveries(out);
-                if (!answers.empty()) game.AnswerDelivered(answers, out);
+                deliveries();
                 if (options.liveMatch != 0 && !options.daysGiven && game.IsLiveMatchDone()) days = done;
             }
         }
         else
             done = AdvanceReportingSeasons(game, days, out);
-        std::fprintf(out, "Advanced %d of %d days\n", done, days);
+        std::fprintf(out, "Advanced %d of %s\n", done, Counted(days, "day").c_str());
         game.PrintReport(out);
         // Between a season's end and the next season's start the season-end report has said it all.
         if (IsLeagueSeasonRunning(*game.GetCore()))
             PrintSeasonReport(*game.GetCore(), "Season to date", out, true);
-        if (options.listInbox) game.PrintInbox(out);
+        if (options.listInbox)
+        {
+            PrintInboxLog(delivered, options.inboxShown, out);
+            game.PrintInbox(out);
+        }
         if (options.showMessage != 0 && !game.PrintMessage(out, options.showMessage))
             std::fprintf(out, "No message in slot %d\n", options.showMessage);
         if (options.standings) PrintStandingsReport(*game.GetCore(), out);

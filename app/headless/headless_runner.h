@@ -18,7 +18,9 @@ struct HeadlessOptions
     std::string loadFile;
     std::string saveFile;
     std::vector<int32_t> countries = PlayableCountries();
-    // The club index a new game's human manager joins; 0 for a game without one.
+    // The club index a new game's human manager joins; 0 for a game without one, kFirstLeagueClub for the
+    // first club that plays in a league of a played country.
+    static constexpr int32_t kFirstLeagueClub = -1;
     int32_t userClub = 0;
     // The club (the human manager's) whose next fixture is played in the real-time engine; 0 for none.
     // Without --days the run goes on until that match is played (a season at most) and stops there.
@@ -35,7 +37,11 @@ struct HeadlessOptions
     // The delivered messages stay from day to day instead of going when the next day starts.
     bool keepInbox = false;
     bool traceInbox = false;
+    // At the end, the run's messages counted by sender and the last of them whole (--inbox [N]), and the
+    // inbox's slots as they stand.
     bool listInbox = false;
+    static constexpr int32_t kInboxShownByDefault = 10;
+    int32_t inboxShown = kInboxShownByDefault;
     // The inbox slot to show after the run; 0 for none.
     int32_t showMessage = 0;
     // After the run, the standing scores of the human manager's chairman, staff and players.

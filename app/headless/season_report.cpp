@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/shown_text.h"
+#include "game/world/shown_text.h"
 
 #include "game/clubs/club.h"
 #include "game/competitions/comp_stage.h"

@@ -36,8 +36,6 @@ constexpr int32_t kTimedMessageTypes[] = {257, 28, 34, 37};
 constexpr uint32_t kRunForeverMinutes = 364 * cGameClock::kMinutesPerDay;
 // The state the "Search" page waits for; this core never searches in a state of its own.
 constexpr int32_t kCoreStateSearching = 3;
-// The default game's human manager joins this club, as the headless runner's --user-club 1.
-constexpr int32_t kDefaultClub = 1;
 // The game's content is the start folder's ASSETS.
 constexpr const char* kContentRoot = ".\\";
 
@@ -113,7 +111,9 @@ int32_t RecreateCoreHook(int32_t*, cFR_If*)
 int32_t NewGameHook(int32_t*, cFR_If*)
 {
     if (MakeNewGameCore(1, true) != 0) return 1;
-    if (ShellGame().JoinAsManager(kDefaultClub) != 0) return 1;
+    // The quick game's manager gets a club with a league table and a season of league matches to play.
+    cHeadlessGame& game = ShellGame();
+    if (game.JoinAsManager(game.FirstLeagueClub()) != 0) return 1;
     return 0;
 }
 

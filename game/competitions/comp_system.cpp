@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/wad_system.h"
@@ -13,6 +14,7 @@
 #include "game/competitions/pnp_comp_system.h"
 #include "game/world/game_core.h"
 #include "game/world/save_stream.h"
+#include "platform/profile.h"
 
 namespace
 {
@@ -46,7 +48,11 @@ int32_t cCompSystem::Init(const char* objectFile, const char* logging)
     if (!objectFile || !*objectFile) return kInitBadName;
     if (logging && *logging && std::strcmp(logging, "0") != 0)
     {
-        if (std::FILE* file = std::fopen(kLogFile, "w")) std::fclose(file);
+        m_logPath = platform::DefaultDataPath(kLogFile);
+        std::error_code error;
+        if (!m_logPath.empty())
+            std::filesystem::create_directories(std::filesystem::path(m_logPath).parent_path(), error);
+        if (std::FILE* file = m_logPath.empty() ? nullptr : std::fopen(m_logPath.c_str(), "w")) std::fclose(file);
         m_Logging = true;
     }
     char path[300];
@@ -209,7 +215,7 @@ uint32_t cCompSystem::GetChecksum() const
 int32_t cCompSystem::Log(const char* text)
 {
     if (!m_Logging || !text) return 0;
-    if (std::FILE* file = std::fopen(kLogFile, "a"))
+    if (std::FILE* file = m_logPath.empty() ? nullptr : std::fopen(m_logPath.c_str(), "a"))
     {
         std::fputs(text, file);
         std::fclose(file);

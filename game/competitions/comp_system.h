@@ -47,7 +47,8 @@ public:
     // Builds the graph from "<asset root>\ASSETS\<name>": 0; 4 for an empty name or a table that cannot be
     // made; 23 for a missing or refused file (bad magic, an unknown node type, a record that runs past the
     // end, a negative count, a node index beyond the table, a question index beyond the questions).
-    // Logging starts (the log emptied) when the switch is a non-empty text other than "0".
+    // Logging starts (the log emptied) when the switch is a non-empty text other than "0"; the log is
+    // "Complog.txt" in the user's data folder (platform::DefaultDataPath), never the working folder.
     int32_t Init(const char* objectFile, const char* logging);
     // The same from bytes in memory (tests, and Init once the file is read).
     int32_t InitFromBytes(const uint8_t* bytes, size_t size);
@@ -64,7 +65,7 @@ public:
     // player's season statistics are cleared. 1.
     int32_t ResetSeasonTables();
     uint32_t GetChecksum() const;
-    // Appends the text to "Complog.txt" and the program's log while logging is on: 1; 0 while it is off.
+    // Appends the text to the log file and the program's log while logging is on: 1; 0 while it is off.
     int32_t Log(const char* text);
     bool IsLogging() const { return m_Logging; }
     void SetLogging(bool on) { m_Logging = on; }
@@ -177,5 +178,7 @@ private:
     cFixSystem m_fixtures;
     uint32_t m_spare = 0;
     bool m_Logging = false;
+    // The log file while logging is on; empty without a data folder (the program's log alone then).
+    std::string m_logPath;
     std::vector<cCompStage*> m_attached; // not owned
 };

@@ -1,4 +1,5 @@
 #include "platform/profile.h"
+#include "support/scoped_env.h"
 
 #include <gtest/gtest.h>
 
@@ -54,25 +55,6 @@ TEST(Profile, MissingFilesKeysAndBadNumbersGiveTheDefault)
     EXPECT_EQ(profile.GetIgnoredLines(), "");
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = std::getenv(name);
-        m_had = old != nullptr;
-        if (m_had) m_old = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() { m_had ? setenv(m_name, m_old.c_str(), 1) : unsetenv(m_name); }
-
-private:
-    const char* m_name;
-    bool m_had = false;
-    std::string m_old;
-};
-
 TEST(Profile, FollowsTheConfigFolderOfTheUser)
 {
     {
@@ -83,9 +65,10 @@ TEST(Profile, FollowsTheConfigFolderOfTheUser)
     const ScopedEnv home("HOME", "/home/someone");
     EXPECT_EQ(platform::DefaultProfilePath(), "/home/someone/.config/tolvane/settings.ini");
     const ScopedEnv relativeData("XDG_DATA_HOME", "data");
-    EXPECT_EQ(platform::DefaultSaveFolder(), "/home/someone/.local/share/tolvane/saves");
+    EXPECT_EQ(platform::DefaultDataPath("Log.txt"), "/home/someone/.local/share/tolvane/Log.txt");
     const ScopedEnv data("XDG_DATA_HOME", "/data");
     EXPECT_EQ(platform::DefaultSaveFolder(), "/data/tolvane/saves");
+    EXPECT_EQ(platform::DefaultDataPath("Log.txt"), "/data/tolvane/Log.txt");
 }
 
 } // namespace

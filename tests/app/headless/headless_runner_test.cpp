@@ -83,6 +83,11 @@ TEST(HeadlessArguments, OptionsAndTheirErrors)
         {{"--content", "c", "--fast"}, kHeadlessUsage, "unknown option --fast"},
         {{"--content", "c", "--user-club", "12"}, 0, nullptr},
         {{"--content", "c", "--user-club", "0"}, kHeadlessUsage, "bad club index"},
+        {{"--content", "c", "--user-club", "league"}, 0, nullptr},
+        {{"--content", "c", "--user-club", "leagues"}, kHeadlessUsage, "bad club index"},
+        {{"--content", "c", "--inbox", "5", "--days", "3"}, 0, nullptr},
+        {{"--content", "c", "--inbox", "0"}, kHeadlessUsage, "bad number of messages"},
+        {{"--content", "c", "--inbox", "--days", "3"}, 0, nullptr},
         // A loaded game keeps its seed, countries and manager: options that would be ignored are refused.
         {{"--content", "c", "--load", "l", "--seed", "3"}, kHeadlessUsage, "--seed cannot be used with --load"},
         {{"--content", "c", "--load", "l", "--user-club", "3"}, kHeadlessUsage, "--user-club cannot be used"},
@@ -114,6 +119,47 @@ TEST(HeadlessArguments, OptionsAndTheirErrors)
     EXPECT_EQ(options.days, 12);
     EXPECT_EQ(options.saveFile, "s");
     EXPECT_TRUE(options.verbose);
+
+    const char* inbox[] = {"x", "--content", "c", "--inbox", "5", "--user-club", "league"};
+    HeadlessOptions listed;
+    ASSERT_EQ(ParseHeadlessArguments(7, inbox, listed, error), 0) << error;
+    EXPECT_TRUE(listed.listInbox);
+    EXPECT_EQ(listed.inboxShown, 5);
+    EXPECT_EQ(listed.userClub, HeadlessOptions::kFirstLeagueClub);
+}
+
+// A manager is put where the season happens: "league" takes the first club that plays in a league of the
+// chosen countries; a club named by number that has none is joined all the same, and the runner says so once.
+TEST(HeadlessRun, TheManagersClubAndWhetherItHasALeague)
+{
+    HeadlessOptions options;
+    options.contentFolder = TOLVANE_SAMPLE_ROOT;
+    options.countries = {29};
+    options.days = 0;
+    options.userClub = HeadlessOptions::kFirstLeagueClub;
+    const RunResult league = RunWith(options);
+    ASSERT_EQ(league.exitCode, kHeadlessOk) << league.report;
+    EXPECT_NE(league.report.find("The board of Kestwick Rovers (club 3) agreed"), std::string::npos) << league.report;
+    EXPECT_EQ(league.report.find("plays in no league"), std::string::npos) << league.report;
+
+    options.userClub = 1;
+    const RunResult none = RunWith(options);
+    ASSERT_EQ(none.exitCode, kHeadlessOk) << none.report;
+    const size_t line = none.report.find("Dinamo Brakograd plays in no league of the chosen countries");
+    ASSERT_NE(line, std::string::npos) << none.report;
+    EXPECT_EQ(none.report.find("plays in no league", none.report.find('\n', line)), std::string::npos)
+        << "said once\n"
+        << none.report;
+    EXPECT_NE(none.report.find("(the first club that does: 3 Kestwick Rovers, --user-club league)"),
+              std::string::npos)
+        << none.report;
+
+    options.countries = {};
+    options.userClub = HeadlessOptions::kFirstLeagueClub;
+    const RunResult nowhere = RunWith(options);
+    EXPECT_EQ(nowhere.exitCode, kHeadlessNoWorld) << nowhere.report;
+    EXPECT_NE(nowhere.report.find("No club plays in a league of the chosen countries"), std::string::npos)
+        << nowhere.report;
 }
 
 TEST(HeadlessRun, NewGameAdvancedSavedThenLoadedAndSavedAgain)

@@ -125,12 +125,17 @@ TEST_F(FlowQuestionsTest, TheTableAnswersItsConstantsAndLeavesSeventeenEmpty)
     EXPECT_EQ(Ask(15), 1) << "nothing to save";
 }
 
-// The default game: a manager at club 1; a day is 31299 until the worker has stepped it, then 0, and the
-// next ask starts the next day.
+// The default game: a manager at a club with a league to play in; a day is 31299 until the worker has
+// stepped it, then 0, and the next ask starts the next day.
 TEST_F(FlowQuestionsTest, TheDefaultGameAdvancesADayPerAsk)
 {
     ASSERT_EQ(Ask(39), 0);
     ASSERT_NE(g_GameCore, nullptr);
+    const cClub* club = g_GameCore->users.GetCurrentClub();
+    ASSERT_NE(club, nullptr);
+    const cPnPComp* league = g_GameCore->compDefinitions.Find(club->GetLeagueRef());
+    ASSERT_NE(league, nullptr) << club->GetName() << " plays in no league";
+    EXPECT_TRUE(league->IsInPlay());
     EXPECT_EQ(Ask(37), 1);
     EXPECT_EQ(Ask(46), 0);
     EXPECT_EQ(g_GameCore->GetGameSeed(), 7);
@@ -314,15 +319,16 @@ TEST_F(FlowQuestionsTest, ContinueConversationAnswersByKind)
 TEST_F(FlowQuestionsTest, RecordQuestions)
 {
     ASSERT_EQ(Ask(39), 0);
+    const uint16_t own = g_GameCore->users.GetCurrentClubRef().index, other = own == 1 ? 2 : 1;
     cFR_If question;
-    question.dataHandle = SquadPlayer(1, 0);
+    question.dataHandle = SquadPlayer(own, 0);
     EXPECT_EQ(Ask(48, &question), 0) << "a player of the user's club";
-    question.dataHandle = SquadPlayer(2, 0);
+    question.dataHandle = SquadPlayer(other, 0);
     EXPECT_EQ(Ask(48, &question), 1) << "a player of another club";
-    question.dataHandle = RecordRef(1, kKindClub);
+    question.dataHandle = RecordRef(own, kKindClub);
     EXPECT_EQ(Ask(48, &question), 1) << "not a player";
     EXPECT_EQ(Ask(50, &question), 1) << "the user's club";
-    question.dataHandle = RecordRef(2, kKindClub);
+    question.dataHandle = RecordRef(other, kKindClub);
     EXPECT_EQ(Ask(50, &question), 0);
     const int32_t skip = g_OptionSkipUserMatches;
     g_OptionSkipUserMatches = 0;
@@ -345,16 +351,17 @@ TEST_F(FlowQuestionsTest, TheContractQuestionStartsTheTalkWithTheUsersOwnPlayer)
     std::filesystem::create_directory_symlink(std::filesystem::path(TOLVANE_SAMPLE_ROOT) / "SCRIPTS",
                                               folder / "SCRIPTS");
     ASSERT_EQ(Ask(39), 0);
+    const uint16_t own = g_GameCore->users.GetCurrentClubRef().index, other = own == 1 ? 2 : 1;
     cConversation& talk = g_GameCore->users.GetCurrentUser()->Conversation();
     talk.Reset();
     cFR_If question;
-    question.dataHandle = SquadPlayer(2, 0);
+    question.dataHandle = SquadPlayer(other, 0);
     EXPECT_EQ(Ask(56, &question), 1);
     EXPECT_TRUE(talk.IsIdle());
-    question.dataHandle = SquadPlayer(1, 0);
+    question.dataHandle = SquadPlayer(own, 0);
     EXPECT_EQ(Ask(56, &question), 0);
     EXPECT_FALSE(talk.IsIdle());
-    EXPECT_EQ(talk.GetSubject(), SquadPlayer(1, 0));
+    EXPECT_EQ(talk.GetSubject(), SquadPlayer(own, 0));
     EXPECT_EQ(Ask(56, &question), 1);
     talk.Reset();
 }
@@ -389,7 +396,7 @@ TEST_F(FlowQuestionsTest, AHookRunSavesWhatTheHeadlessRunnerSaves)
     HeadlessOptions options;
     options.contentFolder = TOLVANE_SAMPLE_ROOT;
     options.seed = 7;
-    options.userClub = 1;
+    options.userClub = HeadlessOptions::kFirstLeagueClub;
     options.days = 10;
     options.daysGiven = true;
     options.saveFile = headlessSave.string();

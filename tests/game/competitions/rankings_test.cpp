@@ -430,6 +430,8 @@ TEST_F(StatAwardsTest, TheMonthsBestPlayerNeedsTwoMatchesAndJulyRecordsNoWinner)
     EXPECT_EQ(Used(1), 0);
 }
 
+// The top scorer goes into the history with his goals and the club he scored them for, though he has moved on
+// by the season's end.
 TEST_F(StatAwardsTest, TheLeagueSeasonsEndNamesTheTopScorerAndTheManager)
 {
     Today(cDateTime(2009, 5, 31));
@@ -440,6 +442,8 @@ TEST_F(StatAwardsTest, TheLeagueSeasonsEndNamesTheTopScorerAndTheManager)
         Play(f, 0, squad[0][0], 1);
         Play(f, 1, scorer, day == 6 ? 3 : 2);
     }
+    scorer.GetPlayer()->SetClub(clubs[0]->GetRef());
+    ASSERT_EQ(scorer.GetPlayer()->GetClubRef(), clubs[0]->GetRef());
     cManager* managers[2] = {clubs[0]->Personnel().GetManagerRef().GetManager(),
                              clubs[1]->Personnel().GetManagerRef().GetManager()};
     uint32_t awardsBefore[2] = {};
@@ -450,7 +454,7 @@ TEST_F(StatAwardsTest, TheLeagueSeasonsEndNamesTheTopScorerAndTheManager)
 
     ASSERT_EQ(Used(6), 1);
     EXPECT_EQ(league->GetStatList(6)[0].subject, scorer);
-    EXPECT_EQ(league->GetStatList(6)[0].value, 2u); // 5 goals in 2 matches
+    EXPECT_EQ(league->GetStatList(6)[0].value, 5u);
     EXPECT_EQ(league->GetStatList(6)[0].club, clubs[1]->GetRef());
     EXPECT_TRUE(Posted(kMsgTopScorerOfSeason));
     if (managers[0] || managers[1])

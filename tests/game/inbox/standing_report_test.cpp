@@ -93,18 +93,22 @@ TEST(StandingsReport, ShowsTheScoresOfTheManagersPeopleAndTheyMoveWithTheGame)
 
     for (const RunResult* run : {&start, &later})
     {
-        EXPECT_NE(run->report.find("Standings at club 1 "), std::string::npos) << run->report;
+        EXPECT_NE(run->report.find(" (club 1):"), std::string::npos) << run->report;
         for (const char* line :
-             {"  Chairman 1 [Chairman]: Overall User Performance ", "  Coach ", "  Physio ", "  Scout "})
+             {"  Chairman 1 [Chairman]: Overall user performance ", "  Coach ", "  Physio ", "  Scout "})
             EXPECT_EQ(LinesStarting(run->report, line).size(), 1u) << line << "\n" << run->report;
-        EXPECT_NE(run->report.find("Happiness with Selection Policy "), std::string::npos);
+        EXPECT_NE(run->report.find("Happiness with selection policy "), std::string::npos);
+        // The coach's questions, whose own texts slip ("Hapiness with Contract Length"), read mended.
+        const std::vector<std::string> coach = LinesStarting(run->report, "  Coach ");
+        ASSERT_EQ(coach.size(), 1u);
+        EXPECT_NE(coach[0].find(": Happiness with contract length "), std::string::npos) << coach[0];
         EXPECT_NE(run->report.find(" n/a"), std::string::npos);
     }
     const std::vector<std::string> playersThen = LinesStarting(start.report, "  Player ");
     const std::vector<std::string> playersNow = LinesStarting(later.report, "  Player ");
     ASSERT_FALSE(playersThen.empty());
     for (const std::string& line : playersThen)
-        EXPECT_NE(line.find("[User Player]: Contract Length "), std::string::npos) << line;
+        EXPECT_NE(line.find("[User Player]: Contract length "), std::string::npos) << line;
 
     EXPECT_NE(LinesStarting(start.report, "  Chairman "), LinesStarting(later.report, "  Chairman "));
     EXPECT_NE(playersThen, playersNow);

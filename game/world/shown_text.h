@@ -14,3 +14,9 @@ inline std::string Shown(const std::string& text)
 {
     return Shown(text.c_str());
 }
+
+// "1 player", "2 players": a count with its noun, plural by an s.
+inline std::string Counted(int32_t count, const char* noun)
+{
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
