@@ -66,4 +66,8 @@ fi
 if [ "${1:-}" = "--game" ]; then
   shift
 fi
-exec "$build/app/shell/tolvane" --root "$build/sample" "$@"
+# Started in its content folder rather than with --root, the game saves where an installed game would: in the
+# user's own folder ($XDG_DATA_HOME/tolvane/saves).
+build=$(realpath -- "$build")
+cd "$build/sample"
+exec "$build/app/shell/tolvane" "$@"
