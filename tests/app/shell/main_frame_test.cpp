@@ -151,7 +151,8 @@ TEST_F(ShellTest, ShowDebugStatsTogglesThePagesWordAndDrawsItsOverlay)
     ASSERT_TRUE(frame.RunCommand(CMainFrame::kCmdShowDebugStats));
     EXPECT_EQ(page->debugWord & cUI_Scene::kDebugStats, cUI_Scene::kDebugStats);
     EXPECT_TRUE(frame.AreDebugStatsShown());
-    ASSERT_TRUE(app->RunOnePass());
+    for (int pass = 0; pass < 2; ++pass) // a window that sizes itself shows from its second frame
+        ASSERT_TRUE(app->RunOnePass());
     EXPECT_GT(frame.GetImGui().LastTriangleCount(), 0); // the overlay, with the menu bar hidden
     ASSERT_TRUE(frame.RunCommand(CMainFrame::kCmdShowDebugStats));
     EXPECT_EQ(page->debugWord, 0);

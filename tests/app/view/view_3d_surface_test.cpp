@@ -8,7 +8,7 @@
 #include "ui/runtime/ui_sample_flow_fixture.h"
 #include "game/people/user_manager.h"
 #include "support/test_game.h"
-#include "platform/path_resolver.h"
+#include "support/kept_roots.h"
 
 #include <gtest/gtest.h>
 
@@ -195,11 +195,21 @@ TEST_F(ViewFlowTest, APageThatStopsTheRunnerLeavesWhenItsFlagFalls)
     EXPECT_EQ(ui.GetCurrentScene(), main->GetPage());
 }
 
-TEST_F(ViewFlowTest, TheBookmarkKeyOnAFullListShowsTheFullNotice)
+// The bookmarks are the human manager's: a small game with him, made before the flow opens.
+class ViewBookmarkTest : public ViewFlowTest
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(game.JoinAsManager(1), 0);
+        ViewFlowTest::SetUp();
+    }
+    KeptRoots roots;
     TestGame game;
-    ASSERT_EQ(game.JoinAsManager(1), 0);
-    platform::SetPathRoot(TOLVANE_SAMPLE_ROOT); // the notice's page loads from the sample's pages
+};
+
+TEST_F(ViewBookmarkTest, TheBookmarkKeyOnAFullListShowsTheFullNotice)
+{
     const cFR_Menu* main = Active("Main");
     ASSERT_NE(main, nullptr);
     ASSERT_NE(main->menuBits & cFR_Menu::kBookmark, 0u);
