@@ -101,9 +101,7 @@ private:
 class cUI_QuadBatch
 {
 public:
-    // Room for the longest line graph (500 points with its shadow, 151 square markers of four lines each and a
-    // grid of 20 lines: 1,624 entries) beside the rest of its page.
-    static constexpr int32_t kCapacity = 2000;
+    static constexpr int32_t kCapacity = 1000;
 
     void Reset() { m_count = 0; }
     // The quad's index, or -1 when the batch is full (the quad is not taken).
