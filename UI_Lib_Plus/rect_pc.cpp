@@ -35,8 +35,8 @@ constexpr int32_t kResampleSize = 256;
 namespace
 {
 // Makes room in the renderer's batch for one quad of the UI's with this texture: what others queued goes out
-// first with the batch's own shader, and the UI's own quads with the current one when the texture changes
-// or the batch is about to flush a full thousand.
+// first with the batch's own shader, and the UI's own quads with the current one when the texture changes.
+// A thousandth quad fills the batch, which then draws it at once with the current shader too.
 DrawBatch& RectDrawBatch_Room(const qrTextureRef& texture)
 {
     DrawBatch& batch = DrawBatch_Global();
@@ -48,8 +48,7 @@ DrawBatch& RectDrawBatch_Room(const qrTextureRef& texture)
         if (current != qRender::GetDrawShader()) qRender::SetDrawShader(current);
         g_rectQuads = 0;
     }
-    if (g_rectQuads > 0 && (texture.get() != g_rectTexture || g_rectQuads >= DrawBatch::kMaxQuads - 1))
-        RectDrawBatch_Flush();
+    if (g_rectQuads > 0 && texture.get() != g_rectTexture) RectDrawBatch_Flush();
     return batch;
 }
 
@@ -76,13 +75,14 @@ void RectDrawBatch_Add(const qrTextureRef& texture, float x0, float y0, float x1
     quad.v1 = v1;
     std::copy(std::begin(colours), std::end(colours), quad.colours);
     quad.z = z;
+    quad.flags = kDrawBatchFullKeepsShader;
     batch.AddQuadGradient(std::move(quad));
     RectDrawBatch_Taken(texture);
 }
 
 void RectDrawBatch_AddPlaced(const qrTextureRef& texture, const DrawBatchVertex (&vertices)[4])
 {
-    RectDrawBatch_Room(texture).AddPlacedQuad(texture, vertices);
+    RectDrawBatch_Room(texture).AddPlacedQuad(texture, vertices, kDrawBatchFullKeepsShader);
     RectDrawBatch_Taken(texture);
 }
 

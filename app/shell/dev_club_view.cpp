@@ -57,7 +57,7 @@ std::string FormatDevFixture(const cFixture& fixture, const RecordRef& club)
     char text[256];
     std::snprintf(text, sizeof text, "%s - %s - %d/%d/%d - %s",
                   fixture.GetHomeClubRef() == club ? "HOME" : "AWAY",
-                  opponent != nullptr ? opponent->GetName() : "", kickOff.GetDay(), kickOff.GetMonth(),
+                  opponent != nullptr ? opponent->GetSecondName() : "", kickOff.GetDay(), kickOff.GetMonth(),
                   kickOff.GetYear(), stage != nullptr ? stage->GetDisplayName() : "");
     return text;
 }
@@ -191,7 +191,7 @@ void cFixturesView::Init()
     if (shown == nullptr) return;
     const cStadium* stadium = shown->GetStadiumRef().GetStadium();
     char text[256];
-    std::snprintf(text, sizeof text, "%s - %d Capacity", shown->GetName(),
+    std::snprintf(text, sizeof text, "%s - %d Capacity", shown->GetSecondName(),
                   stadium != nullptr ? stadium->GetCapacity() : 0);
     caption = text;
     const std::pair<const char*, int32_t> columns[] = {{"Opponent", 100}, {"Date", 100},      {"Comp", 200},
@@ -260,16 +260,14 @@ void cFixturesView::Draw(bool* open)
     ImGui::End();
 }
 
-void DrawMessagesEditor(bool* open)
+void cMessagesEditor::Draw(bool* open)
 {
     PlaceDevWindow(420.0f, 320.0f);
     if (ImGui::Begin("Messages Editor###messageseditor", open))
     {
         // None of the controls has a handler.
-        static int group = -1;
-        static char text[64] = {};
-        ImGui::Combo("Groups:", &group, "\0");
-        ImGui::InputText("##1023", text, sizeof text);
+        ImGui::Combo("Groups:", &m_group, "\0");
+        ImGui::InputText("##1023", m_text, sizeof m_text);
         ImGui::BeginChild("##1014", ImVec2(180.0f, 160.0f), true);
         ImGui::EndChild();
         ImGui::SameLine();

@@ -79,5 +79,13 @@ public:
 // swaps them.
 int CompareDevFixtures(const void* a, const void* b);
 
-// "Messages Editor": its controls, none of which does anything.
-void DrawMessagesEditor(bool* open);
+// "Messages Editor": its controls, none of which does anything; the dialog only opens and closes.
+class cMessagesEditor
+{
+public:
+    void Draw(bool* open);
+
+private:
+    int m_group = -1;
+    char m_text[64] = {};
+};

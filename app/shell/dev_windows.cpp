@@ -24,7 +24,7 @@ struct DevWindows
     std::unique_ptr<cFixturesView> fixturesView;
     std::unique_ptr<cDlg_FastForward> fastForward;
     std::unique_ptr<Dlg_OptionsMenu> options;
-    bool messagesEditor = false;
+    std::unique_ptr<cMessagesEditor> messagesEditor;
     // Dialogs opened while the lock was taken elsewhere: set up on the first frame that has it.
     bool standingsPending = false, clubViewPending = false, fixturesPending = false,
          fastForwardPending = false, optionsPending = false;
@@ -83,7 +83,7 @@ bool OpenDevWindow(int32_t id)
         w.clubViewPending = true;
         break;
     case CMainFrame::kCmdMessagesEditor:
-        w.messagesEditor = true;
+        if (!w.messagesEditor) w.messagesEditor = std::make_unique<cMessagesEditor>();
         break;
     case CMainFrame::kCmdSystemInformation:
         if (g_SysInfo.IsVisible())
@@ -150,7 +150,12 @@ void DrawDevWindows(float seconds)
         w.fixturesView->Draw(&open);
         if (!open) w.fixturesView.reset();
     }
-    if (w.messagesEditor) DrawMessagesEditor(&w.messagesEditor);
+    if (w.messagesEditor)
+    {
+        open = true;
+        w.messagesEditor->Draw(&open);
+        if (!open) w.messagesEditor.reset();
+    }
     g_SysInfo.Draw();
     if (w.fastForward)
     {
@@ -201,5 +206,5 @@ Dlg_OptionsMenu* GetDevOptions()
 }
 bool IsMessagesEditorOpen()
 {
-    return Windows().messagesEditor;
+    return Windows().messagesEditor != nullptr;
 }

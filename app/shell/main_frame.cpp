@@ -39,6 +39,11 @@ void HeapReport(const char* file, void (*report)(), const char* done)
     g_DebugTraceHook(done);
 }
 
+cUI_Scene* CurrentPage()
+{
+    return g_UIRoot != nullptr ? g_UIRoot->GetCurrentScene() : nullptr;
+}
+
 } // namespace
 
 void KillFrameTimer()
@@ -309,8 +314,10 @@ bool CMainFrame::IsCommandEnabled(int32_t id) const
         const cFR_Menu* top = g_UIRoot != nullptr ? g_UIRoot->flow.runner.FindTopActivePage() : nullptr;
         return top != nullptr && top->fileName.find("home") != std::string::npos;
     }
+    case kCmdShowDebugStats:
+        return CurrentPage() != nullptr;
     default:
-        // The debug statistics and "Goto Next Match" have no handler yet.
+        // "Goto Next Match" has no handler.
         return IsDevWindowCommand(id);
     }
 }
@@ -340,6 +347,9 @@ bool CMainFrame::RunCommand(int32_t id)
         break;
     case kCmdViewTextureHits:
         g_UIRoot->texGraph.Report();
+        break;
+    case kCmdShowDebugStats:
+        CurrentPage()->debugWord ^= cUI_Scene::kDebugStats;
         break;
     case kCmdExit:
         OnClose();
@@ -372,6 +382,33 @@ void CMainFrame::BeginDeveloperFrame(int32_t width, int32_t height, float second
     m_coreFlags.Draw();
     DrawSaveDialog();
     DrawDevWindows(seconds);
+    DrawDebugStats();
+}
+
+bool CMainFrame::AreDebugStatsShown() const
+{
+    const cUI_Scene* page = CurrentPage();
+    return page != nullptr && (page->debugWord & cUI_Scene::kDebugStats) != 0;
+}
+
+void CMainFrame::DrawDebugStats()
+{
+    if (!AreDebugStatsShown()) return;
+    const cUI_Scene& page = *CurrentPage();
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 8.0f, 28.0f), ImGuiCond_Always, ImVec2(1.0f, 0.0f));
+    ImGui::SetNextWindowBgAlpha(0.6f);
+    constexpr ImGuiWindowFlags kOverlay = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                                          ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
+                                          ImGuiWindowFlags_NoInputs;
+    if (ImGui::Begin("Debug Stats", nullptr, kOverlay))
+    {
+        ImGui::Text("%.1f frames a second", io.Framerate);
+        ImGui::Text("%d elements, %d updated, %d drawn", static_cast<int>(page.GetElementIndex().size()),
+                    static_cast<int>(page.GetUpdateList().size()), static_cast<int>(page.GetDrawList().size()));
+        ImGui::Text("%d messages queued", static_cast<int>(page.messages.GetPending().size()));
+    }
+    ImGui::End();
 }
 
 bool CMainFrame::ChooseSavePath(const char* name)
@@ -489,7 +526,7 @@ void CMainFrame::DrawMenuBar()
         item("Set Flags", kCmdSetFlags);
         item("Goto End Of Season", kCmdGotoEndOfSeason);
         item("Goto Next Match", kCmdGotoNextMatch);
-        item("Show Debug Stats", kCmdShowDebugStats);
+        item("Show Debug Stats", kCmdShowDebugStats, AreDebugStatsShown());
         item("Show Standings", kCmdShowStandings);
         item("View Clubs", kCmdViewClubs);
         item("Messages Editor", kCmdMessagesEditor);

@@ -124,6 +124,8 @@ public:
     // The answer to the overwrite question; "No" keeps the save path there was.
     void AnswerOverwrite(bool yes);
     bool IsOverwritePending() const { return m_overwriteAsked; }
+    // Bit 0 of the current page's debug word: the statistics overlay over the view.
+    bool AreDebugStatsShown() const;
 
     // The frame's title, "Tolvane %02d -" with 9.
     static std::string Title();
@@ -134,6 +136,7 @@ private:
     void DrawCloseQuestion();
     void DrawAbout();
     void DrawSaveDialog();
+    void DrawDebugStats();
     void FinishClose();
 
     platform::WindowSystem* m_windows = nullptr;

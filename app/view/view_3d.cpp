@@ -2,6 +2,7 @@
 
 #include "engine/core/system.h"
 #include "engine/render/q_render.h"
+#include "game/people/user_manager.h"
 #include "platform/sdl/window_system.h"
 #include "ui/runtime/flow_node.h"
 #include "ui/runtime/flow_system.h"
@@ -49,7 +50,7 @@ constexpr uint32_t kToFocused = 312;
 constexpr uint32_t kToFocusedPaging = 313;
 constexpr uint32_t kDropAfterProcessing = 2;
 
-// The bookmark key's flow nodes (menus): added, added while the list was nearly full, removed.
+// The bookmark key's flow nodes (menus): added, refused because the list is full, removed.
 constexpr uint32_t kBookmarkAddedNode = 21616;
 constexpr uint32_t kBookmarkFullNode = 26921;
 constexpr uint32_t kBookmarkRemovedNode = 21617;
@@ -476,10 +477,13 @@ void c3D_View::ToggleBookmark()
 {
     // The flow has no bookmark mode of its own here, so the key always toggles.
     cFR_System& flow = g_UIRoot->flow;
-    const bool nearlyFull = flow.bookmarks.GetCount() >= 15;
+    const bool full = flow.bookmarks.GetCount() >= cUserManager::kBookmarkCount;
+    const cFR_Menu* top = flow.runner.FindTopActivePage();
+    const bool allowed = top != nullptr && (top->menuBits & cFR_Menu::kBookmark) != 0;
     const int32_t toggled = flow.bookmarks.ToggleCurrent();
-    if (toggled < 0) return;
-    const uint32_t number = toggled == 0 ? kBookmarkRemovedNode : nearlyFull ? kBookmarkFullNode : kBookmarkAddedNode;
+    // A full list refuses the page (-1) as a page without a bookmark does; only the first is told so.
+    if (toggled < 0 && !(full && allowed)) return;
+    const uint32_t number = toggled == 0 ? kBookmarkRemovedNode : full ? kBookmarkFullNode : kBookmarkAddedNode;
     const cFR_Node* node = flow.FindNode(MakeFlowNodeId(1, number));
     if (node == nullptr) return;
     if (cFR_Node* active = ActivateFlowNode(flow.runner, *node, nullptr)) active->Run();

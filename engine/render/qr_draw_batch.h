@@ -20,6 +20,7 @@ enum : int32_t
     kDrawBatchOwnShader = 1 << 8,   // draw this quad alone with the caller's current draw shader
     kDrawBatchNoBlend = 1 << 9,
     kDrawBatchWrap = 1 << 10, // else clamp
+    kDrawBatchFullKeepsShader = 1 << 11, // a batch this quad fills draws with the caller's shader, not its own
 };
 
 struct DrawBatchQuad
@@ -82,8 +83,8 @@ public:
     void AddQuad(DrawBatchQuad quad);
     void AddQuadGradient(DrawBatchQuadGradient quad);
     // A quad whose vertices are given as the current draw shader takes them (top left, top right, bottom
-    // left, bottom right): queued like any quad of default flags, its positions passed through.
-    void AddPlacedQuad(qrTextureRef texture, const DrawBatchVertex (&vertices)[4]);
+    // left, bottom right): queued like any quad of those flags, its positions passed through.
+    void AddPlacedQuad(qrTextureRef texture, const DrawBatchVertex (&vertices)[4], int32_t flags = 0);
     void Flush(bool keepCurrentShader);
 
     // The vertices the batch makes of a quad with corners (x0, y0)-(x1, y1) in 0..1 of the screen: clip

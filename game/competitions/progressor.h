@@ -121,6 +121,7 @@ public:
     static constexpr const char* kName = "NG Progressor";
     static constexpr const char* kChunkTag = "PROGRESSOR";
     static constexpr int32_t kMissingFile = 13;
+    // Also the scouting screen's time factor: an assignment's estimate counts months of weeks.
     static constexpr float kWeeksPerMonth = 4.33f;
 
     // Categories of the items.

@@ -247,14 +247,17 @@ void cHAMSide::PlayWindow(cHAMSide& projection, int32_t from, int32_t to, int32_
             ApplyInjury(*event, projection, fixture);
     }
 
-    const auto inWindow = [from, to](int32_t m) { return m != 0 && m >= from && m < to; };
+    // Minute 0 is the match's first minute for a goal from open play, drawn from 0 as every other. A penalty's
+    // records carry minute 0 to stay out of the running match (they count in its shots alone): they alone are
+    // kept out by it.
+    const auto inWindow = [from, to](int32_t m) { return m >= from && m < to; };
     for (int32_t side = 0; side < 2; ++side)
     {
         T& mine = sheet.GetTotals(side);
         const T& theirs = projection.sheet.GetTotals(side);
         for (const T::Penalty& p : theirs.penalties)
         {
-            if (!p.taker.IsSet() || !inWindow(p.minute)) continue;
+            if (!p.taker.IsSet() || p.minute == 0 || !inWindow(p.minute)) continue;
             for (T::Penalty& free : mine.penalties)
                 if (!free.taker.IsSet())
                 {
@@ -265,7 +268,7 @@ void cHAMSide::PlayWindow(cHAMSide& projection, int32_t from, int32_t to, int32_
         }
         for (const T::Goal& g : theirs.goals)
         {
-            if (g.scorer.index == 0 || !inWindow(g.minute)) continue;
+            if (g.scorer.index == 0 || (g.penalty != 0 && g.minute == 0) || !inWindow(g.minute)) continue;
             T::Goal* free = mine.FreeGoal();
             if (!free) break;
             *free = g;

@@ -626,6 +626,8 @@ int32_t cPerson::RemoveFromGame()
     const RecordRef self = m_Ref;
     const bool player = self.kind == kKindPlayer;
     game->informer.DeleteMessagesAbout(self);
+    // In the game, not the screens: a game played without a window saves the same bookmarks.
+    if (cUserManager* user = game->users.GetCurrentUser()) user->RemoveBookmarksOfRecord(self);
     game->contracts.RemoveAllContractsOf(self);
     // The human manager's staff and shortlist keep players wherever they play.
     if (player)

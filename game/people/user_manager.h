@@ -306,6 +306,8 @@ public:
     const FlowBookmark* GetBookmarks() const { return m_Bookmarks; }
     uint32_t GetBookmarkCount() const { return m_BookmarkCount; }
     void SetBookmarkCount(uint32_t count) { m_BookmarkCount = count; }
+    // Every bookmark of the record goes, the later ones moving down: the record left the game. The count.
+    int32_t RemoveBookmarksOfRecord(const RecordRef& record);
 
     // Field access for the daily work, the screens and the tests.
     cClubFinance& Ledger() { return m_Ledger; }

@@ -72,6 +72,18 @@ int32_t cUserManager::RemoveFromShortlist(const RecordRef& ref)
     return found;
 }
 
+int32_t cUserManager::RemoveBookmarksOfRecord(const RecordRef& record)
+{
+    // A hostile save may carry any count: only the list's own entries are walked.
+    const uint32_t count = std::min<uint32_t>(m_BookmarkCount, kBookmarkCount);
+    FlowBookmark* const end = m_Bookmarks + count;
+    FlowBookmark* const kept =
+        std::remove_if(m_Bookmarks, end, [&](const FlowBookmark& entry) { return entry.ref == record; });
+    std::fill(kept, end, FlowBookmark());
+    m_BookmarkCount = static_cast<uint32_t>(kept - m_Bookmarks);
+    return static_cast<int32_t>(m_BookmarkCount);
+}
+
 int32_t cUserManager::CountShortlistedPlayers() const
 {
     int32_t count = 0;

@@ -22,6 +22,7 @@
 //   tolvane-content flow <set folder> <asset root>   (the flow project and its exception pages)
 //   tolvane-content sound <source> <asset root>   (ASSETS/SOUND/PC: the sample bank and the streams)
 //   tolvane-content fields <source> <ASSETS folder>   (N_CONT and N_FIELD with their name tables)
+//   tolvane-content texgraph <source> <TEXGPH.BIN>   (the texture usage graph the start-up preloads by)
 #include "engine/scene/q_program_start.h"
 #include "tools/content/archive_packer.h"
 #include "tools/content/char_skills_writer.h"
@@ -44,6 +45,7 @@
 #include "tools/content/sound_writer.h"
 #include "tools/content/string_table_writer.h"
 #include "tools/content/tactics_writer.h"
+#include "tools/content/texgraph_writer.h"
 #include "tools/content/world_compiler.h"
 
 #include <cstdio>
@@ -78,7 +80,8 @@ const char kUsage[] =
     "  tolvane-content page <set folder> <asset root>\n"
     "  tolvane-content flow <set folder> <asset root>\n"
     "  tolvane-content sound <source> <asset root>\n"
-    "  tolvane-content fields <source> <ASSETS folder>\n";
+    "  tolvane-content fields <source> <ASSETS folder>\n"
+    "  tolvane-content texgraph <source> <TEXGPH.BIN>\n";
 
 struct UsageError : std::runtime_error
 {
@@ -261,6 +264,14 @@ int RunFormations(const std::vector<std::string>& args)
     return 0;
 }
 
+int RunTexGraph(const std::vector<std::string>& args)
+{
+    PlainSourceAndOutput(args);
+    content::WriteFileAtomically(
+        args[1], content::BuildTexGraphFile(content::ParseTexGraphText(ReadText(args[0]), args[0])));
+    return 0;
+}
+
 int RunManagers(const std::vector<std::string>& args)
 {
     PlainSourceAndOutput(args);
@@ -307,6 +318,7 @@ int main(int argc, char** argv)
         if (command == "flow") return content::RunFlowCommand(args);
         if (command == "sound") return content::RunSoundCommand(args);
         if (command == "fields") return content::RunFieldsCommand(args);
+        if (command == "texgraph") return RunTexGraph(args);
         throw UsageError("unknown command '" + command + "'");
     }
     catch (const UsageError& e)

@@ -37,6 +37,10 @@ int32_t TitleStringId(uint32_t titleId)
     return -1;
 }
 
+// The Gaussian's width, in pixels of the 256-sample backdrop, of the blur behind a dialog: wide enough that the
+// page below reads as a backdrop, not as text to read.
+constexpr float kBackdropBlur = 2.0f;
+
 } // namespace
 
 // --- connections and the base node -----------------------------------------------------------------------------
@@ -366,8 +370,7 @@ void cFR_Menu::Unload()
         // The Enter or click that closed the page was its own: the page below it must not act on it as well.
         g_LastReleasedInput = 0;
         if (g_UIRoot != nullptr && g_UIRoot->GetCurrentScene() == m_page.get()) g_UIRoot->SetCurrentScene(nullptr);
-        for (cUI_Base* e : m_page->GetElementIndex())
-            e->NotifyScriptClosing();
+        m_page->NotifyUnloadInTree(m_page->elements);
         m_page.reset();
     }
     cFR_Node::Reset();
@@ -403,8 +406,8 @@ void cFR_Menu::ActivateScene(int32_t open)
     if (open != 0)
     {
         g_UIRoot->clock.Restart();
-        for (cUI_Base* e : m_page->GetElementIndex())
-            if (e->events) e->events->RewindAndStopAll();
+        m_page->SetEventTimesInTree(0.0f, m_page->elements);
+        m_page->StopEventsInTree(m_page->elements);
         m_page->BroadcastEvent(m_page->elements, kUIMessagePageEntered, true, true, false);
         m_page->messages.Post(kUIMessagePageEntered, 307, 257, 0, 0, 0, 0, -1);
     }
@@ -496,7 +499,12 @@ void cFR_Menu::DrawBlur()
         return;
     }
     if (blurAmount == 0.0f) return;
-    if (!m_capture) ResampleToTexture(m_capture);
+    if (!m_capture)
+    {
+        // The tables follow the screen's size, which may have changed since the last dialog.
+        BuildResampleTables(kBackdropBlur);
+        ResampleToTexture(m_capture);
+    }
     cUI_Quad quad;
     quad.x = 320.0f;
     quad.y = 256.0f;

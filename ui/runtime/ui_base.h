@@ -257,6 +257,14 @@ public:
     void RunEventTree(int32_t eventId, bool start);
 
     int32_t GetType() const { return static_cast<int32_t>(handle & 0xFF); }
+    // 1 for the types that draw a field's data (the widgets a page binds to the game's fields).
+    int32_t IsDataWidgetType() const;
+    // Flags bit 3 + index: 0 relative position, 1 relative rotation, 2 relative scale, 3 inherit colour, 4 clip to
+    // ancestors; 0 for any other index.
+    int32_t GetLayoutBit(int32_t index) const
+    {
+        return index >= 0 && index <= 4 && (flags & kRelativePosition << index) != 0 ? 1 : 0;
+    }
     int32_t GetLayer() const { return static_cast<int32_t>((flags & kLayerMask) >> kLayerShift); }
     void SetLayer(int32_t layer);
     void SetWidth(float w);

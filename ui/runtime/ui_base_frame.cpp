@@ -507,6 +507,30 @@ void cUI_Base::NotifyScriptFirst()
     if (const UIScriptFunction function = GetScriptFunction()) function(this, 0);
 }
 
+int32_t cUI_Base::IsDataWidgetType() const
+{
+    switch (GetType())
+    {
+    case 80:
+    case 82:
+    case 84:
+    case 85:
+    case 86:
+    case 87:
+    case 88:
+    case 91:
+    case 92:
+    case 93:
+    case 95:
+    case 98:
+    case 99:
+    case 102:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 void cUI_Base::NotifyScriptClosing()
 {
     if (const UIScriptFunction function = GetScriptFunction()) function(this, 2);

@@ -86,12 +86,7 @@ int32_t cUI_Bookmarks::Remove(uint32_t node, const RecordRef& record)
 
 void cUI_Bookmarks::RemoveReference(const RecordRef& record)
 {
-    sList list = UserList();
-    for (int32_t i = 0; i < list.count;)
-        if (list.entries[i].ref == record)
-            RemoveAt(list, i); // the next entry moved into this slot
-        else
-            ++i;
+    if (cUserManager* user = GetCurrentUserManager()) user->RemoveBookmarksOfRecord(record);
 }
 
 void cUI_Bookmarks::GetTitle(int32_t index, char* out, size_t size) const
@@ -139,9 +134,4 @@ void cUI_Bookmarks::Clear()
 int32_t cUI_Bookmarks::GetCount() const
 {
     return UserList().count;
-}
-
-void RemoveBookmarksOfRecord(const RecordRef& record)
-{
-    if (g_FlowSystem != nullptr) g_FlowSystem->bookmarks.RemoveReference(record);
 }

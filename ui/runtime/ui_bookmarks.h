@@ -16,7 +16,8 @@ public:
     int32_t Find(uint32_t node, const RecordRef& record) const;
     // 1 when that entry was there and the later ones moved down.
     int32_t Remove(uint32_t node, const RecordRef& record);
-    // Every entry of the record goes (the record left the game).
+    // Every entry of the record goes. A person who leaves the game takes his own with him
+    // (cUserManager::RemoveBookmarksOfRecord, called where he leaves).
     void RemoveReference(const RecordRef& record);
     // "<page title> : <record name>", or the page title alone; empty for an entry whose page is not loaded.
     void GetTitle(int32_t index, char* out, size_t size) const;
@@ -25,6 +26,3 @@ public:
     void Clear();
     int32_t GetCount() const;
 };
-
-// Drops the record's bookmarks; the shell calls it when a record leaves the game.
-void RemoveBookmarksOfRecord(const RecordRef& record);

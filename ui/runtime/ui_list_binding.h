@@ -39,7 +39,7 @@ public:
     int32_t GetCount() const { return m_store ? m_store->GetCount() : 0; }
     RecordRef GetItemRef(int32_t position) const { return m_store ? m_store->GetRef(position) : RecordRef(); }
     // The row at the position held in parameter p.
-    RecordRef GetSortedItemRef(int32_t p) const { return GetItemRef(GetParam(p)); }
+    RecordRef GetSortedItemRef(int32_t p) const { return m_store ? m_store->GetRefByParam(p) : RecordRef(); }
     RecordRef GetRefItem(int32_t position) const { return m_store ? m_store->GetRefAt(position) : RecordRef(); }
     int32_t GetIntItem(int32_t position) const { return m_store ? m_store->GetInt(position) : 0; }
     int32_t HasItemAt(int32_t position) const { return m_store ? m_store->HasItemAt(position) : 0; }

@@ -117,7 +117,6 @@ int32_t cUI_ResourceManager::ListForType(int32_t type)
     switch (type)
     {
     case 2:
-    case 4:
         return 3;
     case 8:
         return 1;
@@ -184,7 +183,9 @@ void cUI_ResourceManager::Clear()
 
 cUI_NG_Res* cUI_ResourceManager::CreateResource(int32_t type)
 {
-    const int32_t index = ListForType(type);
+    // A light's model is filed as an object; being listed nowhere itself, it is never found to be shared.
+    const uint32_t filedType = type == 4 ? 2u : static_cast<uint32_t>(type);
+    const int32_t index = ListForType(static_cast<int32_t>(filedType));
     if (index == 0 || type == 78) return nullptr; // no record kind for these
     List& list = m_lists[index];
     size_t slot = 0;
@@ -197,7 +198,6 @@ cUI_NG_Res* cUI_ResourceManager::CreateResource(int32_t type)
         record = std::make_unique<cUI_NG_Res_Object>();
     else
         record = std::make_unique<cUI_NG_Res_Texture>();
-    const uint32_t filedType = type == 4 ? 2u : static_cast<uint32_t>(type);
     record->handle = filedType | static_cast<uint32_t>(slot + 1) << 8;
     list.slots[slot] = std::move(record);
     return list.slots[slot].get();

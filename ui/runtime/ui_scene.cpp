@@ -534,6 +534,50 @@ void cUI_Scene::SetEventTimeById(float time, int32_t eventId, cUI_Base& element)
     DepthFirst(element.children, [time, eventId](cUI_Base& e) { SetEventTime(e, time, eventId); });
 }
 
+void cUI_Scene::SetEventTimesInTree(float time, cUI_ElementList& list)
+{
+    DepthFirst(list, [time](cUI_Base& e) {
+        if (e.events)
+            for (const std::unique_ptr<cUI_Event>& event : e.events->GetEvents())
+                event->timeline.SetTime(time);
+    });
+}
+
+void cUI_Scene::StopEventsInTree(cUI_ElementList& list)
+{
+    DepthFirst(list, [](cUI_Base& e) {
+        if (e.events)
+            for (const std::unique_ptr<cUI_Event>& event : e.events->GetEvents())
+                event->SetRunning(false, 0);
+    });
+}
+
+void cUI_Scene::NotifyUnloadInTree(cUI_ElementList& list)
+{
+    DepthFirst(list, [](cUI_Base& e) { e.NotifyScriptClosing(); });
+}
+
+void cUI_Scene::SetMessageEventTime(float time, const cUI_Message& message, cUI_ElementList& list)
+{
+    // The elements are gathered first: cancelling messages must not run under the walk.
+    std::vector<cUI_Base*> covered;
+    DepthFirst(list, [&](cUI_Base& e) {
+        if (message.Matches(&e, this) != 0) covered.push_back(&e);
+    });
+    for (cUI_Base* e : covered)
+    {
+        cUI_Event* event = e->events ? e->events->FindEvent(message.id) : nullptr;
+        if (event == nullptr) continue;
+        if (time >= 0.0f)
+            event->timeline.SetTime(time);
+        else if (time == -1.0f)
+        {
+            event->RewindAndStop();
+            messages.Cancel(message.id, e->handle);
+        }
+    }
+}
+
 // --- frame -----------------------------------------------------------------------------------------------------
 
 void cUI_Scene::BuildUpdateList()

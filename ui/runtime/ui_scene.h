@@ -81,6 +81,14 @@ public:
     void BroadcastEvent(cUI_Base& element, int32_t eventId, bool markRefresh, bool markChanged);
     void SetEventTimeById(float time, int32_t eventId, cUI_ElementList& list);
     void SetEventTimeById(float time, int32_t eventId, cUI_Base& element);
+    // Every event of every element: its timeline's time; stopped (a locked event stays as it is).
+    void SetEventTimesInTree(float time, cUI_ElementList& list);
+    void StopEventsInTree(cUI_ElementList& list);
+    // Every element's script function is told the page closes (reason 2).
+    void NotifyUnloadInTree(cUI_ElementList& list);
+    // The event of the message's id on each element the message's scope covers: time 0 or more sets its time;
+    // -1 rewinds and stops it and cancels this page's pending messages of that id for that element.
+    void SetMessageEventTime(float time, const cUI_Message& message, cUI_ElementList& list);
 
     const std::vector<cUI_Base*>& GetElementIndex() const { return m_elementIndex; }
     const std::vector<cUI_Base*>& GetUpdateList() const { return m_updateList; }
@@ -107,6 +115,9 @@ public:
     AcceptClaim acceptClaims[kAcceptClaims];
     // Raised by the game's timer: every bound element refreshes until the page has drawn.
     int32_t refreshAll = 0;
+    // Developer switches of the page; the developer menu turns the statistics overlay on and off.
+    static constexpr int32_t kDebugStats = 1;
+    int32_t debugWord = 0;
     std::unique_ptr<class cUIP_Tooltip> tooltip; // made by Setup
     // The sprite the view drags with the pointer (a line-up row), drawn over everything; not owned.
     cUI_Sprite* dragSprite = nullptr;

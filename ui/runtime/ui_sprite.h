@@ -140,7 +140,9 @@ struct cUI_DrawQueueEntry
 class cUI_DrawQueue
 {
 public:
-    static constexpr int32_t kCapacity = 1000;
+    // Room for the longest line graph (500 points with its shadow, 151 square markers of four lines each and a
+    // grid of 20 lines: 1,624 entries) beside the rest of its page.
+    static constexpr int32_t kCapacity = 2000;
 
     cUI_DrawQueue() = default;
     ~cUI_DrawQueue() { Clear(); }

@@ -274,6 +274,8 @@ int32_t cUI_System::Init(int32_t screenWidth, int32_t screenHeight, UIClockStart
 int32_t cUI_System::Deinit()
 {
     if (m_initialised == 0) return 1;
+    // An element that belongs to no page (the hub popup) would otherwise stay focused past its page's reset.
+    g_FocusedElement = nullptr;
     if (m_currentScene != nullptr) m_currentScene->Reset();
     m_currentScene = nullptr;
     platform.Clear();

@@ -72,7 +72,8 @@ void cUIP_Tooltip::Place(float x, float y, float w, float h, float screenW, floa
 
 void cUIP_Tooltip::Show(const Owner* item, const char* tipText, float x, float y)
 {
-    if (tipText == nullptr) return;
+    // An empty text has no bubble to build: showing it would fade in an empty picture over the old owner's.
+    if (tipText == nullptr || tipText[0] == '\0') return;
     text = tipText;
     owner = item;
     active = 1;

@@ -56,7 +56,8 @@ public:
     virtual int32_t GetCount() const { return 0; }
     // The row's record; empty outside the rows.
     virtual RecordRef GetRef(int32_t /*i*/) const { return RecordRef(); }
-    RecordRef GetRefByParam(int32_t p) const { return GetRef(GetParam(p)); }
+    // GetParam answers 0 outside 0..9, which is a row: a parameter that does not exist names none.
+    RecordRef GetRefByParam(int32_t p) const { return p >= 0 && p < kParams ? GetRef(m_params[p]) : RecordRef(); }
     virtual int32_t GetIndexAt(int32_t /*i*/) const { return 0; }
     // Non-zero for a kind-1 row whose index is set; 0 for every other kind.
     virtual int32_t HasItemAt(int32_t /*i*/) const { return 0; }

@@ -5,6 +5,7 @@
 #include "game/clubs/club_personnel.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/competitions/pnp_comp_system.h"
+#include "game/competitions/progressor.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
 #include "game/people/player.h"
@@ -188,7 +189,7 @@ int32_t Estimate(cUI_FieldRequest& request)
     if (scout == nullptr) return 1;
     const int32_t items = scout->CountActiveWork();
     if (items <= 0) return 1;
-    const float estimate = kScoutTimeFactor * (GetKnowledgeScale() / 5.0f) / static_cast<float>(items) *
+    const float estimate = cProgressor::kWeeksPerMonth * (GetKnowledgeScale() / 5.0f) / static_cast<float>(items) *
                            scout->EvaluateTarget(task, nullptr);
     request.value = static_cast<int32_t>(estimate);
     std::snprintf(request.text, sizeof request.text, "%.01f", static_cast<double>(estimate));

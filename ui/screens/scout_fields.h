@@ -10,9 +10,6 @@
 
 class cUI_CallbackRegistry;
 
-// Days of scouting work per unit of the knowledge scale an assignment's estimate counts.
-constexpr float kScoutTimeFactor = 4.33f;
-
 void RegisterFields_Scout(cUI_CallbackRegistry& registry);
 
 // The user's conversation data buffer as a waiting answer lays out its players: twenty record references

@@ -97,7 +97,7 @@ int32_t JobSecurity(cUI_FieldRequest& request)
         return 1;
     }
     request.resultRef = ChairmanOf(club->GetRef());
-    request.value = 100 - static_cast<int32_t>(g_GameCore->standings.GetQuestionScore(request.resultRef, 0));
+    request.value = JobSecurityFromScore(g_GameCore->standings.GetQuestionScore(request.resultRef, 0));
     request.SetText(GetInterfaceText(JobSecurityTextId(request.value)));
     return 1;
 }
@@ -331,6 +331,11 @@ template <HonourPart Part> int32_t Honour(cUI_FieldRequest& request)
     return 1;
 }
 } // namespace
+
+int32_t JobSecurityFromScore(float score)
+{
+    return static_cast<int32_t>(100.0f - score);
+}
 
 int32_t JobSecurityTextId(int32_t value)
 {

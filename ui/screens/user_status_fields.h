@@ -6,3 +6,5 @@
 
 // The interface text that words a job security of 0..101 (100 less the board's opinion).
 int32_t JobSecurityTextId(int32_t value);
+// The board's score taken from 100, truncated after the subtraction: a score of 19.5 is 80, not 81.
+int32_t JobSecurityFromScore(float score);

@@ -434,8 +434,3 @@ void cUI_Event_Sys::StopSampleSteps()
         event->timeline.StopSampleSteps();
 }
 
-void cUI_Event_Sys::RewindAndStopAll()
-{
-    for (const std::unique_ptr<cUI_Event>& event : m_events)
-        event->RewindAndStop();
-}

@@ -165,8 +165,6 @@ public:
     void RemapHandles(const cUidAllocator& ids);
     void ReplaceHandle(uint32_t from, uint32_t to);
     void StopSampleSteps();
-    // The page opens: every event back to 0 and stopped.
-    void RewindAndStopAll();
     const std::vector<std::unique_ptr<cUI_Event>>& GetEvents() const { return m_events; }
 
     bool brokenOff = false;

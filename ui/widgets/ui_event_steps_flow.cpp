@@ -119,28 +119,7 @@ int32_t cUI_Ani_Log_Send::Execute(float /*time*/, float /*dt*/)
     m.extra = sStepMessage::ScopeHandle(message);
     m.flags = 0;
     m.parameter1 = m.parameter2 = m.parameter3 = 0;
-    std::vector<cUI_Base*> covered;
-    const auto walk = [&](auto&& self, const cUI_ElementList& list) -> void
-    {
-        for (const std::unique_ptr<cUI_Base>& e : list)
-        {
-            if (m.Matches(e.get(), page) != 0) covered.push_back(e.get());
-            self(self, e->children);
-        }
-    };
-    walk(walk, page->elements);
-    for (cUI_Base* e : covered)
-    {
-        cUI_Event* event = e->events ? e->events->FindEvent(m.id) : nullptr;
-        if (event == nullptr) continue;
-        if (setTime >= 0)
-            event->timeline.SetTime(setTime);
-        else if (setTime == -1)
-        {
-            event->RewindAndStop();
-            page->messages.Cancel(m.id, e->handle);
-        }
-    }
+    page->SetMessageEventTime(setTime, m, page->elements);
     JumpToEnd();
     return kStepCarryOn;
 }

@@ -134,7 +134,7 @@ int32_t cUIP_Level::Draw(int32_t pass)
         BuildIcons();
         flags = (flags & ~kColourDirty) | kTransformDirty;
     }
-    if (parent != nullptr && (flags & kInheritColour) &&
+    if (parent != nullptr && GetLayoutBit(3) != 0 &&
         (parent->IsColourChainDirty() || (parent->flags & kDataChanged)))
         flags |= kColourDirty;
     if (IsColourChainDirty() && sprite.GetMesh() != nullptr)

@@ -171,6 +171,11 @@ TEST_F(DevReaders, TheClubViewerShowsTheClubAndItsSquad)
     std::snprintf(date, sizeof date, " - %d/%d/%d - ", kickOff.GetDay(), kickOff.GetMonth(),
                   kickOff.GetYear());
     EXPECT_NE(text.find(date), std::string::npos) << text;
+    // The opponent goes by his second name, which the sample world sets apart from the first.
+    const cClub* opponent = next->GetOpponentRef(UserClub().GetRef()).GetClub();
+    ASSERT_NE(opponent, nullptr);
+    ASSERT_STRNE(opponent->GetSecondName(), opponent->GetName());
+    EXPECT_NE(text.find(std::string(" - ") + opponent->GetSecondName() + " - "), std::string::npos) << text;
 
     // A computer club without a manager keeps its balance and squad.
     view.club.selected = view.club.selected == 0 ? 1 : 0;
@@ -227,7 +232,7 @@ TEST_F(DevReaders, TheFixturesViewerIsHeadedWithTheViewersClub)
     ASSERT_TRUE(SelectClub(view.league, view.club, UserClub()));
     cFixturesView fixtures;
     fixtures.Init();
-    EXPECT_EQ(fixtures.caption.rfind(std::string(UserClub().GetName()) + " - ", 0), 0u);
+    EXPECT_EQ(fixtures.caption.rfind(std::string(UserClub().GetSecondName()) + " - ", 0), 0u);
     EXPECT_NE(fixtures.caption.find(" Capacity"), std::string::npos);
     ASSERT_EQ(fixtures.list.columns.size(), 8u);
     EXPECT_EQ(fixtures.list.columns[2].width, 200);

@@ -5,6 +5,8 @@
 #include "game/world/game_core.h"
 #include "platform/path_resolver.h"
 #include "platform/profile.h"
+#include "ui/runtime/ui_scene.h"
+#include "ui/runtime/ui_system.h"
 
 #include "platform/sdl/window_system.h"
 
@@ -192,6 +194,26 @@ TEST_F(ShellTest, F12ShowsTheDeveloperMenuOverTheView)
     EXPECT_GT(changedTop, w / 2);
     EXPECT_EQ(menu[(h - 5) * w + w / 2] & 0xFFFFFFu, plain[(h - 5) * w + w / 2] & 0xFFFFFFu);
     EXPECT_GT(app->GetFrame()->GetImGui().LastTriangleCount(), 0);
+}
+
+TEST_F(ShellTest, ShowDebugStatsTogglesThePagesWordAndDrawsItsOverlay)
+{
+    Start();
+    CMainFrame& frame = *app->GetFrame();
+    for (int pass = 0; pass < 3; ++pass)
+        ASSERT_TRUE(app->RunOnePass());
+    const cUI_Scene* page = g_UIRoot->GetCurrentScene();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(frame.RunCommand(CMainFrame::kCmdShowDebugStats));
+    EXPECT_EQ(page->debugWord & cUI_Scene::kDebugStats, cUI_Scene::kDebugStats);
+    EXPECT_TRUE(frame.AreDebugStatsShown());
+    for (int pass = 0; pass < 2; ++pass) // a window that sizes itself shows from its second frame
+        ASSERT_TRUE(app->RunOnePass());
+    EXPECT_GT(frame.GetImGui().LastTriangleCount(), 0); // the overlay, with the menu bar hidden
+    ASSERT_TRUE(frame.RunCommand(CMainFrame::kCmdShowDebugStats));
+    EXPECT_EQ(page->debugWord, 0);
+    ASSERT_TRUE(app->RunOnePass());
+    EXPECT_EQ(frame.GetImGui().LastTriangleCount(), 0);
 }
 
 TEST_F(ShellTest, ClosingWithoutAGameEndsAtOnceAndLaterDialogsStayDisabled)

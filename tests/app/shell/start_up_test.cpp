@@ -5,6 +5,7 @@
 #include "support/test_game.h"
 #include "game/world/game_core.h"
 #include "ui/runtime/ui_system.h"
+#include "ui/runtime/ui_texture.h"
 
 #include <algorithm>
 #include <atomic>
@@ -50,8 +51,7 @@ TEST_F(ShellTest, TheLogShowsTheStepsInOrderFromTestingOneTwoThree)
         if (title != "Kick-Starting the 3D View")
         {
             ASSERT_LT(at, log.size());
-            EXPECT_TRUE(log[at] == "OK." || (title == "Initialising WAD System" && log[at] == "Problem."))
-                << title << ": " << log[at];
+            EXPECT_EQ(log[at], "OK.") << title; // the sample's archives open as well
         }
     }
     // The renderer's and the loaders' lines follow the report.
@@ -67,6 +67,13 @@ TEST_F(ShellTest, TheLogShowsTheStepsInOrderFromTestingOneTwoThree)
     EXPECT_EQ(runner.FindException("hubsystem")->flag, &app->m_exceptionFlags[0]);
     EXPECT_EQ(runner.FindException("GamePause")->shown, &app->m_exceptionFlags[6]);
     EXPECT_EQ(runner.FindException("NoJobHub")->flag, &app->m_exceptionFlags[3]);
+    // With the archives open the preload read the sample's usage graph: its most used pictures are kept for the
+    // run behind the fixed UI textures, its least used are not.
+    EXPECT_GT(g_UIRoot->texGraph.GetCount(), 250);
+    const cUI_NG_Res* kept = g_UIRoot->resources.Find(8, "TEXTURES\\BG\\MAIN1");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept->flags & cUI_NG_Res::kPermanent, 0u);
+    EXPECT_EQ(g_UIRoot->resources.Find(8, "Q3"), nullptr);
 }
 
 // The program's end undoes what its start-up set for the whole process: a game made afterwards in the same

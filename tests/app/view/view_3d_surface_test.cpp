@@ -6,6 +6,9 @@
 #include "ui/runtime/flow_system.h"
 #include "ui/runtime/ui_page_fixture.h"
 #include "ui/runtime/ui_sample_flow_fixture.h"
+#include "game/people/user_manager.h"
+#include "support/test_game.h"
+#include "support/kept_roots.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +193,44 @@ TEST_F(ViewFlowTest, APageThatStopsTheRunnerLeavesWhenItsFlagFalls)
     EXPECT_EQ(flow.runner.running, 1) << "the flow stays stopped";
     EXPECT_TRUE(busy.IsHidden());
     EXPECT_EQ(ui.GetCurrentScene(), main->GetPage());
+}
+
+// The bookmarks are the human manager's: a small game with him, made before the flow opens.
+class ViewBookmarkTest : public ViewFlowTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(game.JoinAsManager(1), 0);
+        ViewFlowTest::SetUp();
+    }
+    KeptRoots roots;
+    TestGame game;
+};
+
+TEST_F(ViewBookmarkTest, TheBookmarkKeyOnAFullListShowsTheFullNotice)
+{
+    const cFR_Menu* main = Active("Main");
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->menuBits & cFR_Menu::kBookmark, 0u);
+    const auto pressF = [this] {
+        g_InputHoldOff = 0;
+        platform::WindowEvent up;
+        up.kind = platform::WindowEvent::Kind::KeyUp;
+        up.key = 'f';
+        view.HandleEvent(up);
+    };
+    const uint32_t fullNotice = MakeFlowNodeId(1, 26921);
+    for (uint32_t n = 1; n < cUserManager::kBookmarkCount; ++n)
+        ASSERT_GE(flow.bookmarks.Add(MakeFlowNodeId(1, 5000 + n), RecordRef(static_cast<uint16_t>(n), kKindClub)), 0);
+    pressF(); // the fifteenth: taken, no notice of its own in the sample
+    EXPECT_EQ(flow.bookmarks.GetCount(), cUserManager::kBookmarkCount);
+    EXPECT_EQ(flow.runner.FindActive(fullNotice), nullptr);
+    flow.bookmarks.Remove(main->GetId(), main->dataHandle);
+    flow.bookmarks.Add(MakeFlowNodeId(1, 6000), RecordRef());
+    pressF(); // refused: the list is full, and the player is told
+    EXPECT_EQ(flow.bookmarks.Find(main->GetId(), main->dataHandle), -1);
+    EXPECT_NE(flow.runner.FindActive(fullNotice), nullptr);
 }
 
 } // namespace

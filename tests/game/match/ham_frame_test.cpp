@@ -86,22 +86,26 @@ TEST_F(HAMTest, WindowTakesGoalsPenaltiesAndCautionsInsideIt)
     T& p = projection.sheet.GetTotals(0);
     const RecordRef scorer = projection.teams[0].Slot(9).player;
     p.goals[0] = T::Goal{scorer, 1, 40}; // a penalty goal
-    p.goals[1] = T::Goal{scorer, 0, 0};  // minute 0 never counts
+    p.goals[1] = T::Goal{scorer, 0, 0};  // the first minute, from open play
     p.goals[2] = T::Goal{scorer, 0, 70}; // after the window
+    p.goals[3] = T::Goal{scorer, 1, 0};  // a penalty goal as the pass records it: never taken over
     p.penalties[0] = T::Penalty{scorer, 40};
+    p.penalties[1] = T::Penalty{scorer, 0}; // the same for its penalty
     projection.teams[0].Slot(4).Set(S::kCautions, 1);
     projection.teams[0].Slot(4).Set(S::kBookingMinute, 20);
     projection.AddEvent(cHAMEvent::kSendingOff, 60, projection.teams[1].Slot(3).player, 1, 1);
     const uint32_t events = Core().GetGlobals().quickMatchEvents;
     running.PlayWindow(projection, 0, 60, 90, f);
-    EXPECT_EQ(Core().GetGlobals().quickMatchEvents, events + 3); // the goal, the caution, the sending-off
+    EXPECT_EQ(Core().GetGlobals().quickMatchEvents, events + 4); // two goals, the caution, the sending-off
 
     const T& r = running.sheet.GetTotals(0);
-    EXPECT_EQ(r.Get(T::kGoals), 1u);
-    EXPECT_EQ(r.CountGoals(), 1);
+    EXPECT_EQ(r.Get(T::kGoals), 2u);
+    EXPECT_EQ(r.CountGoals(), 2);
     EXPECT_EQ(r.goals[0].penalty, 1);
+    EXPECT_EQ(r.goals[1].minute, 0);
+    EXPECT_EQ(r.goals[1].penalty, 0);
     EXPECT_EQ(r.Get(T::kPenalties), 1u);
-    EXPECT_EQ(running.teams[0].Slot(9).Get(S::kGoals), 1u);
+    EXPECT_EQ(running.teams[0].Slot(9).Get(S::kGoals), 2u);
     EXPECT_EQ(running.teams[0].Slot(4).Get(S::kBookingMinute), 20u);
     EXPECT_EQ(r.Get(T::kCautions), 1u);
     EXPECT_EQ(running.sheet.GetTotals(1).Get(T::kSendingsOff), 1u);

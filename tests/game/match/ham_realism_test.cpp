@@ -18,11 +18,19 @@ struct Tally
     int32_t matches = 0, home = 0, draws = 0, away = 0, goals = 0, goalless = 0;
     int32_t bookings[2] = {}; // cautions by half: before the 45th minute, from it
     int32_t goalHalves[2] = {};
+    int32_t goalMinutes[121] = {}; // by minute of the 90, extra time after them
     int32_t redCards = 0;
     int32_t refused = 0; // fixtures the simulator could not set up
     uint32_t bestPassCompletion = 0;
 
     double Share(int32_t n) const { return matches ? 100.0 * n / matches : 0.0; }
+    double MeanGoalsAMinute() const
+    {
+        double sum = 0.0;
+        for (int32_t m = 1; m < 90; ++m)
+            sum += goalMinutes[m];
+        return sum / 89.0;
+    }
     double BookingShare(int32_t half) const
     {
         const int32_t all = bookings[0] + bookings[1];
@@ -51,7 +59,11 @@ void Count(const cMatchRecord& r, Tally& t)
                     ++t.bookings[e.minute < 45 ? 0 : 1];
             }
         for (int32_t slot = 0; slot < cMatchRecord::kGoalSlots; ++slot)
-            if (r.GetGoal(side, slot, e)) ++t.goalHalves[e.minute < 45 ? 0 : 1];
+            if (r.GetGoal(side, slot, e))
+            {
+                ++t.goalHalves[e.minute < 45 ? 0 : 1];
+                ++t.goalMinutes[std::min<uint32_t>(e.minute, 120)];
+            }
         for (int32_t i = 0; i < cMatchRecord::kLineupSize; ++i)
         {
             const cLineupEntry entry = r.GetLineupEntry(side, i);
@@ -126,6 +138,8 @@ void Print(const char* title, const Tally& t)
     const int32_t goals = t.goalHalves[0] + t.goalHalves[1];
     std::printf("  goals by half       %5.1f / %5.1f %%\n", goals ? 100.0 * t.goalHalves[0] / goals : 0.0,
                 goals ? 100.0 * t.goalHalves[1] / goals : 0.0);
+    std::printf("  goals in minute 0   %d, a minute of 1-89 %.1f on average\n", t.goalMinutes[0],
+                t.MeanGoalsAMinute());
     std::printf("  best pass completion %u %%\n", t.bestPassCompletion);
 }
 } // namespace
@@ -152,6 +166,9 @@ TEST_F(HAMRealismTest, LeagueSeasonsLookLikeFootball)
         EXPECT_GE(t.BookingShare(half), 35.0) << "half " << half;
         EXPECT_LE(t.BookingShare(half), 65.0) << "half " << half;
     }
+    // Minute 0 is a minute like any other for a goal (some 60 goals a minute here).
+    EXPECT_GT(t.goalMinutes[0], 0.5 * t.MeanGoalsAMinute());
+    EXPECT_LT(t.goalMinutes[0], 1.5 * t.MeanGoalsAMinute());
     EXPECT_LE(t.bestPassCompletion, 100u);
     EXPECT_EQ(t.refused, 0);
 }

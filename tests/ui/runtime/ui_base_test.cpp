@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace ui_test;
 using ui_page::sElementRecord;
 
@@ -40,6 +42,25 @@ TEST(UIBaseTest, AFreshElementHasTheDefaults)
     cUI_Menu menu;
     EXPECT_EQ(menu.width, 640);
     EXPECT_EQ(menu.height, 512);
+}
+
+TEST(UIBaseTest, DataWidgetTypesAndLayoutBits)
+{
+    const std::set<int32_t> widgets = {80, 82, 84, 85, 86, 87, 88, 91, 92, 93, 95, 98, 99, 102};
+    cUI_Poly e;
+    for (int32_t type = 0; type < 256; ++type)
+    {
+        e.handle = 0x1200u << 8 | static_cast<uint32_t>(type);
+        EXPECT_EQ(e.IsDataWidgetType(), widgets.count(type) ? 1 : 0) << type;
+    }
+    e.flags = cUI_Base::kInheritColour;
+    for (int32_t index = -1; index <= 5; ++index)
+        EXPECT_EQ(e.GetLayoutBit(index), index == 3 ? 1 : 0) << index;
+    e.flags = ~0u; // every flag set: only the five layout bits answer
+    for (int32_t index : {-1, 5, 6})
+        EXPECT_EQ(e.GetLayoutBit(index), 0) << index;
+    e.flags = cUI_Base::kClipToAncestors;
+    EXPECT_EQ(e.GetLayoutBit(4), 1);
 }
 
 TEST_F(PageTest, TheCommonRecordSetsHandleFieldsFlagsAndStrings)

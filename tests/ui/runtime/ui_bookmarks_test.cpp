@@ -1,5 +1,6 @@
 // The player's bookmarks on the human manager of a small real game, their titles and their place in the
 // manager's save record.
+#include "game/people/person.h"
 #include "game/people/user_manager.h"
 #include "game/world/save_stream.h"
 #include "support/test_game.h"
@@ -52,6 +53,25 @@ TEST_F(BookmarksTest, AddFindAndRemoveKeepTheOrder)
     marks.Clear();
     EXPECT_EQ(marks.GetCount(), 0);
     EXPECT_EQ(GetCurrentUserManager()->GetBookmarkCount(), 0u);
+}
+
+TEST_F(BookmarksTest, APersonWhoLeavesTheGameTakesHisBookmarksWithHim)
+{
+    const RecordRef club(3, kKindClub), player(9, kKindPlayer), other(10, kKindPlayer);
+    marks.Add(MenuNode(1), player);
+    marks.Add(MenuNode(2), club);
+    marks.Add(MenuNode(3), player);
+    marks.Add(MenuNode(4), other);
+    cPerson* leaving = player.GetPerson();
+    ASSERT_NE(leaving, nullptr);
+    leaving->RemoveFromGame();
+    ASSERT_EQ(marks.GetCount(), 2);
+    EXPECT_EQ(marks.Find(MenuNode(2), club), 0);
+    EXPECT_EQ(marks.Find(MenuNode(4), other), 1);
+    EXPECT_EQ(GetCurrentUserManager()->GetBookmarks()[2].ref, RecordRef()); // the freed entries are blank
+    // A save that claims more entries than the list holds is walked no further than the list.
+    GetCurrentUserManager()->SetBookmarkCount(1000);
+    EXPECT_EQ(GetCurrentUserManager()->RemoveBookmarksOfRecord(club), cUserManager::kBookmarkCount - 1);
 }
 
 TEST_F(BookmarksTest, TitlesNameThePageAndTheRecord)

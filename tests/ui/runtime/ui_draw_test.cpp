@@ -302,8 +302,8 @@ TEST(UIDrawQueueTest, AFullQueueRefusesAndARemovedSpriteIsSkipped)
     std::vector<cUI_Sprite> sprites(cUI_DrawQueue::kCapacity + 1);
     for (cUI_Sprite& sprite : sprites)
         sprite.Queue();
-    EXPECT_EQ(sprites[999].slot, 999);
-    EXPECT_EQ(sprites[1000].slot, kUINotQueued);
+    EXPECT_EQ(sprites[cUI_DrawQueue::kCapacity - 1].slot, cUI_DrawQueue::kCapacity - 1);
+    EXPECT_EQ(sprites[cUI_DrawQueue::kCapacity].slot, kUINotQueued);
     EXPECT_EQ(queue.PushLine(0, 0, 1, 1, 1, {}), kUINotQueued);
     EXPECT_EQ(queue.PushImage(0, 0, 1, 1, nullptr, {}, 0, 0, 1, 1), kUINotQueued);
     sprites[3].Reset();
@@ -394,6 +394,23 @@ TEST(UILineBatchTest, LinesShareADrawUntilTheirStateChanges)
     // A segment of length 0 is a degenerate quad, not a fault.
     DrawLine(0, {}, 0.5f, 0.5f, 0.5f, 0.5f, 2.0f, 0xFFFFFFFFu);
     batch.Flush(false);
+}
+
+TEST_F(UIDrawTest, TheRectangleBatchDrawsItsThousandthQuadAtOnceWithTheCurrentShader)
+{
+    UIPicture picture(64, 64);
+    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    const DrawBatch& batch = DrawBatch_Global();
+    qRender::SetDrawShader(&g_UIShaderCurrent);
+    for (int32_t quad = 1; quad <= DrawBatch::kMaxQuads + 1; ++quad)
+    {
+        RectDrawBatch_Add({}, 0.1f, 0.1f, 0.2f, 0.2f, 0.0f, 0.0f, 1.0f, 1.0f, white, 0.0f);
+        if (quad == DrawBatch::kMaxQuads - 1) EXPECT_EQ(batch.QuadCount(), quad);
+    }
+    EXPECT_EQ(batch.QuadCount(), 1); // the thousandth went out with the rest; the next starts anew
+    EXPECT_EQ(qRender::GetDrawShader(), &g_UIShaderCurrent);
+    RectDrawBatch_Flush();
+    qRender::SelectDefaultDrawShader();
 }
 
 // The two passes against the tables read directly, pixel by pixel: rows first, then columns; with AVX2 and

@@ -1,6 +1,7 @@
 // Event timelines: the tick's windows and results, the event system's update and break, finding and adding
 // events, copying, and the stored form from the page compiler through the page loader.
 #include "ui_event_fixture.h"
+#include "ui/runtime/ui_function_registry.h"
 #include "ui_page_fixture.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,45 @@ TEST_F(EventTest, RewindStopAndGotoTime)
     EXPECT_EQ(RunsOf(loop.timeline.GetSteps()[1].get()), 1u);
     EXPECT_EQ(RunsOf(loop.timeline.GetSteps()[2].get()), 0u);
     EXPECT_FLOAT_EQ(loop.timeline.currentTime, 2.5f); // from the new time, advanced by the tick
+}
+
+int32_t g_ClosingCalls = 0;
+int32_t CountClosing(cUI_Base*, int32_t reason)
+{
+    g_ClosingCalls += reason == 2 ? 1 : 0;
+    return 0;
+}
+
+TEST_F(EventTest, TreeOperationsReachEveryEventOfEveryElementBelowTheList)
+{
+    cUI_Base &m = *Named("M"), &p = *Named("P"), &q = *Named("Q");
+    cUI_Event* events[] = {&AddEvent(m, 5), &AddEvent(p, 5), &AddEvent(p, 6), &AddEvent(q, 7)};
+    for (cUI_Event* event : events)
+        event->SetRunning(true, 0);
+    events[3]->locked = true;
+    page.SetEventTimesInTree(12.0f, page.elements);
+    page.StopEventsInTree(page.elements);
+    for (cUI_Event* event : events)
+        EXPECT_FLOAT_EQ(event->timeline.currentTime, 12.0f) << event->id;
+    EXPECT_FALSE(events[0]->running || events[1]->running || events[2]->running);
+    EXPECT_TRUE(events[3]->running); // a locked event keeps running
+
+    // A message scoped to P reaches P's event of its id alone.
+    cUI_Message message;
+    message.id = 5;
+    message.scope = p.handle;
+    page.SetMessageEventTime(3.0f, message, page.elements);
+    EXPECT_FLOAT_EQ(events[1]->timeline.currentTime, 3.0f);
+    EXPECT_FLOAT_EQ(events[0]->timeline.currentTime, 12.0f);
+
+    static const char kName[] = "TreeClosingCount";
+    GetFunctionRegistry().Register(&CountClosing, kName);
+    p.scriptFunction = q.scriptFunction = kName;
+    g_ClosingCalls = 0;
+    page.NotifyUnloadInTree(page.elements);
+    EXPECT_EQ(g_ClosingCalls, 2);
+    p.scriptFunction.clear();
+    q.scriptFunction.clear();
 }
 
 TEST_F(EventTest, FindAndAddKnowIdsBelowAThousand)

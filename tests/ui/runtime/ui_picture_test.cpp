@@ -162,11 +162,15 @@ TEST_F(PictureTest, TheTooltipFadesInWhileItsOwnerShowsAndOut)
 {
     ASSERT_EQ(ui_test::StartSampleFonts(ui.fonts, cLocale::kEnglish), 0);
     cUIP_Tooltip tip;
-    tip.Show(nullptr, nullptr, 10, 10); // no text: nothing
-    EXPECT_EQ(tip.active, 0);
     cUI_Poly cell;
     cell.flags |= cUI_Base::kShown | cUI_Base::kVisible;
     const cUIP_Tooltip::Owner item{nullptr, &cell}, row{&item, nullptr};
+    for (const char* none : {static_cast<const char*>(nullptr), ""}) // no text: nothing
+    {
+        tip.Show(&row, none, 10, 10);
+        EXPECT_EQ(tip.active, 0);
+        EXPECT_EQ(tip.owner, nullptr);
+    }
     EXPECT_EQ(GetRootOwner(&row), &cell);
     tip.Show(&row, "Top scorer", 5, 300);
     EXPECT_EQ(tip.active, 1);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace
 {
@@ -99,10 +100,17 @@ TEST_F(UIResourcesTest, TypesHandlesFlagsAndThePurge)
     EXPECT_EQ(resources.Load(0, "TEXTURES\\ZTEMP001", 0), nullptr);
     EXPECT_EQ(resources.Load(104, "TEXTURES\\ZTEMP001", 0), nullptr);
     EXPECT_EQ(resources.Load(103, "TEXTURES\\ZTEMP001", 0), nullptr);
+    const std::pair<int32_t, int32_t> lists[] = {{2, 3}, {4, 0}, {8, 1}, {78, 5}, {79, 4}, {97, 2}, {0, 0}, {1, 0}};
+    for (const auto& [type, list] : lists)
+        EXPECT_EQ(cUI_ResourceManager::ListForType(type), list) << type;
+    // A light's model is filed as an object, yet its own type names no list: it is never shared.
     cUI_NG_Res* model = resources.Load(4, "OBJECTS\\BALL", 0);
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->handle & 0xFF, 2u);
     EXPECT_FALSE(model->GetTexture());
+    EXPECT_EQ(resources.GetResource(model->handle), model);
+    EXPECT_NE(resources.Load(4, "OBJECTS\\BALL", 0), model);
+    EXPECT_EQ(resources.CountRecords(3), 2);
     for (uint32_t handle : {0u, 255u, 0x100u, 0x167u, 0x1FFu})
     {
         EXPECT_EQ(resources.GetResource(handle), nullptr) << handle;

@@ -3,6 +3,7 @@
 #include "engine/core/wad_system.h"
 #include "support/scratch_folder.h"
 #include "tools/content/r2_text.h"
+#include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_colour.h"
 #include "ui/runtime/ui_system.h"
 
@@ -138,7 +139,10 @@ TEST_F(UISystemTest, TheRootIsReachedWhileItLivesAndDeinitKeepsItInitialised)
 {
     EXPECT_EQ(g_UIRoot, &ui);
     ui.Init(640, 512, nullptr, nullptr, nullptr, 1);
+    cUI_Base pageless; // as the hub popup: focused, yet on no page
+    g_FocusedElement = &pageless;
     EXPECT_EQ(ui.Deinit(), 1);
+    EXPECT_EQ(g_FocusedElement, nullptr);
     EXPECT_EQ(ui.IsInitialised(), 1);
     EXPECT_EQ(ui.GetCurrentScene(), nullptr);
     {

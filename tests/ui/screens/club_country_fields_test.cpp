@@ -349,6 +349,21 @@ TEST(JobSecurity, TheBoardsOpinionIsWordedByThresholds)
         EXPECT_EQ(JobSecurityTextId(c.value), c.text) << c.value;
 }
 
+TEST(JobSecurity, TheBoardsScoreIsTakenFrom100BeforeTruncating)
+{
+    struct Case
+    {
+        float score;
+        int32_t value, text;
+    } cases[] = {{19.5f, 80, 145}, {20.5f, 79, 145}, {85.0f, 15, 148}, {10.0f, 90, 144}, {-1.0f, 101, 144},
+                 {59.25f, 40, 147}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(JobSecurityFromScore(c.score), c.value) << c.score;
+        EXPECT_EQ(JobSecurityTextId(JobSecurityFromScore(c.score)), c.text) << c.score;
+    }
+}
+
 TEST_F(ScreenFieldsTest, TheNewManagersProfileAndJoiningAClubKeepApplicationsUntilHeSigns)
 {
     // The profile's club and country are chosen by activation only.

@@ -49,6 +49,10 @@ TEST(UIListBindingTest, RowsAnswerTheirRecordsByKind)
     EXPECT_EQ(holder.HasItemAt(3), 0);
     holder.SetParam(0, 1);
     EXPECT_EQ(holder.GetSortedItemRef(0), Club(2));
+    holder.SetParam(9, 0);
+    EXPECT_EQ(holder.GetSortedItemRef(9), Club(1));
+    for (int32_t p : {-1, 10}) // no such parameter: no row, not row 0
+        EXPECT_EQ(holder.GetSortedItemRef(p), RecordRef()) << p;
     holder.ClearParam(0);
     EXPECT_EQ(holder.GetSortedItemRef(0), RecordRef());
     holder.SetParam(10, 7);

@@ -89,6 +89,13 @@ TEST_F(LineGraphTest, LongListsDrawEveryLineButAtMost151MarkersAnd500Points)
     EXPECT_EQ(graph.pointCount, 200);
     GetUIDrawQueue().Clear();
 
+    // With the grid and square markers (four lines each), every entry still finds room in the queue.
+    cUIP_LineGraph& squares = Graph(values, cUIP_LineGraph::kStyleLine,
+                                    cUIP_LineGraph::kShadowPass | cUIP_LineGraph::kGrid, cUIP_LineGraph::kMarkerSquare);
+    ASSERT_EQ(squares.Draw(5), 1);
+    EXPECT_EQ(Lines().size(), 22u + 2u * 199u + 4u * 151u);
+    GetUIDrawQueue().Clear();
+
     cUIP_LineGraph& longer = Graph(std::vector<int32_t>(620, 30), cUIP_LineGraph::kStyleLine, 0);
     ASSERT_EQ(longer.Draw(5), 1);
     EXPECT_EQ(longer.pointCount, 500);

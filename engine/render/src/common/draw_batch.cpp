@@ -120,9 +120,9 @@ void DrawBatch::Add(int32_t flags, qrTextureRef& texture, float x0, float y0, fl
     Queue(flags, texture, vertices);
 }
 
-void DrawBatch::AddPlacedQuad(qrTextureRef texture, const DrawBatchVertex (&vertices)[4])
+void DrawBatch::AddPlacedQuad(qrTextureRef texture, const DrawBatchVertex (&vertices)[4], int32_t flags)
 {
-    Queue(0, texture, vertices);
+    Queue(flags, texture, vertices);
 }
 
 void DrawBatch::Corners(float x0, float y0, float x1, float y1, float z, float u0, float v0, float u1,
@@ -159,7 +159,8 @@ void DrawBatch::Queue(int32_t flags, qrTextureRef& texture, const DrawBatchVerte
     std::copy(std::begin(vertices), std::end(vertices), m_vertices + 4 * m_quadCount);
     ++m_quadCount;
 
-    if (ownShader || (flags & kDrawBatchFlush) != 0 || m_quadCount > 999) Flush(ownShader);
+    if (ownShader || (flags & kDrawBatchFlush) != 0) Flush(ownShader);
+    else if (m_quadCount >= kMaxQuads) Flush((flags & kDrawBatchFullKeepsShader) != 0);
     texture.Release();
 }
 
