@@ -279,9 +279,16 @@ private:
         if (item.drawn.Height() > item.box.Height() + 2 * kTallSlack)
             Add(item.name, "text" + quoted + " taller than its element (" + Number(item.drawn.Height()) + " > " +
                                Number(item.box.Height()) + ")");
-        if (panel != nullptr)
+        // A panel holds the texts whose elements it could hold: a marker's dot does not hold the name below it.
+        while (panel != nullptr && (ElementBox(*panel).Width() < item.box.Width() ||
+                                    ElementBox(*panel).Height() < item.box.Height()))
         {
-            const sRect behind = MeshBounds(panel->sprite);
+            panel = panel->GetParent();
+            while (panel != nullptr && (!IsPanel(panel->GetType()) || MeshBounds(panel->sprite).Empty()))
+                panel = panel->GetParent();
+        }
+        if (const sRect behind = panel != nullptr ? MeshBounds(panel->sprite) : sRect(); panel != nullptr)
+        {
             if (!Contains(behind, item.drawn, kSlack))
                 Add(item.name, "text" + quoted + " runs out of its panel " + NameOf(*panel));
         }
