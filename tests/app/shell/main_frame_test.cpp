@@ -230,4 +230,35 @@ TEST_F(ShellTest, ClosingWhileAGameRunsAsksAndCancelKeepsItRunning)
     EXPECT_EQ(g_GameCore, nullptr);
 }
 
+TEST_F(ShellTest, TheCloseQuestionIsTheDesktopsOwnBoxWhereThereIsOne)
+{
+    options.width = 640;
+    options.height = 512;
+    options.sizeGiven = true;
+    Start();
+    new cGameCore; // the program's game, deleted at the tear-down
+    CMainFrame& frame = *app->GetFrame();
+    for (int pass = 0; pass < 3; ++pass)
+        ASSERT_TRUE(app->RunOnePass());
+    platform::WindowEvent close;
+    close.kind = platform::WindowEvent::Kind::Close;
+    close.window = frame.GetWindow();
+
+    windows.yesNoAnswers = {false};
+    windows.PushEvent(close);
+    ASSERT_TRUE(app->RunOnePass());
+    ASSERT_TRUE(app->RunOnePass());
+    EXPECT_FALSE(frame.IsClosePending()); // answered No: the game goes on, no question of the window's own
+    EXPECT_NE(g_GameCore, nullptr);
+    ASSERT_FALSE(windows.messageBoxes.empty());
+    EXPECT_NE(windows.messageBoxes.back().find("[Yes/No]"), std::string::npos) << windows.messageBoxes.back();
+
+    windows.yesNoAnswers = {true};
+    windows.PushEvent(close);
+    ASSERT_TRUE(app->RunOnePass());
+    EXPECT_FALSE(app->RunOnePass());
+    EXPECT_EQ(app->ExitInstance(), 0);
+    EXPECT_EQ(g_GameCore, nullptr);
+}
+
 } // namespace
