@@ -198,19 +198,30 @@ TEST_F(ShellTest, TheCoreProgressTitlesReachTheLog)
 namespace
 {
 
-TEST_F(ShellTest, ClosingWhileAGameRunsAsksAndCancelKeepsItRunning)
+// The program with a game running, a few passes in: the window's close event for it.
+class CloseWhilePlayingTest : public ShellTest
 {
-    options.width = 640;
-    options.height = 512;
-    options.sizeGiven = true;
-    Start();
-    new cGameCore; // the program's game, deleted at the tear-down
+protected:
+    platform::WindowEvent StartPlaying()
+    {
+        options.width = 640;
+        options.height = 512;
+        options.sizeGiven = true;
+        Start();
+        new cGameCore; // the program's game, deleted at the tear-down
+        for (int pass = 0; pass < 3; ++pass)
+            EXPECT_TRUE(app->RunOnePass());
+        platform::WindowEvent close;
+        close.kind = platform::WindowEvent::Kind::Close;
+        close.window = app->GetFrame()->GetWindow();
+        return close;
+    }
+};
+
+TEST_F(CloseWhilePlayingTest, ClosingWhileAGameRunsAsksAndCancelKeepsItRunning)
+{
+    const platform::WindowEvent close = StartPlaying();
     CMainFrame& frame = *app->GetFrame();
-    for (int pass = 0; pass < 3; ++pass)
-        ASSERT_TRUE(app->RunOnePass());
-    platform::WindowEvent close;
-    close.kind = platform::WindowEvent::Kind::Close;
-    close.window = frame.GetWindow();
     windows.PushEvent(close);
     ASSERT_TRUE(app->RunOnePass());
     ASSERT_TRUE(app->RunOnePass()); // a window that sizes itself shows from its second frame
@@ -230,19 +241,10 @@ TEST_F(ShellTest, ClosingWhileAGameRunsAsksAndCancelKeepsItRunning)
     EXPECT_EQ(g_GameCore, nullptr);
 }
 
-TEST_F(ShellTest, TheCloseQuestionIsTheDesktopsOwnBoxWhereThereIsOne)
+TEST_F(CloseWhilePlayingTest, TheCloseQuestionIsTheDesktopsOwnBoxWhereThereIsOne)
 {
-    options.width = 640;
-    options.height = 512;
-    options.sizeGiven = true;
-    Start();
-    new cGameCore; // the program's game, deleted at the tear-down
+    const platform::WindowEvent close = StartPlaying();
     CMainFrame& frame = *app->GetFrame();
-    for (int pass = 0; pass < 3; ++pass)
-        ASSERT_TRUE(app->RunOnePass());
-    platform::WindowEvent close;
-    close.kind = platform::WindowEvent::Kind::Close;
-    close.window = frame.GetWindow();
 
     windows.yesNoAnswers = {false};
     windows.PushEvent(close);
