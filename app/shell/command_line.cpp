@@ -17,7 +17,7 @@ void CLanguageCommandLineInfo::ParseParam(const char* text, bool /*isFlag*/, boo
     {
         const char* word;
         int32_t language;
-    } kWords[] = {{"english", 1}, {"french", 2}, {"german", 3}, {"italian", 4}, {"russian", 6}};
+    } kWords[] = {{"english", 1}, {"french", 2}, {"german", 3}, {"italian", 4}, {"spanish", 5}, {"russian", 6}, {"dutch", 7}};
     for (const auto& entry : kWords)
         if (lower.find(entry.word) != std::string::npos)
         {
@@ -91,7 +91,7 @@ bool ParseShellOptions(const std::vector<std::string>& args, ShellOptions& out, 
                 if (info.m_language == 0)
                 {
                     info.m_language = before;
-                    error = "--language takes english, french, german, italian or russian";
+                    error = "--language takes english, french, german, italian, spanish, russian or dutch";
                     return false;
                 }
             }

@@ -567,14 +567,22 @@ void CMainFrame::DrawCloseQuestion()
     std::snprintf(id, sizeof id, "%s###close", caption);
     if (m_openCloseQuestion)
     {
-        ImGui::OpenPopup(id);
         m_openCloseQuestion = false;
+        // The desktop's own question box; where there is none to show, the window draws the question itself.
+        const int32_t answer =
+            m_windows != nullptr ? m_windows->AskYesNo(caption, GetInterfaceText(384), "Yes", "No") : -1;
+        if (answer >= 0)
+        {
+            AnswerClose(answer == 1);
+            return;
+        }
+        ImGui::OpenPopup(id);
     }
     if (!ImGui::BeginPopupModal(id, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
     ImGui::TextUnformatted(GetInterfaceText(384));
-    if (ImGui::Button("OK", ImVec2(120.0f, 0.0f))) AnswerClose(true);
+    if (ImGui::Button("Yes", ImVec2(120.0f, 0.0f))) AnswerClose(true);
     ImGui::SameLine();
-    if (ImGui::Button("Cancel", ImVec2(120.0f, 0.0f))) AnswerClose(false);
+    if (ImGui::Button("No", ImVec2(120.0f, 0.0f))) AnswerClose(false);
     if (!m_closeAsked) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
 }

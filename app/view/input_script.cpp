@@ -1,8 +1,11 @@
 #include "app/view/input_script.h"
 
+#include "app/view/page_check.h"
 #include "app/view/script_game_verbs.h"
 
 #include "app/view/view_3d.h"
+#include "engine/core/locale.h"
+#include "engine/core/system.h"
 #include "game/world/game_core.h"
 #include "platform/posix_file.h"
 #include "ui/runtime/ui_base.h"
@@ -373,6 +376,33 @@ sStepResult RunShot(cScriptPlayer& p, const sScriptLine& l, std::string&)
     return {1, false, false};
 }
 
+// `check-page`: the page checker's findings on the shown page, one line each on the error output, and a line
+// that the page was checked; a finding does not stop the run, so that one walk reports every page.
+sStepResult RunCheckPage(cScriptPlayer& p, const sScriptLine& l, std::string&)
+{
+    p.WantPixels();
+    p.AfterFrame(
+        [&p](std::string&) {
+            const cUI_Scene* page = g_UIRoot != nullptr ? g_UIRoot->GetCurrentScene() : nullptr;
+            const std::string name = p.Host().currentPage ? p.Host().currentPage() : std::string();
+            const std::string where = (name.empty() ? std::string("none") : name) + " " +
+                                      std::to_string(p.Host().width) + "x" + std::to_string(p.Host().height) + " " +
+                                      GetSystem().locale.GetLanguageName(cLocale::kCurrent);
+            std::vector<uint32_t> pixels;
+            page_check::sFrame frame;
+            if (p.Host().windows != nullptr &&
+                p.Host().windows->ReadPresentedFrame(p.Host().window, pixels, frame.width, frame.height))
+                frame.pixels = &pixels;
+            if (page != nullptr)
+                for (const page_check::sFinding& f : page_check::CheckPage(*page, name, frame))
+                    std::fprintf(stderr, "page-check: %s %s: %s\n", where.c_str(), f.element.c_str(), f.what.c_str());
+            std::fprintf(stderr, "page-checked: %s\n", where.c_str());
+            return true;
+        },
+        l.line);
+    return {1, false, false};
+}
+
 sStepResult RunExpectPage(cScriptPlayer& p, const sScriptLine& l, std::string&)
 {
     const std::string name = l.name;
@@ -433,6 +463,7 @@ const std::vector<sScriptVerb>& ScriptVerbs()
         {"shot", ParseName, RunShot},
         {"expect-page", ParseName, RunExpectPage},
         {"expect-text", ParseExpectText, RunExpectText},
+        {"check-page", ParseNothing, RunCheckPage},
         {"wait-idle", ParseNothing, RunWaitIdle},
         {"close", ParseNothing, RunClose},
         // The game played from its hub (script_game_verbs.h).

@@ -22,6 +22,8 @@
 //   shot NAME         the window's frame once this frame is shown, as NAME.png in the shots folder
 //   expect-page NAME  the flow's top page is the page file NAME, else the run stops
 //   expect-text NAME "TEXT"  the current page's element NAME shows TEXT, else the run stops
+//   check-page        the page checker (page_check.h) on the shown page: each finding a line on the error output
+//                     ("page-check: PAGE WxH LANGUAGE ELEMENT: WHAT"), then "page-checked: PAGE WxH LANGUAGE"
 //   wait-idle         waits until the game core has no step, load, save or target time left
 //   close             the window's close button
 //   answers FILE      the rules that answer the inbox from now on (the headless runner's answer file; a relative

@@ -65,7 +65,7 @@ struct sViewKey
     bool refusedWithPopup; // ignored entirely while a popup is open
 };
 
-// The UI's keys; every other key is not the UI's (names are typed on the on-screen keyboard).
+// The UI's keys; on a page with an on-screen keyboard the letters, digits, blank and backspace type first.
 constexpr sViewKey kViewKeys[] = {
     {platform::kKeyLeft, kInputLeft, 501, kToFocused, 502, false},
     {platform::kKeyRight, kInputRight, 503, kToFocused, 504, false},
@@ -115,6 +115,31 @@ bool PageTakesKeys()
     if (page == nullptr || page->state != cUI_Scene::kRunning || g_FlowSystem == nullptr) return false;
     const cFR_Menu* top = g_FlowSystem->runner.FindTopActivePage();
     return top != nullptr && page->flowNode == top;
+}
+
+// The key last typed on a page's keyboard: its release is not the UI's either (backspace would go back).
+int32_t s_typedKey = 0;
+
+// A key of the physical keyboard typed as the page's on-screen key of the same letter, digit, blank or eraser
+// would type it: the name pages take both keyboards alike. True when the page has such a key.
+bool TypeOnPageKeyboard(int32_t key)
+{
+    std::string wanted;
+    if (key >= 'a' && key <= 'z') wanted = std::string(1, static_cast<char>(std::toupper(key)));
+    else if ((key >= '0' && key <= '9') || key == '-' || key == '\'' || key == '.') wanted = std::string(1, static_cast<char>(key));
+    else if (key == platform::kKeySpace) wanted = "_";
+    else if (key == platform::kKeyBackspace) wanted = "<<";
+    cUI_Scene* page = CurrentPage();
+    if (wanted.empty() || page == nullptr) return false;
+    for (cUI_Base* e : page->GetElementIndex())
+    {
+        if (e->GetType() != ui_page::kTypeText || !e->IsShown()) continue;
+        auto* text = static_cast<cUI_Text*>(e);
+        if (text->linked == 0 || text->text != wanted) continue;
+        text->TypeKey();
+        return true;
+    }
+    return false;
 }
 
 bool PopupOpen()
@@ -425,6 +450,11 @@ void c3D_View::OnKeyDown(int32_t key)
     if (g_LineUpDrag != nullptr || g_ScrollDrag != nullptr || !IsUIReady()) return;
     if (IsCtrl(key)) m_ctrlDown = 1;
     if (!PageTakesKeys()) return;
+    if (!PopupOpen() && TypeOnPageKeyboard(key))
+    {
+        s_typedKey = key;
+        return;
+    }
     const sViewKey* k = FindViewKey(key);
     if (k == nullptr || k->code == 0) return;
     if (k->refusedWithPopup && PopupOpen()) return;
@@ -435,6 +465,11 @@ void c3D_View::OnKeyUp(int32_t key)
 {
     if (g_LineUpDrag != nullptr || g_ScrollDrag != nullptr || !IsUIReady() || g_InputHoldOff != 0) return;
     if (IsCtrl(key)) m_ctrlDown = 0;
+    if (key == s_typedKey)
+    {
+        s_typedKey = 0;
+        return;
+    }
     if (!PageTakesKeys()) return;
     const sViewKey* k = FindViewKey(key);
     if (k == nullptr) return;

@@ -157,6 +157,16 @@ bool HeadlessWindowSystem::ShowMessageBox(const char* caption, const char* text)
     return true;
 }
 
+int32_t HeadlessWindowSystem::AskYesNo(const char* caption, const char* text, const char* yes, const char* no)
+{
+    if (yesNoAnswers.empty()) return -1;
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.erase(yesNoAnswers.begin());
+    messageBoxes.push_back(std::string(caption != nullptr ? caption : "") + ": " + (text != nullptr ? text : "") +
+                           " [" + (yes != nullptr ? yes : "") + "/" + (no != nullptr ? no : "") + "]");
+    return answer ? 1 : 0;
+}
+
 bool HeadlessWindowSystem::GetPlacement(Window* window, WindowPlacement& out)
 {
     const HeadlessWindow* w = Get(window);

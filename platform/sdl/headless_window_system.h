@@ -65,6 +65,8 @@ public:
     bool ReadPresentedFrame(Window* window, std::vector<uint32_t>& pixels, int32_t& width,
                             int32_t& height) override;
     bool ShowMessageBox(const char* caption, const char* text) override;
+    // The next of yesNoAnswers (recorded in messageBoxes with the question); -1 when none is left.
+    int32_t AskYesNo(const char* caption, const char* text, const char* yes, const char* no) override;
     bool GetPlacement(Window* window, WindowPlacement& out) override;
     void SetPosition(Window* window, int32_t x, int32_t y) override;
     bool GetScreenArea(ScreenArea& out) override
@@ -91,6 +93,7 @@ public:
     int32_t cursorHeight = 0;
     bool cursorShown = false;
     std::vector<std::string> messageBoxes;
+    std::vector<bool> yesNoAnswers; // the answers the desktop's questions get, first first
     int32_t quitCode = 0;
     // The screen a headless window stands on.
     ScreenArea screen{0, 0, 1920, 1200};

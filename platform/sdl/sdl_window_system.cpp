@@ -255,6 +255,19 @@ public:
         return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) == 0;
     }
 
+    int32_t AskYesNo(const char* caption, const char* text, const char* yes, const char* no) override
+    {
+        const SDL_MessageBoxButtonData buttons[2] = {
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no},
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes},
+        };
+        SDL_Window* parent = m_windows.empty() ? nullptr : m_windows.front()->window;
+        const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, parent, caption, text, 2, buttons, nullptr};
+        int pressed = -1;
+        if (SDL_ShowMessageBox(&box, &pressed) != 0) return -1;
+        return pressed == 1 ? 1 : 0;
+    }
+
     bool GetPlacement(Window* window, WindowPlacement& out) override
     {
         SdlWindow* w = Get(window);

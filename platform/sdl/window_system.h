@@ -168,6 +168,12 @@ public:
                                     int32_t& height) = 0;
     // A modal message; false when it could not be shown.
     virtual bool ShowMessageBox(const char* caption, const char* text) = 0;
+    // A modal question of the desktop with two buttons (Enter picks yes, Escape no): 1 yes, 0 no, -1 when it
+    // could not be asked.
+    virtual int32_t AskYesNo(const char* /*caption*/, const char* /*text*/, const char* /*yes*/, const char* /*no*/)
+    {
+        return -1;
+    }
 
     // The window on the desktop: its top-left corner, client size and state; false for an unknown window.
     virtual bool GetPlacement(Window* window, WindowPlacement& out) = 0;

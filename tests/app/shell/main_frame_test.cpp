@@ -276,19 +276,30 @@ TEST_F(ShellTest, TheCoreProgressTitlesReachTheLog)
 namespace
 {
 
-TEST_F(ShellTest, ClosingWhileAGameRunsAsksAndCancelKeepsItRunning)
+// The program with a game running, a few passes in: the window's close event for it.
+class CloseWhilePlayingTest : public ShellTest
 {
-    options.width = 640;
-    options.height = 512;
-    options.sizeGiven = true;
-    Start();
-    new cGameCore; // the program's game, deleted at the tear-down
+protected:
+    platform::WindowEvent StartPlaying()
+    {
+        options.width = 640;
+        options.height = 512;
+        options.sizeGiven = true;
+        Start();
+        new cGameCore; // the program's game, deleted at the tear-down
+        for (int pass = 0; pass < 3; ++pass)
+            EXPECT_TRUE(app->RunOnePass());
+        platform::WindowEvent close;
+        close.kind = platform::WindowEvent::Kind::Close;
+        close.window = app->GetFrame()->GetWindow();
+        return close;
+    }
+};
+
+TEST_F(CloseWhilePlayingTest, ClosingWhileAGameRunsAsksAndCancelKeepsItRunning)
+{
+    const platform::WindowEvent close = StartPlaying();
     CMainFrame& frame = *app->GetFrame();
-    for (int pass = 0; pass < 3; ++pass)
-        ASSERT_TRUE(app->RunOnePass());
-    platform::WindowEvent close;
-    close.kind = platform::WindowEvent::Kind::Close;
-    close.window = frame.GetWindow();
     windows.PushEvent(close);
     ASSERT_TRUE(app->RunOnePass());
     ASSERT_TRUE(app->RunOnePass()); // a window that sizes itself shows from its second frame
@@ -303,6 +314,28 @@ TEST_F(ShellTest, ClosingWhileAGameRunsAsksAndCancelKeepsItRunning)
     windows.PushEvent(close);
     ASSERT_TRUE(app->RunOnePass());
     frame.AnswerClose(true);
+    EXPECT_FALSE(app->RunOnePass());
+    EXPECT_EQ(app->ExitInstance(), 0);
+    EXPECT_EQ(g_GameCore, nullptr);
+}
+
+TEST_F(CloseWhilePlayingTest, TheCloseQuestionIsTheDesktopsOwnBoxWhereThereIsOne)
+{
+    const platform::WindowEvent close = StartPlaying();
+    CMainFrame& frame = *app->GetFrame();
+
+    windows.yesNoAnswers = {false};
+    windows.PushEvent(close);
+    ASSERT_TRUE(app->RunOnePass());
+    ASSERT_TRUE(app->RunOnePass());
+    EXPECT_FALSE(frame.IsClosePending()); // answered No: the game goes on, no question of the window's own
+    EXPECT_NE(g_GameCore, nullptr);
+    ASSERT_FALSE(windows.messageBoxes.empty());
+    EXPECT_NE(windows.messageBoxes.back().find("[Yes/No]"), std::string::npos) << windows.messageBoxes.back();
+
+    windows.yesNoAnswers = {true};
+    windows.PushEvent(close);
+    ASSERT_TRUE(app->RunOnePass());
     EXPECT_FALSE(app->RunOnePass());
     EXPECT_EQ(app->ExitInstance(), 0);
     EXPECT_EQ(g_GameCore, nullptr);
