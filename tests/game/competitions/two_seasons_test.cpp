@@ -7,6 +7,7 @@
 #include "game/clubs/club.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/people/player.h"
+#include "game/world/game_clock.h"
 #include "support/test_game.h"
 
 TEST(TwoSeasons, PlayersAgeDevelopAndRetire)
@@ -22,6 +23,15 @@ TEST(TwoSeasons, PlayersAgeDevelopAndRetire)
         bool pastCareer; // already past his career's end at the start
     };
     std::vector<Watched> watched;
+    // The sample squads start young, with nobody past his career's end: a few players are made older so that
+    // the seasons' ends have someone to retire.
+    int32_t aged = 0;
+    for (cPlayer& player : core.players)
+        if (const cClub* club = player.GetClub();
+            club && club->GetLeagueRef().GetLeague() && !player.IsBackground() && aged < 12 && ++aged)
+            player.SetBirthDate(player.GetBirthDate() -
+                                static_cast<uint32_t>(player.GetCareerEndAge() - player.GetAge() + 1) *
+                                    GameTime::kMinutesPerYear);
     for (cPlayer& player : core.players)
         if (const cClub* club = player.GetClub(); club && club->GetLeagueRef().GetLeague() && !player.IsBackground())
             watched.push_back({&player, player.GetBirthDate(), player.GetAge(), player.GetDevelopmentFactor(),
