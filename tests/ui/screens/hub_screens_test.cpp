@@ -26,7 +26,7 @@ shot inbox
 click PCB_ACCEPT
 wait 60
 expect-page inbox
-expect-text TheirLine "Dinamo Brakograd have news about Brakograd Central Stadium."
+expect-text TheirLine "Kestwick Rovers are working on Kestwick Park."
 shot talk
 click PCB_CONV_CONTINUE_YOU
 wait 65
