@@ -225,7 +225,16 @@ void qImage_ConvertPixels(const qImageLevelInfo& dst, const qImageLevelInfo& src
 
     qImageCursor cursors[4];
     const bool resize = dst.width != src.width || dst.height != src.height;
-    if (n > 0 && !resize && !anyDithered)
+    if (!resize && map == nullptr && from.format == qImageFormat::ARGB_8888 && toFormat == from.format)
+    {
+        // Every texture the interface loads passes here; eight bits a channel decoded and encoded again are
+        // the same bytes, so a row copy gives them without the float planes.
+        for (int32_t y = 0; y < src.height; ++y)
+            std::memcpy(toPixels + static_cast<std::ptrdiff_t>(y) * toPitch,
+                        from.pixels + static_cast<std::ptrdiff_t>(y) * from.pitch,
+                        static_cast<std::size_t>(src.width) * 4);
+    }
+    else if (n > 0 && !resize && !anyDithered)
     {
         // Pixel by pixel with nothing between decode and encode: a strip of rows at a time keeps the planes
         // in the cache.
