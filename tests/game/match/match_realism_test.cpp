@@ -190,7 +190,9 @@ struct MatchRealismTest : LiveMatchTest
         for (int32_t m = 0; m < matches; ++m)
         {
             const int32_t pairing = swapped ? m / 2 : m;
-            int32_t home = 3 + pairing % 20, away = 3 + (pairing * 7 + 5) % 20;
+            // Past the first twenty, each round of twenty shifts the opponents, so a long measure meets new
+            // pairings rather than the same twenty again.
+            int32_t home = 3 + pairing % 20, away = 3 + (pairing * 7 + 5 + pairing / 20) % 20;
             if (home == away) continue;
             if (swapped && m % 2 == 1) std::swap(home, away);
             HealEveryone();

@@ -405,7 +405,10 @@ TEST_F(UIDrawTest, TheRectangleBatchDrawsItsThousandthQuadAtOnceWithTheCurrentSh
     for (int32_t quad = 1; quad <= DrawBatch::kMaxQuads + 1; ++quad)
     {
         RectDrawBatch_Add({}, 0.1f, 0.1f, 0.2f, 0.2f, 0.0f, 0.0f, 1.0f, 1.0f, white, 0.0f);
-        if (quad == DrawBatch::kMaxQuads - 1) EXPECT_EQ(batch.QuadCount(), quad);
+        if (quad == DrawBatch::kMaxQuads - 1)
+        {
+            EXPECT_EQ(batch.QuadCount(), quad);
+        }
     }
     EXPECT_EQ(batch.QuadCount(), 1); // the thousandth went out with the rest; the next starts anew
     EXPECT_EQ(qRender::GetDrawShader(), &g_UIShaderCurrent);
