@@ -129,6 +129,7 @@ bool CQV2007App::InitInstance()
     qRender::SetPlatform({m_windows, nullptr});
     qRender::Init();
     m_rendererUp = 1;
+    MarkStartStage("renderer");
     // 2. The command line (parsed by the caller into the options).
     m_language = m_options.language;
     // 3. One running copy.
@@ -144,6 +145,7 @@ bool CQV2007App::InitInstance()
     }
     GetSystem().platform.SetPlatform(cPlatform::kPC);
     GetSystem().locale.SetLanguage(m_language);
+    MarkStartStage("game core");
     // The asset root: the folder the program started in, unless --root names another. The character maps are
     // read from it (without them every text shown upper-case is cut to nothing).
     std::error_code error;
@@ -157,6 +159,7 @@ bool CQV2007App::InitInstance()
     cReportView::AddLogLine("Initialising CharMap System");
     GetSystem().charMaps.FreeAll();
     cReportView::AddLogLine(GetSystem().charMaps.Init() == 0 ? "OK." : "Problem.");
+    MarkStartStage("character maps");
     // 9. The settings, with five recent files.
     if (m_profilePath.empty()) m_profilePath = platform::DefaultProfilePath();
     if (std::string why; !m_profilePath.empty() && !m_profile.Load(m_profilePath, &why))
@@ -177,6 +180,7 @@ bool CQV2007App::InitInstance()
     }
     // The game core's progress titles go to the log window as well.
     g_CoreLogSink = cReportView::AddLogLine;
+    MarkStartStage("settings and window");
     // The view fills the frame; its first size makes its surface. The developer windows are drawn over the
     // page before each swap.
     m_view = std::make_unique<c3D_View>();
@@ -199,6 +203,7 @@ bool CQV2007App::InitInstance()
     // 14. The shared r2 buffers.
     m_sharedTree.Reserve(129000, 52428, 104857);
     g_SharedR2File = &m_sharedTree;
+    MarkStartStage("archives");
     cReportView::AddLogLine("Initialising CORE HEAPS");
     cReportView::AddLogLine("OK.");
     // 15. The page functions.
@@ -208,14 +213,17 @@ bool CQV2007App::InitInstance()
     // 16-18. The UI root and its fonts.
     platform::SetPathRoot(g_StartDirectory.string());
     StartUI();
+    MarkStartStage("interface and fonts");
     // 19. Sound.
     StartSound();
+    MarkStartStage("sound");
     // 20. The view's first set-up.
     cReportView::AddLogLine("Kick-Starting the 3D View");
     KickStart3DView();
     m_viewKicked = 1;
     // 21. The flow.
     RegisterFlowSystem();
+    MarkStartStage("flow");
     ReportStartFailures();
     // The engine's lines of the start-up follow its report.
     m_log->Flush();
@@ -603,13 +611,39 @@ void CQV2007App::Paint()
                                  s_fixedStepMs > 0 ? static_cast<float>(s_fixedStepMs) / 1000.0f : 1.0f / 50.0f);
     const int32_t painted = m_view->GetPaintCount();
     m_view->OnPaint();
-    if (m_view->GetPaintCount() != painted || m_view->m_pSurface == nullptr) return;
+    if (m_view->GetPaintCount() != painted)
+    {
+        if (m_flowStarted != 0 && !m_startReported) ReportStartTimes();
+        return;
+    }
+    if (m_view->m_pSurface == nullptr) return;
     // The view drew nothing (no page yet, or the UI did not start): the developer windows still show, the log
     // with them.
     qRender::SurfaceSelect(m_view->m_pSurface);
     qRender::BufferClear(0xFF000000u);
     m_frame->RenderDeveloperFrame();
     qRender::BufferSwap();
+}
+
+void CQV2007App::MarkStartStage(const char* stage)
+{
+    const auto now = std::chrono::steady_clock::now();
+    char part[96];
+    std::snprintf(part, sizeof part, "%s%s %lld", m_startSplit.empty() ? "" : ", ", stage,
+                  static_cast<long long>(
+                      std::chrono::duration_cast<std::chrono::milliseconds>(now - m_stageEnded).count()));
+    m_startSplit += part;
+    m_stageEnded = now;
+}
+
+void CQV2007App::ReportStartTimes()
+{
+    MarkStartStage("first frame");
+    m_startReported = true;
+    const auto total =
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_stageEnded - m_started).count();
+    const std::string line = "Start-up: the first page in " + std::to_string(total) + " ms (" + m_startSplit + ")";
+    cReportView::AddLogLine(line.c_str());
 }
 
 int32_t CQV2007App::ViewWidth() const

@@ -9,6 +9,7 @@
 #include "platform/profile.h"
 #include "platform/single_instance.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -102,8 +103,16 @@ private:
     int32_t ViewWidth() const;
     int32_t ViewHeight() const;
     uint32_t Now() const;
+    // The start-up's time so far, as the stage just ended; the split goes to the log once the first page is
+    // drawn, so a slow start says where its time went.
+    void MarkStartStage(const char* stage);
+    void ReportStartTimes();
 
     ShellOptions m_options;
+    std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point m_stageEnded = m_started;
+    std::string m_startSplit;
+    bool m_startReported = false;
     platform::WindowSystem* m_windows = nullptr;
     platform::AudioDevice* m_audio = nullptr;
     std::unique_ptr<platform::WindowSystem> m_ownWindows;

@@ -220,7 +220,8 @@ TEST_F(ShellTest, AStartPrintsOnlyWarningsUnlessVerbose)
 
     const ProgramRun verbose = RunProgram(folder, environment, args + " --verbose");
     EXPECT_EQ(verbose.status, 0) << verbose.err;
-    for (const char* line : {"Initialising UI System", "Loaded texture", "DX9     : Device"})
+    for (const char* line : {"Initialising UI System", "Loaded texture", "DX9     : Device",
+                             "Start-up: the first page in"})
         EXPECT_NE(verbose.err.find(line), std::string::npos) << line;
 }
 
