@@ -8,7 +8,9 @@
 #include "platform/render/device.h"
 #include "platform/render/shader_program.h"
 
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -65,14 +67,25 @@ public:
 class SoftwareBufferMemory
 {
 public:
-    explicit SoftwareBufferMemory(uint32_t length) : m_bytes(length) {}
+    // Zeroed as a new buffer must read, by calloc: the renderer's caches ask for tens of megabytes at the
+    // start, whose pages the system gives zeroed when first touched rather than all written at once.
+    explicit SoftwareBufferMemory(uint32_t length)
+        : m_bytes(static_cast<uint8_t*>(std::calloc(length, 1))), m_length(length)
+    {
+        if (m_bytes == nullptr) throw std::bad_alloc();
+    }
     Result Lock(uint32_t offset, uint32_t size, void** data);
     Result Unlock();
-    const uint8_t* Data() const { return m_bytes.data(); }
-    uint32_t Length() const { return static_cast<uint32_t>(m_bytes.size()); }
+    const uint8_t* Data() const { return m_bytes.get(); }
+    uint32_t Length() const { return m_length; }
 
 private:
-    std::vector<uint8_t> m_bytes;
+    struct Free
+    {
+        void operator()(uint8_t* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<uint8_t, Free> m_bytes;
+    uint32_t m_length = 0;
     bool m_locked = false;
 };
 

@@ -107,7 +107,7 @@ Result SoftwareBufferMemory::Lock(uint32_t offset, uint32_t size, void** data)
     if (offset == 0 && size == 0) size = Length();
     if (static_cast<uint64_t>(offset) + size > Length()) return kErrInvalidCall;
     m_locked = true;
-    *data = m_bytes.data() + offset;
+    *data = m_bytes.get() + offset;
     return kOk;
 }
 
