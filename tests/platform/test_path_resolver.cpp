@@ -3,6 +3,9 @@
 #include "support/scratch_folder.h"
 
 #include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using platform::PathScope;
@@ -94,6 +97,25 @@ TEST_F(PathResolverTest, WritePathsResolveTheFolderAndKeepANewName)
     };
     for (const Case& c : cases)
         Check(c);
+}
+
+// Folders are listed once and the listing kept (a folder changed in the last seconds is listed each time, so
+// this one is made old); what is made in it afterwards must still be found.
+TEST_F(PathResolverTest, WhatIsMadeInAListedFolderIsFoundAtOnce)
+{
+    MakeFile("Old/a.txt");
+    const timespec hourAgo{::time(nullptr) - 3600, 0};
+    const timespec times[2] = {hourAgo, hourAgo};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Native("Old").c_str(), times, 0), 0);
+    Check({"OLD\\A.TXT", PathUse::Read, "Old/a.txt", 0});
+    // Made outside the program under the name asked for.
+    MakeFile("Old/b.txt");
+    Check({"OLD\\b.txt", PathUse::Read, "Old/b.txt", 0});
+    // Made by the program through a write path, then asked for in another case.
+    Check({"OLD\\NEW.TXT", PathUse::Write, "Old/NEW.TXT", 0});
+    MakeFile("Old/NEW.TXT");
+    Check({"old\\new.txt", PathUse::Read, "Old/NEW.TXT", 0});
+    Check({"old\\gone.txt", PathUse::Read, nullptr, ENOENT});
 }
 
 TEST_F(PathResolverTest, RefusesClimbingAndAbsolutePaths)
