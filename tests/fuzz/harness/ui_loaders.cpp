@@ -113,8 +113,17 @@ void FeedFont(const uint8_t* data, size_t size)
         fs::copy_file(fs::path(SampleRoot()) / "ASSETS" / "FONTS" / "EURO_SM.PNG",
                       fs::path(ScratchFolder()) / "FONTS" / "FUZZ.PNG", error);
     }
+    // The page decodes once for the run: the picture decoders have a target of their own, and decoding it for
+    // every input would leave the metrics a few runs a second.
+    const FontImageLoader decodeOnce = [](const uint8_t* bytes, uint32_t length, const char* name,
+                                          Quarry_lib::qrTextureRef& out) {
+        static Quarry_lib::qrTextureRef page;
+        if (!page && FontImageCallback(bytes, length, name, page) == 0) return 0;
+        out = page;
+        return 1;
+    };
     cFont_System fonts;
-    if (fonts.Create(FontImageCallback, 640.0f, 512.0f, 4) != 0) std::abort();
+    if (fonts.Create(decodeOnce, 640.0f, 512.0f, 4) != 0) std::abort();
     fonts.SetFolder(GamePath(ScratchFolder() + "/FONTS").c_str());
     cFont_Font* font = fonts.GetFont(fonts.AddFont("FUZZ", 12));
     if (font == nullptr) return;
