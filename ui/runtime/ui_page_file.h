@@ -3,7 +3,6 @@
 // reads. Header-only: the page compiler links no UI.
 #pragma once
 
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -69,16 +68,6 @@ inline constexpr uint32_t HandleToFile(uint32_t handle) { return handle >> 8 | h
 inline constexpr uint32_t MakeHandle(uint32_t type, uint32_t id) { return id << 8 | (type & 0xFF); }
 inline constexpr uint32_t HandleType(uint32_t handle) { return handle & 0xFF; }
 inline constexpr uint32_t HandleId(uint32_t handle) { return handle >> 8; }
-// A page's float (a size, a place, a time) as a whole number, truncated: a page file may hold any bit pattern
-// there, so what has no whole number (not a number) is 0 and what is past the int range stops at its edge.
-inline int32_t ToWhole(float value)
-{
-    if (!(value == value)) return 0;
-    if (value >= 2147483648.0f) return INT32_MAX;
-    if (value <= -2147483648.0f) return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
 inline constexpr bool IsValidHandle(uint32_t handle)
 {
     return HandleType(handle) >= 1 && HandleType(handle) <= kMaxType && handle > 255;

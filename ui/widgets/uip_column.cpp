@@ -9,6 +9,7 @@
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_shader.h"
 #include "ui/runtime/ui_system.h"
+#include "ui/runtime/ui_whole.h"
 #include "ui/widgets/uip_spreadsheet.h"
 
 #include <algorithm>
