@@ -81,12 +81,13 @@ for target in "${targets[@]}"; do
     small="$build/small/$target"
     rm -rf "$small" && mkdir -p "$small"
     find "$work" -type f -size -"$((keep_bytes + 1))"c -exec cp {} "$small/" \;
-    # The smallest set with the edge coverage of the old corpus and the new inputs replaces the old corpus.
+    # The smallest set with the edge coverage of the old corpus and the new inputs replaces the inputs earlier
+    # runs kept (named by their hash); the ones named by hand (the regression inputs of mended faults) stay.
     merged="$build/merged/$target"
     rm -rf "$merged" && mkdir -p "$merged"
     if "$bin" -merge=1 -use_counters=0 -timeout=20 -rss_limit_mb=4096 "$merged" "$corpus" "$small" \
         >"$build/findings/$target.merge.log" 2>&1; then
-      find "$corpus" -type f -delete
+      find "$corpus" -type f -regextype posix-extended -regex '.*/[0-9a-f]{40}' -delete
       cp "$merged"/* "$corpus"/ 2>/dev/null || true
     else
       echo "merging the kept inputs of $target failed: $build/findings/$target.merge.log"
