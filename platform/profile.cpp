@@ -104,9 +104,9 @@ int32_t Profile::GetInt(const std::string& section, const std::string& key, int3
     return error == std::errc() && end == text.data() + text.size() ? value : fallback;
 }
 
-void Profile::SetInt(const std::string& section, const std::string& key, int32_t value)
+bool Profile::SetInt(const std::string& section, const std::string& key, int32_t value)
 {
-    m_sections[section][key] = std::to_string(value);
+    return SetString(section, key, std::to_string(value));
 }
 
 std::string Profile::GetString(const std::string& section, const std::string& key,
@@ -115,9 +115,14 @@ std::string Profile::GetString(const std::string& section, const std::string& ke
     return Has(section, key) ? m_sections.at(section).at(key) : fallback;
 }
 
-void Profile::SetString(const std::string& section, const std::string& key, const std::string& value)
+bool Profile::SetString(const std::string& section, const std::string& key, const std::string& value)
 {
-    m_sections[OneLine(section)][OneLine(key)] = OneLine(value);
+    const std::string name = OneLine(section), line = OneLine(key);
+    if (name.empty() || line.empty() || line.find('=') != std::string::npos || line[0] == '[' || line[0] == ';' ||
+        line[0] == '#')
+        return false;
+    m_sections[name][line] = OneLine(value);
+    return true;
 }
 
 bool Profile::Has(const std::string& section, const std::string& key) const

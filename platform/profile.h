@@ -21,10 +21,13 @@ public:
     bool Save(const std::string& path, std::string* failure = nullptr) const;
 
     int32_t GetInt(const std::string& section, const std::string& key, int32_t fallback) const;
-    void SetInt(const std::string& section, const std::string& key, int32_t value);
+    // As SetString.
+    bool SetInt(const std::string& section, const std::string& key, int32_t value);
     std::string GetString(const std::string& section, const std::string& key, const std::string& fallback) const;
-    // Line breaks and the leading/trailing blanks of a value would not survive the file: they are dropped.
-    void SetString(const std::string& section, const std::string& key, const std::string& value);
+    // Line breaks and the leading/trailing blanks of names and values would not survive the file: they are
+    // dropped. A name that would read back as something else is refused (false, nothing stored): an empty
+    // section or key, a key holding '=' or starting with '[', ';' or '#' (a section line or a comment).
+    bool SetString(const std::string& section, const std::string& key, const std::string& value);
     bool Has(const std::string& section, const std::string& key) const;
     void Clear() { m_sections.clear(); }
     // The lines the last Load could not take (no "key=value", or before any section), in one sentence for the

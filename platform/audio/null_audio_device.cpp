@@ -1,6 +1,7 @@
 #include "platform/audio/null_audio_device.h"
 
 #include "platform/path_resolver.h"
+#include "platform/posix_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,11 +16,12 @@ bool IsSoundFile(const char* path)
 {
     const std::optional<std::string> native = path != nullptr ? ResolvePath(path, PathUse::Read) : std::nullopt;
     if (!native) return false;
-    std::FILE* file = std::fopen(native->c_str(), "rb");
-    if (file == nullptr) return false;
+    // Regular files only, as the real mixer's reads: a FIFO would hold the open for ever.
+    const int fd = OpenRegularForReading(*native);
+    if (fd < 0) return false;
     char head[12] = {};
-    const size_t got = std::fread(head, 1, sizeof(head), file);
-    std::fclose(file);
+    const int64_t got = ReadFile(fd, head, sizeof(head));
+    CloseFile(fd);
     return (got == 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0) ||
            (got >= 4 && std::memcmp(head, "OggS", 4) == 0);
 }

@@ -4,6 +4,7 @@
 #include "platform/audio/audio_device.h"
 
 #include "platform/path_resolver.h"
+#include "platform/posix_file.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -13,11 +14,15 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace platform
 {
 namespace
 {
+
+// Samples and streams are decoded whole; a file beyond this is no sound of ours.
+constexpr uint64_t kLargestSoundFile = 256u << 20;
 
 int MixerVolume(int32_t volume)
 {
@@ -192,7 +197,12 @@ private:
     {
         if (!m_open || path == nullptr) return nullptr;
         const std::optional<std::string> native = ResolvePath(path, PathUse::Read);
-        return native ? Mix_LoadWAV(native->c_str()) : nullptr;
+        // Read through our own open, which takes regular files only: the mixer's would wait for ever on a
+        // FIFO named in a sound list.
+        std::string bytes, failure;
+        if (!native || !ReadWholeFile(*native, bytes, failure, kLargestSoundFile)) return nullptr;
+        SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        return memory != nullptr ? Mix_LoadWAV_RW(memory, 1) : nullptr;
     }
 
     // Picks a free channel and sets its volume before the sound starts, so nothing is heard at the volume of

@@ -163,6 +163,38 @@ void ContentFileSeeds(const fs::path& sample)
     Seed("scene", "PITCH.QSC", ReadAll(sample / "ASSETS" / "SCENES" / "PITCH.QSC"));
 }
 
+// What the interface reads: the compiled pages, the flow project, each font's metrics with a character map
+// and a text, the six field description files and the sound list.
+void InterfaceSeeds(const fs::path& sample, const fs::path& content)
+{
+    for (const fs::path& page : FilesWithExtension(sample / "ASSETS" / "English" / "MENUS", ".MNB"))
+        Seed("page", page.filename().string(), ReadAll(page));
+    const fs::path system = sample / "ASSETS" / "ASSETS";
+    Seed("flow", "FLOW.PRJ", ReadAll(system / "FLOW.PRJ"));
+    const std::vector<fs::path> maps = FilesWithExtension(content, ".CHR");
+    const std::string text = "Zo\xEB \xC5ngstr\xF6m, 3-1\r\nthe second line  and a word wider than any box";
+    size_t font = 0;
+    for (const fs::path& metrics : FilesWithExtension(sample / "ASSETS" / "FONTS", ".MET"))
+    {
+        const Bytes met = ReadAll(metrics);
+        const Bytes map = maps.empty() ? Bytes{} : ReadAll(maps[font++ % maps.size()]);
+        Bytes seed;
+        PutU32(seed, uint32_t(met.size()));
+        seed = seed + met;
+        PutU32(seed, uint32_t(map.size()));
+        Seed("font", metrics.filename().string(), seed + map + Bytes(text.begin(), text.end()));
+    }
+    Bytes fields;
+    for (const char* name : {"N_CONT.BIN", "N_CONT.SIN", "N_CONT.SOF", "N_FIELD.BIN", "N_FIELD.SIN"})
+    {
+        const Bytes piece = ReadAll(system / name);
+        PutU32(fields, uint32_t(piece.size()));
+        fields = fields + piece;
+    }
+    Seed("field_descriptions", "sample", fields + ReadAll(system / "N_FIELD.SOF"));
+    Seed("sound_list", "Samples.lst", ReadAll(sample / "ASSETS" / "SOUND" / "PC" / "Samples.lst"));
+}
+
 void IffSeeds()
 {
     Seed("iff", "form.iff",
@@ -265,6 +297,7 @@ int main(int argc, char** argv)
     DatabaseSeeds(sample);
     ContentSeeds(fs::absolute(argv[2]));
     ContentFileSeeds(sample);
+    InterfaceSeeds(sample, fs::absolute(argv[2]));
     IffSeeds();
     ZipSeeds(sample);
     if (!SaveSeeds(sample, "user_game", kSampleGameClub, kSampleGameDays) || !SaveSeeds(sample, "computer_game", 0, 1))

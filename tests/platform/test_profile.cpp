@@ -55,6 +55,41 @@ TEST(Profile, MissingFilesKeysAndBadNumbersGiveTheDefault)
     EXPECT_EQ(profile.GetIgnoredLines(), "");
 }
 
+// A name the file would read back as a section, a comment or another key is refused; what is stored reads back
+// as itself.
+TEST(Profile, NamesThatWouldNotReadBackAreRefused)
+{
+    const std::string path = Fresh("profile_names");
+    struct Case
+    {
+        const char* section;
+        const char* key;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"S", "[x", false}, {"S", ";x", false},   {"S", "#x", false},    {"S", "a=b", false},
+        {"S", " \n", false}, {"", "k", false},     {"S", "x[y]", true},   {"S", "k;#", true},
+        {"a]b", "k", true}, {"[T]", "k", true},  {"S", " key ", true},
+    };
+    platform::Profile out;
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(out.SetString(c.section, c.key, "y]"), c.stored) << c.section << "/" << c.key;
+        EXPECT_EQ(out.SetInt(c.section, c.key, 5), c.stored) << c.section << "/" << c.key;
+    }
+    ASSERT_TRUE(out.Save(path));
+    platform::Profile in;
+    ASSERT_TRUE(in.Load(path));
+    EXPECT_EQ(in.GetIgnoredLines(), "");
+    EXPECT_EQ(in.GetInt("S", "x[y]", 0), 5);
+    EXPECT_EQ(in.GetInt("S", "k;#", 0), 5);
+    EXPECT_EQ(in.GetInt("a]b", "k", 0), 5);
+    EXPECT_EQ(in.GetInt("[T]", "k", 0), 5);
+    EXPECT_EQ(in.GetInt("S", "key", 0), 5);
+    EXPECT_FALSE(in.Has("S", "[x"));
+    EXPECT_FALSE(in.Has("x=y]", "k"));
+}
+
 TEST(Profile, FollowsTheConfigFolderOfTheUser)
 {
     {

@@ -8,6 +8,7 @@
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_shader.h"
 #include "ui/runtime/ui_system.h"
+#include "ui/runtime/ui_whole.h"
 
 #include <algorithm>
 
@@ -221,16 +222,25 @@ void cUI_Base::SetLayer(int32_t layer)
     flags = (flags & ~kLayerMask) | (static_cast<uint32_t>(layer) & 31u) << kLayerShift;
 }
 
+namespace
+{
+// A size held in 16 bits: what a page's floats make of it may lie past them, or be no number at all.
+int16_t ToSize(float value)
+{
+    return static_cast<int16_t>(std::clamp(ui_page::ToWhole(value), int32_t{INT16_MIN}, int32_t{INT16_MAX}));
+}
+} // namespace
+
 void cUI_Base::SetWidth(float w)
 {
     if (w != width) flags |= kChanged;
-    width = static_cast<int16_t>(w);
+    width = ToSize(w);
 }
 
 void cUI_Base::SetHeight(float h)
 {
     if (h != height) flags |= kChanged;
-    height = static_cast<int16_t>(h);
+    height = ToSize(h);
 }
 
 // --- tree ------------------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_shader.h"
 #include "ui/runtime/ui_system.h"
+#include "ui/runtime/ui_whole.h"
 #include "ui/widgets/uip_spreadsheet.h"
 
 #include <algorithm>
@@ -131,7 +132,7 @@ int32_t cUIP_Column::Load(ui_page::cCursor& source, const cUI_Scene* page, cUIP_
     templateCell->owner = owner;
     if (templateCell->Load(source, page) == 0) return 0;
     // A template under one unit high would leave room for rows without end.
-    if (templateCell->height < 1.0f)
+    if (!(templateCell->height >= 1.0f))
     {
         Quarry_lib::qLog_Printf("Spread sheet column %u: a row height of %g is refused\n",
                                 ui_page::HandleId(handle), static_cast<double>(templateCell->height));
@@ -151,9 +152,9 @@ int32_t cUIP_Column::BuildCells(int32_t cellKind)
 {
     FreeCells();
     if (owner == nullptr || !templateCell) return 1;
-    auto room = static_cast<int32_t>(std::trunc(static_cast<float>(owner->height)));
-    if (IsHeaderShown()) room = static_cast<int32_t>(std::trunc(static_cast<float>(room) - header.GetRoot().height));
-    const auto rowHeight = static_cast<int32_t>(std::trunc(templateCell->height));
+    auto room = ui_page::ToWhole(static_cast<float>(owner->height));
+    if (IsHeaderShown()) room = ui_page::ToWhole(static_cast<float>(room) - header.GetRoot().height);
+    const int32_t rowHeight = ui_page::ToWhole(templateCell->height);
     // A template under one unit high would leave room for rows without end: such a column has no cells.
     if (room <= 0 || rowHeight < 1) return 1;
     const int32_t n = room / rowHeight;

@@ -32,6 +32,11 @@ constexpr FuzzLoader kLoaders[] = {
     {"settings", fuzz::FeedSettings},
     {"slot_file", fuzz::FeedSlotFile},
     {"input_script", fuzz::FeedInputScript},
+    {"page", fuzz::FeedPage},
+    {"flow", fuzz::FeedFlow},
+    {"font", fuzz::FeedFont},
+    {"field_descriptions", fuzz::FeedFieldDescriptions},
+    {"sound_list", fuzz::FeedSoundList},
 };
 
 std::string s_sampleRoot;

@@ -42,6 +42,11 @@ void FeedScene(const uint8_t* data, size_t size);
 void FeedSettings(const uint8_t* data, size_t size);
 void FeedSlotFile(const uint8_t* data, size_t size);
 void FeedInputScript(const uint8_t* data, size_t size);
+void FeedPage(const uint8_t* data, size_t size);
+void FeedFlow(const uint8_t* data, size_t size);
+void FeedFont(const uint8_t* data, size_t size);
+void FeedFieldDescriptions(const uint8_t* data, size_t size);
+void FeedSoundList(const uint8_t* data, size_t size);
 // Pieces of an input, each but the last after its u32 length (little-endian); a length past the end takes
 // what is left.
 std::vector<std::pair<const uint8_t*, size_t>> SplitPieces(const uint8_t* data, size_t size, int count);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +33,10 @@ protected:
         content::WriteFileAtomically(m_folder / "BLIP.WAV", wav(0.02));
         content::WriteFileAtomically(m_folder / "TONE.WAV", wav(0.5));
         content::WriteFileAtomically(m_folder / "JUNK.WAV", {1, 2, 3, 4});
+        // A FIFO without a writer and a folder under sound names: neither may hold a load.
+        std::filesystem::remove(m_folder / "PIPE.WAV");
+        ASSERT_EQ(mkfifo((m_folder / "PIPE.WAV").c_str(), 0600), 0);
+        std::filesystem::create_directories(m_folder / "FOLDER.WAV");
         SetPathRoot(m_folder.string());
     }
     void TearDown() override { SetPathRoot(""); }
@@ -62,6 +68,8 @@ void CheckAudioDevice(AudioDevice& device, void (*endChannel)(AudioDevice&, int3
     EXPECT_EQ(device.LoadSample("tone.wav"), 1) << "names match without regard to case";
     EXPECT_EQ(device.LoadSample("MISSING.WAV"), -1);
     EXPECT_EQ(device.LoadSample("..\\audio\\BLIP.WAV"), -1);
+    EXPECT_EQ(device.LoadSample("PIPE.WAV"), -1);
+    EXPECT_EQ(device.LoadSample("FOLDER.WAV"), -1);
     EXPECT_EQ(device.GetSampleCount(), 2);
 
     // Channels: three, taken in turn; a fourth sound finds none.
@@ -87,6 +95,7 @@ void CheckAudioDevice(AudioDevice& device, void (*endChannel)(AudioDevice&, int3
     const uint32_t looping = device.OpenStream("TONE.WAV");
     EXPECT_EQ(device.OpenStream("JUNK.WAV"), 0u);
     EXPECT_EQ(device.OpenStream("MISSING.WAV"), 0u);
+    EXPECT_EQ(device.OpenStream("PIPE.WAV"), 0u);
     ASSERT_NE(once, 0u);
     ASSERT_NE(looping, 0u);
     const int32_t onceChannel = device.PlayStream(once, false);
