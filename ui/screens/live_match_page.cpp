@@ -406,7 +406,11 @@ void RefreshMarkers(cMatchEngine& engine)
             element->SetShown(shown ? 1 : 0);
             if (shown) Place(element, player.GetDisplayedPosition(), -0.1f);
         }
-    Place(g_Page.Get(kBall), engine.GetBall().GetPosition(), -0.11f);
+    // Until the kick-off puts it on the centre spot the engine's ball rests at its origin, the diagram's top
+    // corner: it is shown from the moment it has a place in play.
+    const Vector3f ball = engine.GetBall().GetPosition();
+    if (cUI_Base* element = g_Page.Get(kBall)) element->SetShown(ball.x != 0.0f || ball.z != 0.0f ? 1 : 0);
+    Place(g_Page.Get(kBall), ball, -0.11f);
 }
 
 // --- notices ------------------------------------------------------------------------------------------------
