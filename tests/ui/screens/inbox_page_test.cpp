@@ -132,12 +132,13 @@ protected:
         EXPECT_FALSE(Shown("PCB_CONV_CONTINUE_THEM"));
         EXPECT_TRUE(Shown("PCB_CONV_CONTINUE_YOU"));
     }
-    // Continues the talk from their panel until it offers at least two replies; each line shows as it comes.
+    // Continues the talk by the Continue on show until it offers at least two replies; each line shows as it
+    // comes.
     void ContinueToReplies()
     {
         for (int32_t i = 0; i < 6 && Talk().Choices().count < 2 && !Talk().IsIdle(); ++i)
         {
-            Accept("PCB_CONV_CONTINUE_THEM");
+            Accept(Shown("PCB_CONV_CONTINUE_THEM") ? "PCB_CONV_CONTINUE_THEM" : "PCB_CONV_CONTINUE_YOU");
             Frames(2);
             EXPECT_TRUE(Shown("CONVERSATION (THEIR TEXT)"));
             EXPECT_EQ(Text("TheirLine"), Talk().Choices().speech) << "step " << i;
