@@ -8,6 +8,7 @@
 #   CHECK_LANGUAGES     the languages (default: english french german italian spanish russian dutch)
 #   CHECK_SIZES         the window sizes (default: 640x512 1280x1024)
 #   CHECK_JOBS          walks at once (default 3)
+#   CHECK_SHOTS         a folder to keep each walk's shots in (DIR/LANGUAGE-SIZE), for looking at the pages
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -35,9 +36,14 @@ walk() {
   local folder="$work/$language-$size"
   mkdir -p "$folder"
   cp -r "$root" "$folder/root"
+  local shots=()
+  if [ -n "${CHECK_SHOTS:-}" ]; then
+    mkdir -p "$CHECK_SHOTS/$language-$size"
+    shots=(--shots "$(realpath "$CHECK_SHOTS/$language-$size")")
+  fi
   if SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$folder" XDG_CONFIG_HOME="$folder" "$program" --headless \
     --root "$folder/root" --script "$repo/tests/ui/scripts/page_check.txt" --fixed-step 40 --size "$size" \
-    --language "$language" --seed 7 --countries 29 >/dev/null 2>"$folder/err.txt"; then
+    --language "$language" --seed 7 --countries 29 "${shots[@]}" >/dev/null 2>"$folder/err.txt"; then
     echo ok >"$folder/status"
   else
     echo "$language $size: the walk broke: $(grep -av '^page-' "$folder/err.txt" | grep -a 'tolvane:' | tail -1)" \

@@ -294,6 +294,8 @@ private:
         }
         if (clip != nullptr) item.drawn = Intersect(item.drawn, {clip[0], clip[1], clip[0] + clip[2], clip[1] + clip[3]});
         if (item.drawn.Empty()) return;
+        // Over the focus box the font draws the glyphs black, whatever the element's colour.
+        if ((text.options & cUI_Text::kHoldsHighlight) != 0) item.rgb = 0;
         if (uint32_t behind = 0; BackgroundUnder(m_frame, item.drawn, item.rgb, behind))
         {
             const double ratio = ContrastRatio(item.rgb, behind);

@@ -16,6 +16,7 @@
 #include "ui/runtime/font_system.h"
 #include "ui/runtime/ui_input.h"
 #include "ui/runtime/ui_scene.h"
+#include "ui/runtime/ui_sprite.h"
 #include "ui/runtime/ui_system.h"
 
 #include <cctype>
@@ -252,6 +253,9 @@ int RunFrontEnd(const Options& options, platform::WindowSystem& windows)
             }
             windows.IgnoreSystemInput(false);
         }
+        // A quit ends the loop between a frame's queueing and its drawing: the queue's sprites belong to the
+        // pages about to go, and a later run would draw them.
+        GetUIDrawQueue().Clear();
         ui->Deinit();
         ui.reset();
     }

@@ -249,9 +249,12 @@ void cFont_Font::DrawUnderline(const char* text, const cUI_Colour& colour)
     case 30: offset = -(lineHeight - 2.0f), thickness = 2.0f; break;
     default: break;
     }
+    // The offsets count from the line's top in a space whose y runs upwards; our glyph cells stand on the draw
+    // offset and reach up by the line height, so the same distance is taken from the line's foot: under the
+    // letters, not across their tops.
     cUI_Quad quad;
     quad.x = drawOffsetX + w * 0.5f;
-    quad.y = drawOffsetY + offset;
+    quad.y = drawOffsetY - (lineHeight + offset);
     quad.width = w;
     quad.height = thickness;
     for (cUI_Colour& corner : quad.colours)

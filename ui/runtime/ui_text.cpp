@@ -376,8 +376,12 @@ int32_t cUI_Text::Draw(int32_t pass)
     if ((flags & kColourDirty) || inheritsDirty)
     {
         const int32_t glyphs = (options & kHoldsHighlight) != 0 ? 1 : 0;
-        sprite.SetColour(glyphs, effective[0]);
-        if (textFlags & kUnderline) sprite.SetColour(glyphs + 1, effective[0]);
+        // Over the focus box the font draws the letters black; a recolour keeps them so, since the element's own
+        // (mostly white) colour cannot be read on the yellow box.
+        cUI_Colour letters = effective[0];
+        if (glyphs == 1) letters.r = letters.g = letters.b = 0;
+        sprite.SetColour(glyphs, letters);
+        if (textFlags & kUnderline) sprite.SetColour(glyphs + 1, letters);
         flags &= ~kColourDirty;
     }
     if ((options & kHoldsHighlight) && focused) sprite.SetColour(0, PulseYellow());

@@ -333,6 +333,10 @@ bool UpdateConversationTexts()
             if (cUI_Base* yours = Get(kYourText); yours != nullptr && !yours->IsShown()) StartPanel(yours);
         }
     }
+    // One Continue at a time: the replies' own once they are in, the other side's until then (a line with no
+    // replies keeps it).
+    const cUI_Base* yours = Get(kYourText);
+    ShowPart(Get(kContinueThem), yours == nullptr || !yours->IsShown());
     if (LastInput() == kInputAccept && (Focused(kContinueThem) || Focused(kContinueYou) || Focused(kOptions)))
     {
         if (g_UIRoot != nullptr)

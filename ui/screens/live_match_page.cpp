@@ -118,6 +118,8 @@ constexpr int32_t kPhaseHalfTime = 7, kPhaseFullTime = 13;
 // The period states at which play moves on by itself (kick-offs, whistles, full time, the shoot-out).
 constexpr int32_t kPlayingPhases[] = {2, 6, 8, 12, 13, 15, 16, 20, 22, 26, 27, 28};
 constexpr int32_t kPhaseGoal = 55, kPhaseCaution = 64, kPhaseSendingOff = 65;
+// The play phases of the walk off at a whistle and the wait after it.
+constexpr int32_t kPhaseWalkOff = 4, kPhaseWalkedOff = 5;
 constexpr int32_t kEventNotice = 538, kEventIn = 402, kEventIdle = 101, kEventShown = 401;
 constexpr int32_t kEventStopConfirmed = 410, kEventLeave = 411;
 // The staff alert's role line for a coach.
@@ -387,6 +389,9 @@ void Place(cUI_Base* element, const Vector3f& at, float z)
 
 void RefreshMarkers(cMatchEngine& engine)
 {
+    // At a whistle the engine walks every player off to one point on the touchline, where the 22 markers would
+    // stand as one: through the walk and the break they keep the places the whistle found them in.
+    const bool walkingOff = engine.GetPhase() == kPhaseWalkOff || engine.GetPhase() == kPhaseWalkedOff;
     for (int32_t side = 0; side < 2; ++side)
         for (int32_t n = 0; n < kMarkers; ++n)
         {
@@ -404,9 +409,13 @@ void RefreshMarkers(cMatchEngine& engine)
             const bool shown = n < kOnPitch && player.GetPerson().IsPlayer() && player.CountSendingsOff() == 0 &&
                                player.GetSlot() < kOnPitch && !player.HasStatsWord2Flag(cMatchPlayer::kOffPitch);
             element->SetShown(shown ? 1 : 0);
-            if (shown) Place(element, player.GetDisplayedPosition(), -0.1f);
+            if (shown && !walkingOff) Place(element, player.GetDisplayedPosition(), -0.1f);
         }
-    Place(g_Page.Get(kBall), engine.GetBall().GetPosition(), -0.11f);
+    // Until the kick-off puts it on the centre spot the engine's ball rests at its origin, the diagram's top
+    // corner: it is shown from the moment it has a place in play.
+    const Vector3f ball = engine.GetBall().GetPosition();
+    if (cUI_Base* element = g_Page.Get(kBall)) element->SetShown(ball.x != 0.0f || ball.z != 0.0f ? 1 : 0);
+    Place(g_Page.Get(kBall), ball, -0.11f);
 }
 
 // --- notices ------------------------------------------------------------------------------------------------

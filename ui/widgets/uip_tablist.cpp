@@ -1,6 +1,7 @@
 #include "ui/widgets/uip_tablist.h"
 
 #include "engine/core/q_log.h"
+#include "engine/render/q_render.h"
 #include "ui/runtime/font_system.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
@@ -445,6 +446,15 @@ int32_t cUIP_TabList::Draw(int32_t pass)
     StepScroll();
     cUI_Colour c;
     GetEffectiveColour(0, c);
+    // The tabs scroll within the list's own width: one past its edge is cut there, not drawn over the page
+    // beside it (the scroll brings it in when it is chosen). Within any clip an ancestor set.
+    namespace qRender = Quarry_lib::qRender;
+    const bool clipped = qRender::GetScissorEnable();
+    float outer[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    if (clipped) qRender::GetScissor(outer[0], outer[1], outer[2], outer[3]);
+    const float left = std::max((worldPosition[0] - GetWorldWidth() / 2.0f) / 640.0f, outer[0]);
+    const float right = std::min((worldPosition[0] + GetWorldWidth() / 2.0f) / 640.0f, outer[0] + outer[2]);
+    qRender::SetScissor(true, left, outer[1], std::max(right - left, 0.0f), outer[3]);
     if (highlight.skinSprite.GetMesh() != nullptr && (flags2 & kFocused))
     {
         const cUI_Colour pulse{static_cast<uint8_t>(std::clamp(pulseAlpha, 0.0f, 255.0f)), 255, 255, 255};
@@ -477,6 +487,7 @@ int32_t cUIP_TabList::Draw(int32_t pass)
         else
             tab.textSprite.QueueShadowed(1.0f, 0.0f, cUI_Colour::Modulated(g_UIColourWhite, c));
     }
+    qRender::SetScissor(clipped, outer[0], outer[1], outer[2], outer[3]);
     flags &= ~kDrawnFlags;
     return 1;
 }

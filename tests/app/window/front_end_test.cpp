@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, FrontEndWindow, testing::Values("front_walk.tx
 
 TEST(FrontEnd, TheQuitDialogsYesEndsTheProgram)
 {
-    const std::string script = WriteScript("quit.txt", "wait 60\nclick 540 395\nwait 60\nexpect-page quit\n"
+    const std::string script = WriteScript("quit.txt", "wait 60\nclick 440 412\nwait 60\nexpect-page quit\n"
                                                        "click 250 296\nwait 100\nshot still_running\n");
     const Options options = Scripted(script, cLocale::kEnglish, 160, 128, "quit");
     ASSERT_EQ(window_program::Run(options), 0);

@@ -111,6 +111,8 @@ TEST(FontTest, DecorationsOfOneLine)
         ASSERT_EQ(Quads(sprite).size(), 3u);
         EXPECT_EQ(Quads(sprite).back().height, thickness) << size;
         EXPECT_EQ(Quads(sprite).back().width, 15.0f);
+        // Under the letters: in the lower half of their cell, not across their tops.
+        EXPECT_GT(Quads(sprite).back().top, Quads(sprite)[0].top + Quads(sprite)[0].height / 2) << size;
         EXPECT_EQ(sprite.GetMesh()->groups.size(), 2u);
     }
     auto font = MakeTestFont(22);

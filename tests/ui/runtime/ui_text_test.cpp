@@ -191,6 +191,18 @@ TEST_F(TextTest, TheDefaultColourTheHighlightAndTheLabelsPlace)
     ASSERT_EQ(Quads(text.sprite).size(), 3u);
     EXPECT_EQ(Quads(text.sprite)[0].colours[0][2], 0.0f);
     EXPECT_TRUE(text.options & cUI_Text::kHoldsHighlight);
+    // Its letters black on the box, and still black once a change of colour has recoloured the sprite.
+    for (const bool recoloured : {false, true})
+    {
+        if (recoloured)
+        {
+            text.colours[0] = {255, 255, 255, 255};
+            text.flags |= cUI_Base::kColourDirty;
+            text.Draw(5);
+        }
+        EXPECT_EQ(Quads(text.sprite)[1].colours[0][0], 0.0f) << recoloured;
+        EXPECT_EQ(Quads(text.sprite)[1].colours[0][1], 0.0f) << recoloured;
+    }
     text.flags2 &= ~cUI_Base::kFocused;
     text.Draw(5);
     EXPECT_EQ(Quads(text.sprite).size(), 2u);

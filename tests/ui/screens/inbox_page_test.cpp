@@ -121,19 +121,24 @@ protected:
         DispatchInput(kInputAccept, 0, 0, 0, 1.0f);
         Frames(1);
     }
-    // Their line comes in at once; your replies 60 frames (1.2 seconds) after it.
+    // Their line comes in at once; your replies 60 frames (1.2 seconds) after it, and with them their own
+    // Continue in place of the one under their line.
     void WaitForReplies()
     {
         EXPECT_FALSE(Shown("CONVERSATION (YOUR TEXT)"));
+        EXPECT_TRUE(Shown("PCB_CONV_CONTINUE_THEM"));
         Frames(61);
         EXPECT_TRUE(Shown("CONVERSATION (YOUR TEXT)"));
+        EXPECT_FALSE(Shown("PCB_CONV_CONTINUE_THEM"));
+        EXPECT_TRUE(Shown("PCB_CONV_CONTINUE_YOU"));
     }
-    // Continues the talk from their panel until it offers at least two replies; each line shows as it comes.
+    // Continues the talk by the Continue on show until it offers at least two replies; each line shows as it
+    // comes.
     void ContinueToReplies()
     {
         for (int32_t i = 0; i < 6 && Talk().Choices().count < 2 && !Talk().IsIdle(); ++i)
         {
-            Accept("PCB_CONV_CONTINUE_THEM");
+            Accept(Shown("PCB_CONV_CONTINUE_THEM") ? "PCB_CONV_CONTINUE_THEM" : "PCB_CONV_CONTINUE_YOU");
             Frames(2);
             EXPECT_TRUE(Shown("CONVERSATION (THEIR TEXT)"));
             EXPECT_EQ(Text("TheirLine"), Talk().Choices().speech) << "step " << i;
