@@ -385,10 +385,12 @@ uint32_t cFixture::SettleGate()
 {
     cClub* home = GetHomeClub();
     if (!home || !GetAwayClub()) return 0;
-    const bool booking = home->IsHumanManaged() && GetCurrentUserManager() != nullptr;
+    // Settling only counts the crowd: every played match pays its gate once, through both clubs' after-match
+    // update (the home share to the home club, the away share to the visitor); booking here as well paid the
+    // human club each home gate twice.
     uint32_t crowd = home->ComputeMatchAttendance(GetAwayClubRef(), m_importance, CrowdKindOf(*this),
                                                   m_stage ? m_stage->GetAttendanceFactor() : 1.0f,
-                                                  GetVenue().index, false, booking);
+                                                  GetVenue().index, false, false);
     if (!m_friendly && IsLeagueFixture() && !IsEuropean() && !IsRoundTypeTwoToFour())
         crowd += home->GetSeasonTicketHolders();
     m_record.SetAttendance(crowd);

@@ -426,6 +426,30 @@ TEST_F(FixtureTest, TheHumanClubIsPaidItsGate)
     EXPECT_EQ(human->ComputeMatchAttendance(RecordRef(), 2, kCrowdLeague, 1.0f, 0, false, true), 0u);
     EXPECT_EQ(human->ComputeMatchAttendance(RecordRef(4, kKindClub), 2, 6, 1.0f, 0, false, true), 0u);
 }
+
+// A home match pays the human club its gate once: settling the crowd books nothing, the after-match update
+// books the home share.
+TEST_F(FixtureTest, AHumanHomeMatchPaysItsGateOnce)
+{
+    ASSERT_EQ(game.JoinAsManager(3), 0);
+    cClub* human = Core().clubs.Get(3);
+    ASSERT_TRUE(human && human->IsHumanManaged());
+    const cClubFinance& ledger = GetCurrentUserManager()->Ledger();
+    constexpr int32_t kGateLine = 5;
+    const auto gate = [&] { return ledger.GetLine(cClubFinance::kThisMonth, kGateLine); };
+    cFixture* f = Fixes().AddFixture(0, Day(12), &stage, 3, 4, 0);
+    ASSERT_NE(f, nullptr);
+
+    const int32_t before = gate();
+    EXPECT_GT(f->SettleGate(), 0u);
+    EXPECT_EQ(gate(), before);
+    f->UpdateParticipants();
+    const int32_t paid = gate() - before;
+    EXPECT_GT(paid, 0);
+    // The same crowd booked once more by itself pays the same: the match booked one gate, not two.
+    human->AfterMatch(*f);
+    EXPECT_EQ(gate() - before, 2 * paid);
+}
 } // namespace
 
 namespace

@@ -1,6 +1,7 @@
 // A league club in mid-season in the game program (tests/ui/scripts/content_walk.txt): the hub with where the
 // manager stands, a player of the squad, the market, the player search, the club's fixtures, the competitions
-// with the country's cups, a cup's rounds and the ledger, each against its golden.
+// with the country's cups, a cup's rounds, the ledger and the club's figures, the squad after the business pages,
+// the manager's record and the staff search, each against its golden.
 #include "support/screen_test.h"
 
 namespace
@@ -12,8 +13,9 @@ TEST_F(ScreenTest, TheListsAndFiguresOfALeagueClubInMidSeasonShowAsTheirGoldens)
     if (!ScreenWalksWanted()) GTEST_SKIP() << "TOLVANE_SCREEN_WALKS=1 runs the walk";
     const GameRun run = RunGameProgram("content_walk.txt");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    for (const char* shot :
-         {"hub", "player", "market", "player_search", "club_fixtures", "competitions", "cup_rounds", "finance"})
+    for (const char* shot : {"hub", "player", "player_season", "market", "player_search", "club_fixtures",
+                             "competitions", "cup_rounds", "finance", "club_figures", "squad_after_business",
+                             "manager_record", "staff_search"})
         ExpectGolden(shot, std::string("content_") + shot);
 }
 

@@ -1,6 +1,7 @@
-// The lists of the sample pages over a small real game with a human manager, as the flow opens them: each shows
-// the rows the game holds (the club's fixtures, the league table with the user's club marked, the market with
-// its players' values, the country's cups with their rounds).
+// The lists and figures of the sample pages over a small real game with a human manager, as the flow opens them:
+// each shows what the game holds (the club's fixtures, the league table with the user's club marked, the market
+// with its players' values, the country's cups with their named rounds, the squad, the staff search, the league
+// calendar, the manager's record, the club's and a match's figures).
 #include "sample_page_game.h"
 
 #include "game/clubs/club_personnel.h"
@@ -10,6 +11,7 @@
 #include "game/competitions/fixture.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/people/player.h"
+#include "game/people/user_manager.h"
 #include "game/world/clubs_table.h"
 #include "game/world/game_core.h"
 #include "ui/screens/club_fields.h"
@@ -41,6 +43,33 @@ protected:
         }
         ADD_FAILURE() << "no club plays in a running league";
         return 1;
+    }
+    // The text an element of the shown page holds ("" without the element).
+    std::string Text(const char* element) const
+    {
+        const cUI_Base* found = page != nullptr ? page->FindObjectByName(element) : nullptr;
+        return found != nullptr && found->GetText() != nullptr ? std::string(found->GetText()) : std::string();
+    }
+    // The club's first played fixture (not a friendly), the days played on until it has played one; empty when
+    // it has none.
+    RecordRef FirstPlayedFixture()
+    {
+        FixtureFilter played;
+        played.club = club->GetRef();
+        played.playedOnly = true;
+        played.friendly = 0;
+        RecordRefList fixtures(100);
+        for (int32_t day = 0; day < 60 && Core().compSystem.GetFixSystem().QueryFixtures(&fixtures, played) == 0;
+             ++day)
+            EXPECT_EQ(game.AdvanceDays(1), 1);
+        return fixtures.GetLength() > 0 ? fixtures.Get(0) : RecordRef();
+    }
+    // A figure the page filled: neither empty nor the reset "-".
+    void ExpectFilled(const char* element) const
+    {
+        const std::string text = Text(element);
+        EXPECT_FALSE(text.empty()) << element;
+        EXPECT_NE(text, "-") << element;
     }
 };
 
@@ -131,6 +160,9 @@ TEST_F(PageListsTest, TheCompetitionsOfferTheCountrysCupsWhoseRoundsListTheirFix
     cUI_ListBinding* rounds = Holder("Round");
     ASSERT_NE(rounds, nullptr);
     EXPECT_GT(rounds->GetCount(), 1) << "the cup's rounds";
+    // A knockout round is named by its stage, not by a group's letter.
+    EXPECT_EQ(Text("Round").rfind("GROUP", 0), std::string::npos) << Text("Round");
+    ExpectFilled("Round");
     cUI_ListBinding* fixtures = Holder("Fixtures");
     ASSERT_NE(fixtures, nullptr);
     ASSERT_GT(fixtures->GetCount(), 0) << "the first round's fixtures";
@@ -160,6 +192,80 @@ TEST_F(PageListsTest, ThePlayerPageSaysHisAgeNationalityAndWhenHisContractEnds)
     EXPECT_NE(text("ContractEnd"), "-");
 }
 
+
+// The squad lists the user's players whatever record the page comes with: the business pages leave a league.
+TEST_F(PageListsTest, TheSquadListsTheUsersPlayersAfterTheBusinessPages)
+{
+    Open("SQUAD.MNB", club->GetLeagueRef());
+    cUI_ListBinding* players = Holder("Players");
+    ASSERT_NE(players, nullptr);
+    EXPECT_EQ(players->GetCount(), club->Personnel().GetSquad().GetLength());
+}
+
+// The staff search lists the coaches, physios and commercial managers the user might hire: none of his own.
+TEST_F(PageListsTest, TheStaffSearchListsOtherClubsStaff)
+{
+    Open("STAFFSEARCH.MNB");
+    cUI_ListBinding* staff = Holder("Results");
+    ASSERT_NE(staff, nullptr);
+    ASSERT_GT(staff->GetCount(), 0);
+    for (int32_t row = 0; row < staff->GetCount(); ++row)
+    {
+        const cPerson* person = staff->GetItemRef(row).GetPerson();
+        ASSERT_NE(person, nullptr) << row;
+        EXPECT_NE(person->GetClubRef(), club->GetRef()) << row;
+    }
+}
+
+// The league calendar: the season's clubs, dates and progress, and its clubs by rank.
+TEST_F(PageListsTest, TheLeagueCalendarGivesTheSeasonAndItsClubs)
+{
+    ASSERT_TRUE(FirstPlayedFixture().IsSet());
+    const cPnPComp* league = club->GetLeagueRef().GetCompetition();
+    ASSERT_TRUE(league != nullptr && league->GetStage() != nullptr);
+    Open("LEAGUECALENDAR.MNB", club->GetLeagueRef());
+    const int32_t teams = static_cast<int32_t>(league->GetStage()->GetTeamAmount());
+    EXPECT_EQ(Text("V15_148"), std::to_string(teams));
+    for (const char* figure : {"V15_152x", "V15_153", "V5_1167", "V15_155", "V15_151", "V5_1131"})
+        ExpectFilled(figure);
+    cUI_ListBinding* clubs = Holder("Clubs");
+    ASSERT_NE(clubs, nullptr);
+    EXPECT_EQ(clubs->GetCount(), teams);
+}
+
+// The manager's record adds up his games: all matches are the league's, the cups' and Europe's together.
+TEST_F(PageListsTest, TheManagersRecordCountsHisGames)
+{
+    const cUserManager* user = Core().users.GetCurrentUser();
+    ASSERT_NE(user, nullptr);
+    ASSERT_TRUE(FirstPlayedFixture().IsSet());
+    Open("MANAGERRECORD.MNB");
+    const int32_t all = static_cast<int32_t>(user->GetMatchCounter(0) + user->GetMatchCounter(1) +
+                                             user->GetMatchCounter(2));
+    EXPECT_GT(all, 0);
+    EXPECT_EQ(Text("AllGames"), std::to_string(all));
+    EXPECT_EQ(std::stoi(Text("LeagueGames")) + std::stoi(Text("CupGames")) + std::stoi(Text("EuropeGames")), all);
+    EXPECT_EQ(std::stoi(Text("AllWon")) + std::stoi(Text("AllDrawn")) + std::stoi(Text("AllLost")), all);
+}
+
+// The club in figures and a played match's figures are filled for the user's club.
+TEST_F(PageListsTest, TheClubAndItsPlayedMatchesInFigures)
+{
+    const RecordRef played = FirstPlayedFixture();
+    ASSERT_TRUE(played.IsSet());
+    Open("CLUBFACTS.MNB");
+    for (const char* figure : {"V4_27", "V4_52", "V4_901", "V4_54", "V4_681", "V4_610"})
+        ExpectFilled(figure);
+    Close();
+
+    const cFixture* fixture = played.GetFixture();
+    ASSERT_NE(fixture, nullptr);
+    Open("MATCHSTATS.MNB", fixture->GetRef());
+    ExpectFilled("Home");
+    ExpectFilled("Score");
+    // Each side's share of a figure makes the whole of it.
+    EXPECT_EQ(std::stoi(Text("S304")) + std::stoi(Text("S305")), 100);
+}
 } // namespace
 
 namespace

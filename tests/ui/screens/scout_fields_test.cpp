@@ -266,7 +266,9 @@ TEST_F(ChainedBoxesTest, OtherLeaguesAreOfferedLastExceptForCountry76)
     ASSERT_GT(Query(kLeagueBox), 2);
     const RecordRefList& leagues = Options(kLeagueBox);
     EXPECT_EQ(leagues.Get(leagues.GetLength() - 1), RecordRef(31268, kKindLeague));
-    Show(kLeagueBox, leagues.GetLength() - 1);
+    // Moved onto it as the box moves (a step): without one the display shows the option kept, the "any" entry,
+    // whose text differs now that both texts are given.
+    Show(kLeagueBox, leagues.GetLength() - 1, 2);
     EXPECT_EQ(answer, 1);
     EXPECT_STREQ(request.text, GetInterfaceText(427));
 

@@ -234,6 +234,9 @@ TEST_F(SearchCriteriaTest, SelectorsAnswerTheirCountThenShowAndStoreTheirOption)
         EXPECT_EQ(*c.criterion, c.code) << c.field;
         // The query form now opens on the option last shown.
         EXPECT_EQ(Call(c.container, c.field, nullptr, nullptr, 0).optionIndex, c.option) << c.field;
+        // The first option, "any", has a text of its own.
+        Call(c.container, c.field, nullptr, &holder, 0);
+        EXPECT_STRNE(request.text, "") << c.field;
     }
 }
 
