@@ -294,7 +294,7 @@ int32_t AllForm(cUI_FieldRequest& request)
 
 // Interface texts of a fixture seen from one club: a friendly's competition, his side at home and away.
 constexpr int32_t kTextFriendly = 271, kTextHome = 455, kTextAway = 456;
-constexpr int32_t kShortDate = 10;
+constexpr int32_t kShortDate = 19;
 
 const char* SideWord(const cFixture& fixture, const RecordRef& club)
 {
@@ -328,8 +328,8 @@ int32_t NextMatch(cUI_FieldRequest& request)
     return 1;
 }
 
-// The club's latest played match, friendlies too, from the club's side: its form mark, the score (his goals
-// first), the opponent and his side; the fixture is the result, the goal difference the value. "-" before the
+// The club's latest played match, friendlies too, from the club's side: the score (his goals first), the
+// opponent and his side (the form marks are not in every font); the fixture is the result, the goal difference the value. "-" before the
 // first.
 int32_t LastResult(cUI_FieldRequest& request)
 {
@@ -350,8 +350,8 @@ int32_t LastResult(cUI_FieldRequest& request)
     }
     const bool home = last->GetHomeClubRef() == club->GetRef();
     const int32_t scored = last->CountGoals(home ? 1 : 2), conceded = last->CountGoals(home ? 2 : 1);
-    std::snprintf(request.text, sizeof request.text, "%c %d-%d %s, %s", FormMark(*last, club->GetRef()), scored,
-                  conceded, opponent->GetName(), SideWord(*last, club->GetRef()));
+    std::snprintf(request.text, sizeof request.text, "%d-%d %s, %s", scored, conceded, opponent->GetName(),
+                  SideWord(*last, club->GetRef()));
     request.value = scored - conceded;
     request.resultRef = last->GetRef();
     return 1;

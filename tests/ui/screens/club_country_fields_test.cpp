@@ -264,8 +264,7 @@ TEST_F(ScreenFieldsTest, TheLastResultAndTheNextMatchMoveOnOnceAMatchIsPlayed)
     ASSERT_TRUE(away != nullptr && today != nullptr && later != nullptr);
     play(*away, 1, 2);
     const std::string rivalName = Club(rival.index).GetName();
-    const std::string win = std::string(1, static_cast<char>(188)), draw = std::string(1, static_cast<char>(190));
-    EXPECT_EQ(std::string(Call(4, 1134, own).text), win + " 2-1 " + rivalName + ", " + GetInterfaceText(456));
+    EXPECT_EQ(std::string(Call(4, 1134, own).text), "2-1 " + rivalName + ", " + GetInterfaceText(456));
     EXPECT_EQ(request.resultRef, away->GetRef());
     EXPECT_EQ(request.value, 1);
     EXPECT_EQ(std::string(Call(4, 1133, own).text).rfind(std::string(GetInterfaceText(455)) + ", ", 0), 0u)
@@ -274,7 +273,7 @@ TEST_F(ScreenFieldsTest, TheLastResultAndTheNextMatchMoveOnOnceAMatchIsPlayed)
 
     play(*today, 0, 0);
     EXPECT_EQ(Call(4, 1133, own).resultRef, later->GetRef());
-    EXPECT_EQ(std::string(Call(4, 1134, own).text), draw + " 0-0 " + rivalName + ", " + GetInterfaceText(455));
+    EXPECT_EQ(std::string(Call(4, 1134, own).text), "0-0 " + rivalName + ", " + GetInterfaceText(455));
     EXPECT_EQ(request.resultRef, today->GetRef());
     fixtures.Clear();
 }
