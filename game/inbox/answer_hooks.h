@@ -33,6 +33,8 @@ int32_t StartContractTalk(const RecordRef& player);
 // when there is no such new offer or it posted nothing it is keyed to (refused at once: its reason, when it
 // has one, is an ordinary message).
 int32_t SendNewOffer(const RecordRef& player);
+// The same for the manager's new loan request: the owning club's answer comes at once, and its talk starts.
+int32_t SendNewLoanRequest(const RecordRef& player);
 
 // Answers the message in the inbox slot as the screens do: the slot becomes currentMessage, the hook runs,
 // a dismissed message is deleted, and an accepted class-3 message too unless a conversation took it over.

@@ -114,35 +114,37 @@ int32_t DoNothing(const cUIP_TreeCell&)
     return 1;
 }
 
-int32_t OfferLoan(const cUIP_TreeCell& entry)
-{
-    cPlayer* player = PlayerOf(entry);
-    return player != nullptr ? player->MakeLoanRequest() : 0;
-}
 
-// A made offer goes out at once and its answer's talk waits in the inbox, on the answer's sender group, for the
-// popup to open: the manager sees the terms in their form instead of a highlighted row and nothing more.
-int32_t SendOffer(const RecordRef& player)
+// A made offer or loan request goes out at once and its answer's talk waits in the inbox, on the answer's sender
+// group, for the popup to open: the manager sees the terms in their form instead of a highlighted row and
+// nothing more.
+int32_t OpenAnswer(int32_t slot)
 {
-    const int32_t slot = SendNewOffer(player);
     const cMessage* message = slot != 0 ? Core()->informer.GetMessage(slot) : nullptr;
     if (message == nullptr) return 1;
     g_HubSelectedSender = RecordRef(0, static_cast<uint16_t>(Core()->informer.GetSenderGroup(*message)));
     return kPopupActionOfferSent;
 }
 
+int32_t OfferLoan(const cUIP_TreeCell& entry)
+{
+    cPlayer* player = PlayerOf(entry);
+    if (player == nullptr || player->MakeLoanRequest() == 0) return 0;
+    return OpenAnswer(SendNewLoanRequest(entry.record));
+}
+
 int32_t OfferFreeAgent(const cUIP_TreeCell& entry)
 {
     cPlayer* player = PlayerOf(entry);
     if (player == nullptr || player->MakePreContractBid() == 0) return 0;
-    return SendOffer(entry.record);
+    return OpenAnswer(SendNewOffer(entry.record));
 }
 
 int32_t BidForPlayer(const cUIP_TreeCell& entry)
 {
     cPlayer* player = PlayerOf(entry);
     if (player == nullptr || player->MakeTransferBid() == 0) return 0;
-    return SendOffer(entry.record);
+    return OpenAnswer(SendNewOffer(entry.record));
 }
 
 int32_t ToggleTransferList(const cUIP_TreeCell& entry)

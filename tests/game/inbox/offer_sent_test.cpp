@@ -1,9 +1,11 @@
-// A bid the manager makes goes out at once, in a small real game: the selling club's terms are in the inbox
-// the same day and their talk runs, leading to the bid form; a bid refused at once starts nothing.
+// A bid or a loan request the manager makes goes out at once, in a small real game: the selling club's terms
+// (the player's own answer, the owning club's answer) are in the inbox the same day and their talk runs,
+// leading to the bid form; a bid refused at once starts nothing.
 #include <gtest/gtest.h>
 
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
+#include "game/clubs/loans.h"
 #include "game/clubs/transfers.h"
 #include "game/inbox/answer_hooks.h"
 #include "game/inbox/conv_forms.h"
@@ -83,6 +85,21 @@ TEST_F(OfferSentTest, AnOfferToAFreePlayerBringsHisOwnAnswerAndTalk)
     EXPECT_TRUE(type == kMsgPlayersTerms || type == kMsgPlayerUnwilling) << type;
     EXPECT_EQ(talk().GetScriptNumber(), type == kMsgPlayersTerms ? kPlayersTalk : kUnwillingTalk);
     EXPECT_EQ(UserOffer(player)->GetState(), cTransferOffer::kWaitingForUser);
+}
+
+// A loan request goes out the same way: the owning club's answer is in the inbox at once, keyed to it.
+TEST_F(OfferSentTest, ALoanRequestBringsTheOwningClubsAnswerTheSameDay)
+{
+    cPlayer& player = OtherClubsPlayer();
+    player.Fields().seedWord |= 2u << 27; // willing to move
+    ASSERT_EQ(player.MakeLoanRequest(), 1);
+    const int32_t slot = SendNewLoanRequest(player.GetRef());
+    ASSERT_GT(slot, 0);
+    const cLoanOffer* request = Core().loans.FindByPlayerAndClub(player.GetRef(), Core().users.GetCurrentClubRef());
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(Core().informer.GetMessage(slot)->subject, request->GetKey());
+    EXPECT_NE(request->GetState(), static_cast<uint32_t>(cLoanOffer::kNew));
+    EXPECT_EQ(SendNewLoanRequest(player.GetRef()), 0);
 }
 
 TEST_F(OfferSentTest, ABidRefusedAtOnceStartsNoTalk)
