@@ -225,14 +225,16 @@ template <PersonnelCount Count> int32_t SquadCount(cUI_FieldRequest& request)
 
 // --- form ---------------------------------------------------------------------------------------------------
 
-// The club's played fixtures up to tomorrow, friendlies left out; limited to a competition when given.
-void ListPlayedFixtures(RecordRefList& list, const cClub& club, const RecordRef& competition)
+// The club's played fixtures up to tomorrow, friendlies left out unless asked for; limited to a competition
+// when given.
+void ListPlayedFixtures(RecordRefList& list, const cClub& club, const RecordRef& competition,
+                        bool friendlies = false)
 {
     FixtureFilter filter;
     filter.club = club.GetRef();
     filter.competition = competition;
     filter.to = g_GameCore->clock.GetTime() + kDayMinutes;
-    filter.friendly = kNoFriendlies;
+    filter.friendly = friendlies ? kAnyFixture : kNoFriendlies;
     filter.playedOnly = true;
     g_GameCore->compSystem.GetFixSystem().QueryFixtures(&list, filter);
 }
@@ -285,6 +287,73 @@ int32_t AllForm(cUI_FieldRequest& request)
     for (int32_t i = list.GetLength() - 1; i >= 0 && at < kAllFormLength; --i)
         if (const cFixture* fixture = PlayedFixture(list, i)) request.text[at++] = FormMark(*fixture, club->GetRef());
     if (at > 0) request.text[at] = 0;
+    return 1;
+}
+
+// --- the hub's matches --------------------------------------------------------------------------------------
+
+// Interface texts of a fixture seen from one club: a friendly's competition, his side at home and away.
+constexpr int32_t kTextFriendly = 271, kTextHome = 455, kTextAway = 456;
+constexpr int32_t kShortDate = 19;
+
+const char* SideWord(const cFixture& fixture, const RecordRef& club)
+{
+    return GetInterfaceText(fixture.GetHomeClubRef() == club ? kTextHome : kTextAway);
+}
+
+const char* CompetitionName(const cFixture& fixture)
+{
+    const cPnPComp* competition = fixture.IsFriendly() ? nullptr : fixture.GetPnPComp();
+    return competition != nullptr ? competition->GetName() : GetInterfaceText(kTextFriendly);
+}
+
+// Where and when the club plays next (the opponent is 1159's): its side, the competition and the day. The
+// fixture is the result, for the fields of one fixture beside it; a match played today has moved it on.
+int32_t NextMatch(cUI_FieldRequest& request)
+{
+    const cClub* club = ClubOf(request);
+    if (club == nullptr) return 0;
+    request.resultRef = RecordRef();
+    const cFixture* fixture = g_GameCore->compSystem.GetFixSystem().FindNextFixture(club->GetRef(), RecordRef());
+    if (fixture == nullptr)
+    {
+        request.SetText("-");
+        return 1;
+    }
+    char day[64];
+    cGameClock::FormatDate(day, sizeof day, kShortDate, fixture->GetKickOffMinutes());
+    std::snprintf(request.text, sizeof request.text, "%s, %s, %s", SideWord(*fixture, club->GetRef()),
+                  CompetitionName(*fixture), day);
+    request.resultRef = fixture->GetRef();
+    return 1;
+}
+
+// The club's latest played match, friendlies too, from the club's side: the score (his goals first), the
+// opponent and his side (the form marks are not in every font); the fixture is the result, the goal difference the value. "-" before the
+// first.
+int32_t LastResult(cUI_FieldRequest& request)
+{
+    const cClub* club = ClubOf(request);
+    if (club == nullptr) return 0;
+    request.resultRef = RecordRef();
+    RecordRefList list;
+    ListPlayedFixtures(list, *club, RecordRef(), true);
+    const cFixture* last = nullptr;
+    for (int32_t i = 0; i < list.GetLength(); ++i)
+        if (const cFixture* fixture = PlayedFixture(list, i))
+            if (last == nullptr || fixture->GetKickOffMinutes() >= last->GetKickOffMinutes()) last = fixture;
+    const cClub* opponent = last != nullptr ? last->GetOpponentRef(club->GetRef()).GetClub() : nullptr;
+    if (opponent == nullptr)
+    {
+        request.SetText("-");
+        return 1;
+    }
+    const bool home = last->GetHomeClubRef() == club->GetRef();
+    const int32_t scored = last->CountGoals(home ? 1 : 2), conceded = last->CountGoals(home ? 2 : 1);
+    std::snprintf(request.text, sizeof request.text, "%d-%d %s, %s", scored, conceded, opponent->GetName(),
+                  SideWord(*last, club->GetRef()));
+    request.value = scored - conceded;
+    request.resultRef = last->GetRef();
     return 1;
 }
 
@@ -680,6 +749,8 @@ void RegisterFields_Club(cUI_CallbackRegistry& registry)
     registry.Register(kClub, 1118, ValuePercent<3>);
     registry.Register(kClub, 1153, Captain);
     registry.Register(kClub, 1159, NextOpponent);
+    registry.Register(kClub, 1133, NextMatch);
+    registry.Register(kClub, 1134, LastResult);
     registry.Register(kClub, 27, FinanceRating);
     registry.Register(kClub, 52, AverageAttendance);
     registry.Register(kClub, 54, BestByAbility);

@@ -807,11 +807,13 @@ int32_t MenuCB_Home(cUI_Base* element, int32_t mode)
     // The page reads and changes the game: only between steps (the page update holds the step lock).
     std::unique_lock<std::recursive_mutex> stepLock(g_GameStepLock, std::try_to_lock);
     if (!stepLock.owns_lock()) return 1;
-    // The user's match is over: the page lets go of the fixture it handed on.
+    // The user's match is over: the page lets go of the fixture it handed on, and its lines read the game again
+    // (the result, the next match, the table), which the page coming back over the match would not do.
     if (g_FlowSystem != nullptr && g_FlowSystem->matchFinished != 0)
     {
         g_FlowSystem->matchFinished = 0;
         SetPageRecord(element, RecordRef());
+        if (element != nullptr) element->MarkTreeForRefresh(1, 1);
     }
     g_GameCore->progressor.MarkAllSeen();
     if (!PageFunctionMayRun(element, mode)) return 1;

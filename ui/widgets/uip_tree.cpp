@@ -2,6 +2,7 @@
 
 #include "engine/core/core_string.h"
 #include "game/world/game_core.h"
+#include "ui/runtime/flow_node.h"
 #include "ui/runtime/flow_system.h"
 #include "ui/runtime/font_system.h"
 #include "ui/runtime/ui_input.h"
@@ -451,6 +452,11 @@ int32_t cUIP_Tree::AcceptPage(const cUIP_TreeCell& entry)
         else if (dataHandle.IsOfKind(kKindCup))
             node = (node & 0xFF000000u) | 7154;
     }
+    return OpenFlowNode(node);
+}
+
+int32_t cUIP_Tree::OpenFlowNode(uint32_t node)
+{
     cFR_Node* target = g_FlowSystem != nullptr ? g_FlowSystem->FindNode(node) : nullptr;
     if (target == nullptr)
     {
@@ -484,6 +490,7 @@ int32_t cUIP_Tree::OnAccept(int32_t press, const float* point)
         if (g_UIRoot != nullptr) g_UIRoot->sound.PlaySample(0, false, 1.0f);
         const int32_t answer = RunPopupAction(this, entry);
         FindRootPopup()->style |= kCloseRequested;
+        if (answer == kPopupActionOfferSent) return OpenFlowNode(MakeFlowNodeId(cFR_Node::kMenu, kOfferSentNode));
         return answer;
     }
     default: OpenSelectedSubMenu(); return 1;

@@ -158,6 +158,8 @@ public:
 private:
     int32_t OpenSelectedSubMenu();
     int32_t AcceptPage(const cUIP_TreeCell& entry);
+    // Opens the flow node over the popup's page, with the popup's record; the popup closes.
+    int32_t OpenFlowNode(uint32_t node);
     void MarkForRedraw() { flags |= kChanged; }
     int32_t StripAlpha() const;
     int32_t BuildLayers();

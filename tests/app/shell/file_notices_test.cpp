@@ -1,5 +1,6 @@
-// The game's files answer on screen, in the game program run by an input script (file_notices.script): the
-// notice of a save over the hub and the dialog of a failed load over the slot chooser, against their goldens.
+// The game's actions answer on screen, in the game program run by input scripts, against their goldens: the
+// notice of a save over the hub and the dialog of a failed load over the slot chooser (file_notices.script); a
+// bid's form and answer, and the hub after the manager's match (offer_result.script).
 #include "app/common/save_slot_file.h"
 #include "support/screen_test.h"
 
@@ -18,7 +19,8 @@ class FileNoticesTest : public ScreenTest
 protected:
     // One run of the script over a copy of the sample root whose slot 4 holds a damaged save; the shots go to
     // the run's folder. The exit code, with the program's error output in errors.
-    int Run(const std::string& size, const std::string& language, std::string& errors)
+    int Run(const std::string& size, const std::string& language, std::string& errors,
+            const std::string& script = "file_notices.script")
     {
         const std::filesystem::path folder = FreshTestFolder();
         std::filesystem::copy(TOLVANE_SAMPLE_ROOT, folder / "root", std::filesystem::copy_options::recursive);
@@ -36,7 +38,7 @@ protected:
         const std::string f = folder.string();
         const std::string command = "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" + f + "' XDG_CONFIG_HOME='" + f +
                                     "' '" TOLVANE_SHELL_PROGRAM "' --headless --root '" + f + "/root' --script '" +
-                                    TOLVANE_SHELL_SCRIPTS_DIR "/file_notices.script' --fixed-step 40 --size " +
+                                    TOLVANE_SHELL_SCRIPTS_DIR "/" + script + "' --fixed-step 40 --size " +
                                     size + " --seed 7 --countries 29 " + language + " --shots '" + f +
                                     "/shots' 2>'" + f + "/err.txt'";
         const int status = std::system(command.c_str());
@@ -66,9 +68,37 @@ TEST_F(FileNoticesTest, TheNoticesAtTheDesktopSizeAndInGerman)
     ASSERT_EQ(Run("1280x1024", "", errors), 0) << errors;
     ExpectGolden("saved_notice", "file_saved_notice_1280");
     ExpectGolden("load_failed", "file_load_failed_1280");
-    ASSERT_EQ(Run("640x512", "german", errors), 0) << errors;
+    ASSERT_EQ(Run("640x512", "--language german", errors), 0) << errors;
     ExpectGolden("saved_notice", "file_saved_notice_german");
     ExpectGolden("load_failed", "file_load_failed_german");
+}
+
+// A bid from the market list's popup opens the inbox on the player's talk, whose reply brings the offer form;
+// Send brings his answer and what comes next. The first match, played quick, leaves its result on the hub, and
+// its next-match line has moved on.
+TEST_F(FileNoticesTest, ABidOpensItsFormAndTheMatchLeavesItsResultOnTheHub)
+{
+    std::string errors;
+    ASSERT_EQ(Run("640x512", "", errors, "offer_result.script"), 0) << errors;
+    ExpectGolden("offer_form", "offer_form_640");
+    ExpectGolden("offer_answer", "offer_answer_640");
+    ExpectGolden("hub_result", "hub_result_640");
+}
+
+TEST_F(FileNoticesTest, TheBidAndTheHubAtTheDesktopSizeAndInGerman)
+{
+    if (!ScreenWalksWanted()) GTEST_SKIP() << "TOLVANE_SCREEN_WALKS=1 runs the walks";
+    std::string errors;
+    ASSERT_EQ(Run("1280x1024", "", errors, "offer_result.script"), 0) << errors;
+    ExpectGolden("offer_form", "offer_form_1280");
+    ExpectGolden("hub_start", "hub_start_1280");
+    ExpectGolden("hub_result", "hub_result_1280");
+    for (const char* size : {"640x512", "1280x1024"})
+    {
+        ASSERT_EQ(Run(size, "--language german", errors, "offer_result.script"), 0) << errors;
+        ExpectGolden("hub_start", std::string("hub_start_german_") + size);
+        ExpectGolden("hub_result", std::string("hub_result_german_") + size);
+    }
 }
 
 } // namespace

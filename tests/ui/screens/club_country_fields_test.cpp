@@ -15,6 +15,10 @@
 #include "support/test_game.h"
 #include "game/clubs/club_personnel.h"
 #include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_system.h"
+#include "game/competitions/fix_system.h"
+#include "game/competitions/fixture.h"
+#include "game/world/game_clock.h"
 #include "game/competitions/pnp_comp.h"
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/runtime/ui_list_binding.h"
@@ -228,6 +232,50 @@ TEST_F(ScreenFieldsTest, FormStringsBeforeAnyMatchAndStrengthsOfTheSquad)
         EXPECT_GT(request.value, 0) << field;
         EXPECT_EQ(std::to_string(request.value), request.text);
     }
+}
+
+// The hub's match lines over fixtures of the club's league around 1 December: the last result from his side,
+// and the next match, which moves on once it is played.
+TEST_F(ScreenFieldsTest, TheLastResultAndTheNextMatchMoveOnOnceAMatchIsPlayed)
+{
+    const RecordRef own(LeagueClub(), kKindClub);
+    cCompStage* stage = Core().compSystem.GetStageOfComp(Club(own.index).GetLeagueRef().index);
+    ASSERT_NE(stage, nullptr);
+    const RecordRef rival = stage->ThisYear().GetClubRefAt(stage->ThisYear().FindClubPosition(own) == 1 ? 2 : 1);
+    ASSERT_TRUE(rival.IsOfKind(kKindClub));
+    cFixSystem& fixtures = Core().compSystem.GetFixSystem();
+    fixtures.Init();
+    Core().clock.Start(cDateTime(2024, 12, 1));
+    const auto add = [&](int32_t days, const RecordRef& home, const RecordRef& away) {
+        const uint32_t kickOff = cDateTime(2024, 12, 1, 15, 0).GetMinutes() + static_cast<uint32_t>(days * 1440);
+        return fixtures.AddFixture(0, kickOff, stage, home.index, away.index, 0);
+    };
+    const auto play = [](cFixture& fixture, int32_t home, int32_t away) {
+        for (int32_t i = 0; i < home; ++i) fixture.GetMatchRecord().AddGoal(0, 1, 10 + i, false);
+        for (int32_t i = 0; i < away; ++i) fixture.GetMatchRecord().AddGoal(1, 1, 20 + i, false);
+        fixture.GetMatchRecord().SetAttendance(1000);
+    };
+    EXPECT_STREQ(Call(4, 1134, own).text, "-");
+    EXPECT_STREQ(Call(4, 1133, own).text, "-");
+
+    cFixture* away = add(-3, rival, own);
+    cFixture* today = add(0, own, rival);
+    cFixture* later = add(7, own, rival);
+    ASSERT_TRUE(away != nullptr && today != nullptr && later != nullptr);
+    play(*away, 1, 2);
+    const std::string rivalName = Club(rival.index).GetName();
+    EXPECT_EQ(std::string(Call(4, 1134, own).text), "2-1 " + rivalName + ", " + GetInterfaceText(456));
+    EXPECT_EQ(request.resultRef, away->GetRef());
+    EXPECT_EQ(request.value, 1);
+    EXPECT_EQ(std::string(Call(4, 1133, own).text).rfind(std::string(GetInterfaceText(455)) + ", ", 0), 0u)
+        << request.text;
+    EXPECT_EQ(request.resultRef, today->GetRef());
+
+    play(*today, 0, 0);
+    EXPECT_EQ(Call(4, 1133, own).resultRef, later->GetRef());
+    EXPECT_EQ(std::string(Call(4, 1134, own).text), "0-0 " + rivalName + ", " + GetInterfaceText(455));
+    EXPECT_EQ(request.resultRef, today->GetRef());
+    fixtures.Clear();
 }
 
 TEST_F(ScreenFieldsTest, WithoutALeagueTheRowPositionListsAndSlotsFallBack)

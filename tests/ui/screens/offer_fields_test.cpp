@@ -237,8 +237,8 @@ TEST_F(OfferFieldsTest, TheBidsTermsStepWithinTheFormsLimitsAndShowTheirTexts)
 }
 
 // The user's own bid, as the window makes it: the market list's row opens the player popup, whose bid entry
-// makes the offer; the selling club's answer comes in the next day, its talk waits on the bid form, the fee
-// editor raises the bid, and the player, asked next, signs.
+// makes the offer and sends it at once: the selling club's answer is in and its talk runs to the bid form, the
+// fee editor raises the bid, and the player, asked next, signs.
 TEST_F(OfferFieldsTest, ABidFromTheMarketListIsRaisedInItsFormAndThePlayerJoins)
 {
     cGameCore& core = Core();
@@ -271,16 +271,14 @@ TEST_F(OfferFieldsTest, ABidFromTheMarketListIsRaisedInItsFormAndThePlayerJoins)
     bid.kind = cUIP_TreeCell::kAction;
     bid.action = 5; // the popup's "Make A Bid"
     bid.record = market.GetRefItem(row);
-    ASSERT_EQ(RunPopupAction(nullptr, &bid), 1);
+    ASSERT_EQ(RunPopupAction(nullptr, &bid), kPopupActionOfferSent);
     const cTransferOffer* offer = core.transfers.FindByPlayerAndClub(wanted, mine);
     ASSERT_NE(offer, nullptr);
     const RecordRef key = offer->GetKey();
 
-    // The day sends the bid; the selling club answers, and the chairman's talk waits on the bid form.
-    ASSERT_EQ(game.AdvanceDays(1), 1);
-    const int32_t answer = core.informer.FindMessageOfTypeFrom(423, seller);
-    ASSERT_GT(answer, 0);
-    ASSERT_EQ(AnswerMessage(core, answer, true), 0);
+    // The bid went at once: the selling club has answered, and the chairman's talk leads to the bid form.
+    ASSERT_GT(core.informer.FindMessageOfTypeFrom(423, seller), 0);
+    ASSERT_FALSE(conv().IsIdle());
     cConversationChoices& choices = conv().Choices();
     for (int32_t turn = 0; turn < 4 && choices.pendingFunction == 0; ++turn)
     {
