@@ -76,8 +76,11 @@ TEST_F(FileNoticesTest, TheNoticesAtTheDesktopSizeAndInGerman)
 // A bid from the market list's popup opens the inbox on the player's talk, whose reply brings the offer form;
 // Send brings his answer and what comes next. The first match, played quick, leaves its result on the hub, and
 // its next-match line has moved on.
+// A whole quick game to its first match: the suite keeps the fields' and offers' own tests (ScreenFieldsTest,
+// OfferSentTest) and leaves the walk to the screen walks.
 TEST_F(FileNoticesTest, ABidOpensItsFormAndTheMatchLeavesItsResultOnTheHub)
 {
+    if (!ScreenWalksWanted()) GTEST_SKIP() << "TOLVANE_SCREEN_WALKS=1 runs the walks";
     std::string errors;
     ASSERT_EQ(Run("640x512", "", errors, "offer_result.script"), 0) << errors;
     ExpectGolden("offer_form", "offer_form_640");
