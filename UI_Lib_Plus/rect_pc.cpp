@@ -305,12 +305,12 @@ inline uint32_t PackedSums(__m128i sums)
     return 0xFF000000u | static_cast<uint32_t>(_mm_cvtsi128_si32(sums));
 }
 
-void RunRowsNarrow(const uint32_t* in, int32_t width, int32_t rows, const TapRuns& runs, uint32_t* out)
+void RunRowsNarrow(const uint32_t* in, int32_t pitch, int32_t rows, const TapRuns& runs, uint32_t* out)
 {
     const __m128i zero = _mm_setzero_si128();
     for (int32_t y = 0; y < rows; ++y)
     {
-        const uint32_t* row = in + static_cast<ptrdiff_t>(y) * width;
+        const uint32_t* row = in + static_cast<ptrdiff_t>(y) * pitch;
         uint32_t* outRow = out + static_cast<ptrdiff_t>(y) * kResampleSize;
         for (size_t i = 0; i < runs.start.size(); ++i)
         {
@@ -339,7 +339,7 @@ bool CpuHasWideResample()
 // Four neighbours a load: their bytes shuffled to pairs (b0 b1 g0 g1 r0 r1 a0 a1 | b2 b3 ...), widened,
 // against the group's two weight words, each repeated over its half. kRows rows at once share the weights.
 template <int kRows>
-__attribute__((target("avx2"))) void RunRowsWideBlock(const uint32_t* in, int32_t width, const TapRuns& runs,
+__attribute__((target("avx2"))) void RunRowsWideBlock(const uint32_t* in, int32_t pitch, const TapRuns& runs,
                                                       const int32_t* spread, uint32_t* out)
 {
     const __m128i order = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
@@ -356,7 +356,7 @@ __attribute__((target("avx2"))) void RunRowsWideBlock(const uint32_t* in, int32_
             for (int r = 0; r < kRows; ++r)
             {
                 const __m128i four = _mm_shuffle_epi8(
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + static_cast<ptrdiff_t>(r) * width)),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + static_cast<ptrdiff_t>(r) * pitch)),
                     order);
                 sums[r] = _mm256_add_epi32(sums[r], _mm256_madd_epi16(_mm256_cvtepu8_epi16(four), weights));
             }
@@ -367,7 +367,7 @@ __attribute__((target("avx2"))) void RunRowsWideBlock(const uint32_t* in, int32_
     }
 }
 
-__attribute__((target("avx2"))) void RunRowsWide(const uint32_t* in, int32_t width, int32_t rows,
+__attribute__((target("avx2"))) void RunRowsWide(const uint32_t* in, int32_t pitch, int32_t rows,
                                                  const TapRuns& runs, uint32_t* out)
 {
     std::vector<int32_t> spread;
@@ -376,18 +376,18 @@ __attribute__((target("avx2"))) void RunRowsWide(const uint32_t* in, int32_t wid
             spread.insert(spread.end(), 4, runs.pairs[k + static_cast<size_t>(half)]);
     int32_t y = 0;
     for (; y + 2 <= rows; y += 2)
-        RunRowsWideBlock<2>(in + static_cast<ptrdiff_t>(y) * width, width, runs, spread.data(),
+        RunRowsWideBlock<2>(in + static_cast<ptrdiff_t>(y) * pitch, pitch, runs, spread.data(),
                             out + static_cast<ptrdiff_t>(y) * kResampleSize);
     if (y < rows)
-        RunRowsWideBlock<1>(in + static_cast<ptrdiff_t>(y) * width, width, runs, spread.data(),
+        RunRowsWideBlock<1>(in + static_cast<ptrdiff_t>(y) * pitch, pitch, runs, spread.data(),
                             out + static_cast<ptrdiff_t>(y) * kResampleSize);
 }
 #endif
 #endif
 
-// Across: each row of width pixels to the table's samples.
-void ResampleRows(const uint32_t* in, int32_t width, int32_t rows, const cResampleTable& table, uint32_t* out,
-                  bool allowWide)
+// Across: each row of width pixels (rows pitch pixels apart) to the table's samples.
+void ResampleRows(const uint32_t* in, int32_t width, int32_t pitch, int32_t rows, const cResampleTable& table,
+                  uint32_t* out, bool allowWide)
 {
     const FlatTaps flat(table, width);
 #if defined(__SSE2__)
@@ -395,9 +395,9 @@ void ResampleRows(const uint32_t* in, int32_t width, int32_t rows, const cResamp
     if (runs.fits)
     {
 #if defined(TOLVANE_RESAMPLE_WIDE)
-        if (allowWide && CpuHasWideResample()) return RunRowsWide(in, width, rows, runs, out);
+        if (allowWide && CpuHasWideResample()) return RunRowsWide(in, pitch, rows, runs, out);
 #endif
-        return RunRowsNarrow(in, width, rows, runs, out);
+        return RunRowsNarrow(in, pitch, rows, runs, out);
     }
 #endif
     (void)allowWide;
@@ -406,7 +406,7 @@ void ResampleRows(const uint32_t* in, int32_t width, int32_t rows, const cResamp
             out[static_cast<ptrdiff_t>(y) * kResampleSize + i] =
                 WeighedPixel(&flat.taps[flat.first[static_cast<size_t>(i)]],
                              flat.first[static_cast<size_t>(i) + 1] - flat.first[static_cast<size_t>(i)],
-                             in + static_cast<ptrdiff_t>(y) * width, 1);
+                             in + static_cast<ptrdiff_t>(y) * pitch, 1);
 }
 
 #if defined(__SSE2__)
@@ -523,28 +523,26 @@ void ResampleColumns(const uint32_t* in, int32_t width, int32_t rows, const cRes
 }
 } // namespace
 
-void ResamplePixels(const uint32_t* pixels, int32_t width, int32_t height, std::vector<uint32_t>& out256,
-                    bool allowWide)
+void ResamplePixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch,
+                    std::vector<uint32_t>& out256, bool allowWide)
 {
-    std::vector<uint32_t> across(static_cast<size_t>(kResampleSize) * static_cast<size_t>(height));
-    ResampleRows(pixels, width, height, g_tableX, across.data(), allowWide);
+    // Kept between calls: a fresh buffer of a screen's rows faults its pages in on the frame that opens a
+    // dialog.
+    thread_local std::vector<uint32_t> across;
+    across.resize(static_cast<size_t>(kResampleSize) * static_cast<size_t>(height));
+    ResampleRows(pixels, width, pitch, height, g_tableX, across.data(), allowWide);
     out256.assign(static_cast<size_t>(kResampleSize) * kResampleSize, 0);
     ResampleColumns(across.data(), kResampleSize, height, g_tableY, out256.data(), allowWide);
 }
 
 void ResampleToTexture(qrTextureRef& out)
 {
-    std::unique_ptr<qImage> capture = qRender::SurfaceCreateImage();
-    if (!capture) return;
-    if (capture->GetFormat() != qImageFormat::ARGB_8888)
-    {
-        qLog_Printf("Only ARGB_8888 supported\n");
+    // The back buffer is read where it lies: a copy of it as an image would be a screen's size made and
+    // filled on the frame that opens the dialog.
+    thread_local std::vector<uint32_t> resampled;
+    if (!qRender::SurfaceReadPixels([](const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch)
+                                    { ResamplePixels(pixels, width, height, pitch, resampled); }))
         return;
-    }
-    const auto* pixels = reinterpret_cast<const uint32_t*>(capture->GetLevelPixels(0));
-    if (pixels == nullptr) return;
-    std::vector<uint32_t> resampled;
-    ResamplePixels(pixels, capture->GetWidth(), capture->GetHeight(), resampled);
     qrTextureRef texture =
         qrTextureResourcePC::Create(kResampleSize, kResampleSize, 1, qImageFormat::ARGB_8888);
     if (!texture || texture->GetPixels() == nullptr) return;

@@ -58,9 +58,10 @@ void BuildResampleTables(float blur, int32_t width, int32_t height);
 const cResampleTable& GetResampleTableX();
 const cResampleTable& GetResampleTableY();
 // Captures the screen into a 256 x 256 opaque texture through the tables; the reference is left alone when
-// the capture fails or is not 32-bit ARGB.
+// the capture fails or the screen is not 32-bit.
 void ResampleToTexture(Quarry_lib::qrTextureRef& out);
-// The same resampling of ARGB pixels (rows of width), for a capture already in hand. Without allowWide it
-// keeps to SSE2 where the processor has AVX2 (the two give the same bytes).
-void ResamplePixels(const uint32_t* pixels, int32_t width, int32_t height, std::vector<uint32_t>& out256,
-                    bool allowWide = true);
+// The same resampling of ARGB pixels (rows of width, pitch pixels apart; alpha is not read), for a capture
+// already in hand. Without allowWide it keeps to SSE2 where the processor has AVX2 (the two give the same
+// bytes).
+void ResamplePixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch,
+                    std::vector<uint32_t>& out256, bool allowWide = true);

@@ -7,6 +7,7 @@
 #include "platform/render/device.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace platform
@@ -53,6 +54,8 @@ struct qrSurfaceInternal
     std::shared_ptr<platform::render::SwapChain> swapChain;
     std::shared_ptr<platform::render::Surface> backBuffer;
     std::shared_ptr<platform::render::Surface> depthStencil;
+    // A system-memory copy of the back buffer's size, for reading the screen back; made with the back buffer.
+    std::shared_ptr<platform::render::Surface> readBack;
     uint8_t active = 0;
     uint8_t destroyable = 1;
     uint8_t sizing = 0;
@@ -109,6 +112,9 @@ qrTextureResourcePC* GetDefaultTexture();
 // Binds the texture to a stage for the following draws (null: the default texture), building its device
 // texture on first use. Stages outside the binding count are ignored.
 void SetTexture(int32_t stage, qrTextureResourcePC* texture);
+// Builds the texture's device texture now (uploading its levels) instead of at its first drawing; nothing
+// without a device.
+void MakeDeviceTexture(qrTextureResourcePC& texture);
 inline void SetTexture(int32_t stage, const qrTextureRef& texture)
 {
     SetTexture(stage, texture.get());
@@ -131,6 +137,11 @@ void GetScissor(float& x, float& y, float& w, float& h);
 void ApplyScissor();
 // A copy of the current surface's back buffer as a one-level ARGB_8888 image; null on failure.
 std::unique_ptr<qImage> SurfaceCreateImage();
+// The current surface's back buffer as it stands once the frame's drawing so far is done: `use` gets its rows
+// of 32-bit pixels, `pitch` pixels apart (an X8R8G8B8 buffer's top byte is not alpha). It is read through the
+// surface's own copy, so a read makes no buffer of the screen's size. False (and no call) on failure.
+bool SurfaceReadPixels(
+    const std::function<void(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch)>& use);
 bool IsReady();
 bool SurfaceReset();
 

@@ -518,6 +518,12 @@ void Rasteriser::Line(const ClipVertex& a, const ClipVertex& b)
 Rasteriser::Rasteriser(SoftwareDevice& device, uint32_t threads) : d(device), m_pool(threads)
 {
     m_painters.resize(m_pool.Threads());
+    // Room for a busy page's frame, written through once now: a list that outgrows its room is copied whole
+    // and faults fresh pages in, in the middle of the frame that first draws that much.
+    m_work.resize(kWorkRoom);
+    m_work.clear();
+    m_states.resize(kStateRoom);
+    m_states.clear();
 }
 
 Rasteriser::~Rasteriser()

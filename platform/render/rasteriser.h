@@ -307,6 +307,9 @@ private:
     Viewport m_viewport{};
     const raster::DrawState* m_drawing = nullptr; // the draw being taken apart
 
+    // A frame of the interface's busiest list pages records about 3,500 pieces of work in 200 states.
+    static constexpr size_t kWorkRoom = 8192;
+    static constexpr size_t kStateRoom = 512;
     std::vector<raster::Work> m_work;
     std::vector<raster::DrawState> m_states;
     std::vector<raster::ClearPiece> m_clears;

@@ -10,6 +10,7 @@
 #include "ui/runtime/ui_system.h"
 #include "ui/runtime/ui_texgraph.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -178,6 +179,7 @@ void cUI_ResourceManager::Clear()
         list.slots.clear();
     for (auto& page : m_pages)
         page.Release();
+    m_recent.clear();
     m_ready = 0;
 }
 
@@ -225,10 +227,41 @@ int32_t cUI_ResourceManager::Release(uint32_t handle)
 {
     cUI_NG_Res* record = GetResource(handle);
     if (record == nullptr) return 0;
+    Quarry_lib::qrTextureRef decoded = record->DecodedTexture();
     record->Release();
     if ((record->flags & cUI_NG_Res::kOrphaned) != 0)
+    {
+        KeepRecent(*record, std::move(decoded));
         m_lists[ListForType(static_cast<int32_t>(handle & 0xFF))].slots[(handle >> 8) - 1].reset();
+    }
     return 1;
+}
+
+namespace
+{
+std::string TexturePathNow()
+{
+    return g_UIRoot != nullptr ? g_UIRoot->GetPath(cUI_System::kTexturePath) : "";
+}
+} // namespace
+
+void cUI_ResourceManager::KeepRecent(const cUI_NG_Res& record, Quarry_lib::qrTextureRef texture)
+{
+    if (!texture || record.name.empty() || (record.flags & cUI_NG_Res::kNotShareable) != 0) return;
+    std::erase_if(m_recent, [&](const Recent& recent) { return recent.key == record.name; });
+    m_recent.insert(m_recent.begin(), Recent{record.name, TexturePathNow(), std::move(texture)});
+    if (m_recent.size() > kRecentTextures) m_recent.pop_back();
+}
+
+bool cUI_ResourceManager::TakeRecent(const std::string& key, cUI_NG_Res& record)
+{
+    const auto found = std::find_if(m_recent.begin(), m_recent.end(),
+                                    [&](const Recent& recent) { return recent.key == key; });
+    if (found == m_recent.end()) return false;
+    const bool same = found->texturePath == TexturePathNow();
+    if (same) record.AdoptTexture(found->texture);
+    m_recent.erase(found);
+    return same;
 }
 
 cUI_NG_Res* cUI_ResourceManager::GetTexturePage(int32_t page) const
@@ -249,9 +282,16 @@ cUI_NG_Res* cUI_ResourceManager::Load(int32_t type, const char* name, int32_t pe
         record->AddUser();
         return record;
     }
+    const bool existing = record != nullptr;
     record = CreateResource(type);
     if (record == nullptr) return nullptr;
     if (permanent != 0) record->flags |= cUI_NG_Res::kPermanent;
+    if (!existing && TakeRecent(key, *record))
+    {
+        record->name = key;
+        record->AddUser();
+        return record;
+    }
     if (record->Load(key.c_str()) == 0)
     {
         const uint32_t handle = record->handle;
@@ -401,7 +441,10 @@ int32_t cUI_ResourceManager::Update()
         {
             if (!record) continue;
             if ((record->flags & cUI_NG_Res::kOrphaned) != 0)
+            {
+                KeepRecent(*record, record->DecodedTexture());
                 record.reset();
+            }
             else if ((record->flags & cUI_NG_Res::kPurgeRaw) != 0 && record->raw)
                 record->FreeRaw();
         }

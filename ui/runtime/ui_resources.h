@@ -104,12 +104,26 @@ private:
     };
     void DropDynamic(int32_t texture);
     void LoadDynamic(int32_t texture, int32_t type, const std::string& name);
+    // The record about to go: its texture joins the recent ones. Taking one back: true when the record got it.
+    void KeepRecent(const cUI_NG_Res& record, Quarry_lib::qrTextureRef texture);
+    bool TakeRecent(const std::string& key, cUI_NG_Res& record);
+
+    // The textures of the records last let go, newest first: a page left and opened again (the hub and the
+    // pages it leads to) finds its pictures decoded instead of decoding each again on its first frame.
+    struct Recent
+    {
+        std::string key;
+        std::string texturePath; // the folder a name alone was looked for in: another folder, another picture
+        Quarry_lib::qrTextureRef texture;
+    };
+    static constexpr size_t kRecentTextures = 24;
 
     cUI_TexGraph& m_graph;
     List m_lists[kLists];
     int32_t m_ready = 0;
     Quarry_lib::qrTextureRef m_pages[kPages];
     cUI_DynamicTextures m_dynamic;
+    std::vector<Recent> m_recent;
 };
 
 extern cUI_ResourceManager* g_UIResources;

@@ -2,6 +2,7 @@
 
 #include "engine/core/wad_system.h"
 #include "engine/image/q_image.h"
+#include "engine/render/q_render.h"
 #include "engine/render/q_resource_manager.h"
 #include "game/clubs/club.h"
 #include "game/world/game_core.h"
@@ -83,6 +84,9 @@ int32_t LoadTextureFromMemory(const uint8_t* bytes, uint32_t size, const char* n
     if (!converted) return 0;
     qrTextureRef texture = qrTextureResourcePC::CreateFromImage(*converted);
     if (!texture) return 0;
+    // The device's copy is made with the picture, where the loads are (the start, a page opening), rather
+    // than on the first frame that draws it.
+    qRender::MakeDeviceTexture(*texture);
     out = texture;
     return 1;
 }

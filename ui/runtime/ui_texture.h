@@ -42,6 +42,10 @@ public:
     void SetNameText(const char* text) { name = text != nullptr ? text : ""; }
     // The decoded texture (decoding on first use); null for a model or a picture that did not decode.
     Quarry_lib::qrTextureRef GetTexture();
+    // The texture as far as it is decoded, decoding nothing.
+    const Quarry_lib::qrTextureRef& DecodedTexture() const { return m_texture; }
+    // A texture decoded before from the same file, which the record takes instead of its bytes.
+    void AdoptTexture(const Quarry_lib::qrTextureRef& texture) { m_texture = texture; }
     void FreeRaw()
     {
         raw.reset();

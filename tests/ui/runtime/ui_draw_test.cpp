@@ -456,15 +456,25 @@ TEST(UIResampleTest, PassesGiveTheTablesWeightedSums)
             for (int x = 0; x < 256; ++x)
                 want[i * 256 + x] =
                     weighed(GetResampleTableY().taps[i], [&](int s) { return across[s * 256 + x]; });
+        // A screen read back has rows further apart than its width: what lies between must not count.
+        const int32_t pitch = width + 5;
+        std::vector<uint32_t> padded(static_cast<size_t>(pitch) * height);
+        for (uint32_t& p : padded)
+            p = random();
+        for (int32_t y = 0; y < height; ++y)
+            std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(y) * width, width,
+                        padded.begin() + static_cast<ptrdiff_t>(y) * pitch);
         for (const bool wide : {false, true})
-        {
-            std::vector<uint32_t> got;
-            ResamplePixels(pixels.data(), width, height, got, wide);
-            ASSERT_EQ(got.size(), want.size());
-            for (size_t k = 0; k < want.size(); ++k)
-                ASSERT_EQ(got[k], want[k]) << width << "x" << height << " blur " << blur << " wide " << wide
-                                           << " at " << k % 256 << "," << k / 256;
-        }
+            for (const bool spaced : {false, true})
+            {
+                std::vector<uint32_t> got;
+                ResamplePixels(spaced ? padded.data() : pixels.data(), width, height, spaced ? pitch : width, got,
+                               wide);
+                ASSERT_EQ(got.size(), want.size());
+                for (size_t k = 0; k < want.size(); ++k)
+                    ASSERT_EQ(got[k], want[k]) << width << "x" << height << " blur " << blur << " wide " << wide
+                                               << " spaced " << spaced << " at " << k % 256 << "," << k / 256;
+            }
     }
 }
 

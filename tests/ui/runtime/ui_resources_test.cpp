@@ -135,6 +135,38 @@ TEST_F(UIResourcesTest, TypesHandlesFlagsAndThePurge)
     EXPECT_EQ(resources.CountRecords(1), 2);
 }
 
+TEST_F(UIResourcesTest, APictureLetGoAndLoadedAgainTakesBackItsDecodedTexture)
+{
+    cUI_NG_Res* first = resources.Load(8, "TEXTURES\\BADGES\\CB12", 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->DecodedTexture()); // a load reads the bytes; the first drawing decodes them
+    ASSERT_EQ(FirstTexel(first), 0xFFFF0000u);
+    resources.Release(first->handle);
+
+    // Loaded again, it comes with its picture decoded, and the picture is still the file's.
+    cUI_NG_Res* again = resources.Load(8, "textures\\badges\\cb12.png", 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->name, "TEXTURES\\BADGES\\CB12.PNG");
+    EXPECT_TRUE(again->DecodedTexture());
+    EXPECT_EQ(FirstTexel(again), 0xFFFF0000u);
+    EXPECT_EQ(again->users, 1);
+
+    // Where names alone are looked for in another folder, a picture may be another file: it is read again.
+    resources.Release(again->handle);
+    ui.SetPath(cUI_System::kTexturePath, "TEXTURES\\OTHER");
+    cUI_NG_Res* moved = resources.Load(8, "TEXTURES\\BADGES\\CB12", 0);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_FALSE(moved->DecodedTexture());
+
+    // A picture that may not be shared is never handed on.
+    moved->flags |= cUI_NG_Res::kNotShareable;
+    ASSERT_TRUE(moved->GetTexture());
+    resources.Release(moved->handle);
+    cUI_NG_Res* fresh = resources.Load(8, "TEXTURES\\BADGES\\CB12", 0);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->DecodedTexture());
+}
+
 TEST_F(UIResourcesTest, NamedReferencesShareAndLetGo)
 {
     cUI_RepTex a, b;

@@ -102,79 +102,80 @@ void ApplyScissor()
     m.device->SetRenderState(pr::kRsScissorTestEnable, 1);
 }
 
-std::unique_ptr<qImage> SurfaceCreateImage()
+bool SurfaceReadPixels(
+    const std::function<void(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch)>& use)
 {
     qrModuleState& m = qrModule();
     qrSurfaceInternal* surface = m.currentSurface;
-    if (!m.device || surface == nullptr || !surface->backBuffer) return nullptr;
-    pr::DisplayMode mode{};
-    m.driver->GetAdapterDisplayMode(m.adapter, mode);
-    // The copy has the back buffer's own size, which is what the device can copy from.
+    if (!m.device || surface == nullptr || !surface->backBuffer) return false;
     const pr::SurfaceDescription back = surface->backBuffer->GetDesc();
     if (pr::FormatBytesPerPixel(back.format) != 4)
     {
-        qLog_Printf("SurfaceCreateImage: Back buffer is not 32-bit\n");
-        return nullptr;
+        qLog_Printf("SurfaceReadPixels: Back buffer is not 32-bit\n");
+        return false;
     }
-    std::shared_ptr<pr::Surface> copy;
-    if (pr::Failed(m.device->CreateOffscreenPlainSurface(back.width, back.height, back.format,
-                                                         pr::Pool::SystemMem, copy)))
+    if (!surface->readBack || surface->readBack->GetDesc().width != back.width ||
+        surface->readBack->GetDesc().height != back.height || surface->readBack->GetDesc().format != back.format)
     {
-        qLog_Printf("Couldn't make frontbuffer\n");
-        return nullptr;
+        surface->readBack.reset();
+        if (pr::Failed(m.device->CreateOffscreenPlainSurface(back.width, back.height, back.format,
+                                                             pr::Pool::SystemMem, surface->readBack)) ||
+            !surface->readBack)
+        {
+            qLog_Printf("Couldn't make frontbuffer\n");
+            return false;
+        }
     }
-    if (!copy)
-    {
-        qLog_Printf("Didn't get front buffer data\n");
-        return nullptr;
-    }
-    if (pr::Failed(m.device->GetRenderTargetData(surface->backBuffer.get(), copy.get())))
+    if (pr::Failed(m.device->GetRenderTargetData(surface->backBuffer.get(), surface->readBack.get())))
     {
         qLog_Printf("Couldn't get render target data\n");
-        return nullptr;
+        return false;
     }
     pr::LockedRect locked{};
-    const pr::Result lock = copy->LockRect(locked, nullptr, pr::kLockReadOnly);
+    const pr::Result lock = surface->readBack->LockRect(locked, nullptr, pr::kLockReadOnly);
     if (pr::Failed(lock))
     {
-        qLog_Printf("SurfaceCreateImage : Couldn't LockRect, %d D3DERR_INVALIDCALL = %d\n", lock,
+        qLog_Printf("SurfaceReadPixels : Couldn't LockRect, %d D3DERR_INVALIDCALL = %d\n", lock,
                     pr::kErrInvalidCall);
-        return nullptr;
+        return false;
     }
-    if (locked.bits == nullptr)
+    if (locked.bits == nullptr || locked.pitch < static_cast<int32_t>(back.width) * 4 || locked.pitch % 4 != 0)
     {
-        qLog_Printf("SurfaceCreateImage : pBits = NULL\n");
-        copy->UnlockRect();
-        return nullptr;
+        qLog_Printf("SurfaceReadPixels : pBits = NULL\n");
+        surface->readBack->UnlockRect();
+        return false;
     }
-    const int32_t width = static_cast<int32_t>(back.width);
-    const int32_t height = static_cast<int32_t>(back.height);
-    auto image = std::make_unique<qImage>(width, height, 1, qImageFormat::ARGB_8888);
-    if (image->IsEmpty())
-    {
-        qLog_Printf("SurfaceCreateImage: Couldn't create img\n");
-        copy->UnlockRect();
-        return nullptr;
-    }
-    qImageLevelInfo level{};
-    if (!image->GetLevel(0, level))
-    {
-        qLog_Printf("SurfaceCreateImage: Couldn't get level data\n");
-        copy->UnlockRect();
-        return nullptr;
-    }
-    // An X8R8G8B8 buffer's top byte is not alpha: the picture is opaque.
-    const bool opaque = back.format == pr::Format::X8R8G8B8;
-    for (int32_t y = 0; y < height; ++y)
-    {
-        uint8_t* row = level.pixels + static_cast<size_t>(y) * level.pitch;
-        std::memcpy(row, static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch,
-                    static_cast<size_t>(width) * 4);
-        if (opaque)
-            for (int32_t x = 0; x < width; ++x)
-                row[x * 4 + 3] = 0xFF;
-    }
-    copy->UnlockRect();
+    use(static_cast<const uint32_t*>(locked.bits), static_cast<int32_t>(back.width),
+        static_cast<int32_t>(back.height), locked.pitch / 4);
+    surface->readBack->UnlockRect();
+    return true;
+}
+
+std::unique_ptr<qImage> SurfaceCreateImage()
+{
+    std::unique_ptr<qImage> image;
+    const bool opaque = qrModule().currentSurface != nullptr && qrModule().currentSurface->backBuffer &&
+                        qrModule().currentSurface->backBuffer->GetDesc().format == pr::Format::X8R8G8B8;
+    SurfaceReadPixels(
+        [&](const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch)
+        {
+            auto made = std::make_unique<qImage>(width, height, 1, qImageFormat::ARGB_8888);
+            qImageLevelInfo level{};
+            if (made->IsEmpty() || !made->GetLevel(0, level))
+            {
+                qLog_Printf("SurfaceCreateImage: Couldn't create img\n");
+                return;
+            }
+            for (int32_t y = 0; y < height; ++y)
+            {
+                auto* row = reinterpret_cast<uint32_t*>(level.pixels + static_cast<size_t>(y) * level.pitch);
+                std::memcpy(row, pixels + static_cast<ptrdiff_t>(y) * pitch, static_cast<size_t>(width) * 4);
+                if (opaque)
+                    for (int32_t x = 0; x < width; ++x)
+                        row[x] |= 0xFF000000u;
+            }
+            image = std::move(made);
+        });
     return image;
 }
 

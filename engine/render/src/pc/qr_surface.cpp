@@ -6,6 +6,7 @@
 #include "platform/sdl/window_system.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Quarry_lib
 {
@@ -272,6 +273,32 @@ bool SurfaceInit(qrSurfaceInternal* surface)
     return true;
 }
 
+namespace
+{
+// The copy a screen read goes through, made with the back buffer and written through once: a buffer of the
+// screen's size faults its pages in as it is first written, which the first read of a frame (a dialog's blurred
+// backdrop) would otherwise pay for.
+void MakeReadBack(pr::Device& device, qrSurfaceInternal& surface)
+{
+    surface.readBack.reset();
+    if (!surface.backBuffer) return;
+    const pr::SurfaceDescription back = surface.backBuffer->GetDesc();
+    if (pr::FormatBytesPerPixel(back.format) != 4 ||
+        pr::Failed(device.CreateOffscreenPlainSurface(back.width, back.height, back.format, pr::Pool::SystemMem,
+                                                      surface.readBack)) ||
+        !surface.readBack)
+    {
+        surface.readBack.reset();
+        return;
+    }
+    pr::LockedRect locked{};
+    if (pr::Failed(surface.readBack->LockRect(locked, nullptr, 0))) return;
+    if (locked.bits != nullptr && locked.pitch > 0)
+        std::memset(locked.bits, 0, static_cast<size_t>(locked.pitch) * back.height);
+    surface.readBack->UnlockRect();
+}
+} // namespace
+
 void SurfaceGain(qrSurfaceInternal* surface)
 {
     qrModuleState& m = qrModule();
@@ -288,6 +315,7 @@ void SurfaceGain(qrSurfaceInternal* surface)
     if (pr::Failed(m.device->GetDepthStencilSurface(surface->depthStencil)))
         qDebugBreak("qRender::SurfaceGain: GetDepthStencil failed\n");
     if (surface == m.implicitSurface) CreateBufferCache();
+    MakeReadBack(*m.device, *surface);
 
     platform::WindowSystem* windows = m.platform.windows;
     if ((surface->desc.flags & kqrSurfaceWindowed) != 0)
@@ -312,6 +340,7 @@ void SurfaceGain(qrSurfaceInternal* surface)
 
 void ReleaseSurfaceBuffers(qrSurfaceInternal* surface)
 {
+    surface->readBack.reset();
     surface->depthStencil.reset();
     surface->backBuffer.reset();
     surface->swapChain.reset();

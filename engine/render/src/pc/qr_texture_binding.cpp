@@ -104,40 +104,44 @@ pr::Format TextureFormatFor(qImageFormat format)
     }
 }
 
+void MakeDeviceTexture(qrTextureResourcePC& r)
+{
+    qrModuleState& m = qrModule();
+    pr::Device* device = m.device.get();
+    if (r.IsExternal() || device == nullptr) return;
+    if (r.m_texture && r.m_device != device)
+    {
+        r.m_texture.reset();
+        r.m_device = nullptr;
+    }
+    if (!r.m_texture)
+    {
+        qImageLevelInfo level{};
+        r.GetLevel(0, level);
+        if (pr::Succeeded(device->CreateTexture(static_cast<uint32_t>(std::max(level.width, 0)),
+                                                static_cast<uint32_t>(std::max(level.height, 0)),
+                                                static_cast<uint32_t>(r.GetLevelCount()), 0,
+                                                TextureFormatFor(r.GetFormat()), pr::Pool::Managed,
+                                                r.m_texture)) &&
+            r.m_texture)
+            UploadLevels(r);
+        if (r.IsDynamic() && r.m_dirty != 0) r.m_dirty = 0;
+    }
+    else if (r.IsDynamic() && r.m_dirty != 0)
+    {
+        UploadLevels(r);
+        r.m_dirty = 0;
+    }
+    r.m_device = device;
+}
+
 void SetTexture(int32_t stage, qrTextureResourcePC* texture)
 {
     qrModuleState& m = qrModule();
     if (stage < 0 || stage >= m.textureBindingCount || stage >= 8) return;
     qrTextureRef resource = texture != nullptr ? texture : m.defaultTexture.get();
     pr::Device* device = m.device.get();
-    if (resource && !resource->IsExternal() && device != nullptr)
-    {
-        qrTextureResourcePC& r = *resource;
-        if (r.m_texture && r.m_device != device)
-        {
-            r.m_texture.reset();
-            r.m_device = nullptr;
-        }
-        if (!r.m_texture)
-        {
-            qImageLevelInfo level{};
-            r.GetLevel(0, level);
-            if (pr::Succeeded(device->CreateTexture(static_cast<uint32_t>(std::max(level.width, 0)),
-                                                    static_cast<uint32_t>(std::max(level.height, 0)),
-                                                    static_cast<uint32_t>(r.GetLevelCount()), 0,
-                                                    TextureFormatFor(r.GetFormat()), pr::Pool::Managed,
-                                                    r.m_texture)) &&
-                r.m_texture)
-                UploadLevels(r);
-            if (r.IsDynamic() && r.m_dirty != 0) r.m_dirty = 0;
-        }
-        else if (r.IsDynamic() && r.m_dirty != 0)
-        {
-            UploadLevels(r);
-            r.m_dirty = 0;
-        }
-        r.m_device = device;
-    }
+    if (resource) MakeDeviceTexture(*resource);
     if (!(resource == m.stageBindings[stage]))
     {
         m.stageBindings[stage] = resource;
