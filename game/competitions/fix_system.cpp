@@ -686,20 +686,16 @@ int32_t cFixtureDay::ListCompFixtures(const RecordRef& definition, std::vector<c
 
 cFixtureDay* cFixSystem::FindNearestDay(const cDateTime& date) const
 {
+    // The days ascend without repeats, so the nearest is the first at or after the date or the one before it,
+    // the earlier on a tie.
     const uint32_t minutes = date.GetDateMinutes();
-    cFixtureDay* best = nullptr;
-    uint32_t bestGap = 0;
-    for (const auto& day : m_days)
-    {
-        const uint32_t gap =
-            day->GetMinutes() > minutes ? day->GetMinutes() - minutes : minutes - day->GetMinutes();
-        if (!best || gap < bestGap)
-        {
-            best = day.get();
-            bestGap = gap;
-        }
-    }
-    return best;
+    const auto after = std::lower_bound(m_days.begin(), m_days.end(), minutes,
+                                        [](const auto& day, uint32_t m) { return day->GetMinutes() < m; });
+    if (after == m_days.begin()) return after == m_days.end() ? nullptr : after->get();
+    const auto before = std::prev(after);
+    if (after == m_days.end() || minutes - (*before)->GetMinutes() <= (*after)->GetMinutes() - minutes)
+        return before->get();
+    return after->get();
 }
 
 cFixture* cFixSystem::GetFirstFixtureNode(const cDateTime& date) const
@@ -741,10 +737,27 @@ cFixture* cFixSystem::FindNextFixture(const RecordRef& club, const RecordRef& co
         if (!comp || !(comp->GetFlags() & 1)) return nullptr;
     }
     const cFixtureDay* start = FindNearestDay(Now());
-    if (!start) return nullptr;
-    auto it = std::find_if(m_days.begin(), m_days.end(), [start](const auto& d) { return d.get() == start; });
-    for (; it != m_days.end(); ++it)
+    const std::vector<uint16_t>* own = FixturesOfClub(club);
+    if (!start || !own) return nullptr;
+    // Only the days from the start that hold an unplayed fixture of the club can answer: they are read off the
+    // club's own fixtures (each sits on the day of its date), not found by asking every day of the calendar.
+    // Each is then asked as a walk of the days would, so a day with two of his fixtures gives its first.
+    std::vector<uint32_t> days;
+    days.reserve(own->size());
+    for (const uint16_t number : *own)
     {
+        const cFixture* f = m_table[number];
+        if (f && !f->IsPlayed() && f->GetDayMinutes() >= start->GetMinutes()) days.push_back(f->GetDayMinutes());
+    }
+    std::sort(days.begin(), days.end());
+    auto it = m_days.begin();
+    for (size_t k = 0; k < days.size(); ++k)
+    {
+        if (k > 0 && days[k] == days[k - 1]) continue;
+        it = std::lower_bound(it, m_days.end(), days[k],
+                              [](const auto& day, uint32_t m) { return day->GetMinutes() < m; });
+        if (it == m_days.end()) break;
+        if ((*it)->GetMinutes() != days[k]) continue;
         cFixture* f = (*it)->FindClubFixture(club, RecordRef(), false);
         if (f && InCompetition(*f, competition) && PassesEuropean(*f, european) &&
             PassesHomeAway(*f, club, homeAway))

@@ -89,6 +89,22 @@ TEST_F(FixtureQueryTest, NextAndPreviousFixtureWalkTheDaysFromToday)
     EXPECT_EQ(Fixes().GetFirstLeagueKickOff(RecordRef(2, kKindLeague)), 0u);
 }
 
+TEST_F(FixtureQueryTest, TheNearestDayIsTheEarlierOnATie)
+{
+    EXPECT_EQ(Fixes().FindNearestDay(cDateTime(2024, 12, 1)), nullptr) << "no days";
+    Add(At(2024, 12, 2), league, 1, 2);
+    Add(At(2024, 12, 6), league, 3, 4);
+    Add(At(2024, 12, 10), league, 5, 6);
+    const struct
+    {
+        int date;
+        int nearest;
+    } cases[] = {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 6}, {8, 6}, {9, 10}, {31, 10}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Fixes().FindNearestDay(cDateTime(2024, 12, c.date)), Fixes().GetDay(cDateTime(2024, 12, c.nearest)))
+            << c.date;
+}
+
 TEST_F(FixtureQueryTest, QueryFixturesFiltersInNumberOrder)
 {
     cFixture* a = Add(At(2024, 11, 2), league, 3, 4, true);
@@ -284,6 +300,40 @@ TEST_F(FixtureQueryTest, AClubsFixturesAnswerAsAWalkOfEveryDayThroughChangesAndA
                 for (int32_t i = 0; i < list.GetLength(); ++i)
                     EXPECT_EQ(list.Get(i).index, walked[static_cast<size_t>(i)]) << "club " << club;
             }
+        // The next fixture from a few dates, as a walk of every day from the nearest one finds it: each day's
+        // first unplayed fixture of the club, taken if it passes the filters.
+        for (const int date : {1, 15, 29})
+        {
+            Core().clock.Start(cDateTime(2024, 11, date));
+            const cFixtureDay* start = Fixes().FindNearestDay(cDateTime(2024, 11, date));
+            for (uint16_t club = 1; club <= kClubs + 1; ++club)
+                for (const int32_t homeAway : {kAnyFixture, kAtHome, kAway})
+                    for (const RecordRef competition : {RecordRef(), RecordRef(1, kKindLeague), cup.GetId()})
+                    {
+                        const auto wanted = [&](const cFixture& f)
+                        {
+                            const cCompStage* stage = competition == cup.GetId() ? &cup : &league;
+                            const bool side =
+                                homeAway == kAnyFixture || (homeAway == kAtHome) == (f.GetHomeIndex() == club);
+                            return (!competition.IsSet() || f.GetStage() == stage) && side;
+                        };
+                        const cFixture* walked = nullptr;
+                        bool started = false;
+                        for (const auto& day : Fixes().GetDays())
+                        {
+                            started = started || day.get() == start;
+                            const cFixture* f =
+                                started ? day->FindClubFixture(Club(club), RecordRef(), false) : nullptr;
+                            if (f && wanted(*f))
+                            {
+                                walked = f;
+                                break;
+                            }
+                        }
+                        EXPECT_EQ(Fixes().FindNextFixture(Club(club), competition, kAnyFixture, homeAway), walked)
+                            << "club " << club << " from " << date << " home/away " << homeAway;
+                    }
+        }
     };
     const auto expectLowestFreeNumberTaken = [&](const char* when)
     {
