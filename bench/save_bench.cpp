@@ -142,7 +142,9 @@ void BM_LoadJob(benchmark::State& state)
     }
     std::filesystem::remove(file);
 }
-BENCHMARK(BM_LoadJob)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The CPU time is the whole process's, as the saves' is, so that work a load hands to other threads counts;
+// it takes in the new core's set-up as well (a few per cent of it), which the time on the clock leaves out.
+BENCHMARK(BM_LoadJob)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_QuietGameDay(benchmark::State& state)
 {

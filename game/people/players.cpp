@@ -343,7 +343,7 @@ int32_t cPlayers::SaveChunk(cSaveStream& stream)
     result = stream.BeginWriteChunk("PLAYER", kSaveRecordSize, static_cast<uint16_t>(GetCount()),
                                     cSaveStream::kChunkCompressed);
     if (result != 0) return result;
-    m_WrittenJob = 0;
+    m_SumJob = 0;
     uint32_t sum = 0;
     uint8_t record[cPlayer::kRecordSize];
     for (int32_t i = 1; i <= GetHighestIndex(); ++i)
@@ -354,17 +354,18 @@ int32_t cPlayers::SaveChunk(cSaveStream& stream)
         if ((result = player->WriteRecord(stream, record, sizeof record)) != 0) return result;
         sum += player->GetChecksumOfRecord(record);
     }
-    m_WrittenSum = sum;
-    m_WrittenJob = stream.GetJobNumber();
+    m_JobSum = sum;
+    m_SumJob = stream.GetJobNumber();
     return 0;
 }
 
-bool cPlayers::WrittenChecksums(const cSaveStream& stream, uint32_t& sum) const
+bool cPlayers::JobChecksums(const cSaveStream& stream, uint32_t& sum) const
 {
-    if (m_WrittenJob == 0 || !stream.IsSaving() || stream.GetJobNumber() != m_WrittenJob) return false;
-    // Nothing a save writes after the players' chunk may change a player.
-    assert(m_WrittenSum == static_cast<uint32_t>(SumChecksums()));
-    sum = m_WrittenSum;
+    if (m_SumJob == 0 || !stream.IsBusy() || stream.GetJobNumber() != m_SumJob) return false;
+    // Nothing a save writes or a load reads after the players' chunk may change a player; and a player read
+    // back writes the bytes he was read from, so the sum of the records read is the one of the game loaded.
+    assert(m_JobSum == static_cast<uint32_t>(SumChecksums()));
+    sum = m_JobSum;
     return true;
 }
 
@@ -379,6 +380,7 @@ int32_t cPlayers::LoadChunk(cSaveStream& stream)
     int32_t count = 0;
     if ((result = BeginLoadRecords(stream, "PLAYER", kSaveRecordSize, count)) != 0) return result;
 
+    m_SumJob = 0;
     if (!IsInitialised() && Init() != 0) return kTableFailed;
     RemoveAllBackground();
     DeleteAll();
@@ -386,6 +388,9 @@ int32_t cPlayers::LoadChunk(cSaveStream& stream)
     m_Goalkeepers = m_Defenders = m_Midfielders = m_Attackers = 0;
 
     std::vector<uint8_t> record(cPlayer::kRecordSize);
+    // The checksum term is summed from the records as read, sparing the load the writing of every player
+    // again to sum him.
+    uint32_t sum = 0;
     for (int32_t i = 0; i < count; ++i)
     {
         if ((result = stream.Read(record.data(), cPlayer::kRecordSize)) != 0) return result;
@@ -400,6 +405,7 @@ int32_t cPlayers::LoadChunk(cSaveStream& stream)
         if (player.GetClubRef().IsSet()) player.JoinCurrentClub();
         CountPosition(player);
         if (IsBackground(player)) ++m_Generated;
+        sum += player.GetChecksumOfRecord(record.data());
     }
     if (cGameCore* game = g_GameCore)
     {
@@ -407,6 +413,8 @@ int32_t cPlayers::LoadChunk(cSaveStream& stream)
             if (cClub* club = game->clubs.Get(i)) club->Personnel().RestoreSavedSquadOrder();
         game->countries.ForEach(RecountNationals, nullptr);
     }
+    m_JobSum = sum;
+    m_SumJob = stream.GetJobNumber();
     return static_cast<int32_t>(others) <= 0 ? kSaveErrNothing : 0;
 }
 

@@ -76,9 +76,9 @@ public:
 
     // The players' term of the save's checksum record.
     int32_t SumChecksums() const;
-    // The same term as the save running on the stream summed it while writing the players' chunk: false when
-    // that chunk was not written in this job (or failed), and then the term is SumChecksums'.
-    bool WrittenChecksums(const cSaveStream& stream, uint32_t& sum) const;
+    // The same term as the job running on the stream summed it while writing or reading the players' chunk:
+    // false when that chunk was not written or read whole in this job, and then the term is SumChecksums'.
+    bool JobChecksums(const cSaveStream& stream, uint32_t& sum) const;
     // Recounts the players that are not background players.
     void CountActive();
     // Every player's season statistics and season milestones cleared. 1.
@@ -135,9 +135,9 @@ private:
     int32_t m_Midfielders = 0;
     int32_t m_Attackers = 0;
     int32_t m_Active = 0;
-    // The checksum term summed by the last players' chunk written whole, and the save job that wrote it.
-    uint32_t m_WrittenSum = 0;
-    uint64_t m_WrittenJob = 0;
+    // The checksum term summed by the last players' chunk written or read whole, and the job that did it.
+    uint32_t m_JobSum = 0;
+    uint64_t m_SumJob = 0;
 };
 
 // ForEach callbacks of a new game's pass over the players once the database is loaded: a player lent to

@@ -550,7 +550,7 @@ int32_t cGameCore::RegisterSaveChunks()
 
     m_checksums.SetSource(
         CHECKSUM_PLAYERS, SumOf<cPlayers, &cPlayers::SumChecksums>, &players,
-        [](void* c, const cSaveStream& s, uint32_t& sum) { return static_cast<cPlayers*>(c)->WrittenChecksums(s, sum); });
+        [](void* c, const cSaveStream& s, uint32_t& sum) { return static_cast<cPlayers*>(c)->JobChecksums(s, sum); });
     m_checksums.SetSource(CHECKSUM_CLUBS, SumOf<cClubs, &cClubs::SumChecksums>, &clubs);
     m_checksums.SetSource(CHECKSUM_USERS, SumOf<cUsers, &cUsers::SumChecksums>, &users);
     m_checksums.SetSource(CHECKSUM_CONTRACTS, SumOf<cContractList, &cContractList::SumChecksums>, &contracts);

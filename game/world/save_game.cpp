@@ -117,17 +117,21 @@ int32_t cSaveGlobals::LoadChunk(cSaveStream& stream)
     return ignored.LoadState(stream);
 }
 
-int32_t cSaveChecksums::SetSource(eChecksumTable table, SumFn sum, void* context, WrittenSumFn written)
+int32_t cSaveChecksums::SetSource(eChecksumTable table, SumFn sum, void* context, JobSumFn jobSum)
 {
     if (table < 0 || table >= CHECKSUM_COUNT || table == CHECKSUM_FACILITIES) return 0;
-    m_sources[table] = Source{sum, context, written};
+    m_sources[table] = Source{sum, context, jobSum};
     return 1;
 }
 
-void cSaveChecksums::Compute(uint32_t (&sums)[CHECKSUM_COUNT]) const
+void cSaveChecksums::Compute(const cSaveStream& stream, uint32_t (&sums)[CHECKSUM_COUNT]) const
 {
     for (int32_t i = 0; i < CHECKSUM_COUNT; ++i)
-        sums[i] = m_sources[i].sum ? m_sources[i].sum(m_sources[i].context) : 0;
+    {
+        const Source& source = m_sources[i];
+        if (!source.jobSum || !source.jobSum(source.context, stream, sums[i]))
+            sums[i] = source.sum ? source.sum(source.context) : 0;
+    }
 }
 
 const char* cSaveChecksums::GetTableName(eChecksumTable table)
@@ -140,12 +144,7 @@ int32_t cSaveChecksums::SaveChunk(cSaveStream& stream)
     int32_t result = stream.BeginWriteChunk(kChunkTag, kRecordSize, 1, cSaveStream::kChunkCompressed);
     if (result != kSaveOk) return result;
     uint32_t sums[CHECKSUM_COUNT];
-    for (int32_t i = 0; i < CHECKSUM_COUNT; ++i)
-    {
-        const Source& source = m_sources[i];
-        if (!source.written || !source.written(source.context, stream, sums[i]))
-            sums[i] = source.sum ? source.sum(source.context) : 0;
-    }
+    Compute(stream, sums);
     uint8_t record[kRecordSize] = {};
     cRecordWriter w(record, kRecordSize);
     for (int32_t i = 0; i < CHECKSUM_COUNT; ++i)
@@ -164,7 +163,7 @@ int32_t cSaveChecksums::LoadChunk(cSaveStream& stream)
 
     cRecordReader r(record, kRecordSize);
     uint32_t sums[CHECKSUM_COUNT];
-    Compute(sums);
+    Compute(stream, sums);
     for (eChecksumTable table : kCompareOrder)
     {
         if (r.U32(static_cast<size_t>(table) * 4) == sums[table]) continue;

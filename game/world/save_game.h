@@ -124,16 +124,16 @@ public:
     using SumFn = uint32_t (*)(void* context);
     using LogFn = void (*)(const char* text);
     using HookFn = void (*)(void* context);
-    // A table that summed its records as the running save wrote them: true with that sum, false when it
-    // holds none of this save's (then its sum is worked out in full).
-    using WrittenSumFn = bool (*)(void* context, const cSaveStream& stream, uint32_t& sum);
+    // A table that summed its records as the running job wrote or read them: true with that sum, false when
+    // it holds none of this job's (then its sum is worked out in full).
+    using JobSumFn = bool (*)(void* context, const cSaveStream& stream, uint32_t& sum);
 
     static constexpr uint32_t kRecordSize = 48;
     static constexpr const char* kChunkTag = "CHECKSUM";
 
     // A table's sum; a table without one sums to 0. 0 for a table outside the list (or the facilities,
     // whose sum is always 0), else 1.
-    int32_t SetSource(eChecksumTable table, SumFn sum, void* context, WrittenSumFn written = nullptr);
+    int32_t SetSource(eChecksumTable table, SumFn sum, void* context, JobSumFn jobSum = nullptr);
     // Where the mismatch line goes (the competition log); null drops it.
     void SetLog(LogFn log) { m_log = log; }
     // Run at the start of a load, before the sums are compared (re-linking what the sums depend on).
@@ -143,7 +143,8 @@ public:
         m_beforeLoadContext = context;
     }
 
-    void Compute(uint32_t (&sums)[CHECKSUM_COUNT]) const;
+    // Each table's sum as the job running on the stream has it.
+    void Compute(const cSaveStream& stream, uint32_t (&sums)[CHECKSUM_COUNT]) const;
     int32_t SaveChunk(cSaveStream& stream);
     // 18 with "Bad Load Checksum - <table>" in the log at the first table that differs, in the order
     // players, clubs, users, contracts, facilities, competition definitions, competition system, fixture
@@ -157,7 +158,7 @@ private:
     {
         SumFn sum = nullptr;
         void* context = nullptr;
-        WrittenSumFn written = nullptr;
+        JobSumFn jobSum = nullptr;
     };
     Source m_sources[CHECKSUM_COUNT];
     LogFn m_log = nullptr;

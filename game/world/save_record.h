@@ -8,6 +8,35 @@
 // Fixed-size save records are built and read field by field at their file offsets, little-endian, so
 // the file layout never depends on how the compiler lays out an object. An access outside the record
 // changes nothing (a read gives 0) and marks the record as misused.
+
+// A little-endian word at an unaligned place. Copied whole and swapped only on a big-endian machine: the
+// compiler makes one load or store of it, where assembling it byte by byte cost every record field a loop.
+namespace RecordBytes
+{
+template <class Word> Word Swapped(Word value)
+{
+    Word swapped = 0;
+    for (size_t i = 0; i < sizeof(Word); ++i)
+        swapped = static_cast<Word>(
+            swapped | static_cast<Word>(((value >> (8 * i)) & 0xFF) << (8 * (sizeof(Word) - 1 - i))));
+    return swapped;
+}
+
+template <class Word> Word Get(const uint8_t* at)
+{
+    Word value;
+    std::memcpy(&value, at, sizeof value);
+    if constexpr (std::endian::native == std::endian::big) value = Swapped(value);
+    return value;
+}
+
+template <class Word> void Put(uint8_t* at, Word value)
+{
+    if constexpr (std::endian::native == std::endian::big) value = Swapped(value);
+    std::memcpy(at, &value, sizeof value);
+}
+} // namespace RecordBytes
+
 class cRecordWriter
 {
 public:
@@ -21,15 +50,11 @@ public:
     }
     void U16(size_t offset, uint16_t value)
     {
-        if (Fits(offset, 2))
-            for (size_t i = 0; i < 2; ++i)
-                m_data[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+        if (Fits(offset, 2)) RecordBytes::Put(m_data + offset, value);
     }
     void U32(size_t offset, uint32_t value)
     {
-        if (Fits(offset, 4))
-            for (size_t i = 0; i < 4; ++i)
-                m_data[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+        if (Fits(offset, 4)) RecordBytes::Put(m_data + offset, value);
     }
     void S32(size_t offset, int32_t value) { U32(offset, static_cast<uint32_t>(value)); }
     void F32(size_t offset, float value) { U32(offset, std::bit_cast<uint32_t>(value)); }
@@ -62,19 +87,8 @@ public:
     const uint8_t* Data() const { return m_data; }
 
     uint8_t U8(size_t offset) { return Fits(offset, 1) ? m_data[offset] : 0; }
-    uint16_t U16(size_t offset)
-    {
-        if (!Fits(offset, 2)) return 0;
-        return static_cast<uint16_t>(m_data[offset] | (m_data[offset + 1] << 8));
-    }
-    uint32_t U32(size_t offset)
-    {
-        if (!Fits(offset, 4)) return 0;
-        uint32_t value = 0;
-        for (size_t i = 0; i < 4; ++i)
-            value |= static_cast<uint32_t>(m_data[offset + i]) << (8 * i);
-        return value;
-    }
+    uint16_t U16(size_t offset) { return Fits(offset, 2) ? RecordBytes::Get<uint16_t>(m_data + offset) : 0; }
+    uint32_t U32(size_t offset) { return Fits(offset, 4) ? RecordBytes::Get<uint32_t>(m_data + offset) : 0; }
     int32_t S32(size_t offset) { return static_cast<int32_t>(U32(offset)); }
     float F32(size_t offset) { return std::bit_cast<float>(U32(offset)); }
     void Bytes(size_t offset, void* destination, size_t count)

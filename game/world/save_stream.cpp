@@ -13,6 +13,7 @@
 #include "engine/core/zip_stream.h"
 #include "game/world/save_file.h"
 #include "game/world/save_record.h"
+#include "platform/cores.h"
 #include "platform/posix_file.h"
 
 struct cSaveStream::JobZip
@@ -313,7 +314,9 @@ int32_t cSaveStream::WriteBlocks()
         zip.Release();
     };
     std::vector<std::thread> helpers;
-    const size_t workers = std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers), count);
+    // No more workers than the cores the process may use: more would only wait their turn, each with its
+    // compressor set up for nothing.
+    const size_t workers = std::min<size_t>(std::clamp(platform::UsableCoreCount(), 1u, kMaxWorkers), count);
     try
     {
         for (size_t w = 1; w < workers; ++w)

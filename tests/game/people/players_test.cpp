@@ -235,7 +235,7 @@ TEST_F(PlayersTable, SaveChunksCountBackgroundAndOtherPlayers)
     EXPECT_EQ(ReadBack("BOTS.SAV", [&](cSaveStream& s) { return bots.LoadChunk(s); }), 9);
 }
 
-TEST_F(PlayersTable, ASaveOffersTheChecksumOfThePlayersItWroteOnlyInThatSave)
+TEST_F(PlayersTable, ASaveOrALoadOffersTheChecksumOfThePlayersItWroteOrReadOnlyInThatJob)
 {
     for (int32_t i = 1; i <= 40; ++i)
     {
@@ -245,35 +245,45 @@ TEST_F(PlayersTable, ASaveOffersTheChecksumOfThePlayersItWroteOnlyInThatSave)
         p.Fields().counters = static_cast<uint32_t>(i) * 0x01010101u;
         if (i % 5 == 0) p.InjureAtOnce(1 + i % 30, 1000000);
     }
+    const uint32_t full = static_cast<uint32_t>(players.SumChecksums());
     struct Probe
     {
         cPlayers* table;
         bool offered = false;
         uint32_t sum = 0;
     } probe{&players};
-    const SaveHandler noLoad = [](cSaveStream&, void*) { return 0; };
     const SaveHandler ask = [](cSaveStream& s, void* c)
     {
         Probe& p = *static_cast<Probe*>(c);
-        p.offered = p.table->WrittenChecksums(s, p.sum);
+        p.offered = p.table->JobChecksums(s, p.sum);
         return 0;
     };
 
-    // Asked later in the same save: the full sum, taken from the records written.
+    // Asked later in the same job, the save's and then the load's of its file: the full sum, taken from the
+    // records written or read. The load's comes from the file's bytes, so it is the full sum of the table
+    // loaded only when every player reads back as he was written.
     cSaveStream stream;
     stream.AddHandlers(&MemberSaveHandler<cPlayers, &cPlayers::LoadChunk>,
                        &MemberSaveHandler<cPlayers, &cPlayers::SaveChunk>, &players);
-    stream.AddHandlers(noLoad, ask, &probe);
+    stream.AddHandlers(ask, ask, &probe);
     ASSERT_EQ(stream.Save("GAME.SAV", m_block.data(), nullptr, static_cast<int32_t>(m_block.size())), 0);
     EXPECT_TRUE(probe.offered);
-    EXPECT_EQ(probe.sum, static_cast<uint32_t>(players.SumChecksums()));
+    EXPECT_EQ(probe.sum, full);
+    probe = Probe{&players};
+    players.Clear();
+    ASSERT_EQ(stream.Load("GAME.SAV", m_block.data(), nullptr, static_cast<int32_t>(m_block.size())), 0);
+    EXPECT_TRUE(probe.offered);
+    EXPECT_EQ(probe.sum, full);
+    EXPECT_EQ(static_cast<uint32_t>(players.SumChecksums()), full);
 
-    // Not after that save, nor in a save that did not write the players.
+    // Not after that job, nor in a job that did not write or read the players.
     uint32_t sum = 0;
-    EXPECT_FALSE(players.WrittenChecksums(stream, sum));
+    EXPECT_FALSE(players.JobChecksums(stream, sum));
     cSaveStream other;
-    other.AddHandlers(noLoad, ask, &probe);
+    other.AddHandlers(ask, ask, &probe);
     ASSERT_EQ(other.Save("OTHER.SAV", m_block.data(), nullptr, static_cast<int32_t>(m_block.size())), 0);
+    EXPECT_FALSE(probe.offered);
+    ASSERT_EQ(other.Load("OTHER.SAV", m_block.data(), nullptr, static_cast<int32_t>(m_block.size())), 0);
     EXPECT_FALSE(probe.offered);
 }
 
