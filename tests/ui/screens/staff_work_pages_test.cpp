@@ -1,6 +1,7 @@
-// The staff's work pages over a small real game with a human manager, as the flow opens them: the physio's task
-// editor and his treatments in depth, the coach's courses with the players each trains, and the coach's skills
-// and figures by group.
+// The staff's work and the manager's prospects over a small real game with a human manager, as the flow opens
+// the pages: the physio's task editor and his treatments in depth, the coach's courses with the players each
+// trains, the coach's skills and figures by group, the post the club has nobody in, the jobs going, and a
+// league's form table.
 #include "sample_page_game.h"
 
 #include "game/clubs/club_personnel.h"
@@ -11,7 +12,14 @@
 #include "game/people/staff_work.h"
 #include "game/people/staff_work_slots.h"
 #include "game/world/game_core.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_table.h"
+#include "game/competitions/pnp_comp.h"
+#include "game/people/user_manager.h"
+#include "game/world/clubs_table.h"
 #include "game/world/record_ref_list.h"
+#include "ui/screens/front_end_fields.h"
+#include "ui/screens/hub_page.h"
 #include "ui/widgets/uip_field.h"
 #include "ui/widgets/uip_spreadsheet.h"
 
@@ -35,6 +43,16 @@ protected:
         cell->SetFetchNeeded(1);
         cell->Fetch(row, column);
         return cell->GetText();
+    }
+    // Accept pressed on the first row's cell of a sheet's column, run in the next data pass.
+    void Accept(const char* sheetName, int32_t column)
+    {
+        auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(page->FindObjectByName(sheetName));
+        ASSERT_NE(sheet, nullptr) << sheetName;
+        sheet->SetCursorColumn(static_cast<int16_t>(column));
+        sheet->SetCursorRow(0);
+        EXPECT_EQ(sheet->OnAccept(0, nullptr), 1);
+        Settle(1);
     }
     RecordRef Handle(const char* element) const
     {
@@ -139,5 +157,127 @@ TEST_F(StaffWorkPagesTest, TheCoachsCoursesPlayersAndSkills)
         named += skill ? 1 : 0;
     }
     EXPECT_GT(named, 0) << "a coach has a best skill in some group";
+}
+
+// The staff page's Hire leads to the post the hub found empty, with the free men who could fill it; approaching
+// one signs him.
+TEST_F(StaffWorkPagesTest, TheEmptyPostListsFreeMenAndApproachingOneFillsIt)
+{
+    // The sample club with its scout gone: the hub notes the post.
+    const RecordRef scout = club->Personnel().GetScoutRef();
+    if (scout.IsSet()) club->Personnel().RemovePerson(scout, 0);
+    ASSERT_FALSE(club->Personnel().GetScoutRef().IsSet());
+    g_MissingStaffKind = hub::MissingStaffKind(*club);
+    ASSERT_EQ(g_MissingStaffKind, kKindScout);
+
+    Open("HIRESTAFF.MNB");
+    ExpectFilled(Text("Role"), "the post's name");
+    cUI_ListBinding* candidates = Holder("Candidates");
+    ASSERT_NE(candidates, nullptr);
+    ASSERT_GT(candidates->GetCount(), 0);
+    for (int32_t row = 0; row < candidates->GetCount(); ++row)
+    {
+        const cPerson* person = candidates->GetItemRef(row).GetPerson();
+        ASSERT_NE(person, nullptr) << row;
+        EXPECT_TRUE(candidates->GetItemRef(row).IsOfKind(kKindScout)) << row;
+        EXPECT_FALSE(person->GetClubRef().IsSet()) << row << " is free";
+    }
+    ExpectFilled(Cell("Candidates", 0, 0), "the first candidate's name");
+    ExpectFilled(Cell("Candidates", 4, 0), "approach");
+
+    const RecordRef first = candidates->GetItemRef(0);
+    Accept("Candidates", 4);
+    EXPECT_EQ(club->Personnel().GetScoutRef(), first) << "approached, he is the club's scout";
+    EXPECT_EQ(g_MissingStaffKind, 0);
+}
+
+// A league club's pages once the league has played some weeks.
+class LeaguePagesTest : public StaffWorkPagesTest
+{
+protected:
+    void SetUp() override
+    {
+        StaffWorkPagesTest::SetUp();
+        ASSERT_EQ(game.AdvanceDays(45), 45);
+    }
+    int32_t ClubToJoin() override
+    {
+        for (int32_t i = 1; i <= Core().clubs.GetHighestIndex(); ++i)
+        {
+            const cClub* candidate = Core().clubs.Get(i);
+            const cPnPComp* league = candidate != nullptr ? candidate->GetLeagueRef().GetCompetition() : nullptr;
+            if (league != nullptr && candidate->GetLeagueRef().IsOfKind(kKindLeague) && league->GetStage() != nullptr)
+                return i;
+        }
+        ADD_FAILURE() << "no club plays in a running league";
+        return 1;
+    }
+};
+
+// The form table ranks the league's clubs by their last games: every club that has played is there, once.
+TEST_F(LeaguePagesTest, TheFormTableRanksTheLeaguesClubs)
+{
+    const cPnPComp* league = club->GetLeagueRef().GetCompetition();
+    ASSERT_NE(league, nullptr);
+    // The table stands once the league has played and every club of it has a result.
+    const int32_t number = league->GetNumber();
+    const auto stands = [&]
+    {
+        const cCompTable* form = Core().compDefinitions.GetFormTable(&number, 1, 100, 21);
+        return form != nullptr && form->GetRowCount() > 0;
+    };
+    for (int32_t day = 0; day < 90 && !stands(); ++day)
+        ASSERT_EQ(game.AdvanceDays(1), 1);
+    ASSERT_TRUE(stands());
+    Open("FORMTABLE.MNB", club->GetLeagueRef());
+    ExpectFilled(Text("Title"), "the league's name");
+    cUI_ListBinding* table = Holder("Table");
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->GetCompTable(), nullptr);
+    const int32_t rows = table->GetCompTable()->GetRowCount();
+    EXPECT_GT(rows, 1);
+    EXPECT_LE(rows, static_cast<int32_t>(league->GetStage()->GetTeamAmount()));
+    ExpectFilled(Cell("Table", 1, 0), "the top club");
+    ExpectFilled(Cell("Table", 9, 0), "its points");
+}
+
+// The jobs page lists clubs other than his own, each with its league and his application; applying marks it.
+TEST_F(LeaguePagesTest, TheJobsGoingAndApplyingForOne)
+{
+    cUserManager* user = Core().users.GetCurrentUser();
+    ASSERT_NE(user, nullptr);
+    // A club of his league that has just lost its manager wants one: a manager in work sees such posts only.
+    cClub* vacant = nullptr;
+    for (int32_t i = 1; i <= Core().clubs.GetHighestIndex() && vacant == nullptr; ++i)
+    {
+        cClub* other = Core().clubs.Get(i);
+        if (other != nullptr && other != club && other->GetLeagueRef() == club->GetLeagueRef() &&
+            other->Personnel().GetManagerRef().IsSet())
+            vacant = other;
+    }
+    ASSERT_NE(vacant, nullptr);
+    vacant->Personnel().RemovePerson(vacant->Personnel().GetManagerRef(), 0);
+    ASSERT_FALSE(vacant->Personnel().GetManagerRef().IsSet());
+    Open("JOBS.MNB");
+    cUI_ListBinding* openings = Holder("Openings");
+    ASSERT_NE(openings, nullptr);
+    ASSERT_GT(openings->GetCount(), 0);
+    for (int32_t row = 0; row < openings->GetCount(); ++row)
+    {
+        ASSERT_NE(openings->GetItemRef(row).GetClub(), nullptr) << row;
+        EXPECT_NE(openings->GetItemRef(row), club->GetRef()) << row;
+    }
+    bool listed = false;
+    for (int32_t row = 0; row < openings->GetCount(); ++row)
+        listed = listed || openings->GetItemRef(row) == vacant->GetRef();
+    EXPECT_TRUE(listed) << "the club without a manager";
+    ExpectFilled(Cell("Openings", 0, 0), "the club");
+    ExpectFilled(Cell("Openings", 1, 0), "its league");
+    ExpectFilled(Cell("Openings", 2, 0), "apply");
+
+    const RecordRef wanted = openings->GetItemRef(0);
+    ASSERT_FALSE(user->HasAppliedTo(wanted));
+    Accept("Openings", 2);
+    EXPECT_TRUE(user->HasAppliedTo(wanted));
 }
 } // namespace
