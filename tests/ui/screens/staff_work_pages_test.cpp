@@ -29,11 +29,6 @@ namespace
 class StaffWorkPagesTest : public SamplePageGameTest
 {
 protected:
-    std::string Text(const char* element) const
-    {
-        const cUI_Base* found = page != nullptr ? page->FindObjectByName(element) : nullptr;
-        return found != nullptr && found->GetText() != nullptr ? std::string(found->GetText()) : std::string();
-    }
     // The text of a sheet's cell on a visible row, fetched afresh ("" without the cell).
     std::string Cell(const char* sheetName, int32_t column, int32_t row) const
     {
@@ -200,18 +195,7 @@ protected:
         StaffWorkPagesTest::SetUp();
         ASSERT_EQ(game.AdvanceDays(45), 45);
     }
-    int32_t ClubToJoin() override
-    {
-        for (int32_t i = 1; i <= Core().clubs.GetHighestIndex(); ++i)
-        {
-            const cClub* candidate = Core().clubs.Get(i);
-            const cPnPComp* league = candidate != nullptr ? candidate->GetLeagueRef().GetCompetition() : nullptr;
-            if (league != nullptr && candidate->GetLeagueRef().IsOfKind(kKindLeague) && league->GetStage() != nullptr)
-                return i;
-        }
-        ADD_FAILURE() << "no club plays in a running league";
-        return 1;
-    }
+    int32_t ClubToJoin() override { return FirstClubOfARunningLeague(); }
 };
 
 // The form table ranks the league's clubs by their last games: every club that has played is there, once.
