@@ -31,25 +31,7 @@ protected:
         SamplePageGameTest::SetUp();
         ASSERT_EQ(game.AdvanceDays(45), 45);
     }
-    // The first club of a running league: a league club's pages have every list to show.
-    int32_t ClubToJoin() override
-    {
-        for (int32_t i = 1; i <= Core().clubs.GetHighestIndex(); ++i)
-        {
-            const cClub* candidate = Core().clubs.Get(i);
-            const cPnPComp* league = candidate != nullptr ? candidate->GetLeagueRef().GetCompetition() : nullptr;
-            if (league != nullptr && candidate->GetLeagueRef().IsOfKind(kKindLeague) && league->GetStage() != nullptr)
-                return i;
-        }
-        ADD_FAILURE() << "no club plays in a running league";
-        return 1;
-    }
-    // The text an element of the shown page holds ("" without the element).
-    std::string Text(const char* element) const
-    {
-        const cUI_Base* found = page != nullptr ? page->FindObjectByName(element) : nullptr;
-        return found != nullptr && found->GetText() != nullptr ? std::string(found->GetText()) : std::string();
-    }
+    int32_t ClubToJoin() override { return FirstClubOfARunningLeague(); }
     // The club's first played fixture (not a friendly), the days played on until it has played one; empty when
     // it has none.
     RecordRef FirstPlayedFixture()

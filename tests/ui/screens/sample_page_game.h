@@ -4,7 +4,10 @@
 
 #include "engine/core/wad_system.h"
 #include "game/clubs/club.h"
+#include "game/competitions/pnp_comp.h"
 #include "game/people/users.h"
+#include "game/world/clubs_table.h"
+#include "game/world/game_core.h"
 #include "platform/path_resolver.h"
 #include "../runtime/ui_page_fixture.h"
 #include "support/test_game.h"
@@ -66,6 +69,25 @@ protected:
         ui.SetCurrentScene(nullptr);
         ui.flow.runner.active.clear();
         page = nullptr;
+    }
+    // The first club of a running league: a league club's pages have every list to show.
+    int32_t FirstClubOfARunningLeague()
+    {
+        for (int32_t i = 1; i <= Core().clubs.GetHighestIndex(); ++i)
+        {
+            const cClub* candidate = Core().clubs.Get(i);
+            const cPnPComp* league = candidate != nullptr ? candidate->GetLeagueRef().GetCompetition() : nullptr;
+            if (league != nullptr && candidate->GetLeagueRef().IsOfKind(kKindLeague) && league->GetStage() != nullptr)
+                return i;
+        }
+        ADD_FAILURE() << "no club plays in a running league";
+        return 1;
+    }
+    // The text an element of the shown page holds ("" without the element).
+    std::string Text(const char* element) const
+    {
+        const cUI_Base* found = page != nullptr ? page->FindObjectByName(element) : nullptr;
+        return found != nullptr && found->GetText() != nullptr ? std::string(found->GetText()) : std::string();
     }
     cUI_ListBinding* Holder(const char* element) const
     {
