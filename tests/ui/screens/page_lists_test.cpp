@@ -322,11 +322,13 @@ TEST_F(PageListsTest, TheSkillsPageListsTheCoachsAndTheScoutsSkills)
 }
 
 // After weeks of play the user's list of the progressor holds his and his club's events, none of his staff's,
-// and each staff list only the events of the staff member it names.
+// and each staff list only the events of the staff member it names (the coach's weekly rating gain among them).
 TEST_F(PageListsTest, TheProgressorSplitsTheEventsByWhomTheyConcern)
 {
     ASSERT_TRUE(FirstPlayedFixture().IsSet());
     ASSERT_EQ(game.AdvanceDays(28), 28);
+    // The shell's latch of a new week, which shows the staff's weekly items (their rating gains).
+    Core().progressor.SetWeekPassed();
     Open("PROGRESSOR.MNB");
     const cClubPersonnel& staff = club->Personnel();
     const struct
@@ -346,6 +348,7 @@ TEST_F(PageListsTest, TheProgressorSplitsTheEventsByWhomTheyConcern)
             EXPECT_EQ(item->owner, l.owner) << l.list;
         }
     }
+    EXPECT_GT(Holder("CoachEvents")->GetCount(), 0) << "the coach's weekly rating gain";
     cUI_ListBinding* mine = Holder("Events");
     ASSERT_NE(mine, nullptr);
     ASSERT_GT(mine->GetCount(), 0);
