@@ -1,8 +1,8 @@
 // The lists and figures of the sample pages over a small real game with a human manager, as the flow opens them:
 // each shows what the game holds (the club's fixtures, the league table with the user's club marked, the market
 // with its players' values, the country's cups with their named rounds, the squad, the staff search, the league
-// calendar, the manager's record, the club's and a match's figures, a centre in depth, the staff's skills and the
-// progressor's events by whom they concern).
+// calendar, the manager's record, the club's and a match's figures, a centre in depth, each centre's building
+// choices, the staff's skills and the progressor's events by whom they concern).
 #include "sample_page_game.h"
 
 #include "game/clubs/club_centres.h"
@@ -283,7 +283,7 @@ TEST_F(PageListsTest, TheCentrePageShowsTheCentreItIsOpenedWith)
     Open("CENTRE.MNB", medical->GetOwnerParty());
     EXPECT_EQ(Text("Title"), medical->GetName());
     EXPECT_EQ(Text("V25_1108"), std::to_string(medical->GetSize()));
-    for (const char* figure : {"About", "V25_769", "V25_772", "V25_765", "V25_816", "V25_813", "V25_807",
+    for (const char* figure : {"About", "V25_769", "V25_900", "V25_772", "V25_765", "V25_816", "V25_813", "V25_807",
                                "V25_811", "V25_832", "V25_833"})
         ExpectFilled(figure);
     for (const char* graph : {"Built", "Worn"})
@@ -358,6 +358,37 @@ TEST_F(PageListsTest, TheProgressorSplitsTheEventsByWhomTheyConcern)
         ASSERT_NE(item, nullptr) << row;
         for (const auto& l : lists)
             EXPECT_NE(item->owner, l.owner) << row;
+    }
+}
+
+// The building pages of the medical centre and the stadium offer the types of their own kind, none the centre
+// has already.
+TEST_F(PageListsTest, EachCentresBuildingPageOffersTheTypesOfItsKind)
+{
+    const struct
+    {
+        const char* file;
+        int32_t category;
+        const cCentre* centre;
+    } pages[] = {{"BUILDMEDICAL.MNB", cFacilityType::kMedical, GetUserMedicalCentre()},
+                 {"BUILDSTADIUM.MNB", cFacilityType::kStadium, GetUserStadiumCentre()}};
+    for (const auto& p : pages)
+    {
+        ASSERT_NE(p.centre, nullptr) << p.file;
+        Open(p.file);
+        EXPECT_EQ(Text("Centre"), p.centre->GetName()) << p.file;
+        cUI_ListBinding* choices = Holder("Choices");
+        ASSERT_NE(choices, nullptr) << p.file;
+        ASSERT_GT(choices->GetCount(), 0) << p.file;
+        for (int32_t row = 0; row < choices->GetCount(); ++row)
+        {
+            const RecordRef ref = choices->GetItemRef(row);
+            const cFacilityType* type = Core().facilityTypes.GetType(ref.index);
+            ASSERT_NE(type, nullptr) << p.file << row;
+            EXPECT_EQ(type->category, p.category) << p.file << row;
+            EXPECT_NE(static_cast<int32_t>(ref.index), p.centre->GetTypeId()) << p.file << row;
+        }
+        Close();
     }
 }
 } // namespace
