@@ -92,7 +92,7 @@ protected:
 
 TEST_F(FlowTest, TheProjectOpensTheStartPageAndKeepsOneRecordPerExceptionFlag)
 {
-    EXPECT_EQ(flow.loaded.size(), 115u); // 121 nodes less the six pages the exception records took
+    EXPECT_EQ(flow.loaded.size(), 116u); // 122 nodes less the six pages the exception records took
     ASSERT_EQ(flow.runner.active.size(), 1u);
     cFR_Menu* main = Active("Main");
     ASSERT_NE(main, nullptr);

@@ -329,7 +329,7 @@ TEST_F(PageListsTest, TheProgressorSplitsTheEventsByWhomTheyConcern)
     ASSERT_EQ(game.AdvanceDays(28), 28);
     // The shell's latch of a new week, which shows the staff's weekly items (their rating gains).
     Core().progressor.SetWeekPassed();
-    Open("PROGRESSOR.MNB");
+    Open("STAFFPROGRESS.MNB");
     const cClubPersonnel& staff = club->Personnel();
     const struct
     {
@@ -349,6 +349,8 @@ TEST_F(PageListsTest, TheProgressorSplitsTheEventsByWhomTheyConcern)
         }
     }
     EXPECT_GT(Holder("CoachEvents")->GetCount(), 0) << "the coach's weekly rating gain";
+    Close();
+    Open("PROGRESSOR.MNB");
     cUI_ListBinding* mine = Holder("Events");
     ASSERT_NE(mine, nullptr);
     ASSERT_GT(mine->GetCount(), 0);
