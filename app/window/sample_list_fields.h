@@ -12,7 +12,8 @@ inline constexpr int32_t kCountry = 11;
 inline constexpr int32_t kClub = 4;
 enum : int32_t
 {
-    kCountryClubs = 900,
+    // Not 900: a field number has one description, and 900 is the facility centre's running cost (25/900).
+    kCountryClubs = 898,
     kClubCity = 902,
     kStadiumCapacity = 903,
     kClubRating = 904,

@@ -65,6 +65,7 @@ element Poly Box
   flags focusable align-left no-relative-scale
   bind 3/12
   refresh-every 5
+  format 7
   link output 5 back
   tab 2
   group 4
@@ -101,6 +102,8 @@ TEST(PageWriterTest, ASourceBecomesTheRecordsTheRuntimeReads)
     EXPECT_EQ(box.link.linkFlags, 5u | 1u << 7);
     EXPECT_EQ(box.link.refreshPeriod, 5);
     EXPECT_EQ(area.link.refreshPeriod, 0);
+    EXPECT_EQ(box.formatKind, 7);
+    EXPECT_EQ(area.formatKind, 0);
     EXPECT_EQ(box.tabOrder, 2);
     EXPECT_EQ(box.group, 4);
     EXPECT_EQ(box.renderState, ui_page::kDefaultRenderState);
@@ -152,6 +155,7 @@ TEST(PageWriterTest, FaultsNameTheirPlace)
         {"element Poly A\n  bind 46/1\n", "test.txt:2: container must be 0..45"},
         {"element Poly A\n  layer 32\n", "test.txt:2: layer must be 0..31"},
         {"element Poly A\n  refresh-every -1\n", "test.txt:2: frames"},
+        {"element Text A\n  format 256\n", "test.txt:2: format kind must be 0..255"},
         {"element Poly A\n  flags shiny\n", "test.txt:2: unknown flag 'shiny'"},
         {"element Poly A\n  colour 1 2 3\n", "test.txt:2: colour takes 4 value(s)"},
         {"element Text A\n  mode wavy\n", "test.txt:2: mode is box, none, ticker or line"},

@@ -351,6 +351,9 @@ void ReadElementLine(const std::vector<std::string>& w, PageElementSource& e, in
         Need(w, 1), r.tabOrder = static_cast<int16_t>(Number(w[1], 999, "tab order"));
     else if (key == "group")
         Need(w, 1), r.group = static_cast<int16_t>(Number(w[1], 0x7FFF, "group"));
+    // A value-only field (a sum of money, a count of minutes) takes its text from the element's format kind.
+    else if (key == "format")
+        Need(w, 1), r.formatKind = static_cast<int32_t>(Number(w[1], 255, "format kind"));
     else if (key == "render-state")
     {
         Need(w, 1);

@@ -11,7 +11,7 @@
 //     colour 255 200 40 40     (alpha red green blue, all four corners)
 //     corners 255 0 0 0  255 0 0 0  255 0 0 0  255 0 0 0   (clockwise from the top-left)
 //     layer 3                  flags focusable no-relative-scale align-left ...
-//     bind 3/12                (container / field)    link output 5 back
+//     bind 3/12                (container / field)    link output 5 back    format 7   (the value's text form)
 //     tab 2    group 1    script NAME    text KEY    render-state 0x000B0605
 //     question 4    menu-flags show-when-yes keep-when-empty    (Menu)
 //     values 1 2    options 3 1                                 (Object: first, second; mode, option words)

@@ -48,7 +48,7 @@ TEST_F(OfferPagesTest, EachSpawnerRequestOpensItsDialogWhichSendCloses)
         uint32_t field;      // its container * 10000 + field
     } cases[] = {
         {1, "FriendlyRequest", "Date", 200048},  {2, "BidForm", "Fee", 270375},
-        {3, "CounterBid", "Fee", 270634},        {4, "LoanForm", "Share", 280385},
+        {3, "CounterBid", "Fee", 270634},        {4, "LoanTerms", "Share", 280627},
         {5, "LoanForm", "Kind", 280384},         {6, "ManagerContract", "Wage", 300389},
         {7, "StaffContract", "Wage", 290388},    {8, "ContractOffer", "Wage", 310395},
         {9, "ContractOffer", "SigningFee", 310394},

@@ -1,16 +1,23 @@
 // The lists and figures of the sample pages over a small real game with a human manager, as the flow opens them:
 // each shows what the game holds (the club's fixtures, the league table with the user's club marked, the market
 // with its players' values, the country's cups with their named rounds, the squad, the staff search, the league
-// calendar, the manager's record, the club's and a match's figures).
+// calendar, the manager's record, the club's and a match's figures, a centre in depth, each centre's building
+// choices, the staff's skills and the progressor's events by whom they concern).
 #include "sample_page_game.h"
 
+#include "game/clubs/club_centres.h"
 #include "game/clubs/club_personnel.h"
+#include "game/clubs/facility_types.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/comp_system.h"
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
 #include "game/competitions/pnp_comp.h"
+#include "game/competitions/progressor.h"
+#include "game/people/person_skills.h"
 #include "game/people/player.h"
+#include "game/people/scout.h"
+#include "game/people/staff_work.h"
 #include "game/people/user_manager.h"
 #include "game/world/clubs_table.h"
 #include "game/world/game_core.h"
@@ -247,6 +254,126 @@ TEST_F(PageListsTest, TheClubAndItsPlayedMatchesInFigures)
     ExpectFilled("Score");
     // Each side's share of a figure makes the whole of it.
     EXPECT_EQ(std::stoi(Text("S304")) + std::stoi(Text("S305")), 100);
+}
+
+// A centre in depth, opened with the medical centre: its figures, its qualities as built and as worn, and the
+// other facility types of its level.
+TEST_F(PageListsTest, TheCentrePageShowsTheCentreItIsOpenedWith)
+{
+    const cMedicalCentre* medical = GetUserMedicalCentre();
+    ASSERT_NE(medical, nullptr);
+    Open("CENTRE.MNB", medical->GetOwnerParty());
+    EXPECT_EQ(Text("Title"), medical->GetName());
+    EXPECT_EQ(Text("V25_1108"), std::to_string(medical->GetSize()));
+    for (const char* figure : {"About", "V25_769", "V25_900", "V25_772", "V25_765", "V25_816", "V25_813", "V25_807",
+                               "V25_811", "V25_832", "V25_833"})
+        ExpectFilled(figure);
+    for (const char* graph : {"Built", "Worn"})
+    {
+        cUI_ListBinding* qualities = Holder(graph);
+        ASSERT_NE(qualities, nullptr) << graph;
+        EXPECT_EQ(qualities->GetCount(), 5) << graph;
+    }
+    cUI_ListBinding* others = Holder("Alternatives");
+    ASSERT_NE(others, nullptr);
+    ASSERT_GT(others->GetCount(), 0);
+    for (int32_t row = 0; row < others->GetCount(); ++row)
+    {
+        const RecordRef ref = others->GetItemRef(row);
+        const cFacilityType* type = Core().facilityTypes.GetType(ref.index);
+        ASSERT_NE(type, nullptr) << row;
+        EXPECT_EQ(type->level, medical->GetLevel()) << row;
+        EXPECT_NE(static_cast<int32_t>(ref.index), medical->GetTypeId()) << row;
+    }
+}
+
+// The skills page lists the scout's skills under the coach's, and the figures of the coach's skill under the
+// cursor.
+TEST_F(PageListsTest, TheSkillsPageListsTheCoachsAndTheScoutsSkills)
+{
+    const cScout* scout = GetUserScout();
+    ASSERT_TRUE(scout != nullptr && scout->GetSkills() != nullptr);
+    Open("SKILLS.MNB");
+    EXPECT_EQ(Text("Scout"), scout->FormatShortName());
+    cUI_ListBinding* skills = Holder("ScoutSkills");
+    ASSERT_NE(skills, nullptr);
+    EXPECT_GT(skills->GetCount(), 0);
+    EXPECT_EQ(skills->GetCount(), scout->GetSkills()->GetCount());
+    for (const char* figure : {"V34_712", "V34_713", "V34_931"})
+        ExpectFilled(figure);
+}
+
+// After weeks of play the user's list of the progressor holds his and his club's events, none of his staff's,
+// and each staff list only the events of the staff member it names (the coach's weekly rating gain among them).
+TEST_F(PageListsTest, TheProgressorSplitsTheEventsByWhomTheyConcern)
+{
+    ASSERT_TRUE(FirstPlayedFixture().IsSet());
+    ASSERT_EQ(game.AdvanceDays(28), 28);
+    // The shell's latch of a new week, which shows the staff's weekly items (their rating gains).
+    Core().progressor.SetWeekPassed();
+    Open("STAFFPROGRESS.MNB");
+    const cClubPersonnel& staff = club->Personnel();
+    const struct
+    {
+        const char* list;
+        RecordRef owner;
+    } lists[] = {{"CoachEvents", staff.GetCoachRef()}, {"PhysioEvents", staff.GetPhysioRef()},
+                 {"ScoutEvents", staff.GetScoutRef()}};
+    for (const auto& l : lists)
+    {
+        cUI_ListBinding* events = Holder(l.list);
+        ASSERT_NE(events, nullptr) << l.list;
+        for (int32_t row = 0; row < events->GetCount(); ++row)
+        {
+            const cProgressorItem* item = events->GetItemRef(row).GetProgressorItem();
+            ASSERT_NE(item, nullptr) << l.list;
+            EXPECT_EQ(item->owner, l.owner) << l.list;
+        }
+    }
+    EXPECT_GT(Holder("CoachEvents")->GetCount(), 0) << "the coach's weekly rating gain";
+    Close();
+    Open("PROGRESSOR.MNB");
+    cUI_ListBinding* mine = Holder("Events");
+    ASSERT_NE(mine, nullptr);
+    ASSERT_GT(mine->GetCount(), 0);
+    for (int32_t row = 0; row < mine->GetCount(); ++row)
+    {
+        const cProgressorItem* item = mine->GetItemRef(row).GetProgressorItem();
+        ASSERT_NE(item, nullptr) << row;
+        for (const auto& l : lists)
+            EXPECT_NE(item->owner, l.owner) << row;
+    }
+}
+
+// The building pages of the medical centre and the stadium offer the types of their own kind, none the centre
+// has already.
+TEST_F(PageListsTest, EachCentresBuildingPageOffersTheTypesOfItsKind)
+{
+    const struct
+    {
+        const char* file;
+        int32_t category;
+        const cCentre* centre;
+    } pages[] = {{"BUILDMEDICAL.MNB", cFacilityType::kMedical, GetUserMedicalCentre()},
+                 {"BUILDSTADIUM.MNB", cFacilityType::kStadium, GetUserStadiumCentre()}};
+    for (const auto& p : pages)
+    {
+        ASSERT_NE(p.centre, nullptr) << p.file;
+        Open(p.file);
+        EXPECT_EQ(Text("Centre"), p.centre->GetName()) << p.file;
+        cUI_ListBinding* choices = Holder("Choices");
+        ASSERT_NE(choices, nullptr) << p.file;
+        ASSERT_GT(choices->GetCount(), 0) << p.file;
+        for (int32_t row = 0; row < choices->GetCount(); ++row)
+        {
+            const RecordRef ref = choices->GetItemRef(row);
+            const cFacilityType* type = Core().facilityTypes.GetType(ref.index);
+            ASSERT_NE(type, nullptr) << p.file << row;
+            EXPECT_EQ(type->category, p.category) << p.file << row;
+            EXPECT_NE(static_cast<int32_t>(ref.index), p.centre->GetTypeId()) << p.file << row;
+        }
+        Close();
+    }
 }
 } // namespace
 
