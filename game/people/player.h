@@ -472,6 +472,13 @@ public:
     }
     // 1 without a club, else the released bit.
     int32_t IsFreeAgent() const;
+    // Transfer-listed, loan-listed, free or with his contract running out: what the market shows of anyone,
+    // known to the user or not.
+    bool IsOnMarket() const
+    {
+        return IsTransferListed() || IsLoanListed() || IsFreeAgent() != 0 ||
+               (m_Fields.squadStatus & kStatusContractEnding) != 0;
+    }
     bool IsBackground() const
     {
         return (m_Fields.flags & kFlagBackground) != 0;

@@ -363,23 +363,20 @@ bool OnTheMarket(const cPlayer& player, const TransferListCriteria& criteria)
         const RecordRef country = club != nullptr ? *club->GetCountryRef() : player.GetCountryRef();
         if (country != criteria.country) return false;
     }
-    const bool listed = player.IsTransferListed(), loan = player.IsLoanListed();
-    const bool free = player.IsFreeAgent() != 0;
-    const bool ending = (player.GetSquadStatus() & cPlayer::kStatusContractEnding) != 0;
-    if (!listed && !free && !loan && !ending) return false;
+    if (!player.IsOnMarket()) return false;
     switch (criteria.status)
     {
     case 34:
-        if (!listed) return false;
+        if (!player.IsTransferListed()) return false;
         break;
     case 35:
-        if (!loan) return false;
+        if (!player.IsLoanListed()) return false;
         break;
     case 36:
-        if (!free) return false;
+        if (player.IsFreeAgent() == 0) return false;
         break;
     case 38:
-        if (!ending) return false;
+        if ((player.GetSquadStatus() & cPlayer::kStatusContractEnding) == 0) return false;
         break;
     default:
         break;

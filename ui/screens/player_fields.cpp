@@ -235,12 +235,13 @@ int32_t MarketList(cUI_FieldRequest& request)
 // --- value
 // --------------------------------------------------------------------------------------------------
 
+// The market list's value: a free agent is worth what his play is worth, though no club asks a fee for him.
 int32_t Value(cUI_FieldRequest& request)
 {
     const cPlayer* player = PlayerOf(request);
     if (player == nullptr) return 0;
     request.value = 0;
-    ShowMoneyShort(request, MarketValue(*player));
+    ShowMoneyShort(request, static_cast<int32_t>(ValuePlayer(player, RecordRef(), true, true)));
     request.resultRef = player->GetRef();
     return 1;
 }
@@ -366,10 +367,9 @@ int32_t TransferMark(cUI_FieldRequest& request)
     const cPlayer* player = PlayerOf(request);
     if (player == nullptr) return 0;
     ShowBlankIcon(request);
+    if (!player->IsOnMarket()) return 1;
     const uint16_t status = player->GetSquadStatus();
     const bool free = player->IsFreeAgent() != 0;
-    const bool ending = (status & cPlayer::kStatusContractEnding) != 0;
-    if (!free && !player->IsTransferListed() && !player->IsLoanListed() && !ending) return 1;
     request.value = 1;
     const bool converted = g_Currency != nullptr && g_Currency->GetDisplayMode() == kCurrencyConverted;
     if (converted)
@@ -435,11 +435,12 @@ int32_t SquadStatusText(cUI_FieldRequest& request)
     const cPlayer* player = PlayerOf(request);
     if (player == nullptr) return 0;
     request.SetText("-");
-    const bool free = player->IsFreeAgent() != 0;
+    // Whatever the market shows of him (a listing, a free transfer, a contract running out) is public, as its
+    // mark (field 325) is; the rest of his standing needs the contract end disclosed.
     const cDiscloserTable* disclosers = GetDiscloserTable();
     const bool visible =
-        free ? player->Fields().knowledge > 0.0f
-             : disclosers != nullptr && disclosers->IsVisible(4, player->GetRef(), RecordRef()) != 0;
+        player->IsOnMarket() ||
+        (disclosers != nullptr && disclosers->IsVisible(4, player->GetRef(), RecordRef()) != 0);
     if (visible) request.SetText(player->GetSquadStatusText());
     return 1;
 }

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 
 namespace
@@ -185,6 +187,23 @@ TEST_F(ScreenFieldsTest, BadgeCellsNamesAndTheUsersOwnClub)
     Call(4, 31, RecordRef());
     EXPECT_EQ(std::string(request.picturePath), "TEXTURES\\BADGES\\bnoclub.png");
     g_LastShownClub = RecordRef();
+}
+
+// The financial rating (4/27) in words: every band its own word, none empty.
+TEST_F(ScreenFieldsTest, TheFinancialRatingReadsAWordPerBand)
+{
+    cClub& club = Club(1);
+    std::map<int32_t, std::string> words;
+    for (const int32_t balance : {60000000, 950000, 100000, -5000})
+    {
+        club.SetBankBalance(balance);
+        Call(4, 27, club.GetRef());
+        EXPECT_EQ(request.value, club.GetFinanceRating());
+        EXPECT_STRNE(request.text, "") << balance;
+        words[RatingToBand(request.value)] = request.text;
+    }
+    EXPECT_EQ(words.size(), 4u);
+    EXPECT_EQ(std::set<std::string>({words[1], words[2], words[3], words[6]}).size(), 4u);
 }
 
 TEST_F(ScreenFieldsTest, TransferTalliesOfTheYearAndTheirColours)

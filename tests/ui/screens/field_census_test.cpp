@@ -28,7 +28,7 @@ using Field = std::pair<int32_t, int32_t>;
 
 // Fields still bound by no page and given no reason when the census began; the aim is 0. A change that binds
 // fields or gives reasons lowers it; one that leaves a new field unbound without a reason fails.
-constexpr int32_t kUnexplainedFieldsAtMost = 2;
+constexpr int32_t kUnexplainedFieldsAtMost = 0;
 
 // The source tree's root: three folders above tests/ui/scripts.
 std::filesystem::path RepositoryRoot()

@@ -1,5 +1,5 @@
 // The market browse fields over a small game: the year's window, the top ten, the stored status, the country
-// selectors' nineteen countries and the players on the market.
+// selectors' nineteen countries and the players on the market with the value and status their rows show.
 #include "ui/screens/market_fields.h"
 
 #include "game/clubs/club.h"
@@ -8,14 +8,20 @@
 #include "game/people/players.h"
 #include "game/people/users.h"
 #include "game/world/countries.h"
+#include "game/world/currency.h"
 #include "game/world/game_core.h"
+#include "game/world/game_texts.h"
 #include "support/test_game.h"
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/runtime/ui_list_binding.h"
 #include "ui/screens/field_request.h"
+#include "ui/screens/player_fields.h"
 #include "ui/widgets/uip_selection_box.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 namespace
 {
@@ -145,6 +151,60 @@ TEST_F(MarketFieldsTest, MarketPlayersAreTheListedAndFree)
     EXPECT_LE(holder.GetCount(), all);
     for (int32_t i = 0; i < holder.GetCount(); ++i)
         EXPECT_TRUE(holder.GetRefItem(i).GetPlayer()->IsTransferListed());
+}
+
+// A row of the market list shows the player's value (1/110) and, in words, why he is on the market (1/692),
+// though the user has never scouted him: the free agents the new game starts with, and players of computer
+// clubs listed for a transfer, offered on loan and with their contract running out.
+TEST_F(MarketFieldsTest, MarketRowsShowTheValueAndTheMarketStatusOfPlayersNobodyScouted)
+{
+    RegisterFields_Player(registry);
+    const std::pair<uint16_t, int32_t> statuses[] = {{0x0010, 353}, {0x0100, 356}, {0x0800, 237}};
+    std::map<int32_t, int32_t> expected; // player index -> status text
+    for (int32_t i = 1, n = 0; i <= Core().players.GetHighestIndex() && n < 3; ++i)
+    {
+        cPlayer* player = Core().players.Get(i);
+        const cClub* club = player != nullptr ? player->GetClub() : nullptr;
+        if (club == nullptr || club->IsHumanManaged() || player->IsBackground() || player->IsOnMarket())
+            continue;
+        player->Fields().squadStatus = statuses[n].first;
+        player->Fields().knowledge = 0.0f;
+        player->Fields().flags &= ~(cPlayer::kFlagKnown | cPlayer::kFlagSeen);
+        expected[i] = statuses[n++].second;
+    }
+    ASSERT_EQ(expected.size(), 3u);
+
+    cUI_ListBinding holder;
+    ASSERT_EQ(Call(45, 1148, &holder), 1);
+    int32_t free = 0, found = 0;
+    for (int32_t i = 0; i < holder.GetCount(); ++i)
+    {
+        const RecordRef row = holder.GetRefItem(i);
+        const cPlayer& player = *row.GetPlayer();
+        request = cUI_FieldRequest();
+        request.inputRef = row;
+        ASSERT_EQ(registry.GetCallback(1, 110)(request), 1);
+        EXPECT_GT(request.value, 0) << "player " << row.index;
+        EXPECT_EQ(std::string(request.text), g_Currency->FormatMoneyShort(request.value));
+
+        request = cUI_FieldRequest();
+        request.inputRef = row;
+        request.SetText("-");
+        registry.GetCallback(1, 692)(request);
+        int32_t text = 234;
+        if (const auto it = expected.find(row.index); it != expected.end())
+        {
+            text = it->second;
+            ++found;
+        }
+        else if (player.IsFreeAgent() != 0)
+            ++free;
+        else
+            continue;
+        EXPECT_STREQ(request.text, GetInterfaceText(text)) << "player " << row.index;
+    }
+    EXPECT_EQ(found, 3);
+    EXPECT_GT(free, 0) << "the new game's free agents";
 }
 
 TEST_F(MarketFieldsTest, TheClubBrowserListsAChosenLeaguesClubs)

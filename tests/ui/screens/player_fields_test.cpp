@@ -283,7 +283,9 @@ TEST_F(PlayerFieldsTest, SquadNumberAndStatusText)
     }
     Call(692, own.GetRef());
     EXPECT_STREQ(request.text, own.GetSquadStatusText());
-    Call(692, Stranger().GetRef());
+    cPlayer& stranger = Stranger();
+    stranger.Fields().squadStatus = cPlayer::kStatusSquad;
+    Call(692, stranger.GetRef());
     EXPECT_STREQ(request.text, "-") << "his contract end is not known";
 }
 
