@@ -45,7 +45,7 @@ std::string FigureText(Figure figure, uint32_t value)
         std::snprintf(text, sizeof text, "job security %+d a match", static_cast<int32_t>(value));
         break;
     case Figure::kGoals:
-        std::snprintf(text, sizeof text, "%u goal%s", value, value == 1 ? "" : "s");
+        std::snprintf(text, sizeof text, "%u league goal%s", value, value == 1 ? "" : "s");
         break;
     }
     return text;

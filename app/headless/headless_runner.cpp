@@ -181,8 +181,8 @@ int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& o
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (arg == "--help" || arg == "-h")
         {
-            error = HeadlessUsage();
-            return kHeadlessUsage;
+            options.helpAsked = true;
+            return kHeadlessOk;
         }
         if (arg == "--verbose" || arg == "--no-filters" || arg == "--trace-inbox" || arg == "--inbox" ||
             arg == "--keep-inbox")

@@ -48,6 +48,8 @@ struct HeadlessOptions
     bool standings = false;
     // The messages to answer (--answer and --answers), in order.
     std::vector<HeadlessAnswer> answers;
+    // --help: the usage is printed and nothing runs.
+    bool helpAsked = false;
 };
 
 // Whether a content folder can hold a game's content: it exists, is a folder and has an ASSETS folder; false
@@ -64,7 +66,7 @@ enum HeadlessExit : int
     kHeadlessFileFailed = 4,
 };
 
-// 0, or kHeadlessUsage with a message in error (also for --help, whose message is the usage text).
+// 0 (with helpAsked set for --help), or kHeadlessUsage with a message in error.
 int ParseHeadlessArguments(int argc, const char* const* argv, HeadlessOptions& options, std::string& error);
 const char* HeadlessUsage();
 // Runs the whole program on parsed options, writing its report to out; answers the exit code.

@@ -12,8 +12,13 @@ int main(int argc, char** argv)
     if (ParseHeadlessArguments(argc, argv, options, error) != 0)
     {
         std::fprintf(stderr, "%s%s", error.c_str(), error.back() == '\n' ? "" : "\n");
-        if (error != HeadlessUsage()) std::fputs(HeadlessUsage(), stderr);
+        std::fputs(HeadlessUsage(), stderr);
         return kHeadlessUsage;
+    }
+    if (options.helpAsked)
+    {
+        std::fputs(HeadlessUsage(), stdout);
+        return kHeadlessOk;
     }
     return RunHeadless(options, stdout);
 }

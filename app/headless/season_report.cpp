@@ -23,15 +23,19 @@ std::string NameOf(const RecordRef& ref)
     return Shown(name);
 }
 
-std::string ClubAt(const cCompTable& table, int32_t position)
+// One row of a table: position, club, played, won, drawn, lost, goals, points; the human manager's club
+// marked with a star.
+void PrintTableRow(const cCompTableRow& row, int32_t position, RecordRef userClub, std::FILE* out)
 {
-    const cCompTableRow* row = table.GetRow(position);
-    if (!row) return "-";
-    return std::to_string(position) + " " + NameOf(row->GetClubRef()) + " " + std::to_string(row->points);
+    const RecordRef ref = row.GetClubRef();
+    std::fprintf(out, "  %2d%s%-24s %2d %2d %2d %2d %3d-%-3d %3d\n", position, ref == userClub ? "*" : " ",
+                 NameOf(ref).c_str(), row.GamesPlayed(), row.wins, row.draws, row.losses, row.goalsFor,
+                 row.goalsAgainst, row.points);
 }
 
 void PrintLeagues(const cGameCore& game, bool runningOnly, std::FILE* out)
 {
+    const RecordRef userClub = game.users.GetCurrentClubRef();
     for (const cPnPComp& comp : game.compDefinitions)
     {
         if (runningOnly && !comp.IsSeasonRunning()) continue;
@@ -41,10 +45,9 @@ void PrintLeagues(const cGameCore& game, bool runningOnly, std::FILE* out)
         const cCompTable& table = stage->GetDisplayTable();
         const int32_t last = table.GetHighestPosition();
         if (last <= 0) continue;
-        std::string line = ClubAt(table, 1);
-        if (last >= 2) line += ", " + ClubAt(table, 2);
-        if (last >= 3) line += (last > 3 ? " .. " : ", ") + ClubAt(table, last);
-        std::fprintf(out, "Table %s: %s\n", Shown(comp.GetName()).c_str(), line.c_str());
+        std::fprintf(out, "Table %s (played, won, drawn, lost, goals, points):\n", Shown(comp.GetName()).c_str());
+        for (int32_t position = 1; position <= last; ++position)
+            if (const cCompTableRow* row = table.GetRow(position)) PrintTableRow(*row, position, userClub, out);
 
         // The clubs the season's end marked: 1 promoted, 2 relegated.
         std::string marked[2];
@@ -104,7 +107,7 @@ void PrintTopScorers(const cGameCore& game, std::FILE* out)
     for (size_t i = 0; i < shown; ++i)
         line += (i ? ", " : "") + NameOf(scorers[i].player->GetRef()) + " (" +
                 NameOf(scorers[i].player->GetClubRef()) + ") " + std::to_string(scorers[i].goals);
-    std::fprintf(out, "Top scorers: %s\n", line.empty() ? "none" : line.c_str());
+    std::fprintf(out, "Top scorers, all competitions: %s\n", line.empty() ? "none" : line.c_str());
 }
 } // namespace
 

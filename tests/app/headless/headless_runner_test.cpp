@@ -94,7 +94,7 @@ TEST(HeadlessArguments, OptionsAndTheirErrors)
         {{"--content", "c", "--countries", "29", "--load", "l"}, kHeadlessUsage, "--countries cannot be used"},
         {{"--content", "c", "--answers", TOLVANE_TEST_DATA_DIR}, kHeadlessUsage, "cannot read answer file"},
         {{"--content", "c", "--answers", "no/such/answers.txt"}, kHeadlessUsage, "cannot read answer file"},
-        {{"--help"}, kHeadlessUsage, "Usage:"},
+        {{"--help"}, 0, nullptr},
     };
     for (const Case& c : cases)
     {
@@ -126,6 +126,12 @@ TEST(HeadlessArguments, OptionsAndTheirErrors)
     EXPECT_TRUE(listed.listInbox);
     EXPECT_EQ(listed.inboxShown, 5);
     EXPECT_EQ(listed.userClub, HeadlessOptions::kFirstLeagueClub);
+
+    // --help is no error: the program prints the usage and ends with 0.
+    const char* help[] = {"x", "--days", "3", "--help"};
+    HeadlessOptions helped;
+    ASSERT_EQ(ParseHeadlessArguments(4, help, helped, error), 0);
+    EXPECT_TRUE(helped.helpAsked);
 }
 
 // A manager is put where the season happens: "league" takes the first club that plays in a league of the

@@ -7,6 +7,7 @@
 #include "game/competitions/fix_system.h"
 #include "game/people/users.h"
 #include "game/world/game_core.h"
+#include "game/world/shown_text.h"
 #include "support/headless_run.h"
 
 // Into the season with a human manager: his own matches are played after the day's others, so by today every
@@ -39,11 +40,15 @@ TEST(HeadlessSeason, TheHumanManagersMatchesArePlayedWithTheRest)
     own.friendly = kNoFriendlies;
     EXPECT_GE(fixtures.QueryFixtures(nullptr, own), 5);
 
-    // The season to date names his league's table and the scorers.
+    // The season to date shows his league's whole table, his club starred, and the scorers.
     ASSERT_TRUE(IsLeagueSeasonRunning(core));
     const std::string report =
         CaptureText([&](std::FILE* out) { PrintSeasonReport(core, "Season to date", out, true); });
     EXPECT_EQ(report.rfind("Season to date\nTable ", 0), 0u) << report;
-    EXPECT_NE(report.find("\nTop scorers: "), std::string::npos) << report;
-    EXPECT_EQ(report.find("Top scorers: none"), std::string::npos) << report;
+    char name[64] = {};
+    club.GetName(name, sizeof name);
+    EXPECT_NE(report.find("*" + Shown(name)), std::string::npos) << report;
+    EXPECT_NE(report.find("\n  20 "), std::string::npos) << report;
+    EXPECT_NE(report.find("\nTop scorers, all competitions: "), std::string::npos) << report;
+    EXPECT_EQ(report.find("Top scorers, all competitions: none"), std::string::npos) << report;
 }
