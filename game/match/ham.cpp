@@ -223,20 +223,19 @@ void cHAMSide::PlayWindow(cHAMSide& projection, int32_t from, int32_t to, int32_
                 CountAppliedEvent();
                 if (cPlayer* p = event->player.GetPlayer(); p && p->IsActive())
                     p->Discipline().AddRedCard(competition, event->player);
-                // A first caution shown in this projection comes before the second: date it between half the
-                // minute and the minute.
-                S* projected = projection.teams[side].FindSlot(event->player);
-                if (projected && projected->Get(S::kCautions) != 0 && slot->Get(S::kCautions) == 0)
+                // A sending-off for a second caution (the quick simulator's detail 1 for every one) dates the
+                // first caution between half the minute and the minute.
+                if (event->value == 1)
                 {
                     const int32_t h = m / 2;
                     const float r = HAMDraw::Uniform();
-                    slot->Set(S::kCautions, 1);
+                    slot->Add(S::kCautions, 1);
                     slot->Set(S::kBookingMinute,
                               static_cast<uint32_t>(m - static_cast<int32_t>(static_cast<float>(h) * r)));
                     sheet.GetTotals(side).Add(T::kCautions, 1);
                     CountAppliedEvent();
                 }
-                if (projected)
+                if (S* projected = projection.teams[side].FindSlot(event->player))
                 {
                     projected->Set(S::kCautions, 0);
                     projected->Set(S::kBookingMinute, 0);

@@ -46,7 +46,8 @@ int32_t Line(const S& slot)
 // half gives a league's home wins, draws and away wins their usual 45 / 25 / 30.
 constexpr float kHomeZoneEdge = 1.5f;
 // The defenders' weight in a side's prevention value; the goalkeeper has the rest.
-constexpr float kDefendersWeight = 0.525f;
+constexpr float kHomeDefendersWeight = 0.75f;
+constexpr float kAwayDefendersWeight = 0.3f;
 
 // Bounds for the loops whose draws could otherwise go on for ever.
 constexpr int32_t kMaxFoulScans = 4096;
@@ -61,13 +62,13 @@ int32_t GoalTableEntry(int32_t i)
     return 0;
 }
 
-// The minute of the k-th of n cards still to hand (k counts down): one uniform draw inside the k-th n-th of
-// the match.
-int32_t CardMinute(int32_t k, int32_t n, int32_t length)
+// The minute of a card while k of them are still to hand: k against the side's fouls, with up to a fifth of
+// the match added below four fifths.
+int32_t CardMinute(int32_t k, int32_t fouls, int32_t length)
 {
-    const float t = (F(k) - HAMDraw::Uniform()) / F(n);
-    // Minute 0 is no minute to the running match: it would never take the card over.
-    return std::max(1, static_cast<int32_t>(t * F(length)));
+    float t = F(k) / F(fouls);
+    if (t < 0.8f) t += 0.2f * HAMDraw::Uniform();
+    return static_cast<int32_t>(t * F(length));
 }
 
 bool IsDefenderCode(int32_t c)
@@ -450,14 +451,11 @@ void cHAM::SimulateDiscipline(int32_t side)
             break;
         }
 
-    // Cautions: a second one sends the player off while sendings-off remain. The k-th card of n to hand
-    // falls anywhere in the k-th n-th of the match: counted against the fouls, as k / fouls plus a fifth,
-    // every card fell before the 48th minute.
+    // Cautions: a second one sends the player off while sendings-off remain.
     int32_t cautions = static_cast<int32_t>(c);
-    const int32_t cards = cautions;
     for (int32_t pick = 0; cautions > 0 && pick < kMaxPicks; ++pick)
     {
-        const int32_t minute = CardMinute(cautions, cards, length);
+        const int32_t minute = CardMinute(cautions, fouls, length);
         const int32_t i = team.PickRandomOutfieldSlot();
         if (i < 0) break;
         S& slot = team.Slot(i);
@@ -485,11 +483,10 @@ void cHAM::SimulateDiscipline(int32_t side)
         }
     }
 
-    // Straight sendings-off, spread over the match as the cautions are.
-    const int32_t reds = sendings;
+    // Straight sendings-off.
     for (int32_t pick = 0; sendings > 0 && pick < kMaxPicks; ++pick)
     {
-        const int32_t minute = CardMinute(sendings, reds, length);
+        const int32_t minute = CardMinute(sendings, fouls, length);
         const int32_t i = team.PickRandomOutfieldSlot();
         if (i < 0) break;
         S& slot = team.Slot(i);
@@ -735,18 +732,20 @@ void cHAM::SimulateGoals()
         const float defence = count == 0 ? 0.0f : sum / F(count);
         const int32_t k = team.FindGoalkeeper();
         keeperSlot[side] = k;
+        float keeper = 0.0f;
         if (side == 0)
         {
+            // The home goalkeeper counts while he is in the line-up; without one nobody scores or saves.
             const cPlayer* g = k < 0 ? nullptr : Existing(team.Slot(k));
             if (!g || !g->IsActive()) return;
+            keeper = GoalkeeperValue(*g);
         }
-        // One weighting for both sides: the home side's defence leaning on its defenders (0.75 / 0.25) and
-        // the away side's on its goalkeeper (0.3 / 0.7), who rate higher, gave the away side the better
-        // defence in most matches. Their mean keeps the goals of a season as they were. A goalkeeper who is
-        // off the pitch saves nothing, on either side.
-        const cPlayer* g = k < 0 ? nullptr : Available(team.Slot(k));
-        const float keeper = g ? GoalkeeperValue(*g) : 0.0f;
-        prevention[side] = kDefendersWeight * defence + (1.0f - kDefendersWeight) * keeper;
+        else if (const cPlayer* g = k < 0 ? nullptr : Available(team.Slot(k)))
+            keeper = GoalkeeperValue(*g);
+        // The home side's defence leans on its defenders, the away side's on its goalkeeper.
+        prevention[side] = side == 0
+                               ? kHomeDefendersWeight * defence + (1.0f - kHomeDefendersWeight) * keeper
+                               : kAwayDefendersWeight * defence + (1.0f - kAwayDefendersWeight) * keeper;
     }
 
     const int32_t bar = CupGoalBar();

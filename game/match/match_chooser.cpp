@@ -67,11 +67,6 @@ bool IsKickOrPass(int32_t phase)
 
 // The home side's shift of the duel table's index (each 3 moves its chance by a hundredth).
 constexpr int32_t kHomeDuelEdge = 6;
-// The holder shoots from within this share of the pitch length of the goal he attacks (the rule's quarter
-// let too few holders within reach: some thirteen shots a match where football has twenty-five).
-constexpr float kShotRangeShare = 0.3f;
-constexpr uint32_t kStraightRedOdds = 40;
-constexpr uint32_t kMidfieldFoulOdds = 4;
 
 bool FoulsAllowed(int32_t periodState)
 {
@@ -193,9 +188,7 @@ void cMatchEngine::ChooseNextPhase()
             if (offenders.CountBookings(2) > 9) r = 100;
             if (r < offender.GetMatchSkill(10) && Random(5) == 0)
             {
-                // One card in 15 straight red gave 0.45 sendings-off a match with the second cautions; real
-                // leagues see some 0.15.
-                if (Random(kStraightRedOdds) == 0)
+                if (Random(15) == 0)
                     phase = 65;
                 else if (!(offender.CountCautions() == 1 && offenders.CountBookings(2) > 8))
                     phase = 64;
@@ -276,11 +269,10 @@ int32_t cMatchEngine::GetHomeSide() const
 
 void cMatchEngine::Duel(cMatchPlayer& holder, cMatchPlayer& opponent, float distance, bool zoneHit)
 {
-    // The duel table reads the opponent's skills alone; the holder's own skills, and his ground, shift the
-    // odds: without them the better side barely won more often than the weaker, and home and away played
-    // alike (real leagues' home sides win some 45 matches in 100, the away sides 30).
-    const int32_t edge = (holder.GetMatchSkill(6) - opponent.GetMatchSkill(6)) / 2 +
-                         (GetHomeSide() < 0 ? 0 : SideOf(&holder) == GetHomeSide() ? kHomeDuelEdge : -kHomeDuelEdge);
+    // The duel table reads the opponent's skills; the holder's ground shifts the odds: without it home and
+    // away played alike (real leagues' home sides win some 45 matches in 100, the away sides 30).
+    const int32_t edge =
+        GetHomeSide() < 0 ? 0 : SideOf(&holder) == GetHomeSide() ? kHomeDuelEdge : -kHomeDuelEdge;
     const float t = static_cast<float>(DuelChance(opponent.GetMatchSkill(6) + 100 - opponent.GetMatchSkill(1) +
                                                   edge)) /
                     25.0f;
@@ -317,8 +309,7 @@ void cMatchEngine::Duel(cMatchPlayer& holder, cMatchPlayer& opponent, float dist
         return;
     }
     beaten();
-    // One in three outside the final third made 28 fouls a match (football has 20 to 24).
-    if (Random(kMidfieldFoulOdds) == 0 && fouls)
+    if (Random(3) == 0 && fouls)
     {
         m_Live.phase = 51;
         return;
@@ -438,7 +429,7 @@ bool cMatchEngine::WantsToShoot()
     const Vector3f at = holder->LiveStep().runEnd;
     const Vector3f d = goal - at;
     const float dist = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    if (dist >= m_Pitch.length * kShotRangeShare) return false;
+    if (dist >= m_Pitch.length / 4.0f) return false;
     const int32_t zone = m_Pitch.CountPlayersOnLine(at, goal);
     const int32_t r = Random(100);
     const int32_t s8 = EffectiveSkill(*holder, 8), s15 = EffectiveSkill(*holder, 15);

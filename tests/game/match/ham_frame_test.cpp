@@ -48,33 +48,40 @@ TEST_F(HAMTest, WithoutTeamChangingEventsAPeriodTakesOneCycle)
     EXPECT_GT(draws, 0);
 }
 
+// Every sending-off of the quick simulator carries the second-caution detail, so the running match books
+// the player too, between half the minute and the minute, whether or not the projection cautioned him.
 TEST_F(HAMTest, SecondCautionDatesTheFirstBeforeIt)
 {
-    for (uint32_t seed = 1; seed <= 40; ++seed)
-    {
-        SetRandomSeed(seed);
-        cFixture* f = Make(3, 4);
-        ASSERT_EQ(Ham().SetUp(f), 0);
-        cHAMSide& running = Ham().Running();
-        cHAMSide projection = Ham().GetProjection();
-        S& booked = projection.teams[0].Slot(5);
-        booked.Set(S::kCautions, 1);
-        booked.Set(S::kBookingMinute, 75); // wherever the projection put it
-        booked.Set(S::kCardState, 1);
-        booked.Set(S::kSentOffMinute, 60);
-        projection.AddEvent(cHAMEvent::kSendingOff, 60, booked.player, 0, 1);
-        running.PlayWindow(projection, 0, 60, 90, f);
-        const S& r = running.teams[0].Slot(5);
-        EXPECT_EQ(r.Get(S::kSentOff), 1u);
-        EXPECT_EQ(r.Get(S::kSentOffMinute), 60u);
-        EXPECT_EQ(r.Get(S::kCautions), 1u);
-        EXPECT_GE(r.Get(S::kBookingMinute), 30u);
-        EXPECT_LE(r.Get(S::kBookingMinute), 60u);
-        EXPECT_EQ(running.sheet.GetTotals(0).Get(T::kCautions), 1u);
-        EXPECT_EQ(running.sheet.GetTotals(0).Get(T::kSendingsOff), 1u);
-        EXPECT_EQ(r.Get(S::kMinutes), 60u);
-        Fixes().Clear();
-    }
+    for (const bool projectedCaution : {true, false})
+        for (uint32_t seed = 1; seed <= 40; ++seed)
+        {
+            SCOPED_TRACE(projectedCaution ? "cautioned in the projection" : "sent off straight");
+            SetRandomSeed(seed);
+            cFixture* f = Make(3, 4);
+            ASSERT_EQ(Ham().SetUp(f), 0);
+            cHAMSide& running = Ham().Running();
+            cHAMSide projection = Ham().GetProjection();
+            S& booked = projection.teams[0].Slot(5);
+            if (projectedCaution)
+            {
+                booked.Set(S::kCautions, 1);
+                booked.Set(S::kBookingMinute, 75); // wherever the projection put it
+            }
+            booked.Set(S::kCardState, 1);
+            booked.Set(S::kSentOffMinute, 60);
+            projection.AddEvent(cHAMEvent::kSendingOff, 60, booked.player, 0, 1);
+            running.PlayWindow(projection, 0, 60, 90, f);
+            const S& r = running.teams[0].Slot(5);
+            EXPECT_EQ(r.Get(S::kSentOff), 1u);
+            EXPECT_EQ(r.Get(S::kSentOffMinute), 60u);
+            EXPECT_EQ(r.Get(S::kCautions), 1u);
+            EXPECT_GE(r.Get(S::kBookingMinute), 30u);
+            EXPECT_LE(r.Get(S::kBookingMinute), 60u);
+            EXPECT_EQ(running.sheet.GetTotals(0).Get(T::kCautions), 1u);
+            EXPECT_EQ(running.sheet.GetTotals(0).Get(T::kSendingsOff), 1u);
+            EXPECT_EQ(r.Get(S::kMinutes), 60u);
+            Fixes().Clear();
+        }
 }
 
 TEST_F(HAMTest, WindowTakesGoalsPenaltiesAndCautionsInsideIt)
@@ -96,7 +103,8 @@ TEST_F(HAMTest, WindowTakesGoalsPenaltiesAndCautionsInsideIt)
     projection.AddEvent(cHAMEvent::kSendingOff, 60, projection.teams[1].Slot(3).player, 1, 1);
     const uint32_t events = Core().GetGlobals().quickMatchEvents;
     running.PlayWindow(projection, 0, 60, 90, f);
-    EXPECT_EQ(Core().GetGlobals().quickMatchEvents, events + 4); // two goals, the caution, the sending-off
+    // Two goals, the caution, the sending-off and the caution that comes with it.
+    EXPECT_EQ(Core().GetGlobals().quickMatchEvents, events + 5);
 
     const T& r = running.sheet.GetTotals(0);
     EXPECT_EQ(r.Get(T::kGoals), 2u);
@@ -109,6 +117,7 @@ TEST_F(HAMTest, WindowTakesGoalsPenaltiesAndCautionsInsideIt)
     EXPECT_EQ(running.teams[0].Slot(4).Get(S::kBookingMinute), 20u);
     EXPECT_EQ(r.Get(T::kCautions), 1u);
     EXPECT_EQ(running.sheet.GetTotals(1).Get(T::kSendingsOff), 1u);
+    EXPECT_EQ(running.sheet.GetTotals(1).Get(T::kCautions), 1u);
 }
 
 TEST_F(HAMTest, ShotsOnTargetAreToppedUpToTheGoals)
@@ -166,7 +175,8 @@ TEST_F(HAMTest, TheHumanManagersHandedChoiceIsWhatHisSkippedMatchFields)
     HealEveryone();
     cUserManager& user = *GetCurrentUserManager();
     cClub& club = *Core().clubs.Get(3);
-    EXPECT_FALSE(club.GetLineup()->IsIncomplete(club.GetLeagueRef())) << "the team picked as he took the club";
+    EXPECT_FALSE(club.GetLineup()->IsIncomplete(club.GetLeagueRef()))
+        << "the team picked as he took the club";
     const int32_t formation = 6;
     ASSERT_NE(user.GetTacticRef().index, formation);
     user.SetTacticRef(RecordRef(formation, kKindTactic));
@@ -198,7 +208,8 @@ TEST_F(HAMTest, TheHumanManagersHandedChoiceIsWhatHisSkippedMatchFields)
     RecordRef reserve;
     const RecordRefList& squad = club.Personnel().GetSquad();
     for (int32_t i = 0; i < squad.GetLength() && !reserve.IsSet(); ++i)
-        if (tactic.FindPlayer(squad.Get(i)) < 0 && tactic.FindSubstitute(squad.Get(i)) < 0) reserve = squad.Get(i);
+        if (tactic.FindPlayer(squad.Get(i)) < 0 && tactic.FindSubstitute(squad.Get(i)) < 0)
+            reserve = squad.Get(i);
     ASSERT_TRUE(reserve.IsSet());
     club.Personnel().RemoveSquadPlayer(reserve);
     ASSERT_EQ(tactic.CountPlayers(), cTactic::kPlaceCount + cTactic::kSubstituteCount);

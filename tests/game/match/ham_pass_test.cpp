@@ -2,11 +2,17 @@
 #include <utility>
 
 #include "game/match/ham_fixture.h"
+#include "game/people/positions.h"
 
 namespace
 {
 using S = cHAMPlayerSlot;
 using T = cHAMSideTotals;
+
+float F(int32_t v)
+{
+    return static_cast<float>(v);
+}
 } // namespace
 
 TEST(HAMGoalChance, TablePoints)
@@ -238,10 +244,10 @@ TEST_F(HAMTest, DisciplineFoulsCardsAndInjuries)
     }
 }
 
-// Cards fall over the whole match, in its second half as often as in its first, and over the whole 120
-// minutes once a match has gone to extra time; none at minute 0, which the running match would never take
-// over.
-TEST_F(HAMTest, CardsFallAcrossTheWholeMatch)
+// A card's minute comes from the cards still to hand against the side's fouls, a fifth of the match added
+// below four fifths: with at most four cautions and at least twelve fouls, every card falls between minute
+// 90 / 18 and (4 / 12 + 0.2) x 90, stretched with the match to 120 minutes once extra time has begun.
+TEST_F(HAMTest, CardMinutesFollowTheCardsStillToHand)
 {
     ASSERT_EQ(Ham().SetUp(Make(3, 4)), 0);
     cHAMSide& c = Ham().Projection();
@@ -249,33 +255,89 @@ TEST_F(HAMTest, CardsFallAcrossTheWholeMatch)
     for (const int32_t length : {90, 120})
     {
         Ham().Running().flags = length == 120 ? cHAMSide::kFullTime : 0;
-        int32_t halves[2] = {}, latest = 0;
+        int32_t cards = 0, latest = 0;
         for (uint32_t seed = 1; seed <= 400; ++seed)
         {
             SetRandomSeed(seed * 1000003u); // small seeds make small first draws, and so no cards
             c = start;
             Ham().SimulateDiscipline(0);
-            for (int32_t i = 0; i < cHAMTeamSheet::kStarters; ++i)
-            {
-                const S& slot = c.teams[0].Slot(i);
+            const int32_t fouls = static_cast<int32_t>(c.sheet.GetTotals(0).Get(T::kFouls));
+            for (const S& slot : c.teams[0].GetSlots())
                 for (const bool sentOff : {false, true})
                 {
                     if (sentOff ? slot.Get(S::kCardState) == 0 : slot.Get(S::kCautions) == 0) continue;
                     const int32_t m =
                         static_cast<int32_t>(slot.Get(sentOff ? S::kSentOffMinute : S::kBookingMinute));
-                    EXPECT_GE(m, 1);
-                    EXPECT_LT(m, length);
-                    ++halves[m < length / 2 ? 0 : 1];
+                    EXPECT_GE(m, length / fouls) << length;
+                    EXPECT_LE(m, static_cast<int32_t>((4.0f / F(fouls) + 0.2f) * F(length))) << length;
                     latest = std::max(latest, m);
+                    ++cards;
                 }
-            }
         }
-        const int32_t all = halves[0] + halves[1];
-        ASSERT_GT(all, 200) << length;
-        EXPECT_NEAR(100.0 * halves[1] / all, 50.0, 8.0) << length;
-        EXPECT_GT(latest, length - 10) << length;
+        ASSERT_GT(cards, 200) << length;
+        EXPECT_GT(latest, length / 4) << length;
     }
     Ham().Running().flags = 0;
+}
+
+// The home side's prevention leans on its defenders (0.75 / 0.25), the away side's on its goalkeeper
+// (0.3 / 0.7); the home goalkeeper counts while he is in the line-up, the away one only while he is on the
+// pitch. One chance at a time, the goal follows from the chance those values give against the draw.
+TEST_F(HAMTest, PreventionWeighsDefendersAndGoalkeeperBySide)
+{
+    struct Case
+    {
+        int32_t shooters; // the side with the chance; the other side defends
+        bool keeperOff;   // the defending goalkeeper substituted
+        float defenders, keeper;
+    } cases[] = {
+        {1, false, 0.75f, 0.25f}, {1, true, 0.75f, 0.25f}, {0, false, 0.3f, 0.7f}, {0, true, 0.3f, 0.0f}};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "shooters " << k.shooters << (k.keeperOff ? ", keeper off" : ""));
+        ASSERT_EQ(Ham().SetUp(Make(3, 4)), 0);
+        cHAMSide& c = Ham().Projection();
+        cHAMTeamSheet& shooting = c.teams[k.shooters];
+        cHAMTeamSheet& defending = c.teams[1 - k.shooters];
+        int32_t shooter = -1;
+        for (int32_t i = 1; i < cHAMTeamSheet::kStarters && shooter < 0; ++i)
+            if (GetPositionCategory(shooting.Slot(i).position) == kPositionCategoryATT) shooter = i;
+        ASSERT_GE(shooter, 0);
+        shooting.Slot(shooter).Set(S::kOnTarget, 1);
+        const int32_t keeper = defending.FindGoalkeeper();
+        ASSERT_GE(keeper, 0);
+        if (k.keeperOff) defending.Slot(keeper).Set(S::kSubMinute, 30);
+
+        float sum = 0.0f;
+        int32_t count = 0;
+        for (int32_t i = 0; i < cHAMTeamSheet::kStarters; ++i)
+            if (const S& slot = defending.Slot(i);
+                Ham().IsAvailable(slot.player) && GetPositionCategory(slot.position) == kPositionCategoryDEF)
+            {
+                sum += cHAM::DefenderValue(*slot.player.GetPlayer());
+                ++count;
+            }
+        ASSERT_GT(count, 0);
+        const float prevention = k.defenders * (sum / F(count)) +
+                                 k.keeper * cHAM::GoalkeeperValue(*defending.Slot(keeper).player.GetPlayer());
+        const float chance = cHAM::GoalChance(
+            (cHAM::FinishingValue(*shooting.Slot(shooter).player.GetPlayer()) - prevention) / 100.0f);
+
+        const cHAMSide start = c;
+        int32_t goals = 0;
+        for (uint32_t seed = 1; seed <= 60; ++seed)
+        {
+            c = start;
+            SetRandomSeed(seed * 7919u);
+            Ham().SimulateGoals();
+            const bool scored = c.sheet.GetTotals(k.shooters).Get(T::kGoals) == 1;
+            SetRandomSeed(seed * 7919u);
+            HAMDraw::Uniform(); // the goal's minute
+            EXPECT_EQ(scored, chance >= HAMDraw::Uniform()) << "seed " << seed;
+            goals += scored;
+        }
+        EXPECT_GT(goals, 0);
+    }
 }
 
 TEST_F(HAMTest, NoDisciplineWithoutFullSquads)

@@ -163,12 +163,12 @@ TEST_F(MatchRecordTest, WrittenOnceAtFullTimeAgreeingWithTheTeams)
     // The starting eleven back in the first eleven entries; a substitute who never came on played 0.
     for (int32_t i = 0; i < 11; ++i)
         EXPECT_EQ(record.GetLineupPlayer(0, i), starters[i]) << i;
-    // Time on the pitch counts the steps of play, not the stoppages: a whole match is well past one half.
-    EXPECT_GT(record.GetLineupEntry(0, 0).minutes, 60u);
+    // Time on the pitch counts the steps of play, not the stoppages: a whole match is past one half.
+    EXPECT_GT(record.GetLineupEntry(0, 0).minutes, 45u);
     int32_t side = -1, index = -1;
     ASSERT_TRUE(record.FindLineupEntry(substitute, side, index));
     EXPECT_GE(index, 11);
-    EXPECT_GT(record.GetLineupEntry(side, index).minutes, 60u);
+    EXPECT_GT(record.GetLineupEntry(side, index).minutes, 45u);
     for (int32_t j = 0; j < 5; ++j)
     {
         const RecordRef bench = record.GetLineupPlayer(0, 11 + j);

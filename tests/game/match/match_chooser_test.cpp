@@ -366,7 +366,7 @@ TEST_F(EngineTest, AFoulRestartIsAPenaltyInTheAreaAndAFreeKickByZoneElsewhere)
     }
 }
 
-// The rule's quarter of the pitch length is 30 hundredths here (5100 units): more holders within reach.
+// His range is a quarter of the pitch length (4250 units).
 TEST_F(EngineTest, TheHolderAlwaysShootsCloseToGoalAndNeverFromBeyondHisRange)
 {
     SendOffAllBut({0, 9}, {0});
@@ -376,7 +376,7 @@ TEST_F(EngineTest, TheHolderAlwaysShootsCloseToGoalAndNeverFromBeyondHisRange)
         SetStep(45, 0, 0, 1000, 4);
         HoldBall(&Player(0, 9), {5500.0f, 0.0f, 16200.0f});
         EXPECT_TRUE(engine.WantsToShoot());
-        HoldBall(&Player(0, 9), {5500.0f, 0.0f, 17000.0f - 5100.0f});
+        HoldBall(&Player(0, 9), {5500.0f, 0.0f, 17000.0f - 4250.0f});
         EXPECT_FALSE(engine.WantsToShoot());
     }
 }
