@@ -89,7 +89,8 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& target
     ::closedir(dir);
 }
 
-// Why the target may not be replaced (a link is never written through; a folder is no file), or empty.
+// Why the target may not be replaced (a link is never written through; only a regular file is replaced), or
+// empty.
 std::string TargetRefusal(const std::string& target)
 {
     struct stat status;
@@ -97,6 +98,11 @@ std::string TargetRefusal(const std::string& target)
         return errno == ENOENT ? std::string() : FileFailureText("cannot write", target, errno);
     if (S_ISLNK(status.st_mode)) return FileFailureText("refused to write", target, ELOOP);
     if (S_ISDIR(status.st_mode)) return FileFailureText("cannot write", target, EISDIR);
+    // A FIFO, socket or device is no file to keep a game in: renaming over it would drop it silently, as
+    // reading one is refused.
+    if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))
+        return FileFailureText("refused to write", target, ESPIPE);
+    if (!S_ISREG(status.st_mode)) return FileFailureText("refused to write", target, ENODEV);
     return {};
 }
 

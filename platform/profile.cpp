@@ -32,6 +32,27 @@ std::string OneLine(const std::string& text)
     return Trim(out);
 }
 
+// A line of the file as a warning shows it: control characters and bytes beyond ASCII as \xNN, so a broken
+// or hostile settings file cannot send escape sequences to the terminal or garble the log.
+std::string Escaped(const std::string& text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F)
+        {
+            out += c;
+            continue;
+        }
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 15];
+    }
+    return out;
+}
+
 } // namespace
 
 bool Profile::Load(const std::string& path, std::string* failure)
@@ -65,7 +86,7 @@ bool Profile::Load(const std::string& path, std::string* failure)
         const std::string key = equals != std::string::npos ? Trim(line.substr(0, equals)) : std::string();
         if (key.empty() || section.empty())
         {
-            if (ignored++ == 0) first = std::to_string(number) + " (\"" + line.substr(0, 40) + "\")";
+            if (ignored++ == 0) first = std::to_string(number) + " (\"" + Escaped(line.substr(0, 40)) + "\")";
             continue;
         }
         m_sections[section][key] = Trim(line.substr(equals + 1));

@@ -11,6 +11,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The game, the window program and the front end open a window: without a display they cannot, and would
+# otherwise be built first only to stop (or, with a driver that draws nowhere, run unseen until killed).
+case "${1:-}" in
+  --headless|--script) ;;
+  *)
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
+      echo "run.sh: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so no window can open;" \
+        "run it from a desktop, under xvfb-run, or without a window: bash scripts/run.sh --headless" \
+        "(a game of 30 days) or --script FILE" >&2
+      exit 1
+    fi
+    ;;
+esac
+
 bash scripts/setup.sh
 
 build=${TOLVANE_RUN_BUILD:-build/run}

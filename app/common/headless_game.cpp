@@ -199,6 +199,31 @@ int32_t cHeadlessGame::JoinAsManager(int32_t clubIndex, const char* fullName)
     return 0;
 }
 
+int32_t cHeadlessGame::JoinQuickGameClub(const char* fullName)
+{
+    m_joinWage = m_joinYears = 0;
+    const cClub* club = m_core ? m_core->clubs.Get(kQuickGameClub) : nullptr;
+    if (!club) return 4;
+    const RecordRef clubRef(static_cast<uint16_t>(kQuickGameClub), kKindClub);
+    g_LogUser.SetFullName(fullName);
+    g_LogUser.SetNationality(*club->GetCountryRef());
+    g_LogUser.SetClubRef(clubRef);
+    const uint32_t now = m_core->clock.GetTime();
+    cUserContract contract;
+    contract.Init(kQuickGameWage, now + kQuickGameYears * 365u * cGameClock::kMinutesPerDay, RecordRef(), clubRef);
+    contract.clauses[0] = 5000;
+    contract.clauses[1] = 5000;
+    contract.clauses[2] = 1000;
+    contract.start = now;
+    if (!g_LogUser.CreateUser()) return 4;
+    contract.person = m_core->users.GetCurrentUserRef();
+    g_LogUser.JoinClub(clubRef, &contract);
+    if (m_core->users.GetCurrentClubRef() != clubRef) return 4;
+    m_joinWage = kQuickGameWage;
+    m_joinYears = kQuickGameYears;
+    return 0;
+}
+
 bool cHeadlessGame::PlaysInLeague(int32_t clubIndex) const
 {
     const cClub* club = m_core && clubIndex > 0 && clubIndex <= 0xFFFF ? m_core->clubs.Get(clubIndex) : nullptr;

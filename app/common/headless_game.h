@@ -92,6 +92,14 @@ public:
     // with the given index under the first contract its board agrees with him. 0; 4 without a game, a club of
     // that index or a manager, or when the board refuses.
     int32_t JoinAsManager(int32_t clubIndex, const char* fullName = "Alex Morrow");
+    // The quick game's manager: made through the player's profile, he joins club 1 under the quick game's
+    // fixed contract (a yearly wage of 100000 for three years of 365 days from today, clauses 5000, 5000 and
+    // 1000), without a talk with its board. 0; 4 without a game, a club 1 or a manager.
+    int32_t JoinQuickGameClub(const char* fullName = "Alex Morrow");
+    static constexpr int32_t kQuickGameClub = 1;
+    static constexpr int32_t kQuickGameWage = 100000;
+    static constexpr int32_t kQuickGameYears = 3;
+
     // The club a human manager takes unless one is named: the first, by index, that plays in a league of a
     // played country, so that he has a table and a season of league matches. 0 without a game or such a club.
     int32_t FirstLeagueClub() const;

@@ -1,5 +1,6 @@
 #include "app/common/save_slot_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -80,13 +81,28 @@ void SaveSlotInfo::TakeOptions()
     optionBits2 = (static_cast<uint32_t>(g_OptionMatchSpeed) & 0xFFu) | (g_OptionSkipUserMatches != 0 ? 1u << 8 : 0u);
 }
 
-void SaveSlotInfo::ApplyOptions() const
+std::string SaveSlotInfo::ApplyOptions() const
 {
+    // The file is outside input: a value beyond its range is fitted to it (the live match multiplies its step
+    // by the speed, the mixer takes the volume as tenths), and the fitting said in words.
+    std::string fitted;
+    const auto fit = [&fitted](const char* what, int32_t value, int32_t least, int32_t most)
+    {
+        const int32_t used = std::clamp(value, least, most);
+        if (used != value)
+            fitted += std::string(fitted.empty() ? "" : "; ") + "the " + what + " " + std::to_string(value) +
+                      " is outside " + std::to_string(least) + ".." + std::to_string(most) + ", " +
+                      std::to_string(used) + " is used";
+        return used;
+    };
     g_OptionPlayerPopups = (optionBits >> 28) & 1;
     g_OptionEventPopups = (optionBits >> 29) & 1;
-    g_OptionSoundVolume = (optionBits >> 1) & 0xFF;
-    g_OptionMatchSpeed = optionBits2 & 0xFF;
+    g_OptionSoundVolume = fit("sound volume", static_cast<int32_t>((optionBits >> 1) & 0xFF), kMinSoundVolume,
+                              kMaxSoundVolume);
+    g_OptionMatchSpeed =
+        fit("match speed", static_cast<int32_t>(optionBits2 & 0xFF), kMinMatchSpeed, kMaxMatchSpeed);
     g_OptionSkipUserMatches = (optionBits2 >> 8) & 1;
+    return fitted;
 }
 
 bool SaveSlotInfo::TakeGame(const cGameCore& core)

@@ -23,6 +23,8 @@ struct SaveSlotInfo
 {
     static constexpr size_t kFileSize = 396;
     static constexpr size_t kTextSize = 128;
+    static constexpr int32_t kMinSoundVolume = 0, kMaxSoundVolume = 10;
+    static constexpr int32_t kMinMatchSpeed = 1, kMaxMatchSpeed = 8;
 
     // Bit 0 slot used; bits 1-8 sound volume; bit 28 player popups; bit 29 event popups.
     uint32_t optionBits = 0;
@@ -34,9 +36,10 @@ struct SaveSlotInfo
     char dateText[kTextSize] = {};
     uint32_t reserved = 0;
 
-    // The options as program-wide values now, and back.
+    // The options as program-wide values now, and back. Applying fits a volume or match speed outside its
+    // range into it and answers what it fitted, in words (empty when nothing was).
     void TakeOptions();
-    void ApplyOptions() const;
+    std::string ApplyOptions() const;
     // The current human manager's name, his club's name (interface text 154 without one) and the game date
     // (layout 0 in Russian, else layout 9). False without a current human manager.
     bool TakeGame(const cGameCore& core);

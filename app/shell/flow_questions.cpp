@@ -16,6 +16,7 @@
 #include "game/people/fast_forward.h"
 #include "game/people/user_manager.h"
 #include "game/world/game_core.h"
+#include "game/world/save_stream.h"
 #include "platform/path_resolver.h"
 #include "ui/runtime/flow_node.h"
 #include "ui/runtime/flow_system.h"
@@ -111,9 +112,9 @@ int32_t RecreateCoreHook(int32_t*, cFR_If*)
 int32_t NewGameHook(int32_t*, cFR_If*)
 {
     if (MakeNewGameCore(1, true) != 0) return 1;
-    // The quick game's manager gets a club with a league table and a season of league matches to play.
-    cHeadlessGame& game = ShellGame();
-    if (game.JoinAsManager(game.FirstLeagueClub()) != 0) return 1;
+    // The quick game's manager joins club 1 (the sample world's first club plays in a league) under the fixed
+    // quick-game contract.
+    if (ShellGame().JoinQuickGameClub() != 0) return 1;
     return 0;
 }
 
@@ -164,23 +165,100 @@ int32_t FileFailure(uint32_t notice, const std::string& reason)
     return 1;
 }
 
+// A save or load job queued on the core and served by the next game step (the worker's): its stage (0 idle,
+// 1 queued), the two transfer buffers it holds until the hook sees it served, and the file it names.
+struct FileJob
+{
+    int32_t stage = 0;
+    std::vector<uint8_t> buffer, second;
+    std::string file;
+    SaveSlotInfo info;
+
+    bool Queue(cGameCore& core, bool save)
+    {
+        buffer.assign(cHeadlessGame::kJobBufferSize, 0);
+        second.assign(cHeadlessGame::kJobBufferSize, 0);
+        file = g_SaveGamePath.string();
+        const int32_t queued = save ? core.RequestSave(file.c_str(), buffer.data(), second.data(),
+                                                       cHeadlessGame::kJobBufferSize)
+                                    : core.RequestLoad(file.c_str(), buffer.data(), second.data(),
+                                                       cHeadlessGame::kJobBufferSize);
+        if (queued == 0)
+        {
+            Free();
+            return false;
+        }
+        stage = 1;
+        return true;
+    }
+    // Whether the queued job is still waiting or running.
+    bool Pending(const cGameCore& core, int32_t request) const
+    {
+        return !core.IsHalted() && (core.GetState() != cGameCore::kStateIdle || core.GetRequest() == request);
+    }
+    // Why the served job failed, in words; empty when it succeeded.
+    static std::string Failure(const cGameCore& core)
+    {
+        const std::string& words = core.saveStream.GetFailure();
+        if (!words.empty()) return words;
+        if (core.IsHalted())
+            return "the loaded game could not be set going (stage " + std::to_string(core.GetHaltStage()) +
+                   " answered " + std::to_string(core.GetHaltResult()) + ")";
+        if (const int32_t error = core.saveStream.GetLastError(); error != 0)
+            return std::string(SaveResultText(error)) + " (" + std::to_string(error) + ")";
+        if (!core.IsWorldLoaded()) return "the game's content could not be loaded";
+        return {};
+    }
+    void Free()
+    {
+        stage = 0;
+        std::vector<uint8_t>().swap(buffer);
+        std::vector<uint8_t>().swap(second);
+    }
+};
+FileJob s_loadJob;
+FileJob s_saveJob;
+
+// Loads into the core in hand (the flow recreates it first): the job is queued, the worker's step serves it,
+// and the hook asks again until it has been served.
 int32_t LoadGameHook(int32_t*, cFR_If*)
 {
-    SaveSlotInfo info;
-    const std::optional<std::string> slotFile = NativePath(SaveSlotInfoPath(g_SaveGamePath), platform::PathUse::Read);
-    const SlotFileRead read = slotFile ? ReadSaveSlotInfo(*slotFile, info) : SlotFileRead::kMissing;
-    if (read == SlotFileRead::kMissing) return FileFailure(kNoticeLoadFailed, "there is no saved game in this slot");
-    if (read == SlotFileRead::kShort)
-        Quarry_lib::qLog_PrintfTagged("SHELL", "The slot file of %s is short\n", g_SaveGamePath.string().c_str());
-    info.ApplyOptions();
-    // A failed load keeps the game in hand: the driver loads into a fresh core and keeps it only whole.
-    cHeadlessGame& game = ShellGame();
-    const int32_t result = game.LoadGame(kContentRoot, g_SaveGamePath.string());
-    if (result == cHeadlessGame::kBusy) return kHookAskAgain;
-    if (result != 0) return FileFailure(kNoticeLoadFailed, game.GetLastFailure());
+    cGameCore* core = g_GameCore;
+    if (s_loadJob.stage == 0)
+    {
+        SaveSlotInfo& info = s_loadJob.info;
+        const std::optional<std::string> slotFile =
+            NativePath(SaveSlotInfoPath(g_SaveGamePath), platform::PathUse::Read);
+        const SlotFileRead read = slotFile ? ReadSaveSlotInfo(*slotFile, info) : SlotFileRead::kMissing;
+        if (read == SlotFileRead::kMissing)
+            return FileFailure(kNoticeLoadFailed, "there is no saved game in this slot");
+        if (read == SlotFileRead::kShort)
+            Quarry_lib::qLog_PrintfTagged("SHELL", "The slot file of %s is short\n", g_SaveGamePath.string().c_str());
+        if (core == nullptr || s_game == nullptr || s_game->GetCore() != core)
+            return FileFailure(kNoticeLoadFailed, "there is no game to load into");
+        if (!s_loadJob.Queue(*core, false)) return kHookAskAgain;
+        return kHookAskAgain;
+    }
+    if (core == nullptr || s_game == nullptr || s_game->GetCore() != core)
+    {
+        s_loadJob.Free();
+        return FileFailure(kNoticeLoadFailed, "the game was closed before the load was served");
+    }
+    if (s_loadJob.Pending(*core, cGameCore::kRequestLoad)) return kHookAskAgain;
+    s_loadJob.Free();
+    if (const std::string why = FileJob::Failure(*core); !why.empty())
+    {
+        // A load that failed part way leaves no half-read game behind.
+        s_game->DeleteGame();
+        return FileFailure(kNoticeLoadFailed, why);
+    }
+    // The slot's options hold only once its game has loaded; values outside their ranges are fitted.
+    if (const std::string fitted = s_loadJob.info.ApplyOptions(); !fitted.empty())
+        Quarry_lib::qLog_PrintfTagged("SHELL", "The slot file of %s: %s\n", g_SaveGamePath.string().c_str(),
+                                      fitted.c_str());
     g_SaveOutcome.keepSlot = false;
-    game.SetClearsSeenMessages(true);
-    game.GetCore()->SetStepEndNotification(NoteStepEnd);
+    s_game->SetClearsSeenMessages(true);
+    core->SetStepEndNotification(NoteStepEnd);
     return 0;
 }
 
@@ -196,26 +274,37 @@ bool MakeSaveFolder(std::string& why)
     return false;
 }
 
+// The save is queued on the core and served by the worker's next step; the hook asks again until it has been.
 int32_t SaveGameHook(int32_t*, cFR_If*)
 {
     cGameCore* core = g_GameCore;
     if (core == nullptr || s_game == nullptr || s_game->GetCore() != core)
+    {
+        s_saveJob.Free();
         return FileFailure(kNoticeSaveFailed, "there is no game to save");
-    if (core->GetState() != cGameCore::kStateIdle) return kHookAskAgain;
-    SaveSlotInfo info;
-    if (!info.TakeGame(*core)) return FileFailure(kNoticeSaveFailed, "there is no manager whose game to save");
-    info.TakeOptions();
-    std::string why;
-    if (!MakeSaveFolder(why)) return FileFailure(kNoticeSaveFailed, why);
-    const int32_t result = s_game->SaveGame(g_SaveGamePath.string());
-    if (result == cHeadlessGame::kBusy) return kHookAskAgain;
-    if (result != 0) return FileFailure(kNoticeSaveFailed, s_game->GetLastFailure());
-    // Only a save that succeeded gets its slot file, so a slot never shows a game it does not hold.
-    why = "the slot file's folder cannot be found for " + g_SaveGamePath.string();
+    }
+    if (s_saveJob.stage == 0)
+    {
+        if (core->GetState() != cGameCore::kStateIdle) return kHookAskAgain;
+        SaveSlotInfo& info = s_saveJob.info;
+        info = SaveSlotInfo();
+        if (!info.TakeGame(*core)) return FileFailure(kNoticeSaveFailed, "there is no manager whose game to save");
+        info.TakeOptions();
+        std::string why;
+        if (!MakeSaveFolder(why)) return FileFailure(kNoticeSaveFailed, why);
+        s_saveJob.Queue(*core, true);
+        return kHookAskAgain;
+    }
+    if (s_saveJob.Pending(*core, cGameCore::kRequestSave)) return kHookAskAgain;
+    s_saveJob.Free();
+    if (const std::string why = FileJob::Failure(*core); !why.empty()) return FileFailure(kNoticeSaveFailed, why);
+    // The slot file is written once the save has succeeded (not before it), so a slot never shows a game it
+    // does not hold.
+    std::string why = "the slot file's folder cannot be found for " + g_SaveGamePath.string();
     const std::optional<std::string> slotFile = NativePath(SaveSlotInfoPath(g_SaveGamePath), platform::PathUse::Write);
-    if (!slotFile || !WriteSaveSlotInfo(*slotFile, info, &why)) return FileFailure(kNoticeSaveFailed, why);
+    if (!slotFile || !WriteSaveSlotInfo(*slotFile, s_saveJob.info, &why)) return FileFailure(kNoticeSaveFailed, why);
     g_SaveOutcome.slot = g_SaveSlotIndex + 1;
-    g_SaveOutcome.date = info.dateText;
+    g_SaveOutcome.date = s_saveJob.info.dateText;
     g_SaveOutcome.reason.clear();
     g_SaveOutcome.keepSlot = false;
     s_pendingNotice = kNoticeSaved;

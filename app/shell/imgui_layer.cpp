@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 using namespace Quarry_lib;
@@ -59,9 +60,39 @@ bool cImGuiLayer::Init()
     io.KeyMap[ImGuiKey_DownArrow] = KeySlot(platform::kKeyDown);
     io.KeyMap[ImGuiKey_Space] = platform::kKeySpace;
     ImGui::StyleColorsDark();
+    if (!BuildFonts(0.0f))
+    {
+        ImGui::DestroyContext();
+        return false;
+    }
+    m_up = true;
+    return true;
+}
 
+bool cImGuiLayer::BuildFonts(float textPixels)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    io.Fonts->AddFontDefault();
+    m_textFont = nullptr;
+    m_textPixels = textPixels;
+    if (textPixels > 0.0f && std::filesystem::is_regular_file(kTextFontFile))
+    {
+        // The letters of both game code pages (1252 and 1251) in Unicode.
+        static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0152, 0x0153, 0x0160, 0x0161, 0x0178, 0x0178,
+                                          0x017D, 0x017E, 0x0192, 0x0192, 0x02C6, 0x02C6, 0x02DC, 0x02DC,
+                                          0x0400, 0x045F, 0x0490, 0x0491, 0x2013, 0x2026, 0x2030, 0x2030,
+                                          0x2039, 0x203A, 0x20AC, 0x20AC, 0x2116, 0x2116, 0x2122, 0x2122,
+                                          0};
+        ImFontConfig config;
+        // Drawn texel for pixel: no horizontal oversampling to blur it.
+        config.OversampleH = 1;
+        config.OversampleV = 1;
+        config.PixelSnapH = true;
+        m_textFont = io.Fonts->AddFontFromFileTTF(kTextFontFile, textPixels, &config, kRanges);
+    }
     // The atlas is rounded to powers of two on both sides, as the renderer's textures must be.
-    io.Fonts->TexDesiredWidth = 512;
+    io.Fonts->TexDesiredWidth = textPixels > 24.0f ? 1024 : 512;
     unsigned char* rgba = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&rgba, &width, &height);
@@ -69,20 +100,25 @@ bool cImGuiLayer::Init()
     if (texture == nullptr || texture->GetPixels() == nullptr)
     {
         delete texture;
-        ImGui::DestroyContext();
         return false;
     }
-    m_fontTexture = texture;
     auto* out = reinterpret_cast<uint32_t*>(texture->GetPixels());
     for (int i = 0; i < width * height; ++i)
     {
         const unsigned char* p = rgba + 4 * i;
         out[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
     }
+    m_fontTexture.Release();
+    m_fontTexture = texture;
     io.Fonts->SetTexID(static_cast<ImTextureID>(texture));
     io.Fonts->ClearTexData();
-    m_up = true;
     return true;
+}
+
+void cImGuiLayer::SetTextFontPixels(float pixels)
+{
+    if (!m_up || m_inFrame || pixels == m_textPixels) return;
+    BuildFonts(pixels);
 }
 
 void cImGuiLayer::Shutdown()

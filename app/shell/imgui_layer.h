@@ -11,6 +11,7 @@ namespace platform
 {
 struct WindowEvent;
 }
+struct ImFont;
 
 // The function key that shows the developer menu, beyond the keys platform/sdl/window_system.h names (SDL's
 // own code, which the window layer passes on).
@@ -43,9 +44,21 @@ public:
     // Triangles drawn by the last Render, for the tests.
     int32_t LastTriangleCount() const { return m_lastTriangles; }
 
+    // The font of the questions the game asks in its own language (the close and overwrite questions): the
+    // letters of both game code pages at that height in pixels, built before the next frame (0: none). Null
+    // until built, or when the font file is missing (the default font then draws what it can).
+    void SetTextFontPixels(float pixels);
+    ImFont* GetTextFont() const { return m_textFont; }
+    static constexpr const char* kTextFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
 private:
+    // The atlas: ImGui's own font, and the text font at that height when it is not 0.
+    bool BuildFonts(float textPixels);
+
     bool m_up = false;
     bool m_inFrame = false;
     int32_t m_lastTriangles = 0;
     Quarry_lib::qrTextureRef m_fontTexture;
+    ImFont* m_textFont = nullptr;
+    float m_textPixels = 0.0f;
 };

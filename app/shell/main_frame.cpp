@@ -1,5 +1,6 @@
 #include "app/shell/main_frame.h"
 
+#include "app/shell/dev_sys_info.h"
 #include "app/shell/dev_windows.h"
 #include "app/shell/flow_questions.h"
 #include "app/view/view_3d.h"
@@ -11,9 +12,11 @@
 #include "game/world/debug_switches.h"
 #include "game/world/game_core.h"
 #include "game/world/game_texts.h"
+#include "game/world/shown_text.h"
 #include "platform/profile.h"
 #include "platform/sdl/window_system.h"
 #include "ui/runtime/ui_system.h"
+#include "ui/screens/field_request.h"
 
 #include <imgui.h>
 
@@ -44,7 +47,29 @@ cUI_Scene* CurrentPage()
     return g_UIRoot != nullptr ? g_UIRoot->GetCurrentScene() : nullptr;
 }
 
+// The current page's element of that name, or null.
+cUI_Base* PageElement(const char* name)
+{
+    cUI_Scene* page = CurrentPage();
+    return page != nullptr ? page->FindObjectByName(name) : nullptr;
+}
+
+// The Accept release the view sends a clicked element: (510, 307, its handle, 0, 0, 0, 0, -1).
+constexpr int32_t kAcceptRelease = 510;
+constexpr uint32_t kToElement = 307;
+
 } // namespace
+
+void RegisterShellFields(cUI_CallbackRegistry& registry)
+{
+    // The sample front end's quit dialog binds its Yes to this field.
+    constexpr int32_t kFrontEnd = 19;
+    constexpr int32_t kQuitProgram = 1137;
+    registry.Register(kFrontEnd, kQuitProgram, [](cUI_FieldRequest& request) {
+        if (request.IsActivated() && g_MainFrame != nullptr) g_MainFrame->Quit();
+        return 1;
+    });
+}
 
 void KillFrameTimer()
 {
@@ -255,9 +280,16 @@ bool CMainFrame::OnEvent(const platform::WindowEvent& event)
             m_menuShown = !m_menuShown;
             return true;
         }
-        return m_imgui.Feed(event);
+        [[fallthrough]];
     default:
-        return m_imgui.Feed(event);
+    {
+        // While a question waits for its answer the page under it gets no input.
+        const bool taken = m_imgui.Feed(event);
+        const bool input = event.kind == Kind::KeyDown || event.kind == Kind::KeyUp ||
+                           event.kind == Kind::MouseDown || event.kind == Kind::MouseUp ||
+                           event.kind == Kind::MouseDoubleClick || event.kind == Kind::MouseWheel;
+        return taken || (input && (m_closeAsked || m_overwriteAsked));
+    }
     }
 }
 
@@ -309,13 +341,16 @@ bool CMainFrame::IsCommandEnabled(int32_t id) const
     case kCmdViewTextureHits:
         return g_UIRoot != nullptr;
     case kCmdSaveAs:
+    case kCmdCredits:
     {
         // Only from the home page of a game.
         const cFR_Menu* top = g_UIRoot != nullptr ? g_UIRoot->flow.runner.FindTopActivePage() : nullptr;
         return top != nullptr && top->fileName.find("home") != std::string::npos;
     }
+    case kCmdOpenSave:
+        return PageElement("pc_load") != nullptr;
     case kCmdShowDebugStats:
-        return CurrentPage() != nullptr;
+        return true;
     default:
         // "Goto Next Match" has no handler.
         return IsDevWindowCommand(id);
@@ -349,7 +384,15 @@ bool CMainFrame::RunCommand(int32_t id)
         g_UIRoot->texGraph.Report();
         break;
     case kCmdShowDebugStats:
-        CurrentPage()->debugWord ^= cUI_Scene::kDebugStats;
+        // Without a page there is no word to toggle.
+        if (cUI_Scene* page = CurrentPage()) page->debugWord ^= cUI_Scene::kDebugStats;
+        break;
+    case kCmdOpenSave:
+        m_openShown = true;
+        m_openName[0] = '\0';
+        break;
+    case kCmdCredits:
+        ShowCredits();
         break;
     case kCmdExit:
         OnClose();
@@ -374,6 +417,8 @@ bool CMainFrame::RunCommand(int32_t id)
 void CMainFrame::BeginDeveloperFrame(int32_t width, int32_t height, float seconds)
 {
     if (!m_imgui.IsUp()) return;
+    // The questions' font is made at the view's size while one is asked.
+    if (m_closeAsked || m_overwriteAsked) m_imgui.SetTextFontPixels(std::round(kQuestionPixels * std::max(1.0f, static_cast<float>(height) / kMinHeight)));
     m_imgui.NewFrame(width, height, seconds);
     if (m_menuShown) DrawMenuBar();
     if (m_logShown) DrawLogWindow();
@@ -415,70 +460,130 @@ bool CMainFrame::ChooseSavePath(const char* name)
 {
     const std::optional<std::string> path = platform::ResolvePath(name, platform::PathUse::Write);
     if (!path) return false;
+    g_SaveGamePath = *path;
     std::error_code error;
-    if (!std::filesystem::exists(*path, error))
+    if (std::filesystem::exists(*path, error))
     {
-        g_SaveGamePath = *path;
-        return true;
+        m_overwriteAsked = true;
+        m_openOverwrite = true;
     }
-    m_pendingSavePath = *path;
-    m_overwriteAsked = true;
-    m_openOverwrite = true;
     return true;
 }
 
-void CMainFrame::AnswerOverwrite(bool yes)
+void CMainFrame::AnswerOverwrite(bool /*yes*/)
 {
-    if (!m_overwriteAsked) return;
-    if (yes) g_SaveGamePath = m_pendingSavePath;
-    m_pendingSavePath.clear();
+    // The chosen path stands whatever the answer: the question only warns.
     m_overwriteAsked = false;
+}
+
+bool CMainFrame::ChooseLoadPath(const char* name)
+{
+    const std::optional<std::string> path = platform::ResolvePath(name, platform::PathUse::Read);
+    if (!path) return false;
+    g_SaveGamePath = *path;
+    if (cUI_Base* load = PageElement("pc_load"))
+    {
+        if (g_UIRoot != nullptr) g_UIRoot->sound.CloseAllStreams();
+        if (cUI_Scene* page = CurrentPage())
+            page->messages.Post(kAcceptRelease, kToElement, load->handle, 0, 0, 0, 0, -1);
+    }
+    return true;
+}
+
+void CMainFrame::ShowCredits()
+{
+    cUI_Base* credits = PageElement("pc_credits");
+    cUI_Scene* page = CurrentPage();
+    if (credits == nullptr || page == nullptr || g_UIRoot == nullptr) return;
+    cFR_Runner& runner = g_UIRoot->flow.runner;
+    if (!runner.active.empty())
+    {
+        cFR_Node* top = runner.active.back().get();
+        top->Set(cFR_Node::kReturn, false);
+        top->SetFinished(true);
+    }
+    page->messages.Send(kAcceptRelease, kToElement, credits->handle, 0, 0, 0, 0, -1);
+}
+
+// A file name typed into a small dialog titled with a game text; the name when OK was pressed with one.
+std::optional<std::string> CMainFrame::DrawFileDialog(const char* id, int32_t title, bool& open, char (&name)[256])
+{
+    if (open)
+    {
+        ImGui::OpenPopup(id);
+        open = false;
+    }
+    std::optional<std::string> chosen;
+    if (!ImGui::BeginPopupModal(id, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return chosen;
+    ImGui::TextUnformatted(Shown(GetInterfaceText(title)).c_str());
+    ImGui::InputText("*.sav", name, sizeof name);
+    if (ImGui::Button("OK", ImVec2(120.0f, 0.0f)) && name[0] != '\0')
+    {
+        std::string file = name;
+        if (file.size() < 4 || file.compare(file.size() - 4, 4, ".sav") != 0) file += ".sav";
+        chosen = file;
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Cancel", ImVec2(120.0f, 0.0f))) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+    return chosen;
 }
 
 void CMainFrame::DrawSaveDialog()
 {
-    if (m_saveShown)
+    if (const std::optional<std::string> name = DrawFileDialog("save###saveas", 389, m_saveShown, m_saveName))
+        ChooseSavePath(name->c_str());
+    if (const std::optional<std::string> name = DrawFileDialog("open###open", 388, m_openShown, m_openName))
+        ChooseLoadPath(name->c_str());
+    // Texts 387 (the caption) and 385 (the question).
+    if (const int32_t answer = DrawQuestion("overwrite", 387, 385, m_openOverwrite); answer >= 0)
+        AnswerOverwrite(answer == 1);
+}
+
+float CMainFrame::QuestionPixels() const
+{
+    // The game's own questions grow with the view, as its pages do (designed for 512 lines).
+    const float height = ImGui::GetIO().DisplaySize.y;
+    return std::round(kQuestionPixels * std::max(1.0f, height / static_cast<float>(kMinHeight)));
+}
+
+int32_t CMainFrame::DrawQuestion(const char* id, int32_t caption, int32_t question, bool& open)
+{
+    // The game's texts are in its language's code page; the developer toolkit draws UTF-8.
+    char name[400];
+    std::snprintf(name, sizeof name, "%s###%s", Shown(GetInterfaceText(caption)).c_str(), id);
+    if (open)
     {
-        ImGui::OpenPopup("save###saveas");
-        m_saveShown = false;
+        ImGui::OpenPopup(name);
+        open = false;
     }
-    if (ImGui::BeginPopupModal("save###saveas", nullptr, ImGuiWindowFlags_AlwaysAutoResize))
+    if (!ImGui::IsPopupOpen(name)) return -1;
+    ImFont* font = m_imgui.GetTextFont();
+    if (font != nullptr) ImGui::PushFont(font);
+    const ImGuiIO& io = ImGui::GetIO();
+    const float scale = QuestionPixels() / kQuestionPixels;
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Always,
+                            ImVec2(0.5f, 0.5f));
+    int32_t answer = -1;
+    if (ImGui::BeginPopupModal(name, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove))
     {
-        ImGui::TextUnformatted(GetInterfaceText(389));
-        ImGui::InputText("*.sav", m_saveName, sizeof m_saveName);
-        if (ImGui::Button("OK", ImVec2(120.0f, 0.0f)) && m_saveName[0] != '\0')
-        {
-            std::string name = m_saveName;
-            if (name.size() < 4 || name.compare(name.size() - 4, 4, ".sav") != 0) name += ".sav";
-            ChooseSavePath(name.c_str());
-            ImGui::CloseCurrentPopup();
-        }
+        ImGui::TextUnformatted(Shown(GetInterfaceText(question)).c_str());
+        ImGui::Spacing();
+        const ImVec2 button(120.0f * scale, 0.0f);
+        // Texts 276 and 277: "Yes" and "No" in the game's language; Enter answers yes, Escape no.
+        if (ImGui::Button(Shown(GetInterfaceText(276)).c_str(), button) ||
+            ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false))
+            answer = 1;
         ImGui::SameLine();
-        if (ImGui::Button("Cancel", ImVec2(120.0f, 0.0f))) ImGui::CloseCurrentPopup();
+        if (ImGui::Button(Shown(GetInterfaceText(277)).c_str(), button) ||
+            ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+            answer = answer < 0 ? 0 : answer;
+        if (answer >= 0) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
     }
-    // Texts 387 (the caption) and 385 (the question).
-    char id[300];
-    std::snprintf(id, sizeof id, "%s###overwrite", GetInterfaceText(387));
-    if (m_openOverwrite)
-    {
-        ImGui::OpenPopup(id);
-        m_openOverwrite = false;
-    }
-    if (!ImGui::BeginPopupModal(id, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
-    ImGui::TextUnformatted(GetInterfaceText(385));
-    if (ImGui::Button("Yes", ImVec2(120.0f, 0.0f)))
-    {
-        AnswerOverwrite(true);
-        ImGui::CloseCurrentPopup();
-    }
-    ImGui::SameLine();
-    if (ImGui::Button("No", ImVec2(120.0f, 0.0f)))
-    {
-        AnswerOverwrite(false);
-        ImGui::CloseCurrentPopup();
-    }
-    ImGui::EndPopup();
+    if (font != nullptr) ImGui::PopFont();
+    return answer;
 }
 
 bool CMainFrame::RenderDeveloperFrame()
@@ -530,7 +635,7 @@ void CMainFrame::DrawMenuBar()
         item("Show Standings", kCmdShowStandings);
         item("View Clubs", kCmdViewClubs);
         item("Messages Editor", kCmdMessagesEditor);
-        item("System Information", kCmdSystemInformation);
+        item("System Information", kCmdSystemInformation, g_SysInfo.IsVisible());
         item("Fast Forward", kCmdFastForward);
         ImGui::EndMenu();
     }
@@ -562,29 +667,10 @@ void CMainFrame::DrawLogWindow()
 void CMainFrame::DrawCloseQuestion()
 {
     // Texts 383 (the caption) and 384 (the question) of the game language; a game runs, so they are loaded.
-    const char* caption = GetInterfaceText(383);
-    char id[300];
-    std::snprintf(id, sizeof id, "%s###close", caption);
-    if (m_openCloseQuestion)
-    {
-        m_openCloseQuestion = false;
-        // The desktop's own question box; where there is none to show, the window draws the question itself.
-        const int32_t answer =
-            m_windows != nullptr ? m_windows->AskYesNo(caption, GetInterfaceText(384), "Yes", "No") : -1;
-        if (answer >= 0)
-        {
-            AnswerClose(answer == 1);
-            return;
-        }
-        ImGui::OpenPopup(id);
-    }
-    if (!ImGui::BeginPopupModal(id, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
-    ImGui::TextUnformatted(GetInterfaceText(384));
-    if (ImGui::Button("Yes", ImVec2(120.0f, 0.0f))) AnswerClose(true);
-    ImGui::SameLine();
-    if (ImGui::Button("No", ImVec2(120.0f, 0.0f))) AnswerClose(false);
-    if (!m_closeAsked) ImGui::CloseCurrentPopup();
-    ImGui::EndPopup();
+    // Drawn in the window rather than by the desktop's own box, which would stop the loop (and with it a
+    // terminate signal's handling) until answered.
+    if (const int32_t answer = DrawQuestion("close", 383, 384, m_openCloseQuestion); answer >= 0)
+        AnswerClose(answer == 1);
 }
 
 void CMainFrame::DrawAbout()

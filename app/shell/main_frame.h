@@ -9,6 +9,7 @@
 #include "app/shell/report_view.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform
@@ -79,6 +80,9 @@ public:
     void OnClose();
     // The close question's answer: OK closes, Cancel keeps everything as it was.
     void AnswerClose(bool ok);
+    // Ends the program without a question: the player has answered one already (the front page's quit
+    // dialog), or the system asks it to end (a terminate signal).
+    void Quit() { FinishClose(); }
     // The developer layer for one frame of the client size given; drawn by Render into the current surface.
     void BeginDeveloperFrame(int32_t width, int32_t height, float seconds);
     // True when it drew anything.
@@ -121,8 +125,16 @@ public:
     // such file exists; else the overwrite question is asked and only "Yes" takes it. False for a path the
     // resolver refuses.
     bool ChooseSavePath(const char* name);
-    // The answer to the overwrite question; "No" keeps the save path there was.
+    // The answer to the overwrite question, which only warns: the chosen path stands either way.
     void AnswerOverwrite(bool yes);
+    // The open dialog's choice: it becomes the save path, and the current page's "pc_load" element gets the
+    // Accept release that loads it. False for a path the resolver refuses.
+    bool ChooseLoadPath(const char* name);
+    // The credits from the home page: the top flow node is finished for good and "pc_credits" accepted.
+    void ShowCredits();
+    bool IsCloseQuestionOpen() const { return m_closeAsked; }
+    // The height of the game's questions' letters at the view's design size.
+    static constexpr float kQuestionPixels = 16.0f;
     bool IsOverwritePending() const { return m_overwriteAsked; }
     // Bit 0 of the current page's debug word: the statistics overlay over the view.
     bool AreDebugStatsShown() const;
@@ -136,6 +148,11 @@ private:
     void DrawCloseQuestion();
     void DrawAbout();
     void DrawSaveDialog();
+    std::optional<std::string> DrawFileDialog(const char* id, int32_t title, bool& open, char (&name)[256]);
+    // A yes/no question of the game's texts (caption, question) in its language, scaled with the view: 1 yes,
+    // 0 no, -1 while it waits (or is not asked).
+    int32_t DrawQuestion(const char* id, int32_t caption, int32_t question, bool& open);
+    float QuestionPixels() const;
     void DrawDebugStats();
     void FinishClose();
 
@@ -159,12 +176,17 @@ private:
     bool m_saveShown = false;
     bool m_overwriteAsked = false;
     bool m_openOverwrite = false;
-    std::string m_pendingSavePath;
     char m_saveName[256] = {};
+    bool m_openShown = false;
+    char m_openName[256] = {};
     bool m_correcting = false;
 };
 
 extern CMainFrame* g_MainFrame;
+
+class cUI_CallbackRegistry;
+// The front end's own field of the program: FrontEnd 19/1137, the quit dialog's Yes, ends the program.
+void RegisterShellFields(cUI_CallbackRegistry& registry);
 
 // The UI clock's stop callback: kills the frame's timer when one runs.
 void KillFrameTimer();

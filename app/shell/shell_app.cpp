@@ -24,6 +24,7 @@
 #include "platform/sdl/headless_window_system.h"
 #include "platform/sdl/window_system.h"
 #include "ui/runtime/ui_scene.h"
+#include "ui/runtime/ui_sprite.h"
 #include "ui/runtime/ui_system.h"
 #include "ui/screens/menu_callbacks.h"
 
@@ -125,6 +126,9 @@ bool CQV2007App::InitInstance()
         m_windows = m_ownWindows.get();
     }
 
+    // Frames are presented at the display's rate; on the fixed clock (scripts, tests) the frames are not real
+    // time, and none waits.
+    m_windows->SetPresentPacing(s_fixedStepMs == 0);
     // 1. The renderer.
     qRender::SetPlatform({m_windows, nullptr});
     qRender::Init();
@@ -242,6 +246,7 @@ bool CQV2007App::StartUI()
     if (!up) NoteFailedStep("Initialising UI System");
     // What the field descriptions missed: the screens still start, without game data where they lack it.
     cReportView::AddLogLine(m_ui->registry.GetLoadProblem().c_str());
+    RegisterShellFields(m_ui->registry);
     m_ui->resources.Preload();
     return up;
 }
@@ -322,7 +327,9 @@ int CQV2007App::ExitInstance()
         DeleteShellGame();
         delete g_GameCore;
     }
-    // 3. The UI.
+    // 3. The UI. A pass that ended the program before its paint leaves its sprites queued: they go with the
+    // pages they belong to.
+    GetUIDrawQueue().Clear();
     if (m_ui != nullptr)
     {
         m_ui->Deinit();
@@ -377,9 +384,11 @@ bool CQV2007App::RunOnePass()
     platform::WindowEvent event;
     while (m_windows->PollEvent(event))
     {
+        // The system asks the program to end (a terminate signal, or a quit posted from within): it ends at
+        // once, whatever question is open. The window's close button comes as Close, which asks first.
         if (event.kind == Kind::Quit)
         {
-            m_frame->OnClose();
+            m_frame->Quit();
             continue;
         }
         // The application's activation: the loop rests while the window has lost the focus.

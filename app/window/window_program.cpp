@@ -231,6 +231,9 @@ int Run(const Options& options, platform::WindowSystem* windows)
 
     RunProgramStartUp();
     if (!options.root.empty()) platform::SetPathRoot(options.root);
+    // The front end shows its frames at the display's rate unless it runs on a fixed clock; the test page
+    // measures the device's own speed and never waits.
+    windows->SetPresentPacing(options.ui && options.fixedStep == 0);
     if (options.ui) return RunFrontEnd(options, *windows);
 
     qRender::SetPlatform({windows, nullptr});

@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -309,6 +311,7 @@ public:
         if (w == nullptr || pixels == nullptr) return false;
         SDL_Surface* target = SDL_GetWindowSurface(w->window);
         if (target == nullptr) return false;
+        WaitForInterval(*w);
         // The back buffer and the window may differ in size for a moment (a resize in flight): copy the
         // overlap.
         const int32_t cw = std::min(width, target->w);
@@ -353,7 +356,41 @@ public:
 
     void ShowDeviceCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
+    void SetPresentPacing(bool on) override { m_paced = on; }
+    double GetPresentInterval() const override { return m_paced ? m_interval : 0.0; }
+
 private:
+    // The window's display refresh rate decides the interval; a display that does not tell gets 60 Hz.
+    static double RefreshInterval(SDL_Window* window)
+    {
+        SDL_DisplayMode mode{};
+        int rate = 0;
+        if (SDL_GetWindowDisplayMode(window, &mode) == 0) rate = mode.refresh_rate;
+        if (rate <= 0)
+        {
+            const int display = SDL_GetWindowDisplayIndex(window);
+            if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) rate = mode.refresh_rate;
+        }
+        return 1.0 / (rate > 0 ? rate : kDefaultRefreshRate);
+    }
+
+    // Presents no sooner than an interval after the last present: the rest of the interval is slept, so a
+    // loop that presents every pass runs at the display's rate instead of as fast as it can. A late frame
+    // resets the count from itself rather than hurrying the ones after it.
+    void WaitForInterval(SdlWindow& window)
+    {
+        using Clock = std::chrono::steady_clock;
+        if (!m_paced) return;
+        m_interval = RefreshInterval(window.window);
+        const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_interval));
+        const Clock::time_point now = Clock::now();
+        if (m_nextPresent > now + interval) m_nextPresent = now; // the clock's reading jumped back
+        if (m_nextPresent > now) std::this_thread::sleep_until(m_nextPresent);
+        m_nextPresent = std::max(m_nextPresent, Clock::now() - interval / 4) + interval;
+    }
+
+    static constexpr int kDefaultRefreshRate = 60;
+
     SdlWindow* Get(Window* window) const
     {
         for (SdlWindow* w : m_windows)
@@ -474,6 +511,9 @@ private:
     std::deque<WindowEvent> m_queue;
     SDL_Cursor* m_cursor = nullptr;
     bool m_ignoreSystemInput = false;
+    bool m_paced = true;
+    double m_interval = 1.0 / kDefaultRefreshRate;
+    std::chrono::steady_clock::time_point m_nextPresent{};
     int32_t m_pointerX = 0; // where the last pointer event was, for the wheel's
     int32_t m_pointerY = 0;
 };
@@ -486,12 +526,26 @@ private:
 std::unique_ptr<WindowSystem> CreateSdlWindowSystem(std::string* error)
 {
     static bool videoUp = false;
+    // Closing the last window is the window's Close event alone; SDL_QUIT then comes only from a terminate
+    // signal or PostQuit, which end a program at once.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (!videoUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         if (error != nullptr) *error = SDL_GetError();
         return nullptr;
     }
     videoUp = true;
+    // Without a display SDL may still start a driver that draws nowhere: a window nobody sees is no window,
+    // unless the user chose that driver.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (chosen == nullptr || chosen[0] == '\0') &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0))
+    {
+        if (error != nullptr) *error = std::string("no display was found (SDL started only its ") + driver + " driver)";
+        return nullptr;
+    }
     return std::make_unique<SdlWindowSystem>();
 }
 

@@ -166,6 +166,12 @@ public:
     // What the window shows now (X8R8G8B8, tightly packed rows); false when it cannot be read.
     virtual bool ReadPresentedFrame(Window* window, std::vector<uint32_t>& pixels, int32_t& width,
                                     int32_t& height) = 0;
+    // Whether a frame is presented no sooner than the display's refresh interval after the last (the rest of
+    // the interval is slept, as a device presenting at its interval waits): on by default where a display
+    // shows the frames; runs on a fixed clock, and the headless twin, do not wait.
+    virtual void SetPresentPacing(bool /*on*/) {}
+    // The interval that pacing keeps, in seconds (0 when frames are not paced).
+    virtual double GetPresentInterval() const { return 0.0; }
     // A modal message; false when it could not be shown.
     virtual bool ShowMessageBox(const char* caption, const char* text) = 0;
     // A modal question of the desktop with two buttons (Enter picks yes, Escape no): 1 yes, 0 no, -1 when it

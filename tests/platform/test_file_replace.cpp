@@ -188,6 +188,14 @@ TEST(WholeFileWriter, FailuresLeaveTheOldFileAndAreSaidInWords)
     fs::create_directory(folder / "a folder");
     EXPECT_FALSE(platform::WriteWholeFile((folder / "a folder").string(), "x", failure));
     EXPECT_EQ(failure, "cannot write " + (folder / "a folder").string() + ": is a folder");
+    // A FIFO or a device is refused in words and left in place, as reading one is.
+    ASSERT_EQ(::mkfifo((folder / "fifo.sav").c_str(), 0600), 0);
+    EXPECT_FALSE(platform::WriteWholeFile((folder / "fifo.sav").string(), "x", failure));
+    EXPECT_EQ(failure, "refused to write " + (folder / "fifo.sav").string() + ": is a pipe, not a file");
+    EXPECT_TRUE(fs::is_fifo(folder / "fifo.sav"));
+    EXPECT_FALSE(platform::WriteWholeFile("/dev/null", "x", failure));
+    EXPECT_EQ(failure, "refused to write /dev/null: is a device, not a file");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_FALSE(platform::WriteWholeFile((folder / "no/such/file").string(), "x", failure));
     EXPECT_EQ(failure, "cannot create a temporary file beside " + (folder / "no/such/file").string() +
                            ": no such file or folder");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +55,27 @@ TEST(Profile, MissingFilesKeysAndBadNumbersGiveTheDefault)
     ASSERT_TRUE(profile.Save(path));
     ASSERT_TRUE(profile.Load(path));
     EXPECT_EQ(profile.GetIgnoredLines(), "");
+
+    // A line's control characters reach the warning escaped, never raw to the terminal.
+    std::ofstream(path) << "\x1b[2J\x1b]0;title\x07=\n[Frame]\nTop=1\n";
+    ASSERT_TRUE(profile.Load(path));
+    EXPECT_EQ(profile.GetIgnoredLines(),
+              path + ": 1 line ignored, the first at line 1 (\"\\x1B[2J\\x1B]0;title\\x07=\")");
+}
+
+// A settings file that is a FIFO or a device is refused in words and left as it was.
+TEST(Profile, SavingOverAFifoOrDeviceIsRefused)
+{
+    const std::string path = Fresh("profile_fifo");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    platform::Profile profile;
+    profile.SetInt("Frame", "Top", 1);
+    std::string why;
+    EXPECT_FALSE(profile.Save(path, &why));
+    EXPECT_EQ(why, "refused to write " + path + ": is a pipe, not a file");
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
+    std::filesystem::remove(path);
 }
 
 // A name the file would read back as a section, a comment or another key is refused; what is stored reads back

@@ -274,6 +274,7 @@ public:
         m_large = scale == eWorldScale::Large;
         for (CountryState& state : m_countries)
             AddListedAndDivisions(state);
+        PutFirstClub();
         if (scale == eWorldScale::Large) AddLargeScaleClubs();
         return Lay();
     }
@@ -456,6 +457,21 @@ private:
             for (int32_t i = 0; i < missing; ++i)
                 AddGeneratedTown(state, division.league, 1);
         }
+    }
+
+    // The named club trades places with the club at index 1 (the quick game's manager takes club 1), its
+    // grounds' owners following.
+    void PutFirstClub()
+    {
+        if (m_sources.firstClub.empty()) return;
+        const auto named = std::find_if(m_clubs.begin(), m_clubs.end(),
+                                        [this](const Club& c) { return c.source.name == m_sources.firstClub; });
+        if (named == m_clubs.end())
+            throw std::runtime_error("first.club: there is no club " + m_sources.firstClub);
+        const auto index = static_cast<uint32_t>(named - m_clubs.begin() + 1);
+        std::swap(m_clubs.front(), *named);
+        for (Stadium& ground : m_stadiums)
+            if (ground.owner == 1 || ground.owner == index) ground.owner = ground.owner == 1 ? index : 1;
     }
 
     void AddLargeScaleClubs()
@@ -850,6 +866,8 @@ void ParseWorldSettings(const std::string& text, const std::string& sourceName, 
     {
         if (l.key == "large.clubs")
             sources.largeClubs = static_cast<int32_t>(ParseNumber(l.value, sourceName, l.number, kMaxClubs));
+        else if (l.key == "first.club")
+            sources.firstClub = l.value;
         else
             throw Fault(sourceName, l.number, "unknown key '" + l.key + "'");
     }

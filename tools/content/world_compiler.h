@@ -9,7 +9,7 @@
 //   ASSETS/<Language>/P_STRING.SIN/SOF  interface texts of each language
 //
 // Source folder:
-//   world.txt                 settings of the whole world ("large.clubs: N")
+//   world.txt                 settings of the whole world ("large.clubs: N", "first.club: NAME")
 //   countries/*.txt           one file per country (grammar below)
 //   interface/<Language>.txt  interface texts, "id: text" a line, ids in any order with gaps (gaps are empty)
 //   players/*.txt             name lists of the players, one per nationality (players_writer.h)
@@ -121,6 +121,8 @@ struct WorldSources
     // Interface texts by language folder name ("English", "Russian" ...), then by id.
     std::map<std::string, std::map<int32_t, std::string>> interfaceTexts;
     int32_t largeClubs = 1040;
+    // The club that takes index 1 (trading places with the club laid there); empty: the order as laid.
+    std::string firstClub;
     // Without name lists the world has no players.
     std::vector<PlayerNameList> playerNames;
     // Computer managers; no pools: no managers.

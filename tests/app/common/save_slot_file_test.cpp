@@ -93,6 +93,32 @@ TEST(SaveSlotFile, WritesTheRecordByteForByteAndReadsItBack)
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+// Options beyond their ranges (the file is outside input) are fitted into them and the fitting said in words.
+TEST(SaveSlotFile, OptionsOutsideTheirRangesAreFitted)
+{
+    const struct
+    {
+        uint32_t volume, speed;
+        int32_t usedVolume, usedSpeed;
+        const char* words;
+    } cases[] = {
+        {7, 5, 7, 5, ""},
+        {255, 255, 10, 8,
+         "the sound volume 255 is outside 0..10, 10 is used; the match speed 255 is outside 1..8, 8 is used"},
+        {0, 0, 0, 1, "the match speed 0 is outside 1..8, 1 is used"},
+        {11, 9, 10, 8, "the sound volume 11 is outside 0..10, 10 is used; the match speed 9 is outside 1..8, 8 is used"},
+    };
+    for (const auto& c : cases)
+    {
+        SaveSlotInfo info;
+        info.optionBits = 1u | c.volume << 1;
+        info.optionBits2 = c.speed;
+        EXPECT_EQ(info.ApplyOptions(), c.words) << c.volume << " " << c.speed;
+        EXPECT_EQ(g_OptionSoundVolume, c.usedVolume);
+        EXPECT_EQ(g_OptionMatchSpeed, c.usedSpeed);
+    }
+}
+
 // A missing file leaves the record alone; a short one is read as far as it goes and the rest is zero,
 // strings terminated.
 TEST(SaveSlotFile, MissingAndShortFiles)

@@ -145,10 +145,10 @@ TEST(HeadlessRun, TheManagersClubAndWhetherItHasALeague)
     options.userClub = HeadlessOptions::kFirstLeagueClub;
     const RunResult league = RunWith(options);
     ASSERT_EQ(league.exitCode, kHeadlessOk) << league.report;
-    EXPECT_NE(league.report.find("The board of Kestwick Rovers (club 3) agreed"), std::string::npos) << league.report;
+    EXPECT_NE(league.report.find("The board of Kestwick Rovers (club 1) agreed"), std::string::npos) << league.report;
     EXPECT_EQ(league.report.find("plays in no league"), std::string::npos) << league.report;
 
-    options.userClub = 1;
+    options.userClub = 3;
     const RunResult none = RunWith(options);
     ASSERT_EQ(none.exitCode, kHeadlessOk) << none.report;
     const size_t line = none.report.find("Dinamo Brakograd plays in no league of the chosen countries");
@@ -156,7 +156,7 @@ TEST(HeadlessRun, TheManagersClubAndWhetherItHasALeague)
     EXPECT_EQ(none.report.find("plays in no league", none.report.find('\n', line)), std::string::npos)
         << "said once\n"
         << none.report;
-    EXPECT_NE(none.report.find("(the first club that does: 3 Kestwick Rovers, --user-club league)"),
+    EXPECT_NE(none.report.find("(the first club that does: 1 Kestwick Rovers, --user-club league)"),
               std::string::npos)
         << none.report;
 

@@ -31,7 +31,7 @@ TEST(HeadlessSeasonMessages, MatchDaysCupTiesAndInjuriesKeepReachingTheManager)
     } wanted[] = {
         {1804, std::regex(R"(^Next: [A-Z]\w+)")}, // his next match, with the opponent
         {1158, std::regex(R"(^(Cup tie with |.+: |Drawn against )[A-Z]\w+)")}, // his cup tie
-        {43, std::regex(R"([A-Z]\w+)")}, // a player hurt in a league match
+        {43, std::regex(R"([A-Z]\S+)")}, // a player hurt in a league match (an accented name, too: "T Sæther")
     };
     for (const auto& w : wanted)
     {

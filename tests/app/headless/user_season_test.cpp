@@ -32,10 +32,11 @@ TEST(UserSeason, SackedInTheAutumnTheManagerIsOfferedJobs)
 {
     cHeadlessGame game;
     ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 5), 0);
-    ASSERT_EQ(game.JoinAsManager(1), 0);
+    // Dinamo Brakograd (club 3), the club outside the played leagues that this season was written for.
+    ASSERT_EQ(game.JoinAsManager(3), 0);
     cGameCore& core = *game.GetCore();
     cUserManager& user = *core.users.GetCurrentUser();
-    cClub& club = *core.clubs.Get(1);
+    cClub& club = *core.clubs.Get(3);
 
     // The yearly review holds his job security to its range and takes it as the new threshold.
     user.SetJobSecurity(125);

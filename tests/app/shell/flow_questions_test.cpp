@@ -122,7 +122,7 @@ TEST_F(FlowQuestionsTest, TheTableAnswersItsConstantsAndLeavesSeventeenEmpty)
     g_SaveGamePath = "QV09_4.SAV";
     EXPECT_EQ(Ask(10), 1);
     EXPECT_EQ(Ask(14), 5);
-    EXPECT_EQ(Ask(15), 1) << "nothing to save";
+    EXPECT_EQ(AskUntilAnswered(15), 1) << "nothing to save";
 }
 
 // The default game: a manager at a club with a league to play in; a day is 31299 until the worker has
@@ -139,6 +139,10 @@ TEST_F(FlowQuestionsTest, TheDefaultGameAdvancesADayPerAsk)
     EXPECT_EQ(Ask(37), 1);
     EXPECT_EQ(Ask(46), 0);
     EXPECT_EQ(g_GameCore->GetGameSeed(), 7);
+    // The quick game's club and contract: club 1, 100000 a year for three years.
+    EXPECT_EQ(g_GameCore->users.GetCurrentClubRef(), RecordRef(1, kKindClub));
+    EXPECT_EQ(GetShellGame()->GetJoinWage(), 100000);
+    EXPECT_EQ(GetShellGame()->GetJoinYears(), 3);
     const uint32_t start = g_GameCore->clock.GetTime();
     EXPECT_EQ(Ask(2), kHookAskAgain);
     EXPECT_EQ(Ask(2), kHookAskAgain) << "the day is not stepped yet";
@@ -186,7 +190,7 @@ TEST_F(FlowQuestionsTest, SaveAndLoadWithTheSlotFile)
     g_OptionSoundVolume = 9;
     g_OptionMatchSpeed = 4;
     g_SaveGamePath = "QV09_3.SAV";
-    EXPECT_EQ(Ask(15), 0);
+    EXPECT_EQ(AskUntilAnswered(15), 0);
     EXPECT_EQ(std::filesystem::file_size(folder / "QV09_3.svi"), 396u);
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "QV09_3.SAV"));
     EXPECT_EQ(Ask(14), 0);
@@ -196,19 +200,53 @@ TEST_F(FlowQuestionsTest, SaveAndLoadWithTheSlotFile)
     ASSERT_EQ(AskUntilAnswered(2), 0);
     g_OptionSoundVolume = 2;
     g_OptionMatchSpeed = 1;
-    EXPECT_EQ(Ask(13), 0);
+    EXPECT_EQ(AskUntilAnswered(13), 0);
     EXPECT_EQ(g_GameCore->clock.GetTime(), day);
     EXPECT_EQ(g_OptionSoundVolume, 9);
     EXPECT_EQ(g_OptionMatchSpeed, 4);
 
     g_SaveGamePath = "QV09_5.SAV";
     g_OptionSoundVolume = 3;
-    EXPECT_EQ(Ask(13), 1) << "no slot file";
+    EXPECT_EQ(AskUntilAnswered(13), 1) << "no slot file";
     EXPECT_EQ(g_OptionSoundVolume, 3);
 
     g_SaveGamePath = "missing/QV09_6.SAV";
-    EXPECT_EQ(Ask(15), 1) << "the save fails";
+    EXPECT_EQ(AskUntilAnswered(15), 1) << "the save fails";
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+    g_OptionSoundVolume = saved[0];
+    g_OptionMatchSpeed = saved[1];
+}
+
+// A slot's options hold only once its game has loaded: a load that fails leaves them, and values beyond their
+// ranges are fitted (the live match multiplies its step by the speed).
+TEST_F(FlowQuestionsTest, ASlotsOptionsHoldOnlyOnceItsGameHasLoadedAndAreFitted)
+{
+    const int32_t saved[2] = {g_OptionSoundVolume, g_OptionMatchSpeed};
+    ASSERT_EQ(Ask(39), 0);
+    g_SaveGamePath = "QV09_7.SAV";
+    ASSERT_EQ(AskUntilAnswered(15), 0);
+    SaveSlotInfo info;
+    ASSERT_EQ(ReadSaveSlotInfo(folder / "QV09_7.svi", info), SlotFileRead::kOk);
+    info.optionBits = 1u | 200u << 1;
+    info.optionBits2 = 0;
+    ASSERT_TRUE(WriteSaveSlotInfo(folder / "QV09_7.svi", info));
+    std::filesystem::copy_file(folder / "QV09_7.svi", folder / "QV09_8.svi");
+    std::filesystem::copy_file(folder / "QV09_7.SAV", folder / "QV09_8.SAV");
+    std::filesystem::resize_file(folder / "QV09_8.SAV", 64);
+    g_OptionSoundVolume = 3;
+    g_OptionMatchSpeed = 2;
+
+    g_SaveGamePath = "QV09_8.SAV";
+    ASSERT_EQ(Ask(36), 0);
+    EXPECT_EQ(AskUntilAnswered(13), 1) << "a damaged save";
+    EXPECT_EQ(g_OptionSoundVolume, 3);
+    EXPECT_EQ(g_OptionMatchSpeed, 2);
+
+    g_SaveGamePath = "QV09_7.SAV";
+    ASSERT_EQ(Ask(36), 0);
+    EXPECT_EQ(AskUntilAnswered(13), 0) << g_SaveOutcome.reason;
+    EXPECT_EQ(g_OptionSoundVolume, 10);
+    EXPECT_EQ(g_OptionMatchSpeed, 1);
     g_OptionSoundVolume = saved[0];
     g_OptionMatchSpeed = saved[1];
 }
@@ -225,7 +263,7 @@ TEST_F(FlowQuestionsTest, FailedSavesAndLoadsSayWhy)
     std::ofstream(folder / "plain") << "x";
     platform::SetSaveFolder((folder / "plain" / "saves").string());
     g_SaveGamePath = SaveSlotGamePath(g_SaveSlotIndex);
-    EXPECT_EQ(Ask(15), 1);
+    EXPECT_EQ(AskUntilAnswered(15), 1);
     EXPECT_NE(reason().find("cannot be made: Not a directory"), std::string::npos) << reason();
     EXPECT_EQ(g_SaveOutcome.slot, 3);
 
@@ -233,7 +271,7 @@ TEST_F(FlowQuestionsTest, FailedSavesAndLoadsSayWhy)
     const std::filesystem::path saves = folder / "user" / "saves";
     platform::SetSaveFolder(saves.string());
     g_SaveGamePath = SaveSlotGamePath(g_SaveSlotIndex);
-    ASSERT_EQ(Ask(15), 0) << reason();
+    ASSERT_EQ(AskUntilAnswered(15), 0) << reason();
     EXPECT_TRUE(std::filesystem::is_regular_file(saves / "QV09_2.SAV"));
     EXPECT_EQ(std::filesystem::file_size(saves / "QV09_2.svi"), 396u);
     EXPECT_FALSE(std::filesystem::exists(folder / "QV09_2.SAV"));
@@ -245,7 +283,7 @@ TEST_F(FlowQuestionsTest, FailedSavesAndLoadsSayWhy)
     {
         std::filesystem::permissions(saves, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         g_SaveGamePath = SaveSlotGamePath(4);
-        EXPECT_EQ(Ask(15), 1);
+        EXPECT_EQ(AskUntilAnswered(15), 1);
         std::string lower = reason();
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
         EXPECT_NE(lower.find("permission denied"), std::string::npos) << reason();
@@ -254,13 +292,13 @@ TEST_F(FlowQuestionsTest, FailedSavesAndLoadsSayWhy)
 
     // A slot never saved, then a damaged save: the load fails and says why.
     g_SaveGamePath = SaveSlotGamePath(5);
-    EXPECT_EQ(Ask(13), 1);
+    EXPECT_EQ(AskUntilAnswered(13), 1);
     EXPECT_EQ(reason(), "there is no saved game in this slot");
     const std::filesystem::path file = saves / "QV09_2.SAV";
     std::filesystem::resize_file(file, 64);
     g_SaveGamePath = SaveSlotGamePath(2);
     ASSERT_EQ(Ask(36), 0);
-    EXPECT_EQ(Ask(13), 1);
+    EXPECT_EQ(AskUntilAnswered(13), 1);
     EXPECT_NE(reason().find("\"TIME\""), std::string::npos) << "the damaged part: " << reason();
     EXPECT_EQ(g_SaveSlotIndex, 2);
     EXPECT_TRUE(g_SaveOutcome.keepSlot) << "the chooser opens on the slot again";
@@ -377,8 +415,8 @@ TEST(NewGameSeed, IsThirtyOneBitsAndNeverZero)
     EXPECT_GT(NewGameSeedFromClock(1.0e12), 0);
 }
 
-// The hooks drive the same game as the headless runner: the default game of seed 7, ten days asked one by
-// one, saved to slot 0, gives the runner's save byte for byte; recreated and loaded, the game is back.
+// The hooks drive the same game as the headless driver: the quick game of seed 7, ten days asked one by one,
+// saved to slot 0, gives the driver's save byte for byte; recreated and loaded, the game is back.
 TEST_F(FlowQuestionsTest, AHookRunSavesWhatTheHeadlessRunnerSaves)
 {
     ASSERT_EQ(Ask(39), 0);
@@ -386,23 +424,23 @@ TEST_F(FlowQuestionsTest, AHookRunSavesWhatTheHeadlessRunnerSaves)
         ASSERT_EQ(AskUntilAnswered(2), 0) << "day " << day;
     const uint32_t date = g_GameCore->clock.GetTime();
     g_SaveGamePath = "QV09_0.SAV";
-    ASSERT_EQ(Ask(15), 0);
+    ASSERT_EQ(AskUntilAnswered(15), 0);
     ASSERT_EQ(Ask(36), 0);
-    ASSERT_EQ(Ask(13), 0);
+    ASSERT_EQ(AskUntilAnswered(13), 0);
     EXPECT_EQ(g_GameCore->clock.GetTime(), date);
     DeleteShellGame();
 
+    // The same game driven without the hooks: the quick game's manager at club 1, ten days, saved.
     const std::filesystem::path headlessSave = folder / "headless.SAV";
-    HeadlessOptions options;
-    options.contentFolder = TOLVANE_SAMPLE_ROOT;
-    options.seed = 7;
-    options.userClub = HeadlessOptions::kFirstLeagueClub;
-    options.days = 10;
-    options.daysGiven = true;
-    options.saveFile = headlessSave.string();
-    std::FILE* out = std::tmpfile();
-    ASSERT_EQ(RunHeadless(options, out), kHeadlessOk);
-    std::fclose(out);
+    {
+        cHeadlessGame game;
+        game.SetLanguage(1);
+        game.SetClearsSeenMessages(true);
+        ASSERT_EQ(game.NewGame(TOLVANE_SAMPLE_ROOT, 7), 0);
+        ASSERT_EQ(game.JoinQuickGameClub(), 0);
+        ASSERT_EQ(game.AdvanceDays(10), 10);
+        ASSERT_EQ(game.SaveGame(headlessSave.string()), 0) << game.GetLastFailure();
+    }
 
     const auto bytes = [](const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);

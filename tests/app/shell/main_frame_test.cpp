@@ -11,6 +11,7 @@
 #include "platform/sdl/window_system.h"
 
 #include <algorithm>
+#include <imgui.h>
 #include <fstream>
 
 namespace
@@ -239,27 +240,52 @@ TEST_F(ShellTest, ClosingWithoutAGameEndsAtOnceAndLaterDialogsStayDisabled)
 namespace
 {
 
-TEST_F(ShellTest, TheOverwriteAnswerNoKeepsThePreviousSavePath)
+// The save dialog's choice becomes the save path at once; over an existing file the question only warns, and
+// neither answer changes the path.
+TEST_F(ShellTest, TheOverwriteQuestionWarnsAndChangesNothing)
 {
     Start();
     CMainFrame& frame = *app->GetFrame();
     std::filesystem::create_directories(folder / "saves");
     platform::SetPathRoot(folder.string());
-    ASSERT_TRUE(frame.ChooseSavePath("saves\\first.sav")); // new: taken at once
+    ASSERT_TRUE(frame.ChooseSavePath("saves\\first.sav")); // new: nothing asked
     EXPECT_EQ(g_SaveGamePath, folder / "saves" / "first.sav");
     EXPECT_FALSE(frame.IsOverwritePending());
 
     std::ofstream(folder / "saves" / "taken.sav") << "x";
-    ASSERT_TRUE(frame.ChooseSavePath("saves\\TAKEN.SAV")); // the resolver finds the file in any case
-    EXPECT_TRUE(frame.IsOverwritePending());
-    frame.AnswerOverwrite(false);
-    EXPECT_EQ(g_SaveGamePath, folder / "saves" / "first.sav");
-    ASSERT_TRUE(frame.ChooseSavePath("saves\\taken.sav"));
-    frame.AnswerOverwrite(true);
-    EXPECT_EQ(g_SaveGamePath, folder / "saves" / "taken.sav");
+    for (const bool yes : {false, true})
+    {
+        g_SaveGamePath = folder / "saves" / "first.sav";
+        ASSERT_TRUE(frame.ChooseSavePath("saves\\TAKEN.SAV")); // the resolver finds the file in any case
+        EXPECT_TRUE(frame.IsOverwritePending());
+        EXPECT_EQ(g_SaveGamePath, folder / "saves" / "taken.sav");
+        frame.AnswerOverwrite(yes);
+        EXPECT_FALSE(frame.IsOverwritePending());
+        EXPECT_EQ(g_SaveGamePath, folder / "saves" / "taken.sav") << yes;
+    }
 
     EXPECT_FALSE(frame.ChooseSavePath("..\\outside.sav")); // refused, nothing asked
     EXPECT_FALSE(frame.IsOverwritePending());
+}
+
+// Show Debug Stats has its handler always (without a page it has no word to toggle); System Information is
+// checked while its dialog shows; the open and credits commands wait for their pages' elements.
+TEST_F(ShellTest, TheDeveloperCommandsWithoutTheirPagesDoNothingHarmful)
+{
+    Start();
+    CMainFrame& frame = *app->GetFrame();
+    EXPECT_TRUE(frame.IsCommandEnabled(CMainFrame::kCmdShowDebugStats));
+    EXPECT_TRUE(frame.RunCommand(CMainFrame::kCmdShowDebugStats));
+    EXPECT_FALSE(frame.IsCommandEnabled(CMainFrame::kCmdOpenSave)) << "no pc_load on the page";
+    EXPECT_FALSE(frame.IsCommandEnabled(CMainFrame::kCmdCredits)) << "not the home page";
+    EXPECT_FALSE(frame.RunCommand(CMainFrame::kCmdCredits));
+
+    std::filesystem::create_directories(folder / "saves");
+    std::ofstream(folder / "saves" / "old.sav") << "x";
+    platform::SetPathRoot(folder.string());
+    ASSERT_TRUE(frame.ChooseLoadPath("saves\\OLD.sav"));
+    EXPECT_EQ(g_SaveGamePath, folder / "saves" / "old.sav");
+    EXPECT_FALSE(frame.ChooseLoadPath("..\\outside.sav"));
 }
 
 TEST_F(ShellTest, TheCoreProgressTitlesReachTheLog)
@@ -319,26 +345,90 @@ TEST_F(CloseWhilePlayingTest, ClosingWhileAGameRunsAsksAndCancelKeepsItRunning)
     EXPECT_EQ(g_GameCore, nullptr);
 }
 
-TEST_F(CloseWhilePlayingTest, TheCloseQuestionIsTheDesktopsOwnBoxWhereThereIsOne)
+// The question is the window's own (the desktop's box would stop the loop): Enter answers yes, Escape no, and
+// a terminate request ends the program at once even while it waits.
+TEST_F(CloseWhilePlayingTest, TheCloseQuestionTakesEnterAndEscapeAndATerminateEndsAtOnce)
 {
     const platform::WindowEvent close = StartPlaying();
     CMainFrame& frame = *app->GetFrame();
+    const auto key = [&](int32_t code)
+    {
+        for (const auto kind : {platform::WindowEvent::Kind::KeyDown, platform::WindowEvent::Kind::KeyUp})
+        {
+            platform::WindowEvent e;
+            e.kind = kind;
+            e.window = frame.GetWindow();
+            e.key = code;
+            windows.PushEvent(e);
+            ASSERT_TRUE(app->RunOnePass());
+        }
+    };
 
-    windows.yesNoAnswers = {false};
     windows.PushEvent(close);
     ASSERT_TRUE(app->RunOnePass());
     ASSERT_TRUE(app->RunOnePass());
-    EXPECT_FALSE(frame.IsClosePending()); // answered No: the game goes on, no question of the window's own
+    ASSERT_TRUE(frame.IsClosePending());
+    EXPECT_TRUE(windows.messageBoxes.empty()) << "no desktop box";
+    key(platform::kKeyEscape);
+    EXPECT_FALSE(frame.IsClosePending());
     EXPECT_NE(g_GameCore, nullptr);
-    ASSERT_FALSE(windows.messageBoxes.empty());
-    EXPECT_NE(windows.messageBoxes.back().find("[Yes/No]"), std::string::npos) << windows.messageBoxes.back();
 
-    windows.yesNoAnswers = {true};
     windows.PushEvent(close);
     ASSERT_TRUE(app->RunOnePass());
-    EXPECT_FALSE(app->RunOnePass());
+    ASSERT_TRUE(app->RunOnePass());
+    platform::WindowEvent down;
+    down.kind = platform::WindowEvent::Kind::KeyDown;
+    down.window = frame.GetWindow();
+    down.key = platform::kKeyReturn;
+    windows.PushEvent(down);
+    EXPECT_FALSE(app->RunOnePass() && app->RunOnePass()) << "Enter answers yes";
     EXPECT_EQ(app->ExitInstance(), 0);
     EXPECT_EQ(g_GameCore, nullptr);
+}
+
+TEST_F(CloseWhilePlayingTest, ATerminateRequestEndsTheGameWhileTheQuestionWaits)
+{
+    const platform::WindowEvent close = StartPlaying();
+    windows.PushEvent(close);
+    ASSERT_TRUE(app->RunOnePass());
+    ASSERT_TRUE(app->GetFrame()->IsClosePending());
+    windows.PostQuit(0);
+    EXPECT_FALSE(app->RunOnePass());
+    EXPECT_EQ(app->ExitInstance(), 0);
+}
+
+// At 1280x1024 the question's letters are twice their height at 640x512, as the pages' are.
+TEST_F(CloseWhilePlayingTest, TheQuestionGrowsWithTheView)
+{
+    if (!std::filesystem::is_regular_file(cImGuiLayer::kTextFontFile)) GTEST_SKIP() << "no DejaVu font";
+    options.width = 1280;
+    options.height = 1024;
+    options.sizeGiven = true;
+    Start();
+    new cGameCore;
+    CMainFrame& frame = *app->GetFrame();
+    frame.OnClose();
+    ASSERT_TRUE(app->RunOnePass());
+    ASSERT_TRUE(app->RunOnePass());
+    ASSERT_NE(frame.GetImGui().GetTextFont(), nullptr);
+    EXPECT_EQ(frame.GetImGui().GetTextFont()->FontSize, 2 * CMainFrame::kQuestionPixels);
+    EXPECT_GT(frame.GetImGui().LastTriangleCount(), 0);
+}
+
+// The front page's Quit and then Yes on its "Quit the game?" end the game program with 0: by click or by Enter.
+TEST_F(ShellTest, QuitAndYesEndTheProgramWithZero)
+{
+    const char* const scripts[] = {
+        "wait 60\nexpect-page front\nclick Quit\nwait 60\nexpect-page quit\nclick Yes\nwait 30\nexpect-page never\n",
+        "wait 60\nexpect-page front\nclick Quit\nwait 60\nexpect-page quit\nkey Enter\nwait 30\nexpect-page never\n",
+    };
+    for (const char* script : scripts)
+    {
+        std::ofstream(folder / "quit.txt") << script;
+        options.script = (folder / "quit.txt").string();
+        EXPECT_EQ(Make().Run(), 0) << script;
+        app.reset();
+    }
 }
 
 } // namespace

@@ -117,6 +117,8 @@ TEST(ShellWindowRun, AFailedScriptKeepsItsCodeAndItsShotsFolderIsMade)
         ASSERT_NE(first, std::string::npos) << errors;
         EXPECT_EQ(errors.find(path.string(), first + 1), std::string::npos) << errors;
         if (std::string(script.name) == "check.txt")
+        {
             EXPECT_TRUE(std::filesystem::is_regular_file(shots / "final.png")) << errors;
+        }
     }
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 
 using namespace platform;
 using Kind = WindowEvent::Kind;
@@ -157,6 +159,38 @@ TEST(SdlWindowSystem, BehavesAsAWindowSystem)
     std::unique_ptr<WindowSystem> windows = CreateSdlWindowSystem(&error);
     if (!windows) GTEST_SKIP() << "no SDL video: " << error;
     CheckWindowSystem(*windows);
+}
+
+// A loop that presents every pass is held to the display's rate: each frame waits out the rest of the
+// interval after the last (a lower bound only); without pacing none waits, and the headless twin never does.
+TEST(SdlWindowSystem, PresentsNoSoonerThanTheDisplaysInterval)
+{
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    std::string error;
+    std::unique_ptr<WindowSystem> windows = CreateSdlWindowSystem(&error);
+    if (!windows) GTEST_SKIP() << "no SDL video: " << error;
+    WindowDesc desc;
+    desc.width = 64;
+    desc.height = 48;
+    Window* window = windows->CreateWindow(desc);
+    ASSERT_NE(window, nullptr);
+    const std::vector<uint32_t> pixels(64 * 48, 0xFF336699u);
+    ASSERT_TRUE(windows->PresentFrame(window, pixels.data(), 64, 48, 64 * 4));
+    const double interval = windows->GetPresentInterval();
+    EXPECT_GT(interval, 0.0);
+    EXPECT_LE(interval, 1.0 / 23);
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 6; ++frame)
+        ASSERT_TRUE(windows->PresentFrame(window, pixels.data(), 64, 48, 64 * 4));
+    // The first may follow at once (the priming present was slow); a late frame lets the next come up to a
+    // quarter of an interval early: at least 5 x 0.75 intervals in all.
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.5 * interval);
+    windows->SetPresentPacing(false);
+    EXPECT_EQ(windows->GetPresentInterval(), 0.0);
+    HeadlessWindowSystem headless;
+    EXPECT_EQ(headless.GetPresentInterval(), 0.0);
+    windows->DestroyWindow(window);
 }
 
 } // namespace
