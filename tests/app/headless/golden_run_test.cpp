@@ -64,8 +64,9 @@ constexpr const char* kExpectedReport =
     "Advanced 400 of 400 days\n"
     "Date: 2009-07-27 00:00 (day 400 of the game, seed 7)\n"
     "World: 16 countries, 220 cities, 219 stadiums, 223 clubs, 5367 players\n"
-    "Manager: Alex Morrow at club 40 (Stanton Athletic), job security -8\n"
-    "Ledger this season: wages 1434251, sponsor 400000, television 1083000, gate 810080\n"
+    "Manager: Alex Morrow at club 40 (Stanton Athletic), job security -8, as the board sees it 26\n"
+    "Ledger this season: staff wages 240235, player wages 1391000, sponsors and other income 400000, television "
+    "1083000, gate 810080\n"
     "Centres: training level 4 at 52%, medical level 4 at 52%, business level 4 at 55%, stadium level 3 at 57%\n"
     "Inbox: 0 delivered, 0 waiting\n"
     "Transfers in the last year: 612, biggest fee 7000000 (K Lekkas, Cerrovera CF to Aublac \xC3\x89toile)\n"
@@ -87,7 +88,7 @@ constexpr const char* kExpectedReport =
     "  2009-07-26, from News: Kestwick Albion decide on A Crabtree\n"
     "    V Fenwright of Kestwick Albion has made a decision about A Crabtree.\n"
     "Waiting: 0\n";
-constexpr uint64_t kExpectedSaveHash = 0xd88119ec5b99fac8ull;
+constexpr uint64_t kExpectedSaveHash = 0x0eeb54bccfc61a80ull;
 
 // The first byte offset at which the text stops being UTF-8 (overlong forms, surrogates and code points
 // beyond U+10FFFF included), or npos when it is UTF-8 throughout.
