@@ -484,14 +484,16 @@ namespace
 void PrintClubBusiness(std::FILE* out, const cUserManager& user)
 {
     const cClubFinance& ledger = user.Ledger();
-    const auto line = [&ledger](int32_t category)
-    { return ledger.GetLine(cClubFinance::kThisSeason, cClubFinance::LineOfCategory(category)); };
-    // Staff and manager wages share a line; the players' wages have their own.
-    constexpr int32_t kStaffWages = 10, kPlayerWages = 0, kSponsor = 29, kTelevision = 25;
-    constexpr int32_t kGateLine = 5;
-    std::fprintf(out, "Ledger this season: wages %d, sponsor %d, television %d, gate %d\n",
-                 line(kStaffWages) + line(kPlayerWages), line(kSponsor), line(kTelevision),
-                 ledger.GetLine(cClubFinance::kThisSeason, kGateLine));
+    // The figures of the finance page's season column: its staff and player wages, its sponsors line (which
+    // takes the other income too), its television line (three ledger lines) and its gate receipts.
+    const auto line = [&ledger](int32_t n) { return ledger.GetLine(cClubFinance::kThisSeason, n); };
+    constexpr int32_t kTelevision[3] = {1, 2, 3};
+    constexpr int32_t kGate = 5, kSponsors = 4, kOtherIncome = 10, kStaffWages = 16, kPlayerWages = 17;
+    std::fprintf(out,
+                 "Ledger this season: staff wages %d, player wages %d, sponsors and other income %d, television %d, "
+                 "gate %d\n",
+                 line(kStaffWages), line(kPlayerWages), line(kSponsors) + line(kOtherIncome),
+                 line(kTelevision[0]) + line(kTelevision[1]) + line(kTelevision[2]), line(kGate));
     static constexpr const char* kNames[4] = {"training", "medical", "business", "stadium"};
     std::fprintf(out, "Centres:");
     for (int32_t n = 1; n <= 4; ++n)
@@ -557,9 +559,12 @@ void cHeadlessGame::PrintReport(std::FILE* out) const
         club.GetName(name, sizeof name);
         if (club.IsOfKind(kKindClub))
         {
-            std::fprintf(out, "Manager: %s at club %u (%s), job security %d\n",
+            // Two figures answer to the name: his own, which every match moves, and the one the manager page
+            // shows, 100 less the chairman's opinion of him.
+            const auto board = static_cast<int32_t>(100.0f - core.standings.GetQuestionScore(ChairmanOf(club), 0));
+            std::fprintf(out, "Manager: %s at club %u (%s), job security %d, as the board sees it %d\n",
                          Shown(user->FormatFullName()).c_str(), club.index, Shown(name).c_str(),
-                         user->GetJobSecurity());
+                         user->GetJobSecurity(), board);
             PrintClubBusiness(out, *user);
         }
         else

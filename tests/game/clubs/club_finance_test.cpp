@@ -5,8 +5,10 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/club_finance.h"
+#include "game/clubs/contracts.h"
 #include "game/clubs/stadium.h"
 #include "game/inbox/informer.h"
+#include "game/people/person.h"
 #include "game/people/user_manager.h"
 #include "game/world/game_core.h"
 #include "support/test_game.h"
@@ -275,4 +277,28 @@ TEST_F(FinanceTest, TheSquadChargeIsBookedOnTheFifteenth)
     cClubFinance other;
     ASSERT_EQ(other.AttachToClub(sellerX), 0);
     EXPECT_EQ(other.GetMonthlySquadCharge(), 0);
+}
+
+// Staff and the manager are paid a twelfth of their yearly wages on the 2nd of each month, into the staff-wage
+// line. The staff's wages come from their character types: read as a week's pay, a whole staff earned less in a
+// year than the manager alone.
+TEST_F(FinanceTest, TheStaffWageLinePaysEachYearlyWageMonthly)
+{
+    PersonContract manager;
+    ASSERT_TRUE(Core().contracts.FindUserContract(manager));
+    int32_t staffYearly = 0, monthly = static_cast<int32_t>(manager.wage) / 12, staff = 0;
+    for (int32_t i = 0; i < Core().contracts.GetCount(); ++i)
+        if (const auto* contract = dynamic_cast<const cStaffContract*>(Core().contracts.GetAt(i)))
+            if (contract->club == human)
+            {
+                ++staff;
+                staffYearly += contract->wage;
+                monthly += contract->wage / 12;
+            }
+    ASSERT_GE(staff, 3);
+    EXPECT_GT(staffYearly, static_cast<int32_t>(manager.wage));
+
+    // From 22 June to 3 July: the month roll on the 1st, the wages on the 2nd.
+    ASSERT_EQ(game.AdvanceDays(11), 11);
+    EXPECT_EQ(Ledger().GetLine(cClubFinance::kThisMonth, cClubFinance::LineOfCategory(56)), monthly);
 }
