@@ -70,7 +70,7 @@ protected:
 
     // One run in the given folder by the script file; countries empty plays every country of a new game.
     GameRun RunGameIn(const std::filesystem::path& runFolder, const std::string& script,
-                      const std::string& countries = "29")
+                      const std::string& countries = "29", const std::string& options = "")
     {
         GameRun run;
         run.folder = runFolder;
@@ -82,7 +82,8 @@ protected:
             "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" + folder + "' XDG_CONFIG_HOME='" + folder + "' '" +
             TOLVANE_SHELL_PROGRAM "' --headless --root '" + folder + "/root' --script '" + script +
             "' --fixed-step 40 --size 640x512 --seed 7" +
-            (countries.empty() ? std::string() : " --countries " + countries) + " --shots '" + m_shots + "' 2>'" +
+            (countries.empty() ? std::string() : " --countries " + countries) + (options.empty() ? "" : " ") +
+            options + " --shots '" + m_shots + "' 2>'" +
             folder + "/err.txt'";
         const int status = std::system(command.c_str());
         std::ifstream err(run.folder / "err.txt");
@@ -95,11 +96,12 @@ protected:
 
     // The same with the script's text: the program's exit status (0 when every line ran and every check held),
     // its error output in errors.
-    int RunGameScript(const std::string& text, std::string& errors)
+    // options: further arguments of the program, such as "--language german".
+    int RunGameScript(const std::string& text, std::string& errors, const std::string& options = "")
     {
         const std::filesystem::path folder = FreshTestFolder();
         std::ofstream(folder / "script.txt") << text;
-        const GameRun run = RunGameIn(folder, (folder / "script.txt").string());
+        const GameRun run = RunGameIn(folder, (folder / "script.txt").string(), "29", options);
         errors = run.errors;
         return run.exitCode;
     }

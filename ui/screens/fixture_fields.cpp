@@ -732,7 +732,7 @@ int32_t Rating(cUI_FieldRequest& request)
         if (m.live->GetTimeOnPitch() / 25.0f / 60.0f < 1.0f) return 1;
         const int32_t rating = m.live->GetLiveRating();
         if (rating == 0) return 1;
-        value = std::clamp(rating / 10, 4, 10);
+        value = rating / 10;
     }
     else
     {

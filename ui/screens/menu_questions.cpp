@@ -681,7 +681,8 @@ int32_t Q_NGIsBookmarkable(Record, cUI_Base* element)
 
 int32_t Q_LoadSlotValid(Record, cUI_Base*)
 {
-    const std::string name = SaveSlotInfoPath(SaveSlotFile("", g_SaveSlotIndex)).string();
+    // The slot as the load page shows it: in the user's save folder when the program has one.
+    const std::string name = SaveSlotInfoPath(SaveSlotGamePath(g_SaveSlotIndex)).string();
     return cFileSystem::Exists(name.c_str()) ? 1 : 0;
 }
 

@@ -179,7 +179,8 @@ cConversation* FormTerm(const FormAccess& form, int32_t term, int32_t& id, Term&
 
 // --- Editors
 
-// A money term: moved, held to [500, Ceiling] and the form's limits; stored on activation.
+// A money term: moved, held to [500, Ceiling] and the form's limits, and stored back on every call, so the
+// form holds what the screen shows even before the first step.
 template <const FormAccess& Form, int32_t TermNo, int32_t Ceiling> int32_t MoneyEditor(cUI_FieldRequest& request)
 {
     if (request.holder == nullptr) return 1;
@@ -190,11 +191,8 @@ template <const FormAccess& Form, int32_t TermNo, int32_t Ceiling> int32_t Money
     const int32_t table = term.moneyTable >= 0 ? term.moneyTable : kWage;
     const int32_t moved = MoveOfferMoney(term.entry.value, request.step, Ceiling, table);
     int32_t amount = ConvFitFormValue(term.entry, moved, table);
-    if (request.step == 1 || request.step == 2)
-    {
-        Form.store(*talk, id, TermNo, amount);
-        if (Form.read(*talk, id, TermNo, term)) amount = term.entry.value;
-    }
+    Form.store(*talk, id, TermNo, amount);
+    if (Form.read(*talk, id, TermNo, term)) amount = term.entry.value;
     ShowMoney(request, amount);
     return 1;
 }

@@ -159,7 +159,8 @@ int32_t LayOutSide(const cFixture& fixture, int32_t side)
         SetCorners(number, g_MarkerOutlineColour);
         if (const cPlayer* player = SlotPlayer(*club, team, table == nullptr ? tactic : nullptr, g).GetPlayer())
         {
-            if (name != nullptr) name->SetText(player->FormatShortName().c_str());
+            // The surname alone: markers of neighbouring lines stand closer than an initial and surname are long.
+            if (name != nullptr) name->SetText(player->GetSurname());
             char text[16];
             std::snprintf(text, sizeof text, "%d", WornShirtNumber(*player));
             if (number != nullptr) number->SetText(text);

@@ -177,7 +177,7 @@ TEST(OfferMoneyTest, MovesTakeTheScreensStepAndKeepToTheLimitsAndTheTable)
         EXPECT_EQ(MoveOfferMoney(c.amount, c.step, c.ceiling, c.table), c.moved) << c.amount << " step " << c.step;
 }
 
-TEST_F(OfferFieldsTest, TheFeeEditorStepsTheFormAndADisplayStoresNothing)
+TEST_F(OfferFieldsTest, TheFeeEditorStepsTheFormAndADisplayStoresWhatItShows)
 {
     OpenBid(28);
     SetBid("fee", 5000);
@@ -196,9 +196,10 @@ TEST_F(OfferFieldsTest, TheFeeEditorStepsTheFormAndADisplayStoresNothing)
     char text[64];
     FormatMoney(500, text, sizeof text, true);
     EXPECT_STREQ(display.request.text, text);
-    EXPECT_EQ(Bid().fee.value, 0); // shown, not stored
+    EXPECT_EQ(Bid().fee.value, 500); // the bid holds the floor the screen shows
 
     // Without a value holder the editor changes nothing.
+    SetBid("fee", 0);
     EXPECT_EQ(Ask(27, 375, 2, true, 0, false).answer, 1);
     EXPECT_EQ(Bid().fee.value, 0);
 }
@@ -431,9 +432,9 @@ TEST_F(OfferFieldsTest, ContractFormsStepTheirMoneyAndChooseTheirYears)
     EXPECT_EQ(Ask(31, 396, 0, true, 1).request.text, "2 " + Text(213));
 
     ConvContractForm form;
-    EXPECT_EQ(Ask(31, 397).request.value, 500); // a stored 0 shows the floor
+    EXPECT_EQ(Ask(31, 397).request.value, 500); // a stored 0 shows the floor and stores it
     ASSERT_TRUE(LoadConvForm(conv(), form));
-    EXPECT_EQ(form.goalBonus.value, 0);
+    EXPECT_EQ(form.goalBonus.value, 500);
     Ask(31, 397, 2);
     ASSERT_TRUE(LoadConvForm(conv(), form));
     EXPECT_GT(form.goalBonus.value, 500);

@@ -21,6 +21,8 @@
 #include "game/people/user_manager.h"
 #include "game/world/clubs_table.h"
 #include "game/world/game_core.h"
+#include "game/world/game_texts.h"
+#include "engine/core/string_table.h"
 #include "ui/screens/club_fields.h"
 #include "ui/widgets/uip_field.h"
 #include "ui/widgets/uip_selection_box.h"
@@ -189,6 +191,30 @@ TEST_F(PageListsTest, TheSquadListsTheUsersPlayersAfterTheBusinessPages)
     cUI_ListBinding* players = Holder("Players");
     ASSERT_NE(players, nullptr);
     EXPECT_EQ(players->GetCount(), club->Personnel().GetSquad().GetLength());
+}
+
+// The load page over a slot never saved: the empty-slot text of the game's language in the slot's three lines,
+// and no load button.
+using LoadPageTest = SamplePageGameTest;
+TEST_F(LoadPageTest, AnEmptySlotSaysSoAndOffersNoLoad)
+{
+    Open("LOADGAME.MNB");
+    const std::string empty = GetInterfaceText(327);
+    EXPECT_NE(empty, cStringTable::kNotLocalised);
+    for (const char* line : {"SlotClub", "SlotManager", "SlotDate"})
+        EXPECT_EQ(Text(line), empty) << line;
+    const cUI_Base* load = page->FindObjectByName("LoadAction");
+    ASSERT_NE(load, nullptr);
+    EXPECT_FALSE(load->IsShown());
+}
+
+// The club page shows the user's club whatever record the page comes with: the business pages leave a league.
+TEST_F(PageListsTest, TheClubPageShowsTheUsersClubAfterTheBusinessPages)
+{
+    Open("GAMECLUB.MNB", club->GetLeagueRef());
+    EXPECT_EQ(Text("Name"), std::string(club->GetName()));
+    for (const char* figure : {"Squad", "Best", "League", "Position"})
+        ExpectFilled(figure);
 }
 
 // The staff search lists the coaches, physios and commercial managers the user might hire: none of his own.

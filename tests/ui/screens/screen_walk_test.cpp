@@ -1,8 +1,7 @@
-// The game's front-end pages in the window program's front end, run headless by input scripts: the options'
-// choosers, the load page's slots, and small goldens of the main, options and load pages.
+// The game's front-end pages in the game program, whose flow asks the shell's questions, run headless by input
+// scripts: the options' choosers, the load page's slots (over the fresh core the flow makes for them, so that an
+// empty slot reads the game language's text from the start), and goldens of the main, options and load pages.
 #include "support/screen_test.h"
-
-#include "engine/core/locale.h"
 
 #include <fstream>
 #include <sstream>
@@ -20,7 +19,8 @@ std::string ReadScript(const std::string& name)
 
 TEST_F(ScreenTest, TheGamePagesSetTheOptionsAndShowTheSlotsAsTheirGoldens)
 {
-    ASSERT_EQ(RunScript(ReadScript("screens_walk.txt")), 0);
+    std::string errors;
+    ASSERT_EQ(RunGameScript(ReadScript("screens_walk.txt"), errors), 0) << errors;
     ExpectGolden("main", "screens_main_english");
     ExpectGolden("options", "screens_options_english");
     ExpectGolden("load", "screens_load_english");
@@ -30,7 +30,8 @@ TEST_F(ScreenTest, TheSlotPagesShowTheEmptySlotTextInTheGameLanguage)
 {
     const std::string script = "wait 60\nkey Enter\nwait 60\nclick LoadGame\nwait 60\nexpect-page loadgame\n"
                                "expect-text SlotManager \"Leerer Platz\"\n";
-    EXPECT_EQ(RunScript(script, cLocale::kGerman), 0);
+    std::string errors;
+    EXPECT_EQ(RunGameScript(script, errors, "--language german"), 0) << errors;
 }
 
 // The whole game through the pages (tests/ui/scripts/screens_game.txt) in the game program, whose flow asks the

@@ -387,7 +387,7 @@ TEST_F(PreMatchPageTest, BothLineupsAreLaidOutByFormationUnseenUntilTheyFadeIn)
     ASSERT_NE(keeper, nullptr);
     const bool userAtHome = fixture->GetHomeClubRef() == club->GetRef();
     const std::string side = userAtHome ? "plyr_home_1" : "plyr_away_1";
-    EXPECT_EQ(std::string(Named((side + "_name").c_str())->GetText()), keeper->FormatShortName());
+    EXPECT_EQ(std::string(Named((side + "_name").c_str())->GetText()), keeper->GetSurname());
     EXPECT_EQ(std::string(Named((side + "_number").c_str())->GetText()), std::to_string(WornShirtNumber(*keeper)));
 
     // The goalkeeper stands in column 5, row 0: x = 17 - W / 2, y = H x 5 / 11 - H / 2 + 20.
@@ -418,7 +418,7 @@ TEST_F(PreMatchPageTest, TheSamplePageFadesTheHomeSideInThenTheAwaySideBesideItW
     ui.clock.SetPlayMode(1); // a frame a tick, as the window runs it
     Frames(30);
     const std::string side = fixture->GetHomeClubRef() == club->GetRef() ? "plyr_home_2" : "plyr_away_2";
-    EXPECT_EQ(std::string(Named((side + "_name").c_str())->GetText()), brought->FormatShortName());
+    EXPECT_EQ(std::string(Named((side + "_name").c_str())->GetText()), brought->GetSurname());
     for (const char* name : {"plyr_home_1", "plyr_home_11_name", "plyr_home_6_number"})
         EXPECT_GT(Named(name)->colours[0].a, 240) << name;
     for (const char* name : {"plyr_away_1", "plyr_away_11_name"})
