@@ -489,7 +489,6 @@ int32_t cUIP_Tree::OnAccept(int32_t press, const float* point)
         if (g_UIRoot != nullptr) g_UIRoot->sound.PlaySample(0, false, 1.0f);
         const int32_t answer = RunPopupAction(this, entry);
         FindRootPopup()->style |= kCloseRequested;
-        if (answer == kPopupActionOfferSent) return OpenFlowNode(MakeFlowNodeId(cFR_Node::kMenu, kOfferSentNode));
         return answer;
     }
     default: OpenSelectedSubMenu(); return 1;
