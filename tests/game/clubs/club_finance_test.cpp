@@ -15,18 +15,18 @@
 
 namespace
 {
-// Club 1 run by a human manager; clubs 2 and 3 by the computer.
+// Club 3 (the sample world's club without a league) run by a human manager; clubs 2 and 1 by the computer.
 struct FinanceTest : TestGameTest
 {
     void SetUp() override
     {
-        ASSERT_EQ(game.JoinAsManager(1), 0);
+        ASSERT_EQ(game.JoinAsManager(3), 0);
         ASSERT_EQ(Ledger().GetClubRef(), human);
     }
     cClubFinance& Ledger() { return Core().users.GetCurrentUser()->Ledger(); }
     int32_t Balance(const RecordRef& club) { return club.GetClub()->GetBankBalance(); }
 
-    const RecordRef human{1, kKindClub}, sellerX{2, kKindClub}, buyerY{3, kKindClub};
+    const RecordRef human{3, kKindClub}, sellerX{2, kKindClub}, buyerY{1, kKindClub};
 };
 
 enum ePartyName

@@ -363,10 +363,10 @@ TEST_F(FixtureTest, TheGateAddsTheCrowdBaseToLeagueMatchesOnly)
 // A cup tie holds back the one club whose league stage plays no matches.
 TEST_F(FixtureTest, HeldBackSideOfACupTie)
 {
-    const cClub* a = Core().clubs.Get(3);
+    const cClub* a = Core().clubs.Get(1);
     const cClub* b = Core().clubs.Get(4);
     ASSERT_TRUE(a && b);
-    // The running stage of club 3's league.
+    // The running stage of club 1's league.
     cCompStage* running = Core().compSystem.GetStageOfComp(a->GetLeagueRef().index);
     ASSERT_NE(running, nullptr);
     cCompStage& league = *running;
@@ -379,7 +379,7 @@ TEST_F(FixtureTest, HeldBackSideOfACupTie)
         uint32_t leaguePlayAmount;
         uint32_t home, away;
         int32_t side;
-    } cases[] = {{0, 3, 1000, 1}, {0, 1000, 3, 2}, {2, 3, 1000, 0}};
+    } cases[] = {{0, 1, 1000, 1}, {0, 1000, 1, 2}, {2, 1, 1000, 0}};
     // Club 1000 does not exist: it belongs to no league.
     for (const Case& c : cases)
     {
@@ -391,19 +391,19 @@ TEST_F(FixtureTest, HeldBackSideOfACupTie)
     league.SetRules(Rules(1), MatchRules(0, false, 0, 0, false));
     if (b->GetLeagueRef() == a->GetLeagueRef())
     {
-        f.SetClubs(3, 4);
+        f.SetClubs(1, 4);
         EXPECT_EQ(f.GetHeldBackSide(), 0);
     }
     stage.SetDefinition(a->GetLeagueRef());
-    f.SetClubs(3, 1000);
+    f.SetClubs(1, 1000);
     EXPECT_EQ(f.GetHeldBackSide(), 0);
 }
 
 // The human manager's club takes its gate receipts at the price of its tier; a computer club books nothing.
 TEST_F(FixtureTest, TheHumanClubIsPaidItsGate)
 {
-    ASSERT_EQ(game.JoinAsManager(3), 0);
-    cClub* human = Core().clubs.Get(3);
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    cClub* human = Core().clubs.Get(1);
     ASSERT_TRUE(human && human->IsHumanManaged());
     cClubFinance& ledger = GetCurrentUserManager()->Ledger();
     const int32_t before = ledger.GetCurrentBalance();
@@ -420,7 +420,7 @@ TEST_F(FixtureTest, TheHumanClubIsPaidItsGate)
     // Without the booking flag, or for a computer club's home match, nothing is booked.
     const int32_t now = ledger.GetCurrentBalance();
     human->ComputeMatchAttendance(RecordRef(4, kKindClub), 2, kCrowdLeague, 1.0f, 0, false, false);
-    Core().clubs.Get(4)->ComputeMatchAttendance(RecordRef(3, kKindClub), 2, kCrowdLeague, 1.0f, 0, false, true);
+    Core().clubs.Get(4)->ComputeMatchAttendance(RecordRef(1, kKindClub), 2, kCrowdLeague, 1.0f, 0, false, true);
     EXPECT_EQ(ledger.GetCurrentBalance(), now);
     // No opponent, or a kind outside 0..5: no crowd.
     EXPECT_EQ(human->ComputeMatchAttendance(RecordRef(), 2, kCrowdLeague, 1.0f, 0, false, true), 0u);
@@ -431,13 +431,13 @@ TEST_F(FixtureTest, TheHumanClubIsPaidItsGate)
 // books the home share.
 TEST_F(FixtureTest, AHumanHomeMatchPaysItsGateOnce)
 {
-    ASSERT_EQ(game.JoinAsManager(3), 0);
-    cClub* human = Core().clubs.Get(3);
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    cClub* human = Core().clubs.Get(1);
     ASSERT_TRUE(human && human->IsHumanManaged());
     const cClubFinance& ledger = GetCurrentUserManager()->Ledger();
     constexpr int32_t kGateLine = 5;
     const auto gate = [&] { return ledger.GetLine(cClubFinance::kThisMonth, kGateLine); };
-    cFixture* f = Fixes().AddFixture(0, Day(12), &stage, 3, 4, 0);
+    cFixture* f = Fixes().AddFixture(0, Day(12), &stage, 1, 4, 0);
     ASSERT_NE(f, nullptr);
 
     const int32_t before = gate();

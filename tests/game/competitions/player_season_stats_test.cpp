@@ -228,7 +228,7 @@ TEST(PlayerSeasonStats, AnEngineRecordedMatchIsAddedFromTheFixture)
 {
     TestGame game;
     cGameCore& core = game.Core();
-    const cClub* club = core.clubs.Get(3);
+    const cClub* club = core.clubs.Get(1);
     ASSERT_TRUE(club && club->Personnel().GetSquad().GetLength() >= 2);
     const cPlayer* player = club->Personnel().GetSquad().Get(0).GetPlayer();
     const cPlayer* benched = club->Personnel().GetSquad().Get(1).GetPlayer();
@@ -238,7 +238,7 @@ TEST(PlayerSeasonStats, AnEngineRecordedMatchIsAddedFromTheFixture)
     stage.SetDefinition(club->GetLeagueRef());
     cFixture f;
     f.SetStage(&stage);
-    f.SetClubs(3, 4);
+    f.SetClubs(1, 4);
     cLineupEntry entry;
     entry.player = player->GetRef().index;
     entry.minutes = 90;

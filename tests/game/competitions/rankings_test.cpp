@@ -205,6 +205,9 @@ TEST_F(RankingsTest, ManagersScoreTheirClubsMatchesOnlyWhileTheyAreThere)
     cManager* winner = clubs[0]->Personnel().GetManagerRef().GetManager();
     cManager* loser = clubs[1]->Personnel().GetManagerRef().GetManager();
     if (!winner || !loser) GTEST_SKIP() << "both clubs need a manager";
+    // Clubs of one strength: a far stronger side's win (or a far weaker side's loss) moves nobody's score.
+    clubs[0]->SetRatingByte(60);
+    clubs[1]->SetRatingByte(60);
     Today(cDateTime(2008, 12, 1));
     for (int32_t day : {6, 13})
         Play(Match(cDateTime(2008, 9, day)), 0, squad[0][0], 3);

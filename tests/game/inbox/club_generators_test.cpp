@@ -325,8 +325,14 @@ TEST_F(ClubGeneratorTest, StadiumProjectAdviceNamesTheProjectsGround)
 
 namespace
 {
-// The television money names the league it comes from; a club outside every league of the game (club 1 of the
+// The television money names the league it comes from; a club outside every league of the game (club 3 of the
 // test world) has none to announce.
+class LeaguelessGeneratorTest : public OwnGeneratorTest
+{
+protected:
+    int32_t UserClubIndex() override { return 3; }
+};
+
 TEST_F(ClubGeneratorTest, TelevisionMoneyNamesItsLeague)
 {
     ASSERT_NE(UserClub().GetLeagueRef().GetCompetition(), nullptr);
@@ -335,9 +341,9 @@ TEST_F(ClubGeneratorTest, TelevisionMoneyNamesItsLeague)
     EXPECT_EQ(Params().money, 220000);
 }
 
-TEST_F(OwnGeneratorTest, TelevisionMoneyWithoutALeagueIsNotAnnounced)
+TEST_F(LeaguelessGeneratorTest, TelevisionMoneyWithoutALeagueIsNotAnnounced)
 {
-    ASSERT_EQ(UserClub().GetLeagueRef().GetCompetition(), nullptr) << "club 1 plays in no league of the test world";
+    ASSERT_EQ(UserClub().GetLeagueRef().GetCompetition(), nullptr) << "club 3 plays in no league of the test world";
     EXPECT_NE(Run(782, {220000, 3}).result, 0);
 }
 } // namespace

@@ -30,7 +30,7 @@ bool Posted(const cInformer& inbox, int32_t type)
     return false;
 }
 
-// The first club that plays in a league of the test world (club 1 plays in none).
+// The first club that plays in a league of the test world (club 3 plays in none).
 cClub* LeagueClub(cGameCore& core)
 {
     for (cClub& club : core.clubs)

@@ -115,7 +115,7 @@ TEST_F(ConvLeagueTest, LeagueQuestionsReadTheClubsRunningTable)
 
 TEST_F(ConvLeagueTest, AClubWithoutALeagueAnswersOneAndItsHonoursByStatus)
 {
-    Join(Core().clubs.Get(1)); // a club of a country without leagues in the test world
+    Join(Core().clubs.Get(3)); // a club of a country without leagues in the test world
     ASSERT_EQ(club->GetLeagueRef().index, 0);
     EXPECT_EQ(CallConversationAction(69, conv), 1);
     EXPECT_EQ(CallConversationAction(81, conv), 1);

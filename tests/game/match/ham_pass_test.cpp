@@ -142,7 +142,7 @@ TEST_F(HAMTest, PenaltiesAreCappedAndCountOnlyAsShots)
 // no matches.
 TEST_F(HAMTest, CupGoalBarIsTheFixturesHeldBackSide)
 {
-    const cClub& silent = *Core().clubs.Get(3);
+    const cClub& silent = *Core().clubs.Get(1);
     cCompStage* league = Core().compSystem.GetStageOfComp(silent.GetLeagueRef().index);
     ASSERT_NE(league, nullptr);
     int32_t other = 0; // a club of another league
@@ -157,19 +157,19 @@ TEST_F(HAMTest, CupGoalBarIsTheFixturesHeldBackSide)
     struct Case
     {
         int32_t home, away, bar;
-    } cases[] = {{3, other, 1}, {other, 3, 2}, {3, 4, 0}};
+    } cases[] = {{1, other, 1}, {other, 1, 2}, {1, 4, 0}};
     for (const Case& c : cases)
     {
         Ham().SetFixture(Make(c.home, c.away));
         EXPECT_EQ(Ham().CupGoalBar(), c.bar) << c.home << "-" << c.away;
     }
     UseLeague();
-    Ham().SetFixture(Make(3, other));
+    Ham().SetFixture(Make(1, other));
     EXPECT_EQ(Ham().CupGoalBar(), 0);
 
     // Every chance of the barred side becomes a save of the other goalkeeper.
     UseCup();
-    ASSERT_EQ(Ham().SetUp(Make(3, other)), 0);
+    ASSERT_EQ(Ham().SetUp(Make(1, other)), 0);
     cHAMSide& p = Ham().Projection();
     int32_t chances = 0;
     for (int32_t i = 1; i < cHAMTeamSheet::kStarters; ++i)

@@ -58,7 +58,7 @@ protected:
     {
         HAMTest::SetUp();
         HealEveryone();
-        ASSERT_TRUE(SetUpMatch(3, 4));
+        ASSERT_TRUE(SetUpMatch(1, 4)); // the league club Kestwick Rovers at home to a club of its league
     }
     // A fresh engine on a new fixture between the two clubs, both teams set up from them.
     bool SetUpMatch(int32_t home, int32_t away)

@@ -181,7 +181,7 @@ TEST_F(MatchRecordTest, WrittenOnceAtFullTimeAgreeingWithTheTeams)
 
 TEST_F(MatchRecordTest, AHumanClubsContractsCountTheMatchsGoalsAndClauseAppearances)
 {
-    ASSERT_EQ(game.JoinAsManager(3), 0);
+    ASSERT_EQ(game.JoinAsManager(1), 0);
     cMatchTeam& home = engine.GetTeam(0);
     cTransferContract* scorer = ClauseContractOf(*home.Player(9).GetPlayer());
     cTransferContract* other = ClauseContractOf(*home.Player(4).GetPlayer());
@@ -239,7 +239,7 @@ TEST_F(TeamSetUpTest, TeamsComeFromTheClubsLineUpsWithTheirRoles)
 
 TEST_F(TeamSetUpTest, TheHumanManagersTeamTakesHisInstructions)
 {
-    ASSERT_EQ(game.JoinAsManager(3), 0);
+    ASSERT_EQ(game.JoinAsManager(1), 0);
     cUserManager* user = Core().users.GetCurrentUser();
     ASSERT_NE(user, nullptr);
     cUserManager::SavedValues values = user->GetSavedValues();

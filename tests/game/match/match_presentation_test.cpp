@@ -189,7 +189,7 @@ TEST_F(TickerTest, TheDaysOtherLeagueResultsUpToTheWatchedMinute)
     EXPECT_EQ(Line(0, 0), " ");
     EXPECT_EQ(Line(0, 3), " ");
 
-    ASSERT_EQ(game.JoinAsManager(3), 0);
+    ASSERT_EQ(game.JoinAsManager(1), 0);
     cFixture* other1 = Make(5, 6);
     cFixture* other2 = Make(7, 8);
     ASSERT_TRUE(other1 && other2);
@@ -201,7 +201,7 @@ TEST_F(TickerTest, TheDaysOtherLeagueResultsUpToTheWatchedMinute)
 
     for (int32_t line = 0; line < 4; ++line)
         ShowLine(line);
-    // The user's own fixture (club 3) is never shown; the other two fill the first lines.
+    // The user's own fixture (club 1) is never shown; the other two fill the first lines.
     const auto name = [](uint32_t club)
     { return std::string(RecordRef(club, kKindClub).GetClub()->GetName()).substr(0, kLen - 1); };
     const int32_t first = Line(0, 0) == name(5) ? 0 : 1;

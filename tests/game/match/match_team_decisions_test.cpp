@@ -64,6 +64,7 @@ TEST_F(TeamDecisionsTest, RolesGoToTheBestOnThePitchAndSurviveDepartures)
     // His substitute takes over the corners with the pitch slot.
     ASSERT_EQ(team.MakeSubstitution(7, 0, false), 1);
     EXPECT_EQ(team.GetRoleHolder(1), 7);
+    SetSkills(0, 7, 10); // the substitute no better than the rest, so slot 6 stays the next best
 
     // A sent-off penalty taker hands the penalties on; the captaincy stays.
     team.RecordBooking(&Player(0, 4), MatchBooking::kSendingOff);

@@ -71,13 +71,14 @@ protected:
     void SetDate(int year, int month, int day) { people.now = cDateTime(year, month, day).GetMinutes(); }
 
     // The next club of the game (index given for the reader only) with the rating; a human one takes the human
-    // manager.
+    // manager. The first club taken is the sample world's club without a league (index 3, whose transfer window
+    // never closes and whose players no season's end retires), then club 2, then the league club at index 1.
     cClub& AddClub(uint16_t /*index*/, uint8_t rating, bool human)
     {
         cClub* club = nullptr;
         for (int32_t i = nextClub; i <= Core().clubs.GetHighestIndex() && !club; ++i)
         {
-            club = Core().clubs.Get(i);
+            club = Core().clubs.Get(i == 1 ? 3 : i == 3 ? 1 : i);
             nextClub = i + 1;
         }
         EXPECT_NE(club, nullptr);

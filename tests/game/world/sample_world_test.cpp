@@ -132,7 +132,7 @@ TEST_P(SampleWorld, EveryPlayableCountryHasTwoDivisionsOfClubsWithGrounds)
 
 TEST_P(SampleWorld, NamedRecordsResolve)
 {
-    const RecordRef rovers(3, kKindClub);
+    const RecordRef rovers(1, kKindClub);
     char name[64];
     rovers.GetName(name, sizeof name);
     EXPECT_STREQ(name, "Kestwick Rovers");
@@ -147,6 +147,10 @@ TEST_P(SampleWorld, NamedRecordsResolve)
     RecordRefList brakovian(8);
     EXPECT_EQ(countries.Get(26)->ListClubs(&brakovian, 0), 2);
     brakovian.Get(0).GetName(name, sizeof name);
+    EXPECT_STREQ(name, "Lokomotiv Brakograd");
+    // The file's first club traded places with the first club of the world: it lies at index 3, listed second.
+    EXPECT_EQ(brakovian.Get(1), RecordRef(3, kKindClub));
+    brakovian.Get(1).GetName(name, sizeof name);
     EXPECT_STREQ(name, "Dinamo Brakograd");
     EXPECT_STREQ(RecordRef(1, kKindStadium).GetKindName(), "Stadium");
 }
