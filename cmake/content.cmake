@@ -90,10 +90,11 @@ function(tolvane_pack_archives name)
   add_custom_target(${name} ALL DEPENDS ${outputs})
 endfunction()
 
-# tolvane_compile_char_skills(<name> SOURCE <text> OUTPUT_DIR <language folder> [CODEPAGE 1252|1251|raw])
+# tolvane_compile_char_skills(<name> SOURCE <text> OUTPUT_DIR <language folder> [CODEPAGE 1252|1251|raw]
+#                             [TEXTS <language's names and descriptions>])
 #     writes CHARACTER_SKILLS.BIN, CHARACTER_SKILLS.SIN and CHARACTER_SKILLS.SOF into the language folder
 function(tolvane_compile_char_skills name)
-  cmake_parse_arguments(ARG "" "SOURCE;OUTPUT_DIR;CODEPAGE" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCE;OUTPUT_DIR;CODEPAGE;TEXTS" "" ${ARGN})
   if(NOT ARG_SOURCE OR NOT ARG_OUTPUT_DIR)
     message(FATAL_ERROR "tolvane_compile_char_skills(${name}): SOURCE and OUTPUT_DIR are required")
   endif()
@@ -101,12 +102,18 @@ function(tolvane_compile_char_skills name)
     set(ARG_CODEPAGE 1252)
   endif()
   _tolvane_content_paths("${ARG_SOURCE}" "${ARG_OUTPUT_DIR}" source out_dir)
+  set(texts)
+  set(texts_source)
+  if(ARG_TEXTS)
+    get_filename_component(texts_source "${ARG_TEXTS}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    set(texts --texts "${texts_source}")
+  endif()
   set(outputs "${out_dir}/CHARACTER_SKILLS.BIN" "${out_dir}/CHARACTER_SKILLS.SIN" "${out_dir}/CHARACTER_SKILLS.SOF")
   add_custom_command(
     OUTPUT ${outputs}
-    COMMAND tolvane-content char-skills --codepage ${ARG_CODEPAGE} "${source}" "${out_dir}"
-    DEPENDS tolvane-content "${source}"
-    COMMENT "Compiling character skills ${ARG_SOURCE}"
+    COMMAND tolvane-content char-skills --codepage ${ARG_CODEPAGE} ${texts} "${source}" "${out_dir}"
+    DEPENDS tolvane-content "${source}" ${texts_source}
+    COMMENT "Compiling character skills ${ARG_SOURCE} ${ARG_TEXTS}"
     VERBATIM)
   add_custom_target(${name} ALL DEPENDS ${outputs})
 endfunction()

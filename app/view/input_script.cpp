@@ -8,6 +8,8 @@
 #include "engine/core/system.h"
 #include "game/world/game_core.h"
 #include "platform/posix_file.h"
+#include "ui/runtime/flow_node.h"
+#include "ui/runtime/flow_system.h"
 #include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
@@ -384,6 +386,12 @@ sStepResult RunCheckPage(cScriptPlayer& p, const sScriptLine& l, std::string&)
     p.AfterFrame(
         [&p](std::string&) {
             const cUI_Scene* page = g_UIRoot != nullptr ? g_UIRoot->GetCurrentScene() : nullptr;
+            // An exception page drawn over the flow's pages while its flag is raised is what the player sees.
+            if (g_FlowSystem != nullptr)
+                for (const auto& r : g_FlowSystem->runner.exceptions)
+                    if (r->flag != nullptr && r->page && r->enabled != 0 && *r->flag == r->trigger &&
+                        r->page->GetPage() != nullptr)
+                        page = r->page->GetPage();
             const std::string name = p.Host().currentPage ? p.Host().currentPage() : std::string();
             const std::string where = (name.empty() ? std::string("none") : name) + " " +
                                       std::to_string(p.Host().width) + "x" + std::to_string(p.Host().height) + " " +
@@ -414,6 +422,56 @@ sStepResult RunExpectPage(cScriptPlayer& p, const sScriptLine& l, std::string&)
             return false;
         },
         l.line);
+    return {1, false, false};
+}
+
+// `flag NAME VALUE`: the program's word bound to the flow's flag of that name set, as the program sets it (an
+// exception page shows while its word holds the flag's trigger).
+bool ParseFlag(sScriptLine& line, std::string& error)
+{
+    if (!ArgCount(line, 2, error)) return false;
+    if (IsElementName(line.args[0]) && ReadCount(line.args[1], 0, line.count))
+    {
+        line.name = line.args[0];
+        return true;
+    }
+    error = "flag takes a flag's name and a value of 0 or more";
+    return false;
+}
+
+sStepResult RunFlag(cScriptPlayer&, const sScriptLine& l, std::string& error)
+{
+    cFR_ExceptionFlag* record = g_FlowSystem != nullptr ? g_FlowSystem->runner.FindException(l.name.c_str()) : nullptr;
+    if (record == nullptr || record->flag == nullptr)
+    {
+        error = "the flow has no bound flag " + l.name;
+        return {0, false, true};
+    }
+    *record->flag = l.count;
+    return {1, false, false};
+}
+
+// `open-node N`: the flow's menu node of that fixed number opened over the page shown, as the program opens its
+// dialogs and notices by number.
+bool ParseOpenNode(sScriptLine& line, std::string& error)
+{
+    if (!ArgCount(line, 1, error)) return false;
+    if (ReadCount(line.args[0], 1, line.count)) return true;
+    error = "open-node takes a node's number";
+    return false;
+}
+
+sStepResult RunOpenNode(cScriptPlayer&, const sScriptLine& l, std::string& error)
+{
+    const cFR_Node* node =
+        g_FlowSystem != nullptr ? g_FlowSystem->FindNode(MakeFlowNodeId(1, static_cast<uint32_t>(l.count))) : nullptr;
+    cFR_Node* shown = node != nullptr ? ActivateFlowNode(g_FlowSystem->runner, *node, nullptr) : nullptr;
+    if (shown == nullptr)
+    {
+        error = "the flow has no menu node " + std::to_string(l.count) + " to open";
+        return {0, false, true};
+    }
+    shown->Run();
     return {1, false, false};
 }
 
@@ -476,6 +534,9 @@ const std::vector<sScriptVerb>& ScriptVerbs()
         {"expect-lineup", ParseExpectLineup, RunExpectLineup},
         // Pointer drags.
         {"drag", ParseDrag, RunDrag},
+        // The flow's flags and numbered nodes, as the program raises and opens them.
+        {"flag", ParseFlag, RunFlag},
+        {"open-node", ParseOpenNode, RunOpenNode},
     };
     return verbs;
 }

@@ -43,6 +43,10 @@
 //                     at the hub once the match was played quick.
 //   watch-match       the live match page's actions menu answered by its play button (kick-off, half time, full
 //                     time) until the page is left; `watch-match half-time` ends on the half-time menu instead
+//   flag NAME VALUE   the flow's program flag of that name set to the value, as the program sets it (the
+//                     exception pages show while theirs is raised)
+//   open-node N       the flow's menu node of fixed number N opened over the page shown, as the program opens
+//                     its dialogs and notices by number
 // An unknown verb or key, a point off the page, a bad count or a frame number that goes back stops the run
 // with the line's number.
 #pragma once

@@ -67,10 +67,13 @@ struct sExceptionFlags
 };
 constexpr const char* kExceptionNames[6] = {"HubSystem", "GamePause", "NoJobHub", "CoreBusy", "NoControl", "Search"};
 
+// The page a player sees: an exception page while its flag is raised covers the flow's top page.
 std::string ShownPage()
 {
     if (g_FlowSystem == nullptr) return {};
     const cFR_Menu* top = g_FlowSystem->runner.FindTopActivePage();
+    for (const auto& r : g_FlowSystem->runner.exceptions)
+        if (r->flag != nullptr && r->page && r->enabled != 0 && *r->flag == r->trigger) top = r->page.get();
     std::string name = top != nullptr ? top->fileName : std::string();
     for (char& c : name)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -159,6 +162,10 @@ int RunFrontEnd(const Options& options, platform::WindowSystem& windows)
         auto ui = std::make_unique<cUI_System>();
         cLocale locale;
         locale.SetLanguage(options.language);
+        // The program runs in its language: what names the language (the page checker's lines) reads the
+        // system's; the caller's comes back at the end.
+        const int32_t callerLanguage = GetSystem().locale.GetLanguage();
+        GetSystem().locale.SetLanguage(options.language);
         sExceptionFlags flags;
         if (StartUIRoot(*ui, locale, nullptr, options.fixedStep > 0 ? FixedTime : RealTime) == 0)
             code = 1;
@@ -258,6 +265,7 @@ int RunFrontEnd(const Options& options, platform::WindowSystem& windows)
         GetUIDrawQueue().Clear();
         ui->Deinit();
         ui.reset();
+        GetSystem().locale.SetLanguage(callerLanguage);
     }
     qResourceManager::Deinit();
     if (surface != nullptr) qRender::SurfaceDestroy(surface);

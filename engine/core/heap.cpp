@@ -22,6 +22,8 @@ constexpr std::uint32_t kFlagInUse = 1;
 constexpr std::uint32_t kFlagsKept = 3; // in use and the reserved bit travel with a moved header
 // Smallest block that can stand on its own: header and trailer without payload.
 constexpr std::uint32_t kMinBlock = cHeap::kBlockOverhead;
+// A following block is absorbed on a free only when it starts at least this far before the storage's end.
+constexpr std::uint32_t kMergeMargin = 40;
 } // namespace
 
 void cHeapStats::WriteTo(std::uint8_t* out) const
@@ -308,7 +310,7 @@ void* cHeap::Alloc(std::uint32_t size, std::uint32_t alignment, const char* /*ta
         n = after;
         break;
     }
-    if (block == kNil || std::uint64_t{block} + n + kBlockOverhead > m_size)
+    if (block == kNil || std::uint64_t{block} + n + kBlockOverhead >= m_size)
     {
         Unlock();
         return nullptr;
@@ -340,7 +342,7 @@ int cHeap::Free(void* pointer)
     std::uint32_t block = offset - 16;
     ListRemove(m_usedList, block);
     std::uint32_t next = block + BlockSize(block);
-    if (next < m_size && !(BlockFlags(next) & kFlagInUse))
+    if (std::uint64_t{next} + kMergeMargin <= m_size && !(BlockFlags(next) & kFlagInUse))
     {
         ListRemove(m_freeList, next);
         SetBlockSize(block, BlockSize(block) + BlockSize(next));

@@ -4,8 +4,41 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUARRY_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUARRY_POOL_ASAN 1
+#endif
+#endif
+#ifdef QUARRY_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace
 {
+// Under AddressSanitizer a free block is unaddressable, as freed memory of the C allocator is, so a record
+// used after its release from a pool is still caught.
+void Poison(const void* memory, std::size_t size)
+{
+#ifdef QUARRY_POOL_ASAN
+    ASAN_POISON_MEMORY_REGION(memory, size);
+#else
+    (void)memory;
+    (void)size;
+#endif
+}
+
+void Unpoison(const void* memory, std::size_t size)
+{
+#ifdef QUARRY_POOL_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(memory, size);
+#else
+    (void)memory;
+    (void)size;
+#endif
+}
+
 constexpr std::uint32_t kInUse = 1;
 constexpr std::uint32_t kRunLengthMask = 0x3FFFFFFFu;
 constexpr std::uint32_t kFill = 0xFE;
@@ -43,6 +76,7 @@ void cPoolHeap::ReleasePool()
 
 void cPoolHeap::Reset()
 {
+    if (m_flags) Unpoison(m_start, std::size_t{m_blockCount} * m_blockSize);
     cHeap::Reset();
     Lock(1);
     ReleasePool();
@@ -95,6 +129,7 @@ int cPoolHeap::Create(std::uint32_t blockSize, std::uint32_t count, const char* 
     m_alignment = align;
     m_cursor = 0;
     m_created = 1;
+    Poison(m_start, std::size_t{m_blockCount} * m_blockSize);
     Unlock();
     return 1;
 }
@@ -129,6 +164,7 @@ int cPoolHeap::CreateOver(void* memory, std::uint32_t blockSize, std::uint32_t c
     m_requestedBlockSize = blockSize;
     m_cursor = 0;
     m_created = 1;
+    Poison(m_start, std::size_t{m_blockCount} * m_blockSize);
     Unlock();
     return 1;
 }
@@ -139,7 +175,9 @@ void cPoolHeap::Clear()
     if (m_flags)
     {
         std::memset(m_flags, 0, std::size_t{m_blockCount} * sizeof(std::uint32_t));
+        Unpoison(m_start, std::size_t{m_blockCount} * m_blockSize);
         std::memset(m_start, kFill, std::size_t{m_blockCount} * m_blockSize);
+        Poison(m_start, std::size_t{m_blockCount} * m_blockSize);
     }
     m_cursor = 0;
     Unlock();
@@ -199,6 +237,7 @@ void* cPoolHeap::Alloc(std::uint32_t size, std::uint32_t /*alignment*/, const ch
     for (std::uint32_t k = 1; k < n; ++k)
         m_flags[i + k] = kRunTail;
     void* result = m_start + std::size_t{i} * m_blockSize;
+    Unpoison(result, std::size_t{n} * m_blockSize);
     Unlock();
     return result;
 }
@@ -222,6 +261,7 @@ int cPoolHeap::Free(void* pointer)
     }
     std::uint32_t n = std::clamp<std::uint32_t>((word >> 1) & kRunLengthMask, 1, m_blockCount - i);
     std::memset(m_flags + i, 0, std::size_t{n} * sizeof(std::uint32_t));
+    Poison(m_start + std::size_t{i} * m_blockSize, std::size_t{n} * m_blockSize);
     m_cursor = static_cast<std::int32_t>(i);
     Unlock();
     return 1;

@@ -67,12 +67,6 @@ bool MayMoveAgain(const cPlayer& player)
     return RecentTransferCounter(player) == 0 || player.IsFreeAgent() || OnEitherList(player);
 }
 
-bool HasAgreedMove(const cTransferList& list, const RecordRef& player)
-{
-    return list.MayHaveOfferFor(player) &&
-           list.FindOfferingClub(player, cTransferOffer::kPreContractAgreed).IsSet();
-}
-
 // The searches ask these of every candidate; nearly all have no offer and no loan entry.
 bool HasLoanEntry(const cLoanList& loans, const RecordRef& player)
 {
@@ -244,9 +238,13 @@ void AiSellSurplus(cClub& club, const cClub::SquadAnalysis& a)
         const uint32_t at = 1 + NextRandom() % (crowded->count - 1);
         return crowded->entries[at].player.GetPlayer();
     };
-    const auto listOrLend = [](const cPlayer& p) -> uint16_t {
-        if (p.GetAge() < 23) return kLoanListed;
-        if (Attitude(p) <= 1) return kListed;
+    // A player of 23 or more whose attitude lets him go is transfer-listed (at a club of status 2 even when he
+    // is on a list already); anyone else already listed stays as he is.
+    const auto listOrLend = [g](const cPlayer& p) -> uint16_t {
+        const bool listed = OnEitherList(p);
+        if (p.GetAge() < 23) return listed ? 0 : kLoanListed;
+        if (Attitude(p) <= 1) return g == 2 || !listed ? kListed : 0;
+        if (listed) return 0;
         return NextRandom() % 5 != 0 ? kListed : kLoanListed;
     };
     cPlayer* chosen = nullptr;
@@ -259,10 +257,10 @@ void AiSellSurplus(cClub& club, const cClub::SquadAnalysis& a)
     else
     {
         chosen = g == 2 ? randomBelowBest() : crowded->entries[crowded->count - 1].player.GetPlayer();
-        if (chosen && !OnEitherList(*chosen)) status = listOrLend(*chosen);
+        if (chosen) status = listOrLend(*chosen);
     }
-    if (!chosen || status == 0) return;
-    chosen->SetSquadStatus(status);
+    if (!chosen) return;
+    if (status != 0) chosen->SetSquadStatus(status);
 
     if (NextRandom() % 10 != 0 || (chosen->GetSquadStatus() & kListed) == 0) return;
     int32_t news = g < 2 ? kNewsListedCheap : kNewsListed;
@@ -375,7 +373,7 @@ RecordRef AiFindTransferTarget(cClub& club, const cClub::SquadAnalysis::Group& g
         if (compatibility < kMinCompatibility) return;
         const uint16_t status = p.GetSquadStatus();
         if (status & kBlockedStatus) return;
-        if (!MayMoveAgain(p) || club.HasRecentRef(ref) || HasAgreedMove(list, ref)) return;
+        if (!MayMoveAgain(p) || club.HasRecentRef(ref) || p.HasAgreedMove()) return;
         // The seller is counted when a player first gets this far (a count the pass then keeps), so the tests
         // above stay before it; the ones below keep nothing and go cheapest and most selective first.
         if (at && AvailableAt(*at) <= kMinAvailableAtSeller) return;
@@ -469,7 +467,7 @@ RecordRef AiFindLoanTarget(cClub& club, int32_t position, int32_t low, int32_t h
         if (ability < low || ability > high) return;
         if (p.GetSquadStatus() & kContractEnding) return;
         if (GetPositionCompatibility(p.GetPosition(), position) < kMinCompatibility) return;
-        if (HasAgreedMove(list, ref) || HasLoanEntry(game.loans, ref) || HasOffer(list, ref)) return;
+        if (p.HasAgreedMove() || HasLoanEntry(game.loans, ref) || HasOffer(list, ref)) return;
         if (!MayMoveAgain(p)) return;
         cLoanOffer trial(ref, self);
         if (game.loans.PlayerConsidersLoan(trial, true) != 1) return;

@@ -203,6 +203,7 @@ int32_t CompleteTransfer(cTransferOffer& offer)
         SetContractWord(*player, offer.GetWage(), 0);
     }
     player->SetAboveClubFlag(offer.HasStarPlayerTerm() ? 1 : 0);
+    player->SetAgreedMoveClub(RecordRef());
     f.recentCount = 0;
     f.recentMask = 0;
 

@@ -231,7 +231,7 @@ int32_t cTransferOffer::StateNew(cPlayer& player, cClub* buyer, cClub* seller)
     };
     if (player.Fields().valuation != -1) m_TransferFlags |= kFlagAskingPrice;
     if (player.IsBackground()) return close();
-    if (list.FindOfferingClub(self, kPreContractAgreed).IsSet()) return close();
+    if (player.HasAgreedMove()) return close();
     if (player.GetSquadStatus() & (kStatusBlockedA | kStatusBlockedB)) return close();
     if (const cTransferOffer* agreed = list.FindAgreedOfferForPlayer(self))
     {
@@ -265,6 +265,8 @@ int32_t cTransferOffer::StateNew(cPlayer& player, cClub* buyer, cClub* seller)
 
 int32_t cTransferOffer::StateClosed(cPlayer& player, cClub* seller)
 {
+    // A pre-contract that falls through (the buyer turned it down or let it lapse) frees the player for others.
+    if (IsPreContract() && player.GetAgreedMoveClub() == GetClub()) player.SetAgreedMoveClub(RecordRef());
     if (seller) seller->RemoveRecentRef(player.GetRef());
     if (cUserManager* user = Game().users.FindUserByClub(GetPlayerClub())) user->RemoveFromSaleList(player.GetRef());
     return kWithdraw;
@@ -501,6 +503,7 @@ int32_t cTransferOffer::StateAgreed(cPlayer& player, cClub* buyer, cClub* seller
     if (IsPreContract())
     {
         SetState(kPreContractAgreed);
+        player.SetAgreedMoveClub(GetClub());
         game.transfers.CloseOffersOfPlayerExcept(self, this);
         if (IsHumanRun(seller)) PostFor(*this, 902, self, {GetClub()}, false);
         if (IsHumanRun(buyer))

@@ -19,7 +19,8 @@ namespace
 {
 constexpr const char* kOffersTag = "TRANSFERS";
 constexpr const char* kCompletedTag = "COMP_TRANS";
-// Layout 1 of the offers chunk adds the market's generator (u32) after the offers; layout 0 has none.
+// Layout 1 of the offers chunk, written by earlier versions, adds the market's generator (u32) after the
+// offers; it is read past, since every use of the generator seeds it first. Layout 0 has none.
 constexpr uint8_t kOffersLayoutWithGenerator = 1;
 constexpr uint32_t kMinutesPerYear = 525600;
 constexpr int32_t kListingBidsKept = 6;
@@ -300,6 +301,7 @@ int32_t cTransferList::SubmitOffer(const cTransferOffer& offer, int32_t mode)
     switch (mode)
     {
     case 1:
+        // An offer the full table refused is not reported as made (nor the player shortlisted for it).
         if (AddOffer(offer) == 0) return 0;
         shortlist();
         return 1;
@@ -313,7 +315,7 @@ int32_t cTransferList::SubmitOffer(const cTransferOffer& offer, int32_t mode)
         cTransferOffer preContract = offer;
         preContract.SetTransferFlags(
             static_cast<uint8_t>(preContract.GetTransferFlags() | cTransferOffer::kFlagPreContract));
-        if (AddOffer(preContract) == 0) return 0;
+        if (AddOffer(preContract) == 0) return 0; // refused, as above
         shortlist();
         return 1;
     }
@@ -452,7 +454,7 @@ int32_t cTransferList::SaveChunk(cSaveStream& stream)
     for (int32_t i = 0; i < kSlotCount; ++i)
         if (m_Offers[static_cast<size_t>(i)].InUse()) count = i + 1;
     int32_t result = stream.BeginWriteChunk(kOffersTag, cTransferOffer::kSaveRecordSize, static_cast<uint16_t>(count),
-                                            cSaveStream::kChunkCompressed, m_NextId, kOffersLayoutWithGenerator);
+                                            cSaveStream::kChunkCompressed, m_NextId);
     if (result != 0) return result;
     uint8_t record[cTransferOffer::kSaveRecordSize];
     const cTransferOffer empty = cTransferOffer::Empty();
@@ -463,9 +465,7 @@ int32_t cTransferList::SaveChunk(cSaveStream& stream)
         (offer.InUse() ? offer : empty).WriteSaveRecord(record);
         if ((result = stream.Write(record, sizeof record)) != 0) return result;
     }
-    uint8_t generator[4];
-    cRecordWriter(generator, sizeof generator).U32(0, m_TermsGenerator);
-    return stream.Write(generator, sizeof generator);
+    return 0;
 }
 
 int32_t cTransferList::LoadChunk(cSaveStream& stream)
@@ -473,7 +473,6 @@ int32_t cTransferList::LoadChunk(cSaveStream& stream)
     m_Offers.assign(kSlotCount, cTransferOffer::Empty());
     // Noted afresh from whatever the chunk leaves in the slots.
     m_ByPlayer.MarkStale();
-    // A save of the old layout keeps no generator: it starts again as a new game's does.
     m_TermsGenerator = kTermsSeed;
     int32_t result = stream.BeginReadChunk(kOffersTag);
     if (result != 0) return result;
@@ -499,7 +498,6 @@ int32_t cTransferList::LoadChunk(cSaveStream& stream)
     {
         uint8_t generator[4];
         if ((result = stream.Read(generator, sizeof generator)) != 0) return result;
-        m_TermsGenerator = cRecordReader(generator, sizeof generator).U32(0);
     }
     return 0;
 }

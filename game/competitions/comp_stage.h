@@ -80,7 +80,7 @@ public:
         m_QuestionCount = count;
     }
     // The matches entered into this season's table; saved with the stage.
-    uint32_t GetMatchesPlayed() const { return m_SpareValue; }
+    uint32_t GetMatchesEntered() const { return m_SpareValue; }
     void CountMatchPlayed() { ++m_SpareValue; }
     float GetAttendanceFactor() const { return m_AttMod; }
 

@@ -291,7 +291,7 @@ int32_t cLeagueStage::GetMatchesPerClub() const
     return (static_cast<int32_t>(GetTeamAmount()) - 1) * static_cast<int32_t>(GetPlayAmount());
 }
 
-int32_t cLeagueStage::GetLeaderMatchesPlayed() const
+int32_t cLeagueStage::GetMatchesPlayed() const
 {
     const cCompTableRow* row = ThisYear().GetRow(1);
     return row ? row->GamesPlayed() : 0;

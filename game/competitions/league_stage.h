@@ -30,9 +30,11 @@ public:
     // The five split rounds of the twelve-club league: 1, or 0 for another club count.
     int32_t CreateSplitFixtures();
 
+    // A season's matches of each club: (team_amount - 1) x play_amount.
     int32_t GetMatchesPerClub() const;
-    // The games played of the club in row 1; 0 without rows.
-    int32_t GetLeaderMatchesPlayed() const;
+    // The games played of the club in row 1 of this year's table; 0 without rows. (The stage's count of
+    // results entered is cCompStage::GetMatchesEntered.)
+    int32_t GetMatchesPlayed() const;
 
 private:
     int32_t CreateFiveClubFixtures(const RecordRefList& clubs, int32_t matchDays);

@@ -546,64 +546,6 @@ int32_t StartContractTalk(const RecordRef& ref)
     return user->Conversation().StartForMessage(kContractTalk, ref, user->GetRef());
 }
 
-namespace
-{
-// The inbox slot of the message keyed to a deal just sent, whose talk then starts when its type has one and no
-// other talk runs; 0 without one.
-int32_t StartTalkOfDeal(cUserManager& user, const RecordRef& key)
-{
-    cInformer& inbox = g_GameCore->informer;
-    int32_t slot = 0;
-    for (int32_t i = 1; i <= cInformer::kInboxCapacity && slot == 0; ++i)
-        if (const cMessage* message = inbox.GetMessage(i); message && message->subject == key) slot = i;
-    if (slot == 0) return 0;
-    if (user.Conversation().IsIdle() && AnswerConversationNumber(inbox.GetMessage(slot)->type, true) != 0)
-        AnswerMessage(*g_GameCore, slot, true);
-    return slot;
-}
-} // namespace
-
-int32_t SendNewOffer(const RecordRef& playerRef)
-{
-    cUserManager* user = CurrentUser();
-    if (!user || !playerRef.IsPlayer()) return 0;
-    cTransferList& transfers = g_GameCore->transfers;
-    const RecordRef club = g_GameCore->users.GetCurrentClubRef();
-    cTransferOffer* offer = nullptr;
-    for (cTransferOffer* o = transfers.FindNextForPlayer(playerRef, nullptr); o; o = transfers.FindNextForPlayer(playerRef, o))
-        if (o->GetClub() == club && o->GetState() == cTransferOffer::kNew) offer = o;
-    if (!offer) return 0;
-    // A state an offer runs on into acts only on a forced step or a new day: one step sends the offer, the
-    // next brings the selling club's terms (or, for a player without a club to ask, his answer).
-    for (int32_t step = 0; step < 2; ++step)
-    {
-        const uint32_t state = offer->GetState();
-        if (state == cTransferOffer::kWaitingForUser || state == cTransferOffer::kClosed) break;
-        offer->Process(1);
-    }
-    return StartTalkOfDeal(*user, offer->GetKey());
-}
-
-int32_t SendNewLoanRequest(const RecordRef& playerRef)
-{
-    cUserManager* user = CurrentUser();
-    if (!user || !playerRef.IsPlayer()) return 0;
-    cLoanList& loans = g_GameCore->loans;
-    const RecordRef club = g_GameCore->users.GetCurrentClubRef();
-    cLoanOffer* request = nullptr;
-    for (cLoanOffer* e = loans.FindNextForPlayer(playerRef, nullptr); e; e = loans.FindNextForPlayer(playerRef, e))
-        if (e->GetBorrower() == club && e->GetState() == cLoanOffer::kNew) request = e;
-    if (!request) return 0;
-    // As an offer: one step asks the owning club, the next brings its answer.
-    for (int32_t step = 0; step < 2; ++step)
-    {
-        const uint32_t state = request->GetState();
-        if (state == cLoanOffer::kWaitingForUser || state == cLoanOffer::kEnded) break;
-        request->Process(cLoanOffer::kAnyStep);
-    }
-    return StartTalkOfDeal(*user, request->GetKey());
-}
-
 void InstallAnswerHooks(cInformer& informer)
 {
     const auto set = [&](int32_t type, MessageHook accept, MessageHook dismiss) {

@@ -26,16 +26,6 @@ int32_t AnswerConversationNumber(int32_t type, bool accept);
 constexpr int32_t kContractTalk = 69;
 int32_t StartContractTalk(const RecordRef& player);
 
-// The manager's new offer for a player (a bid, or an offer to a player whose contract ends) is sent at once
-// instead of with the next day's pass: its first steps run now, so the selling club's terms or the player's
-// answer are in the inbox while the manager is still on the page he made it from, and the talk of that message
-// starts (when its type has one and no other talk runs). The inbox slot of the message the offer posted; 0
-// when there is no such new offer or it posted nothing it is keyed to (refused at once: its reason, when it
-// has one, is an ordinary message).
-int32_t SendNewOffer(const RecordRef& player);
-// The same for the manager's new loan request: the owning club's answer comes at once, and its talk starts.
-int32_t SendNewLoanRequest(const RecordRef& player);
-
 // Answers the message in the inbox slot as the screens do: the slot becomes currentMessage, the hook runs,
 // a dismissed message is deleted, and an accepted class-3 message too unless a conversation took it over.
 // The hook's answer, 1 for an empty slot, kAlreadyAnswered (and nothing run) for a message answered before.

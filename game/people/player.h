@@ -88,6 +88,8 @@ struct PlayerFields
     uint32_t lastInjuryWord = 0; // last healed injury type in bits 0-7; the rest travels with it
     uint16_t squadStatus = 1;
     uint16_t loanClub = 0; // club index (kind 15), 0 when not on loan
+    // The club he has agreed to join when his contract runs out (a pre-contract): its index, kind 15
+    // implied, 0 none. Saved in the record's second loan-club slot.
     uint16_t prevLoanClub = 0;
     uint32_t contractEnd = 0; // minutes
     uint32_t reviewDate = 0;  // minutes
@@ -158,6 +160,16 @@ public:
     RecordRef GetClubRef() const override
     {
         return m_Fields.loanClub ? RecordRef(m_Fields.loanClub, kKindClub) : cPerson::GetClubRef();
+    }
+    // The club he has agreed to move to, or none: while one is set no other club bids for him.
+    RecordRef GetAgreedMoveClub() const
+    {
+        return m_Fields.prevLoanClub ? RecordRef(m_Fields.prevLoanClub, kKindClub) : RecordRef();
+    }
+    bool HasAgreedMove() const { return m_Fields.prevLoanClub != 0; }
+    void SetAgreedMoveClub(const RecordRef& club)
+    {
+        m_Fields.prevLoanClub = club.IsOfKind(kKindClub) ? club.index : 0;
     }
     // No club releases him first (squad status 1024).
     void SetClub(const RecordRef& club) override;

@@ -234,6 +234,7 @@ void cGameCore::ResetMembers()
     m_stage = 0;
     m_loadFailures = 0;
     m_contentFailure.clear();
+    m_gameStarted = false;
 
     characteristics.Clear();
     charSkillTypes.Clear();
@@ -303,6 +304,15 @@ int32_t cGameCore::Init(const char* assetRoot, const cDateTime* startDate, int32
     m_spare = spare;
     m_beforeStep = beforeStep;
     m_afterStep = afterStep;
+    InitArguments& given = m_initArguments;
+    given.hasAssetRoot = assetRoot != nullptr;
+    given.assetRoot = assetRoot ? assetRoot : "";
+    given.startDate = startDate ? *startDate : cDateTime(kStartDateWord);
+    given.seed = seed;
+    given.hasOptions = options != nullptr;
+    if (options) given.options = *options;
+    given.hasCompSystemText = compSystemText != nullptr;
+    given.compSystemText = compSystemText ? compSystemText : "";
     const int32_t result = InitBody(assetRoot, startDate, seed, options, compSystemText);
     Release();
     return result;
@@ -369,7 +379,7 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
 
     g_LogUser.Init();
 
-    Title("Init informer\n");
+    Title("Init m_informer\n");
     informer.Init(m_assetRoot, languageName);
 
     Title("Initialising Countries");
@@ -396,7 +406,8 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     m_ham = new cHAM(this);
 
     // These do not end the initialisation; a failure leaves the world unfit for a new game.
-    const auto load = [this](uint32_t which, int32_t result)
+    // A failed table load shows only as a missing "OK"; the users and the standings say "Problem".
+    const auto load = [this](uint32_t which, int32_t result, bool sayProblem = false)
     {
         const char* title = GetCoreLoadTitle(which);
         TitleLine(title);
@@ -404,7 +415,7 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
             Title(kOk);
         else
         {
-            Title(kProblem);
+            if (sayProblem) Title(kProblem);
             Fail(which, title, result);
         }
     };
@@ -420,7 +431,7 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     emotions.Init();
     RegisterGameHooks();
 
-    load(kCoreLoadUsers, users.Init(1));
+    load(kCoreLoadUsers, users.Init(1), true);
 
     Title("Init contracts\n");
     contracts.Init();
@@ -432,7 +443,7 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     InitTvContract();
 
     // Only a whole file is success: a missing one (0) or one that is not an r2 tree (4) is a failed load.
-    load(kCoreLoadStandings, standings.LoadDefinitions(m_assetRoot) == cStandings::kLoaded ? 0 : 4);
+    load(kCoreLoadStandings, standings.LoadDefinitions(m_assetRoot) == cStandings::kLoaded ? 0 : 4, true);
 
     matchEngine.LoadFormations(m_assetRoot);
 
@@ -463,7 +474,8 @@ void cGameCore::RefuseGame() const
 
 int32_t cGameCore::SecondPass(int32_t loaded)
 {
-    const auto step = [this](uint32_t which, int32_t result)
+    // The staff say "Problem" on a failure; the competitions' set-up only leaves its "OK" out.
+    const auto step = [this](uint32_t which, int32_t result, bool sayProblem = true)
     {
         const char* title = GetCoreLoadTitle(which);
         TitleLine(title);
@@ -472,14 +484,14 @@ int32_t cGameCore::SecondPass(int32_t loaded)
             Title(kOk);
             return true;
         }
-        Title(kProblem);
+        if (sayProblem) Title(kProblem);
         Fail(which, title, result);
         return false;
     };
 
     if (loaded == 0)
     {
-        if (!step(kCoreLoadNewGameCompetitions, compDefinitions.NewGame()))
+        if (!step(kCoreLoadNewGameCompetitions, compDefinitions.NewGame(), false))
         {
             // The chosen countries' clubs and players are missing: the game cannot go on.
             m_loadFailures |= kCoreLoadClubs | kCoreLoadPlayers;
@@ -509,6 +521,7 @@ int32_t cGameCore::SecondPass(int32_t loaded)
 
     players.CountActive();
     Title("Core Part 2 - Completed Sucessfully\n");
+    m_gameStarted = true;
     return 0;
 }
 

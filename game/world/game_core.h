@@ -288,11 +288,31 @@ private:
     int32_t SecondPass(int32_t loaded);
     void RefuseGame() const;
     int32_t RunJob(int32_t request);
+    int32_t RunLoad();
+    // After a failed load: the database read again as Init read it and, when a game was running, the game
+    // put back from the snapshot taken before the load.
+    void RestoreAfterFailedLoad(const std::string& snapshot);
     int32_t QueueFileJob(int32_t request, const char* fileName, void* blockBuffer, void* secondBuffer,
                          int32_t bufferSize);
     void Halt(int32_t stage, int32_t result);
     void Fail(uint32_t load, const char* title, int32_t result);
     void DeleteOwned();
+
+    // What Init was given, so that the database can be read again the same way.
+    struct InitArguments
+    {
+        bool hasAssetRoot = false;
+        std::string assetRoot;
+        cDateTime startDate{kStartDateWord};
+        int32_t seed = 0;
+        bool hasOptions = false;
+        cGameOptions options;
+        bool hasCompSystemText = false;
+        std::string compSystemText;
+    };
+    InitArguments m_initArguments;
+    // 1 once a second pass has finished a new or a loaded game on this core.
+    bool m_gameStarted = false;
 
     cHAM* m_ham = nullptr;
     cTvContract* m_tvcontract = nullptr; // not owned

@@ -1,45 +1,10 @@
 #include "game/world/game_load.h"
 
+#include "game/world/process_state.h"
 #include "game/world/save_stream.h"
-
-#include "engine/core/crt_random.h"
-#include "engine/core/random.h"
-#include "game/people/fast_forward.h"
-#include "game/people/player.h"
-#include "game/people/users.h"
 
 namespace
 {
-// A game's state outside its core; a new core's Init and a load both overwrite it.
-struct ProcessState
-{
-    uint32_t crtState = 0;
-    uint32_t randomState = 0;
-    uint32_t playerRandomState = 0;
-    cLogUser profile;
-    FastForwardState fastForward;
-
-    static ProcessState Capture()
-    {
-        ProcessState state;
-        state.crtState = CrtRandState();
-        state.randomState = GetRandomSeed();
-        state.playerRandomState = cPlayer::GetPlayerRandomState();
-        state.profile = g_LogUser;
-        state.fastForward = g_FastForward;
-        return state;
-    }
-
-    void Restore() const
-    {
-        CrtSrand(crtState);
-        SetRandomSeed(randomState);
-        cPlayer::SetPlayerRandomState(playerRandomState);
-        g_LogUser = profile;
-        g_FastForward = fastForward;
-    }
-};
-
 int32_t LoadInto(cGameCore& core, const LoadJob& job)
 {
     if (!core.RequestLoad(job.file, job.blockBuffer, job.secondBuffer, job.bufferSize)) return kLoadNotServed;
@@ -62,7 +27,7 @@ void Destroy(std::unique_ptr<cGameCore>& core)
 int32_t LoadSavedGame(std::unique_ptr<cGameCore>& running, const PrepareCoreFn& prepare, const LoadJob& job,
                       std::string* failure)
 {
-    const ProcessState before = ProcessState::Capture();
+    const cProcessState before = cProcessState::Capture();
     if (failure) failure->clear();
     std::unique_ptr<cGameCore> fresh;
     int32_t result = prepare(fresh);
@@ -88,7 +53,7 @@ int32_t LoadSavedGame(std::unique_ptr<cGameCore>& running, const PrepareCoreFn& 
     {
         // Taking the old game down draws from the generator (a player's reset does), so the loaded game's
         // state is put back after it.
-        const ProcessState loaded = ProcessState::Capture();
+        const cProcessState loaded = cProcessState::Capture();
         Destroy(running);
         running = std::move(fresh);
         running->MakeCurrent();

@@ -1,7 +1,16 @@
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "engine/core/q_log.h"
 #include "game/world/game_core.h"
+#include "game/world/process_state.h"
+#include "platform/path_resolver.h"
 
 namespace
 {
@@ -139,7 +148,8 @@ int32_t cGameCore::RunJob(int32_t request)
         Release();
         return 4;
     }
-    const int32_t result = saveStream.Load(m_jobFile, m_jobBuffer, m_jobSecondBuffer, m_jobBufferSize);
+    const int32_t result = RunLoad();
+    if (IsHalted()) return result; // the game could not be put back: the core stays taken
     if (result == 0)
     {
         m_state.store(kStateSecondPass, std::memory_order_relaxed);
@@ -152,6 +162,94 @@ int32_t cGameCore::RunJob(int32_t request)
     m_request.store(kRequestNone, std::memory_order_relaxed);
     Release();
     return result;
+}
+
+namespace
+{
+// Beside the file being loaded, as a save's temporary is beside its slot, and a file of its own for each
+// snapshot, so that cores loading at once never share one.
+std::string SnapshotPath(const char* jobFile)
+{
+    static std::atomic<uint32_t> s_count{0};
+    return std::string(jobFile) + "." + std::to_string(static_cast<long>(getpid())) + "-" +
+           std::to_string(s_count.fetch_add(1)) + ".before-load";
+}
+
+void RemoveSnapshot(const std::string& snapshot)
+{
+    if (const auto native = platform::ResolvePath(snapshot.c_str(), platform::PathUse::Write))
+    {
+        std::error_code ignored;
+        std::filesystem::remove(*native, ignored);
+    }
+}
+} // namespace
+
+// A load that fails part-way has overwritten the tables as far as it read (a cut file gave the running game
+// the file's clock and some of its clubs); the core puts itself back as it was instead.
+int32_t cGameCore::RunLoad()
+{
+    const cProcessState before = cProcessState::Capture();
+    std::string snapshot;
+    if (m_gameStarted)
+    {
+        snapshot = SnapshotPath(m_jobFile);
+        if (const int32_t saved = saveStream.Save(snapshot.c_str(), m_jobBuffer, m_jobSecondBuffer, m_jobBufferSize);
+            saved != 0)
+        {
+            // Without a way back the load is not begun.
+            RemoveSnapshot(snapshot);
+            return saved;
+        }
+        before.Restore();
+    }
+    const int32_t result = saveStream.Load(m_jobFile, m_jobBuffer, m_jobSecondBuffer, m_jobBufferSize);
+    if (result != 0 && saveStream.GetLoadHandlersRun() > 0)
+    {
+        const int32_t error = saveStream.GetLastError();
+        const std::string failure = saveStream.GetFailure();
+        RestoreAfterFailedLoad(snapshot);
+        before.Restore();
+        saveStream.KeepFailure(error, failure);
+    }
+    if (!snapshot.empty()) RemoveSnapshot(snapshot);
+    return result;
+}
+
+void cGameCore::RestoreAfterFailedLoad(const std::string& snapshot)
+{
+    const InitArguments given = m_initArguments;
+    const int32_t spare = m_spare;
+    const StepCallback beforeStep = m_beforeStep, afterStep = m_afterStep, stepEnd = m_stepEnd;
+    int32_t* const completion = m_completion;
+    char jobFile[kTextSize];
+    std::memcpy(jobFile, m_jobFile, sizeof(jobFile));
+    void* const jobBuffer = m_jobBuffer;
+    void* const jobSecondBuffer = m_jobSecondBuffer;
+    const int32_t jobBufferSize = m_jobBufferSize;
+
+    g_GameCore = this;
+    ResetMembers();
+    m_spare = spare;
+    m_beforeStep = beforeStep;
+    m_afterStep = afterStep;
+    InitBody(given.hasAssetRoot ? given.assetRoot.c_str() : nullptr, &given.startDate, given.seed,
+             given.hasOptions ? &given.options : nullptr,
+             given.hasCompSystemText ? given.compSystemText.c_str() : nullptr);
+    m_initArguments = given;
+    m_stepEnd = stepEnd;
+    m_completion = completion;
+    std::memcpy(m_jobFile, jobFile, sizeof(jobFile));
+    m_jobBuffer = jobBuffer;
+    m_jobSecondBuffer = jobSecondBuffer;
+    m_jobBufferSize = jobBufferSize;
+    if (snapshot.empty()) return;
+    if (saveStream.Load(snapshot.c_str(), m_jobBuffer, m_jobSecondBuffer, m_jobBufferSize) == 0 &&
+        SecondPass(1) == 0)
+        return;
+    // The snapshot was written a moment ago by this very core; not reading it back is beyond repair.
+    Quarry_lib::qLog_PrintfTagged("CORE", "The game before the failed load could not be put back\n");
+    Halt(0, 4);
 }
 
 void cGameCore::Halt(int32_t stage, int32_t result)

@@ -211,9 +211,11 @@ int32_t cSaveStream::Load(const char* fileName, void* blockBuffer, void* secondB
     m_flags |= kFlagLoading;
     m_lastError = 0;
     m_failure.clear();
+    m_loadHandlersRun = 0;
     int32_t result = Open(fileName, blockBuffer, secondBuffer, blockSize, false);
     for (int32_t i = 0; result == kSaveOk && i < m_handlerCount; ++i)
     {
+        ++m_loadHandlersRun;
         result = m_handlers[i].load(*this, m_handlers[i].context);
         if (result == kSaveErrNothing) result = kSaveOk;
     }

@@ -104,9 +104,18 @@ public:
 
     int32_t GetLastError() const { return m_lastError; }
     void ClearLastError() { m_lastError = 0; }
+    // Puts back a job's error and its words after the stream was reset since (a core put back after a
+    // failed load keeps telling why it failed).
+    void KeepFailure(int32_t error, const std::string& failure)
+    {
+        m_lastError = error;
+        m_failure = failure;
+    }
     // The last job's failure in words: the file and the system's reason, or the chunk, the record and what
     // was wrong with it. Empty after a job that succeeded.
     const std::string& GetFailure() const { return m_failure; }
+    // How many load handlers the last load ran: 0 when it failed before reading anything into the game.
+    int32_t GetLoadHandlersRun() const { return m_loadHandlersRun; }
     bool IsLoading() const { return (m_flags & kFlagLoading) != 0; }
     bool IsSaving() const { return (m_flags & kFlagSaving) != 0; }
     bool IsBusy() const { return (m_flags & (kFlagLoading | kFlagSaving)) != 0; }
@@ -165,6 +174,7 @@ private:
     int32_t m_fileTotal = 0;
     int32_t m_chunkLength = 0;
     char m_fileName[kFileNameSize] = {};
+    int32_t m_loadHandlersRun = 0;
     std::FILE* m_file = nullptr;
     HandlerPair m_handlers[kMaxHandlers];
     int32_t m_handlerCount = 0;

@@ -3,6 +3,7 @@
 #include "tools/content/record_file_writer.h"
 #include "tools/content/source_text.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -153,6 +154,20 @@ std::vector<CharSkillTypeSource> ParseCharSkillsText(const std::string& text, co
         throw std::runtime_error(sourceName + ":" + std::to_string(line) + ": " + e.what());
     }
     return types;
+}
+
+void ApplyCharSkillTexts(std::vector<CharSkillTypeSource>& types, const std::vector<CharSkillTypeSource>& texts,
+                         const std::string& sourceName)
+{
+    for (CharSkillTypeSource& type : types)
+    {
+        const auto own = std::find_if(texts.begin(), texts.end(),
+                                      [&type](const CharSkillTypeSource& t) { return t.id == type.id; });
+        if (own == texts.end() || (own->description.empty() && !type.description.empty()))
+            throw std::runtime_error(sourceName + ": skill " + std::to_string(type.id) + " has no name and description");
+        type.name = own->name;
+        type.description = own->description;
+    }
 }
 
 std::vector<uint8_t> PackCharSkillRecord(const CharSkillTypeSource& type, uint16_t nameText,

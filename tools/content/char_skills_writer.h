@@ -67,6 +67,11 @@ struct CharSkillFiles
 std::vector<CharSkillTypeSource> ParseCharSkillsText(const std::string& text, const std::string& sourceName,
                                                      eCodepage codepage = eCodepage::Cp1252);
 
+// A language's names and descriptions (blocks of "skill", "name" and "description", parsed as above) put in
+// place of the types' own; throws std::runtime_error naming the source for a type it does not word.
+void ApplyCharSkillTexts(std::vector<CharSkillTypeSource>& types, const std::vector<CharSkillTypeSource>& texts,
+                         const std::string& sourceName);
+
 // One 16-byte record for the given text indexes; throws std::out_of_range for a field that does not fit.
 std::vector<uint8_t> PackCharSkillRecord(const CharSkillTypeSource& type, uint16_t nameText,
                                          uint16_t descriptionText, uint16_t iconText);

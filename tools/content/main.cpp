@@ -4,7 +4,7 @@
 //   tolvane-content strings [--codepage 1252|1251|raw] <source> <output.SIN>   (also writes <output>.SOF)
 //   tolvane-content pack --platform PC --out <folder> --world <folder> [--locale ENG=<folder>]...
 //   tolvane-content characteristics <source> <ASSETS folder> <language folder>
-//   tolvane-content char-skills [--codepage 1252|1251|raw] <source> <folder>
+//   tolvane-content char-skills [--codepage 1252|1251|raw] [--texts <language source>] <source> <folder>
 //       writes CHARACTER_SKILLS.BIN, .SIN and .SOF into the folder
 //   tolvane-content world [--scale normal|large] <source folder> <asset root>
 //   tolvane-content disclosers <source> <output.BIN>
@@ -64,7 +64,7 @@ const char kUsage[] =
     "  tolvane-content strings [--codepage 1252|1251|raw] <source> <output.SIN>\n"
     "  tolvane-content pack --platform PC --out <folder> --world <folder> [--locale ENG=<folder>]...\n"
     "  tolvane-content characteristics <source> <ASSETS folder> <language folder>\n"
-    "  tolvane-content char-skills [--codepage 1252|1251|raw] <source> <folder>\n"
+    "  tolvane-content char-skills [--codepage 1252|1251|raw] [--texts <language source>] <source> <folder>\n"
     "  tolvane-content world [--scale normal|large] <source folder> <asset root>\n"
     "  tolvane-content disclosers <source> <output.BIN>\n"
     "  tolvane-content managers <source> <output.BIN>\n"
@@ -144,10 +144,22 @@ int RunStrings(const std::vector<std::string>& args)
 int RunCharSkills(const std::vector<std::string>& args)
 {
     content::eCodepage codepage = content::eCodepage::Cp1252;
-    std::string source, folder;
-    SourceAndOutput(args, codepage, source, folder);
-    const content::CharSkillFiles files =
-        content::BuildCharSkillFiles(content::ParseCharSkillsText(ReadText(source), source, codepage));
+    std::string source, folder, texts;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        if (args[i] != "--texts")
+            rest.push_back(args[i]);
+        else if (i + 1 < args.size())
+            texts = args[++i];
+        else
+            throw UsageError("--texts needs a value");
+    }
+    SourceAndOutput(rest, codepage, source, folder);
+    std::vector<content::CharSkillTypeSource> types = content::ParseCharSkillsText(ReadText(source), source, codepage);
+    if (!texts.empty())
+        content::ApplyCharSkillTexts(types, content::ParseCharSkillsText(ReadText(texts), texts, codepage), texts);
+    const content::CharSkillFiles files = content::BuildCharSkillFiles(types);
     const std::filesystem::path out(folder);
     std::filesystem::create_directories(out);
     content::WriteFileAtomically(out / "CHARACTER_SKILLS.BIN", files.records);

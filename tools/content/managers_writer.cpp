@@ -249,9 +249,12 @@ std::vector<GeneratedManager> GenerateManagers(const ManagerSources& sources,
         m.record.country = country;
         m.record.ratingPercent = draws.Between(range.low, range.high);
         m.record.tactic = draws.Between(1, kFormations);
-        m.record.birthDate = GameMinutesOfDate(
-            static_cast<int32_t>(draws.Between(kFirstBirthYear, kLastBirthYear)),
-            static_cast<int32_t>(draws.Between(1, 12)), static_cast<int32_t>(draws.Between(1, 28)));
+        // Drawn one by one, day first: the order of a call's arguments differs between compilers, and the
+        // same sources must give the same world with any of them.
+        const auto day = static_cast<int32_t>(draws.Between(1, 28));
+        const auto month = static_cast<int32_t>(draws.Between(1, 12));
+        const auto year = static_cast<int32_t>(draws.Between(kFirstBirthYear, kLastBirthYear));
+        m.record.birthDate = GameMinutesOfDate(year, month, day);
         managers.push_back(m);
     }
     return managers;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -532,6 +533,15 @@ std::map<std::string, std::string> ParsePageTexts(const std::string& text, const
     return texts;
 }
 
+std::vector<std::string> TextsTakingEnglish(const std::map<std::string, std::string>& texts,
+                                            const std::map<std::string, std::string>& englishTexts)
+{
+    std::vector<std::string> keys;
+    for (const auto& [key, text] : englishTexts)
+        if (texts.find(key) == texts.end()) keys.push_back(key);
+    return keys;
+}
+
 namespace
 {
 // The language's text of the key (the English one where it has none), in the code page.
@@ -771,6 +781,9 @@ int RunPageCommand(const std::vector<std::string>& args)
         std::string text;
         const std::map<std::string, std::string> texts =
             read(textPath, text) ? ParsePageTexts(text, textPath.string()) : english;
+        if (const size_t fromEnglish = TextsTakingEnglish(texts, english).size(); fromEnglish > 0)
+            std::printf("tolvane-content: %s: %zu of %zu page texts take the English text\n", language.name,
+                        fromEnglish, english.size());
         const fs::path out = fs::path(args[1]) / "ASSETS" / language.name / "MENUS";
         fs::create_directories(out);
         uint32_t nextId = 1;

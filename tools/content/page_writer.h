@@ -127,6 +127,10 @@ PageSource ParsePageText(const std::string& text, const std::string& sourceName)
 // "KEY = text" lines into a table of UTF-8 texts; throws on a malformed line or a key given twice.
 std::map<std::string, std::string> ParsePageTexts(const std::string& text, const std::string& sourceName);
 
+// The keys of English the language has no text of (its pages show the English one there), in key order.
+std::vector<std::string> TextsTakingEnglish(const std::map<std::string, std::string>& texts,
+                                            const std::map<std::string, std::string>& englishTexts);
+
 // One language's file: ids from nextId on (advanced past the page's), parents resolved by name, texts by key
 // (the language's own, else the English one) in the code page.
 std::vector<uint8_t> BuildPageFile(const PageSource& page, uint32_t& nextId,
@@ -137,6 +141,7 @@ std::vector<uint8_t> BuildPageFile(const PageSource& page, uint32_t& nextId,
 bool ReadSourceFile(const std::filesystem::path& path, std::string& out);
 
 // tolvane-content page <set folder> <asset root>: every page of the set, for every language, into
-// <asset root>/ASSETS/<Language>/MENUS/<NAME>.MNB. 0, or throws std::runtime_error.
+// <asset root>/ASSETS/<Language>/MENUS/<NAME>.MNB, reporting on stdout how many texts each language took from
+// English. 0, or throws std::runtime_error.
 int RunPageCommand(const std::vector<std::string>& args);
 } // namespace content

@@ -372,8 +372,10 @@ private:
         // Random picks first; a systematic pass finds the last free names of a crowded pool.
         for (int attempt = 0; attempt < 64; ++attempt)
         {
-            const std::string name = c.townStarts[state.random.Below(static_cast<uint32_t>(starts))] +
-                                     c.townEnds[state.random.Below(static_cast<uint32_t>(ends))];
+            // The end is drawn first, in a statement of its own: the order of an expression's operands differs
+            // between compilers, and the same sources must give the same world with any of them.
+            const std::string& end = c.townEnds[state.random.Below(static_cast<uint32_t>(ends))];
+            const std::string name = c.townStarts[state.random.Below(static_cast<uint32_t>(starts))] + end;
             if (m_townNames.insert(name).second) return name;
         }
         for (const std::string& start : c.townStarts)

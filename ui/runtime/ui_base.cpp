@@ -431,6 +431,13 @@ cUI_Base* cUI_Base::GetOwningMenu(int32_t requireTabOrder) const
     return parent->GetOwningMenu(0);
 }
 
+int32_t AddUniqueString(const std::string& text, std::vector<std::string>& list)
+{
+    if (text.empty() || std::find(list.begin(), list.end(), text) != list.end()) return 0;
+    list.push_back(text);
+    return 1;
+}
+
 void cUI_Base::RemapIds(const cUidAllocator& ids)
 {
     handle = RemapHandle(handle, ids);

@@ -191,8 +191,12 @@ public:
     // The default focus among the children (the first of tab order 999, else the highest focusable).
     cUI_Base* FindDefaultFocus(cUI_Base* best = nullptr) const;
     cUI_Base* GetOwningMenu(int32_t requireTabOrder) const;
-    void RemapIds(const cUidAllocator& ids);
-    void ReplaceHandle(uint32_t from, uint32_t to);
+    // Handles after a group of elements was copied with fresh ids: each valid one takes the id the allocator's
+    // table maps its id to.
+    virtual void RemapIds(const cUidAllocator& ids);
+    virtual void ReplaceHandle(uint32_t from, uint32_t to);
+    // Adds the texts the element shows to the list (each once, none empty); the number added.
+    virtual int32_t AddDisplayString(std::vector<std::string>* /*list*/) const { return 0; }
     // Sets refresh and changed as asked over the subtree; Menus evaluate their show-if on the way.
     void MarkTreeForRefresh(int32_t refresh, int32_t changed);
 
@@ -244,7 +248,10 @@ public:
     int32_t ApplyScissor();
     // The scissor rectangle (left, top, width, height in page units) that ApplyScissor sets: 1; 0 when
     // nothing up the tree clips; 2 when the clip leaves nothing.
-    int32_t GetScissorRect(float out[4]) const;
+    virtual int32_t GetScissorRect(float out[4]) const;
+    // The clip of a rectangle of that size centred on the element, cut by its clipping ancestors when it clips
+    // to them; answers as GetScissorRect.
+    int32_t ClipRect(float clipWidth, float clipHeight, float out[4]) const;
 
     // Script function and events.
     UIScriptFunction GetScriptFunction() const;
@@ -324,3 +331,7 @@ void InitElementShaders();
 
 // The UI's one element-id allocator (the UI root's); null while there is none.
 cUidAllocator* GetUIIdAllocator();
+
+// Adds the text to the list unless it is empty or there already: 1 when added. The display-string slots of
+// the element types share it.
+int32_t AddUniqueString(const std::string& text, std::vector<std::string>& list);

@@ -143,7 +143,7 @@ cFR_ExceptionFlag* ExceptionOf(const cFR_Node* node)
 // Message and event 538 through a page: the flow came back to it.
 void AnnounceReturn(cUI_Scene& page, bool markRefresh)
 {
-    page.messages.Send(kUIMessagePageReentered, 257, 307, 0, 0, 0, 0, -1); // target 257, scope word 307
+    page.messages.Send(kUIMessagePageReentered, 307, 257, 0, 0, 0, 0, -1); // source 307, every element (257)
     page.BroadcastEvent(page.elements, kUIMessagePageReentered, markRefresh, false, false);
 }
 } // namespace

@@ -451,8 +451,13 @@ int32_t cUI_Base::DrawDebugOutline(int32_t /*pass*/)
 int32_t cUI_Base::GetScissorRect(float out[4]) const
 {
     if (!(flags2 & kClipsChildren)) return parent != nullptr ? parent->GetScissorRect(out) : 0;
-    float left = worldPosition[0] - (GetWorldWidth() + 1) / 2, right = worldPosition[0] + (GetWorldWidth() + 1) / 2;
-    float top = worldPosition[1] - (GetWorldHeight() + 1) / 2, bottom = worldPosition[1] + (GetWorldHeight() + 1) / 2;
+    return ClipRect(GetWorldWidth() + 1, GetWorldHeight() + 1, out);
+}
+
+int32_t cUI_Base::ClipRect(float clipWidth, float clipHeight, float out[4]) const
+{
+    float left = worldPosition[0] - clipWidth / 2, right = worldPosition[0] + clipWidth / 2;
+    float top = worldPosition[1] - clipHeight / 2, bottom = worldPosition[1] + clipHeight / 2;
     if (flags & kClipToAncestors)
         for (const cUI_Base* a = parent; a != nullptr; a = a->parent)
         {

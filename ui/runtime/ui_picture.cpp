@@ -12,6 +12,7 @@
 #include "ui/runtime/ui_system.h"
 
 #include <cmath>
+#include <mutex>
 #include <cstdio>
 #include <cstring>
 
@@ -23,11 +24,22 @@ cUI_ResourceManager* Resources()
     return g_UIRoot != nullptr ? &g_UIRoot->resources : nullptr;
 }
 
-// The user's club while a game exists and the world may be read; null otherwise.
+// The game world may be read for as long as this lives: no game step holds it. A step (or a save or load job)
+// on the worker thread holds the step lock; the real-time match, which leaves the core busy for its length,
+// runs on this thread and keeps no one out.
+class WorldRead
+{
+public:
+    bool Readable() const { return g_GameCore != nullptr && m_lock.owns_lock(); }
+
+private:
+    std::unique_lock<std::recursive_mutex> m_lock{g_GameStepLock, std::try_to_lock};
+};
+
+// The user's club; the caller holds a readable WorldRead.
 const cClub* UserClub()
 {
-    if (g_GameCore == nullptr || g_GameCore->GetState() != cGameCore::kStateIdle) return nullptr;
-    return GetUserClub();
+    return g_GameCore != nullptr ? GetUserClub() : nullptr;
 }
 
 bool HasGame()
@@ -35,11 +47,10 @@ bool HasGame()
     return g_GameCore != nullptr;
 }
 
-// The current user's conversation is running (read only while no step changes it).
+// The current user's conversation is running; the caller holds a readable WorldRead.
 bool UserTalkRunning()
 {
-    if (g_GameCore == nullptr || g_GameCore->GetState() != cGameCore::kStateIdle) return false;
-    const cUserManager* user = g_GameCore->users.GetCurrentUser();
+    const cUserManager* user = g_GameCore != nullptr ? g_GameCore->users.GetCurrentUser() : nullptr;
     return user != nullptr && !user->Conversation().IsIdle();
 }
 
@@ -249,6 +260,9 @@ void cUI_Texture::SetImage(cUI_Sprite* sprite_, float w, float h)
 int32_t cUI_Texture::IsClubResourceStale(uint32_t handle) const
 {
     if (!HasGame()) return 0;
+    const WorldRead world;
+    // While a step holds the world, what is shown stays: it is looked at again once the step is over.
+    if (!world.Readable()) return 0;
     const cClub* club = UserClub();
     const cUI_ResourceManager* resources = Resources();
     if (resources == nullptr) return 0;
@@ -408,7 +422,8 @@ int32_t cUI_BG::BuildVariantName(int32_t tile, char* buffer) const
     if (star == std::string::npos) return 0;
     const std::string head = part.substr(0, star);
     char colour[4] = "Whi";
-    const cClub* club = UserClub();
+    const WorldRead world;
+    const cClub* club = world.Readable() ? UserClub() : nullptr;
     if (club != nullptr && (bgFlags & kWhiteSet) == 0) club->GetBackgroundColourCode(colour);
     colour[3] = 0;
     if (IsUnsafe(head.c_str()) || IsUnsafe(colour)) return 0;
@@ -422,7 +437,11 @@ int32_t cUI_BG::BuildTileName(int32_t tile, char* buffer)
     if ((bgFlags & kClubBackground) && HasGame())
     {
         // Without a game the club background falls through to the variant and base-name rules.
-        if (const cClub* club = UserClub())
+        const WorldRead world;
+        // Named while a step holds the world: the club is not known, so the next draw that can read it loads
+        // the club's own tiles.
+        if (!world.Readable()) loadedClub = RecordRef();
+        if (const cClub* club = world.Readable() ? UserClub() : nullptr)
         {
             loadedClub = club->GetRef();
             return Format(buffer, kNameSize, "TEXTURES\\BG\\BG%d_%d.PNG", club->GetIndex(), tile) ? 1 : 0;
@@ -508,7 +527,9 @@ void cUI_BG::BuildMesh()
 int32_t cUI_BG::Draw(int32_t pass)
 {
     if (pass == -1) return 1;
-    if ((bgFlags & kClubBackground) && HasGame())
+    const WorldRead world;
+    // While a step holds the world the tiles loaded stay; the club is looked at again once the step is over.
+    if ((bgFlags & kClubBackground) && world.Readable())
     {
         const cClub* club = UserClub();
         const RecordRef current = club != nullptr ? club->GetRef() : RecordRef();

@@ -159,6 +159,42 @@ std::unique_ptr<cUI_Base> cUI_Text::Clone() const
     return clone;
 }
 
+void cUI_Text::RemapIds(const cUidAllocator& ids)
+{
+    cUI_Base::RemapIds(ids);
+    linked = RemapHandle(linked, ids);
+}
+
+void cUI_Text::ReplaceHandle(uint32_t from, uint32_t to)
+{
+    cUI_Base::ReplaceHandle(from, to);
+    if (linked == from) linked = to;
+}
+
+int32_t cUI_Text::AddDisplayString(std::vector<std::string>* list) const
+{
+    if (list == nullptr) return 0;
+    int32_t added = label ? AddUniqueString(label->text, *list) : 0;
+    return added + AddUniqueString(text, *list);
+}
+
+int32_t cUI_Text::GetScissorRect(float out[4]) const
+{
+    if (!(flags2 & kClipsChildren)) return cUI_Base::GetScissorRect(out);
+    const cFont_Font* font = GetUIFont(fontIndex);
+    if (font == nullptr) return 0;
+    return ClipRect(GetWorldWidth() + 1, GetWorldHeight() + 0.4f * font->GetCellHeight(), out);
+}
+
+int32_t cUI_Text::SetCornerColourAt(int32_t index, const cUI_Colour& colour)
+{
+    if (index < 0 || index > 3) return index;
+    flags |= (textFlags & kDropShadow) ? kChanged : kColourDirty;
+    colours[index] = colour;
+    flags |= kColourDirty;
+    return index;
+}
+
 int32_t cUI_Text::Reset()
 {
     text.clear();

@@ -108,8 +108,16 @@ public:
     // The base's handling; the highlight box is laid out again.
     int32_t OnFocusGained() override;
     int32_t OnFocusLost() override;
-    // Input code 16 (the 0 key): the context popup of the element's record.
-
+    // The base's, and the linked Text element's handle too.
+    void RemapIds(const cUidAllocator& ids) override;
+    void ReplaceHandle(uint32_t from, uint32_t to) override;
+    // The label's text and the element's own.
+    int32_t AddDisplayString(std::vector<std::string>* list) const override;
+    // A clipping Text element clips to its width + 1 by its height + 0.4 of its font's cell height, so that
+    // the parts of the glyphs below the baseline stay; without its font it does not clip.
+    int32_t GetScissorRect(float out[4]) const override;
+    // Sets corner colour i (0..3); a drop shadow takes a rebuilt sprite. The index.
+    int32_t SetCornerColourAt(int32_t index, const cUI_Colour& colour);
 
     int32_t LoadRecord(cUI_Scene* page, const ui_page::sElementRecord& record, const ui_page::sTextRecord& text);
     // 0 for a missing text; 1 (nothing changes when it equals the current one).

@@ -6,6 +6,7 @@
 #include "game/competitions/comp_table.h"
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
+#include "game/competitions/league_stage.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/competitions/pnp_comp_system.h"
 #include "game/people/players.h"
@@ -324,11 +325,10 @@ int32_t ProgressText(cUI_FieldRequest& request)
     request.SetText("-");
     if (comp->IsLeague())
     {
-        const cCompStage* stage = comp->GetStage();
+        const cLeagueStage* stage = dynamic_cast<const cLeagueStage*>(comp->GetStage());
         if (stage == nullptr) return 1;
-        const cCompTableRow* first = stage->ThisYear().GetRow(1);
-        std::snprintf(request.text, sizeof request.text, "%d/%d", first != nullptr ? first->GamesPlayed() : 0,
-                      (static_cast<int32_t>(stage->GetTeamAmount()) - 1) * static_cast<int32_t>(stage->GetPlayAmount()));
+        std::snprintf(request.text, sizeof request.text, "%d/%d", stage->GetMatchesPlayed(),
+                      stage->GetMatchesPerClub());
         return 1;
     }
     const uint32_t round = comp->GetFurthestRoundType();

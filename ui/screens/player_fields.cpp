@@ -235,13 +235,12 @@ int32_t MarketList(cUI_FieldRequest& request)
 // --- value
 // --------------------------------------------------------------------------------------------------
 
-// The market list's value: a free agent is worth what his play is worth, though no club asks a fee for him.
 int32_t Value(cUI_FieldRequest& request)
 {
     const cPlayer* player = PlayerOf(request);
     if (player == nullptr) return 0;
     request.value = 0;
-    ShowMoneyShort(request, static_cast<int32_t>(ValuePlayer(player, RecordRef(), true, true)));
+    ShowMoneyShort(request, MarketValue(*player));
     request.resultRef = player->GetRef();
     return 1;
 }
@@ -377,11 +376,7 @@ int32_t TransferMark(cUI_FieldRequest& request)
     else
         SetIconRect(request, 196, 5, 209, 21);
     if (status == cPlayer::kStatusContractEnding)
-    {
-        const bool buyerPending =
-            g_GameCore->transfers.FindOfferingClub(player->GetRef(), cPlayer::kOfferStateAgreed).IsSet();
-        request.colour = cUI_Colour{static_cast<uint8_t>(buyerPending ? 128 : 255), 255, 255, 255};
-    }
+        request.colour = cUI_Colour{static_cast<uint8_t>(player->HasAgreedMove() ? 128 : 255), 255, 255, 255};
     else if (player->IsTransferListed())
         request.colour = cUI_Colour{255, 255, 215, 0};
     else if (free)
@@ -435,12 +430,12 @@ int32_t SquadStatusText(cUI_FieldRequest& request)
     const cPlayer* player = PlayerOf(request);
     if (player == nullptr) return 0;
     request.SetText("-");
-    // Whatever the market shows of him (a listing, a free transfer, a contract running out) is public, as its
-    // mark (field 325) is; the rest of his standing needs the contract end disclosed.
+    // A free agent's standing needs some knowledge of him; anyone else's needs his contract end disclosed.
+    const bool free = player->IsFreeAgent() != 0;
     const cDiscloserTable* disclosers = GetDiscloserTable();
     const bool visible =
-        player->IsOnMarket() ||
-        (disclosers != nullptr && disclosers->IsVisible(4, player->GetRef(), RecordRef()) != 0);
+        free ? player->Fields().knowledge > 0.0f
+             : disclosers != nullptr && disclosers->IsVisible(4, player->GetRef(), RecordRef()) != 0;
     if (visible) request.SetText(player->GetSquadStatusText());
     return 1;
 }

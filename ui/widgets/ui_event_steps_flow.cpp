@@ -17,13 +17,14 @@ bool SoundSwitchOn()
     return (g_DebugSwitches.bits & kDebugBitSound) != 0;
 }
 
-// Message and event 538 through a page: the flow came back to it. Sent at once or posted.
+// Message and event 538 through a page: the flow came back to it. Sent at once or posted, from source 307 to
+// every element of the page (scope word 257).
 void AnnounceReentry(cUI_Scene& page, bool now, bool markRefresh)
 {
     if (now)
-        page.messages.Send(kMessagePageReentered, 257, 307, 0, 0, 0, 0, -1);
+        page.messages.Send(kMessagePageReentered, 307, 257, 0, 0, 0, 0, -1);
     else
-        page.messages.Post(kMessagePageReentered, 257, 307, 0, 0, 0, 0, -1);
+        page.messages.Post(kMessagePageReentered, 307, 257, 0, 0, 0, 0, -1);
     page.BroadcastEvent(page.elements, kMessagePageReentered, markRefresh, false, false);
 }
 } // namespace
@@ -260,7 +261,10 @@ int32_t cUI_Ani_Nav_Back::Execute(float /*time*/, float /*dt*/)
         }
         below->Run();
         if (cUI_Scene* back = below->GetPage(); back != nullptr && (flags & 1u) != 0)
+        {
             AnnounceReentry(*back, true, true);
+            back->focusList.Refocus();
+        }
     }
     JumpToEnd();
     return kStepCarryOn;

@@ -301,3 +301,8 @@ int32_t cUIP_Button::Draw(int32_t pass)
     flags &= ~kDrawnFlags;
     return 1;
 }
+
+int32_t cUIP_Button::AddDisplayString(std::vector<std::string>* list) const
+{
+    return list != nullptr ? AddUniqueString(caption, *list) : 0;
+}

@@ -15,13 +15,6 @@
 #include <algorithm>
 #include <cmath>
 
-int32_t AddUniqueString(const std::string& text, std::vector<std::string>& list)
-{
-    if (text.empty() || std::find(list.begin(), list.end(), text) != list.end()) return 0;
-    list.push_back(text);
-    return 1;
-}
-
 // --- Column ----------------------------------------------------------------------------------------------------
 
 cUIP_Column::cUIP_Column()

@@ -136,6 +136,3 @@ public:
     uint32_t markedColumn = 0;
     cUI_Sprite headerBand;
 };
-
-// Adds the text to the list unless it is empty or there already: 1 when added.
-int32_t AddUniqueString(const std::string& text, std::vector<std::string>& list);

@@ -281,7 +281,7 @@ int32_t cUIP_Field_Text::Draw(int32_t row, float px, float py)
         x = std::trunc(placed);
         y = std::trunc(baseline);
     }
-    owner->PrepareSpriteShader(&contentSprite.matrix);
+    owner->PrepareElementShader(&contentSprite.matrix);
     if (HasShadow())
         contentSprite.QueueShadowed(root.shadowOffset[0], root.shadowOffset[1], root.shadowColour);
     else

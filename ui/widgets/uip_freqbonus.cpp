@@ -191,3 +191,8 @@ int32_t cUIP_FreqBonus::Draw(int32_t pass)
     flags &= ~kDrawnFlags;
     return 1;
 }
+
+int32_t cUIP_FreqBonus::AddDisplayString(std::vector<std::string>* list) const
+{
+    return list != nullptr && label ? AddUniqueString(label->text, *list) : 0;
+}

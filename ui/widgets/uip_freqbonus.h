@@ -25,6 +25,8 @@ public:
     ~cUIP_FreqBonus() override;
 
     std::unique_ptr<cUI_Base> Clone() const override;
+    // The label's text.
+    int32_t AddDisplayString(std::vector<std::string>* list) const override;
     int32_t Reset() override;
     int32_t Draw(int32_t pass) override;
     void CopyFrom(const cUI_Base& source, cUI_Base& destination) const override;

@@ -157,3 +157,8 @@ int32_t cUIP_Level::Draw(int32_t pass)
     flags &= ~kDrawnFlags;
     return 1;
 }
+
+int32_t cUIP_Level::AddDisplayString(std::vector<std::string>* list) const
+{
+    return list != nullptr && label ? AddUniqueString(label->text, *list) : 0;
+}

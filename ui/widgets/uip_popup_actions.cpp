@@ -3,7 +3,6 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
 #include "game/competitions/fixture.h"
-#include "game/inbox/answer_hooks.h"
 #include "game/inbox/informer.h"
 #include "game/match/match_engine.h"
 #include "game/people/coach.h"
@@ -19,7 +18,6 @@
 #include "ui/runtime/ui_list_binding.h"
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
-#include "ui/screens/hub_page.h"
 #include "ui/screens/live_match_flags.h"
 #include "ui/widgets/uip_spreadsheet.h"
 #include "ui/widgets/uip_tree.h"
@@ -114,37 +112,23 @@ int32_t DoNothing(const cUIP_TreeCell&)
     return 1;
 }
 
-
-// A made offer or loan request goes out at once and its answer's talk waits in the inbox, on the answer's sender
-// group, for the popup to open: the manager sees the terms in their form instead of a highlighted row and
-// nothing more.
-int32_t OpenAnswer(int32_t slot)
-{
-    const cMessage* message = slot != 0 ? Core()->informer.GetMessage(slot) : nullptr;
-    if (message == nullptr) return 1;
-    g_HubSelectedSender = RecordRef(0, static_cast<uint16_t>(Core()->informer.GetSenderGroup(*message)));
-    return kPopupActionOfferSent;
-}
-
+// The offers wait in the market for its next daily pass; the popup only closes.
 int32_t OfferLoan(const cUIP_TreeCell& entry)
 {
     cPlayer* player = PlayerOf(entry);
-    if (player == nullptr || player->MakeLoanRequest() == 0) return 0;
-    return OpenAnswer(SendNewLoanRequest(entry.record));
+    return player != nullptr ? player->MakeLoanRequest() : 0;
 }
 
 int32_t OfferFreeAgent(const cUIP_TreeCell& entry)
 {
     cPlayer* player = PlayerOf(entry);
-    if (player == nullptr || player->MakePreContractBid() == 0) return 0;
-    return OpenAnswer(SendNewOffer(entry.record));
+    return player != nullptr ? player->MakePreContractBid() : 0;
 }
 
 int32_t BidForPlayer(const cUIP_TreeCell& entry)
 {
     cPlayer* player = PlayerOf(entry);
-    if (player == nullptr || player->MakeTransferBid() == 0) return 0;
-    return OpenAnswer(SendNewOffer(entry.record));
+    return player != nullptr ? player->MakeTransferBid() : 0;
 }
 
 int32_t ToggleTransferList(const cUIP_TreeCell& entry)

@@ -10,10 +10,6 @@ struct cUIP_TreeCell;
 
 // What actions 1, 20 and 30 answer: the lists showing the record refill.
 inline constexpr int32_t kPopupActionRefill = 999;
-// What a bid or an offer answers once it is sent and the inbox holds its answer: the popup opens the inbox
-// (flow node kOfferSentNode) instead of the action's page staying.
-inline constexpr int32_t kPopupActionOfferSent = 998;
-inline constexpr uint32_t kOfferSentNode = 9943;
 
 // 0 for a disabled entry or a code without a handler; else the handler's answer. Runs under the game step
 // lock, since the handlers change the game.

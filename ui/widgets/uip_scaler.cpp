@@ -326,3 +326,8 @@ int32_t cUIP_Scaler::Draw(int32_t pass)
     flags &= ~kDrawnFlags;
     return 1;
 }
+
+int32_t cUIP_Scaler::AddDisplayString(std::vector<std::string>* list) const
+{
+    return list != nullptr && label ? AddUniqueString(label->text, *list) : 0;
+}

@@ -384,13 +384,14 @@ int32_t cUIP_SpreadSheet::ClosePopup()
     return 1;
 }
 
-void cUIP_SpreadSheet::RemapPageIds()
+void cUIP_SpreadSheet::RemapIds(const cUidAllocator& ids)
 {
+    cUI_Base::RemapIds(ids);
     for (const std::unique_ptr<cUIP_ColumnSet>& page : pages)
         page->RemapIds();
 }
 
-int32_t cUIP_SpreadSheet::AddDisplayStrings(std::vector<std::string>* list) const
+int32_t cUIP_SpreadSheet::AddDisplayString(std::vector<std::string>* list) const
 {
     if (list == nullptr) return 0;
     int32_t added = 0;

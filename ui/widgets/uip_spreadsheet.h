@@ -74,8 +74,9 @@ public:
     void RefreshCursorRow();
     void RefetchAllCells();
     int32_t PublishSelection();
-    void RemapPageIds();
-    int32_t AddDisplayStrings(std::vector<std::string>* list) const;
+    // The base's, then every page's handle.
+    void RemapIds(const cUidAllocator& ids) override;
+    int32_t AddDisplayString(std::vector<std::string>* list) const override;
     // The cell of the column at that place of the column array in the view row; null when there is none.
     cUIP_Field* GetCellAt(int32_t column, int32_t row) const;
     // Every column of the current page rotates its cells by d items.

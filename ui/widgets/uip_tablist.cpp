@@ -491,3 +491,26 @@ int32_t cUIP_TabList::Draw(int32_t pass)
     flags &= ~kDrawnFlags;
     return 1;
 }
+
+void cUIP_TabList::RemapIds(const cUidAllocator& ids)
+{
+    cUI_Base::RemapIds(ids);
+    for (const std::unique_ptr<cUIP_Tab>& tab : tabs)
+        tab->elementHandle = RemapHandle(tab->elementHandle, ids);
+}
+
+void cUIP_TabList::ReplaceHandle(uint32_t from, uint32_t to)
+{
+    cUI_Base::ReplaceHandle(from, to);
+    for (const std::unique_ptr<cUIP_Tab>& tab : tabs)
+        if (tab->elementHandle == from) tab->elementHandle = to;
+}
+
+int32_t cUIP_TabList::AddDisplayString(std::vector<std::string>* list) const
+{
+    if (list == nullptr) return 0;
+    int32_t added = 0;
+    for (const std::unique_ptr<cUIP_Tab>& tab : tabs)
+        added += AddUniqueString(tab->name, *list);
+    return added;
+}

@@ -68,6 +68,11 @@ public:
     void CopyFrom(const cUI_Base& source, cUI_Base& destination) const override;
     int32_t InvalidateGraphics() override;
     int32_t InvalidateSprite() override;
+    // The base's, then every tab's element handle.
+    void RemapIds(const cUidAllocator& ids) override;
+    void ReplaceHandle(uint32_t from, uint32_t to) override;
+    // Every tab's name.
+    int32_t AddDisplayString(std::vector<std::string>* list) const override;
     // The widget part and the tab count; the tab records follow through LoadTabs.
     int32_t Load(cUI_Scene* page, const ui_page::sElementRecord& record, const uint8_t* extra);
     // The tab records after the extra record: all are read, at most 20 kept. 0 when they run past the file.

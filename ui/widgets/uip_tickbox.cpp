@@ -204,3 +204,8 @@ int32_t cUIP_TickBox::Draw(int32_t pass)
     flags &= ~kDrawnFlags;
     return 1;
 }
+
+int32_t cUIP_TickBox::AddDisplayString(std::vector<std::string>* list) const
+{
+    return list != nullptr ? AddUniqueString(caption, *list) : 0;
+}

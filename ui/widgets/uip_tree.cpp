@@ -60,11 +60,10 @@ Quarry_lib::qrTextureRef SkinPage(int32_t page)
     return record != nullptr ? record->GetTexture() : Quarry_lib::qrTextureRef();
 }
 
-// The small popup's rows are 19 units high: its captions take the small font (the lists' own), since the
-// default font's 22-unit cells would stand over the rows above and below and across their separators.
+// The captions' font: the default font, the large one in the large style.
 cFont_Font* PopupFont(bool large)
 {
-    return g_UIRoot != nullptr ? g_UIRoot->fonts.GetFont(large ? 2 : 4) : nullptr;
+    return g_UIRoot != nullptr ? g_UIRoot->fonts.GetFont(large ? 2 : 1) : nullptr;
 }
 
 cUI_QuadBatch& Batch()
@@ -490,7 +489,6 @@ int32_t cUIP_Tree::OnAccept(int32_t press, const float* point)
         if (g_UIRoot != nullptr) g_UIRoot->sound.PlaySample(0, false, 1.0f);
         const int32_t answer = RunPopupAction(this, entry);
         FindRootPopup()->style |= kCloseRequested;
-        if (answer == kPopupActionOfferSent) return OpenFlowNode(MakeFlowNodeId(cFR_Node::kMenu, kOfferSentNode));
         return answer;
     }
     default: OpenSelectedSubMenu(); return 1;
@@ -661,9 +659,7 @@ void cUIP_Tree::DrawEntries(float y0, bool textPass)
         const cUI_Colour colour = CaptionColour(*entry, highlighted, userClub);
         font->drawOffsetX =
             Truncated(static_cast<float>(widestIcon + widestText + kBorders - (entry->textWidth + entry->iconWidth + 26)));
-        // Our glyph cells stand on the pen and reach up by their height: the cell is centred in its row, clear of
-        // the separator at the row's foot.
-        font->drawOffsetY = top + std::trunc((rowHeight + font->GetCellHeight()) / 2.0f);
+        font->drawOffsetY = top + 1.0f + rowHeight;
         int32_t advance = 0;
         font->DrawLine(entry->caption, 0.0f, colour, advance);
         font->drawOffsetX = font->drawOffsetY = 0.0f;

@@ -33,6 +33,9 @@ TEST(InputScriptTest, BadLinesStopTheScriptWithTheirNumbers)
         {"drag 10 20 30\n", "line 1: drag takes 4 arguments"},
         {"drag 10 20 30 600\n", "line 1: the point (30, 600) is off the 640 x 512 page"},
         {"watch-match full-time\n", "line 1: watch-match takes nothing or half-time"},
+        {"flag CoreBusy\n", "line 1: flag takes 2 arguments"},
+        {"flag CoreBusy on\n", "line 1: flag takes a flag's name and a value of 0 or more"},
+        {"open-node 0\n", "line 1: open-node takes a node's number"},
     };
     for (const auto& c : cases)
     {

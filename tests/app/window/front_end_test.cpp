@@ -118,6 +118,22 @@ TEST(FrontEnd, TheQuitDialogsYesEndsTheProgram)
     EXPECT_TRUE(Shots(options.shots).empty()); // the program ended before the last shot
 }
 
+// The page checker looks at what the player sees: an exception page while its flag is raised, in the run's own
+// language, and a dialog the program opens by its number.
+TEST(FrontEnd, TheCheckerSeesTheExceptionPageAndTheDialogOpenedByNumber)
+{
+    const std::string script = WriteScript("exception.txt", "wait 60\nflag CoreBusy 1\nwait 30\nexpect-page corebusy\n"
+                                                            "check-page\nflag CoreBusy 0\nwait 30\nexpect-page front\n"
+                                                            "open-node 9950\nwait 30\nexpect-page twopoly\ncheck-page\n");
+    const Options options = Scripted(script, cLocale::kGerman, 160, 128, "exception");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(window_program::Run(options), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("page-checked: corebusy 160x128 German"), std::string::npos) << said;
+    EXPECT_NE(said.find("page-checked: twopoly 160x128 German"), std::string::npos) << said;
+    EXPECT_EQ(said.find("page-check: "), std::string::npos) << said;
+}
+
 TEST(FrontEnd, AScriptsBadLineOrAWrongPageStopsTheRunWithItsLineNumber)
 {
     const struct
@@ -128,6 +144,8 @@ TEST(FrontEnd, AScriptsBadLineOrAWrongPageStopsTheRunWithItsLineNumber)
         {"wait 2\nclick 700 10\n", "line 2: the point (700, 10) is off the 640 x 512 page"},
         {"key Sideways\n", "line 1: unknown key \"Sideways\""},
         {"wait 60\n\nexpect-page main\n", "line 3: expected page main, the page is front"},
+        {"wait 2\nflag Nowhere 1\n", "line 2: the flow has no bound flag Nowhere"},
+        {"open-node 12345\n", "line 1: the flow has no menu node 12345 to open"},
     };
     for (const auto& c : cases)
     {

@@ -131,3 +131,56 @@ TEST_F(SquadReviewTest, ALoanSearchNeverPicksAPlayerWhoWillNotGoOnLoan)
         SetAttitude(p, p.GetRef().index % 2);
     EXPECT_FALSE(AiFindLoanTarget(*club, position, 1, 99).IsSet());
 }
+
+// A player who has agreed to join another club is left alone by every search until the move is off.
+TEST_F(SquadReviewTest, NoSearchPicksAPlayerWhoHasAgreedToMoveElsewhere)
+{
+    cClub::SquadAnalysis analysis;
+    club->AnalyseSquad(analysis, false);
+    ASSERT_GT(analysis.groupCount, 0u);
+    club->SetBankBalance(2000000000);
+    const auto& group = analysis.groups[0];
+    const cClub* elsewhere = OtherClub({club});
+    for (cPlayer& p : Core().players)
+    {
+        SetAttitude(p, 2);
+        p.SetAgreedMoveClub(elsewhere->GetRef());
+    }
+    for (int32_t i = 0; i < 10; ++i)
+        EXPECT_FALSE(AiFindTransferTarget(*club, group, 1, 99).IsSet());
+    EXPECT_FALSE(AiFindLoanTarget(*club, group.position, 1, 99).IsSet());
+
+    for (cPlayer& p : Core().players)
+        p.SetAgreedMoveClub(RecordRef());
+    EXPECT_TRUE(AiFindLoanTarget(*club, group.position, 1, 99).IsSet());
+}
+
+// A club of financial status 2 lists a player of 23 or more whose attitude lets him go for a transfer even
+// when he is on the loan list already; nobody is listed twice elsewhere.
+TEST_F(SquadReviewTest, AClubOfStatusTwoMovesAWillingLoanListedPlayerToTheTransferList)
+{
+    for (const int32_t balance : {0, 100000, 250000, 500000, 1000000, 2000000, 5000000, 10000000, 20000000})
+    {
+        club->SetBankBalance(balance);
+        if (club->GetFinancialStatus() == 2) break;
+    }
+    ASSERT_EQ(club->GetFinancialStatus(), 2);
+    while (club->Personnel().GetSquad().GetLength() < 22)
+    {
+        const RecordRef made = club->CreatePlayerAtPosition(6);
+        ASSERT_TRUE(made.IsSet());
+        made.GetPlayer()->Fields().flags &= ~cPlayer::kFlagBackground;
+    }
+    const auto& squad = club->Personnel().GetSquad();
+    for (int32_t i = 0; i < squad.GetLength(); ++i)
+        if (cPlayer* p = squad.Get(i).GetPlayer())
+        {
+            SetAge(*p, 26);
+            SetAttitude(*p, 0);
+            p->Fields().squadStatus = 0x0100;
+        }
+    cClub::SquadAnalysis analysis;
+    club->AnalyseSquad(analysis, false);
+    AiSellSurplus(*club, analysis);
+    EXPECT_EQ(club->Personnel().CountWithStatus(0x0010), 1);
+}

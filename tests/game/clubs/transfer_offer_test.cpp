@@ -112,6 +112,7 @@ TEST_F(TransferOfferTest, ANewOfferCloses)
         {"background player", [&] { player->Fields().flags |= cPlayer::kFlagBackground; }},
         {"blocked status", [&] { player->Fields().squadStatus = 0x1000; }},
         {"another offer agreed", [&] { Add(OtherClub({seller, buyer}), cTransferOffer::kMedical); }},
+        {"agreed to move elsewhere", [&] { player->SetAgreedMoveClub(OtherClub({seller, buyer})->GetRef()); }},
     };
     const PlayerFields kept = player->Fields();
     for (const Case& c : cases)
@@ -236,6 +237,7 @@ TEST_F(TransferOfferTest, AComputerPreContractAgreedInMarchWaitsForJuly)
     EXPECT_EQ(CountPosts(1839), before + 1);
     EXPECT_EQ(rival->GetState(), S(cTransferOffer::kClosed));
     EXPECT_EQ(list().FindOfferingClub(player->GetRef(), cTransferOffer::kPreContractAgreed), buyer->GetRef());
+    EXPECT_EQ(player->GetAgreedMoveClub(), buyer->GetRef());
 
     EXPECT_EQ(Step(*offer), cTransferOffer::kPreContractWaiting);
     EXPECT_EQ(offer->GetState(), S(cTransferOffer::kPreContractAgreed));
@@ -246,6 +248,41 @@ TEST_F(TransferOfferTest, AComputerPreContractAgreedInMarchWaitsForJuly)
     SetDate(7, 11);
     EXPECT_EQ(Step(*offer), cTransferOffer::kPreContractWaiting);
     EXPECT_EQ(offer->GetState(), S(cTransferOffer::kCompletion));
+    // The move made, he has no move agreed any more.
+    EXPECT_EQ(offer->Process(1), cTransferOffer::kWithdraw);
+    EXPECT_EQ(player->cPerson::GetClubRef(), buyer->GetRef());
+    EXPECT_FALSE(player->HasAgreedMove());
+}
+
+// The human manager's pre-contract, agreed, waits for his word on message 1836: the player's agreed move
+// keeps every other club off him meanwhile; turned down, the move is off and he is free for others.
+TEST_F(TransferOfferTest, AHumanBuyersAgreedPreContractHoldsThePlayerUntilTurnedDown)
+{
+    ASSERT_EQ(game.JoinAsManager(buyer->GetIndex()), 0);
+    cTransferOffer* offer = Add(buyer, cTransferOffer::kAgreed);
+    ASSERT_NE(offer, nullptr);
+    offer->SetTransferFlags(cTransferOffer::kFlagPreContract);
+    const int32_t before = CountPosts(1836);
+    offer->Process(1);
+    EXPECT_EQ(CountPosts(1836), before + 1);
+    EXPECT_EQ(offer->GetState(), S(cTransferOffer::kWaitingForUser));
+    EXPECT_EQ(player->GetAgreedMoveClub(), buyer->GetRef());
+
+    cClub* rivalClub = OtherClub({seller, buyer});
+    cTransferOffer* rival = Add(rivalClub, cTransferOffer::kNew);
+    ASSERT_NE(rival, nullptr);
+    Step(*rival);
+    EXPECT_EQ(rival->GetState(), S(cTransferOffer::kClosed)) << "a rival bid while the move is agreed";
+
+    // Turned down (the answer closes the offer): the pass lets the player go.
+    offer->SetState(cTransferOffer::kClosed);
+    offer->SetTimer(0);
+    EXPECT_EQ(Step(*offer), cTransferOffer::kWithdraw);
+    EXPECT_FALSE(player->HasAgreedMove());
+    list().Clear();
+    rival = Add(rivalClub, cTransferOffer::kNew);
+    Step(*rival);
+    EXPECT_NE(rival->GetState(), S(cTransferOffer::kClosed)) << "a rival bid once the move is off";
 }
 
 TEST_F(TransferOfferTest, AnAgreedComputerOfferCompletesAtOnceWhileTheWindowsAreOpen)

@@ -32,10 +32,14 @@ struct CraftedChunk
     uint16_t size;
     uint16_t count;
     void (*fill)(uint8_t* record, int32_t i);
+    // Written after the records, as an older layout of the chunk kept the market's generator there.
+    uint8_t layout = 0;
+    std::vector<uint8_t> trailer = {};
     int32_t LoadChunk(cSaveStream&) { return 0; }
     int32_t SaveChunk(cSaveStream& stream)
     {
-        if (int32_t r = stream.BeginWriteChunk(tag, size, count, cSaveStream::kChunkCompressed); r != 0) return r;
+        if (int32_t r = stream.BeginWriteChunk(tag, size, count, cSaveStream::kChunkCompressed, 0, layout); r != 0)
+            return r;
         std::vector<uint8_t> record(size);
         for (int32_t i = 0; i < count; ++i)
         {
@@ -43,7 +47,7 @@ struct CraftedChunk
             fill(record.data(), i);
             if (int32_t r = stream.Write(record.data(), size); r != 0) return r;
         }
-        return 0;
+        return trailer.empty() ? 0 : stream.Write(trailer.data(), static_cast<uint32_t>(trailer.size()));
     }
 };
 
@@ -142,26 +146,43 @@ TEST_F(TransferListTest, ALoadKeepsTheSlotsAndTheNextKey)
         if (c.freed >= 0) list().GetSlot(c.freed)->Withdraw();
         const std::vector<uint32_t> saved = keys();
         const uint16_t next = list().GetNextOfferId();
-        // The market's generator goes with the offers.
+        // The market's generator is not saved: every use seeds it, and a load starts it as a new game's.
         list().SeedNegotiationRandom(static_cast<uint16_t>(c.keys.size() + 77));
         list().NegotiationChance(50.0f);
-        const uint32_t generator = list().TermsGenerator();
         ASSERT_EQ(RunSaveJob("keys.sav", true, list()), 0);
         list().Clear();
         GameRandom::Next(list().TermsGenerator());
         ASSERT_EQ(RunSaveJob("keys.sav", false, list()), 0);
-        EXPECT_EQ(list().TermsGenerator(), generator) << c.keys.size();
+        EXPECT_EQ(list().TermsGenerator(), cTransferList::kTermsSeed) << c.keys.size();
         EXPECT_EQ(keys(), saved) << c.keys.size();
         EXPECT_EQ(list().GetNextOfferId(), next) << c.keys.size();
     }
 
-    // A save of the old layout, offers only, still loads; its generator starts as a new game's.
+    // A save of the layout without the generator loads; so does one with it (read past, below).
     CraftedChunk old{"TRANSFERS", cTransferOffer::kSaveRecordSize, 2, [](uint8_t*, int32_t) {}};
     ASSERT_EQ(RunSaveJob("old.sav", true, old), 0);
     Add();
     GameRandom::Next(list().TermsGenerator());
     ASSERT_EQ(RunSaveJob("old.sav", false, list()), 0);
     EXPECT_EQ(list().Count(), 0);
+    EXPECT_EQ(list().TermsGenerator(), cTransferList::kTermsSeed);
+
+    // The earlier layout with the generator after one offer is read whole; the generator is not taken.
+    const RecordRef wanted = player->GetRef();
+    static RecordRef s_wanted;
+    s_wanted = wanted;
+    CraftedChunk withGenerator{"TRANSFERS", cTransferOffer::kSaveRecordSize, 1,
+                               [](uint8_t* record, int32_t) {
+                                   cTransferOffer offer(s_wanted, RecordRef());
+                                   offer.SetKey(RecordRef(9, kKindTransferOffer));
+                                   offer.WriteSaveRecord(record);
+                               },
+                               1, {0x78, 0x56, 0x34, 0x12}};
+    ASSERT_EQ(RunSaveJob("layout1.sav", true, withGenerator), 0);
+    GameRandom::Next(list().TermsGenerator());
+    ASSERT_EQ(RunSaveJob("layout1.sav", false, list()), 0);
+    EXPECT_EQ(list().Count(), 1);
+    EXPECT_EQ(list().FindByKey(RecordRef(9, kKindTransferOffer))->GetPlayer(), wanted);
     EXPECT_EQ(list().TermsGenerator(), cTransferList::kTermsSeed);
 }
 

@@ -129,11 +129,11 @@ TEST_F(CompTableTest, EnteringAResultSortsTheTableAndCountsTheMatch)
     Add(2);
     EXPECT_EQ(table.EnterResult(&stage, Fixture(2, 1, 3, 0)), 1);
     EXPECT_EQ(Order()[0], 2);
-    EXPECT_EQ(stage.GetMatchesPlayed(), 1u);
+    EXPECT_EQ(stage.GetMatchesEntered(), 1u);
     // The away club has no row: the home row keeps its update and nothing is counted.
     EXPECT_EQ(table.EnterResult(&stage, Fixture(0, 5, 1, 0)), 0);
     EXPECT_EQ(table.FindClubRow(clubs[0])->points, 3);
-    EXPECT_EQ(stage.GetMatchesPlayed(), 1u);
+    EXPECT_EQ(stage.GetMatchesEntered(), 1u);
     // Without a stage given the table's own points stand; a table of no stage takes no result.
     EXPECT_EQ(table.EnterResult(nullptr, Fixture(1, 2, 1, 1)), 1);
     EXPECT_EQ(table.FindClubRow(clubs[1])->points, 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -330,4 +331,62 @@ TEST(GameCoreSave, AFailedLoadLeavesTheRunningGameAsItWas)
     ASSERT_EQ(game.AdvanceDays(3), 3);
     ASSERT_EQ(game.SaveGame(content.Native("again.sav")), 0);
     EXPECT_TRUE(ReadFile(content.Native("again.sav")) == later);
+}
+
+// The core's own load job over a running game: another game's save cut after some blocks is refused as it is
+// by a core without a game, and the running game keeps its clock, its clubs and its players; it saves the same
+// file as before and plays on.
+TEST(GameCoreSave, ACutSaveLoadedIntoTheRunningCoreLeavesItsGameAsItWas)
+{
+    SampleContent content;
+    const std::string other = PlayAndSave(content, 31, 12, "other.sav");
+    const std::vector<Block> blocks = BlocksOf(other);
+    ASSERT_GE(blocks.size(), 21u);
+    struct Cut
+    {
+        size_t blocks;
+        std::string file;
+        int32_t result = 0;
+        std::string failure;
+    };
+    std::vector<Cut> cuts;
+    for (const size_t n : {size_t{1}, size_t{5}, size_t{20}, blocks.size() - 1})
+    {
+        Cut cut{n, "cut" + std::to_string(n) + ".sav", 0, {}};
+        WriteBytes(content.Native(cut.file), other.substr(0, blocks[n].offset));
+        cGameCore fresh;
+        ASSERT_EQ(InitCore(fresh, 5), 0);
+        cut.result = LoadThroughStep(fresh, content.File(cut.file).c_str());
+        ASSERT_NE(cut.result, 0);
+        cut.failure = fresh.saveStream.GetFailure();
+        cuts.push_back(cut);
+    }
+
+    cGameCore core;
+    StartSampleGame(core, 21);
+    ASSERT_TRUE(AdvanceOneDay(core));
+    ASSERT_EQ(SaveThroughStep(core, content.File("before.sav").c_str()), 0);
+    const std::string before = ReadFile(content.Native("before.sav"));
+    const uint32_t time = core.clock.GetTime();
+    const int32_t clubs = core.clubs.GetCount();
+    const int32_t players = core.players.GetCount();
+    for (const Cut& cut : cuts)
+    {
+        SCOPED_TRACE(cut.blocks);
+        EXPECT_EQ(LoadThroughStep(core, content.File(cut.file).c_str()), cut.result);
+        EXPECT_EQ(core.saveStream.GetFailure(), cut.failure);
+        EXPECT_EQ(core.GetState(), cGameCore::kStateIdle);
+        EXPECT_FALSE(core.IsHalted());
+        EXPECT_EQ(core.clock.GetTime(), time);
+        EXPECT_EQ(core.clubs.GetCount(), clubs);
+        EXPECT_EQ(core.players.GetCount(), players);
+        ASSERT_EQ(SaveThroughStep(core, content.File("again.sav").c_str()), 0);
+        EXPECT_TRUE(ReadFile(content.Native("again.sav")) == before);
+    }
+    EXPECT_TRUE(AdvanceOneDay(core));
+    // Nothing is left behind in the save folder but the files the test wrote.
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(content.Native("")))
+        ++files;
+    EXPECT_EQ(files, cuts.size() + 3);
 }

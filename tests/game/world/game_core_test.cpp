@@ -21,7 +21,7 @@ namespace
 // The titles of an initialisation and a new game's second pass over a world whose every load succeeds.
 constexpr const char* kInitTitles = "Init m_strings\n"
                                     "Init m_pstrings\n"
-                                    "Init informer\n"
+                                    "Init m_informer\n"
                                     "Initialising CountriesOK\n"
                                     "PnP Initialise Cities\nOK\n"
                                     "Create HAM\n"
@@ -297,7 +297,7 @@ TEST_F(CoreOnFixture, MissingCountriesOrCitiesEndTheInitialisation)
 {
     EXPECT_EQ(Init(), 4);
     EXPECT_EQ(titles.Get(),
-              "Init m_strings\nInit m_pstrings\nInit informer\nInitialising CountriesProblem\n");
+              "Init m_strings\nInit m_pstrings\nInit m_informer\nInitialising CountriesProblem\n");
     EXPECT_FALSE(core.IsInitialised());
     EXPECT_STREQ(core.GetAssetRoot(), ".\\");
 
@@ -318,7 +318,7 @@ TEST_F(CoreOnFixture, AFailedWorldLoadIsReportedAndNoGameStartsOnIt)
     WriteDisclosers();
     WriteCompetitions();
     ASSERT_EQ(Init(), 0);
-    EXPECT_NE(titles.Get().find("PnP Initialise Stadiums\nProblem\nPnP Initialise Managers\nOK\n"),
+    EXPECT_NE(titles.Get().find("PnP Initialise Stadiums\nPnP Initialise Managers\nOK\n"),
               std::string::npos)
         << titles.Get();
     EXPECT_EQ(core.GetLoadFailures(), static_cast<uint32_t>(kCoreLoadStadiums));

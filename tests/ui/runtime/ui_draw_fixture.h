@@ -16,12 +16,20 @@ namespace ui_test
 class UIPicture : public render_test::PictureRenderer
 {
 public:
+    // The UI's drawing state is the process's: a picture starts from a plain current shader (a page's fade
+    // leaves it drawing in one constant colour) and leaves nothing queued or set for the next test.
     UIPicture(int width, int height) : PictureRenderer(width, height)
     {
+        g_UIShaderCurrent.Reset();
         SetUIShaderScreens(static_cast<float>(width), static_cast<float>(height), true);
         Quarry_lib::qRender::BufferClear(0xFF000000u);
     }
-    ~UIPicture() { SetUIShaderScreens(640.0f, 512.0f, true); }
+    ~UIPicture()
+    {
+        GetUIDrawQueue().Clear();
+        g_UIShaderCurrent.Reset();
+        SetUIShaderScreens(640.0f, 512.0f, true);
+    }
 
     void ExpectGolden(const char* name, int tolerance)
     {

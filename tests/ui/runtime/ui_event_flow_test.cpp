@@ -21,6 +21,18 @@ namespace
 {
 
 std::deque<int32_t> g_answers;
+std::vector<std::pair<uint32_t, int32_t>> g_scriptCalls; // (element handle, reason)
+
+int32_t ProbeScript(cUI_Base* element, int32_t reason)
+{
+    if (reason != 0) g_scriptCalls.emplace_back(element->handle, reason);
+    return 1;
+}
+
+int32_t CallsWith(uint32_t handle, int32_t reason)
+{
+    return static_cast<int32_t>(std::count(g_scriptCalls.begin(), g_scriptCalls.end(), std::make_pair(handle, reason)));
+}
 
 int32_t AnsweringHook(int32_t* /*value*/, cFR_If* /*question*/)
 {
@@ -36,6 +48,9 @@ protected:
     void SetUp() override
     {
         g_answers.clear();
+        g_scriptCalls.clear();
+        static const bool registered = GetFunctionRegistry().Register(ProbeScript, "ProbeScript") >= 0;
+        ASSERT_TRUE(registered);
         g_FocusedElement = nullptr; // an earlier test's element may be gone
         OpenSampleFlow(AnsweringHook);
         main = Active("Main");
@@ -56,6 +71,19 @@ protected:
         cUI_Ani_Exit& raw = *step;
         AddEvent(element, 77, Steps(std::move(step))).SetRunning(true, 0);
         return raw;
+    }
+
+    // A plain element on the page whose script function notes every message that reaches it.
+    cUI_Base& Probe(cUI_Scene& page, uint32_t id)
+    {
+        auto e = std::make_unique<cUI_Poly>();
+        e->handle = ui_page::MakeHandle(ui_page::kTypePoly, id);
+        e->scene = &page;
+        e->scriptFunction = "ProbeScript";
+        cUI_Base& element = *e;
+        page.elements.push_back(std::move(e));
+        page.TreeChanged();
+        return element;
     }
 
     cFR_Menu* main = nullptr;
@@ -91,6 +119,19 @@ TEST_F(FlowStepTest, ExitMenuToTheSamePageAnnouncesReentry)
     EXPECT_EQ(Active("Club"), nullptr);
 }
 
+TEST_F(FlowStepTest, ExitMenuToTheSamePageReachesEveryElementWithTheReentry)
+{
+    // What a hub page's own callback waits for to refill itself after a step leads back to it.
+    cUI_Scene& page = *main->GetPage();
+    const cUI_Base& probe = Probe(page, 960);
+    main->outputs.push_back({11, main->GetId(), cFR_Connection::kNoResult});
+    ExitStep(*main, 11).Execute(3.0f, 1.0f);
+    ASSERT_EQ(page.state, cUI_Scene::kRunning);
+    EXPECT_EQ(CallsWith(probe.handle, 538), 0); // posted: it waits for the page's next frame
+    page.messages.ProcessAll();
+    EXPECT_EQ(CallsWith(probe.handle, 538), 1);
+}
+
 TEST_F(FlowStepTest, ExitMenuToAMissingNodeLeavesThePageLive)
 {
     main->outputs.push_back({12, 0x0100FFFFu, cFR_Connection::kNoResult});
@@ -124,9 +165,12 @@ TEST_F(FlowStepTest, NavigateBackReturnsToThePageBelowAndAnnouncesIt)
     auto back = Step<cUI_Ani_Nav_Back>(0, 2);
     cUI_Ani_Nav_Back& step = *back;
     AddEvent(element, 78, Steps(std::move(back)));
+    // The page below hears at once that it is back.
+    const cUI_Base& probe = Probe(*main->GetPage(), 961);
     EXPECT_EQ(step.Execute(0.0f, 1.0f), kStepCarryOn);
     EXPECT_FLOAT_EQ(step.timeline->currentTime, 2.0f);
     EXPECT_TRUE(club->Has(cFR_Node::kFinished));
+    EXPECT_EQ(CallsWith(probe.handle, 538), 1);
     flow.UpdateActive();
     EXPECT_EQ(ui.GetCurrentScene(), main->GetPage());
 }

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <future>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace
@@ -241,6 +244,34 @@ TEST_F(UIDynamicTexturesTest, TheClubsPicturesWaitForTheUsersTalk)
     EXPECT_EQ(picture.IsClubResourceStale(background), 0) << "while the talk runs";
     talk.Clear();
     EXPECT_EQ(picture.IsClubResourceStale(background), 1) << "the talk over";
+}
+
+// The core is busy for the whole of a real-time match and of every step: the user's club's own pictures stay
+// on the screen through both, and a change of club shows once the world can be read again.
+TEST_F(UIDynamicTexturesTest, TheClubsPicturesStayWhileTheCoreIsBusy)
+{
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    ASSERT_EQ(resources.UpdateDynamicTextures(), 1);
+    const uint32_t background = resources.GetDynamicTextures().handles[cUI_DynamicTextures::kBackground1 + 4];
+    ASSERT_NE(background, 0u);
+    cUI_Texture picture;
+
+    ASSERT_TRUE(g_GameCore->ClaimForMatch());
+    EXPECT_EQ(picture.IsClubResourceStale(background), 0) << "his own club's, in a live match";
+    g_GameCore->ReleaseMatch();
+
+    GetCurrentUserManager()->SetClub(RecordRef(2, kKindClub));
+    std::promise<void> held, done;
+    std::thread step([&] {
+        const std::lock_guard<std::recursive_mutex> lock(g_GameStepLock);
+        held.set_value();
+        done.get_future().wait();
+    });
+    held.get_future().wait();
+    EXPECT_EQ(picture.IsClubResourceStale(background), 0) << "a step on the worker holds the world";
+    done.set_value();
+    step.join();
+    EXPECT_EQ(picture.IsClubResourceStale(background), 1) << "the step over";
 }
 
 } // namespace

@@ -141,6 +141,50 @@ TEST_F(TextTest, SetTextMeasuresAndMarksOnlyAChange)
     EXPECT_EQ(static_cast<cUI_Text&>(*copy).fontIndex, 7);
 }
 
+// A copied group of elements takes its new ids from the allocator's table: a key keeps typing into its
+// field's copy. Its texts are listed once each; it clips below its baseline too.
+TEST_F(TextTest, TheLinkedFieldFollowsNewIdsTheTextsAreListedAndTheClipKeepsTheDescenders)
+{
+    cUI_Text key;
+    cUI_Base& base = key;
+    key.handle = ui_page::MakeHandle(ui_page::kTypeText, 4);
+    key.linked = ui_page::MakeHandle(ui_page::kTypeText, 5);
+    ui.ids.SetValue(4, 40);
+    ui.ids.SetValue(5, 50);
+    ui.ids.MarkUsed(5);
+    ui.ids.RecomputeHighest();
+    base.RemapIds(ui.ids);
+    EXPECT_EQ(key.handle, ui_page::MakeHandle(ui_page::kTypeText, 40));
+    EXPECT_EQ(key.linked, ui_page::MakeHandle(ui_page::kTypeText, 50));
+    base.ReplaceHandle(ui_page::MakeHandle(ui_page::kTypeText, 50), ui_page::MakeHandle(ui_page::kTypeText, 51));
+    EXPECT_EQ(key.linked, ui_page::MakeHandle(ui_page::kTypeText, 51));
+    ui.ids.Release(5);
+    key.handle = 0;
+
+    key.SetText("Name");
+    key.MakeTitleLabel()->text = "Caption";
+    std::vector<std::string> shown{"Name"};
+    EXPECT_EQ(base.AddDisplayString(&shown), 1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Name", "Caption"}));
+    EXPECT_EQ(base.AddDisplayString(nullptr), 0);
+
+    // 100 x 30 at (320, 256) in the test font, whose cells are 20 high: 101 wide, 30 + 8 high.
+    key.width = 100;
+    key.height = 30;
+    key.worldPosition[0] = 320.0f;
+    key.worldPosition[1] = 256.0f;
+    float rect[4] = {};
+    EXPECT_EQ(base.GetScissorRect(rect), 0); // it does not clip
+    key.flags2 |= cUI_Base::kClipsChildren;
+    ASSERT_EQ(base.GetScissorRect(rect), 1);
+    EXPECT_FLOAT_EQ(rect[0], 269.5f);
+    EXPECT_FLOAT_EQ(rect[1], 237.0f);
+    EXPECT_FLOAT_EQ(rect[2], 101.0f);
+    EXPECT_FLOAT_EQ(rect[3], 38.0f);
+    key.SetFont(9);
+    EXPECT_EQ(base.GetScissorRect(rect), 0); // without its font it does not clip
+}
+
 TEST_F(TextTest, ATickerRunsLeftAndRestartsOnceItHasPassed)
 {
     cUI_Text ticker;

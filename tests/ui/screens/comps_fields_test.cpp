@@ -18,6 +18,7 @@
 #include "game/competitions/comp_system.h"
 #include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
+#include "game/competitions/league_stage.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/competitions/pnp_comp_system.h"
 #include "game/people/char_skill_types.h"
@@ -162,6 +163,29 @@ TEST_F(CompsFieldsTest, TheWholeTableAndItsCellsFollowTheStandings)
     ASSERT_EQ(last.GetCompTable()->GetRowCount(), 3);
     for (int32_t i = 0; i < 3; ++i)
         EXPECT_EQ(*last.GetCompTable()->GetRow(i + 1), *sorted.GetRow(sorted.GetHighestPosition() - 2 + i)) << i;
+}
+
+// A league's progress (5/1167) reads its stage: the games of the club in row 1 of this year's table, out of
+// each club's matches of the season, (clubs - 1) x legs.
+TEST_F(CompsFieldsTest, ALeaguesProgressIsItsLeadersGamesOutOfEachClubsMatches)
+{
+    RecordRef league;
+    LeagueClub(league);
+    auto* stage = dynamic_cast<cLeagueStage*>(league.GetCompetition()->GetStage());
+    ASSERT_NE(stage, nullptr);
+    cCompTableRow* first = stage->ThisYear().GetRow(1);
+    ASSERT_NE(first, nullptr);
+    first->wins = 3;
+    first->draws = 1;
+    first->losses = 2;
+    const int32_t perClub =
+        (static_cast<int32_t>(stage->GetTeamAmount()) - 1) * static_cast<int32_t>(stage->GetPlayAmount());
+    ASSERT_GT(perClub, 6);
+    EXPECT_EQ(stage->GetMatchesPlayed(), 6);
+    EXPECT_EQ(stage->GetMatchesPerClub(), perClub);
+    Call(5, 1167, league);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(std::string(request.text), "6/" + std::to_string(perClub));
 }
 
 // A list element empties its store before each fill: the standings and rankings are sorted again only when a

@@ -153,58 +153,70 @@ TEST_F(MarketFieldsTest, MarketPlayersAreTheListedAndFree)
         EXPECT_TRUE(holder.GetRefItem(i).GetPlayer()->IsTransferListed());
 }
 
-// A row of the market list shows the player's value (1/110) and, in words, why he is on the market (1/692),
-// though the user has never scouted him: the free agents the new game starts with, and players of computer
-// clubs listed for a transfer, offered on loan and with their contract running out.
-TEST_F(MarketFieldsTest, MarketRowsShowTheValueAndTheMarketStatusOfPlayersNobodyScouted)
+// A row of the market list shows the player's value (1/110): a free agent, without a club, is worth nothing
+// there. Why he is on the market (1/692) needs what the user knows: the contract end disclosed for a player
+// at a club, some knowledge for a free agent; nobody scouted shows "-" whatever his listing.
+TEST_F(MarketFieldsTest, MarketRowsValueFreeAgentsAtNothingAndShowTheStatusOnlyOfPlayersTheUserKnows)
 {
     RegisterFields_Player(registry);
-    const std::pair<uint16_t, int32_t> statuses[] = {{0x0010, 353}, {0x0100, 356}, {0x0800, 237}};
-    std::map<int32_t, int32_t> expected; // player index -> status text
+    const uint16_t statuses[] = {0x0010, 0x0100, 0x0800};
+    std::map<int32_t, bool> listed; // player index -> set here
     for (int32_t i = 1, n = 0; i <= Core().players.GetHighestIndex() && n < 3; ++i)
     {
         cPlayer* player = Core().players.Get(i);
         const cClub* club = player != nullptr ? player->GetClub() : nullptr;
         if (club == nullptr || club->IsHumanManaged() || player->IsBackground() || player->IsOnMarket())
             continue;
-        player->Fields().squadStatus = statuses[n].first;
-        player->Fields().knowledge = 0.0f;
-        player->Fields().flags &= ~(cPlayer::kFlagKnown | cPlayer::kFlagSeen);
-        expected[i] = statuses[n++].second;
+        player->Fields().squadStatus = statuses[n++];
+        listed[i] = true;
     }
-    ASSERT_EQ(expected.size(), 3u);
+    ASSERT_EQ(listed.size(), 3u);
+    for (cPlayer& player : Core().players)
+    {
+        player.Fields().knowledge = 0.0f;
+        player.Fields().flags &= ~(cPlayer::kFlagKnown | cPlayer::kFlagSeen);
+    }
 
     cUI_ListBinding holder;
     ASSERT_EQ(Call(45, 1148, &holder), 1);
     int32_t free = 0, found = 0;
+    cPlayer* freeAgent = nullptr;
     for (int32_t i = 0; i < holder.GetCount(); ++i)
     {
         const RecordRef row = holder.GetRefItem(i);
-        const cPlayer& player = *row.GetPlayer();
+        cPlayer& player = *row.GetPlayer();
+        const bool isFree = player.IsFreeAgent() != 0;
+        if (!isFree && listed.count(row.index) == 0) continue;
         request = cUI_FieldRequest();
         request.inputRef = row;
         ASSERT_EQ(registry.GetCallback(1, 110)(request), 1);
-        EXPECT_GT(request.value, 0) << "player " << row.index;
+        if (isFree)
+            EXPECT_EQ(request.value, 0) << "player " << row.index;
+        else
+            EXPECT_GT(request.value, 0) << "player " << row.index;
         EXPECT_EQ(std::string(request.text), g_Currency->FormatMoneyShort(request.value));
 
         request = cUI_FieldRequest();
         request.inputRef = row;
-        request.SetText("-");
-        registry.GetCallback(1, 692)(request);
-        int32_t text = 234;
-        if (const auto it = expected.find(row.index); it != expected.end())
+        ASSERT_EQ(registry.GetCallback(1, 692)(request), 1);
+        EXPECT_STREQ(request.text, "-") << "player " << row.index;
+        if (isFree)
         {
-            text = it->second;
-            ++found;
-        }
-        else if (player.IsFreeAgent() != 0)
             ++free;
+            freeAgent = &player;
+        }
         else
-            continue;
-        EXPECT_STREQ(request.text, GetInterfaceText(text)) << "player " << row.index;
+            ++found;
     }
     EXPECT_EQ(found, 3);
-    EXPECT_GT(free, 0) << "the new game's free agents";
+    ASSERT_GT(free, 0) << "the new game's free agents";
+
+    // A free agent the scouts have begun to know shows his standing.
+    freeAgent->Fields().knowledge = 1.0f;
+    request = cUI_FieldRequest();
+    request.inputRef = freeAgent->GetRef();
+    ASSERT_EQ(registry.GetCallback(1, 692)(request), 1);
+    EXPECT_STREQ(request.text, freeAgent->GetSquadStatusText());
 }
 
 TEST_F(MarketFieldsTest, TheClubBrowserListsAChosenLeaguesClubs)

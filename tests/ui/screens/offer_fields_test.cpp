@@ -238,8 +238,8 @@ TEST_F(OfferFieldsTest, TheBidsTermsStepWithinTheFormsLimitsAndShowTheirTexts)
 }
 
 // The user's own bid, as the window makes it: the market list's row opens the player popup, whose bid entry
-// makes the offer and sends it at once: the selling club's answer is in and its talk runs to the bid form, the
-// fee editor raises the bid, and the player, asked next, signs.
+// makes the offer; it waits for the market's next daily pass, which brings the selling club's answer; its talk
+// runs to the bid form, the fee editor raises the bid, and the player, asked next, signs.
 TEST_F(OfferFieldsTest, ABidFromTheMarketListIsRaisedInItsFormAndThePlayerJoins)
 {
     cGameCore& core = Core();
@@ -272,13 +272,19 @@ TEST_F(OfferFieldsTest, ABidFromTheMarketListIsRaisedInItsFormAndThePlayerJoins)
     bid.kind = cUIP_TreeCell::kAction;
     bid.action = 5; // the popup's "Make A Bid"
     bid.record = market.GetRefItem(row);
-    ASSERT_EQ(RunPopupAction(nullptr, &bid), kPopupActionOfferSent);
+    ASSERT_EQ(RunPopupAction(nullptr, &bid), 1);
     const cTransferOffer* offer = core.transfers.FindByPlayerAndClub(wanted, mine);
     ASSERT_NE(offer, nullptr);
     const RecordRef key = offer->GetKey();
 
-    // The bid went at once: the selling club has answered, and the chairman's talk leads to the bid form.
-    ASSERT_GT(core.informer.FindMessageOfTypeFrom(423, seller), 0);
+    // The bid waits for the day's pass; then the selling club has answered, and its talk leads to the bid form.
+    EXPECT_EQ(offer->GetState(), static_cast<uint32_t>(cTransferOffer::kNew));
+    EXPECT_LE(core.informer.FindMessageOfTypeFrom(423, seller), 0);
+    EXPECT_TRUE(conv().IsIdle());
+    ASSERT_EQ(game.AdvanceDays(1), 1);
+    const int32_t clubsTerms = core.informer.FindMessageOfTypeFrom(423, seller);
+    ASSERT_GT(clubsTerms, 0);
+    AnswerMessage(core, clubsTerms, true);
     ASSERT_FALSE(conv().IsIdle());
     cConversationChoices& choices = conv().Choices();
     for (int32_t turn = 0; turn < 4 && choices.pendingFunction == 0; ++turn)

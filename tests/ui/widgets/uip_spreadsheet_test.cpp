@@ -165,7 +165,7 @@ TEST_F(SheetTest, ThePageCompilerWritesTheSheetAndThePageReadsItsPagesColumnsAnd
     EXPECT_EQ(sheet->GetColumnArrayCount(), 1);
     EXPECT_EQ(sheet->markedColumn, -1);
     std::vector<std::string> strings;
-    EXPECT_EQ(sheet->AddDisplayStrings(&strings), 5); // two titles, "Name", "Capacity" and the " " of no heading
+    EXPECT_EQ(sheet->AddDisplayString(&strings), 5); // two titles, "Name", "Capacity" and the " " of no heading
 }
 
 TEST_F(SheetTest, RecordsTheSheetCannotShowSafelyAreCutOrRefused)
