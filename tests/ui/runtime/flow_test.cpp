@@ -92,7 +92,7 @@ protected:
 
 TEST_F(FlowTest, TheProjectOpensTheStartPageAndKeepsOneRecordPerExceptionFlag)
 {
-    EXPECT_EQ(flow.loaded.size(), 122u); // 128 nodes less the six pages the exception records took
+    EXPECT_EQ(flow.loaded.size(), 123u); // 129 nodes less the six pages the exception records took
     ASSERT_EQ(flow.runner.active.size(), 1u);
     cFR_Menu* main = Active("Main");
     ASSERT_NE(main, nullptr);
