@@ -82,12 +82,12 @@ TEST_F(ScreenTest, SixtyDaysOfAQuickGameShowWhatTheHeadlessRunnerPlays)
         shown = Summarise(*saved.GetCore());
     }
     {
-        // The game program's quick game: seed 7, Harland alone, club 1 under its first contract, the messages
-        // seen each day deleted as the hub deletes them.
+        // The game program's quick game: seed 7, Harland alone, club 1 under the quick game's own contract, the
+        // messages seen each day deleted as the hub deletes them, his matches played quick as he skips them.
         cHeadlessGame runner;
         ASSERT_EQ(runner.NewGame(TOLVANE_SAMPLE_ROOT, 7, {29}), 0);
         runner.SetClearsSeenMessages(true);
-        ASSERT_EQ(runner.JoinAsManager(1), 0);
+        ASSERT_EQ(runner.JoinQuickGameClub(), 0);
         ASSERT_EQ(runner.AdvanceDays(60), 60);
         headless = Summarise(*runner.GetCore());
     }
