@@ -98,11 +98,11 @@ TEST_F(SampleListPageTest, TheClubsOfASampleCountryInEnglishAndRussian)
         ASSERT_NE(sheet, nullptr);
         Frames(2);
         EXPECT_GT(sheet->GetItemCount(), 5);
-        EXPECT_EQ(sheet->GetRowCount(), 20);
+        EXPECT_EQ(sheet->GetRowCount(), 18); // as many as its 400 units hold, Back whole below it
         ASSERT_EQ(sheet->GetPages().size(), 2u);
         EXPECT_EQ(sheet->GetColumn(0)->header.GetText(), l.heading); // upper-cased through the language's map
         // Every row's capacity is a number or, for a club without a ground, nothing at all.
-        for (int32_t row = 0; row < std::min(sheet->GetItemCount(), 20); ++row)
+        for (int32_t row = 0; row < std::min<int32_t>(sheet->GetItemCount(), sheet->GetRowCount()); ++row)
         {
             const auto* capacity = static_cast<const cUIP_Field_Text*>(sheet->GetColumn(2)->GetCell(row));
             EXPECT_EQ(capacity->GetText().find_first_not_of("0123456789"), std::string::npos) << capacity->GetText();
@@ -122,7 +122,7 @@ TEST_F(SampleListPageTest, ANameTooLongForItsCellShowsWholeInTheTooltip)
     float most = 0.0f;
     const cFont_Font* font = GetUIFont(4); // the cells' font
     ASSERT_NE(font, nullptr);
-    for (int32_t row = 0; row < std::min(sheet->GetItemCount(), 20); ++row)
+    for (int32_t row = 0; row < std::min<int32_t>(sheet->GetItemCount(), sheet->GetRowCount()); ++row)
     {
         const auto* name = static_cast<const cUIP_Field_Text*>(sheet->GetColumn(0)->GetCell(row));
         if (font->GetTextWidth(name->GetText().c_str()) > most)
