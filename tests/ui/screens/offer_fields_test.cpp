@@ -237,10 +237,18 @@ TEST_F(OfferFieldsTest, TheBidsTermsStepWithinTheFormsLimitsAndShowTheirTexts)
     EXPECT_EQ(player.request.resultRef, Bid().player);
 }
 
+// Dinamo Brakograd's manager bids for a Kestwick Rovers player: no other club's bid for him gets as far as the
+// seller in the days the deal takes, which would have him turn any wage down.
+class MarketBidTest : public OfferFieldsTest
+{
+protected:
+    void SetUp() override { Join(3); }
+};
+
 // The user's own bid, as the window makes it: the market list's row opens the player popup, whose bid entry
 // makes the offer; it waits for the market's next daily pass, which brings the selling club's answer; its talk
 // runs to the bid form, the fee editor raises the bid, and the player, asked next, signs.
-TEST_F(OfferFieldsTest, ABidFromTheMarketListIsRaisedInItsFormAndThePlayerJoins)
+TEST_F(MarketBidTest, ABidFromTheMarketListIsRaisedInItsFormAndThePlayerJoins)
 {
     cGameCore& core = Core();
     const RecordRef mine = core.users.GetCurrentClubRef();
@@ -340,6 +348,7 @@ TEST_F(OfferFieldsTest, ABidFromTheMarketListIsRaisedInItsFormAndThePlayerJoins)
     ASSERT_EQ(choices.pendingFunction, 14);
     ConvContractForm terms;
     ASSERT_TRUE(LoadConvForm(conv(), terms));
+    ASSERT_FALSE(core.transfers.HasOtherOfferAboveState5(*core.transfers.FindByKey(key))) << "no rival bid";
     ASSERT_EQ(ConvSetFormValue(conv(), 14, "wage", terms.wage.maximum), kConvSetDone);
     ASSERT_EQ(conv().Resume(choices), 1);
     EXPECT_EQ(conv().GetLastEvaluatorResult(), 9) << "he signs";

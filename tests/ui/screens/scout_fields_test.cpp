@@ -215,7 +215,7 @@ protected:
 
 TEST_F(ChainedBoxesTest, AnAssignmentOnAPlayerOpensEveryBoxOnItsTarget)
 {
-    const cClub* other = RecordRef(3, kKindClub).GetClub(); // in Harland's first league
+    const cClub* other = RecordRef(4, kKindClub).GetClub(); // in Harland's first league, beside the user's club
     ASSERT_NE(other, nullptr);
     const RecordRef player = other->Personnel().GetSquad().Get(3);
     ASSERT_TRUE(player.IsOfKind(kKindPlayer));
@@ -440,7 +440,7 @@ TEST_F(ScoutFieldsTest, AnAssignmentsPositionShowsInCapitalsAndTheScoutsTotals)
 
 TEST_F(ScoutFieldsTest, ALeagueOrCountryKnownWholeFadesTheScoutingButton)
 {
-    const cClub* club = RecordRef(3, kKindClub).GetClub(); // in Harland's first league
+    const cClub* club = RecordRef(4, kKindClub).GetClub(); // in Harland's first league, beside the user's club
     ASSERT_NE(club, nullptr);
     const RecordRef country = *club->GetCountryRef();
     const RecordRef league = club->GetLeagueRef();
