@@ -21,7 +21,9 @@ namespace
 constexpr int32_t kClub = 4, kHub = 20;
 // The waiting function of the friendly talk, the one whose form holds the request.
 constexpr int32_t kFriendlyFunction = 52;
-constexpr int32_t kHomeText = 275, kAwayText = 438;
+// Mends the choice's words: text 275 is empty and 438 is the hub's "Home" link, so away read "Home"; the game's own
+// home and away words, as the club's fixtures show them.
+constexpr int32_t kHomeText = 455, kAwayText = 456;
 constexpr int32_t kDateLayout = 14;
 
 bool IsQuery(const cUI_FieldRequest& request)

@@ -575,7 +575,9 @@ TEST_F(FriendlyFieldsTest, TheRequestGoesOnlyIntoTheFriendlyTalksForm)
     ASSERT_EQ(registry.GetCallback(4, 50)(shown.request), 1);
     EXPECT_STREQ(shown.request.text, opponent.GetName());
     EXPECT_EQ(Query(20, 49).answer, 2);
-    EXPECT_EQ(Ask(20, 49, 0, false, 1).request.text, Text(275));
+    EXPECT_STREQ(Ask(20, 49, 0, false, 0).request.text, "Away");
+    EXPECT_EQ(g_FriendlyRequest.home, 0);
+    EXPECT_STREQ(Ask(20, 49, 0, false, 1).request.text, "Home");
     EXPECT_EQ(g_FriendlyRequest.home, 1);
     g_FriendlyRequest.date = 123456;
 
