@@ -190,8 +190,10 @@ void CheckWorld(const Census& start, const Census& now, int32_t year, std::FILE*
                  year, now.players, now.background, now.meanAge, now.youths, now.veterans, now.free,
                  now.smallestSquad);
     // Youths of 16 to 20 come in as veterans of 34 to 38 retire. A world that starts with few players past 33
-    // (the sample's once did) ages for five seasons before anyone retires: its mean rose to 28.6.
-    EXPECT_GE(now.meanAge, 26.0) << year;
+    // (the sample's once did) ages for five seasons before anyone retires: its mean rose to 28.6. The sample
+    // squads hold a youth in every sixth place, so the world starts near 24.8 and ages towards 27.5 by its
+    // fourth season.
+    EXPECT_GE(now.meanAge, 24.5) << year;
     EXPECT_LE(now.meanAge, 28.0) << year;
     EXPECT_NEAR(now.players, start.players, start.players / 10) << year;
     EXPECT_GE(now.smallestSquad, 16) << year;
