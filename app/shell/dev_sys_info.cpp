@@ -97,8 +97,8 @@ void cDlg_Sys_Info::ReportAllocations(int32_t mode)
 
 void cDlg_Sys_Info::Draw()
 {
+    // The main loop refreshes the read-outs once a pass while the window shows.
     if (!m_visible) return;
-    Refresh();
     PlaceDevWindow(420.0f, 520.0f);
     bool open = true;
     if (ImGui::Begin("System Information###sysinfo", &open))

@@ -1,5 +1,6 @@
 #include "app/shell/shell_app.h"
 
+#include "app/shell/dev_sys_info.h"
 #include "app/shell/flow_questions.h"
 #include "app/view/input_script.h"
 #include "app/view/program_options.h"
@@ -418,6 +419,7 @@ bool CQV2007App::RunOnePass()
     }
 
     // The idle pass.
+    if (g_SysInfo.IsVisible()) g_SysInfo.Refresh();
     if (g_InputHoldOff != 0) --g_InputHoldOff;
     m_view->RunTimers(Now());
     cUI_System* ui = m_pUISystem;
