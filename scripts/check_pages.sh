@@ -58,8 +58,11 @@ walk() {
   else
     command=("$window" --ui --headless --root "$root" --script "$repo/tests/ui/scripts/page_check_front.txt")
   fi
+  # The language as a player keeps it in the settings file (Spanish and Dutch have no command-line word).
+  mkdir -p "$folder/tolvane"
+  printf '[Options]\nLanguage=%s\n' "$language" >"$folder/tolvane/settings.ini"
   if SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$folder" XDG_CONFIG_HOME="$folder" "${command[@]}" --fixed-step 40 \
-    --size "$size" --language "$language" "${shots[@]}" >/dev/null 2>"$folder/err.txt"; then
+    --size "$size" "${shots[@]}" >/dev/null 2>"$folder/err.txt"; then
     echo ok >"$folder/status"
   else
     echo "$kind $language $size: the walk broke: $(grep -av '^page-' "$folder/err.txt" | grep -a 'tolvane' | tail -1)" \

@@ -17,7 +17,7 @@ void CLanguageCommandLineInfo::ParseParam(const char* text, bool /*isFlag*/, boo
     {
         const char* word;
         int32_t language;
-    } kWords[] = {{"english", 1}, {"french", 2}, {"german", 3}, {"italian", 4}, {"spanish", 5}, {"russian", 6}, {"dutch", 7}};
+    } kWords[] = {{"english", 1}, {"french", 2}, {"german", 3}, {"italian", 4}, {"russian", 6}};
     for (const auto& entry : kWords)
         if (lower.find(entry.word) != std::string::npos)
         {
@@ -91,9 +91,10 @@ bool ParseShellOptions(const std::vector<std::string>& args, ShellOptions& out, 
                 if (info.m_language == 0)
                 {
                     info.m_language = before;
-                    error = "--language takes english, french, german, italian, spanish, russian or dutch";
+                    error = "--language takes english, french, german, italian or russian";
                     return false;
                 }
+                out.languageGiven = true;
             }
             else if (a == "--script")
                 out.script = value;
@@ -131,7 +132,13 @@ bool ParseShellOptions(const std::vector<std::string>& args, ShellOptions& out, 
         {
             // The language words may come as "-FRENCH", "/german" or a bare word.
             const bool flag = !a.empty() && (a[0] == '-' || a[0] == '/');
+            const int32_t before = info.m_language;
+            info.m_language = 0;
             info.ParseParam(a.c_str() + (flag ? 1 : 0), flag, last);
+            if (info.m_language == 0)
+                info.m_language = before;
+            else
+                out.languageGiven = true;
         }
     }
     out.language = info.m_language;
@@ -144,7 +151,9 @@ const char* ShellHelpText()
            "The football club management game, in a window (or without one with --headless).\n"
            "  --help            list these options and end\n"
            "  --size WxH        the window's inner size, 640x512 to 8192x8192 (default 1280x1024)\n"
-           "  --language NAME   english, french, german, italian or russian (a bare word such as -german too)\n"
+           "  --language NAME   english, french, german, italian or russian (a bare word such as -german too);\n"
+           "                    without one, the settings file's [Options] Language, which may also be spanish\n"
+           "                    or dutch\n"
            "  --root DIR        the folder holding the game's content (default: the current folder); saves go\n"
            "                    there too instead of $XDG_DATA_HOME/tolvane/saves\n"
            "  --headless        run without a window (no display needed)\n"

@@ -28,6 +28,7 @@ struct ShellOptions
     int32_t height = 1024;
     bool sizeGiven = false;
     int32_t language = 1;
+    bool languageGiven = false; // an argument named the language (else the settings file may)
     std::string script;      // an input script to play
     int32_t fixedStepMs = 0; // 0: the clock's own time; else every frame is this long
     std::string shots;       // folder of the script's screenshots

@@ -12,6 +12,8 @@
 #include "game/people/fast_forward.h"
 #include "game/people/scout.h"
 #include "game/world/game_core.h"
+#include "ui/runtime/ui_scene.h"
+#include "ui/runtime/ui_system.h"
 
 #include <imgui.h>
 
@@ -192,6 +194,9 @@ void cDlg_FastForward::Tick()
         status = "COMPLETED";
         g_FastForwardTickBusy = g_FastForwardDone = g_FastForwardTarget = 0;
         game.progressor.ClearAll();
+        // The page shown refreshes its data: the run has moved the game on.
+        if (IsUIReady() != 0)
+            if (cUI_Scene* page = g_UIRoot->GetCurrentScene()) page->refreshAll = 1;
         return;
     }
     if (g_FastForwardTickBusy != 0) return;

@@ -28,6 +28,7 @@ void Dlg_OptionsMenu::Refresh()
     for (bool& enabled : m_enabled)
         enabled = false;
     volume = g_UIRoot != nullptr ? g_UIRoot->sound.GetSfxVolume() : 0;
+    m_refreshed = true;
     const cUserManager* manager = CurrentManager();
     if (manager == nullptr) return;
     for (bool& enabled : m_enabled)
@@ -103,7 +104,9 @@ void Dlg_OptionsMenu::Draw(bool locked, bool* open)
         return;
     }
     ImGui::SliderInt("Master Volume", &volume, 0, 255);
-    if (ImGui::IsItemDeactivatedAfterEdit()) ApplyVolume();
+    // The dialog sets the volume from its slider before every message it handles, so the effects follow the
+    // slider while it moves, not only once it is let go.
+    if (m_refreshed) ApplyVolume();
     const auto radio = [this, locked](const char* label, int32_t id)
     {
         ImGui::BeginDisabled(!locked || !IsEnabled(id));

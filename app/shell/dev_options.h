@@ -30,7 +30,7 @@ public:
     void Refresh();
     // A radio's command; nothing without a current manager.
     void Command(int32_t id);
-    // The slider let go: its position becomes the sound effects volume.
+    // The slider's position becomes the sound effects volume (on every pass of the open dialog).
     void ApplyVolume();
 
     bool IsChecked(int32_t id) const { return Slot(id) >= 0 && m_checked[Slot(id)]; }
@@ -41,6 +41,8 @@ public:
     int32_t volume = 0; // the slider, 0..255
 
 private:
+    // The slider holds the volume once the first refresh has read it (until then it would silence the game).
+    bool m_refreshed = false;
     static int32_t Slot(int32_t id) { return id >= kFullMatch && id <= kBallCamera ? id - kFullMatch : -1; }
 
     bool m_checked[kRadioCount] = {};

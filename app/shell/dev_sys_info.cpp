@@ -52,7 +52,7 @@ void cDlg_Sys_Info::Reset()
 {
     if (g_UIRoot != nullptr) g_UIRoot->refreshCount = 0;
     dataPrimes = "0";
-    primableMax = "0";
+    dataPrimesMore = "0";
     m_lowestFps = kNoLowest;
 }
 
@@ -97,8 +97,8 @@ void cDlg_Sys_Info::ReportAllocations(int32_t mode)
 
 void cDlg_Sys_Info::Draw()
 {
+    // The main loop refreshes the read-outs once a pass while the window shows.
     if (!m_visible) return;
-    Refresh();
     PlaceDevWindow(420.0f, 520.0f);
     bool open = true;
     if (ImGui::Begin("System Information###sysinfo", &open))
@@ -107,8 +107,9 @@ void cDlg_Sys_Info::Draw()
         DrawDevReadout("Total Geom Creations Per Frame", "");
         DrawDevReadout("Total G Subs PF", "");
         DrawDevGroup("Data");
-        DrawDevReadout("Total Data Primes Per Frame", dataPrimes);
-        DrawDevReadout("Primable Max", primableMax);
+        DrawDevReadout("Total Data Primes Per Frame",
+                       dataPrimes.empty() ? std::string() : " / " + dataPrimes + " / " + dataPrimesMore);
+        DrawDevReadout("Primable Max", "");
         DrawDevGroup("GFX");
         DrawDevReadout("FPS / Speed Scaler", fps + " / " + speedScaler);
         DrawDevReadout("Lowest FPS", lowestFps);

@@ -46,7 +46,9 @@ public:
     int32_t m_selectedHeap = 0;
     cDevCombo heaps;                                     // list box 1014
     std::string fps, speedScaler, lowestFps, averageFps; // 1051, 1052, 1058, 1059
-    std::string dataPrimes, primableMax;                 // 1049, 1050
+    // Two of the three read-outs of "Total Data Primes Per Frame" (1048 stays empty); "Primable Max" (1060) is
+    // never written.
+    std::string dataPrimes, dataPrimesMore; // 1049, 1050
 
 private:
     bool m_visible = false;

@@ -1,5 +1,6 @@
 #include "app/shell/shell_app.h"
 
+#include "app/shell/dev_sys_info.h"
 #include "app/shell/flow_questions.h"
 #include "app/view/input_script.h"
 #include "app/view/program_options.h"
@@ -168,6 +169,13 @@ bool CQV2007App::InitInstance()
     if (m_profilePath.empty()) m_profilePath = platform::DefaultProfilePath();
     if (std::string why; !m_profilePath.empty() && !m_profile.Load(m_profilePath, &why))
         std::fprintf(stderr, "tolvane: %s; the default settings are used\n", why.c_str());
+    // Without a language word on the command line, the player's settings may name the language: the only way
+    // to Spanish and Dutch, which no command-line word selects. The archives and fonts below follow it.
+    if (const int32_t stored = LanguageOfSettings(m_profile); !m_options.languageGiven && stored != 0)
+    {
+        m_language = stored;
+        GetSystem().locale.SetLanguage(m_language);
+    }
     // 10-12. The main frame with its log window, shown.
     m_frame = std::make_unique<CMainFrame>();
     if (!m_frame->Create(*m_windows, m_profile, m_options.width, m_options.height, m_options.sizeGiven))
@@ -411,6 +419,7 @@ bool CQV2007App::RunOnePass()
     }
 
     // The idle pass.
+    if (g_SysInfo.IsVisible()) g_SysInfo.Refresh();
     if (g_InputHoldOff != 0) --g_InputHoldOff;
     m_view->RunTimers(Now());
     cUI_System* ui = m_pUISystem;

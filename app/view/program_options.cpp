@@ -1,9 +1,12 @@
 #include "app/view/program_options.h"
 
+#include "engine/core/locale.h"
+#include "platform/profile.h"
 #include "platform/sdl/headless_window_system.h"
 #include "platform/sdl/window_system.h"
 
 #include <cstdio>
+#include <strings.h>
 
 bool ParseClientSize(const std::string& text, int32_t& width, int32_t& height)
 {
@@ -34,4 +37,21 @@ std::unique_ptr<platform::WindowSystem> MakeWindowSystem(bool headless, const ch
         std::fprintf(stderr, "%s: no display (%s); use --headless to run without one\n", program,
                      why.empty() ? "the window system did not start" : why.c_str());
     return windows;
+}
+
+int32_t LanguageOfSettings(const platform::Profile& profile)
+{
+    const std::string word = profile.GetString("Options", "Language", "");
+    const cLocale locale;
+    for (int32_t id = cLocale::kEnglish; id <= cLocale::kDutch; ++id)
+        if (strcasecmp(word.c_str(), locale.GetLanguageName(id)) == 0) return id;
+    return 0;
+}
+
+int32_t LanguageOfDefaultSettings()
+{
+    const std::string path = platform::DefaultProfilePath();
+    platform::Profile profile;
+    if (path.empty() || !profile.Load(path)) return 0;
+    return LanguageOfSettings(profile);
 }

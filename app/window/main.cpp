@@ -1,5 +1,6 @@
 // tolvane-window: draws the renderer's test page in a window of its own, or headless into a PNG; with --ui it
 // runs the sample front end, by hand or from an input script.
+#include "app/view/program_options.h"
 #include "app/window/window_program.h"
 
 #include <cstdio>
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
 #ifdef TOLVANE_SAMPLE_ROOT
     options.root = TOLVANE_SAMPLE_ROOT;
 #endif
+    // The settings file's language, as the game program takes it; --language names another.
+    if (const int32_t stored = LanguageOfDefaultSettings(); stored != 0) options.language = stored;
     std::string error;
     if (!window_program::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error))
     {

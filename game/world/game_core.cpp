@@ -368,8 +368,22 @@ int32_t cGameCore::InitBody(const char* assetRoot, const cDateTime* startDate, i
     Title("Init m_strings\n");
     m_strings = new cStringTable;
     g_StringTable = m_strings;
-    std::snprintf(path, sizeof(path), "%s\\ASSETS\\STRING.SIN", m_assetRoot);
-    m_strings->Init(path);
+    // The Russian fonts are code page 1251, which has no accented Latin letter: the Russian game reads the data
+    // table of its own language folder (the same ids, "Vallée" kept as "Vallee"), so such names do not come out
+    // as Cyrillic letters. Content without one falls back to the common table.
+    if (options.language == cLocale::kRussian)
+    {
+        std::snprintf(path, sizeof(path), "%s\\ASSETS\\%s\\STRING.SIN", m_assetRoot, languageName);
+        m_strings->Init(path);
+    }
+    if (m_strings->GetCount() == 0)
+    {
+        delete m_strings;
+        m_strings = new cStringTable;
+        g_StringTable = m_strings;
+        std::snprintf(path, sizeof(path), "%s\\ASSETS\\STRING.SIN", m_assetRoot);
+        m_strings->Init(path);
+    }
 
     Title("Init m_pstrings\n");
     m_pstrings = new cStringTable;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -181,6 +182,34 @@ TEST(WorldCompiler, BuildsTheTreeWithGeneratedClubsInOrder)
 
     // The same sources always give the same bytes.
     EXPECT_EQ(content::BuildWorld(TwoCountries(), content::eWorldScale::Normal).files, image.files);
+}
+
+// The Russian game draws with code page 1251, which holds no accented Latin letter: its own data table keeps
+// such names with their plain letters, at the same ids, and the Cyrillic names as they are.
+TEST(WorldCompiler, TheRussianDataTableKeepsAccentedNamesReadable)
+{
+    content::WorldSources sources = TwoCountries();
+    sources.countries[0].clubs[0].name = "Étoile Vallée Straße Œuvre";
+    const content::WorldImage image = content::BuildWorld(sources, content::eWorldScale::Normal);
+    const std::vector<std::string> common = Texts(image, "ASSETS/STRING");
+    const std::vector<std::string> russian = Texts(image, "ASSETS/Russian/STRING");
+    ASSERT_EQ(russian.size(), common.size());
+
+    const auto harland = Records(image.files.at("ASSETS/HARLAND/CLUBS.BIN"), content::ClubRecord::kSize);
+    const uint16_t name = U16(harland[0], 70);
+    EXPECT_EQ(common.at(name), "\xC9toile Vall\xE9\x65 Stra\xDF\x65 \x8Cuvre");
+    EXPECT_EQ(russian.at(name), "Etoile Vallee Strasse OEuvre");
+    const auto countries = Records(image.files.at("ASSETS/COUNTRIES.BIN"), content::CountryRecord::kSize);
+    EXPECT_EQ(russian.at(U16(countries[1], 16)), "\xD5\xE0\xF0\xEB\xE0\xED\xE4"); // Харланд
+    for (size_t i = 0; i < common.size(); ++i)
+    {
+        const bool plain =
+            std::all_of(common[i].begin(), common[i].end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+        if (plain)
+        {
+            EXPECT_EQ(russian[i], common[i]) << "a plain text is the same in both: " << i;
+        }
+    }
 }
 
 TEST(WorldCompiler, LargeScaleAddsNonLeagueClubsInPairs)

@@ -18,4 +18,9 @@ bool ParseCodepage(const std::string& text, eCodepage& out);
 // Converts UTF-8 text to the code page; throws std::runtime_error on malformed UTF-8 or a character the code
 // page lacks. Raw returns the bytes unchanged.
 std::string EncodeText(const std::string& utf8, eCodepage codepage);
+
+// As EncodeText, but a Latin letter the code page lacks becomes its plain letters ("é" "e", "ß" "ss", "Œ"
+// "OE"), so a name of code page 1252 stays readable in code page 1251; any other character the code page
+// lacks becomes '?'. Throws only on malformed UTF-8.
+std::string EncodeFolded(const std::string& utf8, eCodepage codepage);
 } // namespace content

@@ -201,14 +201,19 @@ public:
         if (m_texts.size() > 0xFFFF) throw std::runtime_error("more data texts than 16-bit ids can name");
         const uint16_t id = static_cast<uint16_t>(m_texts.size());
         m_texts.push_back(encoded);
+        m_russianTexts.push_back(codepage == eCodepage::Cp1251 ? encoded : EncodeFolded(utf8, eCodepage::Cp1251));
         m_ids.emplace(encoded, id);
         return id;
     }
     const std::vector<std::string>& Texts() const { return m_texts; }
+    // The same texts as the Russian game shows them: the Russian fonts are code page 1251, which holds no
+    // accented Latin letter, so a name such as "Vallée" is kept with its plain letters ("Vallee").
+    const std::vector<std::string>& RussianTexts() const { return m_russianTexts; }
 
 private:
     std::map<std::string, uint16_t> m_ids;
     std::vector<std::string> m_texts;
+    std::vector<std::string> m_russianTexts{std::string()};
 };
 
 // Figures of a club and its ground by league level (1 the top division ... 5 non-league).
@@ -658,6 +663,10 @@ private:
         const StringTableImage data = BuildStringTable(texts.Texts());
         image.files["ASSETS/STRING.SIN"] = data.texts;
         image.files["ASSETS/STRING.SOF"] = data.offsets;
+        // The Russian game reads its own data table, the same ids with names it can draw (see RussianTexts).
+        const StringTableImage russian = BuildStringTable(texts.RussianTexts());
+        image.files["ASSETS/Russian/STRING.SIN"] = russian.texts;
+        image.files["ASSETS/Russian/STRING.SOF"] = russian.offsets;
         for (const auto& [language, entries] : m_sources.interfaceTexts)
         {
             const StringTableImage table = InterfaceTable(language, entries);

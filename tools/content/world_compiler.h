@@ -2,6 +2,8 @@
 // asset tree the game core reads:
 //
 //   ASSETS/STRING.SIN, STRING.SOF       data texts (every name below)
+//   ASSETS/Russian/STRING.SIN, .SOF     the same texts, ids and order for the Russian game: a Latin letter code
+//                                       page 1251 lacks is written with its plain letters ("Vallée" "Vallee")
 //   ASSETS/COUNTRIES.BIN, CITIES.BIN, STADIUMS.BIN
 //   ASSETS/CLUBS.BIN                    clubs of the countries without a data folder
 //   ASSETS/<folder>/CLUBS.BIN           clubs of a country with a data folder (the playable leagues)

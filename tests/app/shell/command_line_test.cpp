@@ -1,4 +1,6 @@
 #include "app/shell/command_line.h"
+#include "app/view/program_options.h"
+#include "platform/profile.h"
 #include "engine/core/system.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,9 @@ TEST(CommandLine, TheLastArgumentThatNamesALanguageWins)
         {{"-Italian", "nothing"}, 4},
         {{}, 1},
         {{"--language", "German"}, 3},
+        // Spanish and Dutch are no command-line words: only the settings file chooses them.
+        {{"spanish"}, 1},
+        {{"-italian", "-DUTCH"}, 4},
     };
     for (const auto& c : cases)
     {
@@ -28,6 +33,25 @@ TEST(CommandLine, TheLastArgumentThatNamesALanguageWins)
         ASSERT_TRUE(ParseShellOptions(c.args, options, error)) << error;
         EXPECT_EQ(options.language, c.language) << (c.args.empty() ? "(none)" : c.args[0]);
         EXPECT_EQ(GetSystem().locale.GetLanguage(), c.language);
+        EXPECT_EQ(options.languageGiven, c.language != 1 || (!c.args.empty() && c.args[0] != "spanish"));
+    }
+}
+
+TEST(CommandLine, TheSettingsFileNamesAnyOfTheSevenLanguages)
+{
+    const struct
+    {
+        const char* value;
+        int32_t language;
+    } cases[] = {{"spanish", 5}, {"Dutch", 7}, {"RUSSIAN", 6}, {"english", 1}, {"klingon", 0}, {"", 0}};
+    for (const auto& c : cases)
+    {
+        platform::Profile profile;
+        if (*c.value != 0)
+        {
+            ASSERT_TRUE(profile.SetString("Options", "Language", c.value));
+        }
+        EXPECT_EQ(LanguageOfSettings(profile), c.language) << c.value;
     }
 }
 
@@ -51,6 +75,7 @@ TEST(CommandLine, OptionsAndTheirErrors)
 
     const std::vector<std::string> bad[] = {
         {"--size", "800"}, {"--size", "8x8"}, {"--size", "639x600"}, {"--size", "800x8193"}, {"--fixed-step", "0"}, {"--frames"}, {"--language", "klingon"},
+        {"--language", "spanish"}, {"--language", "dutch"},
         {"--countries", "29,"}, {"--countries", "0"}, {"--countries", "29;3"}, {"--unknown"}};
     for (const auto& args : bad)
     {

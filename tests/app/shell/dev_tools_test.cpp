@@ -243,6 +243,7 @@ TEST(DevSysInfo, RatesAboveTenUpdateTheLowestAndTheAverage)
     EXPECT_EQ(info.lowestFps, "11");
     info.Reset();
     EXPECT_EQ(info.dataPrimes, "0");
+    EXPECT_EQ(info.dataPrimesMore, "0");
     info.Refresh(50.0f, 1.0f);
     EXPECT_EQ(info.lowestFps, "50");
 }

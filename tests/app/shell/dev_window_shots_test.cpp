@@ -118,7 +118,7 @@ TEST_F(ShellTest, TheDeveloperMenuOpensEachDialogOverTheView)
     ASSERT_NE(GetDevFastForward(), nullptr);
     EXPECT_TRUE(IsMessagesEditorOpen());
     EXPECT_TRUE(g_SysInfo.IsVisible());
-    // The slider's volume reaches the sound manager when it is let go.
+    // The slider's volume reaches the sound manager.
     GetDevOptions()->volume = 178;
     GetDevOptions()->ApplyVolume();
     EXPECT_EQ(g_UIRoot->sound.GetSfxVolume(), 178);

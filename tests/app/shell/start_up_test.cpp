@@ -1,6 +1,7 @@
 #include "shell_fixture.h"
 
 #include "engine/core/core_string.h"
+#include "engine/core/system.h"
 #include "game/world/debug_switches.h"
 #include "support/test_game.h"
 #include "game/world/game_core.h"
@@ -265,6 +266,31 @@ TEST_F(ShellTest, TheGameIsDeletedOnlyAfterTheStepInProgressHasEnded)
     EXPECT_TRUE(coreSeenAtEnd);
     EXPECT_EQ(g_GameCore, nullptr);
     worker.join();
+}
+
+} // namespace
+
+namespace
+{
+
+// Spanish and Dutch have no command-line word: the player's settings file names them, and a word on the
+// command line still wins over it.
+TEST_F(ShellTest, TheSettingsFileNamesTheLanguageThatNoWordOnTheCommandLineChose)
+{
+    {
+        std::ofstream settings(folder / "settings.ini");
+        settings << "[Options]\nLanguage=Dutch\n";
+    }
+    Start();
+    EXPECT_EQ(app->m_language, 7);
+    EXPECT_EQ(GetSystem().locale.GetLanguage(), 7);
+    app.reset();
+
+    std::string error;
+    ASSERT_TRUE(ParseShellOptions({"-french"}, options, error)) << error;
+    Start();
+    EXPECT_EQ(app->m_language, 2);
+    EXPECT_EQ(GetSystem().locale.GetLanguage(), 2);
 }
 
 } // namespace
