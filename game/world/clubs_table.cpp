@@ -146,6 +146,9 @@ int32_t cClubs::LoadChunk(cSaveStream& stream)
     Clear();
     if (Init("CLUBS", kCapacity) != 0) return kTableFailed;
     if (count == 0) return kSaveErrNothing;
+    // The clubs' pool is made anew once the old clubs are gone (Clear drops it with them): destroyed first,
+    // it would take the old clubs' storage from under their destructors.
+    ReplacePool(kPoolName, static_cast<uint32_t>(count));
     return LoadRecords(stream, count, cClub::kSaveRecordSize,
                        [this](cRecordReader& record)
                        {

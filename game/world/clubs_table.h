@@ -17,6 +17,8 @@ class cClubs : public cCollection<cClub>
 public:
     static constexpr int32_t kCapacity = 1076;
     static constexpr const char* kChunkTag = "CLUBS";
+    // The pool heap a load draws the clubs from: one block per club of the save.
+    static constexpr const char* kPoolName = "Clubs";
     // The squad trim leaves a human manager's club this many players.
     static constexpr int32_t kHumanSquadAfterTrim = 16;
 
