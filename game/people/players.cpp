@@ -375,15 +375,19 @@ int32_t cPlayers::LoadChunk(cSaveStream& stream)
     int32_t result = ReadCountChunk(stream, "BOT_AM", background);
     if (result == 0) result = ReadCountChunk(stream, "PL_AM", others);
     if (result != 0) return result;
-    // The players chunk is read even when the save says it holds no players, so the chunks after it are
-    // read from their own place.
+    if (static_cast<int32_t>(others) <= 0) return kSaveErrNothing;
     int32_t count = 0;
     if ((result = BeginLoadRecords(stream, "PLAYER", kSaveRecordSize, count)) != 0) return result;
 
     m_SumJob = 0;
     if (!IsInitialised() && Init() != 0) return kTableFailed;
-    RemoveAllBackground();
+    // The clubs are the save's by now (their chunk comes first): the old players leave the table only.
+    // Dropping the old background players from their clubs, as removing them from the game does, would take
+    // the loaded clubs' players of the same indexes out of their squads and set-piece roles.
     DeleteAll();
+    // The players' pool is made anew once the old players are gone: destroyed first, it would take their
+    // storage from under their destructors. Room for the saved players and every generated one.
+    ReplacePool(kPoolName, others + kGeneratedRange);
     m_Generated = 0;
     m_Goalkeepers = m_Defenders = m_Midfielders = m_Attackers = 0;
 
@@ -415,7 +419,7 @@ int32_t cPlayers::LoadChunk(cSaveStream& stream)
     }
     m_JobSum = sum;
     m_SumJob = stream.GetJobNumber();
-    return static_cast<int32_t>(others) <= 0 ? kSaveErrNothing : 0;
+    return 0;
 }
 
 int32_t cPlayers::ResetSeasonStats()

@@ -17,6 +17,8 @@ class cPlayers : public cCollection<cPlayer>
 {
 public:
     static constexpr const char* kName = "Players";
+    // The pool heap a load draws the players from.
+    static constexpr const char* kPoolName = "Players";
     static constexpr int32_t kDatabaseRange = 17007;
     static constexpr int32_t kGeneratedRange = 1000;
     static constexpr int32_t kCapacity = kDatabaseRange + kGeneratedRange + 1;
@@ -69,9 +71,11 @@ public:
 
     // "BOT_AM", "PL_AM", then "PLAYER" with every player in index order. 0 or the stream's error.
     int32_t SaveChunk(cSaveStream& stream);
-    // Rebuilds the table from the three chunks. 9 (nothing to load) when the save counts no players but
-    // background ones; 18 for an index that cannot be made or a chunk of another shape; stream errors and the
-    // records' own errors are passed on.
+    // Rebuilds the table from the three chunks, its players drawn from a new "Players" pool with room for the
+    // saved other players and 1000 generated ones. 9 (nothing to load; the players' records are left unread
+    // and the table as it was) when the save counts no players but background ones; 18 for an index that
+    // cannot be made (0, taken, beyond the table, or no room left in the pool) or a chunk of another shape;
+    // stream errors and the records' own errors are passed on.
     int32_t LoadChunk(cSaveStream& stream);
 
     // The players' term of the save's checksum record.

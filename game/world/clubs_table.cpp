@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/clubs/transfer_offer.h"
+#include "game/clubs/transfers.h"
 #include "game/people/manager.h"
 #include "game/people/player.h"
 #include "game/world/game_core.h"
@@ -68,7 +70,7 @@ int32_t cClubs::DailyUpdate(const cGameClock& clock, const int32_t* arg)
         }
     m_AvailableThisPass.clear();
     m_Candidates.Clear();
-    RecountTransferTallies();
+    UpdateTransferTallies();
     return 0;
 }
 
@@ -96,7 +98,7 @@ int32_t cClubs::CountedAvailablePlayers(uint16_t clubIndex) const
     return clubIndex < m_AvailableThisPass.size() ? m_AvailableThisPass[clubIndex] : -1;
 }
 
-void cClubs::RecountTransferTallies()
+void cClubs::UpdateTransferTallies()
 {
     for (int32_t i = 1; i <= GetHighestIndex(); ++i)
         if (cClub* club = Get(i)) club->ClearTransferTallies();
@@ -146,6 +148,9 @@ int32_t cClubs::LoadChunk(cSaveStream& stream)
     Clear();
     if (Init("CLUBS", kCapacity) != 0) return kTableFailed;
     if (count == 0) return kSaveErrNothing;
+    // The clubs' pool is made anew once the old clubs are gone (Clear drops it with them): destroyed first,
+    // it would take the old clubs' storage from under their destructors.
+    ReplacePool(kPoolName, static_cast<uint32_t>(count));
     return LoadRecords(stream, count, cClub::kSaveRecordSize,
                        [this](cRecordReader& record)
                        {
@@ -194,20 +199,36 @@ int PrepareClubForNewGame(cClub* club, void* /*user*/)
     return 0;
 }
 
+namespace
+{
+// A computer club that wants the listed player bids at his asking terms; the timed bid has a deadline 4
+// minutes ahead and is marked as a listing bid.
+int ListPlayerForTransferOf(cClub* club, void* player, bool timed)
+{
+    if (!g_GameCore || !club || !player) return kTableFailed;
+    cGameCore& game = *g_GameCore;
+    const RecordRef ref = static_cast<const cPlayer*>(player)->GetRef();
+    if (!game.IsInitialised() || !club->WantsPlayer(ref)) return 0;
+    cTransferOffer offer(ref, club->GetRef());
+    offer.SetAskingTerms(100, 0);
+    if (timed)
+    {
+        offer.SetTimer(4);
+        offer.SetTransferFlags(static_cast<uint8_t>(offer.GetTransferFlags() | cTransferOffer::kFlagListingBid));
+    }
+    game.transfers.AddOffer(offer);
+    return 0;
+}
+} // namespace
+
 int ListPlayerForTransfer(cClub* club, void* player)
 {
-    if (!club || !player) return kTableFailed;
-    // A computer club's bid (its interest test and a transfer offer at 100 % asking terms) comes with the
-    // transfer market.
-    return 0;
+    return ListPlayerForTransferOf(club, player, false);
 }
 
 int ListPlayerForTransferTimed(cClub* club, void* player)
 {
-    if (!club || !player) return kTableFailed;
-    // As ListPlayerForTransfer, with a deadline 4 minutes ahead and offer flag 0x20; it comes with the
-    // transfer market.
-    return 0;
+    return ListPlayerForTransferOf(club, player, true);
 }
 
 int IsInLeague(void* league, cClub* club)

@@ -17,6 +17,8 @@ class cClubs : public cCollection<cClub>
 public:
     static constexpr int32_t kCapacity = 1076;
     static constexpr const char* kChunkTag = "CLUBS";
+    // The pool heap a load draws the clubs from: one block per club of the save.
+    static constexpr const char* kPoolName = "Clubs";
     // The squad trim leaves a human manager's club this many players.
     static constexpr int32_t kHumanSquadAfterTrim = 16;
 
@@ -37,7 +39,7 @@ public:
     // (the clubs after it wait for the next step and the tallies keep their values), else 0.
     int32_t DailyUpdate(const cGameClock& clock, const int32_t* arg);
     // Every club's four transfer tallies from the completed transfers of the last year.
-    void RecountTransferTallies();
+    void UpdateTransferTallies();
     // The yearly squad trim of 20 June. 0.
     int32_t TrimSquads();
 
@@ -72,7 +74,9 @@ private:
 int PrepareClubForNewGame(cClub* club, void* user);
 
 // ForEach callbacks over the clubs when a player's squad status puts him on the transfer market (user: the
-// player): a computer club that wants him bids. 4 without a club or player, else 0.
+// cPlayer): in an initialised core, a computer club that wants him bids at his asking terms (the timed form
+// with a deadline 4 minutes ahead, marked as a listing bid). 4 without the core, the club or the player, else
+// 0.
 int ListPlayerForTransfer(cClub* club, void* player);
 int ListPlayerForTransferTimed(cClub* club, void* player);
 

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/core/heap_registry.h"
+#include "engine/core/pool_heap.h"
 #include "engine/core/ptr_list.h"
 #include "engine/core/random.h"
+#include "engine/core/system.h"
 #include "engine/core/uid_allocator.h"
 #include "game/world/game_clock.h"
 #include "game/world/game_random.h"
@@ -61,6 +63,7 @@ public:
     {
         std::memset(m_Name, 0, sizeof m_Name);
         DeleteAll();
+        DropPool();
         HeapSlotFree(HEAP_SLOT_COLLECTION, m_Slots);
         m_Slots = nullptr;
         m_SlotCount = 0;
@@ -167,7 +170,7 @@ public:
     int32_t CreateAt(int32_t index)
     {
         if (!IsFreeSlot(index)) return kNoSlot;
-        T* record = new (std::nothrow) T();
+        T* record = NewRecord();
         if (!record) return kNoSlot;
         Store(index, record);
         return index;
@@ -189,9 +192,27 @@ public:
         if (!record) return kTableSlotEmpty;
         m_Slots[index] = nullptr;
         m_Ids.Release(static_cast<uint32_t>(index));
-        delete record;
+        DestroyRecord(record);
         return 0;
     }
+
+    // The table's records come from a new pool heap of count blocks of one record each, registered by name
+    // with the core system's heaps (grow-by 10, alignment 1); the pool the table had before goes first. Only
+    // an empty table changes its pool. 1 with the new pool; 0 when it cannot be made (the records then come
+    // from the general allocator) or the table is not empty.
+    // The old pool is the one this table made, not any pool of that name: another core's table of the same
+    // kind keeps its records in its own.
+    int32_t ReplacePool(const char* name, uint32_t count)
+    {
+        if (GetCount() != 0) return 0;
+        DropPool();
+        cHeapRegistry& heaps = GetSystem().heaps;
+        m_Pool = static_cast<cPoolHeap*>(
+            heaps.GetHeap(heaps.CreatePoolHeap(static_cast<uint32_t>(sizeof(T)), count, name, kPoolGrowBy, 1)));
+        return m_Pool ? 1 : 0;
+    }
+    // The pool the table's records come from; null when they come from the general allocator.
+    const cPoolHeap* GetPool() const { return m_Pool; }
 
     // The record at 1 .. highest index, else null.
     T* Get(int32_t index) const
@@ -376,6 +397,35 @@ public:
     void SetSpare(uint32_t value) { m_Spare = value; }
 
 private:
+    static constexpr uint32_t kPoolGrowBy = 10;
+
+    // A record in a pool block when the table has a pool (null when the pool is full), else from the general
+    // allocator. The table's own records are exactly T, so one block holds one.
+    T* NewRecord()
+    {
+        if (!m_Pool) return new (std::nothrow) T();
+        void* block = m_Pool->Alloc(static_cast<uint32_t>(sizeof(T)));
+        return block ? new (block) T() : nullptr;
+    }
+
+    void DestroyRecord(T* record)
+    {
+        if (m_Pool && m_Pool->Owns(record))
+        {
+            record->~T();
+            m_Pool->Free(record);
+        }
+        else
+            delete record;
+    }
+
+    // Destroys the table's pool; its records are gone by then.
+    void DropPool()
+    {
+        if (m_Pool) GetSystem().heaps.DestroyHeap(m_Pool);
+        m_Pool = nullptr;
+    }
+
     static T** AllocSlots(int32_t n)
     {
         const uint64_t bytes = static_cast<uint64_t>(n) * sizeof(T*);
@@ -412,4 +462,5 @@ private:
     RecordRefList* m_AuxList = nullptr;
     uint32_t m_Spare = 0;
     cUidAllocator m_Ids;
+    cPoolHeap* m_Pool = nullptr;
 };

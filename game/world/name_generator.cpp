@@ -54,7 +54,9 @@ void cNameGenerator::Init(const cCountries& countries, const cPlayers& players)
     }
 
     // Each country learns from its first players in index order, as a list of them would hold them. Country 0
-    // is no country: it never learns names and is never usable.
+    // is no country: it never learns names and is never usable. Every country present learns, whatever its
+    // index: one above the table's count of countries would otherwise never learn a name, and its people would
+    // all be named as foreigners.
     std::vector<int32_t> listed(kCountries, 0);
     for (int32_t i = 1; i <= players.GetHighestIndex(); ++i)
     {

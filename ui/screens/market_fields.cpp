@@ -332,7 +332,7 @@ int32_t BrowseClubs(cUI_FieldRequest& request)
     RecordRefList* list = MakeRefList(request);
     if (list == nullptr || g_GameCore == nullptr) return 0;
     list->Allocate(kClubBrowseCapacity);
-    g_GameCore->clubs.RecountTransferTallies();
+    g_GameCore->clubs.UpdateTransferTallies();
     const ClubBrowseChoice& choice = g_ClubBrowseChoice;
     if (IsCompetition(choice.competition))
     {

@@ -352,7 +352,7 @@ TEST_F(TransferListTest, ACompletedTransferTakesAFreeOrExpiredRecordOnly)
     EXPECT_EQ(reused, &list().GetCompleted(0));
 
     // Only the year's transfers count in the clubs' tallies.
-    Core().clubs.RecountTransferTallies();
+    Core().clubs.UpdateTransferTallies();
     EXPECT_EQ(seller->GetPlayersBought(), 1);
     EXPECT_EQ(seller->GetMoneySpent(), 7);
     EXPECT_EQ(buyer->GetPlayersSold(), 1);

@@ -235,6 +235,27 @@ TEST_F(PlayersTable, SaveChunksCountBackgroundAndOtherPlayers)
     EXPECT_EQ(ReadBack("BOTS.SAV", [&](cSaveStream& s) { return bots.LoadChunk(s); }), 9);
 }
 
+// A load draws the players from a pool with room for the saved other players and 1000 generated ones. A
+// file that counts fewer players than it holds fills the pool and is refused at the first player without a
+// block, rather than writing past it.
+TEST_F(PlayersTable, ALoadThatOutgrowsThePlayersPoolIsRefused)
+{
+    // 1 other player and 1002 background ones: the pool holds 1 + 1000 + 1 blocks, one too few.
+    for (int32_t i = 1; i <= 1003; ++i)
+        Make(i, 40).Fields().flags |= i > 1 ? cPlayer::kFlagBackground : 0u;
+    ASSERT_EQ(Save(players, "FULL.SAV"), 0);
+    EXPECT_EQ(ReadBack("FULL.SAV", [&](cSaveStream& s) { return players.LoadChunk(s); }), 18);
+    ASSERT_NE(players.GetPool(), nullptr);
+    EXPECT_EQ(players.GetPool()->GetBlockCount(), 1002u);
+    EXPECT_EQ(players.GetCount(), 1002);
+    EXPECT_EQ(players.Get(1003), nullptr);
+
+    // The players it did read, saved again, fit.
+    ASSERT_EQ(Save(players, "FITS.SAV"), 0);
+    EXPECT_EQ(ReadBack("FITS.SAV", [&](cSaveStream& s) { return players.LoadChunk(s); }), 0);
+    EXPECT_EQ(players.GetCount(), 1002);
+}
+
 TEST_F(PlayersTable, ASaveOrALoadOffersTheChecksumOfThePlayersItWroteOrReadOnlyInThatJob)
 {
     for (int32_t i = 1; i <= 40; ++i)

@@ -2,7 +2,10 @@
 // "CLUBS" and "STADIUM" chunks through a save file.
 #include "world_fixture.h"
 
+#include "game/clubs/transfer_offer.h"
+#include "game/clubs/transfers.h"
 #include "game/world/save_stream.h"
+#include "support/test_game.h"
 
 #include <gtest/gtest.h>
 
@@ -204,4 +207,37 @@ TEST_F(ClubsTable, StadiumChunkUpdatesTheLoadedStadiums)
     ASSERT_EQ(none.Init("Stadiums", cStadiums::kCapacity), 0);
     ASSERT_EQ(Save(none, "NONE.SAV"), 0);
     EXPECT_EQ(Load(loaded, "NONE.SAV"), 9);
+}
+
+namespace
+{
+class ClubsTableGame : public TestGameTest
+{
+};
+} // namespace
+
+// A player put on the market is bid for by the computer clubs that want him, each bid at his asking terms;
+// the timed walk marks its bids as listing bids with a deadline.
+TEST_F(ClubsTableGame, ListingCallbacksBidForThePlayerByTheClubsThatWantHim)
+{
+    cGameCore& core = Core();
+    EXPECT_EQ(core.clubs.ForEach(ListPlayerForTransfer, nullptr), 4);
+
+    int32_t bids = 0;
+    for (int32_t i = 1; i <= core.players.GetHighestIndex() && bids == 0; ++i)
+    {
+        cPlayer* player = core.players.Get(i);
+        if (!player || player->GetAbility() < 60) continue;
+        ASSERT_EQ(core.clubs.ForEach(ListPlayerForTransferTimed, player), 0);
+        for (const cTransferOffer* o = core.transfers.FindNextForPlayer(player->GetRef(), nullptr); o;
+             o = core.transfers.FindNextForPlayer(player->GetRef(), o))
+        {
+            ++bids;
+            EXPECT_NE(o->GetTransferFlags() & cTransferOffer::kFlagListingBid, 0) << i;
+            const cClub* bidder = o->GetClub().GetClub();
+            ASSERT_NE(bidder, nullptr);
+            EXPECT_FALSE(bidder->IsHumanManaged());
+        }
+    }
+    EXPECT_GT(bids, 0);
 }

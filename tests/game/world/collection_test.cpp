@@ -359,3 +359,51 @@ TEST(Collection, RangeForWalksLiveRecordsAndAllowsRemovalOnTheWay)
     }
     EXPECT_EQ(seen, (std::vector<int>{2, 3, 5}));
 }
+
+// A load draws a table's records from a pool of its own: each record one block, a full pool refuses the
+// next record as a full table does, and the pool goes with the table's records.
+TEST(Collection, RecordsOfAPoolComeFromItsBlocksAndAFullPoolRefusesTheNext)
+{
+    cHeapRegistry& heaps = GetSystem().heaps;
+    Table table;
+    ASSERT_EQ(table.Init("Clubs", 40), 0);
+    ASSERT_EQ(table.ReplacePool("Test Items", 3), 1);
+    const cPoolHeap* pool = table.GetPool();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(heaps.FindByName("Test Items"), pool);
+    EXPECT_EQ(pool->GetRequestedBlockSize(), sizeof(Item));
+    EXPECT_EQ(pool->GetBlockCount(), 4u); // one more than asked for
+
+    Fill(table, {7, 2, 30, 11});
+    for (int32_t index : {7, 2, 30, 11})
+    {
+        const auto* block = reinterpret_cast<const uint8_t*>(table.Get(index));
+        EXPECT_TRUE(block >= pool->GetStart() && block < pool->GetStart() + 4 * pool->GetBlockSize()) << index;
+    }
+    // The fifth record has no block: refused like an index beyond the table, nothing half made.
+    EXPECT_EQ(table.CreateAt(12), kNoSlot);
+    EXPECT_EQ(table.Get(12), nullptr);
+    EXPECT_EQ(table.GetCount(), 4);
+    EXPECT_EQ(Item::live, 4);
+    // A freed block takes the next record; a table with records keeps its pool.
+    EXPECT_EQ(table.DeleteAt(2), 0);
+    EXPECT_EQ(Item::live, 3);
+    EXPECT_EQ(table.CreateAt(12), 12);
+    EXPECT_EQ(table.ReplacePool("Other Items", 10), 0);
+    EXPECT_EQ(table.GetPool(), pool);
+
+    // Emptied, the table takes a new pool in place of its own; Clear destroys it with the records.
+    table.DeleteAll();
+    EXPECT_EQ(Item::live, 0);
+    ASSERT_EQ(table.ReplacePool("Test Items", 1), 1);
+    EXPECT_NE(heaps.FindByName("Test Items"), nullptr);
+    Fill(table, {1, 2});
+    EXPECT_EQ(table.CreateAt(3), kNoSlot);
+    table.Clear();
+    EXPECT_EQ(Item::live, 0);
+    EXPECT_EQ(table.GetPool(), nullptr);
+    EXPECT_EQ(heaps.FindByName("Test Items"), nullptr);
+    // Without a pool the records come from the general allocator again.
+    ASSERT_EQ(table.Init("Clubs", 40), 0);
+    Fill(table, {1, 2, 3, 4, 5, 6});
+}

@@ -8,7 +8,9 @@
 
 #include "app/common/headless_game.h"
 #include "core_test_support.h"
+#include "engine/core/pool_heap.h"
 #include "engine/core/random.h"
+#include "engine/core/system.h"
 #include "game/people/player.h"
 #include "game/people/players.h"
 #include "game/world/save_record.h"
@@ -73,6 +75,48 @@ TEST(GameCoreSave, ALoadedGameSavesTheSameFileAndGoesOnAsBefore)
     EXPECT_TRUE(ReadFile(content.Native("again.sav")) == saved);
     EXPECT_TRUE(AdvanceOneDay(core));
     EXPECT_EQ(core.steps.load(), 1);
+}
+
+// How many pools of that name the core system holds.
+static int32_t PoolsNamed(const char* name)
+{
+    int32_t count = 0;
+    for (int32_t slot = 0; slot < cHeapRegistry::kMaxHeaps; ++slot)
+        if (const cHeap* heap = GetSystem().heaps.GetHeap(slot); heap && std::string(heap->GetName()) == name)
+            ++count;
+    return count;
+}
+
+// The second load into one core replaces the first one's pools (whose clubs and players go first) and gives
+// the saved game again, every player and club in a block of the new pools.
+TEST(GameCoreSave, ASecondLoadIntoTheSameCoreGivesTheSavedGameFromNewPools)
+{
+    SampleContent content;
+    const std::string saved = PlayAndSave(content, 77, 30, "slot.sav");
+    {
+        cGameCore core;
+        ASSERT_EQ(InitCore(core, 5), 0);
+        ASSERT_EQ(LoadThroughStep(core, content.File("slot.sav").c_str()), 0);
+        ASSERT_NE(core.players.GetPool(), nullptr);
+        ASSERT_NE(core.clubs.GetPool(), nullptr);
+        EXPECT_EQ(core.clubs.GetPool()->GetBlockCount(), static_cast<uint32_t>(core.clubs.GetCount()) + 1);
+        ASSERT_TRUE(AdvanceOneDay(core));
+        ASSERT_TRUE(AdvanceOneDay(core));
+
+        ASSERT_EQ(LoadThroughStep(core, content.File("slot.sav").c_str()), 0) << core.saveStream.GetFailure();
+        EXPECT_EQ(PoolsNamed("Players"), 1);
+        EXPECT_EQ(PoolsNamed("Clubs"), 1);
+        for (const cPlayer& player : core.players)
+            ASSERT_TRUE(core.players.GetPool()->Owns(&player)) << player.GetRef().index;
+        for (const cClub& club : core.clubs)
+            ASSERT_TRUE(core.clubs.GetPool()->Owns(&club)) << club.GetRef().index;
+        ASSERT_EQ(SaveThroughStep(core, content.File("again.sav").c_str()), 0);
+        EXPECT_TRUE(ReadFile(content.Native("again.sav")) == saved);
+        EXPECT_TRUE(AdvanceOneDay(core));
+    }
+    // The core's pools go with it.
+    EXPECT_EQ(PoolsNamed("Players"), 0);
+    EXPECT_EQ(PoolsNamed("Clubs"), 0);
 }
 
 // A game saved before its first day: the clubless players of the database are saved as the database made
