@@ -340,7 +340,9 @@ TEST(HeadlessRun, LoadAndSaveFailuresAreSaidInWords)
         options.loadFile = notFile.name;
         const auto start = std::chrono::steady_clock::now();
         const RunResult refused = RunWith(options);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << notFile.name;
+        // Not a measure of speed: an open that waited for a writer would never come back, and a loaded machine
+        // can take a second over a refused load.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << notFile.name;
         EXPECT_EQ(refused.exitCode, kHeadlessFileFailed);
         EXPECT_EQ(refused.report,
                   "Loading " + notFile.name + " failed: cannot open " + notFile.name + ": " + notFile.words + "\n");
