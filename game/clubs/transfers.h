@@ -168,6 +168,9 @@ public:
     void AskClubsToBid(const RecordRef& player);
     // The same, as listing bids (flag 0x20) of which the first six stand; answers how many there were.
     int32_t InviteListingBids(const RecordRef& player);
+    // A club's bid for a listed player; timed bids are listing bids with a 4-minute deadline. The loans each
+    // club has lent out are counted once for all the clubs asked: a bid starts or ends no loan.
+    void ListPlayerForTransfer(cClub& club, const RecordRef& player, bool timed, cLentOutCounts& lentOut);
 
 private:
     cTransferOffer* FindIf(const cTransferOffer* after, auto test) const;
@@ -176,9 +179,6 @@ private:
     cTransferOffer* ChooseDisplaced();
     bool KeyInUse(uint16_t id) const;
     uint16_t IssueKey();
-    // A club's bid for a listed player; timed bids are listing bids with a 4-minute deadline. The loans each
-    // club has lent out are counted once for all the clubs asked: a bid starts or ends no loan.
-    void ListPlayerForTransfer(cClub& club, const RecordRef& player, bool timed, cLentOutCounts& lentOut);
 
     uint32_t m_TermsGenerator = kTermsSeed;
     uint16_t m_NextId = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/clubs/transfer_offer.h"
+#include "game/clubs/loans.h"
 #include "game/clubs/transfers.h"
 #include "game/people/manager.h"
 #include "game/people/player.h"
@@ -208,15 +208,9 @@ int ListPlayerForTransferOf(cClub* club, void* player, bool timed)
     if (!g_GameCore || !club || !player) return kTableFailed;
     cGameCore& game = *g_GameCore;
     const RecordRef ref = static_cast<const cPlayer*>(player)->GetRef();
-    if (!game.IsInitialised() || !club->WantsPlayer(ref)) return 0;
-    cTransferOffer offer(ref, club->GetRef());
-    offer.SetAskingTerms(100, 0);
-    if (timed)
-    {
-        offer.SetTimer(4);
-        offer.SetTransferFlags(static_cast<uint8_t>(offer.GetTransferFlags() | cTransferOffer::kFlagListingBid));
-    }
-    game.transfers.AddOffer(offer);
+    if (!game.IsInitialised()) return 0;
+    cLentOutCounts lentOut(game.loans);
+    game.transfers.ListPlayerForTransfer(*club, ref, timed, lentOut);
     return 0;
 }
 } // namespace
