@@ -718,10 +718,9 @@ int32_t cClub::UpdateFacilityLevels()
 
 bool cClub::GetStaffFacts(ClubStaffFacts& out) const
 {
-    // The club record keeps no staff fields of its own; every club tells the middle of each range, so the
-    // staff it hires are rated as an average club's would be, by its own money ratings.
-    out.staffQuality = kMiddleStaffQuality;
-    out.staffLevel = kMiddleStaffLevel;
+    // The status word's bits 14-16 set the level staff are hired at, bits 10-12 the level expected of them.
+    out.staffQuality = m_StatusWord >> 14 & 0x7;
+    out.staffLevel = m_StatusWord >> 10 & 0x7;
     out.financeRating = GetFinanceRating();
     out.investmentRating = GetInvestmentRating();
     return true;

@@ -354,9 +354,6 @@ public:
     // One facility type of each category at the club's grade + 1.
     int32_t UpdateFacilityLevels();
 
-    // The middle of the staff fields (3 bits each).
-    static constexpr uint32_t kMiddleStaffQuality = 3;
-    static constexpr uint32_t kMiddleStaffLevel = 4;
     // What the club tells of its staff quality, staff level and money ratings. True.
     bool GetStaffFacts(ClubStaffFacts& out) const;
 

@@ -420,16 +420,22 @@ int32_t cCharSkillTypeTable::LoadFromFolder(const char* folder)
     if (m_AllSkills.Init() != 0) return kTableFailed;
 
     char path[600];
+    std::snprintf(path, sizeof path, "%s\\CHARACTER_SKILLS.SIN", folder ? folder : "");
+    auto strings = std::make_unique<cStringTable>();
+    strings->Init(path);
+
     std::snprintf(path, sizeof path, "%s\\CHARACTER_SKILLS.BIN", folder ? folder : "");
     cRecordFile file;
     const int32_t result = file.Load(path, cCharSkillType::kRecordSize, kMissingFile);
-    if (result != 0) return result;
+    if (result != 0)
+    {
+        m_Strings = std::move(strings);
+        return result;
+    }
 
-    // Init clears the whole table (instances and texts included), so they are set up after it.
+    // Init clears the whole table (instances and texts included), so they are attached after it.
     if (Init(kName, kCapacity) != 0 || m_AllSkills.Init() != 0) return kTableFailed;
-    std::snprintf(path, sizeof path, "%s\\CHARACTER_SKILLS.SIN", folder ? folder : "");
-    m_Strings = std::make_unique<cStringTable>();
-    m_Strings->Init(path);
+    m_Strings = std::move(strings);
 
     return FillFromRecords(
         file, [](cRecordReader& reader) { return (reader.U32(8) >> 16) & 0x3F; },

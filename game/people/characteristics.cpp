@@ -141,13 +141,15 @@ int32_t cCharacteristicsTable::Load(const char* assetRoot, const char* languageN
     Clear();
     char path[kPathSize];
 
+    std::snprintf(path, sizeof path, "%s\\ASSETS\\%s\\CHARACTERISTICS.SIN", assetRoot, languageName);
+    auto* strings = new cStringTable();
+    strings->Init(path);
+
     std::snprintf(path, sizeof path, "%s\\ASSETS\\%s\\CHARACTERISTICS.BIN", assetRoot, languageName);
     int32_t result = LoadCharacteristics(path);
+    // The table's initialisation empties it, so the texts read first are attached after it.
+    m_Strings = strings;
     if (result != 0) return result;
-
-    std::snprintf(path, sizeof path, "%s\\ASSETS\\%s\\CHARACTERISTICS.SIN", assetRoot, languageName);
-    m_Strings = new cStringTable();
-    m_Strings->Init(path);
 
     std::snprintf(path, sizeof path, "%s\\ASSETS\\CHAR_BLENDERS.BIN", assetRoot);
     if ((result = LoadBlenders(path)) != 0) return result;

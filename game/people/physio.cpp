@@ -312,6 +312,7 @@ int32_t cPhysio::TreatInjury(cPhysioTask& task, float amount)
         if (total - own->GetProgress() > 0.4f)
         {
             own->reserved = static_cast<uint16_t>(48 + NextRandom() % 31);
+            // In the order the message's generator takes them: the physio, then the player.
             game.informer.PostMessage(kMsgPhysioOutgrown, GetRef(), GetRef(), patient);
         }
     }

@@ -1,4 +1,5 @@
 #include "game/people/player.h"
+#include "game/people/user_manager.h"
 
 #include <cstring>
 
@@ -140,6 +141,12 @@ void cPlayer::LeaveClub()
         if (game && !game->saveStream.IsBusy()) club->RefreshBudgetBand();
         if (club->IsHumanManaged() && game && game->users.GetCurrentUserRef().IsSet())
         {
+            // His tactics places go with the squad listing (cClubPersonnel::RemoveSquadPlayer).
+            if (cUserManager* user = game->users.GetCurrentUser())
+            {
+                user->RemoveFromShortlist(self);
+                user->RemoveFromPendingList(self);
+            }
             game->informer.DeleteMessagesAbout(self);
             game->informer.DeleteMessagesForSubject(self);
         }

@@ -14,9 +14,6 @@ constexpr uint32_t kStatusCountdownMask = 0x3;
 constexpr uint32_t kKeptWithRole = 0xB00E;
 constexpr uint32_t kKeptWithTemporary = 0xB00F;
 constexpr uint32_t kContractFlags = 3u << 18;
-constexpr uint32_t kAttitudeShift = 27;
-constexpr uint32_t kAttitudeBits = 3u << kAttitudeShift;
-constexpr uint32_t kLoanListedAttitude = 2;
 constexpr uint32_t kNoticeInterval = 129600;
 constexpr int32_t kOfferStateBlocked = 16;
 constexpr int32_t kEmotionUpset = 3;
@@ -86,17 +83,6 @@ int32_t SideOf(int32_t position)
     return 1;
 }
 
-// A player his club offers for loan is ready to go, so that the clubs' loan searches and the owners' answers
-// take him; off the list he is as unwilling as before, or an unlisted player would keep drawing loan bids.
-// The transfer attitude is the seed word's bits 27-28.
-void FollowLoanList(PlayerFields& f, uint32_t oldStatus)
-{
-    const bool was = cPlayer::IsLoanListedStatus(oldStatus), is = cPlayer::IsLoanListedStatus(f.squadStatus);
-    const uint32_t attitude = (f.seedWord & kAttitudeBits) >> kAttitudeShift;
-    if (is && !was && attitude < kLoanListedAttitude)
-        f.seedWord = (f.seedWord & ~kAttitudeBits) | kLoanListedAttitude << kAttitudeShift;
-    if (was && !is && attitude == kLoanListedAttitude) f.seedWord &= ~kAttitudeBits;
-}
 } // namespace
 
 // --- Squad status
@@ -164,7 +150,6 @@ void cPlayer::SetSquadStatus(uint32_t value)
     default:
         break;
     }
-    FollowLoanList(f, old);
 
     const cClub* club = GetClub();
     if (!club) return;

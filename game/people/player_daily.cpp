@@ -507,11 +507,9 @@ void cPlayer::UpdateDevelopmentFactor(uint32_t time)
         }
         else if (d != 0 && d >= e)
         {
-            // Past his peak when his baseline was taken: he shows his baseline at the baseline age and goes
-            // on declining at the pace that led him there. Counted from the baseline age instead of today's,
-            // the factor stayed at A / M for the rest of his career and veterans never declined.
+            // Past his peak when his baseline was taken: he keeps the factor of his baseline ability.
             const float r = d == e ? (m - a) : (m - a) / static_cast<float>(d - e);
-            x = (m - static_cast<float>(age - e) * r) / m;
+            x = (m - static_cast<float>(d - e) * r) / m;
         }
         else
         {

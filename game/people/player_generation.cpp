@@ -5,6 +5,9 @@
 #include "engine/core/date_time.h"
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_system.h"
+#include "game/competitions/pnp_comp.h"
 #include "game/people/player.h"
 #include "game/world/collection.h"
 #include "game/world/game_core.h"
@@ -21,16 +24,16 @@ constexpr int32_t kDefaultBaseline = 30;
 constexpr int32_t kTemplateRedraws = 10000;
 constexpr uint32_t kDatabaseFlag = 1u << 21;
 
-// --- Seams: operations of the player and the competitions that other work provides. Each answers what the
-// game did before that work existed; replace the body with the call once it has landed.
-
-// Waits for the competitions: the country of the club's league while its stage is running. None runs yet.
-bool ActiveLeagueCountry(const cClub& /*club*/, RecordRef& /*country*/)
+// The country of the club's league while the league's running stage is active.
+bool ActiveLeagueCountry(const cClub& club, RecordRef& country)
 {
-    return false;
+    const RecordRef leagueRef = club.GetLeagueRef();
+    const cPnPComp* league = leagueRef.IsOfKind(kKindLeague) ? leagueRef.GetLeague() : nullptr;
+    const cCompStage* stage = league && g_GameCore ? g_GameCore->compSystem.GetStageOfComp(league->GetNumber()) : nullptr;
+    if (!stage || !stage->IsActive()) return false;
+    country = league->GetCountryRef();
+    return true;
 }
-
-// --- End of the seams.
 
 // a + trunc(u x (b - a)) on the game sequence, u in (0, 1].
 int32_t BetweenOnGameSequence(int32_t a, int32_t b)

@@ -8,11 +8,15 @@
 #include "engine/core/random.h"
 #include "engine/core/value_types.h"
 #include "game/clubs/club.h"
+#include "game/clubs/contracts.h"
 #include "game/clubs/lineup.h"
 #include "game/clubs/transfer_contract.h"
 #include "game/clubs/tv_contract.h"
 #include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_system.h"
 #include "game/competitions/pnp_comp.h"
+#include "game/competitions/pnp_comp_system.h"
+#include "game/people/player.h"
 #include "game/people/users.h"
 #include "game/world/game_core.h"
 #include "game/world/record_transfer.h"
@@ -71,6 +75,20 @@ bool HasNonBlank(const char* text)
     for (; *text; ++text)
         if (*text != ' ') return true;
     return false;
+}
+
+// -1 (none) before the week ahead of his club's season, and when fewer than 15 match days of its league are
+// left; else the review runs two days after he joins.
+int8_t BoardReviewCountdownAtJoin(const cClub& club)
+{
+    const RecordRef leagueRef = club.GetLeagueRef();
+    const cPnPComp* league = leagueRef.IsOfKind(kKindLeague) ? leagueRef.GetLeague() : nullptr;
+    if (!league || !g_GameCore) return -1;
+    const cGameCore& game = Game();
+    // Game minutes, unsigned: a season not dated yet (start 0) lies ahead too.
+    if (game.clock.GetTime() < league->GetSeasonStart() - 10080u) return -1;
+    const cCompStage* stage = game.compSystem.GetStageOfComp(league->GetNumber());
+    return stage && stage->CountRemainingMatchDays(game.clock.GetDate()) >= 15 ? 2 : -1;
 }
 
 uint32_t RefSum(const RecordRef& ref)
@@ -260,6 +278,9 @@ void cUserManager::OnLeaveClub(const RecordRef& old)
     {
         Game().transfers.CloseOffersByClub(old);
         Game().loans.CloseEntriesOfBorrower(old);
+        // The players' contracts are the human side's business; his own contract with the club ends too.
+        Game().contracts.RemoveAllPlayerContracts();
+        Game().contracts.RemoveOfKindAndClub(kKindUser, old);
     }
     if (cTvContract* tv = g_GameCore ? Game().GetTvContract() : nullptr) tv->active = false;
     if (club)
@@ -267,6 +288,10 @@ void cUserManager::OnLeaveClub(const RecordRef& old)
         m_Ledger.DetachFromClub();
         club->SetHumanManaged(false);
         club->SetDailyUpdateFlag(true);
+        const RecordRefList& squad = club->Personnel().GetSquad();
+        for (int32_t i = 0; i < squad.GetLength(); ++i)
+            if (cPlayer* player = squad.Get(i).IsPlayer() ? squad.Get(i).GetPlayer() : nullptr)
+                player->Fields().valuation = -1;
         // A release through the club has already put a computer manager in his place.
         if (club->Personnel().GetManagerRef() == GetRef()) club->Personnel().ReleaseHumanStaff();
     }
@@ -315,9 +340,8 @@ void cUserManager::OnJoinClub(const RecordRef& ref)
         for (RecordRef& entry : m_Shortlist)
             if (entry.IsSet() && club->Personnel().GetSquad().Contains(entry)) entry = RecordRef();
 
-    // The board reviews its expectations two days into a season it joins with 15 match days or more to
-    // play; the competitions that tell this come later, so no review is pending.
-    m_BoardReviewCountdown = -1;
+    // The board reviews its expectations two days into a season he joins with 15 match days or more to play.
+    m_BoardReviewCountdown = club ? BoardReviewCountdownAtJoin(*club) : -1;
 
     m_FlagsA &= ~(kA0 | kA1 | kA6 | kA7);
     Fields fields = GetFields();
@@ -332,9 +356,11 @@ void cUserManager::OnJoinClub(const RecordRef& ref)
         SetInitialised(1);
     }
 
-    // The club-in-competition test comes with the competitions.
+    const bool inCompetition = g_GameCore && Game().compDefinitions.IsClubInEurope(ref) != 0;
     m_FlagsA = (m_FlagsA | kJoined) & ~kInCompetitionAtJoin;
+    if (inCompetition) m_FlagsA |= kInCompetitionAtJoin;
 
+    if (club) m_TransferBudget = club->GetTransferBudget();
     // The job offers and other waiting job messages are answered by the join.
     if (g_GameCore) Game().informer.DismissAndDeleteTimed();
     ++m_ClubsManaged;

@@ -210,7 +210,7 @@ public:
     RecordRef GetPendingStaff(int32_t i) const { return m_PendingStaff[i]; }
 
     // 1 at once for his own club; else 0, adding {club index, offered} unless he applied there already or
-    // holds 15 applications. A withdrawn entry is used again before the list grows.
+    // the list holds 15 entries (withdrawn ones included).
     int32_t ApplyForJob(const RecordRef& club, int32_t offered);
     int32_t HasAppliedTo(const RecordRef& club) const;
     // The first entry of the club becomes empty; the entry keeps its place until it is used again.
@@ -226,8 +226,9 @@ public:
 
     // His club's win of the competition, in the lowest free entry; nothing when all 100 are used.
     void AddHonour(int32_t competition);
-    // The used entries from the last to the first, at most limit of them, with their entry numbers when
-    // asked: the number copied (0 without an output or for a limit of 0 or less).
+    // The used entries from the last to the first, with their entry numbers when asked, until place number
+    // limit (from 0) is filled: the number copied, or limit when it stopped there (limit + 1 copied; the
+    // output needs room for limit + 1). 0 without an output or for a limit of 0 or less.
     int32_t ListHonours(int32_t limit, HonourEntry* out, int32_t* entryNumbers) const;
 
     // His own slot 0..27, null outside. The active slot is the one his tactic reference names.

@@ -284,8 +284,7 @@ void cUserManager::UpdateJobSecurity()
 {
     cManager::UpdateJobSecurity();
     m_FlagsA = (m_FlagsA | kA2) & ~kA10;
-    // With a club the transfer budget is taken from it again; clubs keep no transfer budget yet, so his
-    // stays as it is.
+    if (const cClub* club = GetClub()) m_TransferBudget = club->GetTransferBudget();
 }
 
 void cUserManager::LoseJob()

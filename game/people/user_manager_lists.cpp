@@ -164,27 +164,13 @@ void cUserManager::RemoveFromPendingList(const RecordRef& staff)
 // --- Job applications
 // ----------------------------------------------------------------------------------------------------
 
-// Only used entries count toward the limit, and a withdrawn one is taken again first, so withdrawing makes
-// room at once rather than after the next load.
+// Withdrawn entries keep their places and count toward the limit until a load drops them.
 int32_t cUserManager::ApplyForJob(const RecordRef& club, int32_t offered)
 {
     if (!club.IsOfKind(kKindClub)) return 0;
     if (club == GetClubRef()) return 1;
-    if (HasAppliedTo(club)) return 0;
-    const uint32_t entry = club.index | (offered ? kApplicationOffered : 0);
-    int32_t used = 0;
-    RecordRef* emptied = nullptr;
-    RecordRef* entries = m_Applications.GetEntries();
-    for (int32_t i = 0; entries && i < m_Applications.GetLength(); ++i)
-        if (entries[i].ToWord() & kApplicationClub)
-            ++used;
-        else if (!emptied && entries[i].ToWord() == 0)
-            emptied = &entries[i];
-    if (used >= kApplicationCapacity - 1) return 0;
-    if (emptied)
-        *emptied = RecordRef::FromWord(entry);
-    else
-        m_Applications.AppendRaw(entry);
+    if (m_Applications.GetLength() >= kApplicationCapacity - 1 || HasAppliedTo(club)) return 0;
+    m_Applications.AppendRaw(club.index | (offered ? kApplicationOffered : 0));
     return 0;
 }
 
@@ -245,11 +231,13 @@ int32_t cUserManager::ListHonours(int32_t limit, HonourEntry* out, int32_t* entr
 {
     if (!out || limit <= 0) return 0;
     int32_t copied = 0;
-    for (int32_t i = kHonourCount - 1; i >= 0 && copied < limit; --i)
+    for (int32_t i = kHonourCount - 1; i >= 0; --i)
     {
         if (m_Honours[i].competition == 0) continue;
         out[copied] = m_Honours[i];
         if (entryNumbers) entryNumbers[copied] = i;
+        // Stopping at the limit answers the limit, although one more entry was copied.
+        if (copied == limit) return limit;
         ++copied;
     }
     return copied;

@@ -598,22 +598,42 @@ TEST(Club, DailyUpdateRunsStaffOnNewDaysWhenWanted)
     EXPECT_EQ(club.Personnel().GetLastStaffDay(), today.time);
 }
 
-TEST(Club, StaffAreHiredAtTheMiddleStaffQuality)
+TEST(Club, StaffAreRatedByTheLevelsOfTheClubsStatusWord)
 {
     TestGame game;
-    // Quality field 3 picks level 3; the rating lies in the lower half of it, the same each time.
-    const uint32_t lo = static_cast<uint32_t>(g_LevelThresholds[3] * 1000000.0f);
-    const uint32_t hi = static_cast<uint32_t>(g_LevelThresholds[4] * 1000000.0f);
-    for (uint16_t index : {1, 2, 17})
+    // Bits 14-16 pick the level staff are hired at (field 0 level 2 .. field 7 level 6): the lower half of
+    // that level, the same each time.
+    const struct
     {
-        const RecordRef club(index, kKindClub);
-        const uint32_t rating = RandomStaffRatingForClub(club);
-        EXPECT_GE(rating, lo) << index;
-        EXPECT_LT(rating, lo + (hi - lo) / 2) << index;
-        EXPECT_EQ(rating, RandomStaffRatingForClub(club));
+        uint16_t club;
+        uint32_t field;
+        int32_t level;
+    } cases[] = {{1, 0, 1}, {2, 3, 3}, {17, 7, 5}};
+    for (const auto& c : cases)
+    {
+        cClub& club = *Game().clubs.Get(c.club);
+        club.SetStatusWord((club.GetStatusWord() & ~(7u << 14)) | c.field << 14);
+        const uint32_t lo = static_cast<uint32_t>(g_LevelThresholds[c.level] * 1000000.0f);
+        const uint32_t hi = static_cast<uint32_t>(g_LevelThresholds[c.level + 1] * 1000000.0f);
+        const uint32_t rating = RandomStaffRatingForClub(club.GetRef());
+        EXPECT_GE(rating, lo) << c.club;
+        EXPECT_LT(rating, lo + (hi - lo) / 2) << c.club;
+        EXPECT_EQ(rating, RandomStaffRatingForClub(club.GetRef()));
     }
     EXPECT_EQ(RandomStaffRatingForClub(RecordRef(5, kKindPlayer)), 0u);
-    EXPECT_GT(ClubExpectedStaffRating(RecordRef(1, kKindClub)), 1u);
+
+    // Bits 10-12 set the level expected of them: a higher one expects more of the same club.
+    cClub& club = *Game().clubs.Get(1);
+    const uint32_t word = club.GetStatusWord();
+    const auto expectedAt = [&club](uint32_t field)
+    {
+        club.SetStatusWord((club.GetStatusWord() & ~(7u << 10)) | field << 10);
+        return ClubExpectedStaffRating(club.GetRef());
+    };
+    EXPECT_LT(expectedAt(1), expectedAt(7));
+    EXPECT_EQ(expectedAt(0), expectedAt(4)); // 0 counts as 4
+    EXPECT_GT(expectedAt(1), 1u);
+    club.SetStatusWord(word);
 
     // The staff a human manager's club takes on are rated, not 0.
     ASSERT_EQ(game.JoinAsManager(1), 0);

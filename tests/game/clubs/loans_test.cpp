@@ -568,34 +568,18 @@ TEST_F(LoanListTest, TheLoanSearchNeverPicksAPlayerUnwillingToMove)
     EXPECT_EQ(list().First()->GetBorrower(), searcher->GetRef());
 }
 
-// Nothing in the sample content makes a player willing to move but his club's offering him for loan: the
-// listing alone must bring him into the clubs' loan searches, and taking him off must take him out again.
-TEST_F(LoanListTest, APlayerOfferedForLoanBecomesATargetOfTheLoanSearchUntilTakenOffTheList)
+// The squad status does not touch the transfer attitude (the seed word's bits 27-28): offering a player for
+// loan, or taking him off the list, leaves him as willing or unwilling as he was.
+TEST_F(LoanListTest, OfferingAPlayerForLoanLeavesHisTransferAttitudeAlone)
 {
-    cPlayers& players = Core().players;
-    for (int32_t i = 1; i <= players.GetHighestIndex(); ++i)
-        if (cPlayer* p = players.Get(i)) SetAttitude(*p, 0);
-    player->Fields().squadStatus = cPlayer::kStatusSquad;
-    const int32_t position = player->GetPosition();
-    AiFindLoanTarget(*borrower, position, 1, 99);
-    ASSERT_EQ(list().Count(), 0);
-
-    player->SetSquadStatus(256);
-    EXPECT_EQ(Attitude(*player), 2u);
-    EXPECT_EQ(AiFindLoanTarget(*borrower, position, 1, 99), player->GetRef());
-    ASSERT_EQ(list().Count(), 1);
-
-    list().Clear();
-    player->SetSquadStatus(cPlayer::kStatusSquad);
-    EXPECT_EQ(Attitude(*player), 0u);
-    EXPECT_FALSE(AiFindLoanTarget(*borrower, position, 1, 99).IsSet());
-
-    // A player already willing stays so on and off the list; a transfer listing changes nothing.
-    SetAttitude(*player, 3);
-    player->SetSquadStatus(512);
-    player->SetSquadStatus(cPlayer::kStatusSquad);
-    EXPECT_EQ(Attitude(*player), 3u);
-    SetAttitude(*player, 0);
-    player->SetSquadStatus(16);
-    EXPECT_EQ(Attitude(*player), 0u);
+    for (const uint32_t attitude : {0u, 3u})
+    {
+        SetAttitude(*player, attitude);
+        player->Fields().squadStatus = cPlayer::kStatusSquad;
+        for (const uint32_t status : {256u, 1u, 512u, 16u, 1u})
+        {
+            player->SetSquadStatus(status);
+            EXPECT_EQ(Attitude(*player), attitude) << status;
+        }
+    }
 }

@@ -139,7 +139,7 @@ TEST_F(AwardsTest, CupFinalsPayTheHumanManagersClubByCompetition)
         comp->StageAwards(final);
         EXPECT_EQ(money() - before, f.prize) << f.number;
         ++honours;
-        HonourEntry entries[8];
+        HonourEntry entries[9]; // a limit of 8 may fill nine places
         EXPECT_EQ(Core().users.GetCurrentUser()->ListHonours(8, entries, nullptr), honours) << f.number;
 
         // A definition out of play gives nothing.

@@ -95,6 +95,11 @@ TEST_F(SkillsTest, LoadFailures)
 {
     // No file at all.
     EXPECT_EQ(table.Load(".", "English"), 21);
+    // The texts are read before the records: a missing record file leaves them loaded.
+    WriteTypes({SkillType(1, Src::kCoaches)});
+    std::filesystem::remove(Native("ASSETS/English/CHARACTER_SKILLS.BIN"));
+    EXPECT_EQ(table.Load(".", "English"), 21);
+    EXPECT_STRNE(table.GetString(1), cStringTable::kNotLocalised);
 
     // Id 0 is skipped; a second record with a taken id cannot be stored.
     ASSERT_EQ(LoadTypes({SkillType(0, Src::kCoaches), SkillType(3, Src::kCoaches)}), 0);

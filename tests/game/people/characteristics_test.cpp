@@ -226,6 +226,9 @@ TEST(CharacteristicsTable, MissingFilesAnswer21)
                                 "CharacteristicsTable_MissingFilesAnswer21" / missing);
         cCharacteristicsTable table;
         EXPECT_EQ(table.Load(".", "English"), 21) << missing;
+        // The texts are read first, whichever file is missing.
+        ASSERT_NE(table.GetStrings(), nullptr) << missing;
+        EXPECT_STREQ(table.GetStrings()->GetString(1), "Drive") << missing;
     }
     // Without the texts the table still loads; names then come from an empty string table.
     ScratchRoot root;

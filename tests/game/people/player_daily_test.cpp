@@ -96,26 +96,16 @@ TEST(PlayerDevelopment, BaselineAnchorsTheCurve)
     const int32_t start = p.GetPeakStartAge();
     const int32_t end = p.GetPeakAge();
 
-    // Anchored at or beyond the peak end: the baseline's share of the peak at the baseline age (all of it at
-    // the peak end itself), then a decline every year down to the floor; a veteran never stands still.
+    // Anchored at or beyond the peak end: the baseline's share of the peak (all of it at the peak end itself)
+    // at the baseline age and at every age after it; such a player does not decline.
     for (const int32_t baselineAge : {end, end + 2})
-    {
-        int32_t previous = 256;
-        for (int32_t age = end; age <= 45; ++age)
+        for (int32_t age = baselineAge; age <= 45; ++age)
         {
             SetAge(p, age, now);
             SetAbilities(p, 40, 80, static_cast<uint32_t>(baselineAge));
             p.UpdateDevelopmentFactor(now);
-            const int32_t factor = p.GetDevelopmentFactor();
-            if (age == baselineAge) { EXPECT_EQ(factor, baselineAge == end ? 255 : 127); }
-            if (age > baselineAge && previous > 25)
-                EXPECT_LT(factor, previous) << baselineAge << " " << age;
-            else
-                EXPECT_LE(factor, previous) << baselineAge << " " << age;
-            previous = factor;
+            EXPECT_EQ(p.GetDevelopmentFactor(), baselineAge == end ? 255 : 127) << baselineAge << " " << age;
         }
-        EXPECT_EQ(previous, 25);
-    }
 
     // Anchored before the peak start: his baseline ability at the baseline age, his peak in the window.
     const int32_t d = start - 3;

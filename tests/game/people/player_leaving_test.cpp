@@ -44,3 +44,22 @@ TEST_F(PlayerLeaving, RemovalFromTheGameReachesTheHumanManagersStaffAndShortlist
     EXPECT_EQ(user->FindInShortlist(ref), -1);
     EXPECT_EQ(scout->FindInResearchList(ref), -1);
 }
+
+TEST_F(PlayerLeaving, APlayerWhoLeavesTheHumanManagersClubLeavesHisShortlistAndPendingList)
+{
+    cUserManager* user = Core().users.GetCurrentUser();
+    ASSERT_NE(user, nullptr);
+    const RecordRef ref = human->Personnel().GetSquad().Get(0);
+    ASSERT_NE(ref.GetPlayer(), nullptr);
+    // His own players are refused by the shortlist; a saved list may still hold one.
+    cUserManager::SavedValues values = user->GetSavedValues();
+    values.shortlist[4] = ref;
+    user->SetSavedValues(values);
+    user->AddToPendingList(ref);
+    ASSERT_EQ(user->FindInShortlist(ref), 4);
+
+    human->Personnel().RemovePerson(ref, 0);
+    EXPECT_EQ(user->FindInShortlist(ref), -1);
+    for (int32_t i = 0; i < cUserManager::kPendingStaffSize; ++i)
+        EXPECT_NE(user->GetPendingStaff(i), ref) << i;
+}

@@ -154,7 +154,7 @@ TEST_F(UserListsTest, PendingStaffTakesEachOnceInTheLowestFreeEntry)
     EXPECT_EQ(user->GetPendingStaff(1), RecordRef(5, kKindCoach));
 }
 
-TEST_F(UserListsTest, WithdrawnApplicationsMakeRoomAtOnce)
+TEST_F(UserListsTest, WithdrawnApplicationsKeepTheirPlacesUntilALoad)
 {
     AddSquad({});
     user->SetClub(kClub);
@@ -173,19 +173,26 @@ TEST_F(UserListsTest, WithdrawnApplicationsMakeRoomAtOnce)
     EXPECT_EQ(user->FindApplication(club(3))->ToWord(), 13u | cUserManager::kApplicationOffered);
     EXPECT_EQ(user->FindApplication(club(15)), nullptr);
 
-    // A withdrawal leaves a hole that the next application fills; the list does not grow.
+    // A withdrawal empties its entry in place: it still counts, so a sixteenth club is refused.
     user->WithdrawApplication(club(3));
     user->WithdrawApplication(club(7));
     EXPECT_EQ(user->HasAppliedTo(club(3)), 0);
+    EXPECT_EQ(user->GetApplications().GetRaw(3), 0u);
     RecordRefList list;
     EXPECT_EQ(user->ListJobApplications(list), 13);
     EXPECT_EQ(user->ApplyForJob(club(15), 1), 0);
-    EXPECT_EQ(user->ApplyForJob(club(16), 0), 0);
-    EXPECT_EQ(user->ApplyForJob(club(17), 0), 0);
+    EXPECT_EQ(user->HasAppliedTo(club(15)), 0);
     EXPECT_EQ(user->GetApplications().GetLength(), 15);
-    EXPECT_EQ(user->GetApplications().GetRaw(3), 25u | cUserManager::kApplicationOffered);
-    EXPECT_EQ(user->GetApplications().GetRaw(7), 26u);
-    EXPECT_EQ(user->HasAppliedTo(club(17)), 0);
+
+    // Below the limit an application goes to the end of the list, whatever holes it has.
+    cUserManager fresh;
+    fresh.ApplyForJob(club(0), 0);
+    fresh.ApplyForJob(club(1), 0);
+    fresh.WithdrawApplication(club(0));
+    fresh.ApplyForJob(club(2), 1);
+    EXPECT_EQ(fresh.GetApplications().GetLength(), 3);
+    EXPECT_EQ(fresh.GetApplications().GetRaw(0), 0u);
+    EXPECT_EQ(fresh.GetApplications().GetRaw(2), 12u | cUserManager::kApplicationOffered);
 }
 
 TEST_F(UserListsTest, HonoursStoreTheYearFrom2008AndListAtMostTheLimit)
@@ -202,15 +209,26 @@ TEST_F(UserListsTest, HonoursStoreTheYearFrom2008AndListAtMostTheLimit)
         user->AddHonour(10 + i);
     EXPECT_EQ(user->GetHonour(99).competition, 109); // the 101st took nothing
 
+    // Stopping at the limit copies one entry more than it answers: the screen's 99 of 100.
     HonourEntry out[cUserManager::kHonourCount + 1] = {};
     int32_t numbers[cUserManager::kHonourCount + 1] = {};
     EXPECT_EQ(user->ListHonours(99, out, numbers), 99);
     EXPECT_EQ(out[0].competition, 109);
     EXPECT_EQ(numbers[0], 99);
     EXPECT_EQ(numbers[98], 1);
-    EXPECT_EQ(out[99].competition, 0); // nothing beyond the limit
-    EXPECT_EQ(user->ListHonours(100, out, nullptr), 100);
     EXPECT_EQ(out[99].competition, 5);
+    EXPECT_EQ(numbers[99], 0);
+    EXPECT_EQ(out[100].competition, 0);
+    out[2] = HonourEntry();
+    EXPECT_EQ(user->ListHonours(1, out, nullptr), 1);
+    EXPECT_EQ(out[1].competition, 108);
+    EXPECT_EQ(out[2].competition, 0);
+    // Fewer used entries than the limit: the number copied.
+    cUserManager fresh;
+    fresh.AddHonour(3);
+    fresh.AddHonour(4);
+    EXPECT_EQ(fresh.ListHonours(99, out, nullptr), 2);
+    EXPECT_EQ(out[0].competition, 4);
     EXPECT_EQ(user->ListHonours(0, out, numbers), 0);
     EXPECT_EQ(user->ListHonours(5, nullptr, numbers), 0);
 }
