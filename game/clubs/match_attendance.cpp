@@ -271,7 +271,7 @@ int32_t cClub::GetLeaguePositionPercent() const
 uint32_t cClub::ComputeMatchAttendance(const RecordRef& opponentRef, uint32_t importance, int32_t kind,
                                        float stageFactor, uint32_t venue, bool messages, bool booking)
 {
-    cClub* opponent = opponentRef.IsOfKind(kKindClub) ? Game().clubs.Get(opponentRef.index) : nullptr;
+    cClub* opponent = opponentRef.ClubOf();
     if (!opponent || kind < kCrowdLeague || kind > kCrowdFriendly) return 0;
     cUserManager* user = IsHumanManaged() ? GetCurrentUserManager() : nullptr;
 
