@@ -357,6 +357,8 @@ int32_t cClubPersonnel::Hire(RecordRef person, uint16_t kind)
     found->cPerson::SetClub(OwnRef());
     BeginStaffWork(person);
     found->SetDateJoined(Game().clock.GetTime());
+    // His terms: his expected wage for as many years as his traits score.
+    Game().contracts.AddStaffContract(OwnRef(), person, found->GetExpectedWage(), found->GetTraitScore());
     return 1;
 }
 
