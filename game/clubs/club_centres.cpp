@@ -10,6 +10,9 @@
 #include "game/clubs/club_finance.h"
 #include "game/clubs/facility_types.h"
 #include "game/clubs/stadium.h"
+#include "game/competitions/comp_rankings.h"
+#include "game/competitions/pnp_comp_system.h"
+#include "game/competitions/ref_value_list.h"
 #include "game/people/char_skill_types.h"
 #include "game/people/characteristics.h"
 #include "game/people/coach.h"
@@ -121,6 +124,21 @@ int32_t CheckCommonUpgrade(const cCentre& centre, const cPerson* staff, const cC
         return 0;
     }
     return 1;
+}
+
+// The club's average home crowd from its league's attendance statistics (at most 30 clubs listed); its tier
+// crowd when it is not listed, or has no home match yet to take an average of.
+uint32_t AverageHomeCrowd(const cClub& club)
+{
+    if (const int32_t league = club.GetLeagueRef().index; league != 0)
+    {
+        RefValueList ranked(30);
+        Game().compDefinitions.RankByAveragePerMatch(&league, 1, &ranked);
+        for (const RefValueEntry& entry : ranked.Entries())
+            if (entry.ref == club.GetRef() && entry.values[kStatMatches] != 0)
+                return static_cast<uint32_t>(entry.values[kStatValue1] / entry.values[kStatMatches]);
+    }
+    return club.GetTierCrowd();
 }
 
 // (weight a + weight b) / 2 x condition for the two weights a skill type names (1..5; others count 0).
@@ -557,8 +575,10 @@ int32_t cStadiumCentre::CheckUpgrade(uint32_t now)
     const cClub* club = g_GameCore ? Game().users.GetCurrentClub() : nullptr;
     if (!club) return 0;
     if (!CheckCommonUpgrade(*this, Game().users.GetCurrentUser(), *club, now, kStadiumUpgrade)) return 0;
-    const float average = static_cast<float>(club->GetAverageAttendance());
-    if (m_Size <= 0 || average / static_cast<float>(m_Size) < kStadiumFullEnough)
+    const float average = static_cast<float>(AverageHomeCrowd(*club));
+    const cStadium* stadium = m_SecondRef.IsOfKind(kKindStadium) ? Game().stadiums.Get(m_SecondRef.index) : nullptr;
+    const int32_t capacity = stadium ? stadium->GetCapacity() : m_Size;
+    if (capacity <= 0 || average / static_cast<float>(capacity) < kStadiumFullEnough)
     {
         Post(kMsgStadiumCrowdTooSmall, BoardOf(club->GetRef()));
         return 0;

@@ -254,7 +254,8 @@ public:
     bool GetMedicalLevel(int32_t& level) const;
     float GetMedicalFactor(const RecordRef& task) const { return m_Medical.GetBonus(task); }
     // The medical centre's plain rating, 0 without a centre.
-    float GetMedicalRating() const { return m_Medical.IsInstalled() ? m_Medical.GetRating(0) : 0.0f; }
+    // The medical centre's rating by its level (mode 1); 0 without one.
+    float GetMedicalRating() const { return m_Medical.IsInstalled() ? m_Medical.GetRating(1) : 0.0f; }
 
     // The four chunks in file order; a load resets each centre first. The first error.
     int32_t SaveChunks(cSaveStream& stream) const;

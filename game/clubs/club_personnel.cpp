@@ -23,6 +23,7 @@
 #include "game/people/player.h"
 #include "game/people/positions.h"
 #include "game/people/scout.h"
+#include "game/inbox/message_types.h"
 #include "game/people/user_manager.h"
 #include "game/world/game_core.h"
 #include "game/world/record_transfer.h"
@@ -30,6 +31,8 @@
 
 namespace
 {
+constexpr RecordRef kNewsRef{0, 61};
+
 // Shifts a newest-first list down one place and puts ref first.
 template <int32_t N> void PushFront(RecordRef (&list)[N], const RecordRef& ref)
 {
@@ -320,10 +323,10 @@ int32_t cClubPersonnel::RemoveSquadPlayer(RecordRef player)
         // Here, not in the player's own leaving: a player lent out still names his owner, and his loan club
         // already answers for him by then.
         m_Owner->ForgetSetPieceTaker(player);
-        // The human manager's tactics and the player's squad status follow with the squad listings.
         Game().transfers.DropPlayer(player);
         Game().loans.CancelForPlayer(player);
         cUserManager::PlayerLeftClub(m_Owner->GetRef(), player);
+        if (cPlayer* leaving = player.GetPlayer(); leaving && !leaving->IsOnLoan()) leaving->SetSquadStatus(1);
         // The line-up lets him go last: it may name the human manager's active slot (after he joins, a live
         // match or a load) or the game's slot of the formation (after other picks), and its forgetting him
         // before the manager's tactics took a replacement would leave a hole in the one slot the replacement
@@ -354,6 +357,8 @@ int32_t cClubPersonnel::Hire(RecordRef person, uint16_t kind)
     found->cPerson::SetClub(OwnRef());
     BeginStaffWork(person);
     found->SetDateJoined(Game().clock.GetTime());
+    // His terms: his expected wage for as many years as his traits score.
+    Game().contracts.AddStaffContract(OwnRef(), person, found->GetExpectedWage(), found->GetTraitScore());
     return 1;
 }
 
@@ -372,8 +377,11 @@ int32_t cClubPersonnel::SignPerson(RecordRef manager)
     if (human && m_Owner) game.contracts.SignHumanManagerContract(own, manager);
     AddPerson(manager);
     if (cPerson* person = manager.GetPerson()) person->SetDateJoined(game.clock.GetTime());
-    // The appointment's messages to the board and about the manager and the withdrawal of the users'
-    // applications to the club come with the appointment's connection to the inbox and the users.
+    for (cUserManager& user : game.users)
+        user.WithdrawApplication(own);
+    game.informer.PostMessage(kMsgManagerJoinsClub, kNewsRef, manager, own);
+    // The board's welcome (1082) went with the human manager's contract above: posting it a second time put
+    // the same letter in his inbox twice.
     if (m_Owner) m_Owner->AdoptManagerTactic();
     return 1;
 }

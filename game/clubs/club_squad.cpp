@@ -265,6 +265,9 @@ void cClub::UpdateSquadAfterMatch(const RecordRef* participants, int32_t count)
             if (!player->IsTransferListed() && player->HasBrokenRun()) player->SetSquadStatus(kStatusDropped);
         }
     }
+    // The mark passes a player over for this one match only.
+    for (int32_t i = 0; i < squad.GetLength(); ++i)
+        if (cPlayer* player = squad.Get(i).GetPlayer()) player->Discipline().ClearServedSuspension();
 
     if (IsHumanManaged()) return;
     const int32_t threshold = GetRating() * 85 / 100;
@@ -322,11 +325,10 @@ int32_t cClub::FillSquadTo16(const RecordRef& competition)
             if (!CreatePlayerAtPosition(code).IsSet()) return listed + created;
             ++created;
         }
-    int32_t p = 0;
+    // The rest keep the positions they were generated with.
     while (listed + created < kFullSquad)
     {
-        const int32_t code = tactic ? tactic->Place(p++ % cTactic::kPlaceCount).code : 9;
-        if (!CreatePlayerAtPosition(code ? code : 9).IsSet()) break;
+        if (!CreatePlayerAtPosition(0).IsSet()) break;
         ++created;
     }
     return listed + created;
@@ -443,11 +445,8 @@ const cLineup* cClub::PickSetPieceTaker(int32_t role, const cLineup* complete)
         }
     }
     if (!winner.IsSet() && role == 0) winner = selection->GetStarter(1).player;
-    if (!winner.IsSet())
-    {
-        ClearSetPieceTaker(role);
-        return complete;
-    }
+    // Without a winner the roles keep their holders.
+    if (!winner.IsSet()) return complete;
     const auto store = [&](std::initializer_list<int32_t> roles)
     {
         for (int32_t r : roles)

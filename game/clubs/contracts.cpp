@@ -624,13 +624,12 @@ int32_t cContractList::LoadContractsOfKind(cSaveStream& stream, int32_t kind, co
         if (in.S32(0) != kind) return kSaveErrBadChunk;
         std::unique_ptr<cContract> contract = CreateContract(kind);
         contract->Read(in);
-        // The warning of a contract's last weeks is not stored: one already in them was warned before the
-        // save, and warning it again (a message, a draw) made the loaded game part from the saved one.
+        // A transfer contract's warning of its last weeks is not stored: one already in them was warned before
+        // the save, and warning it again (a message, a draw) made the loaded game part from the saved one. A
+        // staff contract keeps its own warning bit.
         const uint32_t now = GameMinutesNow();
         if (auto* transfer = dynamic_cast<cTransferContract*>(contract.get()))
             transfer->warned = now < transfer->expiry && transfer->expiry - now < cTransferContract::kWarnMinutes;
-        else if (auto* staff = dynamic_cast<cStaffContract*>(contract.get()))
-            staff->warned = staff->expiry - now < cStaffContract::kWarnMinutes;
         m_Contracts.push_back(std::move(contract));
     }
     return 0;

@@ -271,7 +271,7 @@ int32_t cClub::GetLeaguePositionPercent() const
 uint32_t cClub::ComputeMatchAttendance(const RecordRef& opponentRef, uint32_t importance, int32_t kind,
                                        float stageFactor, uint32_t venue, bool messages, bool booking)
 {
-    cClub* opponent = opponentRef.IsOfKind(kKindClub) ? Game().clubs.Get(opponentRef.index) : nullptr;
+    cClub* opponent = opponentRef.ClubOf();
     if (!opponent || kind < kCrowdLeague || kind > kCrowdFriendly) return 0;
     cUserManager* user = IsHumanManaged() ? GetCurrentUserManager() : nullptr;
 
@@ -346,14 +346,15 @@ int32_t cClub::AfterMatch(const cFixture& fixture)
         m_LastOpponent = fixture.GetOpponentRef(m_Ref);
         CheckResultStreaks();
     }
+    // A domestic league (the league flag) before a European competition, whatever kind its reference has.
     int32_t kind = kCrowdLeague;
     if (fixture.IsFriendly())
         kind = kCrowdFriendly;
-    else if (fixture.IsLeagueFixture())
+    else if (definition && definition->HasLeagueFlag())
         kind = kCrowdLeague;
     else if (fixture.IsEuropean())
         kind = kCrowdEuropean;
-    else if (fixture.GetPnPComp() && fixture.GetPnPComp()->GetRef().kind == kKindCup)
+    else if (definition && definition->GetRef().kind == kKindCup)
         kind = kCrowdCup;
     const cCompStage* stage = fixture.GetStage();
     ComputeMatchAttendance(fixture.GetAwayClubRef(), fixture.GetImportance(), kind,

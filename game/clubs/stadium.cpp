@@ -90,7 +90,6 @@ int32_t cStadium::ReadSaveRecord(const uint8_t* record, size_t size)
 int32_t cStadium::ReadSaveRecord(cRecordReader& r)
 {
     if (r.Size() < kSaveRecordSize) return kNoRecord;
-    if (r.U32(28) != kSaveCheckValue) return kBadCheckValue;
     cRecordLoad load(r);
     Transfer(load);
     return 0;

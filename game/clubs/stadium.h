@@ -16,8 +16,6 @@ public:
     static constexpr size_t kBinRecordSize = 12;
     static constexpr size_t kSaveRecordSize = 32;
     static constexpr uint32_t kSaveCheckValue = 223;
-    // A save record whose check value is not 223.
-    static constexpr int32_t kBadCheckValue = 18;
     // No buffer, or one shorter than a save record.
     static constexpr int32_t kNoRecord = 4;
 
@@ -39,7 +37,7 @@ public:
     // The 32-byte "STADIUM" save record, every byte written. False without room.
     bool WriteSaveRecord(cRecordWriter& out);
     bool WriteSaveRecord(uint8_t* out, size_t size);
-    // 0; 4 without a whole record; 18 when its check value is not 223 (nothing is read then).
+    // 0; 4 without a whole record. The check value is written, not tested: the save's checksum guards the chunk.
     int32_t ReadSaveRecord(cRecordReader& record);
     int32_t ReadSaveRecord(const uint8_t* record, size_t size);
     uint32_t GetChecksum() const;

@@ -61,6 +61,7 @@ enum eMessageType : int32_t
     kMsgManagerSentOff = 191,
     kMsgManagerPoorResult = 211,
     kMsgManagerDismissed = 50,
+    kMsgManagerJoinsClub = 47,
     kMsgManagerUnderThreat = 368,
     kMsgBoardDispleased = 802,
     kMsgBoardPleased = 816,

@@ -55,6 +55,7 @@ public:
     int32_t GetSuspensionState() const { return Field(m_ordinary, 0, 3); }
     int32_t GetSeparateSuspensionState() const { return Field(m_separate, 15, 3); }
     bool HasServedSuspension() const { return Field(m_separate, 18, 1) != 0; }
+    void ClearServedSuspension() { SetField(m_separate, 18, 1, 0); }
     uint32_t GetSuspensionStart() const { return m_ordinaryStart; }
     uint32_t GetSeparateSuspensionStart() const { return m_separateStart; }
     // Sets the ordinary start when none is set or the date is earlier.

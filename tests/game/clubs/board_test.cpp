@@ -191,13 +191,32 @@ TEST_F(BoardTest, AnEmptyPostIsFilledAWeekAfterTheManagerLeft)
     const uint32_t left = club->Personnel().GetManagerLeft();
     ASSERT_NE(left, 0u);
 
+    // The human manager of another club has applied here; the board does not take him.
+    ASSERT_EQ(game.JoinAsManager(clubs[0] == club ? clubs[1]->GetIndex() : clubs[0]->GetIndex()), 0);
+    cUserManager& user = *Core().users.GetCurrentUser();
+    user.ApplyForJob(club->GetRef(), 0);
+    club->SetManagerSearchDate(); // closed to his application for now
+
     club->AppointManagerIfDue(left + 7 * kDay);
     EXPECT_FALSE(club->Personnel().GetManagerRef().IsSet());
+    Posts();
     club->AppointManagerIfDue(left + 7 * kDay + 1);
     const RecordRef appointed = club->Personnel().GetManagerRef();
     ASSERT_TRUE(appointed.IsOfKind(kKindComputerManager));
     EXPECT_NE(appointed, gone) << "a former manager is not chosen again";
     EXPECT_EQ(appointed.GetManager()->GetClubRef(), club->GetRef());
+    // The appointment is news, and every application to the club is withdrawn.
+    int32_t news = 0;
+    for (const InformerPost& post : Posts())
+        if (post.type == kMsgManagerJoinsClub)
+        {
+            ++news;
+            EXPECT_EQ(post.about, RecordRef(0, kKindGameNotice));
+            EXPECT_TRUE(post.args[0] == appointed);
+            EXPECT_TRUE(post.args[1] == club->GetRef());
+        }
+    EXPECT_EQ(news, 1);
+    EXPECT_FALSE(user.HasAppliedTo(club->GetRef()));
 }
 
 TEST_F(BoardTest, AComputerClubThatSacksItsManagerAppointsAnother)

@@ -6,6 +6,7 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_centres.h"
 #include "game/clubs/facility_types.h"
+#include "game/clubs/stadium.h"
 #include "game/people/user_manager.h"
 #include "support/save_job.h"
 #include "support/scratch_folder.h"
@@ -148,16 +149,19 @@ TEST_F(CentresTest, AnUpgradeTooSoonAfterInstallationIsCancelledTheSameDay)
     EXPECT_EQ(CountMessages(Core(), 1985), 1);
 }
 
-// Measured by the club's average league crowd (before its first home match, its base attendance).
+// Measured by the club's average home crowd of its league against its ground's capacity: before its first
+// home match it is not in the attendance ranking, and its tier crowd stands in (not its base attendance).
 TEST_F(CentresTest, AStadiumUpgradeNeedsEightyPercentCrowds)
 {
     cStadiumCentre& stadium = Centres().Stadium();
     stadium.SetInstalledTime(Now() - 400 * kDay);
     Club().SetBankBalance(500000000);
     const int32_t target = TypeOf(cFacilityType::kStadium, 1);
-    const float crowd = static_cast<float>(Club().GetAverageAttendance());
+    const float crowd = static_cast<float>(Club().GetTierCrowd());
     ASSERT_GT(crowd, 0.0f);
     ASSERT_NE(Club().GetAverageAttendance(), Club().GetTierCrowd()); // the two measures tell apart
+    cStadium* ground = Core().stadiums.Get(Club().GetStadiumRef().index);
+    ASSERT_NE(ground, nullptr);
     struct Case
     {
         float share;
@@ -165,7 +169,8 @@ TEST_F(CentresTest, AStadiumUpgradeNeedsEightyPercentCrowds)
     };
     for (const Case c : {Case{0.79f, false}, Case{0.81f, true}})
     {
-        stadium.SetSize(static_cast<int32_t>(crowd / c.share));
+        ground->SetCapacity(static_cast<int32_t>(crowd / c.share));
+        stadium.SetSize(1); // the centre's own size is not the ground's capacity
         ASSERT_EQ(stadium.StartUpgrade(target, Now()), 1);
         const int32_t refusals = CountMessages(Core(), 869);
         const int32_t approvals = CountMessages(Core(), 866);

@@ -5,6 +5,8 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/club_finance.h"
+#include "game/clubs/facility_types.h"
+#include "game/clubs/club_centres.h"
 #include "game/clubs/contracts.h"
 #include "game/clubs/stadium.h"
 #include "game/inbox/informer.h"
@@ -272,6 +274,18 @@ TEST_F(FinanceTest, TheSquadChargeIsBookedOnTheFifteenth)
     day.date = cDateTime(2008, 9, 15);
     Ledger().DailyUpdate(day);
     EXPECT_EQ(Ledger().GetLine(cClubFinance::kThisMonth, 22), before + charge);
+
+    // A medical centre takes its rating by level off: a - trunc(a x g x 0.3).
+    cMedicalCentre& medical = Core().users.GetCurrentUser()->Centres().Medical();
+    int32_t type = 0;
+    for (const cFacilityType& t : Core().facilityTypes)
+        if (t.category == cFacilityType::kMedical && t.level >= 1 && t.level <= 7 && type == 0) type = t.id;
+    ASSERT_NE(type, 0);
+    ASSERT_EQ(medical.BuildFromType(type, club.GetRef(), Core().clock.GetTime()), 1);
+    const float g = medical.GetRating(1);
+    ASSERT_NE(g, medical.GetRating(0)); // the level counts
+    EXPECT_EQ(Ledger().GetMonthlySquadCharge(),
+              charge - static_cast<int32_t>(static_cast<float>(charge) * (g * 0.3f)));
 
     // Another club's ledger (no current user runs it) charges nothing.
     cClubFinance other;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/clubs/club.h"
+#include "game/clubs/contracts.h"
 #include "game/clubs/club_personnel.h"
 #include "game/clubs/lineup.h"
 #include "game/inbox/informer.h"
@@ -208,6 +209,12 @@ TEST_F(PersonnelFixture, ReleasesReachThePerson)
     cPerson& coach = *oldCoach.GetPerson();
     ASSERT_NE(coach.GetSkills(), nullptr);
     EXPECT_EQ(coach.GetDateJoined(), Core().clock.GetTime());
+    // A hired member of staff is on the club's books: his expected wage for as many years as his traits score.
+    const auto* terms = dynamic_cast<const cStaffContract*>(Core().contracts.FindPersonContract(club.GetRef(), oldCoach));
+    ASSERT_NE(terms, nullptr);
+    EXPECT_EQ(terms->wage, coach.GetExpectedWage());
+    EXPECT_EQ(terms->expiry - terms->start, static_cast<uint32_t>(coach.GetTraitScore()) * 525600u);
+    EXPECT_EQ(terms->start, Core().clock.GetTime());
     const std::string name = coach.FormatFullName();
     EXPECT_EQ(personnel.RemovePerson(oldCoach, 0), 1);
     EXPECT_EQ(coach.GetSkills(), nullptr);

@@ -194,13 +194,20 @@ TEST_F(ContractsTest, AStaffContractIsPaidOnTheSecondAndWarnsOnce)
     }
     EXPECT_EQ(CountMessages(410), 1);
 
-    // The warning is not saved: a loaded contract already in its last weeks is not warned again.
+    // The warning is saved with the contract, as it stood.
     ScratchRoot root;
-    ASSERT_EQ(RunSaveJob("warned.sav", true, List()), 0);
-    ASSERT_EQ(RunSaveJob("warned.sav", false, List()), 0);
-    auto* loaded = dynamic_cast<cStaffContract*>(List().FindPersonContract(human, Club().Personnel().GetCoachRef()));
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_TRUE(loaded->warned);
+    for (const bool warned : {true, false})
+    {
+        auto* kept = dynamic_cast<cStaffContract*>(List().FindPersonContract(human, Club().Personnel().GetCoachRef()));
+        ASSERT_NE(kept, nullptr);
+        kept->warned = warned;
+        ASSERT_EQ(RunSaveJob("warned.sav", true, List()), 0);
+        ASSERT_EQ(RunSaveJob("warned.sav", false, List()), 0);
+        auto* loaded =
+            dynamic_cast<cStaffContract*>(List().FindPersonContract(human, Club().Personnel().GetCoachRef()));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->warned, warned);
+    }
 }
 
 TEST_F(ContractsTest, EachStaffKindHearsOfItsOwnContractsEnd)

@@ -359,6 +359,28 @@ TEST_F(SelectionTest, AfterMatchesADroppedRegularIsMarkedAndAnOutOfFormOneUnsett
     }
 }
 
+// A player who has just served his ban is passed over by the next match's record, and by that one only.
+TEST_F(SelectionTest, AServedBanPassesAPlayerOverForOneMatch)
+{
+    const std::vector<RecordRef> squad = FormationSquad({});
+    cPlayer& player = *squad[4].GetPlayer();
+    const RecordRef league = club.GetLeagueRef();
+    player.Discipline().AddRedCard(league, squad[4]);
+    player.Discipline().SetSuspensionStart(1); // in force from the past, not from tomorrow
+    ASSERT_TRUE(player.Discipline().IsSuspended(league));
+    for (int32_t m = 0; m < 16 && player.Discipline().IsSuspended(league); ++m)
+        player.Discipline().ServeMatch(league, squad[4]);
+    ASSERT_TRUE(player.Discipline().HasServedSuspension());
+    const uint32_t count = player.Fields().recentCount;
+    ASSERT_LT(count, 19u);
+
+    club.UpdateSquadAfterMatch(&squad[4], 1);
+    EXPECT_EQ(player.Fields().recentCount, count);
+    EXPECT_FALSE(player.Discipline().HasServedSuspension());
+    club.UpdateSquadAfterMatch(&squad[4], 1);
+    EXPECT_EQ(player.Fields().recentCount, count + 1);
+}
+
 TEST_F(SelectionTest, FillingASquadMakesTheMissingKeeperFirst)
 {
     std::vector<std::pair<int32_t, int32_t>> spec;
@@ -458,7 +480,9 @@ TEST_F(SelectionTest, AllRolesAtOnceMatchEachRolePickedOnItsOwn)
 
 // A role nobody in the eleven can take is emptied, not left to a former holder who is no longer the club's:
 // with no defender among the starters there is no one for role 6.
-TEST_F(SelectionTest, ARoleWithoutACandidateIsEmptied)
+// Without a defender among the starters nobody wins the deep free kicks: the role keeps its holder, even one
+// of another club left behind by a move (the match finds him on no pitch and picks its own taker).
+TEST_F(SelectionTest, ARoleWithoutACandidateKeepsItsHolder)
 {
     FormationSquad({1, 9, 6, 5, 11});
     club.Personnel().SetManagerRef(RecordRef());
@@ -484,7 +508,7 @@ TEST_F(SelectionTest, ARoleWithoutACandidateIsEmptied)
         if (club.GetSetPieceSlot(slot) == defender) club.SetSetPieceSlot(slot, outsider);
     ASSERT_EQ(club.GetSetPieceTaker(6), outsider);
     club.PickSetPieceTaker(6);
-    EXPECT_FALSE(club.GetSetPieceTaker(6).IsSet());
+    EXPECT_EQ(club.GetSetPieceTaker(6), outsider);
 }
 
 // --- Squad listings

@@ -109,7 +109,8 @@ TEST(StadiumSaveRecord, RoundTripsEveryFieldAtItsOffset)
     EXPECT_EQ(loaded.GetValueD(), -100);
 }
 
-TEST(StadiumSaveRecord, BadCheckValueFailsWith18AndChangesNothing)
+// The check value is written but not tested: a record of another value loads all the same.
+TEST(StadiumSaveRecord, TheCheckValueIsNotTestedAndAShortRecordFails)
 {
     cStadium source;
     FillDistinct(source);
@@ -120,9 +121,9 @@ TEST(StadiumSaveRecord, BadCheckValueFailsWith18AndChangesNothing)
     {
         PutU32(record, 28, check);
         cStadium target;
-        EXPECT_EQ(target.ReadSaveRecord(record, sizeof record), cStadium::kBadCheckValue) << check;
-        EXPECT_EQ(target.GetRef(), RecordRef());
-        EXPECT_EQ(target.GetCapacity(), 0);
+        EXPECT_EQ(target.ReadSaveRecord(record, sizeof record), 0) << check;
+        EXPECT_EQ(target.GetRef(), source.GetRef());
+        EXPECT_EQ(target.GetCapacity(), source.GetCapacity());
     }
     PutU32(record, 28, 223);
     cStadium target;

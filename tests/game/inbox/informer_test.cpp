@@ -469,10 +469,14 @@ TEST_F(InformerTest, AJoinAnswersTheJobMessagesAndLeavingPurgesTheClubs)
     user.SetClub(other);
     EXPECT_EQ(g_dismissed, (std::vector<int32_t>{kMsgUserJobOffer}));
     EXPECT_EQ(inbox().FindMessageOfType(kMsgUserJobOffer), -1);
+    // Every appointment is news; set aside, the notice is all that is left.
+    EXPECT_TRUE(inbox().HasMessageOfType(kMsgManagerJoinsClub));
+    inbox().DeleteMessagesOfType(kMsgManagerJoinsClub);
     EXPECT_EQ(inbox().CountMessages(), 1);
 
     ASSERT_NE(inbox().PostMessage(kPlainType, RecordRef(2, kKindClubBoard)), nullptr);
     user.Resign();
+    inbox().DeleteMessagesOfType(kMsgManagerJoinsClub); // the computer manager who follows him
     EXPECT_EQ(inbox().CountMessages(), 1); // the board's message goes, the notice stays
     EXPECT_EQ(inbox().FindMessageByKind(kKindClubBoard), -1);
 }
