@@ -15,6 +15,21 @@
 
 namespace
 {
+// The scripts lie beside the asset folders, outside the loose root the interface reads its files under: a script
+// the asset loader does not find is read straight from the game's files. At most 1 MB.
+bool ReadScriptFile(const char* path, std::vector<uint8_t>& out)
+{
+    constexpr uint32_t kMaxScriptSize = 1u << 20;
+    const uint32_t length = GetSystem().files.GetLength(path);
+    if (length == 0 || length > kMaxScriptSize) return false;
+    std::FILE* file = cFileSystem::Open(path, "rb");
+    if (file == nullptr) return false;
+    out.resize(length);
+    const size_t read = cFileSystem::Read(out.data(), 1, length, file);
+    cFileSystem::Close(file);
+    return read == length;
+}
+
 uint32_t Word(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -266,14 +281,17 @@ int32_t cConversation::Start(int32_t n, cConversationChoices& choices, const Rec
     const char* folder = GetSystem().locale.GetLanguageName(GetGameLanguage());
     const char* root = g_GameCore ? g_GameCore->GetAssetRoot() : ".";
     if (!BuildScriptPath(root, folder, GetGameLanguage(), n, path, sizeof path)) return 0;
-    uint8_t* bytes = LoadAssetFile(path, nullptr, nullptr, 1);
-    if (!bytes)
+    std::vector<uint8_t> file;
+    if (uint8_t* bytes = LoadAssetFile(path, nullptr, nullptr, 1))
+    {
+        file.assign(bytes, bytes + cWadSystem::Get()->GetLastSize());
+        delete[] bytes;
+    }
+    else if (!ReadScriptFile(path, file))
     {
         Quarry_lib::qLog_PrintfTagged("CONV", "Script %d not found: %s\n", static_cast<int>(n), path);
         return 0;
     }
-    std::vector<uint8_t> file(bytes, bytes + cWadSystem::Get()->GetLastSize());
-    delete[] bytes;
     return StartWithFile(std::move(file), n, choices, subject);
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/core/random.h"
-#include "engine/core/system.h"
 #include "engine/core/wad_system.h"
 #include "game/clubs/club.h"
 #include "game/clubs/contracts.h"
@@ -264,9 +263,8 @@ TEST_F(StartJobTest, AFirstContractAskingFarTooMuchMakesNoManager)
 } // namespace
 
 // The game program's files: its asset root is the folder it runs in, and the interface reads its loose files
-// under the asset folder, outside which the conversation scripts lie. The scripts are read from the archives:
-// without them the board's welcome cannot start; with them open it does.
-TEST(ConvBoardFiles, TheWelcomeIsReadFromTheArchives)
+// under the asset folder, outside which the conversation scripts lie. The board's welcome still starts.
+TEST(ConvBoardFiles, TheWelcomeStartsUnderTheInterfacesLooseRoot)
 {
     const std::string pathRoot = platform::GetPathRoot();
     const std::string looseRoot = cWadSystem::Get()->GetLooseRoot();
@@ -279,15 +277,10 @@ TEST(ConvBoardFiles, TheWelcomeIsReadFromTheArchives)
         ASSERT_EQ(game.JoinAsManager(club->GetIndex()), 0);
         cUserManager* user = game.GetCore()->users.GetCurrentUser();
         ASSERT_NE(user, nullptr);
-        const RecordRef board(club->GetIndex(), kKindClubBoard);
         cWadSystem::Get()->SetLooseRoot(".\\ASSETS\\");
         user->Conversation().Reset();
-        EXPECT_EQ(user->Conversation().StartForMessage(4, board, user->GetRef()), 0);
-        ASSERT_EQ(cWadSystem::Get()->Open(cPlatform::kPC, GetSystem().locale.GetLanguage(), ".\\LIBRARY\\",
-                                          ".\\ASSETS\\"),
-                  1);
+        const RecordRef board(club->GetIndex(), kKindClubBoard);
         EXPECT_EQ(user->Conversation().StartForMessage(4, board, user->GetRef()), 1);
-        cWadSystem::Get()->Reset();
         cWadSystem::Get()->SetLooseRoot(looseRoot.c_str());
     }
     platform::SetPathRoot(pathRoot);
