@@ -217,7 +217,7 @@ template <int32_t Type> cFacility* UpgradeCentre()
 template <int32_t Type> int32_t PayForUpgrade(cMessage* message)
 {
     cFacility* centre = UpgradeCentre<Type>();
-    if (!message || !centre || !centre->IsUnderConstruction()) return 1;
+    if (!message || !centre) return 1;
     const int32_t cost = g_GameCore->facilityTypes.GetPrice(centre->GetUpgradeTarget().index);
     ClubTransaction(g_GameCore->users.GetCurrentClubRef(), centre->GetOwnerParty(), cost, Type == 866 ? 16 : 35);
     return 0;
@@ -346,6 +346,12 @@ int32_t KeepPlayer(cMessage* message)
 }
 
 // --- The human manager's own business
+
+// A message and a human manager are all it asks for; it changes nothing.
+int32_t AcceptWithUser(cMessage* message)
+{
+    return message && CurrentUser() ? 0 : 1;
+}
 
 int32_t OpenExpiringContracts(cMessage* message)
 {
@@ -518,6 +524,7 @@ const FixedHook kFixedHooks[] = {
     {416, nullptr, KeepPlayer},
     {447, nullptr, KeepPlayer},
     {958, OpenExpiringContracts, nullptr},
+    {964, AcceptWithUser, nullptr},
     {821, TakeSummerDeal, TurnDownSummerDeal},
 };
 
@@ -570,8 +577,6 @@ int32_t AnswerMessage(cGameCore& core, int32_t slot, bool accept)
     cInformer& inbox = core.informer;
     cMessage* message = inbox.GetMessage(slot);
     if (!message) return 1;
-    // An answer runs its hook and conversation once; the message may stay to be read.
-    if (message->answered) return kAlreadyAnswered;
     message->answered = true;
     inbox.currentMessage = slot;
     if (!accept)

@@ -28,7 +28,6 @@ int32_t StartContractTalk(const RecordRef& player);
 
 // Answers the message in the inbox slot as the screens do: the slot becomes currentMessage, the hook runs,
 // a dismissed message is deleted, and an accepted class-3 message too unless a conversation took it over.
-// The hook's answer, 1 for an empty slot, kAlreadyAnswered (and nothing run) for a message answered before.
+// The hook's answer, 1 for an empty slot. A message that stays after its answer may be answered again.
 // Only while the game is idle between steps.
-constexpr int32_t kAlreadyAnswered = -1;
 int32_t AnswerMessage(cGameCore& core, int32_t slot, bool accept);

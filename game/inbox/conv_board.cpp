@@ -13,6 +13,8 @@
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
 #include "game/inbox/standings.h"
+#include "game/people/player.h"
+#include "game/people/players.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/world/countries.h"
@@ -104,9 +106,12 @@ uint32_t StartJobDraw(const cConversation& c)
 
 // --- Questions
 
+// The club of the user's club reference; without one (no user, no club) the clubs table's first club stands
+// in as the fixed default.
 int32_t ConvBudgetBandAnswer(cConversation* c)
 {
     const cClub* club = conv::UserClub(*c);
+    if (!club) club = RecordRef(1, kKindClub).ClubOf();
     return club ? 5 - club->GetBudgetBand() : 0;
 }
 
@@ -451,6 +456,9 @@ int32_t ConvStartJob(cConversation* c)
             inbox.PostMessage(132, notices, league);
         }
     }
+    // The pass over the players table: the new club's squad is known to its manager from his first day.
+    for (cPlayer& player : game.players)
+        player.MarkKnownAtUserClub();
     return answer;
 }
 

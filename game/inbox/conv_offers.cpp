@@ -124,7 +124,8 @@ void ConvCounterBidForm(cConversation* conversation)
     cTransferOffer* offer = ConvSelectedOffer();
     const cPlayer* player = offer ? offer->GetPlayer().GetPlayer() : nullptr;
     if (!player) return;
-    uint64_t fee = static_cast<uint64_t>(Game().transfers.ValuePlayer(*player));
+    // His valuation for the offering club, a player without a club valued too.
+    uint64_t fee = ValuePlayer(player, offer->GetClub(), true, true);
     const uint32_t r = NextRandom();
     fee = fee * (r % 11) / 100 + fee;
     offer->SetFee(RoundMoney(static_cast<uint32_t>(std::min<uint64_t>(fee, kFeeCeiling)), cContractOffer::kFeeTable));
@@ -223,11 +224,13 @@ int ConvAcceptBidOffer(cConversation*)
     offer->SetState(cTransferOffer::kWaitingForUser);
     cTransferList& transfers = Game().transfers;
     cTransferOffer* better = transfers.FindBetterOffer(*offer);
+    // No answer counts as no better offer: mends a null dereference.
+    if (!better) better = offer;
     cMessage* message = nullptr;
     if (better == offer)
     {
         transfers.CloseOffersOfPlayerExcept(offer->GetPlayer(), offer);
-        message = Inbox().PostMessage(455, offer->GetPlayer(), offer->GetKeyWord());
+        message = Inbox().PostMessage(455, offer->GetPlayer());
     }
     else
     {
@@ -386,7 +389,7 @@ int ConvCompleteBid(cConversation* conversation)
     }
     offer->SetState(cTransferOffer::kCompletion);
     offer->SetTimer(0);
-    if (offer->Process(1) == cTransferOffer::kWithdraw) offer->Withdraw();
+    if (offer->Process(1) == cTransferOffer::kWithdraw) Game().transfers.CloseOffer(*offer);
     return 0;
 }
 

@@ -206,8 +206,6 @@ bool BuildScriptPath(const char* root, const char* languageFolder, int32_t langu
     case 3: extension = "gsc"; break;
     case 4:
     case 7: extension = "isc"; break;
-    // Spanish has scripts of its own too: without them a Spanish player could hold no conversation.
-    case 5: extension = "ssc"; break;
     case 6: extension = "rsc"; break;
     default: return false;
     }

@@ -53,11 +53,10 @@ struct MessageImage
     char body[cInformer::kSavedBodySize] = {};
     char headline[cInformer::kSavedHeadlineSize] = {};
     uint32_t subject = 0;
-    uint32_t typeWord = 0;     // bits 0-7 delay days, bits 8-20 type, bit 31 answered (0 in older saves)
+    uint32_t typeWord = 0;     // bits 0-7 delay days, bits 8-20 type
     uint32_t templateWord = 0; // bits 0-12 template id, bits 16-23 the inbox slot (0 in older saves)
 };
 
-constexpr uint32_t kAnsweredBit = 1u << 31;
 constexpr uint32_t kSlotShift = 16;
 
 template <class IO> void TransferMessage(IO& io, MessageImage& m)
@@ -327,40 +326,20 @@ void cInformer::ExpandTexts(cMessage& message)
     message.headline = buffer;
 }
 
-std::string cInformer::ExpandGeneratedBody(int32_t type, const RecordRef& subject)
+std::string cInformer::LiveText(int32_t type, const RecordRef& subject)
 {
     const MessageGenerator generator = GetMessageGenerator(type);
     if (!generator) return {};
-    m_params.Clear();
-    if (subject.IsPlayer())
-        m_params.person1 = subject;
-    else if (subject.IsOfKind(kKindClub))
-        m_params.club1 = subject;
-    const MessageArgs none;
-    GeneratorCall call{type, *this, none, m_params};
-    if (generator(call) != 0 || !call.chosen) return {};
-    cMessage message;
-    message.type = type;
-    message.messageTemplate = call.chosen;
-    ExpandTexts(message);
-    return message.body;
-}
-
-std::string cInformer::LiveText(int32_t type, const RecordRef& subject)
-{
     const cMessageTemplate* tmpl = GetTemplate(type);
     m_params.Clear();
     if (subject.IsPlayer())
         m_params.person1 = subject;
     else if (subject.IsOfKind(kKindClub))
         m_params.club1 = subject;
-    // The generator runs for what it draws and fills; its choice is not used.
-    if (const MessageGenerator generator = GetMessageGenerator(type))
-    {
-        const MessageArgs none;
-        GeneratorCall call{type, *this, none, m_params};
-        generator(call);
-    }
+    // The generator runs for what it draws and fills; its choice and its answer are not used.
+    const MessageArgs none;
+    GeneratorCall call{type, *this, none, m_params};
+    generator(call);
     if (!tmpl) return {};
     char buffer[kExpansionSize];
     ExpandMessageText(Options(), m_params, buffer, sizeof buffer, tmpl->bodyText);
@@ -826,7 +805,7 @@ int32_t cInformer::SaveChunk(cSaveStream& stream)
         CopyCut(image.body, sizeof image.body, m.body);
         CopyCut(image.headline, sizeof image.headline, m.headline);
         image.subject = PackRef(m.subject);
-        image.typeWord = m.delayDays | (static_cast<uint32_t>(m.type) & 0x1FFF) << 8 | (m.answered ? kAnsweredBit : 0u);
+        image.typeWord = m.delayDays | (static_cast<uint32_t>(m.type) & 0x1FFF) << 8;
         image.templateWord = m.messageTemplate ? static_cast<uint32_t>(m.messageTemplate->id) & 0x1FFF : 0;
         image.templateWord |= (static_cast<uint32_t>(FindMessageSlot(&m)) & 0xFF) << kSlotShift;
         cRecordWriter writer(scratch.data(), scratch.size());
@@ -885,7 +864,6 @@ int32_t cInformer::LoadChunk(cSaveStream& stream)
             message->subject = UnpackRef(image.subject);
             message->delayDays = static_cast<uint8_t>(image.typeWord & 0xFF);
             message->type = static_cast<int32_t>((image.typeWord >> 8) & 0x1FFF);
-            message->answered = (image.typeWord & kAnsweredBit) != 0;
             message->messageTemplate = tmpl;
             message->body = image.body;
             message->headline = image.headline;

@@ -123,13 +123,11 @@ public:
     // apply while the developer switch g_MessageFilters is on too.
     bool GetFilters() const { return m_filters; }
     void SetFilters(bool on) { m_filters = on; }
-    // The live text of the real-time match engine (types 1221..1293): the expanded body of the template whose
-    // id is the type, about the engine's player (kind 3) or club (kind 15).
+    // The live text of the real-time match engine (types 1221..1293): the type's generator runs on the
+    // engine's player (person 1, kind 3) or club (club 1, kind 15) without arguments, and the text is the
+    // expanded body of the template whose id is the type, whatever the generator chose. Empty when the type
+    // has no generator or no template.
     std::string LiveText(int32_t type, const RecordRef& subject);
-    // The body the type's generator would give a message, expanded as on a posted one, with nothing posted:
-    // the real-time match's commentary line. The subject fills the parameters first (a player as person 1, a
-    // club as club 1). Empty when the type has no generator or its generator refuses.
-    std::string ExpandGeneratedBody(int32_t type, const RecordRef& subject);
 
     // --- The daily pass and clearing
     int32_t Daily(const cGameClock& clock);

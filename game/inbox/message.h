@@ -97,7 +97,8 @@ public:
     std::string headline;
     const cMessageTemplate* messageTemplate = nullptr; // the template whose texts it shows
     RecordRef subject;                                 // set by posters and hooks after posting
-    // Accepted or dismissed once: a message that stays in the inbox after its answer cannot be answered again.
+    // Answered at least once, for the headless runner, which answers each message once. A message that stays
+    // after its answer may still be answered again; the mark is not saved.
     bool answered = false;
 };
 

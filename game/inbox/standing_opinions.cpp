@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/clubs/club.h"
+#include "game/clubs/club_centres.h"
 #include "game/clubs/contract_offer.h"
 #include "game/clubs/contracts.h"
 #include "game/clubs/stadium.h"
@@ -391,11 +392,11 @@ int32_t RecoveryRate(const RecordRef* ref)
     return FromMedicalRating(*club);
 }
 
+// The user's business centre: the higher its level, the happier with the shop.
 int32_t ClubShop(const RecordRef* /*ref*/)
 {
-    // The user's business centre comes with the human manager's centres; without one the opinion does not
-    // apply.
-    return kNotApplicable;
+    const cBusinessCentre* centre = GetUserBusinessCentre();
+    return centre ? 88 - 12 * (centre->GetLevel() & 7) : kNotApplicable;
 }
 
 int32_t BudgetBand(const RecordRef* ref)
@@ -408,12 +409,13 @@ int32_t BudgetBand(const RecordRef* ref)
     return (4 - static_cast<int32_t>(band)) * 25;
 }
 
+// The money the human manager has asked the board to make available against the club's transfer budget.
 int32_t TransferMoneyAsked(const RecordRef* ref)
 {
-    const cUserManager* user = UserOfClub(ClubOfCharacter(ref));
-    if (!user) return kNotApplicable;
-    const int64_t budget = user->GetTransferBudget();
-    // The board keeps no request of the manager's for money yet: he has asked for nothing.
+    const cClub* club = ClubOfCharacter(ref);
+    if (!club || !GetCurrentUserManager()) return kNotApplicable;
+    const int64_t budget = club->GetTransferBudget();
+    // The manager's record keeps no amount he has asked for (nothing asks the board for money): it is 0.
     const int64_t asked = 0;
     if (asked > budget) return 0;
     if (asked <= 0) return 100;

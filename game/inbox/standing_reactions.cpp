@@ -5,6 +5,8 @@
 
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
+#include "game/competitions/fix_system.h"
+#include "game/competitions/fixture.h"
 #include "game/inbox/standings.h"
 #include "game/people/player.h"
 #include "game/people/positions.h"
@@ -19,7 +21,8 @@ constexpr RecordRef kNewsRef{0, 61};
 enum ePlanFlags : uint8_t
 {
     kClubArgument = 0x01,  // the player's club is the message's argument
-    kNewsFirst = 0x02,     // the first message is news about {0, 61}, naming the player
+    kNewsFirst = 0x02,     // the first message is news about {0, 61} naming the player, the second follows
+                           // one to three days later
     kNotGoalkeeper = 0x04, // not for goalkeepers
     kHalfInjured = 0x08,   // at least half way through an injury
     kStatusBit20 = 0x10,   // the squad status has bit 0x20
@@ -150,9 +153,10 @@ bool Chance(uint8_t inHundred)
 }
 
 // The post's one reference is the sender where there is one, else what the message is about; the subject
-// then names what it is about.
-void PostAbout(int32_t type, const RecordRef& about, const RecordRef& from = {},
-               const RecordRef& argument = {}, int32_t number = 0, const RecordRef& second = {})
+// then names what it is about. The generator's arguments: the reference where there is one, then the number
+// where it is not 0. The posted message, or null.
+cMessage* PostAbout(int32_t type, const RecordRef& about, const RecordRef& from = {},
+                    const RecordRef& argument = {}, int32_t number = 0, const RecordRef& second = {})
 {
     InformerPost post;
     post.type = type;
@@ -161,7 +165,13 @@ void PostAbout(int32_t type, const RecordRef& about, const RecordRef& from = {},
     int32_t count = 0;
     if (argument.IsSet()) post.args[count++] = argument;
     if (number != 0) post.args[count++] = number;
-    Game().informer.Post(post);
+    return Game().informer.Post(post);
+}
+
+// A posted message is delivered after 1 + a draw modulo `spread` days.
+void DelayBy(cMessage* message, uint32_t spread)
+{
+    if (message) message->delayDays = static_cast<uint8_t>(1 + NextRandom() % spread);
 }
 
 template <int32_t Entry> int32_t PlannedReaction(const RecordRef* ref)
@@ -184,9 +194,13 @@ template <int32_t Entry> int32_t PlannedReaction(const RecordRef* ref)
     const RecordRef from =
         (plan.flags & kFromUserBoard) ? ChairmanOf(Game().users.GetCurrentClubRef()) : RecordRef();
     if (plan.flags & kNewsFirst)
-        PostAbout(plan.first, kNewsRef, {}, argument, plan.number, *ref);
-    else
-        PostAbout(plan.first, *ref, from, argument, plan.number);
+    {
+        // The news names the player: its generator takes him as its argument.
+        PostAbout(plan.first, kNewsRef, {}, *ref, plan.number, *ref);
+        if (plan.second != 0) DelayBy(PostAbout(plan.second, *ref), 3);
+        return 1;
+    }
+    PostAbout(plan.first, *ref, from, argument, plan.number);
     if (plan.second != 0) PostAbout(plan.second, *ref);
     return 1;
 }
@@ -218,7 +232,7 @@ int32_t WantsAwayFromLowClub(const RecordRef* ref)
         return 0;
     PostAbout(296, *ref);
     player->SetSquadStatus(2);
-    PostAbout(135, kNewsRef, {}, {}, 0, *ref);
+    DelayBy(PostAbout(135, kNewsRef, {}, *ref, 0, *ref), 2);
     return 1;
 }
 
@@ -280,11 +294,21 @@ int32_t ListedStatusNews(const RecordRef* ref)
     return 1;
 }
 
-// The fixture tests of these two (a fixture of the user's club within three days, a message about a
-// fixture in the inbox) wait for the fixtures: none exists yet, so neither holds them back.
+// The press keep quiet while the user's club has a fixture within three days or the inbox holds a message
+// about a fixture.
+bool MatchIsNear()
+{
+    cGameCore& game = Game();
+    if (game.informer.FindMessageByKind(kKindFixture) != -1) return true;
+    const RecordRef club = game.users.GetCurrentClubRef();
+    if (!club.IsOfKind(kKindClub)) return false;
+    const cFixture* next = game.compSystem.GetFixSystem().FindNextFixture(club, RecordRef());
+    return next && next->GetKickOffMinutes() <= game.clock.GetTime() + 3 * cGameClock::kMinutesPerDay;
+}
+
 int32_t PressAboutPlayer(const RecordRef* ref)
 {
-    if (!ReactingPlayer(ref)) return 0;
+    if (!ReactingPlayer(ref) || MatchIsNear()) return 0;
     PostAbout(10, *ref);
     PostAbout(1040, *ref);
     return 1;
@@ -295,7 +319,8 @@ template <int32_t Number> int32_t ClubNews(const RecordRef* ref)
     const cPlayer* player = ReactingPlayer(ref);
     if (!player) return 0;
     const RecordRef club = player->GetClubRef();
-    PostAbout(1098, kNewsRef, {}, club, Number, *ref);
+    InformerPost post{1098, kNewsRef, MessageArgs{Number, club}, *ref, -1};
+    Game().informer.Post(post);
     if (Number == 4) PostAbout(1101, *ref, ChairmanOf(club));
     return 1;
 }

@@ -452,20 +452,6 @@ int32_t RunAgreedMove(GeneratorCall& call)
     return Choose(call, Run(t, 3), Draw());
 }
 
-// Type 455: the bid the human seller accepted is the best one; the player's medical comes next. The poster
-// hands the offer over by its key, so the message can name the player, the buyer and the fee.
-int32_t Run455(GeneratorCall& call)
-{
-    OfferFacts o;
-    if (!TakeOffer(call, 0, o) || !o.player.IsPlayer() || !o.buyer.IsOfKind(kKindClub)) return 1;
-    MessageParams& p = call.params;
-    p.person1 = o.player;
-    p.club1 = o.buyer;
-    p.club2 = o.playerClub;
-    p.money = static_cast<int32_t>(o.offer->GetFee());
-    return Choose(call, Run(455, 3), Draw());
-}
-
 // Type 466: the player will not talk to the user's club.
 int32_t Run466(GeneratorCall& call)
 {
@@ -660,7 +646,6 @@ void AddTransferGenerators(std::vector<OwnGenerator>& out)
 
     // Offers and loan entries by key.
     out.push_back({461, &Run461, Join({Run(461, 5), Run(530, 15), {1876, 1877}})});
-    out.push_back({455, &Run455, Run(455, 3)});
     out.push_back({1842, &RunAgreedMove, Run(1842, 3)});
     out.push_back({466, &Run466, Join({Run(466, 5), {1834, 1835, 1874, 1875}})});
     out.push_back({1884, &RunAgreedMove, Run(1884, 3)});

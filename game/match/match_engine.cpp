@@ -367,9 +367,9 @@ void cMatchEngine::SetCommentary(int32_t type, const RecordRef& first, const Rec
 {
     m_CommentaryFirst = first;
     m_CommentarySecond = second;
-    // The line is the body the type's generator gives a message about the second person or club; a type
-    // without a generator leaves the waiting line as it was.
-    std::string text = g_GameCore ? Game().informer.ExpandGeneratedBody(type, second) : std::string();
+    // The line is the live text of the type about the second person or club; a type without a generator
+    // leaves the waiting line as it was.
+    std::string text = g_GameCore ? Game().informer.LiveText(type, second) : std::string();
     if (text.empty()) return;
     m_CommentaryType = type;
     m_CommentaryText = std::move(text);

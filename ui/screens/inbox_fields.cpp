@@ -306,11 +306,8 @@ int32_t Dismiss(cUI_FieldRequest& request)
 {
     if (!request.IsActivated()) return 1;
     if (MessageOf(request) == nullptr) return 0;
-    cInformer& inbox = g_GameCore->informer;
-    Select(inbox, request.inputRef.index);
-    // A message answered before (opened from the list and kept) runs no hook again; dismissing removes it.
-    if (AnswerMessage(*g_GameCore, request.inputRef.index, false) == kAlreadyAnswered)
-        inbox.RemoveMessage(inbox.GetMessage(request.inputRef.index));
+    Select(g_GameCore->informer, request.inputRef.index);
+    AnswerMessage(*g_GameCore, request.inputRef.index, false);
     return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "game/clubs/contracts.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
+#include "game/people/player.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/world/game_core.h"
@@ -247,6 +248,16 @@ TEST_F(StartJobTest, AJobOfferForAClubTalksToItsBoard)
     ASSERT_NE(user, nullptr);
     EXPECT_EQ(user->GetClubRef(), club->GetRef());
     EXPECT_GE(Core().informer.FindMessageOfType(1082), 1);
+    // The pass over the players: his new squad is known to him at once, fully.
+    const RecordRefList& squad = club->Personnel().GetSquad();
+    ASSERT_GT(squad.GetLength(), 0);
+    for (int32_t i = 0; i < squad.GetLength(); ++i)
+    {
+        const cPlayer* player = squad.Get(i).GetPlayer();
+        ASSERT_NE(player, nullptr);
+        EXPECT_NE(player->Fields().flags & cPlayer::kFlagKnown, 0u) << i;
+        EXPECT_EQ(player->GetKnowledgeLevel(), 5) << i;
+    }
 }
 
 TEST_F(StartJobTest, AFirstContractAskingFarTooMuchMakesNoManager)

@@ -9,6 +9,7 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_finance.h"
 #include "game/clubs/club_personnel.h"
+#include "game/clubs/player_valuation.h"
 #include "game/clubs/transfers.h"
 #include "game/inbox/answer_hooks.h"
 #include "game/inbox/conv_forms.h"
@@ -181,7 +182,8 @@ TEST_F(NegotiationTest, ACounterBidStartsAtTheValuationWithItsRiseAndClimbsToAcc
     cTransferOffer& offer = MakeOffer(PlayerOf(UserClub()), Buyer());
     Select(offer.GetKey());
     const uint32_t seed = GetRandomSeed();
-    const uint64_t value = uint64_t(Core().transfers.ValuePlayer(PlayerOf(UserClub())));
+    // The player's valuation for the offering club.
+    const uint64_t value = ValuePlayer(&PlayerOf(UserClub()), Buyer().GetRef(), true, true);
     const uint32_t rise = NextRandom() % 11;
     SetRandomSeed(seed);
     const uint32_t start = RoundMoney(static_cast<uint32_t>(value * rise / 100 + value), cContractOffer::kFeeTable);

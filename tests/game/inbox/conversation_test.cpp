@@ -56,8 +56,8 @@ TEST(ConversationFileTest, ScriptPathsFollowTheLanguage)
     EXPECT_STREQ(path, ".\\SCRIPTS\\English\\00000042.esc");
     ASSERT_TRUE(BuildScriptPath("root", "Dutch", 7, 0, path, sizeof path));
     EXPECT_STREQ(path, "root\\SCRIPTS\\Dutch\\00000001.isc");
-    ASSERT_TRUE(BuildScriptPath(".", "Spanish", 5, 41, path, sizeof path));
-    EXPECT_STREQ(path, ".\\SCRIPTS\\Spanish\\00000042.ssc");
+    // Spanish (5) has no script files, as no language outside 1..4, 6 and 7 has.
+    EXPECT_FALSE(BuildScriptPath(".", "Spanish", 5, 41, path, sizeof path));
     EXPECT_FALSE(BuildScriptPath(".", "World", 0, 41, path, sizeof path));
     EXPECT_FALSE(BuildScriptPath(".", "English", 1, 41, path, 10)); // does not fit
 }
@@ -507,20 +507,19 @@ TEST_F(AnswerHookTest, AcceptingOrDismissingSevenStartsConversationSixtyOne)
     }
 }
 
-// An accepted message that stays in the inbox (its conversation holds it) cannot be answered again: a second
-// answer, accept or dismiss, runs nothing and leaves it where it is.
-TEST_F(AnswerHookTest, AMessageIsAnsweredOnce)
+// An accepted message that stays in the inbox (its conversation holds it) may be answered again: the hook
+// runs again and a dismissal removes it.
+TEST_F(AnswerHookTest, AMessageThatStaysMayBeAnsweredAgain)
 {
     const int32_t slot = Post(7, ChairmanOf(RecordRef(1, kKindClub)));
     ASSERT_EQ(AnswerMessage(Core(), slot, true), 0);
     ASSERT_NE(inbox().GetMessage(slot), nullptr);
     User().Conversation().Reset();
-    for (bool accept : {true, false})
-    {
-        EXPECT_EQ(AnswerMessage(Core(), slot, accept), kAlreadyAnswered) << accept;
-        EXPECT_TRUE(User().Conversation().IsIdle()) << accept;
-        EXPECT_NE(inbox().GetMessage(slot), nullptr) << accept;
-    }
+    EXPECT_EQ(AnswerMessage(Core(), slot, true), 0);
+    EXPECT_EQ(User().Conversation().GetScriptNumber(), 61);
+    EXPECT_FALSE(User().Conversation().IsIdle());
+    EXPECT_EQ(AnswerMessage(Core(), slot, false), 0);
+    EXPECT_EQ(inbox().GetMessage(slot), nullptr);
 }
 
 TEST_F(AnswerHookTest, DismissingAJobOfferEmptiesTheCandidateOfTheClubInSubject)
@@ -586,10 +585,26 @@ TEST_F(AnswerHookTest, AnApprovedUpgradeIsPaidWhenAcceptedAndGivenUpWhenDismisse
         EXPECT_EQ(AnswerMessage(Core(), Post(c.type, RecordRef(1, kKindClub)), false), 0) << c.type;
         EXPECT_FALSE(c.centre.IsUnderConstruction()) << c.type;
         EXPECT_EQ(c.centre.GetUpgradeTarget(), RecordRef()) << c.type;
-        // Nothing left to pay for.
-        EXPECT_EQ(AnswerMessage(Core(), Post(c.type, RecordRef(1, kKindClub)), true), 1) << c.type;
+        // Accepted with nothing being built, it pays the price of no facility: nothing.
+        ledger.RecomputeTotals();
+        const int32_t after = ledger.GetExpense(cClubFinance::kThisMonth);
+        EXPECT_EQ(AnswerMessage(Core(), Post(c.type, RecordRef(1, kKindClub)), true), 0) << c.type;
+        ledger.RecomputeTotals();
+        EXPECT_EQ(ledger.GetExpense(cClubFinance::kThisMonth), after) << c.type;
         inbox().PurgeAll();
     }
+}
+
+TEST_F(AnswerHookTest, AcceptingTheCountrysNewsNeedsOnlyAManager)
+{
+    const int32_t slot = Post(964, RecordRef(0, kKindGameNotice));
+    cMessage* message = inbox().GetMessage(slot);
+    EXPECT_EQ(inbox().RunAcceptHook(message), 0);
+    EXPECT_EQ(inbox().RunDismissHook(message), 0);
+    cUserManager* user = &User();
+    Core().users.SetCurrentUser(nullptr);
+    EXPECT_EQ(inbox().RunAcceptHook(message), 1);
+    Core().users.SetCurrentUser(user);
 }
 
 TEST_F(AnswerHookTest, DismissingTheScoutsReportMarksItsPlayersSeen)

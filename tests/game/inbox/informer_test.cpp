@@ -413,7 +413,6 @@ TEST_F(InformerTest, ALoadKeepsEachMessageInItsSlot)
     two->subject = RecordRef(9, kKindTransferOffer);
     five->headline = "Fifth";
     five->delayDays = 2;
-    five->answered = true;
     inbox().currentMessage = 5;
     inbox().SetCarriedNumber(517);
 
@@ -431,8 +430,6 @@ TEST_F(InformerTest, ALoadKeepsEachMessageInItsSlot)
     EXPECT_EQ(loaded.GetMessage(5)->headline, "Fifth");
     EXPECT_EQ(loaded.GetMessage(5)->delayDays, 2);
     EXPECT_EQ(loaded.GetMessage(5)->type, kPlainType);
-    EXPECT_FALSE(loaded.GetMessage(2)->answered);
-    EXPECT_TRUE(loaded.GetMessage(5)->answered);
     EXPECT_EQ(loaded.currentMessage, 5);
     EXPECT_EQ(loaded.GetCarriedNumber(), 517);
     loaded.SetFilters(false);

@@ -67,8 +67,13 @@ TEST_F(GeneratorTest, FixedChoicesKeepToTheirLists)
     EXPECT_EQ(Chosen(1800), (std::set<int32_t>{1800}));
     EXPECT_EQ(Chosen(1991), (std::set<int32_t>{1992}));
     EXPECT_EQ(Chosen(13), (std::set<int32_t>{13, 14, 15, 1037, 1038, 1039}));
-    // Arguments a fixed choice does not read are ignored.
+    // Arguments a fixed choice does not read are ignored, and it fills nothing: the accepted bid's message
+    // (455) names nobody even when its poster hands it the offer.
     EXPECT_EQ(Run(40, {AnyClub(), 7}).result, 0);
+    EXPECT_EQ(Chosen(455, {AnyClub()}), (std::set<int32_t>{455, 456, 457}));
+    EXPECT_EQ(Run(455, {}).result, 0);
+    EXPECT_EQ(Core().informer.GetParams().person1, RecordRef());
+    EXPECT_EQ(Core().informer.GetParams().club1, RecordRef());
 }
 
 TEST_F(GeneratorTest, TheSecondArgumentChoosesTheListOf22And675)
@@ -129,9 +134,18 @@ TEST_F(GeneratorTest, Type471DrawsEvenWhenItRefuses)
 
 TEST_F(GeneratorTest, LiveTextShowsTheTemplateOfItsOwnId)
 {
+    // Type 1221 chooses among five wordings; the live text is always its own template's.
     const std::string text = Core().informer.LiveText(1221, AnyPlayer());
     EXPECT_FALSE(text.empty());
     EXPECT_EQ(Core().informer.GetParams().person1, AnyPlayer());
-    EXPECT_EQ(Core().informer.LiveText(1221, AnyClub()), text);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Core().informer.LiveText(1221, AnyPlayer()), text);
+    // The generator still draws.
+    const uint32_t before = GetRandomSeed();
+    Core().informer.LiveText(1221, AnyClub());
+    EXPECT_NE(GetRandomSeed(), before);
+    EXPECT_EQ(Core().informer.GetParams().club1, AnyClub());
+    // A type without a generator gives no line.
+    EXPECT_EQ(Core().informer.LiveText(2, AnyPlayer()), "");
 }
 } // namespace

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/clubs/club.h"
 #include "game/clubs/stadium.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_system.h"
+#include "game/competitions/fix_system.h"
+#include "game/competitions/fixture.h"
+#include "game/inbox/informer.h"
 #include "game/inbox/standings.h"
 #include "game/people/manager.h"
 #include "game/people/player.h"
@@ -361,7 +367,6 @@ TEST_F(StandingsGame, ReactionsPostAboutPlayersAndSomeOnlyAnswer)
         {0, 1, player, {}, 0},
         {26, 1043, player, {}, 0},
         {46, 1010, player, {}, 4},
-        {97, 1098, RecordRef(0, 61), club->GetRef(), 3},
     };
     for (const auto& c : cases)
     {
@@ -398,4 +403,111 @@ TEST_F(StandingsGame, ReactionsPostAboutPlayersAndSomeOnlyAnswer)
     EXPECT_EQ(standings().GetReactionFunction(0)(&board), 0);
     player.GetPlayer()->Fields().loanClub = 1;
     EXPECT_EQ(standings().GetReactionFunction(0)(&player), 0);
+}
+
+// The news and its follow-up (entries 6, 10 and 16): the news about the player comes from the game's notices
+// and names him; the follow-up, about him, waits one to three days.
+TEST_F(StandingsGame, NewsReactionsPostTheirFollowUpOneToThreeDaysLater)
+{
+    cInformer& inbox = Core().informer;
+    inbox.SetFilters(false);
+    const RecordRef player = club->Personnel().GetSquad().Get(0);
+    const struct
+    {
+        int32_t entry, news, followUp;
+    } cases[] = {{6, 1693, 1699}, {10, 1695, 1701}, {16, 1689, 1697}};
+    for (const auto& c : cases)
+    {
+        std::set<int32_t> delays;
+        for (int32_t tries = 0; tries < 3000 && delays.size() < 3; ++tries)
+        {
+            inbox.PurgeAll();
+            if (standings().GetReactionFunction(c.entry)(&player) == 0) continue; // the chance said no
+            const cMessage* news = inbox.GetMessage(inbox.FindMessageOfType(c.news));
+            const cMessage* followUp = inbox.GetMessage(inbox.FindMessageOfType(c.followUp));
+            ASSERT_NE(news, nullptr) << c.entry;
+            ASSERT_NE(followUp, nullptr) << c.entry;
+            EXPECT_EQ(news->about, RecordRef(0, 61)) << c.entry;
+            EXPECT_EQ(news->subject, player) << c.entry;
+            EXPECT_EQ(followUp->about, player) << c.entry;
+            delays.insert(followUp->delayDays);
+        }
+        EXPECT_EQ(delays, (std::set<int32_t>{1, 2, 3})) << c.entry;
+    }
+}
+
+// The press (entries 32 and 42) keep quiet while a match of the user's club is three days off or less, or a
+// message about a fixture waits in the inbox.
+TEST_F(StandingsGame, ThePressKeepQuietNearAMatch)
+{
+    ASSERT_EQ(game.JoinAsManager(club->GetIndex()), 0);
+    cInformer& inbox = Core().informer;
+    inbox.SetFilters(false);
+    inbox.PurgeAll();
+    const RecordRef player = club->Personnel().GetSquad().Get(0);
+    // The club's league match ten days on.
+    cCompStage* stage = Core().compSystem.GetStageOfComp(club->GetLeagueRef().index);
+    ASSERT_NE(stage, nullptr);
+    const RecordRef rival =
+        stage->ThisYear().GetClubRefAt(stage->ThisYear().FindClubPosition(club->GetRef()) == 1 ? 2 : 1);
+    const uint32_t kickOff = Core().clock.GetTime() + 10 * 1440;
+    cFixture* added =
+        Core().compSystem.GetFixSystem().AddFixture(0, kickOff, stage, club->GetIndex(), rival.index, 0);
+    ASSERT_NE(added, nullptr);
+    ASSERT_EQ(Core().compSystem.GetFixSystem().FindNextFixture(club->GetRef(), RecordRef()), added);
+    const RecordRef fixture = added->GetRef();
+
+    for (const int32_t entry : {32, 42})
+    {
+        const int64_t before = inbox.GetPostCount();
+        EXPECT_EQ(standings().GetReactionFunction(entry)(&player), 1) << entry;
+        ASSERT_EQ(inbox.GetPostCount(), before + 2) << entry;
+        EXPECT_EQ(inbox.GetPostLog().back().type, 1040);
+
+        // A message about a fixture holds them back.
+        cMessage* matchDay = inbox.PostMessage(1, RecordRef(0, kKindGameNotice));
+        ASSERT_NE(matchDay, nullptr);
+        matchDay->about = fixture;
+        EXPECT_EQ(standings().GetReactionFunction(entry)(&player), 0) << entry;
+        inbox.PurgeAll();
+
+        // So does the match itself, three days off; four days off it does not.
+        const uint32_t now = Core().clock.GetTime();
+        Core().clock.SetTime(kickOff - 3 * 1440);
+        EXPECT_EQ(standings().GetReactionFunction(entry)(&player), 0) << entry;
+        Core().clock.SetTime(kickOff - 4 * 1440);
+        EXPECT_EQ(standings().GetReactionFunction(entry)(&player), 1) << entry;
+        Core().clock.SetTime(now);
+        inbox.PurgeAll();
+    }
+}
+
+// The club's news (entries 95 to 98) gives its generator the case number first, then the club: a message is
+// made, from the game's notices.
+TEST_F(StandingsGame, TheClubsNewsReachesItsMessage)
+{
+    cInformer& inbox = Core().informer;
+    inbox.SetFilters(false);
+    inbox.PurgeAll();
+    const RecordRef player = club->Personnel().GetSquad().Get(0);
+    ASSERT_EQ(standings().GetReactionFunction(95)(&player), 1);
+    const cMessage* news = inbox.GetMessage(inbox.FindMessageOfType(1098));
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->about, RecordRef(0, 61));
+    EXPECT_EQ(news->subject, player);
+    EXPECT_EQ(inbox.GetParams().club1, club->GetRef());
+}
+
+// The club shop is the user's business centre's; the money for players is the club's transfer budget against
+// what the manager has asked for (nothing: every club's board is content). Neither applies without a human
+// manager.
+TEST_F(StandingsGame, TheClubShopAndTheMoneyForPlayersNeedAHumanManager)
+{
+    EXPECT_EQ(Opinion(31, board), -1);
+    EXPECT_EQ(Opinion(33, board), -1);
+    ASSERT_EQ(game.JoinAsManager(club->GetIndex()), 0);
+    const int32_t level = Core().users.GetCurrentUser()->Centres().Business().GetLevel() & 7;
+    EXPECT_EQ(Opinion(31, board), 88 - 12 * level);
+    EXPECT_EQ(Opinion(33, board), 100);
+    EXPECT_EQ(Opinion(33, ChairmanOf(Core().clubs.Get(club->GetIndex() == 1 ? 2 : 1)->GetRef())), 100);
 }

@@ -214,20 +214,6 @@ TEST_F(OfferGeneratorTest, AnAgreedBidIsWordedByStatusAndSomeWordingsSwapTheClub
     EXPECT_EQ(Chosen(461, {Add(buyer, true).GetKeyWord()}), (std::set<int32_t>{1876, 1877}));
 }
 
-// The bid the human seller accepted: its message names the player, the buyer, the seller and the fee.
-TEST_F(OfferGeneratorTest, TheAcceptedBidNamesItsPlayerBuyerAndFee)
-{
-    const RecordRef other = OtherComputerClub();
-    const int32_t key = Add(other).GetKeyWord();
-    EXPECT_EQ(Chosen(455, {key}), Ids(455, 3));
-    EXPECT_EQ(Params().person1, player->GetRef());
-    EXPECT_EQ(Params().club1, other);
-    EXPECT_EQ(Params().club2, seller);
-    EXPECT_EQ(Params().money, 2000000);
-    Core().transfers.Clear();
-    EXPECT_EQ(Run(455, {key}).result, 1); // the offer is gone
-}
-
 TEST_F(OfferGeneratorTest, MovesThatFallThroughWithdrawTheirOffer)
 {
     for (int32_t type : {146, 250})

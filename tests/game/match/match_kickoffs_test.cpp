@@ -239,18 +239,18 @@ TEST_F(KickOffTest, AFallbackRunsTheOtherPhasesHandlerAndAnUnknownPhaseLeavesThe
 
 namespace
 {
-TEST_F(KickOffTest, ACommentaryLineIsTheBodyTheTypesGeneratorGivesAndATypeWithoutOneKeepsTheLastLine)
+TEST_F(KickOffTest, ACommentaryLineIsTheTypesOwnTemplateAndATypeWithoutAGeneratorKeepsTheLastLine)
 {
     const RecordRef player = Player(0, 3).GetPerson();
     const RecordRef coach = Team(0).GetClub()->Personnel().GetCoachRef();
-    engine.SetCommentary(1221, coach, player);
-    ASSERT_TRUE(engine.HasCommentary());
+    // Type 1221's generator draws among the templates 1221 to 1225; the line is always template 1221's.
+    for (int i = 0; i < 10; ++i)
+    {
+        engine.SetCommentary(1221, coach, player);
+        ASSERT_TRUE(engine.HasCommentary());
+        EXPECT_EQ(engine.GetCommentaryText(), "A good move down the wing.");
+    }
     const std::string line = engine.GetCommentaryText();
-    // Type 1221 draws one of the templates 1221 to 1225.
-    const std::set<std::string> bodies = {"A good move down the wing.", "The ball is cleared.",
-                                          "A chance goes begging.", "The keeper gathers comfortably.",
-                                          "Play is held up for a moment."};
-    EXPECT_EQ(bodies.count(line), 1u) << line;
     EXPECT_EQ(engine.GetCommentarySecond(), player);
 
     engine.SetCommentary(1222, RecordRef(), coach);
