@@ -111,7 +111,7 @@ int32_t CupRounds(cUI_FieldRequest& request)
         AppendFirstOfTypes(*list, *cup, {6, 7, 14, 15, 16});
         break;
     default:
-        cup->ListStagesInRoundOrder(*list);
+        cup->ListStagesByRoundType(*list);
         break;
     }
     return 1;
