@@ -177,7 +177,7 @@ int32_t cCompStage::DrawClubs(const cCompDay& /*day*/)
             if (made != 0)
                 if (const cFixture* first = FirstFixtureOf(GetCompRef()))
                     definition->SetSeasonDates(first->GetKickOffMinutes(), definition->GetSeasonEnd());
-            definition->SetCurrentRoundType(roundType);
+            definition->SetRoundType(roundType);
         }
     }
     std::snprintf(line, sizeof line, ">> Draw %d Club - Should Be %d\n", static_cast<int>(rows),

@@ -335,7 +335,7 @@ int32_t cCompSystem::GetStagesOfComp(const RecordRef& definition, RecordRefList*
     return list->GetLength();
 }
 
-int32_t cCompSystem::GetStagesOfCompByRoundType(uint32_t roundType, const RecordRef& definition,
+int32_t cCompSystem::GetStagesOfRound(uint32_t roundType, const RecordRef& definition,
                                       RecordRefList* list) const
 {
     if (!list || definition.kind == 0 || definition.index == 0) return 0;

@@ -142,7 +142,7 @@ public:
     // The references of the definition's stages in slot order (list emptied, sized 150); 0 for a reference
     // without kind or index or a missing list.
     int32_t GetStagesOfComp(const RecordRef& definition, RecordRefList* list) const;
-    int32_t GetStagesOfCompByRoundType(uint32_t roundType, const RecordRef& definition, RecordRefList* list) const;
+    int32_t GetStagesOfRound(uint32_t roundType, const RecordRef& definition, RecordRefList* list) const;
     // The first stage (slot order) of the definition number with the round type.
     cCompStage* FindStageOfRound(uint32_t definition, uint32_t roundType) const;
     // Whether some stage of the definition number has the club in this year's table (last year's).

@@ -105,7 +105,7 @@ cClub* cFixture::GetAwayClub() const
 bool cFixture::IsLeagueFixture() const
 {
     const cPnPComp* comp = GetPnPComp();
-    return comp && comp->IsLeague();
+    return comp && comp->HasLeagueFlag();
 }
 bool cFixture::IsCupRound() const
 {

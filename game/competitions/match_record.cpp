@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/competitions/player_match_stats.h"
+#include "game/people/player.h"
 
 namespace
 {
@@ -413,9 +414,18 @@ void cMatchRecord::SetCorners(int32_t side, uint32_t corners)
 
 // --- Statistics
 
-int32_t cMatchRecord::FindPlayerSide(const RecordRef& player) const
+namespace
 {
-    if (!player.IsPlayer()) return -1;
+bool IsActivePlayer(const RecordRef& ref)
+{
+    const cPlayer* player = ref.IsPlayer() ? ref.GetPlayer() : nullptr;
+    return player && player->IsActive();
+}
+} // namespace
+
+int32_t cMatchRecord::GetPlayerSide(const RecordRef& player) const
+{
+    if (!IsActivePlayer(player)) return -1;
     int32_t side = 0, index = 0;
     return FindLineupEntry(player, side, index) ? side : 1;
 }
@@ -471,6 +481,7 @@ int32_t cMatchRecord::GetEntryStat(const cMatchStatsLibrary& library, int32_t si
 {
     if (!ValidSide(side) || index < 0 || index >= kLineupSize) return 0;
     const cLineupEntry e = GetLineupEntry(side, index);
+    if (!IsActivePlayer(e.GetPlayer())) return 0;
     const MatchStatsItem item = library.GetItem(e.statsIndex);
     const uint32_t p = e.player;
     MatchEvent ev;
@@ -580,6 +591,7 @@ float cMatchRecord::GetEntryRating(const cMatchStatsLibrary& library, int32_t si
         }
     const int32_t home = sideGoals[0], away = sideGoals[1];
     RatingFrame frame;
+    frame.player = e.GetPlayer();
     frame.positionCode = positionCode;
     frame.ownGoals = side == 0 ? home : away;
     frame.goalsAgainst = side == 0 ? away : home;
@@ -595,6 +607,7 @@ float cMatchRecord::GetEntryRating(const cMatchStatsLibrary& library, int32_t si
 
 float cMatchRecord::RatePlayer(const RatingFrame& f)
 {
+    if (!IsActivePlayer(f.player)) return 0.0f;
     const float o = static_cast<float>(f.ownGoals);
     const float c = static_cast<float>(f.goalsAgainst);
     const float pass = static_cast<float>(f.passCompletion) / 100.0f;

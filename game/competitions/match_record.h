@@ -47,6 +47,7 @@ struct MatchInjury
 // Inputs of a player's match rating.
 struct RatingFrame
 {
+    RecordRef player; // rated only while he exists and is active
     int32_t positionCode = 0;
     int32_t ownGoals = 0; // goals of the player's side
     int32_t goalsAgainst = 0;
@@ -114,6 +115,9 @@ public:
     // Side and index of a player's entry, home first; false for an empty or non-player reference.
     bool FindLineupEntry(const RecordRef& player, int32_t& side, int32_t& index) const;
     bool HasLineupPlayer(const RecordRef& player) const;
+    // The line-up a player is found in, home first; 1 when in neither; -1 for anything but an existing,
+    // active player.
+    int32_t GetPlayerSide(const RecordRef& player) const;
     // The injury slot of a player, home first; false when none.
     bool FindInjury(const RecordRef& player, int32_t& side, int32_t& slot) const;
     int32_t GetShootoutScore(int32_t side) const;
@@ -131,15 +135,14 @@ public:
 
     // --- Statistics (the match-statistics items come from the library)
     int32_t GetSideStat(const cMatchStatsLibrary& library, int32_t side, int32_t type, int32_t kind) const;
-    // A player's figure of a type; the side is found from the line-ups (the player's existence is the
-    // caller's: pass a reference that names an active player).
+    // A player's figure of a type; 0 without an entry or for a player who does not exist or is not active.
     int32_t GetPlayerStat(const cMatchStatsLibrary& library, const RecordRef& player, int32_t type,
                           int32_t positionCode) const;
     // 0 for a non-player reference or one without an entry; else 4..10 before rounding.
     float GetPlayerRating(const cMatchStatsLibrary& library, const RecordRef& player,
                           int32_t positionCode) const;
     // The same of the entry FindLineupEntry answered (a caller asking several figures of one player searches
-    // the line-ups once); 0 for a side or index out of range.
+    // the line-ups once); 0 for a side or index out of range, or an entry whose player is not active.
     int32_t GetEntryStat(const cMatchStatsLibrary& library, int32_t side, int32_t index, int32_t type,
                          int32_t positionCode) const;
     float GetEntryRating(const cMatchStatsLibrary& library, int32_t side, int32_t index,
@@ -167,7 +170,6 @@ private:
     static Field SubMinuteField(int32_t side, int32_t slot); // 8 bits
     static size_t LineupOffset(int32_t side, int32_t index) { return (side == 0 ? 168 : 360) + index * 12; }
 
-    int32_t FindPlayerSide(const RecordRef& player) const;
     // The player bits of a lineup entry; the side and index are valid.
     uint32_t LineupPlayerAt(int32_t side, int32_t index) const;
 

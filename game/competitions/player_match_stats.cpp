@@ -58,7 +58,7 @@ uint32_t cMatchStatsLibrary::Intern(uint32_t shots, uint32_t onTarget, uint32_t 
     if (const auto found = m_firstOfKey.find(key); found != m_firstOfKey.end()) return found->second;
     if (length < kCapacity)
     {
-        const uint32_t index = length < kReserved ? kReserved : length;
+        const uint32_t index = length;
         m_items[index] = (m_items[index] & 0xFFC00000u) | (shots & 0xF) | (onTarget & 0xF) << 4 |
                          (fouls & 0x1F) << 8 | (saves & 0x1F) << 13 | (offsides & 0xF) << 18;
         m_length = index + 1;
@@ -100,8 +100,9 @@ int32_t cMatchStatsLibrary::LoadChunk(cSaveStream& stream)
     if (result != kSaveOk) return result;
     const SaveChunkHeader& header = stream.GetLastHeader();
     const uint32_t count = header.recordCount;
+    // A count beyond the table cannot be held.
     if (std::strncmp(header.tag, kChunkTag, SaveChunkHeader::kTagSize) != 0 || header.recordSize != 4 ||
-        count < kReserved || count > kCapacity)
+        count > kCapacity)
         return kSaveErrBadChunk;
     uint8_t bytes[kCapacity * 4];
     result = stream.Read(bytes, count * 4);

@@ -38,7 +38,7 @@ public:
     uint32_t Intern(uint32_t shots, uint32_t onTarget, uint32_t fouls, uint32_t saves, uint32_t offsides);
 
     int32_t SaveChunk(cSaveStream& stream);
-    // Refuses a count outside 32..2000 (error 18) and leaves the table as it was.
+    // Refuses a count beyond 2000 (error 18) and leaves the table as it was.
     int32_t LoadChunk(cSaveStream& stream);
 
 private:

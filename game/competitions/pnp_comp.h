@@ -184,18 +184,10 @@ public:
     // The mean over the definition's clubs of their average value percentage of the player category (5 any);
     // 0 without clubs.
     float GetAverageClubValue(int32_t category) const;
-    // The screens' names: how well the human manager knows the competition's players, whether fixtures are
-    // made, the fixtures between two times.
-    float GetKnowledgePercent(int32_t category) const { return GetAverageClubValue(category); }
-    bool HasFixtures() const { return HasFixturesMade(); }
-    int32_t ListFixturesBetween(RecordRefList& list, uint32_t from, uint32_t to) const
-    {
-        return ListFixtures(list, from, to);
-    }
     int32_t GetClubsInRoundType(uint32_t roundType, RecordRefList& list) const;
     int32_t ListStagesOfRoundType(uint32_t roundType, RecordRefList& list) const;
     // One stage per round type 1..16 (the last of a round type wins); pools left out.
-    int32_t ListStagesInRoundOrder(RecordRefList& list) const;
+    int32_t ListStagesByRoundType(RecordRefList& list) const;
     // The knockout round types (5..16) the cup's stages play: its number of rounds.
     int32_t GetRoundCount() const;
     // A cup's n-th round (1-based) as a round type: 5, 6 ... for the early rounds, 14 to 16 for the last three;
@@ -208,7 +200,7 @@ public:
     // A stage starts: the season runs and the season's status bits (4-7) are cleared. 1.
     int32_t OnStageStart(cCompStage& stage);
     // The furthest round moves on; the semi-finals are news; a running league starts the manager's season.
-    int32_t SetCurrentRoundType(uint32_t roundType);
+    int32_t SetRoundType(uint32_t roundType);
     // The human manager's club is drawn into a stage: the season's announcements, once. 0 or 1.
     int32_t OnDraw(cCompStage& stage);
     // The league title is decided once the leader's lead exceeds the points still to play for.

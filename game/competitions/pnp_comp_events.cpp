@@ -172,7 +172,7 @@ int32_t cPnPComp::ListStagesOfRoundType(uint32_t roundType, RecordRefList& list)
     return list.GetLength();
 }
 
-int32_t cPnPComp::ListStagesInRoundOrder(RecordRefList& list) const
+int32_t cPnPComp::ListStagesByRoundType(RecordRefList& list) const
 {
     RecordRef byRound[cCompStage::kRoundFinal + 1];
     for (const cCompStage* stage : StagesOf(*this))
@@ -232,7 +232,7 @@ int32_t cPnPComp::OnStageStart(cCompStage& /*stage*/)
     return 1;
 }
 
-int32_t cPnPComp::SetCurrentRoundType(uint32_t roundType)
+int32_t cPnPComp::SetRoundType(uint32_t roundType)
 {
     if (roundType == m_RoundType) return 1;
     m_RoundType = roundType;
@@ -288,21 +288,15 @@ void cPnPComp::CheckTitleDecided()
     RecordRef opponent;
     if (days == 1)
     {
-        // The leader's next unplayed fixture from today.
+        // The leader's next domestic fixture, asked without a stage.
         const RecordRef club = leader->GetClubRef();
-        for (const auto& day : system->GetFixSystem().GetDays())
-        {
-            if (day->GetMinutes() < today.GetDateMinutes()) continue;
-            if (const cFixture* next = day->FindClubFixture(club, RecordRef(), false))
-            {
-                opponent = next->GetOpponentRef(club);
-                break;
-            }
-        }
+        if (const cFixture* next = system->GetFixSystem().FindNextFixture(club, RecordRef(), kNotEuropean, kAnyFixture))
+            opponent = next->GetOpponentRef(club);
     }
-    g_GameCore->informer.PostMessage(kNews, kMsgTitleDecided,
-                                     MessageArgs{leader->GetClubRef(), second->GetClubRef(), days, gap,
-                                                 stage->GetCompRef(), opponent});
+    g_GameCore->informer.Post(InformerPost{kMsgTitleDecided, kNews,
+                                           MessageArgs{leader->GetClubRef(), second->GetClubRef(), days, gap,
+                                                       stage->GetCompRef(), opponent},
+                                           RecordRef(), -1});
 }
 
 int32_t cPnPComp::OnStageEnd(cCompStage& stage)

@@ -21,13 +21,11 @@ bool OfCountry(const cPnPComp& comp, const RecordRef& country)
     return !country.IsOfKind(kKindCountry) || comp.GetCountryRef() == country;
 }
 
-// The stage of a definition has a play amount; the competition system's stages come with it, so a definition
-// whose clubs play a league counts as having one.
+// The definition's running stage exists and has a play amount.
 bool StageHasPlayAmount(const cPnPComp& comp)
 {
-    StageTable table;
-    return g_GameCore && g_GameCore->compSystem.GetRunningStageTable(comp.GetNumber(), table) &&
-           table.playAmount != 0;
+    const cCompStage* stage = comp.GetStage();
+    return stage && stage->GetPlayAmount() != 0;
 }
 // A list given without room is sized for every definition; one with room is filled while it lasts.
 void MakeReady(RecordRefList& list, int32_t definitions)
@@ -194,9 +192,7 @@ int32_t cPnPCompSystem::GetLeagues(RecordRefList& list, const RecordRef& country
     for (const cPnPComp& comp : *this)
     {
         if (!comp.IsLeague() || !OfCountry(comp, country)) continue;
-        // The running stages come with the competition system; until then a league runs when its clubs
-        // play it.
-        if (runningOnly && !StageHasPlayAmount(comp)) continue;
+        if (runningOnly && !(StageHasPlayAmount(comp) && comp.GetStage()->IsActive())) continue;
         list.Append(comp.GetRef());
     }
     return list.GetLength();

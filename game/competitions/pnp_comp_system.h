@@ -66,14 +66,6 @@ public:
     int32_t GetLeagues(RecordRefList& list, const RecordRef& country, bool runningOnly) const;
     int32_t GetCups(RecordRefList& list, const RecordRef& country) const;
     int32_t GetEuropeanComps(RecordRefList& list) const;
-    // The screens' names of the two lists their popups and cells ask for: the country's competitions (every
-    // country's when the reference names none), only those in play when activeOnly is set, and the
-    // international definitions.
-    int32_t ListCompetitions(RecordRefList& list, const RecordRef& country, int32_t activeOnly) const
-    {
-        return GetComps(list, country, activeOnly != 0);
-    }
-    int32_t ListInternational(RecordRefList& list) const { return GetEuropeanComps(list); }
     // 1 when the club stands in this year's table of a European definition's stage, else 0.
     int32_t IsClubInEurope(const RecordRef& club) const;
     // The conversation scripts' standing of a club: 2 for the great clubs, 1 for the well-known ones, 0 for

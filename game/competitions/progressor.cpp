@@ -5,6 +5,7 @@
 
 #include "engine/core/string_table.h"
 #include "game/clubs/club.h"
+#include "game/clubs/club_centres.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/people/char_skill_types.h"
@@ -202,10 +203,11 @@ const char* GetIconTexture(const RecordRef& ref, char* text, size_t textSize, ch
         }
         break;
     case kKindMedicalCentre:
-        Copy(text, textSize, GetInterfaceText(kMedicalCentreText));
-        break;
     case kKindTrainingCentre2:
-        Copy(text, textSize, GetInterfaceText(kTrainingCentreText));
+        Copy(text, textSize,
+             GetInterfaceText(ref.kind == kKindMedicalCentre ? kMedicalCentreText : kTrainingCentreText));
+        if (const cCentre* centre = ref.GetUserCentre())
+            std::snprintf(path, pathSize, "TEXTURES\\FACILITY\\%s", centre->GetPictureName());
         break;
     case kKindPersonSkill:
         if (const cPersonSkill* skill = ref.GetSkill())

@@ -242,7 +242,7 @@ bool TopsDefinition(const RecordRef& club, int32_t number)
     const cPnPComp* definition = game.compDefinitions.Find(number);
     if (!definition) return false;
     RecordRefList stages;
-    const int32_t count = std::min(definition->ListStagesInRoundOrder(stages), 10);
+    const int32_t count = std::min(definition->ListStagesByRoundType(stages), 10);
     for (int32_t i = 0; i < count; ++i)
         if (const cCompStage* stage = game.compSystem.GetStageNode(stages.Get(i).index))
             if (stage->GetDisplayTable().FindClubPosition(club) == 1) return true;

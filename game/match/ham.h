@@ -173,6 +173,10 @@ struct cHAMSheet
     void Reset();
     // Side 0's entries first, each among the side's first line-up-count entries; null when none.
     const cHAMPlayerSlot* FindLineupEntry(const RecordRef& player, int32_t* side = nullptr) const;
+    cHAMPlayerSlot* FindLineupEntry(const RecordRef& player, int32_t* side = nullptr)
+    {
+        return const_cast<cHAMPlayerSlot*>(static_cast<const cHAMSheet&>(*this).FindLineupEntry(player, side));
+    }
     void CopyFrom(const cHAMSheet& other) { *this = other; }
     // The running sheet takes the projection's share of the minutes from..to.
     void TakeShare(const cHAMSheet& projection, int32_t from, int32_t to, int32_t length);

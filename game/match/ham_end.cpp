@@ -227,6 +227,7 @@ float cHAMSide::GetPlayerRating(const RecordRef& player, int32_t side) const
     const S* slot = sheet.FindLineupEntry(player);
     if (!slot) return 0.0f;
     RatingFrame frame;
+    frame.player = player;
     frame.positionCode = slot->position;
     frame.ownGoals = static_cast<int32_t>(sheet.GetTotals(side).Get(T::kGoals));
     frame.goalsAgainst = static_cast<int32_t>(sheet.GetTotals(1 - side).Get(T::kGoals));
@@ -280,10 +281,11 @@ void cHAM::WriteMatchRecord()
     if (!m_fixture) return;
     cMatchRecord& record = m_fixture->GetMatchRecord();
     record.Clear();
-    const cHAMSheet& sheet = m_running.sheet;
+    cHAMSheet& sheet = m_running.sheet;
     for (int32_t side = 0; side < 2; ++side)
     {
         const T& totals = sheet.GetTotals(side);
+        // The goal records' flag byte marks a penalty, not an own goal: the simulator scores no own goals.
         for (const T::Goal& g : totals.goals)
             if (g.scorer.index != 0)
                 record.AddGoal(side, g.scorer.index, static_cast<uint32_t>(g.minute), false);
@@ -293,31 +295,54 @@ void cHAM::WriteMatchRecord()
                                  MatchInjury{totals.injuries[i].player.index,
                                              static_cast<uint32_t>(totals.injuries[i].kind),
                                              totals.injuries[i].minute});
-        const S* block = sheet.GetLineupBlock(side);
-        for (int32_t i = 0; i < sheet.lineupCount[side] && i < cMatchRecord::kLineupSize; ++i)
+        // A substitution left the incoming player in the outgoing one's place: each substituted player takes
+        // his place back from his replacement, the places keeping their position bytes.
+        std::vector<cHAMSide::Participant>& list = m_running.participants[side];
+        for (size_t i = 0; i < list.size(); ++i)
         {
-            const S& slot = block[i];
+            const S* slot = sheet.FindLineupEntry(list[i].player);
+            if (!slot || slot->Get(S::kSubMinute) == 0) continue;
+            const uint32_t replacement = slot->Get(S::kReplacedBy);
+            for (cHAMSide::Participant& other : list)
+                if (other.player.index == replacement)
+                {
+                    std::swap(other.player, list[i].player);
+                    break;
+                }
+        }
+        for (size_t i = 0; i < list.size() && i < static_cast<size_t>(cMatchRecord::kLineupSize); ++i)
+        {
+            S* found = sheet.FindLineupEntry(list[i].player);
+            if (!found) continue;
+            S& slot = *found;
+            const uint32_t player = list[i].player.index;
             if (slot.Get(S::kSubMinute) != 0)
-                record.AddSubstitution(side, slot.Get(S::kReplacedBy), slot.player.index,
-                                       slot.Get(S::kSubMinute));
-            if (slot.Get(S::kCautions) != 0)
-                record.AddBooking(side, slot.player.index, slot.Get(S::kBookingMinute), 0);
-            if (slot.Get(S::kSentOff) != 0)
-                record.AddBooking(side, slot.player.index, slot.Get(S::kSentOffMinute), 1);
+                record.AddSubstitution(side, slot.Get(S::kReplacedBy), player, slot.Get(S::kSubMinute));
+            // A booking the record has no room for is taken off the player, so his figures agree with it.
+            if (slot.Get(S::kCautions) != 0 && record.AddBooking(side, player, slot.Get(S::kBookingMinute), 0) == 0)
+            {
+                slot.Set(S::kCautions, 0);
+                slot.Set(S::kBookingMinute, 0);
+            }
+            if (slot.Get(S::kSentOff) != 0 && record.AddBooking(side, player, slot.Get(S::kSentOffMinute), 1) == 0)
+            {
+                slot.Set(S::kSentOff, 0);
+                slot.Set(S::kSentOffMinute, 0);
+            }
             cLineupEntry e;
-            e.player = slot.player.index;
+            e.player = player;
             e.minutes = slot.Get(S::kMinutes);
             e.passCompletion = slot.Get(S::kMark);
             e.passes = slot.Get(S::kPasses);
             e.tackles = slot.Get(S::kContribution);
-            e.position = static_cast<int8_t>(slot.position);
+            e.position = static_cast<int8_t>(list[i].position);
             if (g_GameCore)
                 e.statsIndex =
                     Game().matchStats.Intern(slot.Get(S::kShots), slot.Get(S::kOnTarget), slot.Get(S::kFouls),
                                              slot.Get(S::kSaves), slot.Get(S::kRestarts));
             const uint32_t marks = slot.Get(S::kShootout);
             e.shootOutKick = (marks & S::kKickTaken) && (marks & S::kKickScored) ? 2 : marks & 3;
-            record.SetLineupEntry(side, i, e);
+            record.SetLineupEntry(side, static_cast<int32_t>(i), e);
         }
         record.SetCorners(side, totals.Get(T::kCorners));
     }

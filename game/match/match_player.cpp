@@ -375,6 +375,7 @@ int32_t cMatchPlayer::GetLiveRating() const
     RecordRef on;
     if (!(m_Team && FindSubstitution(&subMinute, &on))) subMinute = -1;
     RatingFrame frame;
+    frame.player = m_Person;
     frame.positionCode = m_PositionByte;
     frame.ownGoals = CountTeamGoals(m_Team, subMinute);
     frame.goalsAgainst = CountTeamGoals(GetOpponents(), subMinute);

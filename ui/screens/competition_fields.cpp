@@ -210,7 +210,7 @@ template <int32_t Field, int32_t Type> int32_t SeasonRanking(cUI_FieldRequest& r
 {
     const cPnPComp* comp = DefinitionOf(request);
     if (comp == nullptr) return 0;
-    if (Type == 10 && !comp->HasFixtures()) return 1;
+    if (Type == 10 && !comp->HasFixturesMade()) return 1;
     return RankingInto(request, Field,
                        [comp](RefValueList& list)
                        {
@@ -271,7 +271,7 @@ int32_t TodaysFixtures(cUI_FieldRequest& request)
     const cPnPComp* comp = CompetitionOf(request.inputRef);
     if (comp == nullptr || !MakeStore<1>(request)) return 0;
     const uint32_t now = g_GameCore->clock.GetTime();
-    comp->ListFixturesBetween(*request.holder->GetRefList(), now, now + kDayMinutes - 1);
+    comp->ListFixtures(*request.holder->GetRefList(), now, now + kDayMinutes - 1);
     return 1;
 }
 
@@ -291,7 +291,7 @@ template <int32_t Category> int32_t Knowledge(cUI_FieldRequest& request)
 {
     const cPnPComp* comp = CompetitionOf(request.inputRef);
     if (comp == nullptr) return 0;
-    ShowNumber(request, static_cast<int32_t>(comp->GetKnowledgePercent(Category)));
+    ShowNumber(request, static_cast<int32_t>(comp->GetAverageClubValue(Category)));
     request.resultRef = comp->GetRef();
     return 1;
 }

@@ -62,14 +62,14 @@ const cPnPComp* CupOf(const cUI_FieldRequest& request)
 RecordRef FirstStageOfType(const cPnPComp& cup, uint32_t roundType)
 {
     RecordRefList stages;
-    g_GameCore->compSystem.GetStagesOfCompByRoundType(roundType, cup.GetRef(), &stages);
+    g_GameCore->compSystem.GetStagesOfRound(roundType, cup.GetRef(), &stages);
     return stages.GetLength() > 0 ? stages.Get(0) : RecordRef();
 }
 
 void AppendAllOfType(RecordRefList& list, const cPnPComp& cup, uint32_t roundType)
 {
     RecordRefList stages;
-    g_GameCore->compSystem.GetStagesOfCompByRoundType(roundType, cup.GetRef(), &stages);
+    g_GameCore->compSystem.GetStagesOfRound(roundType, cup.GetRef(), &stages);
     for (int32_t i = 0; i < stages.GetLength(); ++i)
         list.Append(stages.Get(i));
 }
@@ -111,7 +111,7 @@ int32_t CupRounds(cUI_FieldRequest& request)
         AppendFirstOfTypes(*list, *cup, {6, 7, 14, 15, 16});
         break;
     default:
-        cup->ListStagesInRoundOrder(*list);
+        cup->ListStagesByRoundType(*list);
         break;
     }
     return 1;
@@ -151,7 +151,7 @@ int32_t GroupStages(cUI_FieldRequest& request)
     if (cup == nullptr) return 1;
     RecordRefList* list = MakeRefStore(request);
     if (list == nullptr) return 0;
-    g_GameCore->compSystem.GetStagesOfCompByRoundType(kRoundGroups, cup->GetRef(), list);
+    g_GameCore->compSystem.GetStagesOfRound(kRoundGroups, cup->GetRef(), list);
     return 1;
 }
 

@@ -208,7 +208,7 @@ bool KnownEnough(const RecordRef& target)
         if (const cClub* club = target.GetClub()) return club->Personnel().GetAverageValuePercent(5) >= 100.0f;
         return false;
     case kKindLeague:
-        if (const cPnPComp* league = target.GetCompetition()) return league->GetKnowledgePercent(5) >= 100.0f;
+        if (const cPnPComp* league = target.GetCompetition()) return league->GetAverageClubValue(5) >= 100.0f;
         return false;
     case kKindCountry:
         if (const cCountry* country = target.GetCountry()) return country->GetKnowledgePercent(5) >= 100.0f;

@@ -170,9 +170,9 @@ TEST_F(ClubSeasonTest, TheBoardTargetOfTheHumanClubComesFromLastSeasonsRatings)
 
     // A new season of his league asks for a new target.
     ASSERT_TRUE(league->IsRunningLeague());
-    league->SetCurrentRoundType(0);
+    league->SetRoundType(0);
     EXPECT_EQ(club.GetBoardTarget(), 4u) << "not a league round";
-    league->SetCurrentRoundType(cCompStage::kRoundLeague);
+    league->SetRoundType(cCompStage::kRoundLeague);
     EXPECT_EQ(club.GetBoardTarget(), 0u);
 }
 

@@ -10,8 +10,11 @@
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/comp_system.h"
 #include "game/competitions/cup_stage.h"
+#include "game/competitions/fix_system.h"
 #include "game/competitions/league_stage.h"
 #include "game/competitions/pnp_comp.h"
+#include "game/inbox/informer.h"
+#include "game/inbox/message_types.h"
 #include "game/people/user_manager.h"
 #include "support/save_job.h"
 #include "support/test_game.h"
@@ -563,7 +566,7 @@ stage: 3 | final | comp=40 | clubs=2 | calendar=round
     const cDateTime today = Core().clock.GetDate();
     for (uint32_t i = 1; i <= 3; ++i)
         Stage(i).Start(today);
-    cup.SetCurrentRoundType(15);
+    cup.SetRoundType(15);
     EXPECT_STREQ(cup.GetRoundText(0), "Semi-Final");
     Stage(1).ThisYear().Attach(Stage(1));
     Stage(1).ThisYear().AddClub(RecordRef(ClubsOf(1)[0], kKindClub));
@@ -712,4 +715,36 @@ TEST_F(CompGraphTest, TheTitleIsDecidedOnceTheLeadCannotBeCaught)
     EXPECT_TRUE(lead(7));
     league.Start(Core().clock.GetDate());
     EXPECT_FALSE(definition.GetStatus() & cPnPComp::kStatusTitleDecided);
+}
+
+// With one match day left the title message asks for the leader's next fixture with the domestic filter and
+// no stage, a question the fixture system answers with none: the message names no opponent, though the leader
+// has a fixture on the last day.
+TEST_F(CompGraphTest, TheTitleMessageAsksTheNextFixtureWithoutAStage)
+{
+    Build();
+    cPnPComp& definition = *Core().compDefinitions.Find(1);
+    cCompStage& league = Stage(1);
+    RunTo(cDateTime(2008, 9, 12));
+    ASSERT_EQ(league.CountRemainingMatchDays(Core().clock.GetDate()), 1);
+    const RecordRef leader = league.ThisYear().GetRow(1)->GetClubRef();
+    ASSERT_NE(Core().compSystem.GetFixSystem().FindNextFixture(leader, RecordRef(), kAnyFixture, kAnyFixture),
+              nullptr);
+    definition.OnStageStart(league); // the title undecided again
+    league.ThisYear().GetRow(1)->points = 20;
+    league.ThisYear().GetRow(2)->points = 10;
+    const int64_t before = Core().informer.GetPostCount();
+    definition.CheckTitleDecided();
+    ASSERT_TRUE(definition.GetStatus() & cPnPComp::kStatusTitleDecided);
+    const InformerPostLog& log = Core().informer.GetPostLog();
+    const size_t fresh = static_cast<size_t>(Core().informer.GetPostCount() - before);
+    const auto it = std::find_if(log.end() - static_cast<std::ptrdiff_t>(fresh), log.end(),
+                                 [](const InformerPost& p) { return p.type == kMsgTitleDecided; });
+    ASSERT_NE(it, log.end());
+    const InformerPost& post = *it;
+    EXPECT_EQ(post.args[0].ref, leader);
+    EXPECT_EQ(post.args[2].number, 1);
+    EXPECT_EQ(post.args[3].number, 10);
+    EXPECT_EQ(post.args[4].ref, definition.GetRef());
+    EXPECT_FALSE(post.args[5].ref.IsSet());
 }

@@ -21,6 +21,7 @@
 #include "support/save_job.h"
 #include "support/scratch_folder.h"
 #include "support/test_game.h"
+#include "tools/content/competitions_writer.h"
 
 namespace
 {
@@ -358,6 +359,59 @@ TEST_F(FixtureTest, TheGateAddsTheCrowdBaseToLeagueMatchesOnly)
     f.SetClubs(3, 0);
     EXPECT_EQ(f.SettleGate(), 0u);
     EXPECT_FALSE(f.IsPlayed());
+}
+
+// A league fixture is one of a definition with the league flag (numbers 1 to 21), whatever the definition's
+// kind: a cup numbered as a division is a league match at the gate, a league kind numbered above 21 is not.
+TEST_F(FixtureTest, TheLeagueFlagNotTheKindMakesALeagueFixture)
+{
+    const auto freeNumber = [&](uint16_t from, uint16_t to) -> uint16_t
+    {
+        for (uint16_t n = from; n <= to; ++n)
+            if (n != 30 && !Core().compDefinitions.Find(n)) return n;
+        return 0;
+    };
+    const auto define = [&](uint16_t number, bool cup)
+    {
+        content::CompetitionRecord r;
+        r.number = number;
+        r.cup = cup;
+        r.country = 29;
+        r.division = 1;
+        const std::vector<uint8_t> bytes = r.Pack();
+        cPnPComp* comp = Core().compDefinitions.CreateComp(RecordRef(number, cup ? kKindCup : kKindLeague));
+        cRecordReader reader(bytes.data(), bytes.size());
+        EXPECT_EQ(comp->ReadRecord(&reader), 0);
+        return comp->GetRef();
+    };
+    const uint16_t cupNumber = freeNumber(2, 21), leagueNumber = freeNumber(22, 29);
+    ASSERT_NE(cupNumber, 0);
+    ASSERT_NE(leagueNumber, 0);
+    cClub* home = Core().clubs.Get(3);
+    ASSERT_NE(home, nullptr);
+    home->SetSeasonTicketHolders(4321);
+    struct Case
+    {
+        RecordRef definition;
+        bool league;
+    } cases[] = {{define(cupNumber, true), true}, {define(leagueNumber, false), false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.definition.index);
+        ASSERT_NE(Core().compDefinitions.Find(c.definition), nullptr);
+        stage.SetDefinition(c.definition);
+        stage.SetRules(Rules(1), MatchRules(1, false, 0, 0, false));
+        cFixture f;
+        f.SetStage(&stage);
+        f.SetClubs(3, 4);
+        EXPECT_EQ(f.IsLeagueFixture(), c.league);
+        // Both draw a league crowd: the league flag first, and a league kind without it is no cup either.
+        const uint32_t seed = GetRandomSeed();
+        const uint32_t crowd =
+            home->ComputeMatchAttendance(f.GetAwayClubRef(), 2, kCrowdLeague, 1.0f, 0, false, false);
+        SetRandomSeed(seed);
+        EXPECT_EQ(f.SettleGate(), crowd + (c.league ? 4321u : 0u));
+    }
 }
 
 // A cup tie holds back the one club whose league stage plays no matches.

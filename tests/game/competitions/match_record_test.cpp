@@ -7,9 +7,12 @@
 
 #include "game/competitions/match_record.h"
 #include "game/competitions/player_match_stats.h"
+#include "game/people/player.h"
+#include "game/people/players.h"
 #include "game/world/save_stream.h"
 #include "support/save_job.h"
 #include "support/scratch_folder.h"
+#include "support/test_game.h"
 
 namespace
 {
@@ -205,7 +208,7 @@ uint32_t InternByWalk(const cMatchStatsLibrary& library, uint32_t length, const 
         if (k == key) return i;
         if (k > key && (gap == 0 || k - key < gap)) nearest = i, gap = k - key;
     }
-    return n < cMatchStatsLibrary::kCapacity ? std::max(n, cMatchStatsLibrary::kReserved) : nearest;
+    return n < cMatchStatsLibrary::kCapacity ? n : nearest;
 }
 
 // The index of stored patterns answers what a walk answers, through appends, a full table, a length cut from
@@ -276,54 +279,96 @@ TEST_F(MatchStatsTest, ChunkRoundTripsAndRefusesBadCounts)
     for (uint32_t i = 0; i < length; ++i)
         EXPECT_EQ(other.GetItemWord(i), saved[i]);
 
-    for (uint16_t count : {uint16_t(31), uint16_t(2001)})
-    {
-        RawLibraryChunk raw{count};
-        ASSERT_EQ(RunSaveJob(file.c_str(), true, raw), 0);
-        EXPECT_EQ(RunSaveJob(file.c_str(), false, other), kSaveErrBadChunk) << count;
-        EXPECT_EQ(otherLength, length);
-    }
+    // More items than the table holds: refused, the table as it was.
+    RawLibraryChunk tooMany{2001};
+    ASSERT_EQ(RunSaveJob(file.c_str(), true, tooMany), 0);
+    EXPECT_EQ(RunSaveJob(file.c_str(), false, other), kSaveErrBadChunk);
+    EXPECT_EQ(otherLength, length);
+
+    // Fewer than the reserved 32: taken as they are, and the next new pattern goes to the item at the length.
+    RawLibraryChunk few{5};
+    ASSERT_EQ(RunSaveJob(file.c_str(), true, few), 0);
+    ASSERT_EQ(RunSaveJob(file.c_str(), false, other), 0);
+    EXPECT_EQ(otherLength, 5u);
+    EXPECT_EQ(other.GetItemWord(4), 0x11111111u);
+    EXPECT_EQ(other.Intern(1, 1, 0, 0, 0), 5u);
+    EXPECT_EQ(other.Intern(1, 1, 0, 0, 0), 6u) << "items below 32 are never matched";
+    EXPECT_EQ(otherLength, 7u);
 }
 
-TEST_F(MatchStatsTest, PlayerStatsAndRatings)
+// Ratings and player figures read the players of a small real game: only an existing, active player is rated.
+class MatchRatingTest : public TestGameTest
 {
+protected:
+    void SetUp() override
+    {
+        for (const cPlayer& p : Core().players)
+            if (p.IsActive() && ids.size() < 5) ids.push_back(p.GetRef().index);
+        ASSERT_EQ(ids.size(), 5u);
+        library.Clear();
+    }
+    RecordRef Player(size_t i) const { return RecordRef(ids[i], kKindPlayer); }
+    // A frame of the first player (active).
+    RatingFrame Frame() const
+    {
+        RatingFrame f;
+        f.player = Player(0);
+        return f;
+    }
+
+    std::vector<uint16_t> ids;
+    uint32_t length = cMatchStatsLibrary::kReserved;
+    cMatchStatsLibrary library{length};
+};
+
+TEST_F(MatchRatingTest, PlayerStatsAndRatings)
+{
+    const uint16_t keeperId = ids[0], subId = ids[1], offId = ids[2], onId = ids[3];
+    const RecordRef keeperRef = Player(0), subRef = Player(1), absent = Player(4);
     cMatchRecord r;
     cLineupEntry keeper;
-    keeper.player = 9;
+    keeper.player = keeperId;
     keeper.minutes = 90;
     keeper.statsIndex = library.Intern(0, 0, 0, 3, 0);
     r.SetLineupEntry(0, 0, keeper);
-    EXPECT_EQ(r.GetPlayerRating(library, RecordRef(9, kKindPlayer), 5), 8.0f); // 6 + 0.6 + 1 + 0.5
-    EXPECT_EQ(r.GetPlayerStat(library, RecordRef(9, kKindPlayer), 14, 5), 3);
-    EXPECT_EQ(r.GetPlayerStat(library, RecordRef(9, kKindPlayer), 25, 5), 8);
+    EXPECT_EQ(r.GetPlayerRating(library, keeperRef, 5), 8.0f); // 6 + 0.6 + 1 + 0.5
+    EXPECT_EQ(r.GetPlayerStat(library, keeperRef, 14, 5), 3);
+    EXPECT_EQ(r.GetPlayerStat(library, keeperRef, 25, 5), 8);
 
     // A substitute on at 60 and off at 80 is rated on the goals of minutes 61 to 79.
     cLineupEntry sub;
-    sub.player = 12;
+    sub.player = subId;
     sub.minutes = 20;
     sub.statsIndex = 0; // no item: zero counts
     r.SetLineupEntry(1, 12, sub);
-    r.AddSubstitution(1, 12, 30, 60);
-    r.AddSubstitution(1, 31, 12, 80);
-    r.AddGoal(0, 9, 60, false);
-    r.AddGoal(0, 9, 70, false);
-    r.AddGoal(0, 9, 80, false);
-    RatingFrame frame;
+    r.AddSubstitution(1, subId, offId, 60);
+    r.AddSubstitution(1, onId, subId, 80);
+    r.AddGoal(0, keeperId, 60, false);
+    r.AddGoal(0, keeperId, 70, false);
+    r.AddGoal(0, keeperId, 80, false);
+    RatingFrame frame = Frame();
     frame.positionCode = 5;
     frame.goalsAgainst = 1;
-    EXPECT_EQ(r.GetPlayerRating(library, RecordRef(12, kKindPlayer), 5), cMatchRecord::RatePlayer(frame));
-    EXPECT_EQ(r.GetPlayerStat(library, RecordRef(12, kKindPlayer), 8, 5), 80);
-    EXPECT_EQ(r.GetPlayerStat(library, RecordRef(12, kKindPlayer), 23, 5), 31);
-    EXPECT_EQ(r.GetPlayerStat(library, RecordRef(12, kKindPlayer), 15, 5), 0);
-    EXPECT_EQ(r.GetPlayerStat(library, RecordRef(12, kKindClub), 5, 5), 0);
-    EXPECT_EQ(r.GetPlayerRating(library, RecordRef(77, kKindPlayer), 5), 0.0f);
+    EXPECT_EQ(r.GetPlayerRating(library, subRef, 5), cMatchRecord::RatePlayer(frame));
+    EXPECT_EQ(r.GetPlayerStat(library, subRef, 8, 5), 80);
+    EXPECT_EQ(r.GetPlayerStat(library, subRef, 23, 5), onId);
+    EXPECT_EQ(r.GetPlayerStat(library, subRef, 15, 5), 0);
+    EXPECT_EQ(r.GetPlayerStat(library, RecordRef(subId, kKindClub), 5, 5), 0);
+    EXPECT_EQ(r.GetPlayerRating(library, absent, 5), 0.0f);
     // A scorer's own goals and his side's all count when he played throughout.
-    RatingFrame scorer;
+    RatingFrame scorer = Frame();
     scorer.positionCode = 9;
     scorer.ownGoals = 3;
     scorer.goals = 3;
     scorer.saves = 3;
-    EXPECT_EQ(r.GetPlayerRating(library, RecordRef(9, kKindPlayer), 9), cMatchRecord::RatePlayer(scorer));
+    EXPECT_EQ(r.GetPlayerRating(library, keeperRef, 9), cMatchRecord::RatePlayer(scorer));
+
+    // The side of a player: his line-up, 1 when in neither, -1 for anything but an active player.
+    EXPECT_EQ(r.GetPlayerSide(keeperRef), 0);
+    EXPECT_EQ(r.GetPlayerSide(subRef), 1);
+    EXPECT_EQ(r.GetPlayerSide(absent), 1);
+    EXPECT_EQ(r.GetPlayerSide(RecordRef(subId, kKindClub)), -1);
+    EXPECT_EQ(r.GetPlayerSide(RecordRef()), -1);
 
     // An entry's figures read where the search answered; a player entered twice is read from his first.
     cLineupEntry twice = keeper;
@@ -331,19 +376,31 @@ TEST_F(MatchStatsTest, PlayerStatsAndRatings)
     twice.shootOutKick = 3;
     r.SetLineupEntry(1, 3, twice);
     int32_t side = -1, index = -1;
-    ASSERT_TRUE(r.FindLineupEntry(RecordRef(9, kKindPlayer), side, index));
+    ASSERT_TRUE(r.FindLineupEntry(keeperRef, side, index));
     EXPECT_EQ(side, 0);
     EXPECT_EQ(index, 0);
-    EXPECT_EQ(r.GetPlayerStat(library, RecordRef(9, kKindPlayer), 5, 5), 90);
+    EXPECT_EQ(r.GetPlayerStat(library, keeperRef, 5, 5), 90);
     EXPECT_EQ(r.GetEntryStat(library, 1, 3, 5, 5), 45);
     EXPECT_EQ(r.GetEntryStat(library, 1, 3, 21, 5), 1);
-    EXPECT_EQ(r.GetEntryRating(library, side, index, 5),
-              r.GetPlayerRating(library, RecordRef(9, kKindPlayer), 5));
+    EXPECT_EQ(r.GetEntryRating(library, side, index, 5), r.GetPlayerRating(library, keeperRef, 5));
     EXPECT_EQ(r.GetEntryStat(library, 2, 0, 5, 5), 0);
     EXPECT_EQ(r.GetEntryStat(library, 0, cMatchRecord::kLineupSize, 5, 5), 0);
     EXPECT_EQ(r.GetEntryRating(library, -1, 0, 5), 0.0f);
-    EXPECT_EQ(r.GetLineupPlayer(1, 3), RecordRef(9, kKindPlayer));
+    EXPECT_EQ(r.GetLineupPlayer(1, 3), keeperRef);
     EXPECT_EQ(r.GetLineupPlayer(1, cMatchRecord::kLineupSize), RecordRef());
+
+    // A player who is no longer active has no side, no figures and no rating; nor has an index without a
+    // player.
+    cPlayer* gone = keeperRef.GetPlayer();
+    gone->SetActive(0);
+    EXPECT_EQ(r.GetPlayerSide(keeperRef), -1);
+    EXPECT_EQ(r.GetPlayerStat(library, keeperRef, 5, 5), 0);
+    EXPECT_EQ(r.GetPlayerRating(library, keeperRef, 5), 0.0f);
+    EXPECT_EQ(cMatchRecord::RatePlayer(scorer), 0.0f);
+    gone->SetActive(1);
+    RatingFrame nobody = scorer;
+    nobody.player = RecordRef(static_cast<uint16_t>(cPlayers::kCapacity), kKindPlayer);
+    EXPECT_EQ(cMatchRecord::RatePlayer(nobody), 0.0f);
 
     // Clamped to 4..10; positions without a formula rate 0.
     struct Case
@@ -357,7 +414,7 @@ TEST_F(MatchStatsTest, PlayerStatsAndRatings)
                  {12, 1, 1, 0, 6.0f}};
     for (const Case& c : cases)
     {
-        RatingFrame f;
+        RatingFrame f = Frame();
         f.positionCode = c.position;
         f.ownGoals = c.own;
         f.goalsAgainst = c.against;

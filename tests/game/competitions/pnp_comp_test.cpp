@@ -265,7 +265,7 @@ TEST(PnPCompSystem, SampleDefinitionsAndTheCountriesOfANewGame)
     // international ones.
     RecordRefList active;
     const RecordRef harlandRef(29, kKindCountry);
-    EXPECT_GT(defs.ListCompetitions(active, harlandRef, 1), 0);
+    EXPECT_GT(defs.GetComps(active, harlandRef, true), 0);
     for (int32_t i = 0; i < active.GetLength(); ++i)
     {
         const cPnPComp* comp = defs.Find(active.Get(i));
@@ -275,7 +275,7 @@ TEST(PnPCompSystem, SampleDefinitionsAndTheCountriesOfANewGame)
         if (comp->IsLeague()) { EXPECT_NE(comp->GetStage(), nullptr); }
     }
     RecordRefList international;
-    EXPECT_EQ(defs.ListInternational(international), 2);
+    EXPECT_EQ(defs.GetEuropeanComps(international), 2);
     for (int32_t i = 0; i < international.GetLength(); ++i)
         EXPECT_TRUE(defs.Find(international.Get(i))->IsEuropean());
 }
@@ -422,3 +422,35 @@ TEST(PnPCompDraw, TheManagersClubInEuropeIsToldOnceASeasonAndTheSponsorPaysOnce)
     }
 }
 } // namespace
+
+// A league counts as in play, and as running, by its stage: the stage exists and has a play amount (running:
+// and is active, its definition in play), whatever its tables hold.
+TEST(PnPCompSystem, ListsOfLeaguesFollowTheirStagesNotTheirTables)
+{
+    TestGame game(1, {29});
+    cPnPCompSystem& defs = game.Core().compDefinitions;
+    cPnPComp* league = defs.Find(1);
+    ASSERT_NE(league, nullptr);
+    cCompStage* stage = league->GetStage();
+    ASSERT_NE(stage, nullptr);
+    ASSERT_NE(stage->GetPlayAmount(), 0u);
+    stage->ThisYear().ClearRows();
+    stage->LastYear().ClearRows();
+    const RecordRef harland(29, kKindCountry);
+    RecordRefList comps, leagues;
+    defs.GetComps(comps, harland, true);
+    defs.GetLeagues(leagues, harland, true);
+    EXPECT_TRUE(comps.Contains(league->GetRef()));
+    EXPECT_TRUE(leagues.Contains(league->GetRef()));
+
+    // Out of play its stage is not active: neither list holds it, though the stage and its play amount stay.
+    league->SetInPlay(false);
+    RecordRefList notInPlay, notRunning, every;
+    defs.GetComps(notInPlay, harland, true);
+    defs.GetLeagues(notRunning, harland, true);
+    defs.GetLeagues(every, harland, false);
+    EXPECT_FALSE(notInPlay.Contains(league->GetRef()));
+    EXPECT_FALSE(notRunning.Contains(league->GetRef()));
+    EXPECT_TRUE(every.Contains(league->GetRef()));
+    league->SetInPlay(true);
+}

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "game/clubs/club.h"
+#include "game/clubs/club_centres.h"
+#include "game/people/user_manager.h"
 #include "game/competitions/progressor.h"
 #include "game/world/record_ref_list.h"
 #include "support/save_job.h"
@@ -246,6 +248,26 @@ TEST_F(ProgressorTest, PicturesOfAClubAndAPerson)
     EXPECT_FLOAT_EQ(rect[2], 0.75f);
     EXPECT_FLOAT_EQ(rect[3], 0.3125f);
     EXPECT_EQ(std::strlen(text), std::min<size_t>(std::strlen(club->GetName()), sizeof text - 1));
+}
+
+// The human manager's medical and training centres show the facility picture of their type.
+TEST_F(ProgressorTest, PicturesOfTheHumanClubsCentres)
+{
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    cClubCentres& centres = Core().users.GetCurrentUser()->Centres();
+    const struct
+    {
+        uint16_t kind;
+        const cCentre& centre;
+    } cases[] = {{kKindMedicalCentre, centres.Medical()}, {kKindTrainingCentre2, centres.Training()}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        char text[64] = {}, path[64] = {};
+        GetIconTexture(RecordRef(1, c.kind), text, sizeof text, path, sizeof path, nullptr, nullptr);
+        EXPECT_EQ(std::string(path), std::string("TEXTURES\\FACILITY\\") + c.centre.GetPictureName());
+        EXPECT_NE(text[0], 0);
+    }
 }
 
 TEST_F(ProgressorTest, SavedItemsComeBackAndABadTypeFailsTheLoad)

@@ -196,7 +196,7 @@ protected:
                     stage->ThisYear().AddClub(clubs[i]);
                     clubs[i++].GetClub()->SetRatingByte(static_cast<uint8_t>(rating));
                 }
-                cup->SetCurrentRoundType(roundType);
+                cup->SetRoundType(roundType);
                 cupStage = stage;
                 return cup;
             }

@@ -153,6 +153,56 @@ TEST_F(HAMEndTest, RatingsAndSeasonFiguresNeedMinutesPlayed)
     EXPECT_EQ(played.SeasonStats().GetAppearances(league, kStatsLeague), apps + 1);
 }
 
+// The record puts a substituted player back in his own place with its position byte, his replacement in the
+// bench place; a booking the record has no room for is taken off the player as well.
+TEST_F(HAMEndTest, TheRecordKeepsTheStartersPlacesAndOnlyTheBookingsItHolds)
+{
+    cFixture* f = Start();
+    cHAMTeamSheet& team = Running().teams[1];
+    const RecordRef starter = team.Slot(7).player, sub = team.BenchSlot(0).player;
+    const uint8_t starterPlace = team.Slot(7).position, benchPlace = team.BenchSlot(0).position;
+    ASSERT_NE(starterPlace, benchPlace);
+    ASSERT_TRUE(team.Substitute(starter, sub, 60));
+    ASSERT_EQ(team.Slot(7).player, sub); // the sheet swapped the two players
+    // Eleven cautioned players: the tenth fills the side's booking slots, the eleventh finds none.
+    for (int32_t i = 0; i < cHAMTeamSheet::kStarters; ++i)
+    {
+        team.Slot(i).Set(S::kCautions, 1);
+        team.Slot(i).Set(S::kBookingMinute, static_cast<uint32_t>(10 + i));
+    }
+    for (int32_t i = 0; i < cHAMTeamSheet::kStarters; ++i)
+        if (!team.Slot(i).Get(S::kMinutes)) team.Slot(i).Set(S::kMinutes, 90);
+    Running().BuildParticipants();
+    Ham().WriteMatchRecord();
+
+    const cMatchRecord& r = f->GetMatchRecord();
+    int32_t side = -1, index = -1;
+    ASSERT_TRUE(r.FindLineupEntry(starter, side, index));
+    EXPECT_EQ(index, 7);
+    EXPECT_EQ(r.GetLineupEntry(1, index).position, static_cast<int8_t>(starterPlace));
+    ASSERT_TRUE(r.FindLineupEntry(sub, side, index));
+    EXPECT_EQ(index, cHAMTeamSheet::kStarters);
+    EXPECT_EQ(r.GetLineupEntry(1, index).position, static_cast<int8_t>(benchPlace));
+    uint32_t off = 0, on = 0, minute = 0;
+    ASSERT_TRUE(r.GetSubstitution(1, 0, off, on, minute));
+    EXPECT_EQ(off, starter.index);
+    EXPECT_EQ(on, sub.index);
+    EXPECT_EQ(minute, 60u);
+
+    EXPECT_EQ(r.CountBookings(1, 0), cMatchRecord::kBookingSlots);
+    int32_t kept = 0;
+    for (int32_t i = 0; i < cHAMTeamSheet::kStarters + 1; ++i)
+    {
+        const S* entry = Running().sheet.FindLineupEntry(Running().participants[1][static_cast<size_t>(i)].player);
+        ASSERT_NE(entry, nullptr);
+        kept += entry->Get(S::kCautions) != 0 ? 1 : 0;
+        const bool recorded = r.GetPlayerStat(Core().matchStats, entry->player, 17, 0) != 0;
+        EXPECT_EQ(entry->Get(S::kCautions) != 0, recorded) << i;
+        EXPECT_EQ(entry->Get(S::kBookingMinute) != 0, recorded) << i;
+    }
+    EXPECT_EQ(kept, cMatchRecord::kBookingSlots);
+}
+
 TEST_F(HAMEndTest, BothClubsDrawingACrowdTheFixtureSettlesItsGate)
 {
     cFixture* f = Start();

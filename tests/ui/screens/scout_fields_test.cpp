@@ -450,7 +450,7 @@ TEST_F(ScoutFieldsTest, ALeagueOrCountryKnownWholeFadesTheScoutingButton)
     EXPECT_EQ(Call(1144, league).value, 0);
     for (cPlayer& player : Core().players)
         player.Fields().knowledge = player.GetKnowledgeScale();
-    ASSERT_GE(league.GetCompetition()->GetKnowledgePercent(5), 100.0f);
+    ASSERT_GE(league.GetCompetition()->GetAverageClubValue(5), 100.0f);
     for (const RecordRef& target : {country, league})
     {
         EXPECT_EQ(Call(1144, target, true).value, -1) << target.kind;
