@@ -131,6 +131,15 @@ bool IsContentWidget(int32_t type)
            type == cUIP_SpreadSheet::kType;
 }
 
+// A widget that built its pictures but drew none this frame: a skill spinner draws only once its wheel and its
+// skill's icon are built, so without a skill its disc waits unplaced at the page's corner, seen by nobody.
+bool DrawsNothing(const cUI_Base& e)
+{
+    if (e.GetType() != cUIP_Spinner::kType) return false;
+    const auto& spinner = static_cast<const cUIP_Spinner&>(e);
+    return spinner.wheelSprite.GetMesh() == nullptr || spinner.iconSprite.GetMesh() == nullptr;
+}
+
 bool IsPanel(int32_t type)
 {
     return type == ui_page::kTypePoly || type == ui_page::kTypeTexture;
@@ -220,7 +229,7 @@ public:
         const int32_t type = e.GetType();
         if (type == ui_page::kTypeText)
             AddText(static_cast<const cUI_Text&>(e), panel, clipped == 1 ? clip : nullptr);
-        else if (IsContentWidget(type))
+        else if (IsContentWidget(type) && !DrawsNothing(e))
         {
             sItem item;
             item.element = &e;

@@ -134,6 +134,22 @@ TEST(FrontEnd, TheCheckerSeesTheExceptionPageAndTheDialogOpenedByNumber)
     EXPECT_EQ(said.find("page-check: "), std::string::npos) << said;
 }
 
+// The club page's skill spinner over a club whose players hold no skill draws nothing, as the widget does without
+// a skill: its unplaced disc is no finding.
+TEST(FrontEnd, TheCheckerPassesOverTheClubPagesSpinnerWithoutASkill)
+{
+    const std::string script = WriteScript("club.txt", "wait 60\nclick 200 372\nwait 60\nexpect-page main\nwait 30\nkey Enter\n"
+                                                       "wait 60\nexpect-page list\nwait 30\nclick 80 100\nwait 5\nkey Enter\nwait 60\n"
+                                                       "expect-page club\ncheck-page\n");
+    const Options options = Scripted(script, cLocale::kEnglish, 160, 128, "club");
+    testing::internal::CaptureStderr();
+    const int32_t ended = window_program::Run(options);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(ended, 0) << said.substr(said.size() > 2000 ? said.size() - 2000 : 0);
+    EXPECT_NE(said.find("page-checked: club 160x128 English"), std::string::npos) << said;
+    EXPECT_EQ(said.find("page-check: "), std::string::npos) << said;
+}
+
 TEST(FrontEnd, AScriptsBadLineOrAWrongPageStopsTheRunWithItsLineNumber)
 {
     const struct

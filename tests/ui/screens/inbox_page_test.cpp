@@ -8,6 +8,7 @@
 #include "engine/core/system.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
+#include "game/people/person.h"
 #include "game/people/user_manager.h"
 #include "game/people/users.h"
 #include "game/world/game_core.h"
@@ -237,6 +238,26 @@ TEST_F(InboxPageTest, TheShownMessageGivesItsSendersFace)
               RecordRef(static_cast<uint16_t>(slot), kKindInboxMessage));
     // A face is drawn at three quarters; a field that found no message leaves the picture as it was.
     EXPECT_FLOAT_EQ(Named("pic_Generic")->scale[0], 0.75f);
+}
+
+// Each sender's picture the inbox and its talk ask for is in the sample, not the missing-texture square: the
+// faces of every kind of sender (another club's manager's names carry no set prefix) and the picture of a
+// message from no one.
+TEST_F(InboxPageTest, EverySendersPictureIsInTheSample)
+{
+    platform::SetPathRoot(std::string(TOLVANE_SAMPLE_ROOT) + "/ASSETS");
+    const auto inSample = [](const std::string& name)
+    { return platform::ResolvePath(name.c_str(), platform::PathUse::Read).has_value(); };
+    for (const uint16_t kind : {kKindScout, kKindCoach, kKindPhysio, kKindClubBoard, kKindCommercialManager,
+                                kKindPressCharacter, kKindComputerManager})
+    {
+        std::string face;
+        for (uint16_t index = 1; index < 500 && face.empty(); ++index)
+            GetFaceTextureName(face, RecordRef(index, kind));
+        ASSERT_FALSE(face.empty()) << "no sender of kind " << kind;
+        EXPECT_TRUE(inSample(face)) << face;
+    }
+    EXPECT_TRUE(inSample("TEXTURES\\HOME_1.PNG"));
 }
 
 // A page draws its higher layers first, and a record's layer 0 reads as 5: numbers put at layer 0 over a box

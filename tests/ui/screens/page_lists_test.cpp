@@ -5,6 +5,8 @@
 // choices, the staff's skills and the progressor's events by whom they concern).
 #include "sample_page_game.h"
 
+#include "../runtime/ui_font_fixture.h"
+
 #include "game/clubs/club_centres.h"
 #include "game/clubs/club_personnel.h"
 #include "game/clubs/facility_types.h"
@@ -23,7 +25,12 @@
 #include "game/world/game_core.h"
 #include "game/world/game_texts.h"
 #include "engine/core/string_table.h"
+#include "app/common/save_slot_file.h"
+#include "support/scratch_folder.h"
+#include "ui/runtime/font_system.h"
+#include "ui/runtime/ui_text.h"
 #include "ui/screens/club_fields.h"
+#include "ui/screens/save_slot_fields.h"
 #include "ui/widgets/uip_field.h"
 #include "ui/widgets/uip_selection_box.h"
 #include "ui/widgets/uip_spreadsheet.h"
@@ -206,6 +213,43 @@ TEST_F(LoadPageTest, AnEmptySlotSaysSoAndOffersNoLoad)
     const cUI_Base* load = page->FindObjectByName("LoadAction");
     ASSERT_NE(load, nullptr);
     EXPECT_FALSE(load->IsShown());
+}
+
+// A slot file of foreign bytes (wide letters with no end, then noise) shows each of the slot's lines cut with
+// "..." to its element's width, so none runs past the chooser's panel; a genuine slot's short name stays whole.
+TEST_F(LoadPageTest, ASlotFileOfForeignBytesIsCutToTheChoosersWidth)
+{
+    ASSERT_EQ(ui_test::StartSampleFonts(ui.fonts, cLocale::kEnglish), 0);
+    const std::filesystem::path saves = FreshTestFolder();
+    platform::SetSaveFolder(saves.string());
+    std::string bytes(SaveSlotInfo::kFileSize, 'W');
+    for (size_t i = 140; i < 268; ++i)
+        bytes[i] = static_cast<char>(0x21 + (i * 37) % 0xDE);
+    std::ofstream(saves / "QV09_0.svi", std::ios::binary) << bytes;
+    SaveSlotInfo genuine;
+    std::snprintf(genuine.clubName, sizeof genuine.clubName, "Tolvane Rovers");
+    ASSERT_TRUE(WriteSaveSlotInfo(saves / "QV09_1.svi", genuine));
+
+    Open("LOADGAME.MNB");
+    for (const char* line : {"SlotClub", "SlotManager", "SlotDate"})
+    {
+        const auto* text = dynamic_cast<const cUI_Text*>(page->FindObjectByName(line));
+        ASSERT_NE(text, nullptr) << line;
+        const cFont_Font* font = GetUIFont(text->fontIndex);
+        ASSERT_NE(font, nullptr);
+        const std::string shown = text->GetText();
+        EXPECT_LE(font->GetTextWidth(shown.c_str()), text->width) << line << ": " << shown;
+        EXPECT_GT(shown.size(), 10u) << line << ": fitted, not emptied";
+        EXPECT_EQ(shown.substr(shown.size() - 3), "...") << line;
+    }
+    auto* slot = dynamic_cast<cUIP_SelectionBox*>(page->FindObjectByName("Slot"));
+    ASSERT_NE(slot, nullptr);
+    page->focusList.SetFocus(slot);
+    slot->OnRight(1, 1.0f);
+    slot->OnRight(0, 1.0f);
+    Settle();
+    EXPECT_EQ(Text("SlotClub"), "Tolvane Rovers");
+    platform::SetSaveFolder("");
 }
 
 // The club page shows the user's club whatever record the page comes with: the business pages leave a league.
