@@ -73,8 +73,8 @@ TEST_F(FileNoticesTest, TheNoticesAtTheDesktopSizeAndInGerman)
     ExpectGolden("load_failed", "file_load_failed_german");
 }
 
-// A bid from the market list's popup opens the inbox on the player's talk, whose reply brings the offer form;
-// Send brings his answer and what comes next. The first match, played quick, leaves its result on the hub, and
+// A bid from the market list's popup waits for the day's pass; the next day the player's talk waits under
+// Transfers, and its reply brings the offer form; Send brings his answer and what comes next. The first match, played quick, leaves its result on the hub, and
 // its next-match line has moved on.
 // A whole quick game to its first match: the suite keeps the fields' and offers' own tests (ScreenFieldsTest,
 // OfferSentTest) and leaves the walk to the screen walks.
