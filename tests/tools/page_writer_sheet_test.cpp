@@ -113,7 +113,10 @@ TEST(PageWriterSheetTest, ColumnsPastTheSheetsWidthAreRefused)
             catch (const std::runtime_error& e)
             {
                 EXPECT_NE(c.fault[0], 0) << e.what();
-                if (c.fault[0] != 0) EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+                if (c.fault[0] != 0)
+                {
+                    EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+                }
             }
         }
     }
