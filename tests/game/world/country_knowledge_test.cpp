@@ -1,5 +1,5 @@
 // A country's average value percent follows how well the user knows its clubs' players: his own club's are
-// fully known from his first day.
+// fully known from the day he takes the job.
 #include <gtest/gtest.h>
 
 #include "game/clubs/club.h"
@@ -17,7 +17,8 @@ TEST_F(TestGameTest, ACountrysAverageFollowsTheUsersKnowledgeOfItsClubs)
             ++clubs;
     ASSERT_GT(clubs, 1);
 
-    EXPECT_FLOAT_EQ(own->Personnel().GetAverageValuePercent(5), 0.0f);
+    // Taking the job marks his squad known at once.
+    EXPECT_FLOAT_EQ(own->Personnel().GetAverageValuePercent(5), 100.0f);
     ASSERT_EQ(game.AdvanceDays(1), 1);
     EXPECT_FLOAT_EQ(own->Personnel().GetAverageValuePercent(5), 100.0f);
     // Nobody else is known yet: his club alone moves the mean.
