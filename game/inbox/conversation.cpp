@@ -207,6 +207,8 @@ bool BuildScriptPath(const char* root, const char* languageFolder, int32_t langu
     case 4:
     case 7: extension = "isc"; break;
     case 6: extension = "rsc"; break;
+    // A Spanish game reads scripts of its own: without them it could hold no talk at all (no signing, no contract).
+    case 5: extension = "ssc"; break;
     default: return false;
     }
     if (n < 0 || n >= 99999999) return false;

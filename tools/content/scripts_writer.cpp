@@ -267,6 +267,7 @@ int CompileScripts(const std::string& sourceFolder, const std::string& assetRoot
         {"English", "esc", eCodepage::Cp1252}, {"French", "fsc", eCodepage::Cp1252},
         {"German", "gsc", eCodepage::Cp1252},  {"Italian", "isc", eCodepage::Cp1252},
         {"Dutch", "isc", eCodepage::Cp1252},   {"Russian", "rsc", eCodepage::Cp1251},
+        {"Spanish", "ssc", eCodepage::Cp1252},
     };
     namespace fs = std::filesystem;
     std::vector<fs::path> sources;

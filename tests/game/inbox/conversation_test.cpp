@@ -56,8 +56,9 @@ TEST(ConversationFileTest, ScriptPathsFollowTheLanguage)
     EXPECT_STREQ(path, ".\\SCRIPTS\\English\\00000042.esc");
     ASSERT_TRUE(BuildScriptPath("root", "Dutch", 7, 0, path, sizeof path));
     EXPECT_STREQ(path, "root\\SCRIPTS\\Dutch\\00000001.isc");
-    // Spanish (5) has no script files, as no language outside 1..4, 6 and 7 has.
-    EXPECT_FALSE(BuildScriptPath(".", "Spanish", 5, 41, path, sizeof path));
+    // Spanish (5) reads its own scripts; a language outside the seven has none.
+    ASSERT_TRUE(BuildScriptPath(".", "Spanish", 5, 41, path, sizeof path));
+    EXPECT_STREQ(path, ".\\SCRIPTS\\Spanish\\00000042.ssc");
     EXPECT_FALSE(BuildScriptPath(".", "World", 0, 41, path, sizeof path));
     EXPECT_FALSE(BuildScriptPath(".", "English", 1, 41, path, 10)); // does not fit
 }
