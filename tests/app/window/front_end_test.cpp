@@ -36,6 +36,18 @@ std::string WriteScript(const std::string& name, const std::string& text)
 using window_test::MaxDifference;
 const auto Shots = window_test::ShotsIn;
 
+// A checked walk at 160 x 128: what the program said on its error stream (the checker's lines), once it ended
+// with 0.
+std::string CheckedWalkSays(const std::string& name, const std::string& text, int32_t language)
+{
+    const Options options = Scripted(WriteScript(name + ".txt", text), language, 160, 128, name);
+    testing::internal::CaptureStderr();
+    const int32_t ended = window_program::Run(options);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ended, 0) << said.substr(said.size() > 2000 ? said.size() - 2000 : 0);
+    return said;
+}
+
 // The walk runs at 25 frames a second (its waits are counted for that), in a small window to keep it quick; the
 // clicks are in page units whatever the size.
 Options Walk(int32_t language, int w, int h, const std::string& shots)
@@ -122,13 +134,12 @@ TEST(FrontEnd, TheQuitDialogsYesEndsTheProgram)
 // language, and a dialog the program opens by its number.
 TEST(FrontEnd, TheCheckerSeesTheExceptionPageAndTheDialogOpenedByNumber)
 {
-    const std::string script = WriteScript("exception.txt", "wait 60\nflag CoreBusy 1\nwait 30\nexpect-page corebusy\n"
-                                                            "check-page\nflag CoreBusy 0\nwait 30\nexpect-page front\n"
-                                                            "open-node 9950\nwait 30\nexpect-page twopoly\ncheck-page\n");
-    const Options options = Scripted(script, cLocale::kGerman, 160, 128, "exception");
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(window_program::Run(options), 0);
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = CheckedWalkSays("exception",
+                                             "wait 60\nflag CoreBusy 1\nwait 30\nexpect-page corebusy\n"
+                                             "check-page\nflag CoreBusy 0\nwait 30\nexpect-page front\n"
+                                             "open-node 9950\nwait 30\nexpect-page twopoly\ncheck-page\n",
+                                             cLocale::kGerman);
+    ASSERT_FALSE(HasFailure());
     EXPECT_NE(said.find("page-checked: corebusy 160x128 German"), std::string::npos) << said;
     EXPECT_NE(said.find("page-checked: twopoly 160x128 German"), std::string::npos) << said;
     EXPECT_EQ(said.find("page-check: "), std::string::npos) << said;
@@ -138,14 +149,13 @@ TEST(FrontEnd, TheCheckerSeesTheExceptionPageAndTheDialogOpenedByNumber)
 // a skill: its unplaced disc is no finding.
 TEST(FrontEnd, TheCheckerPassesOverTheClubPagesSpinnerWithoutASkill)
 {
-    const std::string script = WriteScript("club.txt", "wait 60\nclick 200 372\nwait 60\nexpect-page main\nwait 30\nkey Enter\n"
-                                                       "wait 60\nexpect-page list\nwait 30\nclick 80 100\nwait 5\nkey Enter\nwait 60\n"
-                                                       "expect-page club\ncheck-page\n");
-    const Options options = Scripted(script, cLocale::kEnglish, 160, 128, "club");
-    testing::internal::CaptureStderr();
-    const int32_t ended = window_program::Run(options);
-    const std::string said = testing::internal::GetCapturedStderr();
-    ASSERT_EQ(ended, 0) << said.substr(said.size() > 2000 ? said.size() - 2000 : 0);
+    const std::string said =
+        CheckedWalkSays("club",
+                        "wait 60\nclick 200 372\nwait 60\nexpect-page main\nwait 30\nkey Enter\n"
+                        "wait 60\nexpect-page list\nwait 30\nclick 80 100\nwait 5\nkey Enter\nwait 60\n"
+                        "expect-page club\ncheck-page\n",
+                        cLocale::kEnglish);
+    ASSERT_FALSE(HasFailure());
     EXPECT_NE(said.find("page-checked: club 160x128 English"), std::string::npos) << said;
     EXPECT_EQ(said.find("page-check: "), std::string::npos) << said;
 }
