@@ -2,11 +2,13 @@
 
 #include "tools/content/archive_packer.h"
 #include "tools/content/codepage.h"
+#include "tools/content/emblem_pictures.h"
 #include "tools/content/record_file_writer.h"
 #include "tools/content/string_table_writer.h"
 #include "tools/content/source_text.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -228,6 +230,13 @@ constexpr LevelFigures kLevels[] = {
     {6000, 15000, 300000, 1500000, 2, 3},    {3000, 8000, 250000, 600000, 1, 2},
     {1000, 4000, 100000, 300000, 0, 1},
 };
+
+std::string Numbered(const char* format, uint32_t number)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, format, number);
+    return name;
+}
 
 const LevelFigures& FiguresOfLevel(int level)
 {
@@ -535,6 +544,7 @@ private:
             if (!c.folder.empty()) texts.Add(c.folder, eCodepage::Cp1252);
             countryRecords.push_back(r.Pack());
             if (!c.folder.empty()) folderClubs[c.folder];
+            image.files[Numbered("ASSETS/TEXTURES/FLAGS/NAT_%03u.PNG", c.id)] = BuildCountryFlagPng(c.english);
         }
         for (size_t i = 0; i < m_cities.size(); ++i)
         {
@@ -605,6 +615,7 @@ private:
                 scheme = found != kSchemeOfColour.end() ? found->second : "B_white";
             }
             r.schemeName = texts.Add(scheme, eCodepage::Cp1252);
+            image.files[Numbered("ASSETS/TEXTURES/BADGES/CB%u.PNG", r.id)] = BuildClubBadgePng(kit);
             try
             {
                 (club.folder.empty() ? commonClubs : folderClubs[club.folder]).push_back(r.Pack());
@@ -658,6 +669,7 @@ private:
                                         return ids;
                                     });
         image.files["ASSETS/CLUBS.BIN"] = BuildRecordFile(ClubRecord::kSize, commonClubs);
+        image.files["ASSETS/TEXTURES/BADGES/BNOCLUB.PNG"] = BuildNoClubBadgePng();
         for (const auto& [folder, records] : folderClubs)
             image.files["ASSETS/" + folder + "/CLUBS.BIN"] = BuildRecordFile(ClubRecord::kSize, records);
         const StringTableImage data = BuildStringTable(texts.Texts());

@@ -34,13 +34,19 @@ std::map<std::string, std::string> FilesOf(const fs::path& root)
 }
 
 // The files whose content the world's scale decides.
+// One badge a club: the large world has more of them.
+bool IsClubBadge(const std::string& path)
+{
+    return path.rfind("ASSETS/TEXTURES/BADGES/CB", 0) == 0;
+}
+
 bool ScaleDecides(const std::string& path)
 {
     // The large world adds lower divisions to the competitions, and their stages.
     static const std::set<std::string> names = {"CLUBS.BIN",    "PLAYERS.BIN", "CITIES.BIN",       "STADIUMS.BIN",
                                                 "MANAGERS.BIN", "STRING.SIN",  "STRING.SOF",       "competitions.bin",
                                                 "TOLVANE.COB"};
-    return names.count(fs::path(path).filename().string()) != 0;
+    return names.count(fs::path(path).filename().string()) != 0 || IsClubBadge(path);
 }
 
 // Record count and the ids of every "PLAYERS.BIN" and "CLUBS.BIN" under a root.
@@ -85,9 +91,9 @@ TEST(SampleRoots, BothScalesHoldTheSameFilesFromTheSameSources)
                                              large = FilesOf(TOLVANE_SAMPLE_LARGE_ROOT);
     std::set<std::string> normalNames, largeNames;
     for (const auto& [path, bytes] : normal)
-        normalNames.insert(path);
+        if (!IsClubBadge(path)) normalNames.insert(path);
     for (const auto& [path, bytes] : large)
-        largeNames.insert(path);
+        if (!IsClubBadge(path)) largeNames.insert(path);
     EXPECT_EQ(normalNames, largeNames);
     // The content a new game needs beside the world, in both.
     for (const char* path :
@@ -115,4 +121,13 @@ TEST(SampleRoots, TheLargeWorldFillsTheDatabasePlayerIds)
     const Counts normal = CountsOf(TOLVANE_SAMPLE_ROOT);
     EXPECT_LT(normal.clubs, large.clubs);
     EXPECT_LT(normal.players, large.players);
+
+    // Every club of either world has its badge, from the first to the last.
+    for (const auto& [root, clubs] : {std::pair{TOLVANE_SAMPLE_ROOT, normal.clubs}, {TOLVANE_SAMPLE_LARGE_ROOT, large.clubs}})
+    {
+        const fs::path badges = fs::path(root) / "ASSETS" / "TEXTURES" / "BADGES";
+        EXPECT_TRUE(fs::exists(badges / "CB1.PNG")) << root;
+        EXPECT_TRUE(fs::exists(badges / ("CB" + std::to_string(clubs) + ".PNG"))) << root;
+        EXPECT_FALSE(fs::exists(badges / ("CB" + std::to_string(clubs + 1) + ".PNG"))) << root;
+    }
 }
