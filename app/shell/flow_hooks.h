@@ -9,7 +9,7 @@
 #include "ui/screens/day_result_comps.h" // g_DayResultComps
 #include "ui/screens/menu_questions.h"   // g_PreMatchFixture, the fixture the pre-match pages show
 
-class cDateTime;
+struct cDateTime;
 class cGameCore;
 class cMessage;
 class cInformer;

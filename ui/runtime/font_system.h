@@ -75,7 +75,7 @@ public:
 
     float GetTextWidth(const char* text) const;
     // The height of 'X', which every glyph cell and the highlight box take.
-    float GetCellHeight() const { return metrics.glyphs['X'].height; }
+    float GetCellHeight() const { return metrics.glyphs[size_t('X')].height; }
     int32_t DrawLine(const char* text, float baselineY, const cUI_Colour& colour, int32_t& advance);
     void DrawUnderline(const char* text, const cUI_Colour& colour);
     void DrawHighlight(const char* text, const cUI_Colour* colour);

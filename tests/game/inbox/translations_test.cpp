@@ -191,7 +191,8 @@ void CheckScript(LanguageCheck& check, const std::string& where, const std::vect
 {
     for (const auto& [label, line] : own)
     {
-        const auto node = std::find_if(english.begin(), english.end(), [&](const auto& n) { return n.label == label; });
+        const std::string& wanted = label;
+        const auto node = std::find_if(english.begin(), english.end(), [&](const auto& n) { return n.label == wanted; });
         if (node == english.end())
             check.faults.push_back(where + " " + label + ": the English script has no such node");
         else if (node->text.empty())
