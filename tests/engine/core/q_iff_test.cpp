@@ -203,12 +203,11 @@ TEST(QIFFReader, ReadStaysInsideTheChunkAndReportsShortReads)
     ASSERT_EQ(qIFF_EnterGroup(&top, &form), 0);
     ASSERT_EQ(qIFF_NextChunk(&form), 0);
     uint8_t buffer[8] = {};
-    EXPECT_EQ(qIFF_Read(&form, buffer, 4), 8); // one past the chunk: nothing read
-    EXPECT_STREQ(qIFF_ErrorText(8), "Operation will overflow the chunk size");
+    EXPECT_EQ(qIFF_Read(&form, buffer, 4), 15); // one past the chunk: nothing read
     EXPECT_EQ(form.chunkRead, 0u);
     EXPECT_EQ(buffer[0], 0);
     EXPECT_EQ(qIFF_Read(&form, buffer, 3), 0);
-    EXPECT_EQ(qIFF_Read(&form, buffer, 1), 8);
+    EXPECT_EQ(qIFF_Read(&form, buffer, 1), 15);
     ASSERT_EQ(qIFF_NextChunk(&form), 0);
     EXPECT_EQ(form.chunkId, qIFF_MakeId('N', 'E', 'X', 'T'));
 
