@@ -17,11 +17,6 @@ bool IsGroupId(uint32_t id)
     return id == qIFF_ID_FORM || id == qIFF_ID_LIST || id == qIFF_ID_CAT || id == qIFF_ID_PROP;
 }
 
-bool HasChunk(const qIFFContext* context)
-{
-    return context->chunkId != qIFF_ID_NONE && context->chunkId != qIFF_ID_END;
-}
-
 } // namespace
 
 uint32_t qIFF_SwapLong(uint32_t value)
@@ -169,7 +164,8 @@ int32_t qIFF_EnterGroup(qIFFContext* context, qIFFContext* child)
     child->parent = context;
     child->stream = context->stream;
     child->position = context->position;
-    if (!HasChunk(context) || context->chunkRead > context->chunkSize)
+    // A read past the chunk's size would put the child's end before its start and send it outside the group.
+    if (context->chunkRead > context->chunkSize)
     {
         child->end = child->position;
         return qIFF_ERR_FORMAT;
@@ -195,7 +191,6 @@ int32_t qIFF_Read(qIFFContext* context, void* buffer, uint32_t count)
     if (context == nullptr || context->stream == nullptr) return qIFF_ERR_CONTEXT;
     if (count == 0) return qIFF_OK;
     if (buffer == nullptr) return qIFF_ERR_CONTEXT;
-    if (!HasChunk(context)) return qIFF_ERR_NOT_IN_CHUNK;
     // Bounds the read by the chunk: reading past it would leave the next skip negative and the context lost in
     // the stream. A chunk shorter than its reader expects is a malformed file like any other.
     if (context->chunkRead > context->chunkSize || count > context->chunkSize - context->chunkRead)

@@ -175,12 +175,15 @@ TEST(QIFFReader, GroupEndingAtAnOddPlaceIsRefused)
     EXPECT_EQ(top.chunkSize, 13u);
     EXPECT_EQ(qIFF_EnterGroup(&top, &form), 15);
 
-    // Entering needs a current chunk.
+    // Past the last chunk there is nothing to enter: the child's group is empty, and nothing can be read.
     qIFFContext fresh, child;
     test::MemoryIOStream empty(Bytes{});
     qIFF_Init(&fresh, &empty);
     ASSERT_EQ(qIFF_NextChunk(&fresh), 255);
-    EXPECT_EQ(qIFF_EnterGroup(&fresh, &child), 15);
+    EXPECT_EQ(qIFF_EnterGroup(&fresh, &child), 0);
+    EXPECT_EQ(qIFF_NextChunk(&child), 255);
+    uint8_t byte = 0;
+    EXPECT_EQ(qIFF_Read(&fresh, &byte, 1), 15);
 }
 
 TEST(QIFFReader, MissingPadAtTheEndOfTheFileEndsIt)
