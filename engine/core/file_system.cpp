@@ -32,7 +32,8 @@ std::size_t LastSeparator(std::string_view path)
     return path.find_last_of("\\/");
 }
 
-// The position of the file name's dot, npos when the file name has none.
+// The position of the file name's dot, npos when the file name has none. A dot in a folder name is not taken
+// for one: replacing from it would turn a.b\c into a.bin, a file of another folder.
 std::size_t ExtensionDot(std::string_view path)
 {
     std::size_t dot = path.find_last_of('.');
@@ -163,7 +164,9 @@ int cFileSystem::GetDirectory(const char* path, char* out, std::size_t outSize)
     CopyBounded("Error", out, outSize);
     if (!path || !*path) return 0;
     std::string_view p = path;
-    std::size_t separator = LastSeparator(p);
+    // The last backslash ends the folder; a slash only in a path without backslashes.
+    std::size_t separator = p.find_last_of('\\');
+    if (separator == std::string_view::npos) separator = p.find_last_of('/');
     std::string_view folder =
         separator == std::string_view::npos ? std::string_view() : p.substr(0, separator);
     if (folder.size() >= outSize) return 0;

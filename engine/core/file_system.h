@@ -37,8 +37,8 @@ public:
     // out = the text after the last "\" or "/" (the whole path without either); 1, or 0 for a null or empty
     // path.
     static int GetFileName(const char* path, char* out, std::size_t outSize = kPathSize);
-    // out = the text before the last "\" or "/" (empty without either); 1, or 0 with out "Error" for a null
-    // or empty path.
+    // out = the text before the last "\", or without one before the last "/" (empty without either); 1, or 0
+    // with out "Error" for a null or empty path.
     static int GetDirectory(const char* path, char* out, std::size_t outSize = kPathSize);
     // Replaces the extension of the file name in place, or adds one ("%s.%s") when the file name has no dot;
     // a dot in a folder name is not an extension. 1, or 0 (path unchanged) for a null or empty path.

@@ -17,11 +17,6 @@ bool IsGroupId(uint32_t id)
     return id == qIFF_ID_FORM || id == qIFF_ID_LIST || id == qIFF_ID_CAT || id == qIFF_ID_PROP;
 }
 
-bool HasChunk(const qIFFContext* context)
-{
-    return context->chunkId != qIFF_ID_NONE && context->chunkId != qIFF_ID_END;
-}
-
 } // namespace
 
 uint32_t qIFF_SwapLong(uint32_t value)
@@ -74,6 +69,7 @@ const char* qIFF_ErrorText(int32_t code)
 
 int32_t qIFF_Init(qIFFContext* context, qIOStream* stream)
 {
+    // The null guards here and below answer a caller's misuse with the context error instead of a crash.
     if (context == nullptr || stream == nullptr) return qIFF_ERR_CONTEXT;
     *context = qIFFContext{};
     context->stream = stream;
@@ -86,8 +82,8 @@ int32_t qIFF_NextChunk(qIFFContext* context)
 {
     if (context == nullptr || context->stream == nullptr) return qIFF_ERR_CONTEXT;
 
-    // Skip what is left of the current chunk and its pad byte. A pad byte that would lie past the end of the
-    // group is not required: the chunk simply ends the group.
+    // Skip what is left of the current chunk and its pad byte. Clamped to the group's end: a missing pad byte
+    // after a last odd chunk would otherwise put the context past its end and read the next header from outside.
     uint64_t padded = static_cast<uint64_t>(context->chunkSize) + (context->chunkSize & 1u);
     uint64_t skip = padded > context->chunkRead ? padded - context->chunkRead : 0;
     if (context->position >= context->end)
@@ -137,7 +133,7 @@ int32_t qIFF_NextChunk(qIFFContext* context)
     uint32_t size = ReadBigEndian(header + 4);
 
     // A refused header leaves the rest of the group as the current (anonymous) chunk, so one more call ends
-    // the group instead of reading from the middle of it.
+    // the group instead of reading from the middle of it; a size taken unsigned, so no huge size passes as negative.
     if (context->parent == nullptr && id != qIFF_ID_FORM && id != qIFF_ID_LIST && id != qIFF_ID_CAT)
     {
         context->chunkSize = left;
@@ -168,7 +164,8 @@ int32_t qIFF_EnterGroup(qIFFContext* context, qIFFContext* child)
     child->parent = context;
     child->stream = context->stream;
     child->position = context->position;
-    if (!HasChunk(context) || context->chunkRead > context->chunkSize)
+    // A read past the chunk's size would put the child's end before its start and send it outside the group.
+    if (context->chunkRead > context->chunkSize)
     {
         child->end = child->position;
         return qIFF_ERR_FORMAT;
@@ -194,9 +191,10 @@ int32_t qIFF_Read(qIFFContext* context, void* buffer, uint32_t count)
     if (context == nullptr || context->stream == nullptr) return qIFF_ERR_CONTEXT;
     if (count == 0) return qIFF_OK;
     if (buffer == nullptr) return qIFF_ERR_CONTEXT;
-    if (!HasChunk(context)) return qIFF_ERR_NOT_IN_CHUNK;
+    // Bounds the read by the chunk: reading past it would leave the next skip negative and the context lost in
+    // the stream. A chunk shorter than its reader expects is a malformed file like any other.
     if (context->chunkRead > context->chunkSize || count > context->chunkSize - context->chunkRead)
-        return qIFF_ERR_CHUNK_OVERFLOW;
+        return qIFF_ERR_FORMAT;
     uint32_t got = context->stream->Read(buffer, count);
     if (got > count) got = count;
     context->position += got;

@@ -370,10 +370,15 @@ bool cR2File::Fail(const char* path, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(reason, sizeof(reason), format, args);
     va_end(args);
-    std::snprintf(m_error, sizeof(m_error), "%s: %s", path ? path : "(memory)", reason);
-    Quarry_lib::qLog_Printf("r2: refused %s\n", m_error);
+    NoteFailure(path, reason);
     Close();
     return false;
+}
+
+void cR2File::NoteFailure(const char* path, const char* reason)
+{
+    std::snprintf(m_error, sizeof(m_error), "%s: %s", path ? path : "(memory)", reason);
+    Quarry_lib::qLog_Printf("r2: refused %s\n", m_error);
 }
 
 bool cR2File::CheckHeader(const uint8_t* bytes, uint32_t available)
@@ -499,7 +504,8 @@ bool cR2File::CheckContent()
 int cR2File::LoadFromMemory(const void* image, uint32_t size, const char* name, int /*flag*/)
 {
     m_error[0] = 0;
-    if (image == nullptr) return Fail(name, "no image"), 0;
+    // Nothing to read leaves the tree as it was.
+    if (image == nullptr) return NoteFailure(name, "no image"), 0;
     Close();
     const uint8_t* bytes = static_cast<const uint8_t*>(image);
     if (size < kR2HeaderSize) return Fail(name, "shorter than the header"), 0;
@@ -532,9 +538,10 @@ int cR2File::LoadFromMemory(const void* image, uint32_t size, const char* name, 
 int cR2File::Load(const char* path, int /*flag*/)
 {
     m_error[0] = 0;
-    if (path == nullptr) return Fail(path, "no path"), 0;
+    // A file that is not there leaves the tree as it was.
+    if (path == nullptr) return NoteFailure(path, "no path"), 0;
     std::FILE* file = cFileSystem::Open(path, "rb");
-    if (file == nullptr) return Fail(path, "cannot be opened"), 0;
+    if (file == nullptr) return NoteFailure(path, "cannot be opened"), 0;
     Close();
     // Knowing the length keeps a hostile header from sizing blocks beyond the file.
     const std::optional<platform::FileStatus> status = platform::StatFile(fileno(file));

@@ -144,7 +144,8 @@ public:
     // Replaces the blocks with fresh ones of these capacities (0 gives the default size); returns 1.
     int Reserve(int nodeBytes, int nameBytes, int stringBytes);
     void Release();
-    // Reads and checks a file; 1 on success, 0 on failure (the tree is then empty and GetError tells why).
+    // Reads and checks a file; 1 on success, 0 on failure (GetError tells why). A file that cannot be opened
+    // leaves the tree as it was; any later failure leaves it empty.
     int Load(const char* path, int flag = 0);
     // The same from a complete file image of size bytes. The blocks must exist (Reserve or an earlier Load).
     int LoadFromMemory(const void* image, uint32_t size, const char* name = nullptr, int flag = 0);
@@ -167,6 +168,8 @@ private:
     };
     bool CheckHeader(const uint8_t* bytes, uint32_t available);
     bool CheckContent();
+    // Records and logs why a load failed; Fail also empties the tree.
+    void NoteFailure(const char* path, const char* reason);
     bool Fail(const char* path, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
     cR2Pool* m_names = nullptr;

@@ -159,6 +159,8 @@ void cR2Iterator::Start(int mode, cR2Iterator& target, const char* name)
 {
     target.m_file = m_file;
     target.m_valid = 0;
+    // The target's fast-path hit belongs to the group it stood on before: kept, it would answer a key of
+    // that group.
     target.m_lastHit = nullptr;
     m_lastHit = nullptr;
     if (TreeIsEmpty())
@@ -188,6 +190,7 @@ void cR2Iterator::Start(int mode, cR2Iterator& target, const char* name)
         const uint64_t next = at + R2NodeSize(m_node);
         if (R2NodeSize(m_node) < kR2NodeHeaderSize || next + kR2NodeHeaderSize > used)
         {
+            // Not valid: left valid on this node, the target would pass this node off as the next one.
             target.m_end = 1;
             target.m_valid = 0;
             return;

@@ -67,7 +67,8 @@ int cStringTable::Load(const char* path)
     delete[] bytes;
     if (m_texts == nullptr || m_count == 0) return 1;
 
-    // Every text must end inside the block: the block's last byte is a NUL and each offset lies inside it.
+    // A hostile pair would have lookups read past the text block: every text must end inside it (the block's last
+    // byte is a NUL and each offset lies inside it), else the pair is refused whole and the refusal answered 0.
     const char* fault = nullptr;
     int32_t bad = -1;
     if (m_texts[m_textSize - 1] != 0) fault = "the last text has no NUL";

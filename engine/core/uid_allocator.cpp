@@ -83,6 +83,8 @@ int cUidAllocator::IsUsed(uint32_t id) const
     return m_Bits && id <= m_Capacity && TestBit(id) ? 1 : 0;
 }
 
+// The capacity itself is searched too: a marked id at the capacity is the highest in use, and stopping below
+// it would answer a lower one.
 uint32_t cUidAllocator::RecomputeHighest()
 {
     m_Highest = 0;

@@ -317,12 +317,12 @@ void cWadSystem::ReadIndex(cR2File& tree, Index& index)
             const char* name = cursor.GetName();
             if (std::strcmp(name, "usize") == 0)
                 cursor.GetInt(pending, 0);
-            else if (std::strcmp(name, "FILE") == 0 && pending > 0)
+            else if (std::strcmp(name, "FILE") == 0)
             {
                 if (cursor.GetType() != kR2TypeData) break;
                 uint32_t offset = 0;
                 cursor.GetData(offset, 0);
-                if (inFolder && inFile && scratch.size() < size_t(kMaxFilesPerFolder))
+                if (pending > 0 && inFolder && inFile && scratch.size() < size_t(kMaxFilesPerFolder))
                     scratch.push_back({HashName(fileName.c_str()), offset, uint32_t(pending)});
             }
             stream->NextNode(cursor);
@@ -403,6 +403,8 @@ int NormaliseAssetPath(const char* path, char* out, size_t outSize)
 {
     if (out != nullptr && outSize > 0) out[0] = 0;
     if (path == nullptr || path[0] == 0 || out == nullptr || outSize == 0) return 0;
+    // Whole segments: "/" separates like "\" (the path resolver's rule, so one file has one name), a
+    // climbing ".." is refused, and only a segment that is the language's name is dropped, never a part of one.
     std::vector<std::string> parts;
     for (const std::string& s : Segments(LowerText(path)))
     {

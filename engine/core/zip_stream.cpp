@@ -147,7 +147,7 @@ bool cZipStream::AcceptArguments(const void* data, uint32_t length, const void* 
         m_status = kStatusBusy;
         return false;
     }
-    // A caller buffer needs its size.
+    // A caller buffer needs its size: without it the output would be written into it unbounded.
     if (out && *size == 0)
     {
         m_status = kStatusBadArguments;

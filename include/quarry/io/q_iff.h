@@ -72,8 +72,8 @@ int32_t qIFF_NextChunk(qIFFContext* context);
 int32_t qIFF_EnterGroup(qIFFContext* context, qIFFContext* child);
 // Brings the parent up to where the child stopped: 0.
 int32_t qIFF_LeaveGroup(qIFFContext* context, qIFFContext* child);
-// Reads count bytes of the current chunk: 0; 8 when they would run past the chunk (nothing is read);
-// 15 when the stream ends early (the bytes that were there are consumed).
+// Reads count bytes of the current chunk: 0; 15 when they would run past the chunk (nothing is read) or when
+// the stream ends early (the bytes that were there are consumed).
 int32_t qIFF_Read(qIFFContext* context, void* buffer, uint32_t count);
 
 } // namespace Quarry_lib

@@ -175,12 +175,15 @@ TEST(QIFFReader, GroupEndingAtAnOddPlaceIsRefused)
     EXPECT_EQ(top.chunkSize, 13u);
     EXPECT_EQ(qIFF_EnterGroup(&top, &form), 15);
 
-    // Entering needs a current chunk.
+    // Past the last chunk there is nothing to enter: the child's group is empty, and nothing can be read.
     qIFFContext fresh, child;
     test::MemoryIOStream empty(Bytes{});
     qIFF_Init(&fresh, &empty);
     ASSERT_EQ(qIFF_NextChunk(&fresh), 255);
-    EXPECT_EQ(qIFF_EnterGroup(&fresh, &child), 15);
+    EXPECT_EQ(qIFF_EnterGroup(&fresh, &child), 0);
+    EXPECT_EQ(qIFF_NextChunk(&child), 255);
+    uint8_t byte = 0;
+    EXPECT_EQ(qIFF_Read(&fresh, &byte, 1), 15);
 }
 
 TEST(QIFFReader, MissingPadAtTheEndOfTheFileEndsIt)
@@ -203,12 +206,11 @@ TEST(QIFFReader, ReadStaysInsideTheChunkAndReportsShortReads)
     ASSERT_EQ(qIFF_EnterGroup(&top, &form), 0);
     ASSERT_EQ(qIFF_NextChunk(&form), 0);
     uint8_t buffer[8] = {};
-    EXPECT_EQ(qIFF_Read(&form, buffer, 4), 8); // one past the chunk: nothing read
-    EXPECT_STREQ(qIFF_ErrorText(8), "Operation will overflow the chunk size");
+    EXPECT_EQ(qIFF_Read(&form, buffer, 4), 15); // one past the chunk: nothing read
     EXPECT_EQ(form.chunkRead, 0u);
     EXPECT_EQ(buffer[0], 0);
     EXPECT_EQ(qIFF_Read(&form, buffer, 3), 0);
-    EXPECT_EQ(qIFF_Read(&form, buffer, 1), 8);
+    EXPECT_EQ(qIFF_Read(&form, buffer, 1), 15);
     ASSERT_EQ(qIFF_NextChunk(&form), 0);
     EXPECT_EQ(form.chunkId, qIFF_MakeId('N', 'E', 'X', 'T'));
 

@@ -458,11 +458,14 @@ TEST(R2Load, ReadsFilesThroughTheFileServices)
     ASSERT_EQ(1, it.FindChild("k", key));
     EXPECT_EQ(42, key.GetInt(v, 0));
 
-    EXPECT_EQ(0, file.Load("cut.r2"));
-    EXPECT_NE(nullptr, std::strstr(file.GetError(), "cut.r2"));
-    EXPECT_TRUE(file.IsEmpty());
+    // A file that is not there leaves the tree as it was; one that opens but fails empties it.
     EXPECT_EQ(0, file.Load("missing.r2"));
     EXPECT_NE(nullptr, std::strstr(file.GetError(), "cannot be opened"));
     EXPECT_EQ(0, file.Load(nullptr));
+    it.Rewind();
+    EXPECT_EQ(1, it.FindChild("k", key));
+    EXPECT_EQ(0, file.Load("cut.r2"));
+    EXPECT_NE(nullptr, std::strstr(file.GetError(), "cut.r2"));
+    EXPECT_TRUE(file.IsEmpty());
     platform::SetPathRoot("");
 }

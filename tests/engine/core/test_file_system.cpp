@@ -62,8 +62,8 @@ TEST(cFileSystemPaths, GetDirectory)
         {"assets/menus/main.pag", 1, "assets/menus"},
         {".\\data", 1, "."},
         {"name", 1, ""},
-        // Mixed separators: the later one ends the folder, as for the file name.
-        {"a\\b/c.txt", 1, "a\\b"},
+        // Mixed separators: the last backslash ends the folder wherever the slashes are.
+        {"a\\b/c.txt", 1, "a"},
         {"a/b\\c.txt", 1, "a/b"},
         {"", 0, "Error"},
         {nullptr, 0, "Error"},
