@@ -39,7 +39,7 @@ const RecordRef kNewsRef{0, 61};
 // A goalkeeper-only injury drawn for an outfield player is drawn again at most this often; the last draw
 // stands.
 constexpr int32_t kInjuryRedraws = 8;
-constexpr float kCleanSheetMinutes = 70.0f;
+constexpr int32_t kCleanSheetMinutes = 70;
 constexpr int32_t kRecordedPlayers = 16;
 
 uint32_t AddBits(uint32_t word, int shift, int width, uint32_t amount)
@@ -393,7 +393,7 @@ int32_t cMatchEngine::WriteMatchRecord()
             {
                 const cMatchPlayer& p = Recorded(team, j);
                 const cPlayer* player = p.GetPlayer();
-                if (!player || p.GetTimeOnPitch() < kCleanSheetMinutes) continue;
+                if (!player || WholeMinutes(p) < kCleanSheetMinutes) continue;
                 if (cTransferContract* contract = ClauseContractOf(*player)) contract->AddCleanSheet();
             }
         }
