@@ -388,9 +388,8 @@ std::string EligibilityRefusal(const cMatchEngine& engine)
         const bool onPitch = unfit.slot < cMatchTeam::kPitchPlayers;
         const cMatchPlayer& p = onPitch ? team.Player(unfit.slot)
                                         : team.BenchPlayer(unfit.slot - cMatchTeam::kPitchPlayers);
-        static const char* const kWhy[] = {"can play", "a place in the eleven is empty", "is no longer a player",
-                                           "is injured", "is suspended"};
-        std::string who = unfit.reason == cMatchTeam::kEmptyPlace ? "" : PlayerName(p.GetPerson().index) + " ";
+        static const char* const kWhy[] = {"can play", "is no longer a player", "is injured", "is suspended"};
+        std::string who = PlayerName(p.GetPerson().index) + " ";
         who += onPitch ? "" : "(on the bench) ";
         const cClub* club = team.GetClub();
         return std::string(": ") + (club ? club->GetName() : "?") + " cannot field eleven eligible players (" + who +

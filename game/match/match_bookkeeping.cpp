@@ -36,10 +36,10 @@ constexpr int32_t kEventShootOutKick = 73;
 constexpr int32_t kMsgMatchDayNotice = 1804;
 constexpr int32_t kMsgInjuredInMatch = 43;
 const RecordRef kNewsRef{0, 61};
-// A goalkeeper-only injury drawn for an outfield player is drawn again at most this often; the last draw
-// stands.
+// Mends an endless redraw when the injury table offers an outfield player nothing but keepers' injuries: a
+// goalkeeper-only injury is drawn again at most this often, and the last draw stands.
 constexpr int32_t kInjuryRedraws = 8;
-constexpr float kCleanSheetMinutes = 70.0f;
+constexpr int32_t kCleanSheetMinutes = 70;
 constexpr int32_t kRecordedPlayers = 16;
 
 uint32_t AddBits(uint32_t word, int shift, int width, uint32_t amount)
@@ -211,8 +211,8 @@ void cMatchEngine::TallyEvent()
     case kEventShootOutKick:
         if (cMatchPlayer* kicker = GetShooter(); kicker && kicker->GetTeam())
         {
-            // The simulation runs kicks ahead of the screen: this kick's number is the count of his team's
-            // kicks tallied before it, not the state word's count.
+            // Mends kick marks given to the wrong kicks: the simulation runs kicks ahead of the screen, so
+            // this kick's number is the count of his team's kicks tallied before it, not the state word's.
             const uint32_t word = kicker->GetTeam()->GetStateWord();
             const int32_t kick = kicker->GetTeam()->CountShootOutKicks();
             const bool scored = kick < 5 && (word >> (27 + kick) & 1u);
@@ -298,8 +298,8 @@ int32_t cMatchEngine::WriteMatchRecord()
     for (int32_t side = 0; side < 2; ++side)
     {
         cMatchTeam& team = m_Teams[side];
-        // The starting eleven back into the first eleven places: the changes undone latest first, so that a
-        // substitute later taken off again goes back before the man he replaced.
+        // The starting eleven back into the first eleven places, the changes undone latest first: mends a
+        // substitute later taken off again being recorded as a starter.
         for (int32_t s = 2; s >= 0; --s)
         {
             const MatchSubstitution& sub = team.Substitution(s);
@@ -374,7 +374,8 @@ int32_t cMatchEngine::WriteMatchRecord()
     }
     record.SetExtraTime((GetFlags() & kFlagExtraTime) != 0);
     record.SetShootout((GetFlags() & kFlagPenalties) != 0);
-    // The attendance marks the fixture as played; the gate was settled at half-time.
+    // Mends a played match left unplayed: the attendance marks the fixture as played, and a gate (settled
+    // at half-time) of nothing would not.
     if (record.GetAttendance() == 0) record.SetAttendance(1);
 
     const bool friendly = fixture.IsFriendly();
@@ -393,7 +394,7 @@ int32_t cMatchEngine::WriteMatchRecord()
             {
                 const cMatchPlayer& p = Recorded(team, j);
                 const cPlayer* player = p.GetPlayer();
-                if (!player || p.GetTimeOnPitch() < kCleanSheetMinutes) continue;
+                if (!player || WholeMinutes(p) < kCleanSheetMinutes) continue;
                 if (cTransferContract* contract = ClauseContractOf(*player)) contract->AddCleanSheet();
             }
         }
@@ -476,6 +477,8 @@ int32_t cMatchEngine::WriteMatchRecord()
                     continue;
                 }
                 d.SetFouls(d.GetFouls() + p.GetFouls());
+                // Mends a repeated ban: the booking rule runs only for a player booked in this match, so
+                // one who sits at a ban total is not banned again for a match without a card.
                 if (!friendly && cautions)
                 {
                     d.SetYellowCards(d.GetYellowCards() + cautions);

@@ -507,8 +507,8 @@ void cMatchEngine::StepSimulation()
 
 bool cMatchEngine::IsShootOutDecided() const
 {
-    // The state words hold the first five kicks; the counts go on through sudden death, where a round is
-    // decided once both sides have kicked.
+    // The engine's counts of the kicks simulated; the fifth kicks' forced outcomes decide it after five
+    // each, so the counts never pass what the state words hold.
     const int32_t takenA = shootOutKicks[0], takenB = shootOutKicks[1];
     const int32_t scoredA = shootOutScored[0], scoredB = shootOutScored[1];
     if (takenA > 4 && takenB > 4) return takenA == takenB && scoredA != scoredB;

@@ -145,7 +145,6 @@ int32_t SetUpFreeKick(cMatchPlayer& player, eFamily family)
     }
     if (scatter) Scatter(*e, target, family == kDirect ? 1.0f : 0.5f);
     if (keepOut) PushOut(target, ball, kCircle, frame.Out(0.0f));
-    ClampToPitch(target);
 
     float time = RunTime(*e, player, start, target);
     const cMatchTeam& team = e->GetTeam(attackingSide);

@@ -226,7 +226,6 @@ int32_t BreakGathering(cMatchPlayer& player)
     if (!e) return -1;
     Vector3f target = GatheringPoint(*e, e->SideOf(&player));
     Scatter(*e, target, 1.0f);
-    ClampToPitch(target);
     WalkTo(*e, player, target, true);
     return 0;
 }

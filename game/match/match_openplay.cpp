@@ -41,7 +41,8 @@ int32_t Carry(cMatchPlayer& player, eCarry kind)
     ClearRoles(*e);
     MatchPlayerStep& step = player.LiveStep();
     const float spread = kind == kCarryDribble ? 0.5f : kind == kCarryRun ? 1.0f : 0.1f;
-    Vector3f target = Scattered(*e, step.runEnd, spread);
+    Vector3f target = step.runEnd;
+    Scatter(*e, target, spread);
     KeepOutOfGoalAreas(target);
     float t = 0.0f;
     if (kind == kCarryDribble)
@@ -153,8 +154,6 @@ int32_t PlayIntoSpace(cMatchPlayer& player, eLong kind)
             cPitch::ShiftZBack(target, up, Draw(1666));
         }
     }
-    target = Clamped(target);
-
     const float speed = kind == kLongBall ? 2.0f * player.GetKickSpeed() : player.GetKickSpeed() + 35.0f;
     const float flight =
         std::max(kMinimumFlight, speed > 0.0f ? GroundDistance(player.LiveStep().runStart, target) / speed : 0.0f);
@@ -195,7 +194,8 @@ cMatchPlayer* Challenge(cMatchEngine& e, cMatchPlayer& holder, float spread)
     if (!winner) return nullptr;
     e.SetHolder(winner);
     MatchPlayerStep& step = winner->LiveStep();
-    const Vector3f target = Scattered(e, step.runEnd, spread);
+    Vector3f target = step.runEnd;
+    Scatter(e, target, spread);
     const float t = std::max(kChallengeRun, TimeToCover(*winner, step.runStart, target));
     step.runEnd = target;
     step.runTime = t;
@@ -260,14 +260,9 @@ int32_t ShortPass(cMatchPlayer& player)
     const int32_t r = Random(100);
     const bool accurate = r < player.GetMatchSkill(3) * 40 / 100 + 55;
     MatchPlayerStep& to = receiver->LiveStep();
-    to.runEnd = Scattered(*e, to.runEnd, 0.5f);
+    Scatter(*e, to.runEnd, 0.5f);
     const float t = KickToMate(*e, player, *receiver, GroundDistance(from, to.runEnd), 0.0f, false);
-    if (!accurate)
-    {
-        // Astray, but on the pitch: only shots and clearances cross a line on purpose.
-        e->GetBall().Scatter(static_cast<float>(r + 1) / 100.0f);
-        ClampToPitch(Ball(*e).target);
-    }
+    if (!accurate) e->GetBall().Scatter(static_cast<float>(r + 1) / 100.0f);
     player.LiveStep().runTime = t;
     to.runTime = t;
     return 1;
@@ -297,7 +292,8 @@ int32_t Cross(cMatchPlayer& player)
     const int32_t skill = player.GetMatchSkill(7);
     const float spread = d < skill ? 1.0f : d < skill + 25 ? 2.0f : 3.0f;
     cMatchPlayer& receiver = team.Player(inBox[d % n]);
-    const Vector3f target = Scattered(*e, receiver.LiveStep().runEnd, spread);
+    Vector3f target = receiver.LiveStep().runEnd;
+    Scatter(*e, target, spread);
     const float speed = player.GetKickSpeed() + 25.0f;
     const float t = GroundDistance(Ball(*e).target, target) / speed;
     KickBall(*e, target, t, true);
@@ -390,7 +386,7 @@ int32_t LooseBall(cMatchPlayer& player)
 {
     cMatchEngine* e = EngineOf(player);
     if (!e) return -1;
-    const Vector3f ball = Clamped(Ball(*e).target);
+    const Vector3f ball = Ball(*e).target;
     cMatchPlayer* racers[2] = {NearestTo(e->GetTeam(0), ball, false), NearestTo(e->GetTeam(1), ball, false)};
     // The race runs once per step, in its first handler call. The engine marks each player before his call,
     // so the caller himself does not count: otherwise a step whose first call is an outfield player's (his

@@ -200,7 +200,7 @@ inline void HolderWalk(cMatchEngine& e, cMatchPlayer& holder, const Vector3f& to
 }
 
 // The run-up start: 500 from the ball along the given direction (the fallback where it has no length), turned
-// by 45 degrees about the vertical axis, the other way for a left-sided taker; on the pitch.
+// by 45 degrees about the vertical axis, the other way for a left-sided taker.
 inline Vector3f RunUpStart(const Vector3f& ball, Vector3f away, const Vector3f& fallback, bool leftSided)
 {
     constexpr float kRunUp = 500.0f;
@@ -211,7 +211,7 @@ inline Vector3f RunUpStart(const Vector3f& ball, Vector3f away, const Vector3f& 
     SetRotationY(turn, leftSided ? -kEighthTurn : kEighthTurn);
     Vector3f offset;
     TransformVector(turn, away, offset);
-    return Clamped(ball + offset);
+    return ball + offset;
 }
 
 // A walk the step waits for, at his run speed without the one-tick minimum: a walk longer than the step makes
@@ -237,10 +237,8 @@ inline float GatheringOffset(const cMatchEngine& e, int32_t side)
 }
 
 // Meeting the ball: he runs from his run end toward the point by the share of the way he covers in the step's
-// duration, at most cap of it, in the step's duration; his run end kept on the pitch unless asked otherwise.
-// Answers that share.
-inline float RunToward(cMatchEngine& e, cMatchPlayer& player, const Vector3f& point, float cap,
-                       bool keepOnPitch = true)
+// duration, at most cap of it, in the step's duration. Answers that share.
+inline float RunToward(cMatchEngine& e, cMatchPlayer& player, const Vector3f& point, float cap)
 {
     MatchPlayerStep& step = player.LiveStep();
     const Vector3f from = step.runEnd;
@@ -249,7 +247,6 @@ inline float RunToward(cMatchEngine& e, cMatchPlayer& player, const Vector3f& po
     const float f = need > 0.0f ? std::min(cap, duration / need) : cap;
     step.runStart = from;
     step.runEnd = from + (point - from) * f;
-    if (keepOnPitch) ClampToPitch(step.runEnd);
     step.runTime = duration;
     return f;
 }
@@ -276,10 +273,9 @@ cMatchPlayer* NearestTo(cMatchTeam& team, const Vector3f& point, bool keeperToo,
 
 // The receiver of a ball in flight meets it (f at most 1; at the flight end itself when he gets there in
 // time), is marked and becomes the pass target.
-inline void MeetBall(cMatchEngine& e, cMatchPlayer& receiver, const Vector3f& flightEnd,
-                     bool keepOnPitch = true)
+inline void MeetBall(cMatchEngine& e, cMatchPlayer& receiver, const Vector3f& flightEnd)
 {
-    if (RunToward(e, receiver, flightEnd, 1.0f, keepOnPitch) >= 1.0f) receiver.LiveStep().runEnd = flightEnd;
+    if (RunToward(e, receiver, flightEnd, 1.0f) >= 1.0f) receiver.LiveStep().runEnd = flightEnd;
     MarkReceiver(receiver);
     e.SetPassTarget(&receiver);
 }

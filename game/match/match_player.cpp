@@ -394,7 +394,7 @@ int32_t cMatchPlayer::GetCommentMinute() const
     uint32_t seed = static_cast<uint32_t>(m_Person.kind) * (1u << 24) + m_Person.index;
     if (g_GameCore) seed += g_GameCore->clock.GetTime() + static_cast<uint32_t>(g_GameCore->GetGameSeed());
     seed &= 0x7FFFFFFFu;
-    if (seed == 0 || seed == 0x7FFFFFFFu) seed = 1;
+    if (seed == 0) seed = 1;
     return 55 + static_cast<int32_t>(ParkMillerStep(seed) % 35);
 }
 
@@ -493,7 +493,7 @@ PitchCell cMatchPlayer::GetFormationCell()
         const PitchCell home = cPitch::FormationSlotCell(formation, m_Slot, false);
         m_FormationCell = home;
         m_CellStale = 0;
-        // The goalkeeper's cell plays no outfield position: he keeps his own.
+        // Mends a goalkeeper rated as the outfield position of his cell: he keeps his own.
         if (m_Slot != 0 && home.InGrid())
             m_PositionByte = static_cast<uint8_t>(cPitch::CellPosition(home.column, home.row));
     }

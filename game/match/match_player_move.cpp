@@ -54,33 +54,6 @@ bool IsFreeKickOpening(int32_t phase)
         return false;
     }
 }
-Vector3f HeldOnside(const cMatchPlayer& player, Vector3f point)
-{
-    // A forward of the side in possession waits on the second-last opponent's shoulder instead of standing
-    // where his cell would put him: the table knows the ball, not the opponents' line, and a target past
-    // that line was flagged offside at the next forward pass dozens of times a match.
-    const cMatchEngine* engine = player.GetEngine();
-    const cMatchTeam* opponents = player.GetOpponents();
-    if (!engine || !opponents) return point;
-    const cPitch& pitch = engine->GetPitch();
-    const float shoulder = pitch.length / static_cast<float>(PitchCell::kFineRows);
-    const bool up = player.AttacksUp();
-    float z[cMatchTeam::kPitchPlayers];
-    int32_t found = 0;
-    for (int32_t slot = 0; slot < cMatchTeam::kPitchPlayers; ++slot)
-        if (opponents->Player(slot).IsPlaying()) z[found++] = opponents->Player(slot).LiveStep().runStart.z;
-    if (found < 2) return point;
-    // Where they stood as this step opened: the second highest for a side attacking up, else the second lowest.
-    if (up)
-        std::sort(z, z + found, [](float a, float b) { return a > b; });
-    else
-        std::sort(z, z + found);
-    if (up)
-        point.z = std::min(point.z, std::max(z[1] - shoulder, pitch.halfLength));
-    else
-        point.z = std::max(point.z, std::min(z[1] + shoulder, pitch.halfLength));
-    return point;
-}
 } // namespace
 
 void cMatchPlayer::StepUpdate()
@@ -94,7 +67,8 @@ void cMatchPlayer::StepUpdate()
     if (result == -1) return;
     if (result == 1) Steer();
     engine->GetPitch().Clamp(m_Live.runEnd, 0, false);
-    // His time on the pitch is counted by the engine once the step's length is settled (MovePlayers).
+    // Mends minutes played counted short: his time on the pitch is added by the engine once later handlers
+    // have settled the step's length (MovePlayers).
     Comment();
 }
 
@@ -167,7 +141,7 @@ void cMatchPlayer::Steer()
         if (IsGoalkeeperSlot())
             guard();
         else
-            MoveToward(HeldOnside(*this, FormationTarget(1)), reach, duration);
+            MoveToward(FormationTarget(1), reach, duration);
         return;
     }
     cMatchPlayer* chasers[2][1] = {};
@@ -211,7 +185,7 @@ void cMatchPlayer::Tire()
 {
     cPlayer* player = GetPlayer();
     const cMatchEngine* engine = GetEngine();
-    if (!player || !engine) return;
+    if (!player || !engine || !IsPlaying()) return;
     const int32_t s = player->ScaleSkill(player->GetStoredSkill(17), player->GetTrainingBonus(1));
     static const int32_t kLimits[12] = {30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 90};
     static const int32_t kBases[13] = {50, 48, 45, 42, 40, 38, 35, 32, 30, 28, 26, 24, 20};
@@ -317,7 +291,7 @@ void cMatchPlayer::PlanMove(const Vector3f& p0, const Vector3f& p1, float durati
     uint32_t seed = static_cast<uint32_t>(m_Person.kind) * (1u << 24) + m_Person.index +
                     static_cast<uint32_t>(static_cast<int32_t>(clock));
     seed &= 0x7FFFFFFFu;
-    if (seed == 0 || seed == 0x7FFFFFFFu) seed = 1;
+    if (seed == 0) seed = 1;
     GameRandom random(seed);
     if (m_Sway.x == 0.0f) m_Sway.x = static_cast<float>(random.Next() % 5) / 10.0f + 0.1f;
     if (m_Sway.z == 0.0f) m_Sway.z = static_cast<float>(random.Next() % 5) / 10.0f + 0.1f;

@@ -123,7 +123,6 @@ int32_t GoalKickSetUp(cMatchPlayer& player)
             target.z += (kHalfway - target.z) / 2.0f;
         target.x += ball.x < kCentreX ? -kPost : kPost;
         Scatter(*e, target, 1.0f);
-        ClampToPitch(target);
     }
     SetRun(player, start, target);
     return 0;
@@ -142,7 +141,7 @@ int32_t GoalKickStepBack(cMatchPlayer& player)
     if (!holder) return result;
     Vector3f target = holder->LiveStep().runEnd;
     target.z += holder->AttacksUp() ? -kStepBack : kStepBack;
-    HolderWalk(*e, *holder, Clamped(target));
+    HolderWalk(*e, *holder, target);
     return 0;
 }
 
@@ -176,7 +175,8 @@ int32_t ThrowInSetUp(cMatchPlayer& player)
     const bool throws = e->SideOf(&player) == throwing;
     const OwnFrame frame{player.AttacksUp()};
 
-    // The ball lies on the touchline it crossed; the crossing point may sit a hair inside it.
+    // Mends a throw-in nobody takes: the ball lies on the touchline it crossed, but the crossing point may
+    // sit a hair inside it, so the flank is the half the ball is in.
     const int32_t taker = throws ? FindThrowInTaker(player, ball.x < kCentreX) : 0;
     if (taker != 0 && taker == player.GetSlot())
     {
@@ -310,7 +310,7 @@ int32_t CornerStepBack(cMatchPlayer& player)
     target.x += ballLeft ? -kStepBack : kStepBack;
     const bool towardLow = holder->IsLeftSided() == ballLeft;
     target.z += towardLow ? -kStepBack : kStepBack;
-    HolderWalk(*e, *holder, Clamped(target));
+    HolderWalk(*e, *holder, target);
     return 0;
 }
 
@@ -381,7 +381,7 @@ int32_t CornerTaken(cMatchPlayer& player)
     // One of the three outfield team-mates nearest the flight end meets it where it lands.
     cMatchPlayer* nearest[3] = {};
     if (const int32_t found = NearestList(team, s.target, false, &player, nearest, 3); found > 0)
-        MeetBall(*e, *nearest[NextRandom() % static_cast<uint32_t>(found)], s.target, false);
+        MeetBall(*e, *nearest[NextRandom() % static_cast<uint32_t>(found)], s.target);
     StartKick(*e, true);
     e->GetBall().SetArcs(1);
     return 0;

@@ -141,7 +141,8 @@ int32_t ShootOutWalkBack(cMatchPlayer& player)
         step.runTime = 0.0f;
         return 0;
     }
-    Vector3f to = Scattered(*e, step.runEnd, 3.0f);
+    Vector3f to = step.runEnd;
+    Scatter(*e, to, 3.0f);
     if (to.z > kNearGoal) to.z = kWalkBackLimit;
     const float t = TimeToCover(player, step.runStart, to);
     step.runEnd = to;
@@ -166,9 +167,15 @@ int32_t ShootOutEnd(cMatchPlayer& player)
         step.runTime = 0.0f;
         return 0;
     }
-    const Vector3f to = player.IsGoalkeeperSlot()
-                            ? Scattered(*e, step.runEnd, 3.0f)
-                            : Scattered(*e, player.GetTeam()->Player(0).LiveStep().runEnd, 1.0f);
+    // The keeper's point is kept on the pitch; the others run to theirs around him as drawn.
+    Vector3f to = step.runEnd;
+    if (player.IsGoalkeeperSlot())
+        to = Scattered(*e, to, 3.0f);
+    else
+    {
+        to = player.GetTeam()->Player(0).LiveStep().runEnd;
+        Scatter(*e, to, 1.0f);
+    }
     const float t = TimeToCover(player, step.runStart, to);
     step.runEnd = to;
     step.runTime = t;

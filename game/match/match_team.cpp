@@ -98,9 +98,8 @@ int32_t cMatchTeam::SetUp(cMatchEngine* engine)
         if (cTactic* tactic = GetHumanTactic())
         {
             lineup.SetFromTactic(tactic);
-            // A selection holding a player who is injured, banned or gone since the manager named it is
-            // picked anew for his tactic, as his club's selection is before any match; his tactic keeps his
-            // own choice for when they can play again.
+            // Mends a live match that could never start: a selection holding a player injured, banned or
+            // gone since the manager named it is picked anew for his tactic; his tactic keeps his choice.
             if (lineup.IsIncomplete(competition)) lineup.AutoPick(tactic, 22, 5, competition);
         }
         const cUserManager::SavedValues values = user->GetSavedValues();
@@ -129,11 +128,7 @@ int32_t cMatchTeam::SetUp(cMatchEngine* engine)
     if (IsHumanClub() && CheckEligibility() != 1)
     {
         // The squad is topped up once for every selected player who cannot play.
-        const auto missing = [this](const cMatchPlayer& p)
-        {
-            const eUnfit why = WhyUnfit(p, false);
-            return why != kFit && why != kEmptyPlace;
-        };
+        const auto missing = [this](const cMatchPlayer& p) { return WhyUnfit(p) != kFit; };
         int32_t count = 0;
         for (const cMatchPlayer& p : m_Pitch)
             count += missing(p);
@@ -478,7 +473,7 @@ int32_t cMatchTeam::GetAdviceMinute() const
     uint32_t seed = 15u * (1u << 24) + GetClubRef().index;
     if (g_GameCore) seed += g_GameCore->clock.GetTime() + static_cast<uint32_t>(g_GameCore->GetGameSeed());
     seed &= 0x7FFFFFFFu;
-    if (seed == 0 || seed == 0x7FFFFFFFu) seed = 1;
+    if (seed == 0) seed = 1;
     return 55 + static_cast<int32_t>(ParkMillerStep(seed) % 35);
 }
 
@@ -511,9 +506,9 @@ void cMatchTeam::GiveAdvice()
 
 // --- Eligibility and the per-tick work
 
-cMatchTeam::eUnfit cMatchTeam::WhyUnfit(const cMatchPlayer& p, bool onPitch) const
+cMatchTeam::eUnfit cMatchTeam::WhyUnfit(const cMatchPlayer& p) const
 {
-    if (!p.GetPerson().IsOfKind(kKindPlayer)) return onPitch ? kEmptyPlace : kFit;
+    if (!p.GetPerson().IsOfKind(kKindPlayer)) return kFit;
     const cPlayer* player = p.GetPlayer();
     if (!player) return kGone;
     if (player->Injury().IsActive()) return kInjured;
@@ -524,8 +519,7 @@ cMatchTeam::Unfit cMatchTeam::FindUnfit() const
 {
     for (int32_t i = 0; i < kPitchPlayers + 5; ++i)
     {
-        const bool onPitch = i < kPitchPlayers;
-        if (const eUnfit why = WhyUnfit(onPitch ? m_Pitch[i] : m_Bench[i - kPitchPlayers], onPitch); why != kFit)
+        if (const eUnfit why = WhyUnfit(i < kPitchPlayers ? m_Pitch[i] : m_Bench[i - kPitchPlayers]); why != kFit)
             return {i, why};
     }
     return {};
@@ -587,8 +581,8 @@ int32_t cMatchTeam::ListPlayersInArea(int32_t* out, const cMatchPlayer* excluded
 
 void cMatchTeam::SpreadPlayers(const Vector3f (&opponents)[kPitchPlayers])
 {
-    // Each jitter moves the point by up to 50 units; a crowd the point cannot leave in this many moves is
-    // given up on, and the point is clamped where it stands.
+    // Mends a possible endless loop (a jitter that cannot move the point): after this many moves the point
+    // is clamped where it stands.
     constexpr int32_t kMaxMoves = 64;
     if (!m_Engine) return;
     const cPitch& pitch = m_Engine->GetPitch();

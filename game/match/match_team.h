@@ -203,7 +203,6 @@ public:
     enum eUnfit : int32_t
     {
         kFit,
-        kEmptyPlace,
         kGone,
         kInjured,
         kSuspended,
@@ -215,8 +214,8 @@ public:
     };
     // The first selected player who cannot play: the pitch first, then the first five on the bench.
     Unfit FindUnfit() const;
-    // 1 all can play, 0 a pitch player cannot (or a pitch place is empty), -1 one of the first five bench
-    // players cannot.
+    // 1 all can play, 0 a pitch player cannot, -1 one of the first five bench players cannot; an empty place
+    // is not looked at.
     int32_t CheckEligibility() const;
     // Per engine tick: the players' steps, the advice, a computer side's own substitution.
     void Update();
@@ -246,7 +245,7 @@ private:
     cTactic* GetHumanTactic() const;
     cUserManager* GetUser() const;
     RecordRef GetCompetitionRef() const;
-    eUnfit WhyUnfit(const cMatchPlayer& p, bool onPitch) const;
+    eUnfit WhyUnfit(const cMatchPlayer& p) const;
 
     int32_t Sum(int32_t (cMatchPlayer::*counter)() const) const;
     int32_t StatValue(int32_t stat) const;

@@ -204,6 +204,22 @@ TEST_F(MatchRecordTest, AHumanClubsContractsCountTheMatchsGoalsAndClauseAppearan
     EXPECT_EQ(other->appearancesCounted, 1);
     EXPECT_EQ(scorer->appearancesCounted, 0);
 }
+
+// The clean sheet counts for the human club's players who stood at least 70 minutes of the match.
+TEST_F(MatchRecordTest, ACleanSheetCountsForThoseWhoPlayedSeventyMinutes)
+{
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    cMatchTeam& home = engine.GetTeam(0);
+    cTransferContract* whole = ClauseContractOf(*home.Player(2).GetPlayer());
+    cTransferContract* part = ClauseContractOf(*home.Player(3).GetPlayer());
+    ASSERT_TRUE(whole && part);
+    home.Player(2).AddTimeOnPitch(70 * cMatchEngine::kTicksPerMinute);
+    home.Player(3).AddTimeOnPitch(69 * cMatchEngine::kTicksPerMinute);
+    Show(4, 135000.0f, 13); // full time, goalless
+    ASSERT_EQ(engine.WriteMatchRecord(), 1);
+    EXPECT_EQ(whole->cleanSheets, 1);
+    EXPECT_EQ(part->cleanSheets, 0);
+}
 } // namespace
 
 namespace

@@ -59,8 +59,9 @@ TEST_F(OpenPlayTest, AHolderWithNobodyWithin3000DribblesOrRunsInsteadOfPassing)
     EXPECT_TRUE(seen[0] && seen[1]) << "a coin decides between the dribble and the run";
 }
 
-// Carries from in front of either goal, by both teams: the ball never ends in a goal area, nor off the pitch.
-TEST_F(OpenPlayTest, CarriesNeverEndInAGoalAreaOrOffThePitch)
+// Carries from in front of either goal, by both teams: the ball never ends in a goal area (it may go over a
+// line elsewhere, and the restart follows).
+TEST_F(OpenPlayTest, CarriesNeverEndInAGoalArea)
 {
     const int32_t phases[] = {44, 49, 54};
     const Vector3f spots[] = {{5500.0f, 0.0f, 1100.0f}, {5000.0f, 0.0f, 15950.0f}, {50.0f, 0.0f, 16990.0f}};
@@ -81,7 +82,6 @@ TEST_F(OpenPlayTest, CarriesNeverEndInAGoalAreaOrOffThePitch)
                     EXPECT_EQ(end, holder.GetRunEnd());
                     const bool inGoalArea = std::fabs(end.x - 5500.0f) < 1666.67f && (end.z < 1000.0f || end.z > 16000.0f);
                     EXPECT_FALSE(inGoalArea) << phase << " at " << end.x << ", " << end.z;
-                    EXPECT_TRUE(AllOnPitch());
                     if (phase == 54)
                     {
                         EXPECT_GE(engine.LiveStep().phaseDuration, 10.0f);
@@ -111,7 +111,6 @@ TEST_F(OpenPlayTest, AKeepersLongBallLandsShortOfTheLast3000ThreeTimesInFour)
         deep += Ball().target.z > 14000.0f;
         EXPECT_TRUE(Ball().IsLofted());
         EXPECT_EQ(engine.GetHolder(), nullptr);
-        EXPECT_TRUE(AllOnPitch());
     }
     EXPECT_GT(deep, kicks / 8);
     EXPECT_LT(deep, kicks * 3 / 8);

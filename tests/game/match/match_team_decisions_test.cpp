@@ -181,10 +181,11 @@ TEST_F(TeamDecisionsTest, EligibilityOfPitchAndBench)
     Player(0, 6).GetPlayer()->ApplyInjury(injury);
     EXPECT_EQ(team.CheckEligibility(), 0);
     EXPECT_EQ(team.FindUnfit().slot, 6);
-    // Ten men cannot start a match.
+    // An empty place in the eleven is not looked at: only the players named are.
+    Player(0, 6).GetPlayer()->Injury().Reset();
     Player(0, 4).Reset();
-    EXPECT_EQ(team.FindUnfit().slot, 4);
-    EXPECT_EQ(team.FindUnfit().reason, cMatchTeam::kEmptyPlace);
+    EXPECT_EQ(team.CheckEligibility(), 1);
+    EXPECT_EQ(team.FindUnfit().reason, cMatchTeam::kFit);
 }
 
 TEST_F(TeamDecisionsTest, SpreadingMovesCrowdedTargetsApartInsideThePitchAndFavoursNeitherSide)

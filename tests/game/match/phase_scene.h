@@ -1,7 +1,8 @@
 #pragma once
 // One simulation step of a play phase's handlers on the small scene of MatchTest, as the engine hands the
-// players over (the holder first, then his team, then the other), without the engine's clamp and spreading
-// afterwards, so that a test sees the runs the handlers gave.
+// players over (the holder first, then his team, then the other), each run end clamped to the pitch after his
+// handler as the engine's step clamps it, without the engine's spreading afterwards, so that a test sees the
+// runs the handlers gave.
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,8 @@ struct PhaseScene : MatchTest
         }
     }
 
-    // Every run set by a handler (results other than -1 and 1) that left the pitch, counted.
+    // Every run set by a handler (results other than -1 and 1) that left the pitch after the clamp, counted
+    // (a run the clamp cannot mend: not finite).
     int32_t offPitch = 0;
 
     // The step opens as the engine opens one: runs start where they ended, nobody handled yet.
@@ -46,6 +48,7 @@ struct PhaseScene : MatchTest
         p.SetStatsWord2Flag(cMatchPlayer::kUpdated, true);
         const int32_t result = engine.RunPhaseHandler(p);
         if (result == -1 || result == 1) return;
+        engine.GetPitch().Clamp(p.LiveStep().runEnd, 0, false);
         const Vector3f at = p.LiveStep().runEnd;
         if (!OnPitch(at) || !std::isfinite(p.LiveStep().runTime))
         {
