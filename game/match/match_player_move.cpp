@@ -54,6 +54,33 @@ bool IsFreeKickOpening(int32_t phase)
         return false;
     }
 }
+Vector3f HeldOnside(const cMatchPlayer& player, Vector3f point)
+{
+    // Mends offside given at most forward passes: a forward of the side in possession waits on the
+    // second-last opponent's shoulder instead of standing where his cell would put him, as the table knows the
+    // ball, not the opponents' line (without it some sixteen offsides a match, four with it).
+    const cMatchEngine* engine = player.GetEngine();
+    const cMatchTeam* opponents = player.GetOpponents();
+    if (!engine || !opponents) return point;
+    const cPitch& pitch = engine->GetPitch();
+    const float shoulder = pitch.length / static_cast<float>(PitchCell::kFineRows);
+    const bool up = player.AttacksUp();
+    float z[cMatchTeam::kPitchPlayers];
+    int32_t found = 0;
+    for (int32_t slot = 0; slot < cMatchTeam::kPitchPlayers; ++slot)
+        if (opponents->Player(slot).IsPlaying()) z[found++] = opponents->Player(slot).LiveStep().runStart.z;
+    if (found < 2) return point;
+    // Where they stood as this step opened: the second highest for a side attacking up, else the second lowest.
+    if (up)
+        std::sort(z, z + found, [](float a, float b) { return a > b; });
+    else
+        std::sort(z, z + found);
+    if (up)
+        point.z = std::min(point.z, std::max(z[1] - shoulder, pitch.halfLength));
+    else
+        point.z = std::max(point.z, std::min(z[1] + shoulder, pitch.halfLength));
+    return point;
+}
 } // namespace
 
 void cMatchPlayer::StepUpdate()
@@ -141,7 +168,7 @@ void cMatchPlayer::Steer()
         if (IsGoalkeeperSlot())
             guard();
         else
-            MoveToward(FormationTarget(1), reach, duration);
+            MoveToward(HeldOnside(*this, FormationTarget(1)), reach, duration);
         return;
     }
     cMatchPlayer* chasers[2][1] = {};

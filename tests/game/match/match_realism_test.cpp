@@ -210,7 +210,9 @@ TEST_F(MatchRealismTest, SeededMatchesPlayLikeFootball)
     const Counts c = PlaySeries(MatchesToPlay(6));
     ASSERT_GT(c.matches, 0);
     c.Print("Seeded matches");
-    // Shots once came to a handful.
+    // Offside was once given some thirty times a match (a forward steered past the line flagged at every
+    // forward pass) and shots came to a handful.
+    EXPECT_LT(c.PerMatch(c.offsides), 10.0);
     EXPECT_GT(c.PerMatch(c.shots), 10.0);
     EXPECT_GT(c.goals, 0);
     EXPECT_GT(c.PerMatch(c.passes[0] + c.passes[1]), 100.0);
