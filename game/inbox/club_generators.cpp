@@ -78,9 +78,6 @@ int32_t Run782(GeneratorCall& call)
     const cClub* club = ClubOf(Game().users.GetCurrentClubRef());
     if (!club) return 1;
     call.params.competition1 = club->GetLeagueRef();
-    // The money is the league's: a club outside every league of the game has none to announce (the message
-    // would name no one).
-    if (call.params.competition1.GetCompetition() == nullptr) return 1;
     if (!call.args.Number(1, call.params.number1)) return 1;
     return Choose(call, Run(782, 3), Draw());
 }

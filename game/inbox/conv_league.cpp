@@ -138,6 +138,16 @@ template <int32_t Type> int32_t ConvPostPairMessage(cConversation* c)
     return 0;
 }
 
+int32_t ConvPostMessage1655(cConversation* c)
+{
+    return ConvPostPairMessage<1655>(c);
+}
+
+int32_t ConvPostMessage1653(cConversation* c)
+{
+    return ConvPostPairMessage<1653>(c);
+}
+
 template <int32_t Number> int32_t ConvPostMessage1641(cConversation* c)
 {
     RecordRef club, second;
@@ -309,8 +319,8 @@ const ConvRegistryRow kLeagueFunctions[] = {
     {52, nullptr, ConvFriendlyForm, ConvArrangeFriendly},
     {69, ConvLeaguePercentileAnswer, nullptr, nullptr},
     {70, ConvCompetitionStatusAnswer, nullptr, nullptr},
-    {71, ConvPostPairMessage<1655>, nullptr, nullptr},
-    {72, ConvPostPairMessage<1653>, nullptr, nullptr},
+    {71, ConvPostMessage1655, nullptr, nullptr},
+    {72, ConvPostMessage1653, nullptr, nullptr},
     {73, ConvPlayerReaction<1651, 2>, nullptr, nullptr},
     {74, ConvPlayerReaction<1649, 1>, nullptr, nullptr},
     {75, ConvPostMessage1641<4>, nullptr, nullptr},

@@ -148,6 +148,18 @@ template <int Asking> int ConvJudgeContractTerms(cConversation* conversation)
     return offer ? player->ConsiderContractOffer(*offer, Asking) : 0;
 }
 
+// Id 14: the terms after the wage talk.
+int ConvJudgeWageFinal(cConversation* conversation)
+{
+    return ConvJudgeContractTerms<1>(conversation);
+}
+
+// Id 20: the terms of the default offer as the user left them.
+int ConvJudgeContractForm(cConversation* conversation)
+{
+    return ConvJudgeContractTerms<0>(conversation);
+}
+
 int ConvApplyContractForm(cConversation* conversation)
 {
     cPlayer* player = nullptr;
@@ -330,6 +342,16 @@ template <uint32_t Status> int ConvSquadStatusOfSubjectIndex(cConversation* conv
     return 0;
 }
 
+int ConvSquadStatus32(cConversation* conversation)
+{
+    return ConvSquadStatusOfSubjectIndex<32>(conversation);
+}
+
+int ConvSquadStatus64(cConversation* conversation)
+{
+    return ConvSquadStatusOfSubjectIndex<64>(conversation);
+}
+
 int ConvSquadStatus16(cConversation* conversation)
 {
     cPlayer* player = ConvPlayer(*conversation);
@@ -355,18 +377,18 @@ int ConvContractYearsAnswer(cConversation* conversation)
 
 const ConvRegistryRow kPlayerFunctions[] = {
     {10, ConvPlayerStatusAnswer, nullptr, nullptr},
-    {14, nullptr, ConvAskWageForm, ConvJudgeContractTerms<1>},
+    {14, nullptr, ConvAskWageForm, ConvJudgeWageFinal},
     {16, nullptr, ConvContractFormStart, ConvApplyContractForm},
     {17, ConvScoreGapAnswer, nullptr, nullptr},
-    {20, nullptr, ConvDefaultContractForm, ConvJudgeContractTerms<0>},
+    {20, nullptr, ConvDefaultContractForm, ConvJudgeContractForm},
     {21, nullptr, ConvContractFormStart, ConvJudgeContractFormExact},
     {96, ConvFundsAnswer, nullptr, nullptr},
     {97, ConvPlayerListComplaint, nullptr, nullptr},
     {98, ConvSquadRankAnswer, nullptr, nullptr},
     {99, ConvBuyOutPlayer, nullptr, nullptr},
     {100, nullptr, ConvPositionFormStart, ConvJudgePosition},
-    {101, ConvSquadStatusOfSubjectIndex<32>, nullptr, nullptr},
-    {102, ConvSquadStatusOfSubjectIndex<64>, nullptr, nullptr},
+    {101, ConvSquadStatus32, nullptr, nullptr},
+    {102, ConvSquadStatus64, nullptr, nullptr},
     {103, ConvSquadStatus16, nullptr, nullptr},
     {105, nullptr, ConvRenewalForm, ConvJudgeRenewal},
     {106, ConvContractYearsAnswer, nullptr, nullptr},

@@ -204,6 +204,17 @@ template <PersonOf Find, uint32_t Offset, bool Renewal> void ConvStaffForm(cConv
     form.Write(c->WorkBuffer());
 }
 
+template <PersonOf Find, uint32_t Offset> void ConvHireStaffForm(cConversation* c)
+{
+    ConvStaffForm<Find, Offset, false>(c);
+}
+
+// A renewal proposes at least the wage of the present contract.
+template <PersonOf Find, uint32_t Offset> void ConvRenewStaffForm(cConversation* c)
+{
+    ConvStaffForm<Find, Offset, true>(c);
+}
+
 // The person of the form, found again; null when he is gone or the form is missing.
 cPerson* FormPerson(const StaffForm& form)
 {
@@ -303,21 +314,21 @@ constexpr uint32_t kCoachSeed = 483596, kPhysioSeed = 453543, kCommercialSeed = 
 const ConvRegistryRow kStaffFunctions[] = {
     {44, ConvCoachAcceptance, nullptr, nullptr},
     {45, ConvCoachRatingGapAnswer, nullptr, nullptr},
-    {46, nullptr, ConvStaffForm<CoachOfSubject, kCoachSeed, false>, ConvHireStaff<1>},
-    {48, nullptr, ConvStaffForm<CoachOfSubject, kCoachSeed, false>, ConvHireStaff<0>},
+    {46, nullptr, ConvHireStaffForm<CoachOfSubject, kCoachSeed>, ConvHireStaff<1>},
+    {48, nullptr, ConvHireStaffForm<CoachOfSubject, kCoachSeed>, ConvHireStaff<0>},
     {49, ConvCoachSuggests<4, 5>, nullptr, nullptr},
     {50, ConvCoachSuggests<2, 3>, nullptr, nullptr},
     {51, ConvCoachSuggests<1, 1>, nullptr, nullptr},
-    {53, nullptr, ConvStaffForm<CommercialManagerOfSubject, kCommercialSeed, false>,
+    {53, nullptr, ConvHireStaffForm<CommercialManagerOfSubject, kCommercialSeed>,
      ConvSignCommercialManager},
-    {55, nullptr, ConvStaffForm<CommercialManagerOfSubject, kCommercialSeed, true>, ConvRenewStaff},
+    {55, nullptr, ConvRenewStaffForm<CommercialManagerOfSubject, kCommercialSeed>, ConvRenewStaff},
     {57, ConvReleaseCommercialManager, nullptr, nullptr},
-    {86, nullptr, ConvStaffForm<PhysioOfSubject, kPhysioSeed, true>, ConvRenewStaff},
+    {86, nullptr, ConvRenewStaffForm<PhysioOfSubject, kPhysioSeed>, ConvRenewStaff},
     {87, ConvReleasePhysio, nullptr, nullptr},
-    {89, nullptr, ConvStaffForm<PhysioOfSubject, kPhysioSeed, false>, ConvHireStaff<0>},
+    {89, nullptr, ConvHireStaffForm<PhysioOfSubject, kPhysioSeed>, ConvHireStaff<0>},
     {91, nullptr, ConvScoutTalkForm, ConvScoutTalkResult},
     {92, ConvReleaseStaff, nullptr, nullptr},
-    {140, nullptr, ConvStaffForm<CoachOfSubject, 0, true>, ConvRenewStaff},
+    {140, nullptr, ConvRenewStaffForm<CoachOfSubject, 0>, ConvRenewStaff},
     {141, ConvReleaseSubjectStaff, nullptr, nullptr},
     {142, ConvReleaseSubjectStaff, nullptr, nullptr},
 };

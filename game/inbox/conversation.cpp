@@ -547,7 +547,8 @@ int32_t cConversation::SelectAnswer(cConversationChoices& choices)
     if (i < 0 || i >= cConversationChoices::kOptionCount) i = 0;
     if (m_current == 0 || !IsLoaded()) return 0;
     const ConversationNode& c = m_script.nodes[m_current];
-    if (c.kind != ConversationNode::kOpening && !HasOneActionFollowUp(m_current))
+    const bool actionFirst = c.followUps[0] != 0 && m_script.nodes[c.followUps[0]].kind == ConversationNode::kAction;
+    if (c.kind != ConversationNode::kOpening && !actionFirst)
     {
         // A chosen reply in an empty slot takes the first; a node without replies stays.
         if (c.followUps[i] != 0)

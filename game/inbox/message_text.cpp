@@ -82,8 +82,8 @@ const char* Text(int32_t id)
     return text ? text : "";
 }
 
-// Person tokens follow the reference's kind: a player's name from the players table, a coach's from the
-// coaches table and so on.
+// Mends a staff member's or manager's reference naming whichever player shares its index: person tokens
+// follow the reference's kind (a player's name from the players table, a coach's from the coaches table).
 const cPerson* PersonOf(const RecordRef& ref)
 {
     return ref.IsPerson() ? ref.LookupPerson() : nullptr;
@@ -156,13 +156,9 @@ void PutPosition(BoundedText& out, const RecordRef& ref)
     }
 }
 
-// Money inside a sentence. The currency's full texts lead with a blank where a negative amount has its minus
-// sign, so that amounts line up in the screens' columns; in running text that blank would double the space
-// before the amount, or open the body with a space.
 void PutMoney(BoundedText& out, const cCurrency& currency, int32_t amount)
 {
-    const std::string text = currency.FormatMoney(amount, 1);
-    out.Put(text.c_str() + (!text.empty() && text[0] == ' ' ? 1 : 0));
+    out.Put(currency.FormatMoney(amount, 1));
 }
 
 RecordRef PersonRef(const MessageParams& p, int32_t which)

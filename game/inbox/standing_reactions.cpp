@@ -24,7 +24,6 @@ enum ePlanFlags : uint8_t
     kNewsFirst = 0x02,     // the first message is news about {0, 61} naming the player, the second follows
                            // one to three days later
     kNotGoalkeeper = 0x04, // not for goalkeepers
-    kHalfInjured = 0x08,   // at least half way through an injury
     kStatusBit20 = 0x10,   // the squad status has bit 0x20
     kFromUserBoard = 0x20, // sent by the board of the user's club
     kAnswerOnly = 0x40,    // answers 1 and does nothing
@@ -67,7 +66,6 @@ constexpr std::pair<int32_t, ReactionPlan> kPlans[] = {
     {14, Post(1621, 0, 1, kClubArgument)},
     {15, Post(1615, 0, 1)},
     {16, Post(1689, 1697, 49, kNewsFirst)},
-    {17, Post(851, 0, 0, kHalfInjured)},
     {18, Post(19, 0, 1)},
     {19, Post(25, 0, 1)},
     {20, Post(1691, 0, 1, kNewsFirst)},
@@ -183,11 +181,6 @@ template <int32_t Entry> int32_t PlannedReaction(const RecordRef* ref)
     if ((plan.flags & kNotGoalkeeper) && GetPositionCategory(player->GetPosition()) == kPositionCategoryGK)
         return 0;
     if ((plan.flags & kStatusBit20) && !(player->GetSquadStatus() & 0x20)) return 0;
-    if (plan.flags & kHalfInjured)
-    {
-        const cInjury& injury = player->Injury();
-        if (!injury.IsActive() || 2u * injury.GetTimeSinceInjury() < injury.GetDuration()) return 0;
-    }
     if (!Chance(plan.chance)) return 0;
     const RecordRef club = player->GetClubRef();
     const RecordRef argument = (plan.flags & kClubArgument) ? club : RecordRef();
@@ -260,6 +253,20 @@ int32_t ContractTalkEvenOdd(const RecordRef* ref)
     cPlayer* player = ReactingPlayer(ref);
     if (!player || HasOfferState(*player)) return 0;
     PostAbout(NextRandom() % 2 == 0 ? 1331 : 306, *ref);
+    return 1;
+}
+
+// Mends the physio's word on a long injury never being posted: its generator names the club's physio and
+// the player, so the post hands it both.
+int32_t PhysioOnLongInjury(const RecordRef* ref)
+{
+    cPlayer* player = ReactingPlayer(ref);
+    if (!player) return 0;
+    const cInjury& injury = player->Injury();
+    if (!injury.IsActive() || 2u * injury.GetTimeSinceInjury() < injury.GetDuration()) return 0;
+    const cClub* club = player->GetClubRef().GetClub();
+    const RecordRef physio = club ? club->Personnel().GetPhysioRef() : RecordRef();
+    Game().informer.Post(InformerPost{kMsgPhysioOutgrown, *ref, MessageArgs{physio, *ref}, {}, -1});
     return 1;
 }
 
@@ -342,6 +349,7 @@ void cStandings::InitReactionFunctions()
     FillPlanned(m_reactions, std::make_integer_sequence<int32_t, kCount>{});
     m_reactions[7] = WantsAwayFromLowClub;
     m_reactions[8] = AsksForListing;
+    m_reactions[17] = PhysioOnLongInjury;
     m_reactions[21] = ContractTalkAnswer;
     m_reactions[22] = ContractTalkEvenOdd;
     m_reactions[23] = DropsToReserves;

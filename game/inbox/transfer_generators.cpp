@@ -576,7 +576,6 @@ int32_t Run56(GeneratorCall& call)
     p.competition1 = buyer->GetLeagueRef();
     p.country = *buyer->GetCountryRef();
     const bool star = ability >= 85;
-    if (star && next) p.date = static_cast<int32_t>(next->GetKickOffMinutes());
 
     const RecordRef buyerCountry = *buyer->GetCountryRef(), nationality = player->GetCountryRef();
     Ids ids;
@@ -587,8 +586,13 @@ int32_t Run56(GeneratorCall& call)
                               (InDomesticGroup(buyerCountry) && InDomesticGroup(sellerCountry));
         if (domestic && !star)
             ids = next ? Ids{56, 57, 58, 59, 115, 116, 117} : Ids{56, 58, 59, 115, 116, 117};
+        else if (domestic && next)
+        {
+            p.date = static_cast<int32_t>(next->GetKickOffMinutes());
+            ids = Ids{118, 119};
+        }
         else if (domestic)
-            ids = next ? Ids{118, 119} : Ids{119};
+            ids = Ids{119};
         else
             ids = star ? Ids{122, 123, 246, 247} : Ids{120, 121, 244, 245};
     }

@@ -325,8 +325,8 @@ TEST_F(ClubGeneratorTest, StadiumProjectAdviceNamesTheProjectsGround)
 
 namespace
 {
-// The television money names the league it comes from; a club outside every league of the game (club 3 of the
-// test world) has none to announce.
+// The television money names the league it comes from; for a club outside every league of the game (club 3 of
+// the test world) it is announced all the same, its league naming nothing.
 class LeaguelessGeneratorTest : public OwnGeneratorTest
 {
 protected:
@@ -341,9 +341,10 @@ TEST_F(ClubGeneratorTest, TelevisionMoneyNamesItsLeague)
     EXPECT_EQ(Params().money, 220000);
 }
 
-TEST_F(LeaguelessGeneratorTest, TelevisionMoneyWithoutALeagueIsNotAnnounced)
+TEST_F(LeaguelessGeneratorTest, TelevisionMoneyWithoutALeagueIsAnnouncedAllTheSame)
 {
     ASSERT_EQ(UserClub().GetLeagueRef().GetCompetition(), nullptr) << "club 3 plays in no league of the test world";
-    EXPECT_NE(Run(782, {220000, 3}).result, 0);
+    EXPECT_EQ(Run(782, {220000, 3}).result, 0);
+    EXPECT_EQ(Params().competition1, UserClub().GetLeagueRef());
 }
 } // namespace

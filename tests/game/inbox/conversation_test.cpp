@@ -399,6 +399,23 @@ TEST_F(ConversationFunctionTest, ActionsBranchOnTheirAnswer)
     EXPECT_EQ(Speech(), "Done.");
 }
 
+// A node whose first follow-up is an action takes no reply: whatever option was chosen, the node stays and the
+// rules choose from it (here the one unconditioned follow-up, the action).
+TEST_F(ConversationTest, AReplyBeforeAnActionIsNotTaken)
+{
+    ASSERT_EQ(Start("start entry=41 | Go?\n"
+                    "act parent=start kind=6 fn=18 | \n"
+                    "alt parent=start if=20:1 | Alt.\n"
+                    "after parent=act | Done.\n"
+                    "more parent=after | .\n"
+                    "past parent=alt | Past.\n"),
+              1);
+    ASSERT_EQ(Answer(1), 1);
+    EXPECT_EQ(conv.GetCurrentNode(), 2);
+    EXPECT_EQ(Speech(), " ");
+    EXPECT_EQ(Option(0), "Done.");
+}
+
 TEST_F(ConversationTest, WaitingNodesPauseUntilResume)
 {
     const char* script = "start entry=41 | Terms?\n"

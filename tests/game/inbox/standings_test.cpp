@@ -436,6 +436,34 @@ TEST_F(StandingsGame, NewsReactionsPostTheirFollowUpOneToThreeDaysLater)
     }
 }
 
+// The physio's word on a long injury (entry 17) comes once the player is half way through it, naming the
+// club's physio and the player.
+TEST_F(StandingsGame, ThePhysioSpeaksOfAnInjuryHalfWayThrough)
+{
+    ASSERT_EQ(game.JoinAsManager(club->GetIndex()), 0); // he hires the club's first staff
+    cInformer& inbox = Core().informer;
+    inbox.SetFilters(false);
+    inbox.PurgeAll();
+    const RecordRef physio = club->Personnel().GetPhysioRef();
+    ASSERT_TRUE(physio.IsOfKind(kKindPhysio));
+    const RecordRef player = club->Personnel().GetSquad().Get(0);
+    cInjury& injury = player.GetPlayer()->Injury().Start(3, 0);
+    ASSERT_TRUE(injury.IsActive());
+    const uint32_t now = Core().clock.GetTime();
+    injury.SetDuration(10 * 1440);
+    injury.SetDateInjured(now - 4 * 1440);
+    EXPECT_EQ(standings().GetReactionFunction(17)(&player), 0);
+    EXPECT_EQ(inbox.CountMessages(), 0);
+
+    injury.SetDateInjured(now - 5 * 1440);
+    EXPECT_EQ(standings().GetReactionFunction(17)(&player), 1);
+    const cMessage* word = inbox.GetMessage(inbox.FindMessageOfType(851));
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(word->about, player);
+    EXPECT_EQ(inbox.GetParams().speaker, physio);
+    EXPECT_EQ(inbox.GetParams().person1, player);
+}
+
 // The press (entries 32 and 42) keep quiet while a match of the user's club is three days off or less, or a
 // message about a fixture waits in the inbox.
 TEST_F(StandingsGame, ThePressKeepQuietNearAMatch)
