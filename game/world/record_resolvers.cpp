@@ -429,8 +429,9 @@ void RecordRef::GetName(char* buffer, size_t size) const
         if (const cClub* club = GetClub(); club && club->IsActive()) name = club->GetName();
         break;
     case kKindTactic:
-        if (const cTactic* tactic = GetTactic(); tactic && tactic->IsDefined() && tactic->GetNameId() != 0)
-            name = tactic->GetName();
+        // The sample's tactics carry no name text: such a tactic goes by its formation's shape.
+        if (const cTactic* tactic = GetTactic(); tactic && tactic->IsDefined())
+            name = tactic->GetNameId() != 0 ? tactic->GetName() : tactic->GetFormationName();
         break;
     case kKindTrainingCentre:
         if (const cCentre* centre = ::GetUserTrainingCentre()) name = centre->GetName();
