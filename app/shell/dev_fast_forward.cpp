@@ -109,7 +109,7 @@ void cDlg_FastForward::ShowReadouts(bool withEstimates)
     for (int32_t i = 1; i <= game.countries.GetHighestIndex(); ++i)
         if (const cCountry* country = game.countries.Get(i))
         {
-            knowledge += country->GetKnowledgePercent(5);
+            knowledge += country->GetAverageRating(5);
             ++countries;
         }
     const float mean = countries > 0 ? knowledge / static_cast<float>(countries) : 0.0f;

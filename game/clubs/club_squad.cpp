@@ -391,7 +391,7 @@ const cLineup* cClub::PickSetPieceTaker(int32_t role, const cLineup* complete)
         const RecordRef managerRef = m_Personnel.GetManagerRef();
         cManager* manager = managerRef.IsManager() ? managerRef.GetManager() : nullptr;
         bool wasComplete = false;
-        selection = manager ? manager->EnsurePlayerSelected(competition, &wasComplete)
+        selection = manager ? manager->EnsureLineupComplete(competition, &wasComplete)
                             : GetSelection(competition, &wasComplete);
         if (selection && wasComplete) complete = selection;
     }

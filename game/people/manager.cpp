@@ -235,9 +235,9 @@ int32_t cManager::DailyUpdate(const cGameDay& today)
         const RecordRef tactic = g_GameCore->tactics.PickRandom();
         if (tactic.kind == kKindTactic) SetTacticRef(tactic);
     }
-    // The human manager is rated by his squad; an empty squad has no average, so he keeps his rating.
+    // The human manager is rated by his squad (an empty one averages 0).
     if (GetRef().kind == kKindUser)
-        if (const cClub* club = GetClub(); club && club->Personnel().GetSquad().GetLength() > 0)
+        if (const cClub* club = GetClub())
             SetRating(static_cast<uint32_t>(club->Personnel().GetAverageRating()));
     return 0;
 }
@@ -324,7 +324,7 @@ cLineup* cManager::GetClubLineup() const
     return club ? club->GetLineup() : nullptr;
 }
 
-cLineup* cManager::EnsurePlayerSelected(const RecordRef& competition, bool* wasComplete)
+cLineup* cManager::EnsureLineupComplete(const RecordRef& competition, bool* wasComplete)
 {
     cTactic* tactic = g_GameCore ? g_GameCore->tactics.GetSlot(m_Tactic.index) : nullptr;
     cLineup* lineup = GetClubLineup();

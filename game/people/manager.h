@@ -61,7 +61,7 @@ public:
     // His club's line-up for the competition, picked again for his tactic when it needs a new pick; null
     // without a tactic, a line-up or when the pick fails.
     // `wasComplete`, when given, tells whether the line-up needed no new pick.
-    cLineup* EnsurePlayerSelected(const RecordRef& competition, bool* wasComplete = nullptr);
+    cLineup* EnsureLineupComplete(const RecordRef& competition, bool* wasComplete = nullptr);
     // 0..100: the share of the other computer managers whose rating percent is not above his; 100 when
     // there are none.
     int32_t GetRatingRankPercent() const;

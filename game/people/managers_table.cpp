@@ -5,15 +5,12 @@
 #include <cstdlib>
 
 #include "game/clubs/club.h"
+#include "game/clubs/tactics.h"
 #include "game/people/player.h"
 #include "game/world/save_stream.h"
 
 namespace
 {
-// The formation of shape 1, variant 0 that a manager made from a player prefers; the formation tables
-// will answer it once they are loaded.
-constexpr uint16_t kFirstShapeFormation = 1;
-
 bool IsUnemployed(const cManager& manager)
 {
     return !manager.GetClubRef().IsOfKind(kKindClub);
@@ -97,7 +94,7 @@ RecordRef cManagers::CreateFromPlayer(const cPlayer& player)
     const int32_t a = player.CalcAbility() * 50 / 100;
     manager.SetJobSecurity(a);
     manager.SetJobSecurityAtReview(a);
-    manager.SetTacticRef(RecordRef(kFirstShapeFormation, kKindTactic));
+    manager.SetTacticRef(RecordRef(static_cast<uint16_t>(FormationFromShape(1, 0)), kKindTactic));
 
     const uint32_t rating = static_cast<uint32_t>(std::max(a, 0)) * (cCharacter::kFullRating / 100);
     manager.Generate(static_cast<uint32_t>(kKindComputerManager) << 24 | static_cast<uint32_t>(index),
@@ -180,7 +177,7 @@ int32_t cManagers::LoadChunk(cSaveStream& stream)
     int32_t count = 0;
     int32_t result = BeginLoadRecords(stream, kChunkTag, cManager::kRecordSize, count);
     if (result != 0) return result;
-    // A load starts from an empty table: a chunk without records leaves it empty.
+    // Emptied before the empty-chunk answer, which lets the load go on: kept another game's managers.
     DeleteAll();
     m_Stale = 1;
     if (count == 0) return kSaveErrNothing;

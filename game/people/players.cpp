@@ -274,7 +274,7 @@ int32_t cPlayers::RemovePlayer(const RecordRef& ref)
 {
     if (!ref.IsOfKind(kKindPlayer)) return 0;
     const cPlayer* player = Get(ref.index);
-    // Only a generated player counts against the room kept for them.
+    // Mends a count that would drift: only a generated player's removal lowers the generated count.
     const bool background = player && IsBackground(*player);
     if (DropAndDelete(ref.index) == kTableSlotEmpty) return 0;
     if (background && m_Generated > 0) --m_Generated;
@@ -453,7 +453,7 @@ int32_t cPlayers::Collect(RecordRefList* list, Predicate predicate)
     return count;
 }
 
-int32_t cPlayers::CollectListed(RecordRefList* list)
+int32_t cPlayers::ListListed(RecordRefList* list)
 {
     return Collect(list, IsListedPredicate);
 }
@@ -486,7 +486,7 @@ void cPlayers::CountByClubCountry(const RecordRef& clubRef, int32_t* home, int32
     }
 }
 
-float cPlayers::GetKnowledgeRatio(int32_t mode, int32_t category) const
+float cPlayers::GetAverageKnowledge(int32_t mode, int32_t category) const
 {
     const RecordRef userCountry = mode == 1 || mode == 2 ? UserCountry() : RecordRef();
     float sum = 0.0f;
@@ -534,7 +534,7 @@ RecordRef cPlayers::FindWorstDiscipline(const RecordRef& scope) const
                     });
 }
 
-RecordRef cPlayers::FindBestOfCountry(const RecordRef& country) const
+RecordRef cPlayers::FindBestRatedOfCountry(const RecordRef& country) const
 {
     RecordRef best;
     int32_t bestValue = 0;
@@ -552,7 +552,7 @@ RecordRef cPlayers::FindBestOfCountry(const RecordRef& country) const
     return best;
 }
 
-int32_t cPlayers::ListTopPerformers(RecordRefList* list, const RecordRef& competition, int32_t n) const
+int32_t cPlayers::ListByPerformance(RecordRefList* list, const RecordRef& competition, int32_t n) const
 {
     if (!list) return 0;
     struct Entry

@@ -95,7 +95,7 @@ public:
     // counts without a list.
     int32_t Collect(RecordRefList* list, Predicate predicate);
     // Transfer-listed, loan-listed or free agents, filled as Collect does.
-    int32_t CollectListed(RecordRefList* list);
+    int32_t ListListed(RecordRefList* list);
     // Players with a club and no background flag: at clubs in the given club's country (first) or elsewhere
     // (third), and of each those known to the user (second, fourth). All four are zeroed first; nothing
     // without all four counters or without the club.
@@ -104,17 +104,17 @@ public:
     // Mean knowledge (points / scale) of the players that are not background players. Mode 1: players whose
     // country (the club's when he has one) differs from the user's; 2: equals it; other modes: all.
     // Category 0: any position, else that position category. 0 when none qualify.
-    float GetKnowledgeRatio(int32_t mode, int32_t category) const;
+    float GetAverageKnowledge(int32_t mode, int32_t category) const;
     // Scope: empty or any other kind for everybody, a country (kind 18) for its nationals, a competition
     // (kind 21 or 38) for the players of clubs in that league.
     RecordRef FindTopScorer(const RecordRef& scope) const;
     RecordRef FindBestAbility(const RecordRef& scope) const;
     RecordRef FindWorstDiscipline(const RecordRef& scope) const;
-    // Players at a club of that country with the highest season total of match ratings.
-    RecordRef FindBestOfCountry(const RecordRef& country) const;
+    // The country's nationals who have a club: the one with the highest season total of match ratings.
+    RecordRef FindBestRatedOfCountry(const RecordRef& country) const;
     // The players of the competition's clubs with an average performance above 0, best first, cut to n.
     // Answers the list length.
-    int32_t ListTopPerformers(RecordRefList* list, const RecordRef& competition, int32_t n) const;
+    int32_t ListByPerformance(RecordRefList* list, const RecordRef& competition, int32_t n) const;
 
     int32_t GetGeneratedCount() const { return m_Generated; }
     int32_t GetActiveCount() const { return m_Active; }

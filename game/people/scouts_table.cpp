@@ -29,6 +29,7 @@ int32_t cScouts::SaveChunk(cSaveStream& stream)
     for (int32_t i = 1; i <= GetHighestIndex(); ++i)
         if (cScout* scout = Get(i))
         {
+            // Every scout is written, but a failed writer is not answered as success.
             const int32_t written = scout->WriteRecord(stream, scratch.data(), scratch.size());
             if (result == 0) result = written;
         }
@@ -41,7 +42,7 @@ int32_t cScouts::LoadChunk(cSaveStream& stream)
     if (result != 0) return result;
     const SaveChunkHeader& header = stream.GetLastHeader();
     const int32_t count = header.recordCount;
-    // A load starts from an empty table: a chunk without records leaves it empty.
+    // Made afresh before the empty-chunk answer, which lets the load go on: kept another game's scouts.
     Clear();
     if (Init(kLoadedName, kCapacity) != 0) return kTableFailed;
     if (count == 0) return kSaveErrNothing;

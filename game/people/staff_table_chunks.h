@@ -28,7 +28,8 @@ struct StaffChunk
     uint32_t checkValue;
 };
 
-// 0, the stream's error or the first writer's error.
+// 0, the stream's error or the first writer's error (answered at once for every staff table: a failed writer
+// that the scouts' and coaches' chunks went past was answered as success).
 template <class T>
 int32_t SaveStaffChunk(const cCollection<T>& table, cSaveStream& stream, const StaffChunk& chunk)
 {
@@ -53,7 +54,7 @@ template <class T> int32_t LoadStaffChunk(cCollection<T>& table, cSaveStream& st
     int32_t count = 0;
     int32_t result = cCollection<T>::BeginLoadRecords(stream, chunk.tag, chunk.recordSize, count);
     if (result != 0) return result;
-    // A load starts from an empty table: a chunk without records leaves it empty.
+    // Made afresh before the empty-chunk answer, which lets the load go on: kept another game's people.
     table.Clear();
     if (table.Init(chunk.loadedName, chunk.capacity) != 0) return kTableFailed;
     if (count == 0 && chunk.emptyIsNothing) return kSaveErrNothing;

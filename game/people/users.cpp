@@ -171,7 +171,7 @@ int32_t cUsers::LoadChunk(cSaveStream& stream)
     int32_t result =
         BeginLoadRecords(stream, kChunkTag, static_cast<uint16_t>(cUserManager::kUserRecordSize), count);
     if (result != 0) return result;
-    // A load starts from an empty table: a chunk without records leaves it empty.
+    // Made afresh before the empty-chunk answer, which lets the load go on: kept another game's users.
     Clear();
     if (Init(kLoadCapacity) != 0) return kTableFailed;
     if (count == 0) return kSaveErrNothing;

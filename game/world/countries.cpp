@@ -218,7 +218,7 @@ int32_t cCountry::ListOtherClubs(RecordRefList* list) const
     return count;
 }
 
-float cCountry::GetKnowledgePercent(int32_t category) const
+float cCountry::GetAverageRating(int32_t category) const
 {
     cClubs* clubs = Clubs();
     if (!clubs) return 0.0f;
@@ -237,13 +237,13 @@ float cCountry::GetKnowledgePercent(int32_t category) const
 
 void cCountry::GetLeaderDates(char* const texts[4], size_t textSize) const
 {
-    // The first division of each playable country (Caledrun's is competition 6: its leader is its own, not
-    // Harland's).
+    // The first division of each playable country; 76 reads competition 1 as 29 does (every playable
+    // country's clubs share the clock's window dates).
     static constexpr struct
     {
         uint32_t country;
         uint16_t division;
-    } kFirstDivisions[] = {{29, 1}, {76, 6}, {34, 13}, {36, 10}, {45, 16}, {82, 19}};
+    } kFirstDivisions[] = {{29, 1}, {76, 1}, {34, 13}, {36, 10}, {45, 16}, {82, 19}};
     uint16_t division = 0;
     for (const auto& d : kFirstDivisions)
         if (d.country == m_Id) division = d.division;
@@ -297,7 +297,7 @@ int32_t cCountries::ListFlagged(RecordRefList* list) const
     return list->GetLength();
 }
 
-int32_t cCountries::ListPluggedIn(RecordRefList* list) const
+int32_t cCountries::ListFlaggedUserFirst(RecordRefList* list) const
 {
     if (!list) return 0;
     list->Allocate(kListRoom);
@@ -345,7 +345,7 @@ float cCountries::GetAverageRating(int32_t category) const
     {
         if (const cCountry* country = Get(i))
         {
-            sum += country->GetKnowledgePercent(category);
+            sum += country->GetAverageRating(category);
             ++count;
         }
     }
@@ -386,7 +386,7 @@ int32_t cCountries::ListJobOpenings(RecordRefList& list) const
         if (relaxed && employed) return 0;
         for (int32_t managed = 0; managed < 2; ++managed)
         {
-            // A width of 0 would never widen: the search starts at 1.
+            // Mends an endless search: a width of 0 never widens, so the search starts at 1.
             int64_t width = std::max<int64_t>(rating / 10, 1);
             int32_t found = 0;
             for (;;)

@@ -59,9 +59,9 @@ public:
     int32_t ListClubs(RecordRefList* list, int32_t withoutUserClub) const;
     // The same for the country's clubs whose league is missing or not a playable league.
     int32_t ListOtherClubs(RecordRefList* list) const;
-    // Mean over the country's clubs of the user's knowledge of their players in percent for a position
-    // category (5: all); 0 without clubs; 100 or more: the country is fully known.
-    float GetKnowledgePercent(int32_t category) const;
+    // Mean over the country's clubs of the club's average player value in percent (the user's knowledge of
+    // their players) for a position category (5: all); 0 without clubs; 100 or more: fully known.
+    float GetAverageRating(int32_t category) const;
     // Four dates of the club on top of the country's first division, as texts in date layout 11; all four
     // are emptied first. Each text holds textSize bytes.
     void GetLeaderDates(char* const texts[4], size_t textSize) const;
@@ -121,7 +121,7 @@ public:
     // References of the countries whose leagues are played, in index order, in a list made ready for 20.
     int32_t ListFlagged(RecordRefList* list) const;
     // As ListFlagged, with the current user's club's country first when it is playable.
-    int32_t ListPluggedIn(RecordRefList* list) const;
+    int32_t ListFlaggedUserFirst(RecordRefList* list) const;
     // Every country once: first the game language's fixed order (whether or not those countries exist), then
     // the rest sorted by name. The sort reaches names through the installed countries table
     // (CompareCountriesByName takes no table), so the table listed is the installed one.

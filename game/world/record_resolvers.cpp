@@ -4,15 +4,20 @@
 #include "game/clubs/club.h"
 #include "game/clubs/club_centres.h"
 #include "game/clubs/stadium.h"
+#include "game/clubs/facility_types.h"
 #include "game/competitions/fixture.h"
 #include "game/competitions/pnp_comp.h"
+#include "game/competitions/progressor.h"
+#include "game/people/char_skill_types.h"
 #include "game/people/coaches_table.h"
 #include "game/people/commercial_managers_table.h"
 #include "game/people/physios_table.h"
 #include "game/people/players.h"
 #include "game/people/users.h"
+#include "game/people/scout_assignments.h"
 #include "game/people/scouts_table.h"
 #include "game/people/staff_work.h"
+#include "game/people/staff_work_slots.h"
 #include "game/people/user_manager.h"
 #include "game/world/cities.h"
 #include "game/world/clubs_table.h"
@@ -43,9 +48,6 @@ void CopyName(char* buffer, size_t size, const char* text, const char* fallback 
     buffer[length] = '\0';
 }
 } // namespace
-
-// Competitions, fixtures, tactics, facilities and the user's centres have no tables yet:
-// their resolvers name nothing until the issues that build them fill them in.
 
 cPlayer* RecordRef::GetPlayer() const
 {
@@ -147,17 +149,17 @@ cProgressorItem* RecordRef::GetProgressorItem() const
 
 cCentre* RecordRef::GetUserTrainingCentre() const
 {
-    return nullptr; // the user's centres come with the human manager
+    return IsOfKind(kKindTrainingCentre2) ? ::GetUserTrainingCentre() : nullptr;
 }
 
 cCentre* RecordRef::GetUserMedicalCentre() const
 {
-    return nullptr; // the user's centres come with the human manager
+    return IsOfKind(kKindMedicalCentre) ? ::GetUserMedicalCentre() : nullptr;
 }
 
 cCentre* RecordRef::GetUserBusinessCentre() const
 {
-    return nullptr; // the user's centres come with the human manager
+    return IsOfKind(kKindBusinessCentre) ? ::GetUserBusinessCentre() : nullptr;
 }
 
 cCentre* RecordRef::GetUserCentre() const
@@ -243,7 +245,10 @@ cPerson* RecordRef::GetPerson() const
 
 cConversation* GetUserConversation(const RecordRef& ref)
 {
-    cUserManager* user = ref.GetUser();
+    // Always the current human manager's: a user reference names him, any other is answered with his record
+    // looked up again by his own reference.
+    cUserManager* current = ref.GetCurrentUserManager();
+    cUserManager* user = ref.IsOfKind(kKindUser) ? current : current ? current->GetRef().GetUser() : nullptr;
     return user ? &user->Conversation() : nullptr;
 }
 
@@ -267,8 +272,10 @@ cClub* RecordRef::ClubOf() const
         // A centre's reference names one of the current user's centres by its kind: his club, while he has it.
         return GetUserCentre() != nullptr && TABLE(users) ? TABLE(users)->GetCurrentClub() : nullptr;
     case kKindProgressorItem:
-        // Progressor items (whose subject's club this would be) come with the competitions.
-        return nullptr;
+    {
+        const cProgressorItem* item = GetProgressorItem();
+        return item ? item->subject.ClubOf() : nullptr;
+    }
     default:
         break;
     }
@@ -308,7 +315,11 @@ cCountry* RecordRef::CountryOf() const
         return city ? city->GetCountryRef().GetCountry() : nullptr;
     }
     case kKindFixture:
-        return nullptr; // a fixture's competition comes with the fixture system
+    {
+        const cFixture* fixture = GetFixture();
+        const cPnPComp* comp = fixture ? fixture->GetPnPComp() : nullptr;
+        return comp ? comp->GetCountryRef().GetCountry() : nullptr;
+    }
     case kKindLeague:
     case kKindCup:
     {
@@ -398,14 +409,14 @@ cCentre* RecordRef::TrainingCentreOf() const
 {
     if (IsOfKind(kKindTrainingCentre2)) return GetUserTrainingCentre();
     const cClub* club = ClubOf();
-    return club && club->IsHumanManaged() ? GetUserTrainingCentre() : nullptr;
+    return club && club->IsHumanManaged() ? ::GetUserTrainingCentre() : nullptr;
 }
 
 cCentre* RecordRef::MedicalCentreOf() const
 {
     if (IsOfKind(kKindMedicalCentre)) return GetUserMedicalCentre();
     const cClub* club = ClubOf();
-    return club && club->IsHumanManaged() ? GetUserMedicalCentre() : nullptr;
+    return club && club->IsHumanManaged() ? ::GetUserMedicalCentre() : nullptr;
 }
 
 void RecordRef::GetName(char* buffer, size_t size) const
@@ -418,9 +429,26 @@ void RecordRef::GetName(char* buffer, size_t size) const
         if (const cClub* club = GetClub(); club && club->IsActive()) name = club->GetName();
         break;
     case kKindTactic:
-        // A tactic without a name text goes by its formation's shape.
+        // The sample's tactics carry no name text: such a tactic goes by its formation's shape.
         if (const cTactic* tactic = GetTactic(); tactic && tactic->IsDefined())
             name = tactic->GetNameId() != 0 ? tactic->GetName() : tactic->GetFormationName();
+        break;
+    case kKindTrainingCentre:
+        if (const cCentre* centre = ::GetUserTrainingCentre()) name = centre->GetName();
+        break;
+    case kKindFacilityType:
+        if (const cFacilityType* type = GetFacilityType(); type && g_GameCore)
+            name = g_GameCore->facilityTypes.GetName(type->id);
+        break;
+    case kKindScoutAssignment:
+        // The assignment's kind text is its display name.
+        if (const cScoutTask* task = GetScoutAssignment()) name = task->GetKindName();
+        break;
+    case kKindCoachCourse:
+        if (const cTrainingSlot* course = GetCoachCourse(); course && course->GetSkillType() != 0 && g_GameCore)
+            if (const cCharSkillType* type =
+                    g_GameCore->charSkillTypes.GetType(static_cast<int32_t>(course->GetSkillType())))
+                name = type->GetName();
         break;
     case kKindStadium:
         if (const cStadium* stadium = GetStadium(); stadium && stadium->GetNameId() != 0)
@@ -462,8 +490,6 @@ void RecordRef::GetName(char* buffer, size_t size) const
         if (const cPhysioTask* task = GetPhysioReport()) name = GetTreatmentTypeName(task->GetTaskType());
         break;
     default:
-        // Centres, facility types, scout assignments and coach courses name themselves once their owners
-        // exist; until then their kind's name stands.
         break;
     }
     CopyName(buffer, size, name, GetKindName());

@@ -193,7 +193,7 @@ int32_t BestPerformers(cUI_FieldRequest& request)
                                            [comp](std::vector<RecordRef>& fresh)
                                            {
                                                RecordRefList found;
-                                               g_GameCore->players.ListTopPerformers(&found, comp->GetRef(),
+                                               g_GameCore->players.ListByPerformance(&found, comp->GetRef(),
                                                                                      kTopPerformers);
                                                for (int32_t i = 0; i < found.GetLength(); ++i)
                                                    fresh.push_back(found.Get(i));

@@ -201,7 +201,7 @@ template <int32_t Category> int32_t Knowledge(cUI_FieldRequest& request)
 {
     const cCountry* country = CountryOf(request);
     if (country == nullptr) return 0;
-    ShowNumber(request, static_cast<int32_t>(country->GetKnowledgePercent(Category)));
+    ShowNumber(request, static_cast<int32_t>(country->GetAverageRating(Category)));
     request.resultRef = country->GetRef();
     return 1;
 }
@@ -249,5 +249,5 @@ void RegisterFields_Country(cUI_CallbackRegistry& registry)
     registry.Register(kCountry, 1128, BestOfNationality<&cPlayers::FindTopScorer>);
     registry.Register(kCountry, 1129, BestOfNationality<&cPlayers::FindBestAbility>);
     registry.Register(kCountry, 1165, Competitions);
-    registry.Register(kCountry, 1166, BestOfNationality<&cPlayers::FindBestOfCountry>);
+    registry.Register(kCountry, 1166, BestOfNationality<&cPlayers::FindBestRatedOfCountry>);
 }

@@ -345,7 +345,7 @@ int32_t BrowseClubs(cUI_FieldRequest& request)
     else
     {
         RecordRefList countries;
-        g_GameCore->countries.ListPluggedIn(&countries);
+        g_GameCore->countries.ListFlaggedUserFirst(&countries);
         for (int32_t i = 0; i < countries.GetLength(); ++i)
             if (const cCountry* each = countries.Get(i).GetCountry()) AppendCountryClubs(*list, *each);
     }

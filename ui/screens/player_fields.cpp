@@ -228,7 +228,7 @@ int32_t MarketList(cUI_FieldRequest& request)
 {
     RecordRefList* list = MakeRefList(request);
     if (list == nullptr || g_GameCore == nullptr) return 0;
-    if (g_GameCore->players.CollectListed(list) > 0) list->Sort(ComparePlayersByValue);
+    if (g_GameCore->players.ListListed(list) > 0) list->Sort(ComparePlayersByValue);
     return 1;
 }
 

@@ -211,7 +211,7 @@ bool KnownEnough(const RecordRef& target)
         if (const cPnPComp* league = target.GetCompetition()) return league->GetAverageClubValue(5) >= 100.0f;
         return false;
     case kKindCountry:
-        if (const cCountry* country = target.GetCountry()) return country->GetKnowledgePercent(5) >= 100.0f;
+        if (const cCountry* country = target.GetCountry()) return country->GetAverageRating(5) >= 100.0f;
         return false;
     default: return false;
     }
@@ -455,7 +455,7 @@ template <bool Home> int32_t KnownAtClubs(cUI_FieldRequest& request)
 template <int32_t Mode, int32_t Category> int32_t KnowledgeRatio(cUI_FieldRequest& request)
 {
     if (ScoutAt(request) == nullptr) return 0;
-    ShowNumber(request, static_cast<int32_t>(g_GameCore->players.GetKnowledgeRatio(Mode, Category) * 100.0f));
+    ShowNumber(request, static_cast<int32_t>(g_GameCore->players.GetAverageKnowledge(Mode, Category) * 100.0f));
     return 1;
 }
 

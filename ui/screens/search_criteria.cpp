@@ -318,7 +318,7 @@ int32_t FillCountries(RecordRefList& list, CountrySource source, int32_t capacit
         g_GameCore->countries.ListByLanguage(&countries);
         break;
     case CountrySource::kPluggedIn:
-        g_GameCore->countries.ListPluggedIn(&countries);
+        g_GameCore->countries.ListFlaggedUserFirst(&countries);
         break;
     case CountrySource::kFlagged:
         g_GameCore->countries.ListFlagged(&countries);

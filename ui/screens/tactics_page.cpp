@@ -190,7 +190,7 @@ bool CompleteLineup()
     cTactic* tactic = GetUserActiveTactic();
     if (tactic != nullptr && tactic->CountPlayers() >= cTactic::kPlaceCount + cTactic::kSubstituteCount)
         return false;
-    user->EnsurePlayerSelected(competition);
+    user->EnsureLineupComplete(competition);
     if (tactic != nullptr) tactic->CopyFromLineup(club->GetRef());
     return true;
 }

@@ -368,7 +368,7 @@ TEST_F(PersonnelFixture, AverageValuePercentIsTheKnowledgeOfTheCategorysPlayers)
     // The country's average counts the club among its own.
     const cCountry* country = club.GetCountryRef()->GetCountry();
     ASSERT_NE(country, nullptr);
-    EXPECT_GT(country->GetKnowledgePercent(5), 0.0f);
+    EXPECT_GT(country->GetAverageRating(5), 0.0f);
 }
 
 // The mean of the values of a discloser the user may see over the squad, and the share of the squad seen:

@@ -571,6 +571,6 @@ TEST_F(ManagerTest, RankAmongTheOtherComputerManagers)
     EXPECT_EQ(alone.GetRatingRankPercent(), 100);
 
     // Without tactics loaded no line-up can be made complete.
-    EXPECT_EQ(alone.EnsurePlayerSelected(RecordRef(1, kKindLeague)), nullptr);
+    EXPECT_EQ(alone.EnsureLineupComplete(RecordRef(1, kKindLeague)), nullptr);
     EXPECT_EQ(alone.GetClubLineup(), nullptr);
 }

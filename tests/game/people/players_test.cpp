@@ -358,10 +358,10 @@ TEST_F(PlayersTable, ListingQueries)
     Make(6, 50, 4).Fields().flags |= cPlayer::kFlagBackground;
 
     RecordRefList list(50);
-    EXPECT_EQ(players.CollectListed(&list), 3);
+    EXPECT_EQ(players.ListListed(&list), 3);
     EXPECT_EQ(list.GetCapacity(), 3);
     EXPECT_EQ(list.Get(2), RecordRef(3, kKindPlayer));
-    EXPECT_EQ(players.CollectListed(nullptr), 3);
+    EXPECT_EQ(players.ListListed(nullptr), 3);
     EXPECT_EQ(players.Collect(&list, [](void*, cPlayer* p) { return p->GetRef().index % 2; }), 3);
     EXPECT_EQ(list.Get(1), RecordRef(3, kKindPlayer));
 
@@ -375,7 +375,7 @@ TEST_F(PlayersTable, ListingQueries)
     EXPECT_EQ(home + homeKnown + abroad + abroadKnown, 0);
 
     // Nothing has a performance yet: the list is empty, whatever n.
-    EXPECT_EQ(players.ListTopPerformers(&list, RecordRef(1, kKindLeague), 10), 0);
+    EXPECT_EQ(players.ListByPerformance(&list, RecordRef(1, kKindLeague), 10), 0);
 }
 
 TEST_F(PlayersTable, LoanedPlayerIsPlacedAtTheLoanClub)
@@ -440,16 +440,16 @@ TEST_F(PlayersTable, SeasonStatisticsQueries)
     EXPECT_EQ(players.FindTopScorer(RecordRef()), RecordRef(2, kKindPlayer));
     EXPECT_EQ(players.FindWorstDiscipline(RecordRef()), RecordRef(3, kKindPlayer));
     EXPECT_EQ(players.FindWorstDiscipline(league), RecordRef(1, kKindPlayer));
-    EXPECT_EQ(players.FindBestOfCountry(RecordRef(29, kKindCountry)), RecordRef(2, kKindPlayer));
-    EXPECT_FALSE(players.FindBestOfCountry(RecordRef(40, kKindCountry)).IsSet());
+    EXPECT_EQ(players.FindBestRatedOfCountry(RecordRef(29, kKindCountry)), RecordRef(2, kKindPlayer));
+    EXPECT_FALSE(players.FindBestRatedOfCountry(RecordRef(40, kKindCountry)).IsSet());
 
     // More places than players: all of them, best first; fewer: cut.
     RecordRefList list;
-    ASSERT_EQ(players.ListTopPerformers(&list, league, 10), 2);
+    ASSERT_EQ(players.ListByPerformance(&list, league, 10), 2);
     EXPECT_EQ(list.Get(0), RecordRef(2, kKindPlayer));
     EXPECT_EQ(list.Get(1), RecordRef(1, kKindPlayer));
-    EXPECT_EQ(players.ListTopPerformers(&list, league, 1), 1);
-    EXPECT_EQ(players.ListTopPerformers(nullptr, league, 1), 0);
+    EXPECT_EQ(players.ListByPerformance(&list, league, 1), 1);
+    EXPECT_EQ(players.ListByPerformance(nullptr, league, 1), 0);
 
     // The yearly reset clears the season and its milestones.
     players.Get(2)->Fields().flags |= 0xFu << 22 | cPlayer::kFlagKnown;

@@ -122,14 +122,14 @@ TEST_F(UserDailyTest, TransferWindowIsReportedAsItOpens)
     EXPECT_EQ(user.GetLastWindowStatus(), 0);
 }
 
-// His rating follows his squad's average; an empty squad has no average and leaves it as it is.
-TEST_F(UserDailyTest, DailyRatingIsTheSquadAverageAndAnEmptySquadKeepsIt)
+// His rating follows his squad's average, which is 0 for an empty squad.
+TEST_F(UserDailyTest, DailyRatingIsTheSquadAverageAndAnEmptySquadAverages0)
 {
     cUserManager& user = NewManager(kHome);
     EmptySquad(1);
     user.SetRating(420000);
     ASSERT_EQ(user.DailyUpdate(Day(cDateTime(2008, 9, 10)), 0), 0);
-    EXPECT_EQ(user.GetRating(), 420000u);
+    EXPECT_EQ(user.GetRating(), 0u);
 
     for (int32_t i = 0; i < 3; ++i)
         AddPlayer(1, 300000);

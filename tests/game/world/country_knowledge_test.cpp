@@ -22,7 +22,7 @@ TEST_F(TestGameTest, ACountrysAverageFollowsTheUsersKnowledgeOfItsClubs)
     ASSERT_EQ(game.AdvanceDays(1), 1);
     EXPECT_FLOAT_EQ(own->Personnel().GetAverageValuePercent(5), 100.0f);
     // Nobody else is known yet: his club alone moves the mean.
-    EXPECT_NEAR(country->GetKnowledgePercent(5), 100.0f / static_cast<float>(clubs), 1e-3f);
+    EXPECT_NEAR(country->GetAverageRating(5), 100.0f / static_cast<float>(clubs), 1e-3f);
     EXPECT_GT(Core().countries.GetAverageRating(5), 0.0f);
 }
 
@@ -40,6 +40,14 @@ TEST_F(TestGameTest, TheLeaderDatesOfACountrysFirstDivision)
     EXPECT_STREQ(buffers[0], summer);
     for (const char* text : buffers)
         EXPECT_STRNE(text, "");
+    // Caledrun reads the same first division as Harland.
+    const cCountry* caledrun = Core().countries.Get(76);
+    ASSERT_NE(caledrun, nullptr);
+    char theirs[4][32];
+    char* const theirTexts[4] = {theirs[0], theirs[1], theirs[2], theirs[3]};
+    caledrun->GetLeaderDates(theirTexts, sizeof theirs[0]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_STREQ(theirs[i], buffers[i]) << i;
     // A named league gives its own leader's dates; a league the game does not have empties the four.
     char other[4][32];
     char* const otherTexts[4] = {other[0], other[1], other[2], other[3]};

@@ -89,4 +89,26 @@ TEST(HookSlots, RegistrationNeverClearsASlot)
     ConversationFunctionTable[47].waitStart = nullptr;
 }
 
+TEST(HookSlots, EveryPlannedSlotIsFilledAndSharedOperationsAreShared)
+{
+    RegisterGameHooks();
+    for (int id = 0; id < kConversationFunctionCount; ++id)
+    {
+        const ConversationFunctionSlots& slots = ConversationFunctionTable[id];
+        const uint8_t plan = GameHookSlotPlan(id);
+        if (plan & kHookSlotAction) EXPECT_NE(slots.action, nullptr) << id;
+        if (plan & kHookSlotWaitStart) EXPECT_NE(slots.waitStart, nullptr) << id;
+        if (plan & kHookSlotWaitResult) EXPECT_NE(slots.waitResult, nullptr) << id;
+    }
+    const ConversationFunctionSlots* t = ConversationFunctionTable;
+    EXPECT_EQ(t[83].action, t[84].action);
+    EXPECT_EQ(t[141].action, t[142].action);
+    EXPECT_EQ(t[16].waitStart, t[21].waitStart);
+    EXPECT_EQ(t[23].waitStart, t[28].waitStart);
+    EXPECT_EQ(t[46].waitStart, t[48].waitStart);
+    // Actions of their own are not the stand-bys.
+    for (int id : {1, 9, 24, 44, 99, 134, 141})
+        EXPECT_NE(t[id].action, &ConversationHook_AnswerZero) << id;
+}
+
 } // namespace

@@ -237,7 +237,7 @@ TEST_F(StaticTables, FlagCellsAndFixedCountrySets)
     EXPECT_EQ(flagged.GetCapacity(), 20);
     EXPECT_EQ(flagged.Get(0), RecordRef(29, kKindCountry));
     EXPECT_EQ(flagged.Get(1), RecordRef(64, kKindCountry));
-    EXPECT_EQ(countries.ListPluggedIn(&flagged), 2); // no user: the same order
+    EXPECT_EQ(countries.ListFlaggedUserFirst(&flagged), 2); // no user: the same order
 }
 
 TEST_F(StaticTables, CountriesByLanguageStartWithTheFixedOrder)

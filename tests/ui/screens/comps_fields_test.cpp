@@ -247,7 +247,7 @@ TEST_F(CompsFieldsTest, StandingsAndRankingsAreSortedAgainOnlyWhenTheFixturesCha
     Call(5, 268, league, &performers);
     EXPECT_EQ(answer, 1);
     RecordRefList ranked;
-    ASSERT_GT(Core().players.ListTopPerformers(&ranked, league, 200), 0);
+    ASSERT_GT(Core().players.ListByPerformance(&ranked, league, 200), 0);
     ASSERT_EQ(performers.GetCount(), ranked.GetLength());
     for (int32_t i = 0; i < ranked.GetLength(); ++i)
         EXPECT_EQ(performers.GetItemRef(i), ranked.Get(i)) << i;

@@ -268,7 +268,7 @@ TEST_F(PlayerFieldsTest, ListsOfTheSquadShortlistAndMarket)
 
     cUI_ListBinding market;
     Call(1138, RecordRef(), &market);
-    EXPECT_EQ(market.GetCount(), Core().players.CollectListed(nullptr));
+    EXPECT_EQ(market.GetCount(), Core().players.ListListed(nullptr));
 }
 
 TEST_F(PlayerFieldsTest, SquadNumberAndStatusText)

@@ -270,7 +270,7 @@ TEST_F(SearchCriteriaTest, CountrySelectorOffersAnyThenTheCountries)
     cUIP_SelectionBox leagues;
     Call(12, 7, &leagues, nullptr, 0);
     RecordRefList played;
-    Core().countries.ListPluggedIn(&played);
+    Core().countries.ListFlaggedUserFirst(&played);
     EXPECT_EQ(answer, played.GetLength() + 1);
     EXPECT_EQ(leagues.holder.GetRefItem(1), played.Get(0));
 }
