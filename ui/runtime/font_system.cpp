@@ -186,7 +186,7 @@ void cFont_Font::Reset()
 float cFont_Font::MeasureWidth(uint8_t code) const
 {
     const cFont_Glyph& glyph = metrics.glyphs[code];
-    return (glyph.code & 0xFF) != 0 ? glyph.width : metrics.glyphs[' '].width;
+    return (glyph.code & 0xFF) != 0 ? glyph.width : metrics.glyphs[size_t(' ')].width;
 }
 
 float cFont_Font::GetTextWidth(const char* text) const

@@ -133,7 +133,7 @@ public:
     void RunTicker();
     // 1 when the element may take the focus: focusable, and either marked to take it when empty or shown,
     // visible and bound to a record.
-    int32_t CanTakeFocus() const;
+    int32_t CanTakeFocus() const override;
     // The visible run of a ticker.
     const char* GetTickerWindow() const { return window ? window.get() : ""; }
     cUIP_Title* GetTitleLabel() const { return label.get(); }

@@ -34,13 +34,13 @@ TEST(FontMetricsTest, LinesStartAtTheirFirstLetterOrDigitAndEndAtALineBreak)
                                  &result);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(m.lineHeight, 18.0f);
-    EXPECT_EQ(m.glyphs['A'].code, 65u); // the "--" before it vanished with the indentation
-    EXPECT_EQ(m.glyphs['A'].left, 1.0f);
-    EXPECT_EQ(m.glyphs['A'].width, 10.0f);
-    EXPECT_EQ(m.glyphs['A'].height, 20.0f);
+    EXPECT_EQ(m.glyphs[size_t('A')].code, 65u); // the "--" before it vanished with the indentation
+    EXPECT_EQ(m.glyphs[size_t('A')].left, 1.0f);
+    EXPECT_EQ(m.glyphs[size_t('A')].width, 10.0f);
+    EXPECT_EQ(m.glyphs[size_t('A')].height, 20.0f);
     EXPECT_EQ(m.glyphs[0].code, 0u);      // code 0 marks an undefined glyph
-    EXPECT_EQ(m.glyphs['B'].left, 30.0f); // a later line replaces an earlier one
-    EXPECT_EQ(m.glyphs['C'].code, 0u);    // lost: no line break after it
+    EXPECT_EQ(m.glyphs[size_t('B')].left, 30.0f); // a later line replaces an earlier one
+    EXPECT_EQ(m.glyphs[size_t('C')].code, 0u);    // lost: no line break after it
 }
 
 TEST(FontMetricsTest, HostileAndShortFilesFailClearlyAndKeepWhatWasRead)
@@ -64,9 +64,9 @@ TEST(FontMetricsTest, HostileAndShortFilesFailClearlyAndKeepWhatWasRead)
         int32_t result = -1;
         const cFont_Metrics m = Read(c.text, &result);
         EXPECT_EQ(result, c.result) << c.text;
-        EXPECT_EQ(m.glyphs['A'].code != 0, c.hasA) << c.text;
-        EXPECT_EQ(m.glyphs['B'].code != 0, c.hasB) << c.text;
-        EXPECT_EQ(m.glyphs['C'].code, 0u) << c.text;
+        EXPECT_EQ(m.glyphs[size_t('A')].code != 0, c.hasA) << c.text;
+        EXPECT_EQ(m.glyphs[size_t('B')].code != 0, c.hasB) << c.text;
+        EXPECT_EQ(m.glyphs[size_t('C')].code, 0u) << c.text;
     }
 }
 
@@ -75,10 +75,10 @@ TEST(FontMetricsTest, ScalingTurnsDefinedRectanglesIntoTextureCoordinates)
     cFont_Metrics m = Read(ui_test::kTestMetrics);
     EXPECT_EQ(m.ScaleToTexture(0.0f, 64.0f), 4);
     ASSERT_EQ(m.ScaleToTexture(40.0f, 20.0f), 0);
-    EXPECT_FLOAT_EQ(m.glyphs['X'].left, 0.25f);
-    EXPECT_FLOAT_EQ(m.glyphs['X'].right, 0.5f);
-    EXPECT_FLOAT_EQ(m.glyphs['X'].bottom, 1.0f);
-    EXPECT_EQ(m.glyphs['X'].width, 10.0f); // widths stay in pixels
+    EXPECT_FLOAT_EQ(m.glyphs[size_t('X')].left, 0.25f);
+    EXPECT_FLOAT_EQ(m.glyphs[size_t('X')].right, 0.5f);
+    EXPECT_FLOAT_EQ(m.glyphs[size_t('X')].bottom, 1.0f);
+    EXPECT_EQ(m.glyphs[size_t('X')].width, 10.0f); // widths stay in pixels
 }
 
 TEST(FontTest, WidthIsTheSumOfTheAdvancesAndAnUndefinedByteCountsAsASpace)
@@ -238,7 +238,7 @@ TEST(FontSystemTest, TheTableFindsFontsByNameAndSize)
     EXPECT_EQ(fonts.GetFont(0), nullptr);
     EXPECT_EQ(fonts.GetFont(3), nullptr);
     // A missing metrics file defines nothing; a missing page stops the loading.
-    EXPECT_EQ(fonts.GetFont(1)->metrics.glyphs['X'].code, 0u);
+    EXPECT_EQ(fonts.GetFont(1)->metrics.glyphs[size_t('X')].code, 0u);
     EXPECT_EQ(fonts.LoadFonts(), 23);
     fonts.Clear();
     EXPECT_FALSE(fonts.IsCreated());
@@ -264,7 +264,7 @@ TEST(FontSystemTest, StartUpLoadsTheLanguagesFontsFromTheSampleRoot)
         EXPECT_GT(russian.GetFont(i + 1)->GetCellHeight(), 0.0f);
     }
     // The glyph rectangles became texture coordinates on the loaded page.
-    const cFont_Glyph& x = english.GetFont(1)->metrics.glyphs['X'];
+    const cFont_Glyph& x = english.GetFont(1)->metrics.glyphs[size_t('X')];
     EXPECT_GT(x.right, x.left);
     EXPECT_LE(x.right, 1.0f);
 
