@@ -164,7 +164,8 @@ int32_t CompetitionPerformance(const cPlayer& p, const RecordRef& second)
     return SeasonStatOf(p, second, 0, kStatAveragePerformance);
 }
 // Two amounts of his contract, which the screens show as money: the weekly wage the contract names and its
-// first clause (the appearance clause's percent); -1 without a contract.
+// first clause (the appearance clause's percent); -1 without a contract. Id 90 answers the wage, not the
+// one-byte term after the yearly wage: that term is a percent, and the screens showed it as an amount of money.
 int32_t ContractWage(const cPlayer& p, const RecordRef&)
 {
     const cTransferContract* contract = PlayerContract(p);

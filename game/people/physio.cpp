@@ -101,7 +101,8 @@ int32_t cPhysio::CreateSkills(cCharacter* /*ignored*/)
 {
     const bool had = GetSkills() != nullptr;
     const int32_t result = cPerson::CreateSkills(this);
-    // A physio who already had his skills keeps the work he has.
+    // A physio who already had his skills keeps them, so he keeps the work he has too: a fresh block would lose
+    // his tasks and treatment records while his skills stay.
     if (GetSkills() && (!had || !m_Block)) m_Block = std::make_unique<WorkBlock>();
     return result;
 }

@@ -149,25 +149,6 @@ RecordRef BoardOf(const cClub& club)
     return RecordRef(club.GetIndex(), kKindClubBoard);
 }
 
-// Calls visit for every player of the club's squad.
-template <class Visit> void ForEachSquadPlayer(const cClub& club, Visit visit)
-{
-    const RecordRefList& squad = club.Personnel().GetSquad();
-    for (int32_t i = 0; i < squad.GetLength(); ++i)
-    {
-        const RecordRef ref = squad.Get(i);
-        if (!ref.IsOfKind(kKindPlayer)) continue;
-        if (cPerson* person = ref.GetPerson()) visit(*static_cast<cPlayer*>(person));
-    }
-}
-
-int32_t CountInjured(const cClub& club)
-{
-    int32_t n = 0;
-    ForEachSquadPlayer(club, [&n](const cPlayer& p) { n += p.IsInjured() ? 1 : 0; });
-    return n;
-}
-
 void Post(int32_t type, const RecordRef& object, const RecordRef& arg0 = {}, const RecordRef& arg1 = {},
           uint8_t counter = 0)
 {
@@ -329,9 +310,11 @@ int32_t cPlayer::TeachSkill(cCharacter* learner, uint32_t skillType, uint32_t po
     const float u2 = UnitDraw();
     if (u1 < GetSkillAptitude(skillType) || u2 < 0.9995f) return taught;
     cClub* club = GetClub();
-    if (!club || CountInjured(*club) >= 2) return taught;
+    if (!club || club->Personnel().CountInjuredOfType(0) >= 2) return taught;
+    // A fresh record (dated now) with a rolled duration; it is not started as a relapse or an illness is.
     cInjury injury;
-    injury.Start(PickRandomInjuryType(3, GetPosition() == 5 ? 1 : 0), 0);
+    injury.SetType(PickRandomInjuryType(3, GetPosition() == 5 ? 1 : 0));
+    injury.RollDuration();
     ApplyInjury(injury);
     if (club->IsHumanManaged())
     {

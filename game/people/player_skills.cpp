@@ -129,7 +129,9 @@ void cPlayer::RescaleSkills()
 {
     const int32_t baseline = GetBaselineAbility();
     const int32_t peak = GetPeakAbility();
-    if (baseline == peak || baseline == 0) return;
+    if (baseline == peak) return;
+    // A baseline of 0 (a blank record) would scale by infinity; such a record keeps its skills.
+    if (baseline == 0) return;
     const float c = static_cast<float>(peak) / static_cast<float>(baseline);
     auto scaled = [c](int32_t v) { return Clamp1To99(static_cast<int32_t>(static_cast<float>(v) * c)); };
 
@@ -185,14 +187,7 @@ int32_t cPlayer::UpdateSkill20AfterMatch(const RecordRef& fixture)
     const cClub* club = GetClub();
     if (!club) return 0;
     // A crowded position weighs on him too.
-    int32_t n = 0;
-    const RecordRefList& squad = club->Personnel().GetSquad();
-    for (int32_t i = 0; i < squad.GetLength(); ++i)
-    {
-        const RecordRef ref = squad.Get(i);
-        const cPerson* person = ref.IsOfKind(kKindPlayer) ? ref.GetPerson() : nullptr;
-        if (person && static_cast<const cPlayer*>(person)->GetPosition() == GetPosition()) ++n;
-    }
+    const int32_t n = club->Personnel().CountPlayersAtPosition(GetPosition());
     if (n > 3) a += (1.0f - 1.0f / static_cast<float>(n - 3)) * c12 * c6;
     SetStoredSkill(20, StoredSkillFor(static_cast<int32_t>(a + base)));
     return 1;

@@ -7,6 +7,7 @@
 #include "game/people/person_skills.h"
 #include "game/people/player.h"
 #include "game/people/positions.h"
+#include "game/world/currency.h"
 #include "game/world/game_core.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
@@ -195,7 +196,11 @@ bool PlayerMatchesTask(const cScoutTask* task, const cPlayer& player)
         int64_t high = player.Fields().scoutedHigh;
         const RecordRef human = Game().users.GetCurrentClubRef();
         if (IsClubRef(human) && player.GetClubRef() == human)
-            low = high = Game().transfers.ValuePlayer(player);
+        {
+            // His own club's player is valued outright, in the money the screens show.
+            const int32_t value = Game().transfers.ValuePlayer(player);
+            low = high = g_Currency ? g_Currency->Convert(1, g_Currency->GetDisplayMode(), value) : value;
+        }
         if (!ValueInSearchBand(task->valueBand, low, high)) return false;
     }
     return task->position == 0 || task->position == player.GetPosition();
@@ -513,6 +518,8 @@ int32_t cScout::WorkOnGroup(cScoutTask& task, float amount, float scale)
     for (const RecordRef& ref : candidates)
         if (!task.IsStudying(ref)) ++fresh;
     const int32_t count = static_cast<int32_t>(candidates.size());
+    // The list may hold players who are no longer candidates: once every candidate is in it, a further draw
+    // would never find a fresh one, so the filling stops there.
     for (int32_t n = wanted - task.GetStudyCount(); n > 0 && fresh > 0 && task.GetStudyCount() < count; --n)
     {
         RecordRef drawn;
@@ -682,7 +689,7 @@ int32_t cScout::EstimateWithError(int32_t value, const RecordRef& ref, int32_t c
     return static_cast<int32_t>(estimate);
 }
 
-float cScout::GetReportsPerDayLeft() const
+float cScout::GetWorkRatio() const
 {
     PersonContract contract;
     if (!GetContract(contract)) return 0.0f;
@@ -836,7 +843,7 @@ void cScout::CancelTask(const RecordRef& target)
         if (TaskAimsAt(task, target)) task.Clear();
 }
 
-int32_t cScout::ListTaskSlots(RecordRefList& list) const
+int32_t cScout::ListTaskRefs(RecordRefList& list) const
 {
     const int32_t usable = GetUsableSlots();
     if (!list.Allocate(usable)) return 0;

@@ -82,8 +82,8 @@ public:
     // The value as this scout would estimate it: the same player with the same knowledge always gets the
     // same estimate. 0 for a value of 0 or a reference that names no player; never below 0 or above cap.
     int32_t EstimateWithError(int32_t value, const RecordRef& player, int32_t cap) const;
-    // His report total over the whole days left of his contract; 0 when no whole day is left.
-    float GetReportsPerDayLeft() const;
+    // Days worked over the whole days left of his contract; 0 when no whole day is left or he has no contract.
+    float GetWorkRatio() const;
     // Assignments in use plus 1 for a research list with entries.
     int32_t CountActiveWork() const;
 
@@ -108,7 +108,7 @@ public:
     // Clears every slot aimed at the reference.
     void CancelTask(const RecordRef& target);
     // The usable slots' references {1, 68} .. {usable, 68}; their number, 0 when the list cannot be made.
-    int32_t ListTaskSlots(RecordRefList& list) const;
+    int32_t ListTaskRefs(RecordRefList& list) const;
     cScoutTask* GetTask(int32_t slot) { return slot >= 0 && slot < kTaskCount ? &m_Tasks[slot] : nullptr; }
     const cScoutTask* GetTask(int32_t slot) const
     {

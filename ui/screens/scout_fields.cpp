@@ -83,7 +83,7 @@ int32_t TaskSlots(cUI_FieldRequest& request)
     const cScout* scout = ScoutAt(request);
     if (scout == nullptr) return 1;
     if (request.holder == nullptr || request.holder->MakeStore(1) == 0) return 0;
-    scout->ListTaskSlots(*request.holder->GetRefList());
+    scout->ListTaskRefs(*request.holder->GetRefList());
     request.resultRef = request.inputRef;
     return 1;
 }
@@ -101,7 +101,7 @@ int32_t ReportsPerDayLeft(cUI_FieldRequest& request)
 {
     const cScout* scout = ScoutAt(request);
     if (scout == nullptr) return 0;
-    ShowNumber(request, static_cast<int32_t>(scout->GetReportsPerDayLeft() * 100.0f));
+    ShowNumber(request, static_cast<int32_t>(scout->GetWorkRatio() * 100.0f));
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/people/scouts_table.h"
+#include "game/world/currency.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
 #include "scout_fixture.h"
@@ -205,7 +206,7 @@ TEST_F(ScoutDayTest, SlotsBeyondTheLevelAreNotOffered)
     EXPECT_EQ(scout.GetTasksGiven(), 2u);
     RecordRefList refs;
     scout.GetTask(0)->ownRef = RecordRef(); // a slot never given its own reference is still listed by place
-    EXPECT_EQ(scout.ListTaskSlots(refs), 2);
+    EXPECT_EQ(scout.ListTaskRefs(refs), 2);
     EXPECT_EQ(refs.Get(0), RecordRef(1, kKindScoutAssignment));
     EXPECT_EQ(refs.Get(1), RecordRef(2, kKindScoutAssignment));
 }
@@ -290,6 +291,33 @@ TEST(ScoutAtTheUsersClub, APlayerAssignmentProgressesWithinAFewDays)
     const cScoutTask& worked = *scout->GetTask(0);
     EXPECT_EQ(worked.daysRun, 3u);
     EXPECT_GT(worked.progress, 0);
+}
+
+// A player of the human manager's own club is filtered on his valuation in the money the screens show: in a
+// game shown in euros, a band that his value in pounds would pass can fail, and the reverse.
+TEST(ScoutAtTheUsersClub, OwnPlayersAreValuedInDisplayMoney)
+{
+    TestGame game;
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    ASSERT_NE(g_Currency, nullptr);
+    ASSERT_EQ(g_Currency->SetMode(kCurrencyConverted), 0);
+    const RecordRefList& squad = Game().users.GetCurrentClub()->Personnel().GetSquad();
+    int32_t told = 0;
+    for (int32_t i = 0; i < squad.GetLength(); ++i)
+    {
+        const cPlayer* player = squad.Get(i).GetPlayer();
+        ASSERT_NE(player, nullptr);
+        const int32_t pounds = Game().transfers.ValuePlayer(*player);
+        const int32_t shown = g_Currency->Convert(1, kCurrencyConverted, pounds);
+        for (int32_t band = 25; band <= 31; ++band)
+        {
+            cScoutTask task;
+            task.valueBand = band;
+            EXPECT_EQ(PlayerMatchesTask(&task, *player), ValueInSearchBand(band, shown, shown)) << "band " << band;
+            if (ValueInSearchBand(band, shown, shown) != ValueInSearchBand(band, pounds, pounds)) ++told;
+        }
+    }
+    EXPECT_GT(told, 0) << "no squad player's value crosses a band when shown in euros";
 }
 
 // --- Save record and the scouts table

@@ -433,7 +433,7 @@ TEST_F(ScoutFieldsTest, AnAssignmentsPositionShowsInCapitalsAndTheScoutsTotals)
     const uint32_t given = scout->GetTasksGiven();
     Call(1144, OtherClub(), true);
     EXPECT_EQ(Call(888, scout->GetRef()).value, static_cast<int32_t>(given) + 1);
-    EXPECT_EQ(Call(889, scout->GetRef()).value, static_cast<int32_t>(scout->GetReportsPerDayLeft() * 100.0f));
+    EXPECT_EQ(Call(889, scout->GetRef()).value, static_cast<int32_t>(scout->GetWorkRatio() * 100.0f));
     Call(888, RecordRef());
     EXPECT_EQ(answer, 0) << "no scout";
 }
