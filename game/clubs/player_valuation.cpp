@@ -227,9 +227,9 @@ int32_t LeaguePositionAdjustment(const cClub& club, uint32_t now)
     const cPnPComp* comp = Game().compDefinitions.Find(league);
     const cCompStage* stage = Game().compSystem.GetStageOfComp(league.index);
     if (!comp || !stage || now < comp->GetSeasonStart()) return 0;
-    const cCompTable& table = stage->GetDisplayTable();
-    const int32_t n = table.GetRowCount();
-    const int32_t f = table.FindClubPosition(club.GetRef());
+    const int32_t n = static_cast<int32_t>(stage->GetTeamAmount());
+    const int32_t f = stage->GetDisplayTable().FindClubPosition(club.GetRef());
+    // A club missing from its league's table (position -1) would count as one of the top three.
     if (f <= 0) return 0;
     if (f <= 3) return 2;
     if (f <= 6) return 1;

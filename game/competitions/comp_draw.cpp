@@ -28,17 +28,6 @@ const char* ClubName(const RecordRef& club)
     return record ? record->GetName() : "";
 }
 
-// The definition's first fixture by date, friendlies left out.
-const cFixture* FirstFixtureOf(const RecordRef& definition)
-{
-    if (!g_GameCore) return nullptr;
-    for (const auto& day : g_GameCore->compSystem.GetFixSystem().GetDays())
-        for (const auto& fixture : day->GetFixtures())
-            if (!fixture->IsFriendly() && fixture->GetStage() && fixture->GetStage()->GetCompRef() == definition)
-                return fixture.get();
-    return nullptr;
-}
-
 bool IsLeagueRound(uint32_t roundType)
 {
     return roundType >= 1 && roundType <= 4;
@@ -175,7 +164,9 @@ int32_t cCompStage::DrawClubs(const cCompDay& /*day*/)
         if (cPnPComp* definition = GetPnPComp())
         {
             if (made != 0)
-                if (const cFixture* first = FirstFixtureOf(GetCompRef()))
+                if (const cFixture* first =
+                        g_GameCore ? g_GameCore->compSystem.GetFixSystem().FindFirstCompFixture(GetCompRef(), false)
+                                   : nullptr)
                     definition->SetSeasonDates(first->GetKickOffMinutes(), definition->GetSeasonEnd());
             definition->SetRoundType(roundType);
         }

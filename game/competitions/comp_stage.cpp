@@ -300,8 +300,7 @@ const cCompDay* cCompStage::FindRescheduleDay(const cCompDay& day, const RecordR
     const cFixSystem& fixtures = g_GameCore->compSystem.GetFixSystem();
     const auto free = [&](const cCompDay& candidate)
     {
-        const cDateTime date = RealDateOf(candidate);
-        return !fixtures.HasClubFixtureOnDate(clubA, date) && !fixtures.HasClubFixtureOnDate(clubB, date);
+        return fixtures.FindClubFixtureOnDate(RealDateOf(candidate), clubA, clubB) == nullptr;
     };
     const uint32_t mask =
         day.Has(cCompDay::kRescheduleSecond) ? cCompDay::kRescheduleSecond : cCompDay::kReschedule;

@@ -1,6 +1,5 @@
 #include "game/competitions/cup_stage.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "game/competitions/comp_calendar.h"
@@ -8,7 +7,6 @@
 #include "game/competitions/pnp_comp.h"
 #include "game/inbox/message_types.h"
 #include "game/world/game_core.h"
-#include "engine/core/random.h"
 
 int32_t cCupStage::Start(const cDateTime& today)
 {
@@ -42,20 +40,17 @@ int32_t cCupStage::Draw(const cCompDay& day)
     if (!g_GameCore) return 1;
     const RecordRef user = g_GameCore->users.GetCurrentClubRef();
     if (user.IsSet() && ThisYear().ContainsClub(user))
-        for (const auto& fixtureDay : g_GameCore->compSystem.GetFixSystem().GetDays())
-        {
-            const cFixture* first = nullptr;
-            for (const auto& fixture : fixtureDay->GetFixtures())
-                if (fixture->GetStage() == this && fixture->HasClub(user.index))
-                {
-                    first = fixture.get();
-                    break;
-                }
-            if (!first) continue;
-            g_GameCore->informer.PostMessage(kMsgStageOpponentDrawn, RecordRef(user.index, kKindClubBoard),
-                                             first->GetOpponentRef(user), GetId());
-            break;
-        }
+    {
+        const cFixSystem& fixtures = g_GameCore->compSystem.GetFixSystem();
+        FixtureFilter filter;
+        filter.club = user;
+        filter.competition = GetId();
+        RecordRefList list;
+        if (fixtures.QueryFixtures(&list, filter) > 0)
+            if (const cFixture* first = fixtures.GetFixture(list.Get(0)))
+                g_GameCore->informer.PostMessage(kMsgStageOpponentDrawn, RecordRef(user.index, kKindClubBoard),
+                                                 first->GetOpponentRef(user), GetId());
+    }
     if (GetRoundType() == kRoundFinal)
         g_GameCore->informer.PostMessage(kMsgFinalDrawn, RecordRef(0, static_cast<RecordKind>(61)), GetId());
     return 1;
@@ -66,20 +61,12 @@ int32_t cCupStage::CreateFixtures()
     if (!g_GameCore) return 0;
     const cCompCalendar& calendar = g_GameCore->compSystem.GetCalendar();
     const int32_t matchDays = calendar.CountDays(*this, nullptr, nullptr, cCompDay::kMatch, 0);
-    // Draw order: by group, and within a group by one random key per row; a stable sort keeps it the same on
-    // every machine.
-    struct Entry
-    {
-        uint8_t group;
-        uint32_t key;
-        RecordRef club;
-    };
-    std::vector<Entry> entries;
+    // Draw order: by group, and at random within a group (the table's random sort).
+    ThisYear().Sort(cCompTable::kSortRandom);
+    std::vector<RecordRef> clubs;
     for (const cCompTableRow& row : ThisYear())
-        entries.push_back({row.group, static_cast<uint32_t>(NextRandom()), row.GetClubRef()});
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b)
-                     { return a.group != b.group ? a.group < b.group : a.key < b.key; });
-    if (static_cast<int32_t>(entries.size()) != static_cast<int32_t>(GetTeamAmount())) return 0;
+        clubs.push_back(row.GetClubRef());
+    if (static_cast<int32_t>(clubs.size()) != static_cast<int32_t>(GetTeamAmount())) return 0;
     const int32_t legs = static_cast<int32_t>(GetPlayAmount());
     const int32_t perLeg = legs > 0 ? matchDays / legs : 0;
     for (int32_t c = 0; c < legs; ++c)
@@ -87,10 +74,10 @@ int32_t cCupStage::CreateFixtures()
         {
             const cCompDay* day = calendar.GetNthMatchDay(*this, k);
             if (!day) continue;
-            for (size_t i = 0; i + 1 < entries.size(); i += 2)
+            for (size_t i = 0; i + 1 < clubs.size(); i += 2)
             {
-                const RecordRef& first = entries[i].club;
-                const RecordRef& second = entries[i + 1].club;
+                const RecordRef& first = clubs[i];
+                const RecordRef& second = clubs[i + 1];
                 if (c % 2 == 0)
                     PlaceFixture(*day, second, first, static_cast<uint32_t>(c));
                 else

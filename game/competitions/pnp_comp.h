@@ -193,7 +193,8 @@ public:
     // A cup's n-th round (1-based) as a round type: 5, 6 ... for the early rounds, 14 to 16 for the last three;
     // 0 for a league or a cup without rounds.
     int32_t RoundIndexToType(int32_t n) const;
-    // The definition's fixtures with kick-off between the bounds (minutes, inclusive), in date order.
+    // The definition's fixtures in number order with kick-off between the bounds (minutes, inclusive; 0 for
+    // no bound).
     int32_t ListFixtures(RecordRefList& list, uint32_t from, uint32_t to) const;
 
     // --- Season events of the stages

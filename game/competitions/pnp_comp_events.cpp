@@ -209,20 +209,11 @@ int32_t cPnPComp::ListFixtures(RecordRefList& list, uint32_t from, uint32_t to) 
     list.Reset();
     cCompSystem* system = System();
     if (!system) return 0;
-    std::vector<RecordRef> found;
-    for (const auto& day : system->GetFixSystem().GetDays())
-        for (const auto& fixture : day->GetFixtures())
-        {
-            const uint32_t kickOff = fixture->GetKickOffMinutes();
-            if (fixture->GetStage() && fixture->GetStage()->GetCompRef().index == GetNumber() &&
-                fixture->GetStage()->GetCompRef().kind != 0 && kickOff >= from && kickOff <= to)
-                found.push_back(fixture->GetRef());
-        }
-    if (found.empty()) return 0;
-    list.Allocate(static_cast<int32_t>(found.size()));
-    for (const RecordRef& ref : found)
-        list.Append(ref);
-    return list.GetLength();
+    FixtureFilter filter;
+    filter.competition = GetRef();
+    filter.from = from;
+    filter.to = to;
+    return system->GetFixSystem().QueryFixtures(&list, filter);
 }
 
 int32_t cPnPComp::OnStageStart(cCompStage& /*stage*/)

@@ -27,10 +27,10 @@ bool StageHasPlayAmount(const cPnPComp& comp)
     const cCompStage* stage = comp.GetStage();
     return stage && stage->GetPlayAmount() != 0;
 }
-// A list given without room is sized for every definition; one with room is filled while it lasts.
+// The list is made anew with room for every definition.
 void MakeReady(RecordRefList& list, int32_t definitions)
 {
-    if (list.GetCapacity() <= 0 && definitions > 0) list.Allocate(definitions);
+    list.Allocate(definitions);
 }
 } // namespace
 

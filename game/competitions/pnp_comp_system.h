@@ -59,8 +59,8 @@ public:
     cPnPComp* Find(const RecordRef& competition) const;
     cPnPComp* Find(int32_t number) const { return Get(number); }
 
-    // Lists, in number order, while the list has room (a list without room is sized for every definition);
-    // each answers the list's length. A country reference that is not a non-empty kind-18 one means every
+    // Lists, in number order, in the list made anew with room for every definition; each answers the
+    // list's length. A country reference that is not a non-empty kind-18 one means every
     // country.
     int32_t GetComps(RecordRefList& list, const RecordRef& country, bool inPlayOnly) const;
     int32_t GetLeagues(RecordRefList& list, const RecordRef& country, bool runningOnly) const;

@@ -456,13 +456,14 @@ bool cProgressor::PassesFilter(const cProgressorItem& item, int32_t filter) cons
 int32_t cProgressor::FindTrackers(int32_t filter, const RecordRef& owner, RecordRefList& list) const
 {
     if (owner.kind == 0 || owner.index == 0) return 0;
+    const auto tracks = [&](const cProgressorItem& item)
+    { return item.owner == owner && IsActive(item) && PassesFilter(item, filter); };
     int32_t count = 0;
     for (const cProgressorItem& item : *this)
-    {
-        if (item.owner != owner || !IsActive(item) || !PassesFilter(item, filter)) continue;
-        list.Append(item.ref);
-        ++count;
-    }
+        count += tracks(item) ? 1 : 0;
+    list.Allocate(count);
+    for (const cProgressorItem& item : *this)
+        if (tracks(item)) list.Append(item.ref);
     return count;
 }
 

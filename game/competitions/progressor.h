@@ -165,7 +165,8 @@ public:
     bool HasWeekPassed() const { return m_WeekPassed; }
     bool HasMonthPassed() const { return m_MonthPassed; }
 
-    // The active items of the owner that pass the filter; 0 for an owner without kind or index.
+    // The active items of the owner that pass the filter, in a list made anew for them; 0 (the list untouched)
+    // for an owner without kind or index.
     int32_t FindTrackers(int32_t filter, const RecordRef& owner, RecordRefList& list) const;
     // The active ready items of the category that pass the filter; each listed item is marked seen.
     int32_t ListReady(int32_t filter, uint32_t category, RecordRefList& list);

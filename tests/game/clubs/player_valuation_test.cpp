@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "game/clubs/club.h"
 #include "game/clubs/contract_offer.h"
 #include "game/clubs/player_valuation.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/pnp_comp.h"
 #include "game/people/player.h"
 #include "game/people/positions.h"
 #include "market_support.h"
@@ -223,6 +226,46 @@ TEST_F(JoinChanceTest, HisAttitudeAndTheClubsDecideTheColumnAndTheGap)
 
     EXPECT_EQ(GetJoinChance(nullptr, buyer, 0), 0);
     EXPECT_EQ(GetJoinChance(player, static_cast<const cClub*>(nullptr), 0), 0);
+}
+
+TEST_F(JoinChanceTest, AHumanBuyersPlaceCountsAgainstTheClubsItsLeagueStageHolds)
+{
+    ASSERT_EQ(game.JoinAsManager(buyer->GetIndex()), 0);
+    cPnPComp* league = Core().compDefinitions.Find(RecordRef(1, kKindLeague));
+    ASSERT_NE(league, nullptr);
+    buyer->SetLeagueRef(league->GetRef());
+    league->SetSeasonDates(Now() - kDay, Now() + kYear);
+    std::vector<cClub*> others;
+    for (cClub& club : Core().clubs)
+        if (&club != buyer) others.push_back(&club);
+    ASSERT_GE(others.size(), 11u);
+    // A stage of twenty places whose table holds ten clubs (nothing else of the stage counts here).
+    cCompStage stage;
+    stage.SetId(RecordRef(9, kKindCompStage));
+    stage.SetDefinition(league->GetRef());
+    ASSERT_TRUE(stage.SetRules(20u << 10 | cCompStage::kRoundLeague << 21, 2u << 4));
+    Core().compSystem.AttachStageNode(&stage);
+    const RecordRef running = league->GetStageRef();
+    league->SetStageRef(RecordRef());
+    const int32_t without = GetJoinStanding(*buyer);
+    league->SetStageRef(stage.GetId());
+    struct Case
+    {
+        int32_t place;
+        int32_t adjustment;
+    };
+    // The bottom places are those of the twenty, not of the ten rows.
+    const Case cases[] = {{2, 2}, {5, 1}, {8, 0}, {10, 0}};
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(stage.ThisYear().Attach(stage), 0);
+        for (int32_t place = 1, other = 0; place <= 10; ++place)
+            ASSERT_NE(stage.ThisYear().AddClub((place == c.place ? buyer : others[static_cast<size_t>(other++)])
+                                                   ->GetRef()),
+                      nullptr);
+        EXPECT_EQ(GetJoinStanding(*buyer) - without, c.adjustment) << "place " << c.place;
+    }
+    league->SetStageRef(running);
 }
 
 TEST_F(JoinChanceTest, TheSwitchAndTheRoll)

@@ -417,6 +417,13 @@ TEST_F(CompGraphTest, ACupRoundPairsItsClubsOverTwoLegsAndAShortDrawMakesNone)
     }
     std::sort(clubs.begin(), clubs.end());
     EXPECT_EQ(std::adjacent_find(clubs.begin(), clubs.end()), clubs.end());
+    // The draw order is the table's own: each first-leg tie pairs rows 2k - 1 and 2k, the second at home.
+    for (const cFixture* first : legs[0])
+    {
+        const int32_t row = cup.ThisYear().FindClubPosition(first->GetAwayClubRef());
+        EXPECT_EQ(row % 2, 1);
+        EXPECT_EQ(cup.ThisYear().FindClubPosition(first->GetHomeClubRef()), row + 1);
+    }
 
     // The league cup drew four clubs for sixteen places: no fixtures, and the log says so.
     cCompStage& shortCup = Stage(4);

@@ -161,6 +161,15 @@ TEST_F(FixtureQueryTest, QueryFixturesFiltersInNumberOrder)
     ASSERT_EQ(Fixes().ListCompMatchDays(RecordRef(1, kKindLeague), list, 0), 3);
     EXPECT_EQ(list.GetRaw(0), cDateTime(2024, 11, 2).GetMinutes());
 
+    // The definition lists its fixtures as the query does: in number order, a bound of 0 bounding nothing.
+    const cPnPComp* first = Core().compDefinitions.Find(RecordRef(1, kKindLeague));
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->ListFixtures(list, 0, 0), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Fixes().GetFixture(list.Get(i)), (std::vector<const cFixture*>{a, b, e})[static_cast<size_t>(i)]);
+    EXPECT_EQ(first->ListFixtures(list, At(2024, 11, 6), 0), 2);
+    EXPECT_EQ(first->ListFixtures(list, 0, At(2024, 11, 6)), 1);
+
     int32_t goalsFor = -1, goalsAgainst = -1;
     EXPECT_TRUE(Fixes().GetClubGoalTotals(Club(3), goalsFor, goalsAgainst));
     EXPECT_EQ(goalsFor, 0);

@@ -260,6 +260,11 @@ TEST(PnPCompSystem, SampleDefinitionsAndTheCountriesOfANewGame)
     EXPECT_EQ(defs.GetEuropeanComps(european), 2);
     RecordRefList all;
     EXPECT_EQ(defs.GetComps(all, RecordRef(), false), defs.GetCount());
+    // Each list is made anew: what it held before goes.
+    RecordRefList reused(40);
+    reused.Append(RecordRef(1, kKindClub));
+    EXPECT_EQ(defs.GetEuropeanComps(reused), 2);
+    EXPECT_EQ(reused.Get(0).kind, kKindCup);
 
     // The screens' lists: a country's competitions in play (a league only while its stage runs), and the
     // international ones.

@@ -323,8 +323,13 @@ TEST_F(ProgressorTest, APersonLeavingTakesHisItems)
     EXPECT_EQ(P().GetCount(), 1);
     EXPECT_NE(kept.GetProgressorItem(), nullptr);
 
+    // The list is made anew for the items found; an owner without kind leaves it as it was.
     RecordRefList mine(10);
+    mine.Append(club);
     EXPECT_EQ(P().FindTrackers(cProgressor::kFilterAny, other, mine), 1);
+    ASSERT_EQ(mine.GetLength(), 1);
+    EXPECT_EQ(mine.Get(0), kept);
     EXPECT_EQ(P().FindTrackers(cProgressor::kFilterAny, RecordRef(), mine), 0);
+    EXPECT_EQ(mine.GetLength(), 1);
 }
 } // namespace
