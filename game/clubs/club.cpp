@@ -795,3 +795,8 @@ int32_t cClub::RegisterAssociate(const RecordRef& person)
         }
     return 0;
 }
+
+cCoach* cClub::GetCoach() const
+{
+    return m_Personnel.GetCoachRef().GetCoach();
+}

@@ -9,6 +9,7 @@
 #include "game/world/record_ref.h"
 
 struct cCompDay;
+class cCoach;
 class cCompStage;
 class cPnPComp;
 class cFixture;
@@ -359,6 +360,8 @@ public:
 
     cClubPersonnel& Personnel() { return m_Personnel; }
     const cClubPersonnel& Personnel() const { return m_Personnel; }
+    // The club's coach, or null without one.
+    cCoach* GetCoach() const;
 
     // --- Money ratings, transfer windows and dealings (club_money.cpp)
     // 30..100 from the bank balance, in steps of 2.

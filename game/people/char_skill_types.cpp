@@ -244,6 +244,18 @@ const char* cPersonSkill::GetIconName(int32_t big, char* buffer, size_t size) co
     return kDefaultIcon;
 }
 
+const char* PickSkillIconName(const cPersonSkill& skill)
+{
+    const cCharSkillType* type = skill.GetType();
+    return type ? type->GetName() : nullptr;
+}
+
+const char* GetSkillIconName(const cPersonSkill& skill, int32_t big, char* buffer, size_t size)
+{
+    const cCharSkillType* type = skill.GetType();
+    return type ? type->GetIconName(big, buffer, size) : nullptr;
+}
+
 float cPersonSkill::GetProgress() const
 {
     if (points == 0) return 0.0f;

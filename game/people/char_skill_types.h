@@ -132,6 +132,11 @@ public:
     int32_t ReadRecord(cRecordReader* record);
 };
 
+// The name of the skill's type, or null for a skill without one (a reference then names its kind).
+const char* PickSkillIconName(const cPersonSkill& skill);
+// The type's small or big icon name into the buffer, or null for a skill without a type.
+const char* GetSkillIconName(const cPersonSkill& skill, int32_t big, char* buffer, size_t size);
+
 // The game-wide skill instances.
 class cAllSkillsTable : public cCollection<cPersonSkill>
 {

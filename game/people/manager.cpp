@@ -347,7 +347,7 @@ int32_t cManager::GetRatingRankPercent() const
         ++others;
         if (other->GetRatingPercent() <= own) ++notAbove;
     }
-    return others == 0 ? 100 : notAbove * 100 / others;
+    return others == 0 ? 100 : static_cast<int32_t>(static_cast<float>(notAbove) / static_cast<float>(others) * 100.0f);
 }
 
 int32_t JobSecurityMarginBonus(int32_t s, int32_t g)

@@ -113,30 +113,42 @@ void ScoutCriteria::Write(cRecordWriter& record, size_t at) const
 {
     PutRef(record, at + 0, player);
     PutRef(record, at + 4, club);
-    PutRef(record, at + 8, competition);
+    PutRef(record, at + 8, league);
     PutRef(record, at + 12, country);
     record.S32(at + 16, ageBand);
-    record.U8(at + 20, position);
+    record.S32(at + 20, position);
     record.S32(at + 24, valueBand);
-    record.U32(at + 28, flags);
+    record.S32(at + 28, international);
     PutRef(record, at + 32, nationality);
-    for (size_t i = 0; i < 8; ++i)
-        record.U32(at + 36 + 4 * i, words[i]);
+    record.S32(at + 36, countryOption);
+    record.S32(at + 40, leagueOption);
+    record.S32(at + 44, clubOption);
+    record.S32(at + 48, playerOption);
+    record.S32(at + 52, positionOption);
+    record.S32(at + 56, valueOption);
+    record.S32(at + 60, ageOption);
+    record.S32(at + 64, nationalityOption);
 }
 
 void ScoutCriteria::Read(cRecordReader& record, size_t at)
 {
     player = GetRef(record, at + 0);
     club = GetRef(record, at + 4);
-    competition = GetRef(record, at + 8);
+    league = GetRef(record, at + 8);
     country = GetRef(record, at + 12);
     ageBand = record.S32(at + 16);
-    position = record.U8(at + 20);
+    position = record.U8(at + 20); // the code is its low byte
     valueBand = record.S32(at + 24);
-    flags = record.U32(at + 28);
+    international = record.S32(at + 28);
     nationality = GetRef(record, at + 32);
-    for (size_t i = 0; i < 8; ++i)
-        words[i] = record.U32(at + 36 + 4 * i);
+    countryOption = record.S32(at + 36);
+    leagueOption = record.S32(at + 40);
+    clubOption = record.S32(at + 44);
+    playerOption = record.S32(at + 48);
+    positionOption = record.S32(at + 52);
+    valueOption = record.S32(at + 56);
+    ageOption = record.S32(at + 60);
+    nationalityOption = record.S32(at + 64);
 }
 
 // --- Assignment
@@ -241,7 +253,7 @@ void cScoutTask::ResolveTargetRefs()
             if (home.IsOfKind(kKindClub))
             {
                 criteria.club = home;
-                criteria.competition = GetScoutClubLeague(home);
+                criteria.league = GetScoutClubLeague(home);
                 criteria.country = GetScoutClubCountry(home);
             }
         }
@@ -250,13 +262,13 @@ void cScoutTask::ResolveTargetRefs()
     {
         const RecordRef target = club.ClubRefOf().IsSet() ? club.ClubRefOf() : club;
         criteria.club = target;
-        criteria.competition = GetScoutClubLeague(target);
+        criteria.league = GetScoutClubLeague(target);
         criteria.country = GetScoutClubCountry(target);
         break;
     }
     case kCompetition:
     {
-        criteria.competition = competition;
+        criteria.league = competition;
         RecordRef home;
         int32_t code = 0;
         if (competition.IsOfKind(kKindLeague) &&
@@ -268,16 +280,14 @@ void cScoutTask::ResolveTargetRefs()
         criteria.country = country;
         break;
     default:
-        criteria.flags = 1;
+        criteria.international = 1;
         break;
     }
-    const auto mark = [&](int32_t marker, bool valid)
-    { criteria.words[marker] = valid ? ScoutCriteria::kValid : 0; };
-    mark(ScoutCriteria::kMarkCountry, criteria.country.IsOfKind(kKindCountry));
-    mark(ScoutCriteria::kMarkCompetition,
-         criteria.competition.IsOfKind(kKindLeague) || criteria.competition.IsOfKind(kKindCup));
-    mark(ScoutCriteria::kMarkClub, criteria.club.IsOfKind(kKindClub));
-    mark(ScoutCriteria::kMarkPlayer, criteria.player.IsOfKind(kKindPlayer));
+    const auto mark = [](bool valid) { return valid ? ScoutCriteria::kValid : 0; };
+    criteria.countryOption = mark(criteria.country.IsOfKind(kKindCountry));
+    criteria.leagueOption = mark(criteria.league.IsOfKind(kKindLeague) || criteria.league.IsOfKind(kKindCup));
+    criteria.clubOption = mark(criteria.club.IsOfKind(kKindClub));
+    criteria.playerOption = mark(criteria.player.IsOfKind(kKindPlayer));
 }
 
 void cScoutTask::BuildFromCriteria()
@@ -287,12 +297,12 @@ void cScoutTask::BuildFromCriteria()
     criteria = from;
     player = from.player;
     club = from.club;
-    competition = from.competition;
+    competition = from.league;
     country = from.country;
     ageBand = from.ageBand;
-    position = from.position;
+    position = static_cast<uint8_t>(from.position);
     valueBand = from.valueBand;
-    carried = from.flags;
+    carried = static_cast<uint32_t>(from.international);
     nationality = from.nationality;
     if (player.IsOfKind(kKindPlayer))
         kind = kPlayer;

@@ -32,27 +32,29 @@ bool GetScoutTargetName(const RecordRef& ref, char* buffer, size_t size);
 struct ScoutCriteria
 {
     static constexpr size_t kRecordSize = 68;
-    static constexpr uint32_t kValid = 777;
-    enum Marker : int32_t
-    {
-        kMarkCountry = 0,
-        kMarkCompetition = 1,
-        kMarkClub = 2,
-        kMarkPlayer = 3,
-    };
+    // An option index not yet known: the box's next list fill looks it up from the stored reference.
+    static constexpr int32_t kValid = 777;
 
     RecordRef player;
     RecordRef club;
-    RecordRef competition;
+    RecordRef league;          // index 31268 = the country's other leagues
     RecordRef country;
-    int32_t ageBand = 0;
-    uint8_t position = 0;
-    int32_t valueBand = 0;
-    uint32_t flags = 0;
+    int32_t ageBand = 0;       // 1 (or 0) any; 2..7 the scout filter's age bands
+    int32_t position = 0;      // position code in the low byte; 0 any
+    int32_t valueBand = 0;     // 24 (or 0) any; 25..31 the scout filter's value bands
+    int32_t international = 0; // 1 for an assignment without a target
     RecordRef nationality;
-    uint32_t words[8] = {}; // validity markers of country, competition, club and player, then four zeros
+    int32_t countryOption = 0;
+    int32_t leagueOption = 0;
+    int32_t clubOption = 0;
+    int32_t playerOption = 0;
+    int32_t positionOption = 0;
+    int32_t valueOption = 0;
+    int32_t ageOption = 0;
+    int32_t nationalityOption = 0;
 
     void Clear() { *this = ScoutCriteria(); }
+    ScoutCriteria& CopyFrom(const ScoutCriteria& other) { return *this = other; }
     void Write(cRecordWriter& record, size_t at) const;
     void Read(cRecordReader& record, size_t at);
 };

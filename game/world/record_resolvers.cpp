@@ -376,7 +376,7 @@ cCoach* RecordRef::CoachOf() const
 {
     if (IsOfKind(kKindCoach)) return GetCoach();
     const cClub* club = ClubOf();
-    return club ? club->Personnel().GetCoachRef().GetCoach() : nullptr;
+    return club ? club->GetCoach() : nullptr;
 }
 
 cCommercialManager* RecordRef::CommercialManagerOf() const
@@ -484,7 +484,7 @@ void RecordRef::GetName(char* buffer, size_t size) const
             return CopyName(buffer, size, user->FormatFullName().c_str(), GetKindName());
         break;
     case kKindPersonSkill:
-        if (const cPersonSkill* skill = GetSkill()) name = skill->GetTypeName();
+        if (const cPersonSkill* skill = GetSkill()) name = PickSkillIconName(*skill);
         break;
     case kKindPhysioReport:
         if (const cPhysioTask* task = GetPhysioReport()) name = GetTreatmentTypeName(task->GetTaskType());

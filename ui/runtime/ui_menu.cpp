@@ -5,6 +5,7 @@
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
 #include "ui/screens/menu_questions.h"
+#include "ui/widgets/uip_spreadsheet.h"
 
 namespace
 {
@@ -91,6 +92,10 @@ void cUI_Menu::EvaluateShowIf()
         record = linked->dataHandle;
         if (cUI_ListBinding* holder = linked->GetValueHolder())
             record = holder->GetSortedItemRef(dataLink.itemParameter);
+        // An empty row of a sheet that does not mark rows stands for the sheet's own record.
+        if (IsEmpty(record) && linked->GetType() == cUIP_SpreadSheet::kType &&
+            !static_cast<const cUIP_SpreadSheet*>(linked)->HasSheetFlag(cUIP_SpreadSheet::kMarking))
+            record = linked->dataHandle;
         fromLinked = true;
     }
     if ((menuFlags & kKeepWhenEmpty) && IsEmpty(record)) return;

@@ -119,6 +119,7 @@ int32_t PickSkill(cUI_FieldRequest& request)
     const cCharSkillType* type = picked->GetType();
     request.SetText(type != nullptr ? type->GetName() : "");
     if (type != nullptr) ShowSkillPicture(request, *type, 1);
+    if (request.widget != nullptr) request.widget->SetShown(1);
     if (!request.IsActivated()) return 1;
     const cUI_CallbackRegistry* registry = g_CallbackRegistry;
     cTrainingSlot* course = registry != nullptr ? registry->GetOverride(kEditedCourse).GetCoachCourse() : nullptr;

@@ -361,7 +361,7 @@ void RegisterFields_Facilities(cUI_CallbackRegistry& registry)
     registry.Register(kFacilities, 767, CentreField<0, TypeFigure>);
     registry.Register(kFacilities, 768, WeightList);
     registry.Register(kFacilities, 769, CentreField<0, Cost>);
-    registry.Register(kFacilities, 770, CentreField<1, Cost>);
+    registry.Register(kFacilities, 770, CentreField<0, Cost>);
     registry.Register(kFacilities, 771, CentreField<0, TypePercent>);
     registry.Register(kFacilities, 772, CentreField<0, Durability>);
     registry.Register(kFacilities, 786, CentreField<1, Condition>);

@@ -352,6 +352,8 @@ template <int32_t Side> int32_t GoalsSoFarOf(const cFixture& fixture, const cMat
                                                    EngineMinute(engine));
 }
 
+// Mends a played fixture reading 0 - 0 when no match is being played (the engine's minute is then 0): without a
+// match the fields show nothing.
 template <int32_t Side> int32_t GoalsSoFar(cUI_FieldRequest& request)
 {
     const cFixture* fixture = FixtureOf(request);

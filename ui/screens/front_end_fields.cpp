@@ -221,6 +221,7 @@ int32_t SeasonLabel(cUI_FieldRequest& request, int32_t yearsBack)
     cDateTime date;
     if (!Now(minutes, date)) return 0;
     const int32_t y = date.GetYear() % 100 - yearsBack;
+    // Mends the century's turn, which printed "-1" or "100": the two digits wrap.
     std::snprintf(request.text, sizeof request.text, "%02d-%02d", (y + 100) % 100, (y + 101) % 100);
     return 1;
 }

@@ -522,7 +522,9 @@ void StaffAlert(cMatchEngine& engine)
         if (cUI_Base* e = g_Page.Get(slot); e != nullptr && player)
         {
             e->dataHandle = who;
+            e->flags2 |= cUI_Base::kNoBudget;
             e->flags |= cUI_Base::kRefresh;
+            e->Update();
         }
     engine.ClearCommentary();
 }

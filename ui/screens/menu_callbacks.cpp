@@ -13,19 +13,19 @@
 #include "ui/screens/staff_pages.h"
 #include "ui/screens/tactics_page.h"
 
-void RegisterMenuCallbacks()
+int32_t RegisterMenuCallbacks()
 {
     cUI_FunctionRegistry& functions = GetFunctionRegistry();
-    if (functions.Find("HOME --> QV0809") == nullptr) functions.Register(MenuCB_Home, "HOME --> QV0809");
-    if (functions.Find("Inbox") == nullptr) functions.Register(MenuCB_Inbox, "Inbox");
-    if (functions.Find("Match") == nullptr) functions.Register(MenuCB_Match, "Match");
-    if (functions.Find("Tactics") == nullptr) functions.Register(MenuCB_Tactics, "Tactics");
-    if (functions.Find("PreMatch") == nullptr) functions.Register(MenuCB_PreMatch, "PreMatch");
-    if (functions.Find("Staff") == nullptr) functions.Register(MenuCB_Staff, "Staff");
-    if (functions.Find("My Factfile") == nullptr) functions.Register(MenuCB_MyFactfile, "My Factfile");
-    if (functions.Find("Training") == nullptr) functions.Register(MenuCB_Training, "Training");
-    if (functions.Find("Gen Cancel Compare") == nullptr)
-        functions.Register(MenuCB_GenCancelCompare, "Gen Cancel Compare");
+    functions.Register(MenuCB_Match, "Match");
+    functions.Register(MenuCB_Tactics, "Tactics");
+    functions.Register(MenuCB_Training, "Training");
+    functions.Register(MenuCB_MyFactfile, "My Factfile");
+    functions.Register(MenuCB_Staff, "Staff");
+    functions.Register(MenuCB_PreMatch, "PreMatch");
+    functions.Register(MenuCB_Home, "HOME --> QV0809");
+    functions.Register(MenuCB_Inbox, "Inbox");
+    functions.Register(MenuCB_GenCancelCompare, "Gen Cancel Compare");
+    return 1;
 }
 
 bool PageFunctionMayRun(const cUI_Base* element, int32_t mode)

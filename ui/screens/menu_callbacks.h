@@ -10,7 +10,7 @@
 class cUI_Base;
 
 // Registers every page function with the UI's function registry.
-void RegisterMenuCallbacks();
+int32_t RegisterMenuCallbacks(); // 1
 
 // The common guard of the page functions: enter (0) and leave (2) always run; an update or a message only
 // while the element's page is the page of the flow's top active menu node.

@@ -464,12 +464,13 @@ int32_t Q_ScoutResearchListFull(Record, cUI_Base*)
 {
     if (Core() == nullptr) return 0;
     const cScout* scout = GetUserScout();
+    // Mends a list never used yet (capacity 0) reading as full: it is full at its working capacity.
     return scout == nullptr || scout->GetResearchList().GetLength() >= cScout::kResearchCapacity ? 1 : 0;
 }
 
 bool HasCriteriaCompetition()
 {
-    const RecordRef& c = g_ScoutCriteriaEdit.competition;
+    const RecordRef& c = g_ScoutCriteriaEdit.league;
     return c.IsOfKind(kKindLeague) || c.IsOfKind(kKindCup);
 }
 
@@ -696,52 +697,84 @@ template <int32_t N> int32_t Toggle(Record, cUI_Base*)
     return g_FrontEndToggles[N - 1] != 0 ? 1 : 0;
 }
 
+// The questions answered by a shared test, by their own names.
+constexpr MenuQuestionPredicate Q_Player = IsKind<kKindPlayer>;
+constexpr MenuQuestionPredicate Q_Defender = PlayerInCategory<1>;
+constexpr MenuQuestionPredicate Q_Midfielder = PlayerInCategory<2>;
+constexpr MenuQuestionPredicate Q_Attacker = PlayerInCategory<3>;
+constexpr MenuQuestionPredicate Q_Goalkeeper = PlayerInCategory<4>;
+constexpr MenuQuestionPredicate Q_Club = IsKind<kKindClub>;
+constexpr MenuQuestionPredicate Q_Stadium = IsKind<kKindStadium>;
+constexpr MenuQuestionPredicate Q_Country = IsKind<kKindCountry>;
+constexpr MenuQuestionPredicate Q_Chairman = IsKind<kKindClubBoard>;
+constexpr MenuQuestionPredicate Q_Scout = IsKind<kKindScout>;
+constexpr MenuQuestionPredicate Q_Physio = IsKind<kKindPhysio>;
+constexpr MenuQuestionPredicate Q_ComManager = IsKind<kKindCommercialManager>;
+constexpr MenuQuestionPredicate Q_Coach = IsKind<kKindCoach>;
+constexpr MenuQuestionPredicate Q_DONOTUSECoachFirstTeam = IsKind<kKindCoach>;
+constexpr MenuQuestionPredicate Q_League = IsKind<kKindLeague>;
+constexpr MenuQuestionPredicate Q_Cup = IsKind<kKindCup>;
+constexpr MenuQuestionPredicate Q_Toggle1 = Toggle<1>;
+constexpr MenuQuestionPredicate Q_Toggle2 = Toggle<2>;
+constexpr MenuQuestionPredicate Q_Toggle3 = Toggle<3>;
+constexpr MenuQuestionPredicate Q_Toggle4 = Toggle<4>;
+constexpr MenuQuestionPredicate Q_Toggle5 = Toggle<5>;
+constexpr MenuQuestionPredicate Q_Toggle6 = Toggle<6>;
+constexpr MenuQuestionPredicate Q_Toggle7 = Toggle<7>;
+constexpr MenuQuestionPredicate Q_Toggle8 = Toggle<8>;
+constexpr MenuQuestionPredicate Q_Toggle9 = Toggle<9>;
+constexpr MenuQuestionPredicate Q_Toggle10 = Toggle<10>;
+constexpr MenuQuestionPredicate Q_HomeECurMessAMatch = MessageAbout<kKindFixture>;
+constexpr MenuQuestionPredicate Q_HomeECurMessAPlayer = MessageAbout<kKindPlayer>;
+constexpr MenuQuestionPredicate Q_DONOTUSEUpgradingTrainingCentre = UpgradingCentre<863, kKindTrainingCentre2>;
+constexpr MenuQuestionPredicate Q_DONOTUSEUpgradingMedicalCentre = UpgradingCentre<857, kKindMedicalCentre>;
+
 } // namespace
 
 const sMenuQuestion MenuQuestionTable[kMenuQuestions] = {
     {0, "None", No},
-    {1, "Player", IsKind<kKindPlayer>},
-    {2, "Defender", PlayerInCategory<1>},
-    {3, "Midfielder", PlayerInCategory<2>},
-    {4, "Attacker", PlayerInCategory<3>},
-    {5, "Goalkeeper", PlayerInCategory<4>},
-    {6, "Club", IsKind<kKindClub>},
-    {7, "Stadium", IsKind<kKindStadium>},
-    {8, "Country", IsKind<kKindCountry>},
+    {1, "Player", Q_Player},
+    {2, "Defender", Q_Defender},
+    {3, "Midfielder", Q_Midfielder},
+    {4, "Attacker", Q_Attacker},
+    {5, "Goalkeeper", Q_Goalkeeper},
+    {6, "Club", Q_Club},
+    {7, "Stadium", Q_Stadium},
+    {8, "Country", Q_Country},
     {9, "Enougn PNP Countries", Q_EnougnPNPCountries},
     {10, "Manager", Q_Manager},
-    {11, "Chairman", IsKind<kKindClubBoard>},
-    {12, "Scout", IsKind<kKindScout>},
-    {13, "Physio", IsKind<kKindPhysio>},
+    {11, "Chairman", Q_Chairman},
+    {12, "Scout", Q_Scout},
+    {13, "Physio", Q_Physio},
     {14, "Agent", No},
-    {15, "Com Manager", IsKind<kKindCommercialManager>},
-    {16, "Coach", IsKind<kKindCoach>},
+    {15, "Com Manager", Q_ComManager},
+    {16, "Coach", Q_Coach},
     {17, "Staff", Q_Staff},
     {18, "HomeE - Can Fast Forward", Q_HomeECanFastForward},
     {19, "HomeE - Can Goto Next Day", Q_HomeECanGotoNextDay},
     {20, "HomeE - Cur Mess a Conv", Q_HomeECurMessAConv},
     {21, "HomeE - In Conversation", Q_HomeEInConversation},
-    {22, "DO NOT USE Coach - First Team", IsKind<kKindCoach>},
+    {22, "DO NOT USE Coach - First Team", Q_DONOTUSECoachFirstTeam},
     {23, "DO NOT USE Coach - Youth", No},
     {24, "DO NOT USE Coach - Goalkeeping", No},
     {25, "DO NOT USE Coach - Fitness", No},
-    {26, "League", IsKind<kKindLeague>},
-    {27, "Cup", IsKind<kKindCup>},
-    {28, "Toggle 1", Toggle<1>},
-    {29, "Toggle 2", Toggle<2>},
-    {30, "Toggle 3", Toggle<3>},
-    {31, "Toggle 4", Toggle<4>},
-    {32, "Toggle 5", Toggle<5>},
-    {33, "Toggle 6", Toggle<6>},
-    {34, "Toggle 7", Toggle<7>},
-    {35, "Toggle 8", Toggle<8>},
-    {36, "Toggle 9", Toggle<9>},
-    {37, "Toggle 10", Toggle<10>},
+    {26, "League", Q_League},
+    {27, "Cup", Q_Cup},
+    {28, "Toggle 1", Q_Toggle1},
+    {29, "Toggle 2", Q_Toggle2},
+    {30, "Toggle 3", Q_Toggle3},
+    {31, "Toggle 4", Q_Toggle4},
+    {32, "Toggle 5", Q_Toggle5},
+    {33, "Toggle 6", Q_Toggle6},
+    {34, "Toggle 7", Q_Toggle7},
+    {35, "Toggle 8", Q_Toggle8},
+    {36, "Toggle 9", Q_Toggle9},
+    {37, "Toggle 10", Q_Toggle10},
     {38, "HomeE - Cur Mess a YESNO", Q_HomeECurMessAYESNO},
     {39, "Load Slot Valid", Q_LoadSlotValid},
     {40, "Match - Playing", Q_MatchPlaying},
-    {41, "HomeE - Cur Mess a Match", MessageAbout<kKindFixture>},
-    {42, "HomeE - Cur Mess a Player", MessageAbout<kKindPlayer>},
+    {41, "HomeE - Cur Mess a Match", Q_HomeECurMessAMatch},
+    {42, "HomeE - Cur Mess a Player", Q_HomeECurMessAPlayer},
     {43, "Tactics - Going To Match", Q_TacticsGoingToMatch},
     {44, "Tactics - Back To Match", Q_TacticsBackToMatch},
     {45, "HomeE - Cur Mess a Person", Q_HomeECurMessAPerson},
@@ -751,8 +784,8 @@ const sMenuQuestion MenuQuestionTable[kMenuQuestions] = {
     {49, "Has DomCup 2", Q_HasDomCup2},
     {50, "DO NOT USE Upgrading Stadium", No},
     {51, "DO NOT USE Upgrading Club Shop", No},
-    {52, "DO NOT USE Upgrading Training Centre", UpgradingCentre<863, kKindTrainingCentre2>},
-    {53, "DO NOT USE Upgrading Medical Centre", UpgradingCentre<857, kKindMedicalCentre>},
+    {52, "DO NOT USE Upgrading Training Centre", Q_DONOTUSEUpgradingTrainingCentre},
+    {53, "DO NOT USE Upgrading Medical Centre", Q_DONOTUSEUpgradingMedicalCentre},
     {54, "Is User Fixture", Q_IsUserFixture},
     {55, "User Has Job", Q_UserHasJob},
     {56, "Euro Currency", Q_EuroCurrency},
@@ -801,6 +834,6 @@ const sMenuQuestion MenuQuestionTable[kMenuQuestions] = {
 int32_t AskMenuQuestion(int32_t position, const RecordRef& record, cUI_Base* element)
 {
     if (position < 0 || position >= kMenuQuestions) return 0;
-    const MenuQuestionFunction function = MenuQuestionTable[position].function;
-    return function != nullptr ? function(record, element) : 0;
+    const MenuQuestionPredicate predicate = MenuQuestionTable[position].predicate;
+    return predicate != nullptr ? predicate(record, element) : 0;
 }

@@ -11,13 +11,13 @@ class cFixture;
 class cUI_Base;
 class cUserManager;
 
-using MenuQuestionFunction = int32_t (*)(RecordRef record, cUI_Base* element);
+using MenuQuestionPredicate = int32_t (*)(RecordRef record, cUI_Base* element);
 
 struct sMenuQuestion
 {
     int32_t id = 0;
     char name[100] = {};
-    MenuQuestionFunction function = nullptr;
+    MenuQuestionPredicate predicate = nullptr;
 };
 
 inline constexpr int32_t kMenuQuestions = 97;

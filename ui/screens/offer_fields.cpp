@@ -239,7 +239,8 @@ template <int32_t TermNo, bool Percent> int32_t BidStepEditor(cUI_FieldRequest& 
     return 1;
 }
 
-// The bid form as it stands, under any function that leaves it.
+// The bid form as it stands, under any function that leaves it. Mends the shown terms reading another form's
+// bytes as a bid: the buffer's layout is the waiting function's, so only the bid functions' buffers are read.
 bool WaitingBidForm(ConvBidForm& form)
 {
     int32_t id = 0;

@@ -154,7 +154,7 @@ int32_t LayOutSide(const cFixture& fixture, int32_t side)
         cUI_Base* name = g_Elements.Get(MarkerSlot(side, g, 1));
         cUI_Base* number = g_Elements.Get(MarkerSlot(side, g, 2));
         SetCorners(marker, PositionUIColour(layout->Place(g).code));
-        // The name stands on the panel's green, where the marker's dark outline colour cannot be read.
+        // Mends unreadable names: on the panel's green the marker's dark outline colour cannot be read.
         SetCorners(name, g_UIColourWhite);
         SetCorners(number, g_MarkerOutlineColour);
         if (const cPlayer* player = SlotPlayer(*club, team, table == nullptr ? tactic : nullptr, g).GetPlayer())
@@ -228,11 +228,14 @@ void Fade()
     if (cUI_Base* first = g_Elements.Get(MarkerSlot(0, 0, 0)); first != nullptr && first->events != nullptr)
     {
         if (TakeEvent(*first, kFadeHomeInEvent)) g_FadeMode = kFadeHomeIn;
-        else if (TakeEvent(*first, kSwitchToAwayEvent)) g_FadeMode = kFadeToAway;
+        if (TakeEvent(*first, kSwitchToAwayEvent)) g_FadeMode = kFadeToAway;
     }
     if (g_FadeMode == kFadeHomeIn) FadeSide(0, true, t);
-    // The home side stays while the away side comes in: the manager reads both line-ups side by side.
-    if (g_FadeMode == kFadeToAway) FadeSide(1, true, t);
+    if (g_FadeMode == kFadeToAway)
+    {
+        FadeSide(0, false, t);
+        FadeSide(1, true, t);
+    }
 }
 } // namespace
 

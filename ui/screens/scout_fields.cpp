@@ -22,6 +22,7 @@
 #include "ui/runtime/ui_base.h"
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/runtime/ui_list_binding.h"
+#include "ui/widgets/uip_button.h"
 #include "ui/screens/field_request.h"
 #include "ui/screens/menu_questions.h"
 #include "ui/screens/record_labels.h"
@@ -260,14 +261,20 @@ int32_t ScoutingButton(cUI_FieldRequest& request)
     request.value = value;
     request.colour = value == -1 ? kFadedWhite : kOpaqueWhite;
     request.SetText(GetInterfaceText(value == 1 ? kTextStopScouting : kTextScout));
+    if (request.widget == nullptr) return 1;
+    if (value != -1) request.widget->SetText(request.text);
+    if (request.widget->GetType() == cUIP_Button::kType)
+    {
+        auto* button = static_cast<cUIP_Button*>(request.widget);
+        button->SetCaption(request.text);
+        button->SetColour(request.colour);
+        button->flags |= cUI_Base::kChanged;
+    }
     return 1;
 }
 
 // --- the criteria editor: the option boxes, taking, clearing and applying -------------------------------------
 
-// The criteria's option words 4..6 keep the position, value-band and age-band boxes' options (words 0..3 the
-// chained boxes', 777 until looked up).
-constexpr int32_t kPositionOption = 4, kValueOption = 5, kAgeOption = 6;
 constexpr uint8_t kPositionCodes[16] = {5, 2, 1, 7, 8, 3, 4, 16, 12, 11, 18, 14, 17, 13, 15, 6};
 
 int32_t PositionBox(cUI_FieldRequest& request)
@@ -275,10 +282,10 @@ int32_t PositionBox(cUI_FieldRequest& request)
     ScoutCriteria& edit = g_ScoutCriteriaEdit;
     if (request.holder == nullptr)
     {
-        request.optionIndex = static_cast<int32_t>(edit.words[kPositionOption]);
+        request.optionIndex = edit.positionOption;
         return 17;
     }
-    edit.words[kPositionOption] = static_cast<uint32_t>(request.optionIndex);
+    edit.positionOption = request.optionIndex;
     const int32_t n = request.optionIndex;
     if (n < 1 || n > 16)
     {
@@ -299,10 +306,10 @@ int32_t ValueBandBox(cUI_FieldRequest& request)
     ScoutCriteria& edit = g_ScoutCriteriaEdit;
     if (request.holder == nullptr)
     {
-        request.optionIndex = static_cast<int32_t>(edit.words[kValueOption]);
+        request.optionIndex = edit.valueOption;
         return 8;
     }
-    edit.words[kValueOption] = static_cast<uint32_t>(request.optionIndex);
+    edit.valueOption = request.optionIndex;
     const int32_t n = request.optionIndex >= 1 && request.optionIndex <= 7 ? request.optionIndex : 0;
     request.SetText(GetInterfaceText(n == 0 ? kTextAny : 306 + n));
     request.value = edit.valueBand = cScoutTask::kValueAny + n;
@@ -314,10 +321,10 @@ int32_t AgeBandBox(cUI_FieldRequest& request)
     ScoutCriteria& edit = g_ScoutCriteriaEdit;
     if (request.holder == nullptr && !request.resultRef.IsSet())
     {
-        request.optionIndex = static_cast<int32_t>(edit.words[kAgeOption]);
+        request.optionIndex = edit.ageOption;
         return 6;
     }
-    edit.words[kAgeOption] = static_cast<uint32_t>(request.optionIndex);
+    edit.ageOption = request.optionIndex;
     const int32_t n = request.optionIndex >= 1 && request.optionIndex <= 5 ? request.optionIndex : 0;
     request.SetText(GetInterfaceText(n == 0 ? kTextAny : 298 + n));
     // Band 2 (up to 16) is never offered.
@@ -347,7 +354,7 @@ int32_t ApplyCriteria(cUI_FieldRequest& request)
         return 1;
     }
     const RecordRef own = task->ownRef;
-    task->criteria = g_ScoutCriteriaEdit;
+    task->criteria.CopyFrom(g_ScoutCriteriaEdit);
     task->BuildFromCriteria();
     task->ownRef = own;
     if (cScout* scout = GetUserScout()) scout->RebuildSkillMarks();
@@ -446,8 +453,8 @@ template <bool Home> int32_t KnownAtClubs(cUI_FieldRequest& request)
     int32_t home = 0, homeKnown = 0, abroad = 0, abroadKnown = 0;
     g_GameCore->players.CountByClubCountry(scout->GetClubRef(), &home, &homeKnown, &abroad, &abroadKnown);
     request.resultRef = request.inputRef;
-    const int32_t percent = Home ? Percent(homeKnown, home) : Percent(abroadKnown, abroad);
-    if (percent > 0) ShowNumber(request, percent);
+    const int32_t players = Home ? home : abroad, known = Home ? homeKnown : abroadKnown;
+    if (players > 0 && known > 0) ShowNumber(request, Percent(known, players));
     return 1;
 }
 
@@ -517,8 +524,8 @@ int32_t CriteriaPosition(cUI_FieldRequest& request)
 int32_t International(cUI_FieldRequest& request)
 {
     if (AssignmentOf(request) == nullptr) return 1;
-    if (request.IsActivated()) g_ScoutCriteriaEdit.flags ^= 1u;
-    request.value = static_cast<int32_t>(g_ScoutCriteriaEdit.flags);
+    if (request.IsActivated()) g_ScoutCriteriaEdit.international ^= 1;
+    request.value = g_ScoutCriteriaEdit.international;
     return 1;
 }
 
@@ -570,8 +577,6 @@ int32_t CriteriaPositionIcon(cUI_FieldRequest& request)
 
 // --- the chained boxes: country, league, club, player ------------------------------------------------------------
 
-// The criteria's option words 0..3 keep the chained boxes' options and word 7 the nationality box's.
-constexpr int32_t kNationalityOption = 7;
 constexpr int32_t kTextAnyLevel = 428, kTextOtherLeagues = 427;
 constexpr uint16_t kOtherLeagues = 31268;
 // A country whose other leagues are never offered.
@@ -592,9 +597,20 @@ RecordRef& LevelRef(ScoutCriteria& edit, int32_t level)
     switch (level)
     {
     case kCountryLevel: return edit.country;
-    case kLeagueLevel: return edit.competition;
+    case kLeagueLevel: return edit.league;
     case kClubLevel: return edit.club;
     default: return edit.player;
+    }
+}
+
+int32_t& LevelOption(ScoutCriteria& edit, int32_t level)
+{
+    switch (level)
+    {
+    case kCountryLevel: return edit.countryOption;
+    case kLeagueLevel: return edit.leagueOption;
+    case kClubLevel: return edit.clubOption;
+    default: return edit.playerOption;
     }
 }
 
@@ -640,7 +656,7 @@ bool FillLevel(int32_t level, const ScoutCriteria& edit, RecordRefList& list)
         if (country->GetRef().index != kCountryWithoutOtherLeagues) list.Append(RecordRef(kOtherLeagues, kKindLeague));
         return true;
     case kClubLevel:
-        if (edit.competition.index == kOtherLeagues && country != nullptr)
+        if (edit.league.index == kOtherLeagues && country != nullptr)
         {
             found.Allocate(kOtherClubsCapacity);
             country->ListOtherClubs(&found);
@@ -649,7 +665,7 @@ bool FillLevel(int32_t level, const ScoutCriteria& edit, RecordRefList& list)
             AppendClubs(list, found);
             return false;
         }
-        if (const cPnPComp* league = edit.competition.index != 0 ? g_GameCore->compDefinitions.Find(edit.competition)
+        if (const cPnPComp* league = edit.league.index != 0 ? g_GameCore->compDefinitions.Find(edit.league)
                                                                  : nullptr)
         {
             league->GetAllClubs(found);
@@ -690,19 +706,19 @@ int32_t QueryLevel(cUI_FieldRequest& request, int32_t level, cUI_ListBinding& ow
 {
     ScoutCriteria& edit = g_ScoutCriteriaEdit;
     RecordRefList& list = *own.GetRefList();
-    uint32_t& option = edit.words[level];
+    int32_t& option = LevelOption(edit, level);
     if (FillLevel(level, edit, list) && option == ScoutCriteria::kValid)
     {
         const int32_t at = list.IndexOf(LevelRef(edit, level));
-        option = at > 0 && at != static_cast<int32_t>(ScoutCriteria::kValid) ? static_cast<uint32_t>(at) : 0;
+        option = at > 0 && at != ScoutCriteria::kValid ? at : 0;
     }
-    request.optionIndex = static_cast<int32_t>(option);
+    request.optionIndex = option;
     if (level == kPlayerLevel && edit.player.IsOfKind(kKindPlayer) && edit.player.index != 0 &&
         request.widget != nullptr)
     {
         request.widget->SetDataHandle(edit.player);
         request.widget->dataLink.inputRecord = edit.player;
-        own.SetParam(0, static_cast<int32_t>(option));
+        own.SetParam(0, option);
     }
     return list.GetLength();
 }
@@ -711,8 +727,8 @@ int32_t QueryLevel(cUI_FieldRequest& request, int32_t level, cUI_ListBinding& ow
 void ResetBelow(ScoutCriteria& edit, int32_t level)
 {
     for (int32_t below = level + 1; below <= kPlayerLevel; ++below)
-        edit.words[below] = 0;
-    if (level == kCountryLevel) edit.competition = RecordRef(0, kKindLeague);
+        LevelOption(edit, below) = 0;
+    if (level == kCountryLevel) edit.league = RecordRef(0, kKindLeague);
     if (level <= kLeagueLevel) edit.club = RecordRef(0, kKindClub);
 }
 
@@ -725,7 +741,7 @@ int32_t ShowLevel(cUI_FieldRequest& request, int32_t level, const RecordRefList*
     if (level == kCountryLevel) request.texturePage = 0;
     if (request.step == 1 || request.step == 2)
     {
-        edit.words[level] = static_cast<uint32_t>(request.optionIndex);
+        LevelOption(edit, level) = request.optionIndex;
         ResetBelow(edit, level);
     }
     if (list == nullptr || list->GetLength() == 0)
@@ -733,9 +749,9 @@ int32_t ShowLevel(cUI_FieldRequest& request, int32_t level, const RecordRefList*
         request.resultRef = RecordRef();
         return 0;
     }
-    const uint32_t option = edit.words[level];
+    const int32_t option = LevelOption(edit, level);
     const RecordRef any(0, kLevelKinds[level]);
-    const RecordRef entry = option < static_cast<uint32_t>(list->GetLength()) ? list->Get(static_cast<int32_t>(option)) : any;
+    const RecordRef entry = option >= 0 && option < list->GetLength() ? list->Get(option) : any;
     const bool isAny = entry.index == 0;
     switch (level)
     {
@@ -757,7 +773,7 @@ int32_t ShowLevel(cUI_FieldRequest& request, int32_t level, const RecordRefList*
     }
     case kLeagueLevel:
     {
-        edit.competition = entry;
+        edit.league = entry;
         request.resultRef = entry;
         if (isAny) return 1;
         if (entry.index == kOtherLeagues)
@@ -814,10 +830,7 @@ int32_t NationalityBox(cUI_FieldRequest& request)
 {
     if (AssignmentOf(request) == nullptr) return 1;
     ScoutCriteria& edit = g_ScoutCriteriaEdit;
-    int32_t kept = static_cast<int32_t>(edit.words[kNationalityOption]);
-    const int32_t answer = CountrySelector(request, CountrySource::kByLanguage, false, 0, edit.nationality, kept);
-    edit.words[kNationalityOption] = static_cast<uint32_t>(kept);
-    return answer;
+    return CountrySelector(request, CountrySource::kByLanguage, false, 0, edit.nationality, edit.nationalityOption);
 }
 } // namespace
 
@@ -839,7 +852,11 @@ int32_t ScoutTaskLine(cUI_FieldRequest& request)
     {
         request.SetPicture("TEXTURES\\ZTEMP039.PNG");
     }
-    if (request.IsActivated()) g_ScoutCriteriaEdit = task->criteria;
+    if (request.IsActivated())
+    {
+        g_ScoutCriteriaEdit.CopyFrom(task->criteria);
+        if (request.widget != nullptr) request.widget->flags |= cUI_Base::kChanged;
+    }
     return 1;
 }
 

@@ -102,6 +102,7 @@ int32_t ScoutSkills(cUI_FieldRequest& request)
     RecordRefList* list = request.holder->GetRefList();
     if (list == nullptr) return 0;
     if (const cCharacterSkills* skills = scout->GetSkills()) skills->ListSkills(list);
+    request.resultRef = request.inputRef;
     return 1;
 }
 

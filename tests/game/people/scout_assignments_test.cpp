@@ -36,7 +36,10 @@ TEST_F(ScoutTaskTest, RecordRoundTripsAllButTheStudyList)
     task.ownRef = RecordRef(4, kKindScoutAssignment);
     task.criteria.club = RecordRef(3, kKindClub);
     task.criteria.position = 9;
-    task.criteria.words[ScoutCriteria::kMarkClub] = ScoutCriteria::kValid;
+    task.criteria.clubOption = ScoutCriteria::kValid;
+    task.criteria.international = 1;
+    task.criteria.positionOption = 3;
+    task.criteria.nationalityOption = 6;
     task.GrowStudyRoom(3);
     task.PutInStudy(RecordRef(10, kKindPlayer));
 
@@ -48,7 +51,11 @@ TEST_F(ScoutTaskTest, RecordRoundTripsAllButTheStudyList)
     EXPECT_EQ(reader.U16(50), 4);
     EXPECT_EQ(reader.U16(52), kKindScoutAssignment);
     EXPECT_EQ(reader.U32(56 + 4), RecordRef(3, kKindClub).ToWord());
-    EXPECT_EQ(reader.U32(56 + 36 + 8), ScoutCriteria::kValid);
+    EXPECT_EQ(reader.S32(56 + 36 + 8), ScoutCriteria::kValid);
+    EXPECT_EQ(reader.S32(56 + 20), 9);
+    EXPECT_EQ(reader.S32(56 + 28), 1);
+    EXPECT_EQ(reader.S32(56 + 52), 3);
+    EXPECT_EQ(reader.S32(56 + 64), 6);
 
     cScoutTask loaded;
     ASSERT_EQ(loaded.ReadRecord(record.data(), record.size()), 0);
@@ -63,7 +70,10 @@ TEST_F(ScoutTaskTest, RecordRoundTripsAllButTheStudyList)
     EXPECT_EQ(loaded.position, 9);
     EXPECT_EQ(loaded.ownRef, task.ownRef);
     EXPECT_EQ(loaded.criteria.club, task.criteria.club);
-    EXPECT_EQ(loaded.criteria.words[ScoutCriteria::kMarkClub], ScoutCriteria::kValid);
+    EXPECT_EQ(loaded.criteria.clubOption, ScoutCriteria::kValid);
+    EXPECT_EQ(loaded.criteria.international, 1);
+    EXPECT_EQ(loaded.criteria.positionOption, 3);
+    EXPECT_EQ(loaded.criteria.nationalityOption, 6);
     EXPECT_EQ(loaded.GetStudyCount(), 0);
 
     cRecordWriter(record.data(), record.size()).U8(0, 250);
@@ -84,7 +94,7 @@ TEST_F(ScoutTaskTest, TargetChainFollowsTheKind)
         int32_t kind;
         RecordRef target;
         RecordRef player, club, competition, country;
-        uint32_t flags;
+        int32_t flags;
     };
     const Case cases[] = {
         {1, RecordRef(10, kKindPlayer), RecordRef(10, kKindPlayer), awayClub, awayLeague, awayCountry, 0},
@@ -104,14 +114,14 @@ TEST_F(ScoutTaskTest, TargetChainFollowsTheKind)
         SCOPED_TRACE(c.kind);
         EXPECT_EQ(task.criteria.player, c.player);
         EXPECT_EQ(task.criteria.club, c.club);
-        EXPECT_EQ(task.criteria.competition, c.competition);
+        EXPECT_EQ(task.criteria.league, c.competition);
         EXPECT_EQ(task.criteria.country, c.country);
-        EXPECT_EQ(task.criteria.flags, c.flags);
+        EXPECT_EQ(task.criteria.international, c.flags);
         EXPECT_EQ(task.criteria.ageBand, 0);
-        EXPECT_EQ(task.criteria.words[ScoutCriteria::kMarkPlayer], c.player.IsSet() ? 777u : 0u);
-        EXPECT_EQ(task.criteria.words[ScoutCriteria::kMarkClub], c.club.IsSet() ? 777u : 0u);
-        EXPECT_EQ(task.criteria.words[ScoutCriteria::kMarkCompetition], c.competition.IsSet() ? 777u : 0u);
-        EXPECT_EQ(task.criteria.words[ScoutCriteria::kMarkCountry], c.country.IsSet() ? 777u : 0u);
+        EXPECT_EQ(task.criteria.playerOption, c.player.IsSet() ? 777 : 0);
+        EXPECT_EQ(task.criteria.clubOption, c.club.IsSet() ? 777 : 0);
+        EXPECT_EQ(task.criteria.leagueOption, c.competition.IsSet() ? 777 : 0);
+        EXPECT_EQ(task.criteria.countryOption, c.country.IsSet() ? 777 : 0);
 
         // Built back from its criteria an assignment gets the kind of its most precise reference.
         cScoutTask rebuilt;

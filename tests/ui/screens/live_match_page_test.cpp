@@ -501,7 +501,8 @@ protected:
         OpenSampleFlow([](int32_t*, cFR_If*) { return 0; }, 56);
         // The match's clean-up leads on to the hub.
         flow.hooks.Register(49, [](int32_t*, cFR_If*) { return 0; });
-        RegisterMenuCallbacks();
+        static const bool registered = RegisterMenuCallbacks() == 1;
+        ASSERT_TRUE(registered);
         ASSERT_TRUE(Engine().StartMatch(fixture));
         flow.runner.Remove(Active("Main"));
         ASSERT_NE(ActivateFlowNode(flow.runner, *FindLoaded("Match"), nullptr), nullptr);

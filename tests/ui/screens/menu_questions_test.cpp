@@ -2,6 +2,7 @@
 // exclusive questions, the answers that read a small game, and how a Menu area applies an answer.
 #include "ui/screens/menu_questions.h"
 
+#include "../runtime/ui_page_fixture.h"
 #include "../runtime/ui_sample_flow_fixture.h"
 #include "game/clubs/club.h"
 #include "game/competitions/pnp_comp.h"
@@ -11,6 +12,7 @@
 #include "support/test_game.h"
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/runtime/ui_menu.h"
+#include "ui/widgets/uip_spreadsheet.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +27,14 @@ TEST(MenuQuestionTable, PositionsNamesAndIdsAreThePageFilesAndTheSharedNoAnswers
     {
         const sMenuQuestion& entry = MenuQuestionTable[position];
         EXPECT_EQ(entry.id, position == 75 ? 78 : position) << position;
-        EXPECT_NE(entry.function, nullptr) << position;
+        EXPECT_NE(entry.predicate, nullptr) << position;
     }
     EXPECT_STREQ(MenuQuestionTable[9].name, "Enougn PNP Countries");
     EXPECT_STREQ(MenuQuestionTable[75].name, "Scout Form International");
     EXPECT_STREQ(MenuQuestionTable[78].name, "Scout Form Club");
     EXPECT_STREQ(MenuQuestionTable[96].name, "Platform PS2");
     for (int32_t position : {0, 14, 23, 24, 25, 50, 51, 63, 64, 65, 66})
-        EXPECT_EQ(MenuQuestionTable[position].function, MenuQuestionTable[0].function) << position;
+        EXPECT_EQ(MenuQuestionTable[position].predicate, MenuQuestionTable[0].predicate) << position;
 }
 
 TEST(MenuQuestionTable, RecordKindQuestionsAndPositionsOutsideTheTable)
@@ -78,7 +80,7 @@ TEST(MenuQuestionTable, TheScoutFormShowsOneOfFourPanelsAndPosition75IsTheIntern
     {
         g_ScoutCriteriaEdit.Clear();
         g_ScoutCriteriaEdit.club = c.club;
-        g_ScoutCriteriaEdit.competition = c.competition;
+        g_ScoutCriteriaEdit.league = c.competition;
         g_ScoutCriteriaEdit.country = c.country;
         for (int32_t position = 75; position <= 78; ++position)
             EXPECT_EQ(AskMenuQuestion(position, RecordRef(), nullptr), position == c.shownPosition ? 1 : 0)
@@ -172,6 +174,33 @@ TEST_F(MenuAreaTest, ShowWhenYesClearedInvertsAndKeepStateLeavesAnEmptyRecordAlo
     EXPECT_FALSE(ShownAfter(menu, RecordRef(3, kKindPlayer)));
     menu.question = -5;
     EXPECT_FALSE(ShownAfter(menu, RecordRef(3, kKindPlayer)));
+}
+
+// A Menu area linked to a sheet: an empty row stands for the sheet's own record unless the sheet marks rows.
+class MenuLinkTest : public ui_test::PageTest
+{
+};
+
+TEST_F(MenuLinkTest, AnEmptyRowOfASheetThatMarksNoRowsStandsForTheSheetsOwnRecord)
+{
+    auto sheet = std::make_unique<cUIP_SpreadSheet>();
+    sheet->handle = ui_page::MakeHandle(ui_page::kTypeSpreadSheet, 86);
+    sheet->dataHandle = RecordRef(4, kKindClub);
+    auto area = std::make_unique<cUI_Menu>();
+    area->handle = ui_page::MakeHandle(ui_page::kTypeMenu, 2);
+    area->question = 0;
+    area->dataLink.linked = sheet->handle;
+    cUIP_SpreadSheet& list = *sheet;
+    cUI_Menu& menu = *area;
+    page.elements.push_back(std::move(sheet));
+    page.elements.push_back(std::move(area));
+
+    menu.SetShown(0);
+    menu.EvaluateShowIf();
+    EXPECT_TRUE(menu.IsShown());
+    list.SetSheetFlag(cUIP_SpreadSheet::kMarking, 1);
+    menu.EvaluateShowIf();
+    EXPECT_FALSE(menu.IsShown());
 }
 
 class FastForwardQuestionTest : public ui_test::SampleFlowTest

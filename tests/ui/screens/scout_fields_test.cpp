@@ -22,6 +22,7 @@
 #include "ui/runtime/ui_callback_registry.h"
 #include "ui/runtime/ui_list_binding.h"
 #include "ui/screens/menu_questions.h"
+#include "ui/widgets/uip_button.h"
 #include "ui/widgets/uip_selection_box.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,35 @@ TEST_F(ScoutFieldsTest, TheScoutingButtonAddsThenCancelsAndFadesWhenTheListIsFul
     EXPECT_EQ(scout->FindTask(club), nullptr);
 }
 
+// On a button the scouting field writes its caption and colour onto the button itself.
+TEST_F(ScoutFieldsTest, TheScoutingButtonCaptionsAndColoursItsButton)
+{
+    cUIP_Button button;
+    button.handle = ui_page::MakeHandle(cUIP_Button::kType, 1);
+    const auto press = [&](const RecordRef& target, bool activated)
+    {
+        request = cUI_FieldRequest();
+        request.widget = &button;
+        request.inputRef = target;
+        if (activated) request.flags = cUI_FieldRequest::kActivated;
+        return registry.GetCallback(7, 1144)(request);
+    };
+    const RecordRef club = OtherClub();
+    EXPECT_EQ(press(club, false), 1);
+    EXPECT_EQ(button.GetCaption(), GetInterfaceText(490));
+    press(club, true);
+    EXPECT_EQ(button.GetCaption(), GetInterfaceText(491));
+    EXPECT_EQ(button.colours[0].a, 255);
+    EXPECT_NE(button.flags & cUI_Base::kChanged, 0u);
+
+    for (uint16_t index = 3; !scout->IsTaskListFull() && index < 60; ++index)
+        press(RecordRef(index, kKindClub), true);
+    press(RecordRef(1, kKindCountry), false);
+    EXPECT_EQ(request.value, -1);
+    EXPECT_EQ(button.GetCaption(), GetInterfaceText(490));
+    EXPECT_EQ(button.colours[0].a, 75);
+}
+
 TEST_F(ScoutFieldsTest, TakingAndApplyingTheCriteriaGoesThroughTheEditRecord)
 {
     const RecordRef club = OtherClub();
@@ -227,10 +257,10 @@ TEST_F(ChainedBoxesTest, AnAssignmentOnAPlayerOpensEveryBoxOnItsTarget)
     ASSERT_TRUE(own.IsSet());
     Call(720, own, true);
     const ScoutCriteria wanted = g_ScoutCriteriaEdit;
-    ASSERT_EQ(wanted.words[0], ScoutCriteria::kValid);
+    ASSERT_EQ(wanted.countryOption, ScoutCriteria::kValid);
 
     const std::pair<int32_t, RecordRef> levels[] = {{kCountryBox, wanted.country},
-                                                    {kLeagueBox, wanted.competition},
+                                                    {kLeagueBox, wanted.league},
                                                     {kClubBox, wanted.club},
                                                     {kPlayerBox, wanted.player}};
     for (const auto& [field, ref] : levels)
@@ -252,10 +282,10 @@ TEST_F(ChainedBoxesTest, AnAssignmentOnAPlayerOpensEveryBoxOnItsTarget)
     // A step on the country box empties the league and club below it.
     Query(kCountryBox);
     Show(kCountryBox, 0, 2);
-    EXPECT_EQ(g_ScoutCriteriaEdit.competition, RecordRef(0, kKindLeague));
+    EXPECT_EQ(g_ScoutCriteriaEdit.league, RecordRef(0, kKindLeague));
     EXPECT_EQ(g_ScoutCriteriaEdit.club, RecordRef(0, kKindClub));
-    EXPECT_EQ(g_ScoutCriteriaEdit.words[1], 0u);
-    EXPECT_EQ(g_ScoutCriteriaEdit.words[2], 0u);
+    EXPECT_EQ(g_ScoutCriteriaEdit.leagueOption, 0);
+    EXPECT_EQ(g_ScoutCriteriaEdit.clubOption, 0);
     EXPECT_STREQ(request.text, GetInterfaceText(297));
 }
 
@@ -286,9 +316,9 @@ TEST_F(ChainedBoxesTest, OtherLeaguesAreOfferedLastExceptForCountry76)
 TEST_F(ChainedBoxesTest, AClubOptionPastItsListReadsAsAny)
 {
     g_ScoutCriteriaEdit.country = RecordRef(29, kKindCountry);
-    g_ScoutCriteriaEdit.competition = RecordRef(31268, kKindLeague);
+    g_ScoutCriteriaEdit.league = RecordRef(31268, kKindLeague);
     g_ScoutCriteriaEdit.club = OtherClub();
-    g_ScoutCriteriaEdit.words[2] = 900;
+    g_ScoutCriteriaEdit.clubOption = 900;
     const int32_t count = Query(kClubBox);
     EXPECT_EQ(request.optionIndex, 900) << "kept as stored for the other leagues' clubs";
     ASSERT_LT(count, 900);

@@ -401,8 +401,8 @@ TEST_F(PreMatchPageTest, BothLineupsAreLaidOutByFormationUnseenUntilTheyFadeIn)
 }
 
 // The compiled sample page opened as the flow opens a page, frame by frame: its own requests fade the home side
-// in, then the away side beside it; the user's side shows his tactic as he left it on the tactics page.
-TEST_F(PreMatchPageTest, TheSamplePageFadesTheHomeSideInThenTheAwaySideBesideItWithTheUsersOwnChoice)
+// in, then switch to the away side; the user's side shows his tactic as he left it on the tactics page.
+TEST_F(PreMatchPageTest, TheSamplePageFadesTheHomeSideInThenSwitchesToTheAwaySideWithTheUsersOwnChoice)
 {
     // A substitute brought on for the second place, as a drag on the tactics page does.
     const RecordRef starter = Tactic().GetPlayer(1), substitute = Tactic().GetSubstitute(0);
@@ -425,10 +425,11 @@ TEST_F(PreMatchPageTest, TheSamplePageFadesTheHomeSideInThenTheAwaySideBesideItW
         EXPECT_EQ(Named(name)->colours[0].a, 0) << name;
 
     Frames(150);
-    // The home side stays beside the away side: both line-ups are read at once.
-    for (const char* name : {"plyr_home_1", "plyr_home_11_name", "plyr_away_1", "plyr_away_11_name",
-                             "plyr_away_6_number"})
+    // The switch fades the home side out while the away side comes in.
+    for (const char* name : {"plyr_away_1", "plyr_away_11_name", "plyr_away_6_number"})
         EXPECT_GT(Named(name)->colours[0].a, 240) << name;
+    for (const char* name : {"plyr_home_1", "plyr_home_11_name"})
+        EXPECT_LT(Named(name)->colours[0].a, 15) << name;
 }
 
 TEST_F(PreMatchPageTest, TheEnterNeedsAFixtureFromTheNodeOrStillHeld)
