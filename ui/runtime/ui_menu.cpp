@@ -5,6 +5,7 @@
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_system.h"
 #include "ui/screens/menu_questions.h"
+#include "ui/widgets/uip_spreadsheet.h"
 
 namespace
 {
@@ -91,6 +92,10 @@ void cUI_Menu::EvaluateShowIf()
         record = linked->dataHandle;
         if (cUI_ListBinding* holder = linked->GetValueHolder())
             record = holder->GetSortedItemRef(dataLink.itemParameter);
+        // A sheet without a marked row stands for its own record, unless it lets rows be marked.
+        if (IsEmpty(record) && linked->GetType() == ui_page::kTypeSpreadSheet &&
+            !static_cast<const cUIP_SpreadSheet*>(linked)->HasSheetFlag(cUIP_SpreadSheet::kMarking))
+            record = linked->dataHandle;
         fromLinked = true;
     }
     if ((menuFlags & kKeepWhenEmpty) && IsEmpty(record)) return;
