@@ -484,8 +484,10 @@ int32_t cUIP_ColumnSet::Draw(int32_t queue)
     }
     if (queue != 0)
     {
+        // Without the depth bits: on the software device a depth-tested band at depth 1.0 is not drawn at all
+        // (mends the lists' missing header and row backgrounds).
         uint32_t state = cUI_Shader::kDefaultState & ~cUI_Shader::kConstantColour;
-        state |= cUI_Shader::kDepthWrite | cUI_Shader::kDepthTest | cUI_Shader::kAlphaTest | cUI_Shader::kAlphaBlend;
+        state |= cUI_Shader::kAlphaTest | cUI_Shader::kAlphaBlend;
         g_UIShaderSprite.SetFromSprite(state, headerBand.matrix);
         g_UIShaderCurrent.Assign(g_UIShaderSprite);
         headerBand.Queue();
