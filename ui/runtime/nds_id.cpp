@@ -138,10 +138,8 @@ cUI_Base* cNDS_ID::GetLinkedElement()
         return nullptr;
     }
     cUI_Scene* page = CurrentPage();
-    // The cache is trusted only while it still belongs to the current page.
-    if (cachedLinked != nullptr && page != nullptr && cachedLinked->handle == linked &&
-        page->FindObject(linked) == cachedLinked)
-        return cachedLinked;
+    // Looked up afresh every time: the cached element may have left with an earlier page, so it is never read
+    // (mends a use after free of a page's elements).
     cachedLinked = page != nullptr ? page->FindObject(linked) : nullptr;
     return cachedLinked;
 }
@@ -260,8 +258,13 @@ int32_t cNDS_ID::FocusTarget()
     if (menu != nullptr)
     {
         if (page->FindObject(menu->handle) == nullptr) return 1;
-        // The default focus among the Menu's own elements; none found leaves the choice to the focus list.
-        page->focusList.SetInitialFocus(menu->FindDefaultFocus());
+        // The default focus searched from the Menu's own entry in its parent's list; none found leaves the
+        // choice to the focus list.
+        const cUI_ElementList& list = menu->parent != nullptr ? menu->parent->children : page->elements;
+        size_t at = 0;
+        while (at < list.size() && list[at].get() != menu)
+            ++at;
+        page->focusList.SetInitialFocus(cUI_Base::FindDefaultFocusFrom(list, at));
         return 1;
     }
     page->focusList.Rebuild(0);

@@ -84,7 +84,7 @@ int32_t SoundManager::GetSample(int32_t sample) const
 
 int32_t SoundManager::PlaySample(int32_t sample, bool loop, float volume)
 {
-    if (!SoundAllowed() || GetSample(sample) < 0) return -1;
+    if (GetSample(sample) < 0) return -1;
     const float clamped = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
     return m_device->PlaySample(sample, loop, static_cast<int32_t>(std::trunc(clamped * 255.0f)));
 }

@@ -46,7 +46,7 @@ public:
     // The sample's number when the bank holds it, else -1.
     int32_t GetSample(int32_t sample) const;
     // Plays the bank's sample at volume 0..1 (the device gets trunc(volume x 255)); the channel, or -1 when
-    // there is no such sample, no free channel, or the sound switch is off.
+    // there is no such sample or no free channel. The sound switch gates only the streams.
     int32_t PlaySample(int32_t sample, bool loop, float volume);
     // Answers the channel as given; a negative one is not touched.
     int32_t StopSample(int32_t channel);

@@ -401,10 +401,11 @@ void cUI_Base::TickEvents(float time, float step, bool first, int32_t pageState)
 namespace
 {
 // The inner search answers the best so far, so a subtree holding any candidate ends the walk (as designed).
-cUI_Base* DefaultFocusIn(const cUI_ElementList& list, cUI_Base*& best)
+cUI_Base* DefaultFocusIn(const cUI_ElementList& list, cUI_Base*& best, size_t first = 0)
 {
-    for (const std::unique_ptr<cUI_Base>& c : list)
+    for (size_t i = first; i < list.size(); ++i)
     {
+        const std::unique_ptr<cUI_Base>& c = list[i];
         if (!c->IsShown() || !c->IsVisible()) continue;
         if (c->tabOrder == cUI_Base::kDefaultFocusTabOrder)
         {
@@ -422,6 +423,11 @@ cUI_Base* DefaultFocusIn(const cUI_ElementList& list, cUI_Base*& best)
 cUI_Base* cUI_Base::FindDefaultFocus(cUI_Base* best) const
 {
     return DefaultFocusIn(children, best);
+}
+
+cUI_Base* cUI_Base::FindDefaultFocusFrom(const cUI_ElementList& list, size_t first, cUI_Base* best)
+{
+    return DefaultFocusIn(list, best, first);
 }
 
 cUI_Base* cUI_Base::GetOwningMenu(int32_t requireTabOrder) const

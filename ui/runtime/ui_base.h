@@ -19,6 +19,7 @@
 class cUI_ListBinding;
 class cUI_Scene;
 class cUI_Shader;
+class cUIP_Title;
 class cUidAllocator;
 
 using cUI_ElementList = std::vector<std::unique_ptr<class cUI_Base>>;
@@ -190,6 +191,8 @@ public:
     void TickEvents(float time, float step, bool first, int32_t pageState);
     // The default focus among the children (the first of tab order 999, else the highest focusable).
     cUI_Base* FindDefaultFocus(cUI_Base* best = nullptr) const;
+    // The same search along a list from its entry first onwards (that entry's later siblings included).
+    static cUI_Base* FindDefaultFocusFrom(const cUI_ElementList& list, size_t first, cUI_Base* best = nullptr);
     cUI_Base* GetOwningMenu(int32_t requireTabOrder) const;
     // Handles after a group of elements was copied with fresh ids: each valid one takes the id the allocator's
     // table maps its id to.
@@ -241,6 +244,8 @@ public:
     int32_t HasMarkedAncestor() const;
     virtual int32_t InvalidateSprite();
     int32_t InvalidateOwnSprite();
+    // The caption label of text-carrying types; null for the rest.
+    virtual cUIP_Title* GetTitleLabel() const { return nullptr; }
     const cUI_Shader& PrepareSpriteShader(const Quarry_lib::qmMatrix44* matrix);
     const cUI_Shader& PrepareElementShader(const Quarry_lib::qmMatrix44* matrix);
     int32_t DrawDebugOutline(int32_t pass);

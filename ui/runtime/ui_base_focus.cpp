@@ -81,7 +81,7 @@ int32_t cUI_Base::OnFocusGained()
     if (flags2 & kPassFocusRecord)
     {
         flags |= kRefresh;
-        if (cUI_Base* target = page->FindObject(link.target))
+        if (cUI_Base* target = page != nullptr ? page->FindObject(link.target) : nullptr)
         {
             target->dataLink.lastRecord = dataHandle;
             target->SetDataHandle(dataHandle);

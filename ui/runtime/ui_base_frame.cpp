@@ -6,6 +6,7 @@
 #include "ui/runtime/ui_scene.h"
 #include "ui/runtime/ui_shader.h"
 #include "ui/runtime/ui_system.h"
+#include "ui/runtime/ui_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -324,14 +325,15 @@ void cUI_Base::GetEffectiveColour(int32_t corner, cUI_Colour& out) const
         out = own;
         return;
     }
-    float f[4] = {own.a / 255.0f, own.r / 255.0f, own.g / 255.0f, own.b / 255.0f};
+    constexpr float kByte = 1.0f / 255.0f;
+    float f[4] = {own.a * kByte, own.r * kByte, own.g * kByte, own.b * kByte};
     for (const cUI_Base* a = parent; a != nullptr; a = a->parent)
     {
         const cUI_Colour& c = a->colours[corner & 3];
-        f[0] *= c.a / 255.0f;
-        f[1] *= c.r / 255.0f;
-        f[2] *= c.g / 255.0f;
-        f[3] *= c.b / 255.0f;
+        f[0] *= c.a * kByte;
+        f[1] *= c.r * kByte;
+        f[2] *= c.g * kByte;
+        f[3] *= c.b * kByte;
         if (!(a->flags & kInheritColour)) break;
     }
     const auto byte = [](float fraction) { return static_cast<uint8_t>(fraction * 255.0f); };
@@ -360,6 +362,7 @@ int32_t cUI_Base::IsOnScreen() const
 {
     const float w = GetWorldWidth(), h = GetWorldHeight();
     const float* turn = GetRotation();
+    // The screen in page units, not pixels: a view smaller than 640 x 512 would otherwise cull visible elements.
     if (turn[0] == 0.0f && turn[1] == 0.0f && turn[2] == 0.0f)
     {
         const float screenW = g_UIRoot != nullptr ? g_UIRoot->GetPageWidth() : 640.0f;
@@ -393,7 +396,9 @@ int32_t cUI_Base::IsOnScreen() const
 
 int32_t cUI_Base::InvalidateSprite()
 {
-    return InvalidateOwnSprite();
+    InvalidateOwnSprite();
+    if (cUIP_Title* label = GetTitleLabel()) label->Invalidate();
+    return 1;
 }
 
 int32_t cUI_Base::InvalidateOwnSprite()

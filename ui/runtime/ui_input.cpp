@@ -151,7 +151,8 @@ int32_t ToggleHubFavourites(int32_t press)
     hub->flags2 |= cUI_Base::kFocused;
     g_HubSavedFocus = g_FocusedElement;
     g_FocusedElement = hub;
-    hub->PlaceAt(0.0f, 50.0f);
+    const float place[3] = {0.0f, 50.0f, -1.0f};
+    hub->SetPositionVec(place, 1);
     return 1;
 }
 

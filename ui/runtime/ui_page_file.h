@@ -73,6 +73,20 @@ inline constexpr bool IsValidHandle(uint32_t handle)
     return HandleType(handle) >= 1 && HandleType(handle) <= kMaxType && handle > 255;
 }
 
+} // namespace ui_page
+
+// Handle comparison for callers that hold two in-memory handles: same id and same type.
+struct cUI_Handle
+{
+    static int32_t Equals(uint32_t a, uint32_t b)
+    {
+        return ui_page::HandleId(a) == ui_page::HandleId(b) && ui_page::HandleType(a) == ui_page::HandleType(b) ? 1
+                                                                                                                : 0;
+    }
+};
+
+namespace ui_page
+{
 // Little-endian fields at fixed offsets of a record the caller has already bounded.
 class cRecordReader
 {

@@ -30,6 +30,7 @@ public:
     uint32_t id = 0; // rotated like an element handle: kind in the low byte, number above
     std::string name;
     std::string description;
+    uint32_t word = 0; // kept with the question, always 0
     int32_t type = 0;
     std::vector<cUI_QuestionResult> results;
 };

@@ -172,7 +172,11 @@ int32_t cUI_TexGraph::Save(const char* path)
 cUI_TexGraphEntry* cUI_TexGraph::FindByPath(const char* path) const
 {
     if (m_loaded == 0 || m_count == 0) return nullptr;
-    const std::string key = Normalise(path);
+    return FindNormalised(Normalise(path));
+}
+
+cUI_TexGraphEntry* cUI_TexGraph::FindNormalised(const std::string& key) const
+{
     if (key.empty() || key.size() >= sizeof(cUI_TexGraphEntry::name)) return nullptr;
     const uint32_t hash = HashName(key.c_str());
     for (const auto& slot : m_slots)
@@ -185,7 +189,7 @@ cUI_TexGraphEntry* cUI_TexGraph::AddTexture(const char* path, int32_t type)
     if (m_loaded == 0) return nullptr;
     const std::string key = Normalise(path);
     if (key.empty() || key.size() >= sizeof(cUI_TexGraphEntry::name)) return nullptr;
-    cUI_TexGraphEntry* entry = FindByPath(key.c_str());
+    cUI_TexGraphEntry* entry = m_count != 0 ? FindNormalised(key) : nullptr;
     if (entry == nullptr)
     {
         entry = NewEntry();

@@ -62,6 +62,8 @@ public:
 private:
     void Init(int32_t capacity);
     cUI_TexGraphEntry* NewEntry();
+    // The entry of a path already normalised (normalising twice could fold away more than once).
+    cUI_TexGraphEntry* FindNormalised(const std::string& key) const;
 
     std::vector<std::unique_ptr<cUI_TexGraphEntry>> m_slots; // slot s at s - 1
     int32_t m_capacity = 0;

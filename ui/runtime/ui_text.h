@@ -136,7 +136,7 @@ public:
     int32_t CanTakeFocus() const override;
     // The visible run of a ticker.
     const char* GetTickerWindow() const { return window ? window.get() : ""; }
-    cUIP_Title* GetTitleLabel() const { return label.get(); }
+    cUIP_Title* GetTitleLabel() const override { return label.get(); }
     cUIP_Title* MakeTitleLabel();
     int32_t DeleteTitleLabel()
     {

@@ -134,7 +134,8 @@ void cUI_NG_Res_Texture::Free()
 int32_t cUI_NG_Res_Texture::Release()
 {
     const int32_t left = cUI_NG_Res::Release();
-    if (m_texture && m_texture->m_refCount == 1 && (flags & kOrphaned) != 0) m_texture.Release();
+    // Only the record holds the texture: it goes, and the next use decodes it again.
+    if (m_texture && m_texture->m_refCount == 1) m_texture.Release();
     return left;
 }
 

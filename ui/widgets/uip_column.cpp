@@ -275,8 +275,7 @@ void cUIP_Column::ApplyFade(cUIP_Field& cell, int32_t drawnRow)
 // off the screen is not drawn.
 void cUIP_Column::DrawClipped(cUIP_Field& cell, int32_t row, float px, float py)
 {
-    float sheet[3];
-    owner->GetWorldPosition(sheet);
+    const float* sheet = owner->worldPosition; // the sheet's own place, not its focus place
     const float left = std::max(sheet[0] + px + 3.0f, 0.0f);
     const float top = std::max(sheet[1] + py, 0.0f);
     const float right = std::min(sheet[0] + px + 3.0f + (cell.width - 6.0f), 640.0f);
@@ -485,7 +484,12 @@ int32_t cUIP_ColumnSet::Draw(int32_t queue)
     }
     if (queue != 0)
     {
-        owner->PrepareSpriteShader(&headerBand.matrix);
+        // Without the depth bits: on the software device a depth-tested band at depth 1.0 is not drawn at all
+        // (mends the lists' missing header and row backgrounds).
+        uint32_t state = cUI_Shader::kDefaultState & ~cUI_Shader::kConstantColour;
+        state |= cUI_Shader::kAlphaTest | cUI_Shader::kAlphaBlend;
+        g_UIShaderSprite.SetFromSprite(state, headerBand.matrix);
+        g_UIShaderCurrent.Assign(g_UIShaderSprite);
         headerBand.Queue();
     }
     return 1;

@@ -38,7 +38,7 @@ public:
     void SetValue(int32_t v) override { bonusValue = v; }
     // The grade comes from callback data: kept within 0..7, anything outside 1..7 stored as 0 (no icon).
     void SetValue2(int32_t grade) override;
-    cUIP_Title* GetTitleLabel() const { return label.get(); }
+    cUIP_Title* GetTitleLabel() const override { return label.get(); }
     cUIP_Title* MakeTitleLabel();
     int32_t DeleteTitleLabel();
 

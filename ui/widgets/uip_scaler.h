@@ -44,7 +44,7 @@ public:
     void SetValue(int32_t v) override { scalerValue = v; }
     int32_t OnPageEntered() override;
     int32_t OnPageReentered() override { return OnPageEntered(); }
-    cUIP_Title* GetTitleLabel() const { return label.get(); }
+    cUIP_Title* GetTitleLabel() const override { return label.get(); }
     cUIP_Title* MakeTitleLabel();
     int32_t DeleteTitleLabel();
 

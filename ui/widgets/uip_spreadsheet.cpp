@@ -360,6 +360,8 @@ int32_t cUIP_SpreadSheet::Invalidate()
 
 int32_t cUIP_SpreadSheet::InvalidateSprite()
 {
+    // The embedded bar is no element of the page: its sprite leaves the draw queue with the sheet's (mends a
+    // queue entry left pointing at a freed sprite).
     scrollBar.InvalidateSprite();
     markedRowBar.Reset();
     cursorRowBar.Reset();

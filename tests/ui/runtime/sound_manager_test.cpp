@@ -79,7 +79,7 @@ TEST_F(SoundManagerTest, SamplesOfTheBank)
     EXPECT_EQ(sound.GetSfxVolume(), 0xC8) << "the low 8 bits";
 
     g_DebugSwitches.bits &= ~kDebugBitSound;
-    EXPECT_EQ(sound.PlaySample(0, false, 1.0f), -1) << "the switch gates the effects";
+    EXPECT_GE(sound.PlaySample(0, false, 1.0f), 0) << "the switch gates only the streams";
 }
 
 TEST_F(SoundManagerTest, WithoutBankOrOutputNothingPlaysAndNothingFails)

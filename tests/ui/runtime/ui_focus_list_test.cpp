@@ -180,6 +180,22 @@ TEST_F(FocusListTest, OnlyTheActiveMenusSubtreeIsListed)
     EXPECT_EQ(list.GetCurrent(), inTwo);
 }
 
+TEST_F(FocusListTest, AFocusMoveIntoAMenuSearchesOnFromTheMenusOwnEntry)
+{
+    // The first element stands before the menu; the menu's area holds nothing focusable, so the search goes on
+    // past the menu to the element after it.
+    Box(1, {100, 10, 20, 20});
+    cUI_Menu* menu = Menu(2, 1);
+    cShowingElement* inside = Add(3, 0, 0, menu);
+    cShowingElement* after = Box(4, {100, 300, 20, 20});
+    cShowingElement* linker = Add(5);
+    list.Rebuild(0);
+    linker->dataLink.focus = inside->handle;
+    EXPECT_EQ(linker->dataLink.FocusTarget(), 1);
+    EXPECT_EQ(list.GetCurrent(), after);
+    EXPECT_EQ(g_FocusedElement, after);
+}
+
 TEST_F(FocusListTest, AtMost199ElementsAreListed)
 {
     std::vector<cShowingElement*> made;

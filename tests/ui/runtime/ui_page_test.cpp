@@ -25,6 +25,8 @@ TEST(UIPageFileTest, HandlesSwapBetweenFileAndMemoryAndOnlyTypedNonZeroIdsAreVal
                  {ui_page::MakeHandle(1, 1), true},    {ui_page::MakeHandle(102, 0xFFFFFF), true}};
     for (const Case& c : cases)
         EXPECT_EQ(ui_page::IsValidHandle(c.handle), c.valid) << std::hex << c.handle;
+    EXPECT_EQ(cUI_Handle::Equals(ui_page::MakeHandle(5, 16), 16u * 256 + 5), 1);
+    EXPECT_EQ(cUI_Handle::Equals(ui_page::MakeHandle(5, 16), ui_page::MakeHandle(12, 16)), 0);
     EXPECT_STREQ(ui_page::GetElementTypeName(89), "Poly");
     EXPECT_STREQ(ui_page::GetElementTypeName(47), "Mess - Immediate Children");
     EXPECT_STREQ(ui_page::GetElementTypeName(1), "Unknown");

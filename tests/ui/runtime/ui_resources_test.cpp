@@ -138,6 +138,19 @@ TEST_F(UIResourcesTest, TypesHandlesFlagsAndThePurge)
     EXPECT_EQ(resources.CountRecords(1), 2);
 }
 
+TEST_F(UIResourcesTest, ATextureOnlyItsRecordHoldsGoesWithAUserAndIsDecodedAgainOnItsNextUse)
+{
+    cUI_NG_Res* record = resources.Load(8, "TEXTURES\\BADGES\\CB12", 0);
+    ASSERT_NE(record, nullptr);
+    record->AddUser();
+    ASSERT_EQ(FirstTexel(record), 0xFFFF0000u);
+    ASSERT_TRUE(record->DecodedTexture());
+    record->Release();
+    EXPECT_EQ(record->users, 1);
+    EXPECT_FALSE(record->DecodedTexture());
+    EXPECT_EQ(FirstTexel(record), 0xFFFF0000u);
+}
+
 TEST_F(UIResourcesTest, APictureLetGoAndLoadedAgainTakesBackItsDecodedTexture)
 {
     cUI_NG_Res* first = resources.Load(8, "TEXTURES\\BADGES\\CB12", 0);

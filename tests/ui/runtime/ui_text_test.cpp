@@ -68,6 +68,10 @@ TEST_F(TextTest, KeysTypeIntoTheirFieldAndItsEcho)
     ASSERT_NE(field.GetTitleLabel(), nullptr);
     EXPECT_EQ(field.GetTitleLabel()->text, "Name");
     EXPECT_EQ(field.GetTitleLabel()->flags & cUIP_Title::kAlignMask, 2u);
+    // Dropping the element's drawing drops its label's too.
+    field.GetTitleLabel()->flags &= ~cUIP_Title::kNeedsLayout;
+    field.InvalidateSprite();
+    EXPECT_NE(field.GetTitleLabel()->flags & cUIP_Title::kNeedsLayout, 0u);
 
     const auto press = [this](const char* key)
     {

@@ -5,6 +5,7 @@
 #include "tools/charmap/chr_writer.h"
 #include "tools/content/page_writer.h"
 #include "ui/runtime/font_system.h"
+#include "ui/runtime/ui_menu.h"
 #include "ui/runtime/ui_text.h"
 #include "ui/widgets/uip_spreadsheet.h"
 #include "../runtime/ui_bound_fixture.h"
@@ -346,11 +347,32 @@ TEST_F(SheetTest, TheClippingSwitchClipsEachCellToItsColumnOnTheScreen)
     }
     EXPECT_EQ(scissored(), expected);
     EXPECT_FALSE(Quarry_lib::qRender::GetScissorEnable());
+    // Focused, the sheet answers the focus search with its cursor cell; the cells still clip to the sheet.
+    sheet->flags2 |= cUI_Base::kFocused;
+    EXPECT_EQ(scissored(), expected);
+    sheet->flags2 &= ~cUI_Base::kFocused;
 
     // Moved down by 370: the first row is cut at the screen's bottom, the others lie below it.
     sheet->worldPosition[1] += 370.0f;
     EXPECT_EQ(scissored(), (std::set<std::vector<int32_t>>{{123, 497, 144, 15}, {277, 497, 98, 15}}));
     ui.clipping = 0;
+}
+
+TEST_F(SheetTest, AMenuOverASheetWithoutAMarkedRowFollowsTheSheetsRecordUnlessRowsMayBeMarked)
+{
+    cUIP_SpreadSheet* sheet = LoadSheet(kSheetSource);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetDataHandle(RecordRef(4, kKindClub));
+    cUI_Menu menu;
+    menu.scene = &page;
+    menu.dataLink.linked = sheet->handle;
+    menu.dataLink.itemParameter = 2; // no row was marked, so the parameter names no item
+    menu.SetShown(0);
+    menu.EvaluateShowIf();
+    EXPECT_TRUE(menu.IsShown()) << "the sheet's own record shows the area";
+    sheet->SetSheetFlag(cUIP_SpreadSheet::kMarking, 1);
+    menu.EvaluateShowIf();
+    EXPECT_FALSE(menu.IsShown()) << "a sheet that marks rows stands for no record until one is marked";
 }
 
 TEST_F(SheetTest, TextCellsUpperCaseThroughTheLanguagesMapAndChangeOnlyOnANewText)
