@@ -30,7 +30,6 @@ namespace
 {
 constexpr uint32_t kKitWordBitDailyUpdate = 1u << 30;
 constexpr uint32_t kKitWordBitActive = 1u << 31;
-constexpr uint32_t kKitWordBitHuman = 1u << 30;
 
 // Where each kit colour code's name index lies in a "CLUBS.BIN" record.
 struct KitNameField

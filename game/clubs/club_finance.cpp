@@ -29,8 +29,6 @@ constexpr int32_t kTelevisedFee = 40;
 constexpr int32_t kSummerDealPaid = 41;
 // The kind half of a summer-deal message's subject; its index is the deal's slot.
 constexpr uint16_t kSummerDealMark = 16;
-constexpr int32_t kLineFeeReceived = 9;
-constexpr int32_t kLineFeePaid = 20;
 
 // Line of each category 0..56; -1 books nothing.
 constexpr int8_t kLineOfCategory[kCategoryCount] = {

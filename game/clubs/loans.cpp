@@ -22,7 +22,6 @@ namespace
 {
 constexpr const char* kTag = "LOANS";
 constexpr uint32_t kParkedWait = 43200;
-constexpr uint32_t kRecentTransferBits = 0xFu << 15;
 constexpr uint16_t kStatusRole = 0x0002;
 constexpr uint16_t kStatusRoles34 = 0x000C;
 constexpr uint16_t kStatusUnsettled = 0x0022;

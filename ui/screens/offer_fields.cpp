@@ -28,7 +28,7 @@ namespace
 constexpr int32_t kTransferOffer = 27, kLoanOffer = 28, kOffer29 = 29, kOffer30 = 30, kOffer31 = 31;
 constexpr int32_t kMoneyFloor = 500;
 constexpr int32_t kFeeCeiling = 50000000;
-constexpr int32_t kWage = cContractOffer::kWageTable, kFee = cContractOffer::kFeeTable;
+constexpr int32_t kWage = cContractOffer::kWageTable;
 constexpr int32_t kInstalmentText = 216, kInstalmentsText = 212, kYearText = 217, kYearsText = 213;
 constexpr int32_t kFlagOnText = 276, kFlagOffText = 277;
 constexpr int32_t kYearOptions = 8, kLoanKinds = 3, kLoanShares = 6;
