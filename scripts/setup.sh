@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when all are present.
-# --fuzz adds clang and its libFuzzer and sanitizer runtimes, for scripts/fuzz.sh only.
+# The sanitizer and thread-sanitizer builds use clang (half GCC's compile time for a test source), so clang and its
+# sanitizer runtimes are always installed; --fuzz is kept for scripts/fuzz.sh, which needs nothing more.
 set -euo pipefail
 
 packages=(
@@ -10,8 +11,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev xvfb xauth
   libfreetype-dev fonts-dejavu-core
   libimgui-dev
+  clang libclang-rt-dev
 )
-[ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -14,9 +14,12 @@ if [ ${#tests[@]} -eq 0 ]; then
   tests=(test_platform_render test_engine_render test_app_common)
 fi
 
+# clang, as the sanitizer suite (scripts/test.sh); a build folder made before keeps its compiler.
+compilers=()
+[ -f "$build/CMakeCache.txt" ] || compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 # -O1, as ThreadSanitizer's guide suggests: a third less compile time than -O2 on a clean build; line tables are
 # all its reports need.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+cmake -S . -B "$build" -G Ninja "${compilers[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DTOLVANE_LTO=OFF -DTOLVANE_TSAN=ON -DTOLVANE_BENCH=OFF >/dev/null
 cmake --build "$build" --target "${tests[@]}"
 
