@@ -2,6 +2,7 @@
 
 #include "game/world/kit_colours.h"
 #include "tools/content/image_source.h"
+#include "tools/content/source_text.h"
 
 namespace content
 {
@@ -70,14 +71,6 @@ std::vector<uint8_t> Shield(uint32_t field, uint32_t stripe)
     };
     return Png(std::move(source));
 }
-
-uint32_t Hash(const std::string& text)
-{
-    uint32_t h = 2166136261u;
-    for (unsigned char c : text)
-        h = (h ^ c) * 16777619u;
-    return h;
-}
 } // namespace
 
 std::vector<uint8_t> BuildClubBadgePng(const std::vector<std::string>& kit)
@@ -94,7 +87,7 @@ std::vector<uint8_t> BuildCountryFlagPng(const std::string& name)
     static const uint32_t kFlagColours[] = {0xFFC8102E, 0xFFFFFFFF, 0xFF003DA5, 0xFF009A44, 0xFFFFCD00,
                                             0xFF101010, 0xFFEF7D00, 0xFF6CACE4, 0xFF7A263A};
     constexpr uint32_t kCount = sizeof kFlagColours / sizeof kFlagColours[0];
-    const uint32_t h = Hash(name);
+    const uint32_t h = Fnv1a(name);
     // Three different colours, so no flag is a single block.
     const uint32_t first = h % kCount;
     const uint32_t second = (first + 1 + (h >> 8) % (kCount - 1)) % kCount;

@@ -231,14 +231,6 @@ private:
     uint32_t m_start;
 };
 
-uint32_t Fnv1a(const std::string& text)
-{
-    uint32_t h = 2166136261u;
-    for (unsigned char c : text)
-        h = (h ^ c) * 16777619u;
-    return h;
-}
-
 } // namespace
 
 PlayerNameList ParsePlayerNamesText(const std::string& text, const std::string& sourceName)

@@ -10,6 +10,15 @@
 
 namespace content
 {
+// FNV-1a: a text's seed that stays the same on every build and machine.
+inline uint32_t Fnv1a(const std::string& text)
+{
+    uint32_t h = 2166136261u;
+    for (unsigned char c : text)
+        h = (h ^ c) * 16777619u;
+    return h;
+}
+
 inline std::string Trim(const std::string& text)
 {
     const size_t first = text.find_first_not_of(" \t\r");
