@@ -241,15 +241,16 @@ std::unique_ptr<qImage> qImage_DIBLoad::LoadBitmapWindows(qIOStream* stream, con
     {
         format = bits == 1 ? qImageFormat::PAL_1 : bits == 4 ? qImageFormat::PAL_4 : qImageFormat::PAL_8;
         const bool rle = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
-        if (compression != 0 && !rle)
-        {
-            LogUnknownCompression(compression, bits);
-            return nullptr;
-        }
         const uint32_t entries = (colours > 0 && colours <= (1u << bits)) ? colours : 1u << bits;
         const uint32_t entryBytes = core ? 3 : 4;
         if (!SeekTo(stream, paletteStart) || BytesLeft(stream) < uint64_t{entries} * entryBytes)
             return nullptr;
+        if (compression != 0 && !rle)
+        {
+            // Refused once the palette and the pixel data are found, without making the picture.
+            if (SeekTo(stream, dataStart)) LogUnknownCompression(compression, bits);
+            return nullptr;
+        }
         // The rows must fit in what the file still holds before the picture is made.
         const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
         const uint64_t stored =
@@ -273,11 +274,11 @@ std::unique_ptr<qImage> qImage_DIBLoad::LoadBitmapWindows(qIOStream* stream, con
         if (compression == 0)
             ok = ReadRows(stream, level, width, height, bits, bottomUp);
         else if (compression == 1)
-            ok = DecodeRLE8(stream, level.width, level.height, bottomUp, level.pixels, level.size,
-                            level.pitch);
+            ok = DecodeRLE8(stream, static_cast<int32_t>(width), static_cast<int32_t>(height), bottomUp,
+                            level.pixels, level.size, level.pitch);
         else
-            ok = DecodeRLE4(stream, level.width, level.height, bottomUp, level.pixels, level.size,
-                            level.pitch);
+            ok = DecodeRLE4(stream, static_cast<int32_t>(width), static_cast<int32_t>(height), bottomUp,
+                            level.pixels, level.size, level.pitch);
         return ok ? std::move(image) : nullptr;
     }
     if (bits != 16 && bits != 24 && bits != 32)
