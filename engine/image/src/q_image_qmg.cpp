@@ -3,7 +3,6 @@
 #include "engine/image/src/q_image_read.h"
 #include "quarry/io/q_exception.h"
 
-
 namespace Quarry_lib
 {
 
