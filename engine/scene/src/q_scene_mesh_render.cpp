@@ -275,7 +275,6 @@ void qSceneMesh::RenderOptions(const qSceneMeshRenderParams& params)
             shader.m_fillMode = 3;
             shader.m_alphaBlend = 0;
             shader.m_shEnabled = 0;
-            qRender::SetTexture(0, static_cast<qrTextureResourcePC*>(nullptr));
         }
         else if (surface.m_material == nullptr)
         {
