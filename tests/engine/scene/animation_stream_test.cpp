@@ -228,9 +228,9 @@ TEST(AnimationStream, TimesAreTakenAsStored)
     FillSpline(spline);
     bytes = Written(spline);
     // Offsets of the segments' times: translation segments at 4 and 60, rotation at 120, scale at 196.
-    PutFloat(bytes, 60, 1.75f);  // a gap between the translation segments
-    PutFloat(bytes, 124, 2.5f);  // a rotation track past the end
-    PutFloat(bytes, 200, nan);   // a scale segment that ends nowhere
+    PutFloat(bytes, 60, 1.75f); // a gap between the translation segments
+    PutFloat(bytes, 124, 2.5f); // a rotation track past the end
+    PutFloat(bytes, 200, nan);  // a scale segment that ends nowhere
     BytesStream splineIn(bytes);
     qSplineAnimation back;
     ASSERT_TRUE(back.Serialize(splineIn));
