@@ -169,7 +169,8 @@ int RunPack(const std::vector<std::string>& args)
 {
     content::PackRequest request;
     bool haveOut = false, haveWorld = false;
-    for (size_t i = 0; i < args.size(); ++i)
+    // Options come in pairs: a name and its value.
+    for (size_t i = 0; i < args.size(); i += 2)
     {
         if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
         const std::string& value = args[i + 1];
@@ -187,7 +188,6 @@ int RunPack(const std::vector<std::string>& args)
         }
         else
             throw UsageError("unknown option " + args[i]);
-        ++i;
     }
     if (!haveOut || !haveWorld) throw UsageError("pack needs --out and --world");
     std::vector<std::string> skipped;
