@@ -244,8 +244,8 @@ bool SurfaceInit(qrSurfaceInternal* surface)
         m.device = device;
         const uint32_t oldConstants = m.caps.maxVertexShaderConst;
         device->GetDeviceCaps(m.caps);
-        if (m.caps.maxVertexShaderConst > oldConstants && m.vertexConstants.count > 0)
-            AllocateConstantShadow(m.vertexConstants, static_cast<int32_t>(m.caps.maxVertexShaderConst));
+        if (m.caps.maxVertexShaderConst > oldConstants)
+            GrowConstantShadow(m.vertexConstants, static_cast<int32_t>(m.caps.maxVertexShaderConst));
         m.transform.device = device.get();
         m.transform.caps = m.caps;
         ResetStateCaches();
@@ -508,7 +508,10 @@ void SurfaceTextureInit(qrRenderTexture* texture)
 {
     // Nothing in the program makes render-to-texture surfaces, so their device objects are never needed.
     if (qrModule().implicitSurface == nullptr)
+    {
         qDebugBreak("qRender::SurfaceTextureInit: No default (implicit) surface to create from");
+        return;
+    }
     if (texture->surface != nullptr) texture->surface->active = 1;
 }
 
