@@ -88,7 +88,7 @@ struct SphereMesh
 };
 
 // A negative determinant of the 3x3 part.
-bool IsMirrored(const qmMatrix44& m)
+bool qrMatrix_IsMirrored(const qmMatrix44& m)
 {
     const float det = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
                       m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
@@ -235,7 +235,7 @@ void DrawAxes(const qmMatrix44& matrix, float length, bool removeScale, bool und
         for (int r = 0; r < 3; ++r)
             if (l[r] > 0.0f) axes[r] = qmVector3_Scale(axes[r], 1.0f / l[r]);
     }
-    if (undoMirroring && IsMirrored(matrix))
+    if (undoMirroring && qrMatrix_IsMirrored(matrix))
         for (qmVector3& axis : axes)
             axis = qmVector3_Scale(axis, -1.0f);
     const qmVector3 origin{matrix(3, 0), matrix(3, 1), matrix(3, 2)};

@@ -96,7 +96,7 @@ qrModuleState& qrModule();
 namespace qRender
 {
 void SetDrawShader(qrDrawShader* shader);
-void CreateBufferCache();
+void InitBufferCache();
 void ReleaseBufferCache();
 void DiscardDynamicBuffers();
 void UpdateMemoryCaches();
