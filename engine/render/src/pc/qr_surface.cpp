@@ -492,8 +492,6 @@ void SurfaceDestroy(qrSurfaceInternal* surface)
         for (qrSurfaceInternal* other : m.surfaces)
             ReleaseSurfaceBuffers(other);
         ReleaseSurfaceBuffers(surface);
-        for (qrTextureRef& binding : m.stageBindings)
-            ReleaseTextureRef(binding);
         m.device.reset();
         m.transform.device = nullptr;
         m.implicitSurface = nullptr;
