@@ -10,12 +10,10 @@ qFileIOStream::~qFileIOStream()
 {
     if (m_file == nullptr) return;
     qLog_Printf("qFileIOStream::~qFileIOStream(): File handle still active, use Detach() or Close()\n");
-    Close();
 }
 
 bool qFileIOStream::Open(const char* path, int32_t access, int32_t disposition)
 {
-    if (m_file != nullptr) Close();
     m_file = qPlatform_FileOpen(path, access, disposition);
     return m_file != nullptr;
 }

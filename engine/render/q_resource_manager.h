@@ -28,5 +28,9 @@ public:
 std::unique_ptr<qImage> qResourceManager_ConvertForTexture(const qImage& image);
 // The 8x8 texture of names that failed: grey and black checks crossed in red.
 qrTextureRef qResourceManager_MakeDefaultTexture();
+// A texture from the engine's own image file (IFF errors logged, none returned) or from any picture file
+// qImage::Import reads; none when the file does not load.
+qrTextureRef qResourceManager_LoadTextureFile(const char* path);
+qrTextureRef qResourceManager_ImportTexture(const char* path);
 
 } // namespace Quarry_lib

@@ -95,8 +95,7 @@ public:
     static qrTextureResourcePC* CreateFromImage(const qImage& image);
 
     // False, changing nothing, unless both sides are powers of two from 1 to 32768 and the level count is 0
-    // to
-    // 15. Keeps the external and dynamic bits of the previous word, then sets dynamic as given.
+    // to 15. Keeps the external and dynamic bits of the previous word and adds dynamic when asked.
     bool Init(int32_t width, int32_t height, int32_t levelCount, qImageFormat format, uint8_t* pixels,
               bool dynamic);
 

@@ -16,11 +16,11 @@ public:
     qFileIOStream() = default;
     qFileIOStream(const qFileIOStream&) = delete;
     qFileIOStream& operator=(const qFileIOStream&) = delete;
-    // A stream still open warns in the log; it is closed all the same, as nobody else can reach its file.
+    // A stream still open warns in the log and leaves its file open: users close the stream before it goes.
     ~qFileIOStream() override;
 
     // Access bit 0 read, bit 1 write; disposition as the platform layer takes it (0: the usual one for the
-    // access). A file already open in this stream is closed first.
+    // access). A file already open in this stream is not closed first.
     bool Open(const char* path, int32_t access, int32_t disposition);
     int32_t Close();
     bool IsOpen() const { return m_file != nullptr; }

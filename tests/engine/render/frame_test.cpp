@@ -2,7 +2,10 @@
 #include "engine/render/q_debug_break.h"
 #include "render_fixture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace Quarry_lib;
 using render_test::RenderTest;
@@ -138,7 +141,14 @@ TEST_F(RenderTest, ALostDeviceIsResetAndDrawsAgain)
 
     device->MakeResettable();
     log.text.clear();
+    calls->Clear();
     EXPECT_TRUE(qRender::IsReady());
+    // Before the reset every stage's texture and both shaders are taken off the device.
+    const auto reset = std::find(calls->calls.begin(), calls->calls.end(), "Reset 8 8");
+    ASSERT_NE(reset, calls->calls.end());
+    const std::vector<std::string> before(calls->calls.begin(), reset);
+    for (const char* unbind : {"SetTexture 0 0", "SetTexture 7 0", "SetVertexShader 0", "SetPixelShader 0"})
+        EXPECT_NE(std::find(before.begin(), before.end(), unbind), before.end()) << unbind;
     EXPECT_TRUE(log.Has("IsReady: Device needs reset\n"));
     EXPECT_TRUE(log.Has("Restoring device.\n"));
     EXPECT_TRUE(log.Has("Performing reset\n"));

@@ -124,6 +124,14 @@ TEST_F(ResourceManagerTest, TheEnginesOwnFileWinsAndDecidesEvenWhenItIsCorrupt)
         EXPECT_EQ(qResourceManager::GetTexture(name.c_str()), defaultTexture) << name;
         EXPECT_EQ(log.Count("Failed to Load " + name + "\n"), 1) << name;
     }
+
+    // A file that is no IFF file: the reader's error is logged once, as the name is then remembered.
+    log.text.clear();
+    const char notIff[] = "PROP\0\0\0\x04TEST";
+    root.Write("Broken.qmg", std::vector<uint8_t>(notIff, notIff + 12));
+    EXPECT_EQ(qResourceManager::GetTexture("Broken"), defaultTexture);
+    EXPECT_EQ(qResourceManager::GetTexture("broken"), defaultTexture);
+    EXPECT_EQ(log.Count("qImage::Import: IFF Exception : Bad format IFF\n"), 1);
 }
 
 TEST_F(ResourceManagerTest, AMissingNameFailsOnceAndANameOutsideTheRootFindsNothing)

@@ -64,6 +64,23 @@ TEST(qrTextureResource, SidesThatAreNotPowersOfTwoGiveAnEmptyResource)
     EXPECT_EQ(qrTextureResourcePC::Create(32768, 32768, 1, qImageFormat::ARGB_8888), nullptr);
 }
 
+// A texture once marked external or dynamic stays so through a later Init that does not ask for it.
+TEST(qrTextureResource, InitKeepsTheExternalAndDynamicBits)
+{
+    qrTextureRef texture = qrTextureResourcePC::Create(4, 4, 1, qImageFormat::ARGB_8888);
+    ASSERT_TRUE(texture);
+    uint8_t* pixels = texture->GetPixels();
+    ASSERT_TRUE(texture->Init(4, 4, 1, qImageFormat::ARGB_8888, pixels, true));
+    texture->m_packed |= qrTextureResourcePC::kPackedExternal;
+    ASSERT_TRUE(texture->Init(8, 2, 2, qImageFormat::A_8, pixels, false));
+    EXPECT_TRUE(texture->IsDynamic());
+    EXPECT_TRUE(texture->IsExternal());
+    EXPECT_EQ(texture->GetFormat(), qImageFormat::A_8);
+    EXPECT_EQ(texture->GetWidth(), 8);
+    EXPECT_EQ(texture->GetHeight(), 2);
+    EXPECT_EQ(texture->GetLevelCount(), 2);
+}
+
 TEST(qrTextureResource, CreateFromImageCopiesWithinItsOwnSizes)
 {
     qImage image(8, 4, 2, qImageFormat::PAL_8);

@@ -145,8 +145,8 @@ void DrawBatch::Queue(int32_t flags, qrTextureRef& texture, const DrawBatchVerte
     if (ownShader || texture.get() != m_texture.get() || pointFilter != m_pointFilter || blend != m_blend ||
         wrap != m_wrap)
     {
-        // Flushing what was queued makes the batch's shader current and then the default one; a quad that
-        // draws with the caller's shader must still find it.
+        // Mends a quad of its own drawn with the default shader: flushing what was queued makes the batch's
+        // shader current and then the default one, so the caller's shader is put back for it.
         qrDrawShader* callers = qRender::GetDrawShader();
         const bool queued = m_quadCount > 0;
         Flush(false);

@@ -7,6 +7,7 @@
 #include "engine/render/src/qr_device_states.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace Quarry_lib
 {
@@ -18,15 +19,16 @@ qrPrimVertex Vertex(const qmVector3& p, uint32_t colour)
     return {p.x, p.y, p.z, 0.0f, 1.0f, 0.0f, colour, 0.0f, 0.0f};
 }
 
-void NoTextures(int32_t lastStage)
+// The debug declaration, then no texture on the stages given.
+void DeclareWithoutTextures(std::initializer_list<int32_t> stages)
 {
-    for (int32_t stage = 0; stage <= lastStage; ++stage)
+    qRender::SetVertexDesc(&qrPrimDraw_GetVertexDesc());
+    for (int32_t stage : stages)
         qRender::SetTexture(stage, nullptr);
 }
 
 void DrawLines(const qrPrimVertex* vertices, uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount)
 {
-    qRender::SetVertexDesc(&qrPrimDraw_GetVertexDesc());
     qRender::SetVertexStream({0, vertices, 36, vertexCount * 36, nullptr});
     qRender::SetIndexStream({indices, 2, indexCount * 2, nullptr});
     qRender::DrawIndexed(kqrPrimLineList, 0, static_cast<int32_t>(indexCount));
@@ -86,7 +88,7 @@ struct SphereMesh
 };
 
 // A negative determinant of the 3x3 part.
-bool IsMirrored(const qmMatrix44& m)
+bool qrMatrix_IsMirrored(const qmMatrix44& m)
 {
     const float det = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
                       m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
@@ -164,7 +166,7 @@ void DrawAABox(const qmVector3& min, const qmVector3& max, uint32_t colour)
     qrPrimDrawShader shader;
     qRender::SetDrawShader(&shader);
     SetColourConstant(colour);
-    NoTextures(3);
+    DeclareWithoutTextures({0, 1, 2, 3});
     DrawLines(corners, 8, kIndices, 24);
 }
 
@@ -173,7 +175,7 @@ void DrawSeg(const qmVector3& a, const qmVector3& b, uint32_t colour)
     const qrPrimVertex vertices[2] = {Vertex(a, colour), Vertex(b, colour)};
     static const uint16_t kIndices[2] = {0, 1};
     qRender::SelectDefaultDrawShader();
-    NoTextures(3);
+    DeclareWithoutTextures({0, 1, 2, 3});
     DrawLines(vertices, 2, kIndices, 2);
 }
 
@@ -188,15 +190,14 @@ void DrawSphereOutline(const qmVector3& centre, float radius, uint32_t colour)
     place(3, 1) = centre.y;
     place(3, 2) = centre.z;
     qRender::PushMultiplyWorldMatrix(place);
-    {
-        qrPrimDrawShader shader;
-        qRender::SetDrawShader(&shader);
-        SetColourConstant(colour);
-        NoTextures(3);
-        const SphereMesh& sphere = Sphere();
-        DrawLines(sphere.vertices, 102, sphere.indices, 420);
-    }
+    qrPrimDrawShader shader;
+    qRender::SetDrawShader(&shader);
+    SetColourConstant(colour);
+    DeclareWithoutTextures({0, 3});
+    const SphereMesh& sphere = Sphere();
+    DrawLines(sphere.vertices, 102, sphere.indices, 420);
     qRender::PopWorldMatrix();
+    // The stack shader goes last, after the world matrix is back.
 }
 
 void DrawFrustum(const qrViewProjection& camera, uint32_t colour)
@@ -217,7 +218,8 @@ void DrawFrustum(const qrViewProjection& camera, uint32_t colour)
     }
     static const uint16_t kIndices[24] = {0, 1, 1, 3, 3, 2, 2, 0, 4, 5, 5, 7, 7, 6, 6, 4, 0, 4, 1, 5, 2, 6, 3, 7};
     qRender::SelectDefaultDrawShader();
-    NoTextures(3);
+    // The outline's own colour, not a texture left bound by an earlier draw.
+    DeclareWithoutTextures({0, 1, 2, 3});
     DrawLines(corners, 8, kIndices, 24);
 }
 
@@ -233,7 +235,7 @@ void DrawAxes(const qmMatrix44& matrix, float length, bool removeScale, bool und
         for (int r = 0; r < 3; ++r)
             if (l[r] > 0.0f) axes[r] = qmVector3_Scale(axes[r], 1.0f / l[r]);
     }
-    if (undoMirroring && IsMirrored(matrix))
+    if (undoMirroring && qrMatrix_IsMirrored(matrix))
         for (qmVector3& axis : axes)
             axis = qmVector3_Scale(axis, -1.0f);
     const qmVector3 origin{matrix(3, 0), matrix(3, 1), matrix(3, 2)};

@@ -4,6 +4,10 @@
 #include "engine/core/q_log.h"
 #include "engine/core/q_platform_file.h"
 #include "engine/image/q_image_format.h"
+#include "engine/image/q_image_loaders.h"
+#include "quarry/io/q_exception.h"
+#include "quarry/io/q_file_io_stream.h"
+#include "quarry/io/q_iff.h"
 
 #include <strings.h>
 
@@ -73,6 +77,38 @@ int32_t TextureSide(int32_t side)
 
 } // namespace
 
+// The engine's own image file read from an IFF context (FORM "QIMG"), made into a texture; IFF errors are
+// thrown as qIFFException.
+qrTextureRef qResourceManager_ReadTextureResource(qIFFContext* file)
+{
+    return TextureFromImage(qImage_QmgLoad(file));
+}
+
+qrTextureRef qResourceManager_LoadTextureFile(const char* path)
+{
+    qFileIOStream file;
+    if (!file.Open(path, qFILE_READ, 0)) return {};
+    try
+    {
+        qIFFContext context;
+        if (const int32_t code = qIFF_Init(&context, &file); code != 0) throw qIFFException(code);
+        qrTextureRef texture = qResourceManager_ReadTextureResource(&context);
+        file.Close();
+        return texture;
+    }
+    catch (const qIFFException& e)
+    {
+        qLog_Printf("qImage::Import: IFF Exception : %s\n", e.GetText());
+        file.Close();
+        return {};
+    }
+}
+
+qrTextureRef qResourceManager_ImportTexture(const char* path)
+{
+    return TextureFromImage(qImage::Import(path));
+}
+
 std::unique_ptr<qImage> qResourceManager_ConvertForTexture(const qImage& image)
 {
     const int32_t w = TextureSide(image.GetWidth());
@@ -127,9 +163,8 @@ qrTextureRef qResourceManager::Impl::LoadTexture(const char* name) const
         {
             const std::string candidate = path + name + extension;
             if (qPlatform_FileExists(candidate.c_str()) != 1) continue;
-            // The engine's own file goes through the image library's reader, which refuses what it refuses
-            // (short blocks, unknown formats) and logs IFF errors.
-            return TextureFromImage(qImage::Import(candidate.c_str()));
+            return extension == kExtensions[0] ? qResourceManager_LoadTextureFile(candidate.c_str())
+                                               : qResourceManager_ImportTexture(candidate.c_str());
         }
     return {};
 }

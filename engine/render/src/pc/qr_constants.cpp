@@ -41,6 +41,23 @@ void AllocateConstantShadow(qrConstantShadow& shadow, int32_t count)
     shadow.written = 0;
 }
 
+void GrowConstantShadow(qrConstantShadow& shadow, int32_t count)
+{
+    if (count <= shadow.count) return;
+    auto* registers = static_cast<float*>(
+        qPlatform_MemRealloc(kqRenderAllocTag, shadow.registers, sizeof(float) * 4 * count));
+    if (registers == nullptr) return;
+    shadow.registers = registers;
+    auto* dirty = static_cast<uint8_t*>(qPlatform_MemRealloc(kqRenderAllocTag, shadow.dirty, count));
+    if (dirty == nullptr) return;
+    shadow.dirty = dirty;
+    const int32_t old = shadow.count;
+    std::memset(shadow.registers + 4 * old, 0, sizeof(float) * 4 * (count - old));
+    std::memset(shadow.dirty + old, 1, static_cast<size_t>(count - old));
+    shadow.count = count;
+    shadow.anyDirty = 1;
+}
+
 void FreeConstantShadow(qrConstantShadow& shadow)
 {
     qPlatform_MemFree(shadow.registers);

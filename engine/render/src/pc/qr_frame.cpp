@@ -102,8 +102,14 @@ void ApplyScissor()
     m.device->SetRenderState(pr::kRsScissorTestEnable, 1);
 }
 
-bool SurfaceReadPixels(
-    const std::function<void(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch)>& use)
+namespace
+{
+
+// The current surface's back buffer read back through the surface's own system-memory copy; `name` heads the
+// log lines of a failure.
+bool ReadBackBuffer(const char* name,
+                    const std::function<void(const uint32_t* pixels, int32_t width, int32_t height,
+                                             int32_t pitch)>& use)
 {
     qrModuleState& m = qrModule();
     qrSurfaceInternal* surface = m.currentSurface;
@@ -111,7 +117,7 @@ bool SurfaceReadPixels(
     const pr::SurfaceDescription back = surface->backBuffer->GetDesc();
     if (pr::FormatBytesPerPixel(back.format) != 4)
     {
-        qLog_Printf("SurfaceReadPixels: Back buffer is not 32-bit\n");
+        qLog_Printf("%s: Back buffer is not 32-bit\n", name);
         return false;
     }
     if (!surface->readBack || surface->readBack->GetDesc().width != back.width ||
@@ -119,10 +125,14 @@ bool SurfaceReadPixels(
     {
         surface->readBack.reset();
         if (pr::Failed(m.device->CreateOffscreenPlainSurface(back.width, back.height, back.format,
-                                                             pr::Pool::SystemMem, surface->readBack)) ||
-            !surface->readBack)
+                                                             pr::Pool::SystemMem, surface->readBack)))
         {
             qLog_Printf("Couldn't make frontbuffer\n");
+            return false;
+        }
+        if (!surface->readBack)
+        {
+            qLog_Printf("Didn't get front buffer data\n");
             return false;
         }
     }
@@ -135,13 +145,13 @@ bool SurfaceReadPixels(
     const pr::Result lock = surface->readBack->LockRect(locked, nullptr, pr::kLockReadOnly);
     if (pr::Failed(lock))
     {
-        qLog_Printf("SurfaceReadPixels : Couldn't LockRect, %d D3DERR_INVALIDCALL = %d\n", lock,
-                    pr::kErrInvalidCall);
+        qLog_Printf("%s : Couldn't LockRect, %d D3DERR_INVALIDCALL = %d\n", name, lock, pr::kErrInvalidCall);
         return false;
     }
+    // A pitch too short for the rows is refused like a missing pointer, so no row is read past the lock.
     if (locked.bits == nullptr || locked.pitch < static_cast<int32_t>(back.width) * 4 || locked.pitch % 4 != 0)
     {
-        qLog_Printf("SurfaceReadPixels : pBits = NULL\n");
+        qLog_Printf("%s : pBits = NULL\n", name);
         surface->readBack->UnlockRect();
         return false;
     }
@@ -151,31 +161,48 @@ bool SurfaceReadPixels(
     return true;
 }
 
+} // namespace
+
+bool SurfaceReadPixels(
+    const std::function<void(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch)>& use)
+{
+    return ReadBackBuffer("SurfaceReadPixels", use);
+}
+
 std::unique_ptr<qImage> SurfaceCreateImage()
 {
     std::unique_ptr<qImage> image;
     const bool opaque = qrModule().currentSurface != nullptr && qrModule().currentSurface->backBuffer &&
                         qrModule().currentSurface->backBuffer->GetDesc().format == pr::Format::X8R8G8B8;
-    SurfaceReadPixels(
-        [&](const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch)
-        {
-            auto made = std::make_unique<qImage>(width, height, 1, qImageFormat::ARGB_8888);
-            qImageLevelInfo level{};
-            if (made->IsEmpty() || !made->GetLevel(0, level))
-            {
-                qLog_Printf("SurfaceCreateImage: Couldn't create img\n");
-                return;
-            }
-            for (int32_t y = 0; y < height; ++y)
-            {
-                auto* row = reinterpret_cast<uint32_t*>(level.pixels + static_cast<size_t>(y) * level.pitch);
-                std::memcpy(row, pixels + static_cast<ptrdiff_t>(y) * pitch, static_cast<size_t>(width) * 4);
-                if (opaque)
-                    for (int32_t x = 0; x < width; ++x)
-                        row[x] |= 0xFF000000u;
-            }
-            image = std::move(made);
-        });
+    ReadBackBuffer("SurfaceCreateImage",
+                   [&](const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch)
+                   {
+                       auto made = std::make_unique<qImage>(width, height, 1, qImageFormat::ARGB_8888);
+                       if (made->IsEmpty())
+                       {
+                           qLog_Printf("SurfaceCreateImage: Couldn't create img\n");
+                           return;
+                       }
+                       qImageLevelInfo level{};
+                       if (!made->GetLevel(0, level))
+                       {
+                           qLog_Printf("SurfaceCreateImage: Couldn't get level data\n");
+                           return;
+                       }
+                       for (int32_t y = 0; y < height; ++y)
+                       {
+                           auto* row =
+                               reinterpret_cast<uint32_t*>(level.pixels + static_cast<size_t>(y) * level.pitch);
+                           std::memcpy(row, pixels + static_cast<ptrdiff_t>(y) * pitch,
+                                       static_cast<size_t>(width) * 4);
+                           // The unused top byte of an X8R8G8B8 buffer would leave the picture's alpha
+                           // undefined (a see-through screenshot): it is made opaque.
+                           if (opaque)
+                               for (int32_t x = 0; x < width; ++x)
+                                   row[x] |= 0xFF000000u;
+                       }
+                       image = std::move(made);
+                   });
     return image;
 }
 
@@ -222,9 +249,9 @@ bool SurfaceReset()
         if (*it != m.implicitSurface) ReleaseSurfaceBuffers(*it);
     ReleaseSurfaceBuffers(m.implicitSurface);
     for (int32_t stage = 0; stage < m.textureBindingCount && stage < 8; ++stage)
-        ReleaseTextureRef(m.stageBindings[stage]);
-    m.vertexShader = nullptr;
-    m.pixelShader = nullptr;
+        m.device->SetTexture(static_cast<uint32_t>(stage), nullptr);
+    m.device->SetVertexShader(nullptr);
+    m.device->SetPixelShader(nullptr);
 
     qLog_PrintfTagged(kCategory, "Performing reset\n");
     const pr::Result result = m.device->Reset(m.implicitSurface->present);
@@ -253,8 +280,8 @@ bool SurfaceReset()
         if (surface != m.implicitSurface) SurfaceInit(surface);
     for (qrRenderTexture* texture : m.renderTextures)
         SurfaceTextureInit(texture);
-    // The reset device draws into the implicit back buffer with a full viewport and no scissor: select the
-    // current surface again so its own buffers, viewport and scissor are in place.
+    // Mends drawing to the wrong place after a reset: the reset device draws into the implicit back buffer with
+    // a full viewport and no scissor, so the current surface is selected again to put its own in place.
     if (qrSurfaceInternal* current = m.currentSurface)
     {
         m.currentSurface = nullptr;

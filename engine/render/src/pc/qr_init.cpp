@@ -73,6 +73,7 @@ void DefaultFatalError(const char* caption, const char* text)
     qLog_Printf("Bye Bye\n");
     std::fflush(stdout);
     std::fflush(stderr);
+    // Exit code 1, not 0: the program ends on a failure and must not report success to whoever ran it.
     std::exit(1);
 }
 

@@ -96,7 +96,7 @@ qrModuleState& qrModule();
 namespace qRender
 {
 void SetDrawShader(qrDrawShader* shader);
-void CreateBufferCache();
+void InitBufferCache();
 void ReleaseBufferCache();
 void DiscardDynamicBuffers();
 void UpdateMemoryCaches();
@@ -108,6 +108,8 @@ void MarkAllConstantsDirty();
 int32_t PixelConstantCountForVersion(uint32_t pixelShaderVersion);
 void AllocateConstantShadow(qrConstantShadow& shadow, int32_t count);
 void FreeConstantShadow(qrConstantShadow& shadow);
+// More registers for a shadow, keeping the ones it has; the new ones are zero and dirty.
+void GrowConstantShadow(qrConstantShadow& shadow, int32_t count);
 // The device objects after a device is made or reset: default draw shader current, nothing set, transforms
 // dirty, every constant dirty, stage bindings released.
 void ResetDeviceObjects();

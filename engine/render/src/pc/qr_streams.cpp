@@ -104,6 +104,26 @@ bool Spool(Buffer& buffer, uint32_t& position, bool& discard, int32_t stride, ui
 
 } // namespace
 
+namespace qRenderPC_Private
+{
+
+// The stream's data put into the vertex or the index memory cache; true when it is resident.
+bool CacheVertices(qrMemCacheItem* item, int32_t stride, uint32_t size, const void* data)
+{
+    qrModuleState& m = qrModule();
+    return CacheData(m.vertexCache.get(), m.vertexCacheBuffers, kqrVertexCacheBufferSize, item, stride, size, data,
+                     "m_vertexCache->Cache( vertCacheId )");
+}
+
+bool CacheIndices(qrMemCacheItem* item, int32_t stride, uint32_t size, const void* data)
+{
+    qrModuleState& m = qrModule();
+    return CacheData(m.indexCache.get(), m.indexCacheBuffers, kqrIndexCacheBufferSize, item, stride, size, data,
+                     "m_indexCache->Cache( indexCacheId )");
+}
+
+} // namespace qRenderPC_Private
+
 void qRender_BuildStreamCaches()
 {
     qrModuleState& m = qrModule();
@@ -194,13 +214,10 @@ void SetVertexStream(const qrVertexStream& s)
     uint32_t offset = 0;
     if (s.item != nullptr)
     {
-        const char* assertion = "m_vertexCache->Cache( vertCacheId )";
-        if (!CacheData(m.vertexCache.get(), m.vertexCacheBuffers, kqrVertexCacheBufferSize, s.item, s.stride,
-                       s.size, s.data, assertion))
+        if (!qRenderPC_Private::CacheVertices(s.item, s.stride, s.size, s.data))
         {
             if (m.vertexCache) m.vertexCache->Update();
-            if (!CacheData(m.vertexCache.get(), m.vertexCacheBuffers, kqrVertexCacheBufferSize, s.item,
-                           s.stride, s.size, s.data, assertion))
+            if (!qRenderPC_Private::CacheVertices(s.item, s.stride, s.size, s.data))
             {
                 qLog_PrintfTagged(
                     kCategory,
@@ -244,13 +261,10 @@ void SetIndexStream(const qrIndexStream& s)
     std::shared_ptr<pr::IndexBuffer> buffer;
     if (s.item != nullptr)
     {
-        const char* assertion = "m_indexCache->Cache( indexCacheId )";
-        if (!CacheData(m.indexCache.get(), m.indexCacheBuffers, kqrIndexCacheBufferSize, s.item, s.stride,
-                       s.size, s.data, assertion))
+        if (!qRenderPC_Private::CacheIndices(s.item, s.stride, s.size, s.data))
         {
             if (m.indexCache) m.indexCache->Update();
-            if (!CacheData(m.indexCache.get(), m.indexCacheBuffers, kqrIndexCacheBufferSize, s.item, s.stride,
-                           s.size, s.data, assertion))
+            if (!qRenderPC_Private::CacheIndices(s.item, s.stride, s.size, s.data))
             {
                 qLog_PrintfTagged(
                     kCategory, "SetIndexStream: Cache failed (data could be too big), %d bytes, %d stride\n",
@@ -288,7 +302,7 @@ void SetIndexStream(const qrIndexStream& s)
 
 // ---- buffers ----
 
-void CreateBufferCache()
+void InitBufferCache()
 {
     qrModuleState& m = qrModule();
     if (!m.device) return;

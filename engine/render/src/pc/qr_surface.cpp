@@ -68,6 +68,16 @@ template <size_t N> const sFormatRow* FindFormat(const sFormatRow (&rows)[N], in
     return chosen;
 }
 
+const sFormatRow* FindColourFormat(int32_t colourBits, int32_t alphaBits)
+{
+    return FindFormat(kColourFormats, colourBits, alphaBits);
+}
+
+const sFormatRow* FindDepthStencilFormat(int32_t depthBits, int32_t stencilBits)
+{
+    return FindFormat(kDepthFormats, depthBits, stencilBits);
+}
+
 struct sPrepared
 {
     qrSurfaceDesc desc;
@@ -90,13 +100,13 @@ bool PrepareSurface(const qrSurfaceDesc& wanted, const char* name, platform::Win
                     sPrepared& out)
 {
     qrModuleState& m = qrModule();
-    const sFormatRow* colour = FindFormat(kColourFormats, wanted.colourBits, wanted.alphaBits);
+    const sFormatRow* colour = FindColourFormat(wanted.colourBits, wanted.alphaBits);
     if (colour == nullptr)
     {
         qLog_PrintfTagged(kCategory, "%s: Could not find colour format to match descriptor\n", name);
         return false;
     }
-    const sFormatRow* depth = FindFormat(kDepthFormats, wanted.depthBits, wanted.stencilBits);
+    const sFormatRow* depth = FindDepthStencilFormat(wanted.depthBits, wanted.stencilBits);
     if (depth == nullptr)
     {
         qLog_PrintfTagged(kCategory, "%s: Could not find depth/stencil format to match descriptor\n", name);
@@ -244,8 +254,8 @@ bool SurfaceInit(qrSurfaceInternal* surface)
         m.device = device;
         const uint32_t oldConstants = m.caps.maxVertexShaderConst;
         device->GetDeviceCaps(m.caps);
-        if (m.caps.maxVertexShaderConst > oldConstants && m.vertexConstants.count > 0)
-            AllocateConstantShadow(m.vertexConstants, static_cast<int32_t>(m.caps.maxVertexShaderConst));
+        if (m.caps.maxVertexShaderConst > oldConstants)
+            GrowConstantShadow(m.vertexConstants, static_cast<int32_t>(m.caps.maxVertexShaderConst));
         m.transform.device = device.get();
         m.transform.caps = m.caps;
         ResetStateCaches();
@@ -314,7 +324,7 @@ void SurfaceGain(qrSurfaceInternal* surface)
         qDebugBreak("qRender::SurfaceGain: GetBackBuffer failed\n");
     if (pr::Failed(m.device->GetDepthStencilSurface(surface->depthStencil)))
         qDebugBreak("qRender::SurfaceGain: GetDepthStencil failed\n");
-    if (surface == m.implicitSurface) CreateBufferCache();
+    if (surface == m.implicitSurface) InitBufferCache();
     MakeReadBack(*m.device, *surface);
 
     platform::WindowSystem* windows = m.platform.windows;
@@ -482,8 +492,6 @@ void SurfaceDestroy(qrSurfaceInternal* surface)
         for (qrSurfaceInternal* other : m.surfaces)
             ReleaseSurfaceBuffers(other);
         ReleaseSurfaceBuffers(surface);
-        for (qrTextureRef& binding : m.stageBindings)
-            ReleaseTextureRef(binding);
         m.device.reset();
         m.transform.device = nullptr;
         m.implicitSurface = nullptr;
@@ -506,9 +514,13 @@ void SurfaceDestroy(qrSurfaceInternal* surface)
 
 void SurfaceTextureInit(qrRenderTexture* texture)
 {
-    // Nothing in the program makes render-to-texture surfaces, so their device objects are never needed.
+    // Not built yet: the render-to-texture device objects (the software device has no render-target
+    // textures); nothing in the program makes such a surface.
     if (qrModule().implicitSurface == nullptr)
+    {
         qDebugBreak("qRender::SurfaceTextureInit: No default (implicit) surface to create from");
+        return;
+    }
     if (texture->surface != nullptr) texture->surface->active = 1;
 }
 

@@ -75,9 +75,11 @@ bool qrTextureResourcePC::Init(int32_t width, int32_t height, int32_t levelCount
 {
     const int32_t log2w = ExactLog2(width);
     const int32_t log2h = ExactLog2(height);
+    // The level count is refused outside 0..15 as well: a larger one would wrap its 4-bit field and size the
+    // pixel block wrongly.
     if (log2w < 0 || log2h < 0 || levelCount < 0 || levelCount > 15) return false;
     const uint32_t format8 = static_cast<uint32_t>(format) & 0xFF;
-    m_packed = (m_packed & kPackedExternal) | format8 | (static_cast<uint32_t>(levelCount) << 8) |
+    m_packed = (m_packed & (kPackedExternal | kPackedDynamic)) | format8 | (static_cast<uint32_t>(levelCount) << 8) |
                (static_cast<uint32_t>(log2w) << 12) | (static_cast<uint32_t>(log2h) << 16) |
                (dynamic ? kPackedDynamic : 0u);
     m_pixels = pixels;
@@ -117,6 +119,7 @@ bool qrTextureResourcePC::GetLevel(int32_t level, qImageLevelInfo& info) const
     uint64_t offset = paletteSize;
     for (int32_t i = 0; i < level; ++i)
         offset += GetLevelSize(i);
+    // A deep level of a long, thin texture keeps sides of at least 1 rather than reporting a zero side.
     const int32_t width = std::max(GetWidth() >> level, 1);
     info.pixels = m_pixels + offset;
     info.size = GetLevelSize(level);
