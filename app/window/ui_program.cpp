@@ -1,6 +1,7 @@
 #include "app/window/ui_program.h"
 
 #include "app/common/headless_game.h"
+#include "app/shell/flow_questions.h"
 #include "app/view/input_script.h"
 #include "app/view/ui_start.h"
 #include "app/view/view_3d.h"
@@ -8,6 +9,7 @@
 #include "engine/core/locale.h"
 #include "engine/core/system.h"
 #include "engine/core/wad_system.h"
+#include "game/world/game_core.h"
 #include "engine/render/q_render.h"
 #include "engine/render/q_resource_manager.h"
 #include "platform/path_resolver.h"
@@ -180,8 +182,8 @@ int RunFrontEnd(const Options& options, platform::WindowSystem& windows)
         }
         if (code == 0)
         {
-            // Not built yet: the flow questions' hooks (the game program's screens); the sample flow asks none.
-            ui->flow.hooks.Allocate(56);
+            // The flow's questions ask the game program's hooks, as the game program's start-up registers them.
+            if (RegisterFlowQuestions(ui->flow.hooks) == 0) code = 1;
             for (int32_t i = 0; i < 6; ++i)
                 ui->flow.runner.BindException(kExceptionNames[i], &flags.flag[i], &flags.shown[i], 1, 1, 1);
             RegisterSampleFields(windows);
@@ -265,6 +267,12 @@ int RunFrontEnd(const Options& options, platform::WindowSystem& windows)
         GetUIDrawQueue().Clear();
         ui->Deinit();
         ui.reset();
+        {
+            // A game the hooks made goes with the run; the sample game is the current core again.
+            std::lock_guard<std::recursive_mutex> lock(g_GameStepLock);
+            DeleteShellGame();
+            if (cGameCore* core = game.GetCore()) core->MakeCurrent();
+        }
         GetSystem().locale.SetLanguage(callerLanguage);
     }
     qResourceManager::Deinit();

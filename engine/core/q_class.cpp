@@ -55,7 +55,7 @@ qClassId* qClassId_Set(qClassId* id, uint32_t a, uint16_t b, uint16_t c, uint32_
 bool qObject::IsKindOf(const qClass* record) const
 {
     if (record == nullptr) return true;
-    for (const qClass* c = GetClass(); c != nullptr; c = c->parent)
+    for (const qClass* c = GetKindClass(); c != nullptr; c = c->parent)
     {
         if (c == record) return true;
     }
@@ -63,6 +63,11 @@ bool qObject::IsKindOf(const qClass* record) const
 }
 
 qClass* qClass::GetClass() const
+{
+    return qClass_GetClassRecord();
+}
+
+qClass* qClass::GetKindClass() const
 {
     return qClass_GetClassRecord();
 }

@@ -21,6 +21,7 @@ public:
 
     void Serialize(qSerialStream& stream) override;
     qClass* GetClass() const override { return ClassRecord(); }
+    qClass* GetKindClass() const override { return ClassRecord(); }
     static qClass* ClassRecord();
 
     // Poses the subtree at time t and hands every driven scene node its world transform.

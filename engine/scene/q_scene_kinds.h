@@ -11,6 +11,7 @@ class qSceneNull : public qSceneNode
 {
 public:
     qClass* GetClass() const override { return ClassRecord(); }
+    qClass* GetKindClass() const override { return ClassRecord(); }
     static qClass* ClassRecord();
 
     void GetBounds(qmAABox& out) override { out = qmAABox{}; }
@@ -23,6 +24,7 @@ class qSceneGroup : public qSceneNull
 {
 public:
     qClass* GetClass() const override { return ClassRecord(); }
+    qClass* GetKindClass() const override { return ClassRecord(); }
     static qClass* ClassRecord();
 };
 
@@ -31,6 +33,7 @@ class qSceneDummy : public qSceneNull
 public:
     qSceneDummy();
     qClass* GetClass() const override { return ClassRecord(); }
+    qClass* GetKindClass() const override { return ClassRecord(); }
     static qClass* ClassRecord();
 
     void Serialize(qSerialStream& stream) override;
@@ -50,6 +53,7 @@ class qSceneBone : public qSceneNull
 public:
     qSceneBone();
     qClass* GetClass() const override { return ClassRecord(); }
+    qClass* GetKindClass() const override { return ClassRecord(); }
     static qClass* ClassRecord();
 
     void Serialize(qSerialStream& stream) override;
@@ -68,6 +72,7 @@ class qSceneShape : public qSceneNode
 {
 public:
     qClass* GetClass() const override { return ClassRecord(); }
+    qClass* GetKindClass() const override { return ClassRecord(); }
     static qClass* ClassRecord();
 
     void Serialize(qSerialStream& stream) override;
@@ -88,6 +93,7 @@ class qSceneCamera : public qSceneNode
 public:
     qSceneCamera();
     qClass* GetClass() const override { return ClassRecord(); }
+    qClass* GetKindClass() const override { return ClassRecord(); }
     static qClass* ClassRecord();
 
     void Serialize(qSerialStream& stream) override;
@@ -122,6 +128,7 @@ public:
 
     qSceneLight();
     qClass* GetClass() const override { return ClassRecord(); }
+    qClass* GetKindClass() const override { return ClassRecord(); }
     static qClass* ClassRecord();
 
     void Serialize(qSerialStream& stream) override;

@@ -153,6 +153,7 @@ public:
     qSceneMesh();
     ~qSceneMesh() override;
     qClass* GetClass() const override { return ClassRecord(); }
+    qClass* GetKindClass() const override { return ClassRecord(); }
     static qClass* ClassRecord();
 
     void Serialize(qSerialStream& stream) override;

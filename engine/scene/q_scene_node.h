@@ -85,6 +85,7 @@ public:
 
     void Serialize(qSerialStream& stream) override;
     qClass* GetClass() const override { return ClassRecord(); }
+    qClass* GetKindClass() const override { return ClassRecord(); }
     static qClass* ClassRecord();
 
     virtual void GetBounds(qmAABox& out) = 0;

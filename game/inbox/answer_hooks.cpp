@@ -152,11 +152,12 @@ int32_t TurnDownJob(cMessage* message)
     return 0;
 }
 
+// He leaves his club as a sacked manager does: not while user sackings are off, and his job security falls.
 int32_t LeaveClub(cMessage* message)
 {
     cUserManager* user = CurrentUser();
     if (!message || !user) return 1;
-    user->Resign();
+    user->LoseJob();
     return 0;
 }
 

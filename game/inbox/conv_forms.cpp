@@ -16,26 +16,26 @@ constexpr int32_t kFee = cContractOffer::kFeeTable;
 
 #define FORM_FIELD(Form, name, member, table) {name, offsetof(Form, member), table}
 constexpr ConvFormField kBidFields[] = {
-    FORM_FIELD(ConvBidForm, "fee", fee, kFee),
-    FORM_FIELD(ConvBidForm, "appearances", appearances, kStepped),
-    FORM_FIELD(ConvBidForm, "appearance-percent", appearancePercent, kStepped),
-    FORM_FIELD(ConvBidForm, "goals", goals, kStepped),
-    FORM_FIELD(ConvBidForm, "goal-percent", goalPercent, kStepped),
-    FORM_FIELD(ConvBidForm, "sell-on", sellOn, kStepped),
-    FORM_FIELD(ConvBidForm, "up-front", upFront, kStepped),
-    FORM_FIELD(ConvBidForm, "instalments", instalments, kStepped),
+    FORM_FIELD(BidForm, "fee", fee, kFee),
+    FORM_FIELD(BidForm, "appearances", appearances, kStepped),
+    FORM_FIELD(BidForm, "appearance-percent", appearancePercent, kStepped),
+    FORM_FIELD(BidForm, "goals", goals, kStepped),
+    FORM_FIELD(BidForm, "goal-percent", goalPercent, kStepped),
+    FORM_FIELD(BidForm, "sell-on", sellOn, kStepped),
+    FORM_FIELD(BidForm, "up-front", upFront, kStepped),
+    FORM_FIELD(BidForm, "instalments", instalments, kStepped),
 };
 constexpr ConvFormField kContractFields[] = {
-    FORM_FIELD(ConvContractForm, "wage", wage, kWage),
-    FORM_FIELD(ConvContractForm, "years", years, kStepped),
-    FORM_FIELD(ConvContractForm, "goal-bonus", goalBonus, kWage),
-    FORM_FIELD(ConvContractForm, "signing-on-fee", signingFee, kFee),
-    FORM_FIELD(ConvContractForm, "clean-sheet-bonus", cleanSheetBonus, kWage),
-    FORM_FIELD(ConvContractForm, "star", star, kStepped),
-    FORM_FIELD(ConvContractForm, "veteran", veteran, kStepped),
-    FORM_FIELD(ConvContractForm, "young", young, kStepped),
+    FORM_FIELD(PlayerContractForm, "wage", wage, kWage),
+    FORM_FIELD(PlayerContractForm, "years", years, kStepped),
+    FORM_FIELD(PlayerContractForm, "goal-bonus", goalBonus, kWage),
+    FORM_FIELD(PlayerContractForm, "signing-on-fee", signingFee, kFee),
+    FORM_FIELD(PlayerContractForm, "clean-sheet-bonus", cleanSheetBonus, kWage),
+    FORM_FIELD(PlayerContractForm, "star", star, kStepped),
+    FORM_FIELD(PlayerContractForm, "veteran", veteran, kStepped),
+    FORM_FIELD(PlayerContractForm, "young", young, kStepped),
 };
-constexpr ConvFormField kPositionFields[] = {FORM_FIELD(ConvPositionForm, "position", position, kStepped)};
+constexpr ConvFormField kPositionFields[] = {FORM_FIELD(PositionForm, "position", position, kStepped)};
 #undef FORM_FIELD
 
 // The form a pending function id opens: its size and its named fields.
@@ -55,9 +55,9 @@ template <size_t N> bool Has(const int32_t (&ids)[N], int32_t id)
 
 FormLayout LayoutOf(int32_t pendingId)
 {
-    if (Has(kBidIds, pendingId)) return {sizeof(ConvBidForm), kBidFields};
-    if (Has(kContractIds, pendingId)) return {sizeof(ConvContractForm), kContractFields};
-    if (pendingId == 100) return {sizeof(ConvPositionForm), kPositionFields};
+    if (Has(kBidIds, pendingId)) return {sizeof(BidForm), kBidFields};
+    if (Has(kContractIds, pendingId)) return {sizeof(PlayerContractForm), kContractFields};
+    if (pendingId == 100) return {sizeof(PositionForm), kPositionFields};
     return {};
 }
 

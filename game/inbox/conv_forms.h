@@ -25,7 +25,7 @@ struct ConvEditEntry
 
 // The transfer bid form (ids 23, 28, 30, 36, 38, 40). It names the offer by key, never by address: a day may
 // close the offer while the user edits.
-struct ConvBidForm
+struct BidForm
 {
     RecordRef club;
     RecordRef player;
@@ -42,7 +42,7 @@ struct ConvBidForm
 };
 
 // The player contract form (ids 14, 16, 20, 21 and the renewal 105).
-struct ConvContractForm
+struct PlayerContractForm
 {
     RecordRef club;
     RecordRef player;
@@ -57,7 +57,7 @@ struct ConvContractForm
 };
 
 // The position form (id 100): the position code 1..18.
-struct ConvPositionForm
+struct PositionForm
 {
     RecordRef player;
     ConvEditEntry position;

@@ -55,9 +55,9 @@ void Close(cTransferOffer& offer)
 
 // --- The bid form
 
-ConvBidForm BidFormOf(const cTransferOffer& offer)
+BidForm BidFormOf(const cTransferOffer& offer)
 {
-    ConvBidForm form;
+    BidForm form;
     form.club = offer.GetClub();
     form.player = offer.GetPlayer();
     form.offer = offer.GetKey();
@@ -77,7 +77,7 @@ ConvBidForm BidFormOf(const cTransferOffer& offer)
 // is gone.
 cTransferOffer* ApplyBidForm(cConversation* conversation)
 {
-    ConvBidForm form;
+    BidForm form;
     if (!conversation || !LoadConvForm(*conversation, form)) return nullptr;
     cTransferOffer* offer = ConvOfferByKey(form.offer);
     if (!offer) return nullptr;
@@ -91,7 +91,7 @@ cTransferOffer* ApplyBidForm(cConversation* conversation)
     return offer;
 }
 
-void ConvBidFormStart(cConversation* conversation)
+void ConvBidForm(cConversation* conversation)
 {
     if (const cTransferOffer* offer = ConvSelectedOffer()) StoreConvForm(*conversation, BidFormOf(*offer));
 }
@@ -100,7 +100,7 @@ void ConvBidFormStart(cConversation* conversation)
 void ConvOwnBidForm(cConversation* conversation)
 {
     conversation->WorkBuffer().clear();
-    ConvBidFormStart(conversation);
+    ConvBidForm(conversation);
 }
 
 void ConvAskingTermsForm(cConversation* conversation)
@@ -400,13 +400,13 @@ const ConvRegistryRow kOfferFunctions[] = {
     {13, ConvClubStatureAnswer, nullptr, nullptr},
     {15, ConvAcceptBidOffer, nullptr, nullptr},
     {19, ConvRejectBid<1>, nullptr, nullptr},
-    {23, nullptr, ConvBidFormStart, ConversationHook_AnswerZero},
-    {28, nullptr, ConvBidFormStart, ConvJudgeBidForm},
+    {23, nullptr, ConvBidForm, ConversationHook_AnswerZero},
+    {28, nullptr, ConvBidForm, ConvJudgeBidForm},
     {29, ConvWithdrawBid, nullptr, nullptr},
     {30, nullptr, ConvCounterBidForm, ConvJudgeCounterBid},
     {36, nullptr, ConvOwnBidForm, ConvApplyBidForm},
     {37, ConvClauseAnswer, nullptr, nullptr},
-    {38, nullptr, ConvBidFormStart, ConvJudgeBidScore},
+    {38, nullptr, ConvBidForm, ConvJudgeBidScore},
     {39, ConvSuspendBid, nullptr, nullptr},
     {40, nullptr, ConvAskingTermsForm, ConversationHook_AnswerZero},
     {41, ConvBidTurn, nullptr, nullptr},

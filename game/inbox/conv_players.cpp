@@ -66,9 +66,9 @@ void PostListingMessage(const cPlayer& player)
 
 // --- The contract form
 
-ConvContractForm ContractFormOf(const cContractOffer& offer, bool renewal)
+PlayerContractForm ContractFormOf(const cContractOffer& offer, bool renewal)
 {
-    ConvContractForm form;
+    PlayerContractForm form;
     form.club = offer.GetClub();
     form.player = offer.GetPlayer();
     form.wage = {static_cast<int32_t>(offer.GetWage()), 250, kMaxWage, 0};
@@ -82,7 +82,7 @@ ConvContractForm ContractFormOf(const cContractOffer& offer, bool renewal)
     return form;
 }
 
-void ApplyContractForm(const ConvContractForm& form, cContractOffer& offer, bool renewal)
+void ApplyContractForm(const PlayerContractForm& form, cContractOffer& offer, bool renewal)
 {
     offer.SetWage(static_cast<uint32_t>(std::max(form.wage.value, 0)));
     offer.SetYears(form.years.value & 0xFFFF);
@@ -98,7 +98,7 @@ void ApplyContractForm(const ConvContractForm& form, cContractOffer& offer, bool
 // player is gone, or the form was made for another player.
 cTransferOffer* ApplyToOffer(cConversation* conversation, cPlayer** player)
 {
-    ConvContractForm form;
+    PlayerContractForm form;
     cTransferOffer* offer = ConvSelectedOffer();
     if (!offer || !LoadConvForm(*conversation, form) || form.player != offer->GetPlayer()) return nullptr;
     cPlayer* p = offer->GetPlayer().GetPlayer();
@@ -108,7 +108,7 @@ cTransferOffer* ApplyToOffer(cConversation* conversation, cPlayer** player)
     return offer;
 }
 
-void ConvContractFormStart(cConversation* conversation)
+void ConvContractForm(cConversation* conversation)
 {
     if (const cTransferOffer* offer = ConvSelectedOffer()) StoreConvForm(*conversation, ContractFormOf(*offer, false));
 }
@@ -189,7 +189,7 @@ void ConvRenewalForm(cConversation* conversation)
 
 int ConvJudgeRenewal(cConversation* conversation)
 {
-    ConvContractForm form;
+    PlayerContractForm form;
     if (!LoadConvForm(*conversation, form)) return 0;
     cPlayer* player = form.player.IsPlayer() ? form.player.GetPlayer() : nullptr;
     if (!player) return 0;
@@ -207,11 +207,11 @@ int ConvJudgeRenewal(cConversation* conversation)
 
 // --- Position
 
-void ConvPositionFormStart(cConversation* conversation)
+void ConvPositionForm(cConversation* conversation)
 {
     const cPlayer* player = ConvPlayer(*conversation);
     if (!player) return;
-    ConvPositionForm form;
+    PositionForm form;
     form.player = player->GetRef();
     form.position = {std::clamp<int32_t>(player->GetPosition(), 1, 18), 1, 18, 1};
     StoreConvForm(*conversation, form);
@@ -219,7 +219,7 @@ void ConvPositionFormStart(cConversation* conversation)
 
 int ConvJudgePosition(cConversation* conversation)
 {
-    ConvPositionForm form;
+    PositionForm form;
     if (!LoadConvForm(*conversation, form)) return 0;
     cPlayer* player = form.player.IsPlayer() ? form.player.GetPlayer() : nullptr;
     if (!player) return 0;
@@ -378,15 +378,15 @@ int ConvContractYearsAnswer(cConversation* conversation)
 const ConvRegistryRow kPlayerFunctions[] = {
     {10, ConvPlayerStatusAnswer, nullptr, nullptr},
     {14, nullptr, ConvAskWageForm, ConvJudgeWageFinal},
-    {16, nullptr, ConvContractFormStart, ConvApplyContractForm},
+    {16, nullptr, ConvContractForm, ConvApplyContractForm},
     {17, ConvScoreGapAnswer, nullptr, nullptr},
     {20, nullptr, ConvDefaultContractForm, ConvJudgeContractForm},
-    {21, nullptr, ConvContractFormStart, ConvJudgeContractFormExact},
+    {21, nullptr, ConvContractForm, ConvJudgeContractFormExact},
     {96, ConvFundsAnswer, nullptr, nullptr},
     {97, ConvPlayerListComplaint, nullptr, nullptr},
     {98, ConvSquadRankAnswer, nullptr, nullptr},
     {99, ConvBuyOutPlayer, nullptr, nullptr},
-    {100, nullptr, ConvPositionFormStart, ConvJudgePosition},
+    {100, nullptr, ConvPositionForm, ConvJudgePosition},
     {101, ConvSquadStatus32, nullptr, nullptr},
     {102, ConvSquadStatus64, nullptr, nullptr},
     {103, ConvSquadStatus16, nullptr, nullptr},

@@ -326,7 +326,7 @@ void cInformer::ExpandTexts(cMessage& message)
     message.headline = buffer;
 }
 
-std::string cInformer::LiveText(int32_t type, const RecordRef& subject)
+std::string cInformer::LiveText(int32_t type, const RecordRef& subject, const RecordRef& third)
 {
     const MessageGenerator generator = GetMessageGenerator(type);
     if (!generator) return {};
@@ -336,6 +336,10 @@ std::string cInformer::LiveText(int32_t type, const RecordRef& subject)
         m_params.person1 = subject;
     else if (subject.IsOfKind(kKindClub))
         m_params.club1 = subject;
+    if (third.IsPlayer() && !m_params.person1.IsSet())
+        m_params.person1 = third;
+    else if (third.IsOfKind(kKindClub) && !m_params.club1.IsSet())
+        m_params.club1 = third;
     // The generator runs for what it draws and fills; its choice and its answer are not used.
     const MessageArgs none;
     GeneratorCall call{type, *this, none, m_params};

@@ -126,8 +126,9 @@ public:
     // The live text of the real-time match engine (types 1221..1293): the type's generator runs on the
     // engine's player (person 1, kind 3) or club (club 1, kind 15) without arguments, and the text is the
     // expanded body of the template whose id is the type, whatever the generator chose. Empty when the type
-    // has no generator or no template.
-    std::string LiveText(int32_t type, const RecordRef& subject);
+    // has no generator or no template. A third reference fills the parameter of its kind that the subject
+    // leaves free (the opponent club of a player's line).
+    std::string LiveText(int32_t type, const RecordRef& subject, const RecordRef& third = RecordRef());
 
     // --- The daily pass and clearing
     int32_t Daily(const cGameClock& clock);

@@ -350,7 +350,7 @@ void cMatchEngine::LoadUserTactic()
     if (const cTactic* slot = manager->GetTacticSlot(m_UserTacticRef.index)) m_UserTactic = *slot;
 }
 
-void cMatchEngine::StoreUserTactic()
+void cMatchEngine::RestoreUserTactic()
 {
     cUserManager* manager = g_GameCore ? GetCurrentUserManager() : nullptr;
     if (!manager) return;
@@ -363,13 +363,14 @@ void cMatchEngine::StoreUserTactic()
     m_UserTactic.Reset();
 }
 
-void cMatchEngine::SetCommentary(int32_t type, const RecordRef& first, const RecordRef& second)
+void cMatchEngine::SetCommentary(int32_t type, const RecordRef& first, const RecordRef& second,
+                                 const RecordRef& third)
 {
     m_CommentaryFirst = first;
     m_CommentarySecond = second;
     // The line is the live text of the type about the second person or club; a type without a generator
     // leaves the waiting line as it was.
-    std::string text = g_GameCore ? Game().informer.LiveText(type, second) : std::string();
+    std::string text = g_GameCore ? Game().informer.LiveText(type, second, third) : std::string();
     if (text.empty()) return;
     m_CommentaryType = type;
     m_CommentaryText = std::move(text);

@@ -211,11 +211,13 @@ public:
 
     // --- The human manager's tactic during the match.
     void LoadUserTactic();
-    void StoreUserTactic();
+    void RestoreUserTactic();
     const cTactic& GetUserTactic() const { return m_UserTactic; }
 
     // The commentary line waiting to be shown: the message type, who speaks and about whom, and its text.
-    void SetCommentary(int32_t type, const RecordRef& first, const RecordRef& second);
+    // The third reference, when given, fills the line's parameter of its kind that the second leaves free.
+    void SetCommentary(int32_t type, const RecordRef& first, const RecordRef& second,
+                       const RecordRef& third = RecordRef());
     const std::string& GetCommentaryText() const { return m_CommentaryText; }
     bool HasCommentary() const { return m_CommentaryType != 0; }
     int32_t GetCommentaryType() const { return m_CommentaryType; }

@@ -396,8 +396,10 @@ void cMatchTeam::CommentOnSubstitution(const cMatchPlayer& off)
         type = off.FindInjury(nullptr, nullptr) ? 0 : kCommentPoorFirstHalf;
     else if (opponent && opponent->CountGoals() >= CountGoals())
         type = kCommentGoodButLosing;
+    // The two-goal line names the opponent club too.
+    const RecordRef third = type == kCommentTwoGoals && opponent ? opponent->GetClubRef() : RecordRef();
     if (type)
-        m_Engine->SetCommentary(type, GetManager() ? GetManager()->GetRef() : RecordRef(), off.GetPerson());
+        m_Engine->SetCommentary(type, GetManager() ? GetManager()->GetRef() : RecordRef(), off.GetPerson(), third);
 }
 
 int32_t cMatchTeam::MakeSubstitution(int32_t pitchSlot, int32_t benchSlot, bool notify)

@@ -10,6 +10,7 @@
 #include "game/people/staff_work.h"
 #include "game/people/player.h"
 #include "game/world/game_core.h"
+#include "game/world/record_transfer.h"
 #include "game/world/game_random.h"
 #include "game/world/game_time.h"
 #include "game/world/game_texts.h"
@@ -374,28 +375,28 @@ int32_t cInjury::ApplyPhysioSkills(RecordRef person)
     return 1;
 }
 
+template <class IO> void cInjury::Transfer(IO& io)
+{
+    io.U32(0, m_word);
+    io.S32(4, m_type);
+    io.U32(8, m_dateInjured);
+    io.U32(12, m_duration);
+    io.U32(16, m_expectedDuration);
+    io.S32(20, m_returnCondition);
+    io.F32(24, m_timeRemaining);
+    io.U32(28, m_endDate);
+}
+
 void cInjury::Write(cRecordWriter& writer, size_t offset) const
 {
-    writer.U32(offset + 0, m_word);
-    writer.S32(offset + 4, m_type);
-    writer.U32(offset + 8, m_dateInjured);
-    writer.U32(offset + 12, m_duration);
-    writer.U32(offset + 16, m_expectedDuration);
-    writer.S32(offset + 20, m_returnCondition);
-    writer.F32(offset + 24, m_timeRemaining);
-    writer.U32(offset + 28, m_endDate);
+    cRecordSave save(writer, offset);
+    const_cast<cInjury*>(this)->Transfer(save);
 }
 
 void cInjury::Read(cRecordReader& reader, size_t offset)
 {
-    m_word = reader.U32(offset + 0);
-    m_type = reader.S32(offset + 4);
-    m_dateInjured = reader.U32(offset + 8);
-    m_duration = reader.U32(offset + 12);
-    m_expectedDuration = reader.U32(offset + 16);
-    m_returnCondition = reader.S32(offset + 20);
-    m_timeRemaining = reader.F32(offset + 24);
-    m_endDate = reader.U32(offset + 28);
+    cRecordLoad load(reader, offset);
+    Transfer(load);
 }
 
 int32_t PickRandomInjuryType(int32_t severityCap, int32_t goalkeeper)

@@ -122,6 +122,8 @@ public:
     void Read(cRecordReader& reader, size_t offset);
 
 private:
+    template <class IO> void Transfer(IO& io);
+
     uint32_t m_word = 0; // bits 0-7 recovery value, 8-10 flags
     int32_t m_type = 0;
     uint32_t m_dateInjured = 0;

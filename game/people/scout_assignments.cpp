@@ -10,6 +10,7 @@
 #include "game/people/player.h"
 #include "game/people/positions.h"
 #include "game/people/scout.h"
+#include "game/world/record_transfer.h"
 #include "game/world/countries.h"
 #include "game/world/game_core.h"
 #include "game/world/game_texts.h"
@@ -95,60 +96,38 @@ bool GetScoutTargetName(const RecordRef& ref, char* buffer, size_t size)
 // --- Criteria
 // ---------------------------------------------------------------------------------------------------------
 
-namespace
+template <class IO> void ScoutCriteria::Transfer(IO& io)
 {
-void PutRef(cRecordWriter& record, size_t at, const RecordRef& ref)
-{
-    record.U16(at, ref.index);
-    record.U16(at + 2, ref.kind);
+    io.Ref(0, player);
+    io.Ref(4, club);
+    io.Ref(8, league);
+    io.Ref(12, country);
+    io.S32(16, ageBand);
+    io.S32(20, position);
+    if constexpr (IO::kLoading) position &= 0xFF; // the code is its low byte
+    io.S32(24, valueBand);
+    io.S32(28, international);
+    io.Ref(32, nationality);
+    io.S32(36, countryOption);
+    io.S32(40, leagueOption);
+    io.S32(44, clubOption);
+    io.S32(48, playerOption);
+    io.S32(52, positionOption);
+    io.S32(56, valueOption);
+    io.S32(60, ageOption);
+    io.S32(64, nationalityOption);
 }
-
-RecordRef GetRef(cRecordReader& record, size_t at)
-{
-    return RecordRef(record.U16(at), record.U16(at + 2));
-}
-} // namespace
 
 void ScoutCriteria::Write(cRecordWriter& record, size_t at) const
 {
-    PutRef(record, at + 0, player);
-    PutRef(record, at + 4, club);
-    PutRef(record, at + 8, league);
-    PutRef(record, at + 12, country);
-    record.S32(at + 16, ageBand);
-    record.S32(at + 20, position);
-    record.S32(at + 24, valueBand);
-    record.S32(at + 28, international);
-    PutRef(record, at + 32, nationality);
-    record.S32(at + 36, countryOption);
-    record.S32(at + 40, leagueOption);
-    record.S32(at + 44, clubOption);
-    record.S32(at + 48, playerOption);
-    record.S32(at + 52, positionOption);
-    record.S32(at + 56, valueOption);
-    record.S32(at + 60, ageOption);
-    record.S32(at + 64, nationalityOption);
+    cRecordSave save(record, at);
+    const_cast<ScoutCriteria*>(this)->Transfer(save);
 }
 
 void ScoutCriteria::Read(cRecordReader& record, size_t at)
 {
-    player = GetRef(record, at + 0);
-    club = GetRef(record, at + 4);
-    league = GetRef(record, at + 8);
-    country = GetRef(record, at + 12);
-    ageBand = record.S32(at + 16);
-    position = record.U8(at + 20); // the code is its low byte
-    valueBand = record.S32(at + 24);
-    international = record.S32(at + 28);
-    nationality = GetRef(record, at + 32);
-    countryOption = record.S32(at + 36);
-    leagueOption = record.S32(at + 40);
-    clubOption = record.S32(at + 44);
-    playerOption = record.S32(at + 48);
-    positionOption = record.S32(at + 52);
-    valueOption = record.S32(at + 56);
-    ageOption = record.S32(at + 60);
-    nationalityOption = record.S32(at + 64);
+    cRecordLoad load(record, at);
+    Transfer(load);
 }
 
 // --- Assignment
@@ -194,26 +173,33 @@ void cScoutTask::CopyFrom(const cScoutTask& other)
     studyCount = other.studyCount;
 }
 
+template <class IO> void cScoutTask::Transfer(IO& io)
+{
+    io.U8(0, progress);
+    if constexpr (IO::kLoading) SetProgress(progress);
+    io.U32(4, completed);
+    io.U32(8, daysRun);
+    io.S32(12, kind);
+    io.Ref(16, country);
+    io.Ref(20, competition);
+    io.Ref(24, club);
+    io.Ref(28, player);
+    io.S32(32, ageBand);
+    io.U32(36, carried);
+    io.S32(40, valueBand);
+    io.Ref(44, nationality);
+    io.U8(48, position);
+    io.Ref(50, ownRef);
+    io.Part(kCriteriaOffset, criteria);
+}
+
 int32_t cScoutTask::WriteRecord(uint8_t* data, size_t size) const
 {
     if (!data || size < kRecordSize) return kErrNoRecord;
     std::fill(data, data + kRecordSize, uint8_t{0});
     cRecordWriter record(data, kRecordSize);
-    record.U8(0, progress);
-    record.U32(4, completed);
-    record.U32(8, daysRun);
-    record.S32(12, kind);
-    PutRef(record, 16, country);
-    PutRef(record, 20, competition);
-    PutRef(record, 24, club);
-    PutRef(record, 28, player);
-    record.S32(32, ageBand);
-    record.U32(36, carried);
-    record.S32(40, valueBand);
-    PutRef(record, 44, nationality);
-    record.U8(48, position);
-    PutRef(record, 50, ownRef);
-    criteria.Write(record, kCriteriaOffset);
+    cRecordSave save(record);
+    const_cast<cScoutTask*>(this)->Transfer(save);
     return 0;
 }
 
@@ -222,21 +208,8 @@ int32_t cScoutTask::ReadRecord(const uint8_t* data, size_t size)
     if (!data || size < kRecordSize) return kErrNoRecord;
     cRecordReader record(data, kRecordSize);
     Clear();
-    SetProgress(record.U8(0));
-    completed = record.U32(4);
-    daysRun = record.U32(8);
-    kind = record.S32(12);
-    country = GetRef(record, 16);
-    competition = GetRef(record, 20);
-    club = GetRef(record, 24);
-    player = GetRef(record, 28);
-    ageBand = record.S32(32);
-    carried = record.U32(36);
-    valueBand = record.S32(40);
-    nationality = GetRef(record, 44);
-    position = record.U8(48);
-    ownRef = GetRef(record, 50);
-    criteria.Read(record, kCriteriaOffset);
+    cRecordLoad load(record);
+    Transfer(load);
     return 0;
 }
 

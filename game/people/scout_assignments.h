@@ -57,6 +57,9 @@ struct ScoutCriteria
     ScoutCriteria& CopyFrom(const ScoutCriteria& other) { return *this = other; }
     void Write(cRecordWriter& record, size_t at) const;
     void Read(cRecordReader& record, size_t at);
+
+private:
+    template <class IO> void Transfer(IO& io);
 };
 
 class cScoutTask
@@ -153,6 +156,8 @@ public:
     ScoutCriteria criteria;
 
 private:
+    template <class IO> void Transfer(IO& io);
+
     std::vector<RecordRef> study;
     int32_t studyCount = 0;
 };

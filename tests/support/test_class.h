@@ -8,6 +8,7 @@
     {                                                                                                        \
     public:                                                                                                  \
         Quarry_lib::qClass* GetClass() const override { return Record(); }                                   \
+        Quarry_lib::qClass* GetKindClass() const override { return Record(); }                               \
         static Quarry_lib::qClass* Record()                                                                  \
         {                                                                                                    \
             static Quarry_lib::qClass record;                                                                \

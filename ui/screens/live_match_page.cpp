@@ -2,8 +2,14 @@
 
 #include "app/common/save_slot_file.h"
 #include "game/clubs/club.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_system.h"
+#include "game/competitions/comp_table.h"
+#include "game/competitions/fix_system.h"
 #include "game/competitions/fixture.h"
+#include "game/competitions/pnp_comp.h"
 #include "game/match/match_engine.h"
+#include "game/people/manager.h"
 #include "game/people/person.h"
 #include "game/people/player.h"
 #include "game/people/users.h"
@@ -838,27 +844,63 @@ int32_t Enter(cUI_Base* element)
     return 1;
 }
 
-// The match record, the table, the managers and clubs: the result handed on as the runner's match hands it.
-// A match that has kicked off is never dropped: left before full time (the program closing over it), it is
-// played out as the runner plays it. The user's tactic goes back to what it was before his changes in play.
-void FinishMatch(cMatchEngine& engine)
+// The result handed on as the page is left: the opponents, the managers and the table, then the clubs'
+// after-match updates.
+void HandOnResult(cFixture& fixture)
+{
+    cClub* home = fixture.GetHomeClub();
+    cClub* away = fixture.GetAwayClub();
+    const cPnPComp* definition = fixture.GetPnPComp();
+    if (definition != nullptr && definition->HasLeagueFlag() && home != nullptr && away != nullptr)
+    {
+        home->SetLastOpponent(away->GetRef());
+        away->SetLastOpponent(home->GetRef());
+    }
+    if (!fixture.IsFriendly())
+    {
+        for (const cClub* club : {home, away})
+            if (club != nullptr)
+                if (cManager* manager = club->GetRef().ManagerOf()) manager->OnMatchPlayed(fixture);
+        if (cCompStage* stage = fixture.GetStage()) stage->ThisYear().EnterResult(stage, fixture);
+    }
+    // The clubs' after-match updates, with the after-match step of every player who took part. Mends the
+    // user's own match passing his players' milestones and morale by. The club's update moves skill 20 of the
+    // human club's squad once; a second pass here would count the match twice.
+    fixture.UpdateParticipants();
+    g_GameCore->compSystem.GetFixSystem().NoteChange();
+}
+
+// The match record written and the result handed on. Mends a match dropped half played: one left before full
+// time (the program closing over it) is played out first, and one never kicked off is neither written nor
+// handed on.
+void WriteResult(cMatchEngine& engine)
 {
     cFixture* fixture = engine.GetFixture();
-    const bool finished = engine.GetRunState() != cMatchEngine::kRunBeforeKickOff &&
-                          (engine.GetPeriodState() == kPhaseFullTime || engine.PlayToFullTime()) &&
-                          engine.WriteMatchRecord() == 1;
-    engine.StoreUserTactic();
-    engine.Reset();
-    if (finished && fixture != nullptr) fixture->HandOnLiveResult();
+    if (fixture == nullptr || engine.GetRunState() == cMatchEngine::kRunBeforeKickOff) return;
+    if (engine.GetPeriodState() != kPhaseFullTime && !engine.PlayToFullTime()) return;
+    if (engine.WriteMatchRecord() == 1 && fixture->IsPlayed()) HandOnResult(*fixture);
 }
 
 int32_t Leave()
 {
-    ResetPage();
-    if (cMatchEngine* engine = Engine())
+    for (auto& side : g_Page.markers)
+        for (PitchMarker& marker : side)
+        {
+            ReleaseMarker(marker);
+            marker.record = RecordRef();
+        }
+    cMatchEngine* engine = Engine();
+    std::unique_lock<std::recursive_mutex> lock(g_GameStepLock, std::defer_lock);
+    if (engine != nullptr)
     {
-        std::lock_guard<std::recursive_mutex> lock(g_GameStepLock);
-        FinishMatch(*engine);
+        lock.lock();
+        WriteResult(*engine);
+    }
+    ResetPage();
+    if (engine != nullptr)
+    {
+        engine->RestoreUserTactic();
+        engine->Reset();
     }
     StopCrowd();
     g_Page.entered = false;

@@ -2,9 +2,11 @@
 
 #include "game/clubs/contract_offer.h"
 #include "game/clubs/loans.h"
+#include "game/clubs/transfer_offer.h"
 #include "game/inbox/conv_board.h"
 #include "game/inbox/conv_forms.h"
 #include "game/inbox/conv_loans.h"
+#include "game/inbox/conv_lookups.h"
 #include "game/inbox/conv_staff.h"
 #include "game/inbox/conversation.h"
 #include "game/people/person.h"
@@ -114,21 +116,6 @@ template <const char* const* Names> void StoreNamed(cConversation& talk, int32_t
     ConvSetFormValue(talk, id, Names[term], value);
 }
 
-// Bid terms in the screen's order: fee, appearances, appearance percent, goals, goal percent, sell-on,
-// up-front, instalments.
-constexpr const char* kBidTerms[] = {"fee",          "appearances", "appearance-percent", "goals",
-                                     "goal-percent", "sell-on",     "up-front",           "instalments"};
-enum BidTerm : int32_t
-{
-    kBidFee,
-    kBidAppearances,
-    kBidAppearancePercent,
-    kBidGoals,
-    kBidGoalPercent,
-    kBidSellOn,
-    kBidUpFront,
-    kBidInstalments,
-};
 // Player contract terms: the amount, years and three more amounts.
 constexpr const char* kContractTerms[] = {"wage", "years", "goal-bonus", "signing-on-fee", "clean-sheet-bonus"};
 
@@ -165,7 +152,6 @@ void StoreManager(cConversation& talk, int32_t, int32_t term, int32_t value)
     SetManagerContractFormField(talk.WorkBuffer(), kManagerTerms[term], value);
 }
 
-const FormAccess kBidEdit{kBidEditIds, ReadNamed<kBidTerms>, StoreNamed<kBidTerms>};
 const FormAccess kStaffForm{kStaffIds, ReadStaff, StoreStaff};
 const FormAccess kManagerForm{kManagerIds, ReadManager, StoreManager};
 const FormAccess kContractForm{kContractIds, ReadNamed<kContractTerms>, StoreNamed<kContractTerms>};
@@ -215,72 +201,144 @@ template <const FormAccess& Form, int32_t TermNo> int32_t YearsOption(cUI_FieldR
     return 1;
 }
 
-// The bid's up-front, instalment and clause terms, moved by their own steps.
-template <int32_t TermNo, bool Percent> int32_t BidStepEditor(cUI_FieldRequest& request)
+// --- The bid's editors
+
+// The bid under edit: the form of the user's conversation while it waits on a bid editing function, and the
+// offer the form names. Mends a form outliving its offer (a day may close the offer while the user edits):
+// the form names the offer by key, and a form whose offer has gone edits nothing.
+struct BidEdit
+{
+    cConversation* talk = nullptr;
+    BidForm form;
+    cTransferOffer* offer = nullptr;
+
+    bool Open()
+    {
+        int32_t id = 0;
+        talk = WaitingOn(kBidEditIds, id);
+        if (talk == nullptr || !LoadConvForm(*talk, form)) return false;
+        offer = ConvOfferByKey(form.offer);
+        return offer != nullptr;
+    }
+    // The term's new value into its entry, the offer's up-front share into its own, and the form stored.
+    void Store(ConvEditEntry BidForm::* term, int32_t value)
+    {
+        (form.*term).value = value;
+        form.upFront.value = offer->GetUpfrontPercent();
+        StoreConvForm(*talk, form);
+    }
+};
+
+// Field 375: the fee, moved in the form alone by the screen's money step and held to 500..50,000,000; a
+// display without a step holds it there too.
+int32_t BidFeeEditor(cUI_FieldRequest& request)
 {
     if (request.holder == nullptr) return 1;
-    int32_t id = 0;
-    Term term;
-    cConversation* talk = FormTerm(kBidEdit, TermNo, id, term);
-    if (talk == nullptr) return 0;
-    int32_t value = term.entry.value;
-    if (request.step == 1 || request.step == 2)
-    {
-        const int32_t move = request.step == 2 ? term.entry.step : -term.entry.step;
-        kBidEdit.store(*talk, id, TermNo, value + move);
-        if (kBidEdit.read(*talk, id, TermNo, term)) value = term.entry.value;
-    }
-    if (TermNo == kBidInstalments)
-        ShowCount(request, value, kInstalmentText, kInstalmentsText);
-    else if (Percent)
-        ShowPercent(request, value);
-    else
-        ShowNumber(request, value);
+    BidEdit edit;
+    if (!edit.Open()) return 0;
+    const int32_t fee = std::clamp(StepMoneyEditor(edit.form.fee.value, request.step), kMoneyFloor, kFeeCeiling);
+    edit.Store(&BidForm::fee, fee);
+    ShowMoney(request, fee);
     return 1;
 }
 
+enum class BidShow
+{
+    kNumber,
+    kPercent,
+    kInstalments,
+};
+
+// One payment-term editor: the offer's own steps move the term, the offer's getter reads it back into the
+// form's entry.
+struct BidStepper
+{
+    void (*raise)(cTransferOffer&);
+    void (*lower)(cTransferOffer&);
+    int32_t (*get)(const cTransferOffer&);
+    ConvEditEntry BidForm::* term;
+    BidShow show;
+};
+
+template <const BidStepper& Stepper> int32_t BidStepEditor(cUI_FieldRequest& request)
+{
+    if (request.holder == nullptr) return 1;
+    BidEdit edit;
+    if (!edit.Open()) return 0;
+    if (request.step == 2)
+        Stepper.raise(*edit.offer);
+    else if (request.step == 1)
+        Stepper.lower(*edit.offer);
+    const int32_t value = Stepper.get(*edit.offer);
+    edit.Store(Stepper.term, value);
+    switch (Stepper.show)
+    {
+    case BidShow::kNumber: ShowNumber(request, value); break;
+    case BidShow::kPercent: ShowPercent(request, value); break;
+    case BidShow::kInstalments: ShowCount(request, value, kInstalmentText, kInstalmentsText); break;
+    }
+    return 1;
+}
+
+constexpr BidStepper kUpFrontStepper{[](cTransferOffer& o) { o.RaiseUpfront(); },
+                                     [](cTransferOffer& o) { o.ReduceUpfront(); },
+                                     [](const cTransferOffer& o) { return o.GetUpfrontPercent(); },
+                                     &BidForm::upFront, BidShow::kPercent};
+constexpr BidStepper kInstalmentsStepper{[](cTransferOffer& o) { o.AddInstalment(); },
+                                         [](cTransferOffer& o) { o.RemoveInstalment(); },
+                                         [](const cTransferOffer& o) { return o.GetInstalments(); },
+                                         &BidForm::instalments, BidShow::kInstalments};
+constexpr BidStepper kAppearancesStepper{[](cTransferOffer& o) { o.RaiseAppearanceCount(); },
+                                         [](cTransferOffer& o) { o.LowerAppearanceCount(); },
+                                         [](const cTransferOffer& o) { return o.GetAppearanceCount(); },
+                                         &BidForm::appearances, BidShow::kNumber};
+constexpr BidStepper kAppearancePercentStepper{[](cTransferOffer& o) { o.RaiseAppearancePercent(); },
+                                               [](cTransferOffer& o) { o.LowerAppearancePercent(); },
+                                               [](const cTransferOffer& o) { return o.GetAppearancePercent(); },
+                                               &BidForm::appearancePercent, BidShow::kPercent};
+constexpr BidStepper kGoalsStepper{[](cTransferOffer& o) { o.RaiseGoalCount(); },
+                                   [](cTransferOffer& o) { o.LowerGoalCount(); },
+                                   [](const cTransferOffer& o) { return o.GetGoalCount(); }, &BidForm::goals,
+                                   BidShow::kNumber};
+constexpr BidStepper kGoalPercentStepper{[](cTransferOffer& o) { o.RaiseGoalPercent(); },
+                                         [](cTransferOffer& o) { o.LowerGoalPercent(); },
+                                         [](const cTransferOffer& o) { return o.GetGoalPercent(); },
+                                         &BidForm::goalPercent, BidShow::kPercent};
+// Field 382 moves the up-front share and shows what that leaves to instalments.
+constexpr BidStepper kInstalmentPercentStepper{[](cTransferOffer& o) { o.RaiseUpfront(); },
+                                               [](cTransferOffer& o) { o.ReduceUpfront(); },
+                                               [](const cTransferOffer& o) { return o.GetInstalmentPercent(); },
+                                               &BidForm::instalmentPercent, BidShow::kPercent};
+constexpr BidStepper kSellOnStepper{[](cTransferOffer& o) { o.RaiseSellOn(); },
+                                    [](cTransferOffer& o) { o.LowerSellOn(); },
+                                    [](const cTransferOffer& o) { return o.GetSellOnPercent(); }, &BidForm::sellOn,
+                                    BidShow::kPercent};
+
 // The bid form as it stands, under any function that leaves it. Mends the shown terms reading another form's
 // bytes as a bid: the buffer's layout is the waiting function's, so only the bid functions' buffers are read.
-bool WaitingBidForm(ConvBidForm& form)
+bool WaitingBidForm(BidForm& form)
 {
     int32_t id = 0;
     cConversation* talk = WaitingOn(kBidIds, id);
     return talk != nullptr && LoadConvForm(*talk, form);
 }
 
-// What the transfer fee leaves to instalments once up-front and the two clauses take their shares.
-int32_t InstalmentPercent(const ConvBidForm& form)
-{
-    return 100 - form.upFront.value - form.appearancePercent.value - form.goalPercent.value;
-}
-
-// Field 382 moves the up-front share and shows what it leaves to instalments.
-int32_t InstalmentPercentEditor(cUI_FieldRequest& request)
-{
-    if (request.holder == nullptr) return 1;
-    if (BidStepEditor<kBidUpFront, true>(request) == 0) return 0;
-    ConvBidForm form;
-    if (!WaitingBidForm(form)) return 0;
-    ShowPercent(request, InstalmentPercent(form));
-    return 1;
-}
-
 // --- The bid's terms shown
 
 template <class Show> int32_t BidView(cUI_FieldRequest& request, Show show)
 {
-    ConvBidForm form;
+    BidForm form;
     if (!WaitingBidForm(form)) return 0;
     return show(request, form) ? 1 : 0;
 }
 
 int32_t BidFee(cUI_FieldRequest& r)
 {
-    return BidView(r, [](cUI_FieldRequest& q, const ConvBidForm& f) { return ShowMoney(q, f.fee.value), true; });
+    return BidView(r, [](cUI_FieldRequest& q, const BidForm& f) { return ShowMoney(q, f.fee.value), true; });
 }
 int32_t BidUpFrontAmount(cUI_FieldRequest& r)
 {
-    return BidView(r, [](cUI_FieldRequest& q, const ConvBidForm& f) {
+    return BidView(r, [](cUI_FieldRequest& q, const BidForm& f) {
         const float amount = static_cast<float>(static_cast<uint32_t>(f.fee.value)) *
                              static_cast<float>(f.upFront.value) / 100.0f;
         q.value = static_cast<int32_t>(amount);
@@ -289,13 +347,13 @@ int32_t BidUpFrontAmount(cUI_FieldRequest& r)
 }
 int32_t BidInstalments(cUI_FieldRequest& r)
 {
-    return BidView(r, [](cUI_FieldRequest& q, const ConvBidForm& f) {
+    return BidView(r, [](cUI_FieldRequest& q, const BidForm& f) {
         return ShowCount(q, f.instalments.value, kInstalmentText, kInstalmentsText), true;
     });
 }
-template <ConvEditEntry ConvBidForm::* Member, bool Percent> int32_t BidTermView(cUI_FieldRequest& r)
+template <ConvEditEntry BidForm::* Member, bool Percent> int32_t BidTermView(cUI_FieldRequest& r)
 {
-    return BidView(r, [](cUI_FieldRequest& q, const ConvBidForm& f) {
+    return BidView(r, [](cUI_FieldRequest& q, const BidForm& f) {
         if (Percent)
             ShowPercent(q, (f.*Member).value);
         else
@@ -303,17 +361,13 @@ template <ConvEditEntry ConvBidForm::* Member, bool Percent> int32_t BidTermView
         return true;
     });
 }
-int32_t BidInstalmentPercent(cUI_FieldRequest& r)
-{
-    return BidView(r, [](cUI_FieldRequest& q, const ConvBidForm& f) { return ShowPercent(q, InstalmentPercent(f)), true; });
-}
 int32_t BidPlayer(cUI_FieldRequest& r)
 {
-    return BidView(r, [](cUI_FieldRequest& q, const ConvBidForm& f) { return ShowPlayerLabel(q, f.player, true); });
+    return BidView(r, [](cUI_FieldRequest& q, const BidForm& f) { return ShowPlayerLabel(q, f.player, true); });
 }
 int32_t BidBonusFree(cUI_FieldRequest& r)
 {
-    return BidView(r, [](cUI_FieldRequest& q, const ConvBidForm& f) {
+    return BidView(r, [](cUI_FieldRequest& q, const BidForm& f) {
         return ShowPercent(q, 100 - f.appearancePercent.value - f.goalPercent.value), true;
     });
 }
@@ -430,7 +484,7 @@ int32_t ContractPlayer(cUI_FieldRequest& request)
 {
     int32_t id = 0;
     cConversation* talk = WaitingOn(kContractIds, id);
-    ConvContractForm form;
+    PlayerContractForm form;
     if (talk == nullptr || !LoadConvForm(*talk, form)) return 0;
     return ShowPlayerLabel(request, RecordRef(form.player.index, kKindPlayer), true) ? 1 : 0;
 }
@@ -465,27 +519,27 @@ int32_t MoveOfferMoney(int32_t amount, int32_t step, int32_t ceiling, int32_t mo
 void RegisterFields_TransferOffer(cUI_CallbackRegistry& registry)
 {
     static constexpr Field kFields[] = {
-        {375, MoneyEditor<kBidEdit, kBidFee, kFeeCeiling>},
-        {376, BidStepEditor<kBidUpFront, true>},
-        {377, BidStepEditor<kBidInstalments, false>},
-        {378, BidStepEditor<kBidAppearances, false>},
-        {379, BidStepEditor<kBidAppearancePercent, true>},
-        {380, BidStepEditor<kBidGoals, false>},
-        {381, BidStepEditor<kBidGoalPercent, true>},
-        {382, InstalmentPercentEditor},
-        {383, BidStepEditor<kBidSellOn, true>},
+        {375, BidFeeEditor},
+        {376, BidStepEditor<kUpFrontStepper>},
+        {377, BidStepEditor<kInstalmentsStepper>},
+        {378, BidStepEditor<kAppearancesStepper>},
+        {379, BidStepEditor<kAppearancePercentStepper>},
+        {380, BidStepEditor<kGoalsStepper>},
+        {381, BidStepEditor<kGoalPercentStepper>},
+        {382, BidStepEditor<kInstalmentPercentStepper>},
+        {383, BidStepEditor<kSellOnStepper>},
         {634, BidFee},
         {635, BidUpFrontAmount},
         {636, BidInstalments},
-        {637, BidTermView<&ConvBidForm::appearances, false>},
-        {638, BidTermView<&ConvBidForm::appearancePercent, true>},
-        {639, BidTermView<&ConvBidForm::goals, false>},
-        {640, BidTermView<&ConvBidForm::goalPercent, true>},
-        {641, BidInstalmentPercent},
-        {642, BidTermView<&ConvBidForm::sellOn, true>},
+        {637, BidTermView<&BidForm::appearances, false>},
+        {638, BidTermView<&BidForm::appearancePercent, true>},
+        {639, BidTermView<&BidForm::goals, false>},
+        {640, BidTermView<&BidForm::goalPercent, true>},
+        {641, BidTermView<&BidForm::instalmentPercent, true>},
+        {642, BidTermView<&BidForm::sellOn, true>},
         {643, BidPlayer},
         {705, BidBonusFree},
-        {1178, BidTermView<&ConvBidForm::upFront, true>},
+        {1178, BidTermView<&BidForm::upFront, true>},
     };
     RegisterAll(registry, kTransferOffer, kFields);
 }

@@ -3,9 +3,9 @@
 // RegisterFields_TransferOffer, RegisterFields_LoanOffer and RegisterFields_Offer29..31).
 //
 // Every field answers 0 unless the conversation waits on a function that leaves its form: the form's bytes
-// mean something else under any other function. The editors show where a step would take a term and store it
-// into the form only when the element is activated (a +/- press, an option chosen); the form's own limits
-// and money table (conv_forms.h) hold every stored value.
+// mean something else under any other function. The bid's payment terms move by the offer's own steps and are
+// read back from it into the form; the other editors keep to the form's own limits and money table
+// (conv_forms.h).
 #pragma once
 
 #include <cstdint>

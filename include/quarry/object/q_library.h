@@ -11,6 +11,7 @@ class qClassMetaData : public qObject
 {
 public:
     qClass* GetClass() const override { return ClassRecord(); }
+    qClass* GetKindClass() const override { return ClassRecord(); }
     static qClass* ClassRecord();
 
     uint32_t value = 0;
@@ -26,6 +27,8 @@ public:
     qLibrary& operator=(const qLibrary&) = delete;
 
     qClass* GetClass() const override { return ClassRecord(); }
+
+    qClass* GetKindClass() const override { return ClassRecord(); }
     static qClass* ClassRecord();
 
     qArray<uint32_t, 13> items;

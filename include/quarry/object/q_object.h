@@ -25,10 +25,14 @@ class qObject
 {
 public:
     virtual ~qObject() = default;
+    // An operation with one argument that a derived class may take over; no engine class does.
+    virtual void Touch(void* /*argument*/) {}
     // Scene classes read and write themselves here.
     virtual void Serialize(qSerialStream&) {}
-    // The record of the object's own class.
+    // The record of the object's own class, twice over: every class answers both with its own record, and
+    // IsKindOf follows the second.
     virtual qClass* GetClass() const = 0;
+    virtual qClass* GetKindClass() const = 0;
 
     // True for a null record, or when record is the object's class or one of its ancestors.
     bool IsKindOf(const qClass* record) const;
@@ -42,6 +46,7 @@ class qClass : public qObject
 {
 public:
     qClass* GetClass() const override;
+    qClass* GetKindClass() const override;
 
     uint32_t unused[2] = {};
     qClassId id;

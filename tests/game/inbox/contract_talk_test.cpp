@@ -50,7 +50,7 @@ TEST_F(ContractTalkTest, AnAcceptedFormRenewsTheContractsEndAndWage)
     ASSERT_EQ(talk().SelectAnswer(choices), 1); // "I want to offer you a new contract."
     ASSERT_EQ(choices.pendingFunction, 105);
 
-    ConvContractForm form;
+    PlayerContractForm form;
     ASSERT_TRUE(LoadConvForm(talk(), form));
     EXPECT_EQ(form.player, player.GetRef());
     EXPECT_EQ(form.signingFee.value, 0);

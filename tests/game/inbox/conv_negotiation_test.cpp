@@ -193,7 +193,7 @@ TEST_F(NegotiationTest, ACounterBidStartsAtTheValuationWithItsRiseAndClimbsToAcc
 
     const int32_t turns = offer.GetCounterProposalsLeft();
     OpenForm(30);
-    ConvBidForm form;
+    BidForm form;
     ASSERT_TRUE(LoadConvForm(conv(), form));
     EXPECT_EQ(offer.GetCounterProposalsLeft(), turns);
     if (atOnce)
@@ -313,13 +313,13 @@ TEST_F(NegotiationTest, TheAskedWageRepeatsAndStaysWithinTheForm)
     cTransferOffer& offer = MakeOffer(PlayerOf(seller), UserClub());
     Select(offer.GetKey());
     OpenForm(14);
-    ConvContractForm first;
+    PlayerContractForm first;
     ASSERT_TRUE(LoadConvForm(conv(), first));
     EXPECT_LE(first.wage.value, first.wage.maximum);
     EXPECT_EQ(first.player, offer.GetPlayer());
     offer.SetWage(250);
     OpenForm(14);
-    ConvContractForm second;
+    PlayerContractForm second;
     ASSERT_TRUE(LoadConvForm(conv(), second));
     EXPECT_EQ(second.wage.value, first.wage.value);
 }

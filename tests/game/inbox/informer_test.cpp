@@ -8,7 +8,10 @@
 #include "game/clubs/club.h"
 #include "game/competitions/comp_stage.h"
 #include "game/competitions/fix_system.h"
+#include "game/inbox/message_types.h"
 #include "game/people/player.h"
+#include "game/people/user_manager.h"
+#include "game/people/users.h"
 #include "game/world/record_ref_list.h"
 #include "support/scratch_folder.h"
 #include "support/test_game.h"
@@ -475,5 +478,26 @@ TEST_F(InformerTest, AJoinAnswersTheJobMessagesAndLeavingPurgesTheClubs)
     inbox().DeleteMessagesOfType(kMsgManagerJoinsClub); // the computer manager who follows him
     EXPECT_EQ(inbox().CountMessages(), 1); // the board's message goes, the notice stays
     EXPECT_EQ(inbox().FindMessageByKind(kKindClubBoard), -1);
+}
+
+// Dismissing the gone-away message (and the finance message, which shares its hook) takes him from his club as
+// a sacking does, and not at all while user sackings are switched off.
+TEST_F(InformerTest, DismissingTheLeavingMessagesTakesHimFromHisClubUnlessSackingsAreOff)
+{
+    inbox().SetFilters(false);
+    ASSERT_NE(inbox().GetTemplate(kMsgUserGoneAway)->dismissHook, nullptr);
+    EXPECT_EQ(inbox().GetTemplate(kMsgUserFinanceDown12)->dismissHook,
+              inbox().GetTemplate(kMsgUserGoneAway)->dismissHook);
+    cUserManager& user = *Core().users.GetCurrentUser();
+    const int32_t security = user.GetJobSecurity();
+    cMessage* message = inbox().PostMessage(kMsgUserGoneAway, RecordRef(1, kKindClubBoard));
+    ASSERT_NE(message, nullptr);
+    g_UserSackingsOff = 1;
+    EXPECT_EQ(inbox().RunDismissHook(message), 0);
+    EXPECT_EQ(user.GetClubRef(), UserClub().GetRef());
+    g_UserSackingsOff = 0;
+    EXPECT_EQ(inbox().RunDismissHook(message), 0);
+    EXPECT_FALSE(user.GetClubRef().IsSet());
+    EXPECT_EQ(user.GetJobSecurity(), security - 7);
 }
 } // namespace

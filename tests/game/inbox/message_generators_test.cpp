@@ -145,6 +145,12 @@ TEST_F(GeneratorTest, LiveTextShowsTheTemplateOfItsOwnId)
     Core().informer.LiveText(1221, AnyClub());
     EXPECT_NE(GetRandomSeed(), before);
     EXPECT_EQ(Core().informer.GetParams().club1, AnyClub());
+    // The two-goal substitution's line about a player names the opponent club as its third reference.
+    EXPECT_FALSE(Core().informer.LiveText(1282, AnyPlayer(), AnyClub()).empty());
+    EXPECT_EQ(Core().informer.GetParams().person1, AnyPlayer());
+    EXPECT_EQ(Core().informer.GetParams().club1, AnyClub());
+    Core().informer.LiveText(1282, AnyPlayer());
+    EXPECT_FALSE(Core().informer.GetParams().club1.IsSet());
     // A type without a generator gives no line.
     EXPECT_EQ(Core().informer.LiveText(2, AnyPlayer()), "");
 }

@@ -311,6 +311,12 @@ TEST_F(LiveMatchPageAsRunnerTest, LeavingTellsTheManagersOfALeagueMatchNotOfAFri
         entered = false;
         ASSERT_TRUE(next->IsPlayed()) << friendly;
         EXPECT_EQ(matchesCounted() - before, friendly ? 0u : 1u) << (friendly ? "a friendly" : "a league match");
+        if (!friendly)
+        {
+            // A league's clubs each keep the other as their last opponent.
+            EXPECT_EQ(next->GetHomeClub()->GetLastOpponent(), next->GetAwayClubRef());
+            EXPECT_EQ(next->GetAwayClub()->GetLastOpponent(), next->GetHomeClubRef());
+        }
     }
 }
 

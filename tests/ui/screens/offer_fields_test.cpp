@@ -17,6 +17,7 @@
 #include "game/inbox/conv_forms.h"
 #include "game/inbox/conv_league.h"
 #include "game/inbox/conv_loans.h"
+#include "game/inbox/conv_lookups.h"
 #include "game/inbox/conv_registry.h"
 #include "game/inbox/conv_staff.h"
 #include "game/inbox/conversation.h"
@@ -105,12 +106,12 @@ protected:
         message->delayDays = 0;
         Core().informer.currentMessage = Core().informer.FindMessageSlot(message);
         CallConversationWaitStart(id, &conv());
-        ASSERT_EQ(conv().WorkBuffer().size(), sizeof(ConvBidForm));
+        ASSERT_EQ(conv().WorkBuffer().size(), sizeof(BidForm));
         Waiting(id);
     }
-    ConvBidForm Bid()
+    BidForm Bid()
     {
-        ConvBidForm form;
+        BidForm form;
         EXPECT_TRUE(LoadConvForm(conv(), form));
         return form;
     }
@@ -138,7 +139,7 @@ protected:
     }
     void OpenContract(int32_t id)
     {
-        ConvContractForm form;
+        PlayerContractForm form;
         form.player = SquadPlayer().GetRef();
         form.wage = {0, 0, 1000000, 0};
         form.years = {2, 1, 5, 1};
@@ -204,24 +205,40 @@ TEST_F(OfferFieldsTest, TheFeeEditorStepsTheFormAndADisplayStoresWhatItShows)
     EXPECT_EQ(Bid().fee.value, 0);
 }
 
-TEST_F(OfferFieldsTest, TheBidsTermsStepWithinTheFormsLimitsAndShowTheirTexts)
+TEST_F(OfferFieldsTest, TheBidsTermsMoveByTheOffersStepsAndAreReadBackIntoTheForm)
 {
     OpenBid(30);
+    const cTransferOffer& offer = *ConvOfferByKey(Bid().offer);
     EXPECT_EQ(Ask(27, 376).request.value, 60);
     EXPECT_STREQ(Ask(27, 376, 2).request.text, "70%");
+    EXPECT_EQ(offer.GetUpfrontPercent(), 70);
     EXPECT_EQ(Bid().upFront.value, 70);
-    EXPECT_EQ(Ask(27, 382).request.value, 30); // what up-front leaves to instalments
+    // 382 moves the up-front share and shows, and keeps, what it leaves to instalments.
+    EXPECT_EQ(Ask(27, 382).request.value, 30);
     EXPECT_EQ(Ask(27, 382, 2).request.value, 20);
     EXPECT_EQ(Bid().upFront.value, 80);
+    EXPECT_EQ(Bid().instalmentPercent.value, 20);
+    EXPECT_EQ(Ask(27, 641).request.value, 20);
 
-    SetBid("instalments", 1);
-    EXPECT_EQ(Ask(27, 377).request.text, "1 " + Text(216));
-    EXPECT_EQ(Ask(27, 377, 2).request.text, "2 " + Text(212));
-    EXPECT_EQ(Ask(27, 636).request.text, "2 " + Text(212));
+    // The last instalment taken away puts the whole remainder up front, and the form's up-front term follows.
+    EXPECT_EQ(Ask(27, 377).request.text, "2 " + Text(212));
+    EXPECT_EQ(Ask(27, 377, 1).request.text, "1 " + Text(216));
+    EXPECT_EQ(Ask(27, 377, 1).request.value, 0);
+    EXPECT_EQ(Bid().instalments.value, 0);
+    EXPECT_EQ(Bid().upFront.value, 100);
 
-    SetBid("sell-on", 30);
-    EXPECT_EQ(Ask(27, 383, 2).request.value, 30); // at its maximum
+    // An appearance clause starts at 10 appearances and takes 10 points from the up-front share.
+    EXPECT_EQ(Ask(27, 378, 2).request.text, std::string("10"));
+    EXPECT_EQ(offer.GetAppearancePercent(), 10);
+    EXPECT_EQ(Bid().upFront.value, 90);
+    EXPECT_STREQ(Ask(27, 379).request.text, "10%");
+    EXPECT_EQ(Bid().appearancePercent.value, 10);
+
+    for (int32_t i = 0; i < 8; ++i)
+        Ask(27, 383, 2);
+    EXPECT_EQ(Ask(27, 383).request.value, 30); // the offer's ceiling
     EXPECT_EQ(Ask(27, 383, 1).request.value, 25);
+    EXPECT_EQ(Bid().sellOn.value, 25);
 
     SetBid("fee", 1000000);
     SetBid("up-front", 60);
@@ -231,10 +248,24 @@ TEST_F(OfferFieldsTest, TheBidsTermsStepWithinTheFormsLimitsAndShowTheirTexts)
     SetBid("appearance-percent", 10);
     SetBid("goal-percent", 20);
     EXPECT_EQ(Ask(27, 705).request.value, 70);
-    EXPECT_EQ(Ask(27, 641).request.value, 10);
     const Shown player = Ask(27, 643);
     EXPECT_EQ(player.answer, 1);
     EXPECT_EQ(player.request.resultRef, Bid().player);
+}
+
+TEST_F(OfferFieldsTest, TheBidsEditorsAnswerNothingOutsideTheEditingFunctionsOrWithoutTheOffer)
+{
+    OpenBid(23); // the form as it stands, not to be edited
+    const int32_t upFront = Bid().upFront.value;
+    EXPECT_EQ(Ask(27, 376, 2).answer, 0);
+    EXPECT_EQ(Ask(27, 375, 2).answer, 0);
+    EXPECT_EQ(ConvOfferByKey(Bid().offer)->GetUpfrontPercent(), upFront);
+    EXPECT_EQ(Ask(27, 1178).request.value, upFront); // the terms are still shown
+
+    Waiting(28);
+    ConvOfferByKey(Bid().offer)->Withdraw(); // a day closed it meanwhile
+    EXPECT_EQ(Ask(27, 376, 2).answer, 0);
+    EXPECT_EQ(Ask(27, 375).answer, 0);
 }
 
 // Dinamo Brakograd's manager bids for a Kestwick Rovers player: no other club's bid for him gets as far as the
@@ -346,7 +377,7 @@ TEST_F(MarketBidTest, ABidFromTheMarketListIsRaisedInItsFormAndThePlayerJoins)
         ASSERT_EQ(conv().SelectAnswer(choices), 1) << turn;
     }
     ASSERT_EQ(choices.pendingFunction, 14);
-    ConvContractForm terms;
+    PlayerContractForm terms;
     ASSERT_TRUE(LoadConvForm(conv(), terms));
     ASSERT_FALSE(core.transfers.HasOtherOfferAboveState5(*core.transfers.FindByKey(key))) << "no rival bid";
     ASSERT_EQ(ConvSetFormValue(conv(), 14, "wage", terms.wage.maximum), kConvSetDone);
@@ -446,7 +477,7 @@ TEST_F(OfferFieldsTest, ContractFormsStepTheirMoneyAndChooseTheirYears)
     EXPECT_EQ(Ask(31, 396, 0, true, 0).request.text, "1 " + Text(217));
     EXPECT_EQ(Ask(31, 396, 0, true, 1).request.text, "2 " + Text(213));
 
-    ConvContractForm form;
+    PlayerContractForm form;
     EXPECT_EQ(Ask(31, 397).request.value, 500); // a stored 0 shows the floor and stores it
     ASSERT_TRUE(LoadConvForm(conv(), form));
     EXPECT_EQ(form.goalBonus.value, 500);
