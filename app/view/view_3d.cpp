@@ -353,8 +353,8 @@ cUI_Base* c3D_View::HitTest(int32_t x, int32_t y) const
         if (e == nullptr || (e->flags & (cUI_Base::kPointer | cUI_Base::kShown)) !=
                                 (cUI_Base::kPointer | cUI_Base::kShown))
             continue;
-        // Not built yet: a Text with no record whose value holder reports hidden is skipped. No holder can say
-        // so: a Text has no value holder (only the list widgets embed one) and a holder has no hidden report.
+        // A Text with no record whose value holder reports hidden would be passed over here; none is, as a Text
+        // has no value holder (only the list widgets embed one) and a holder has no hidden report.
         float r[4];
         if (e->GetType() == kTypeSpreadSheet)
         {

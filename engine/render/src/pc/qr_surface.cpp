@@ -514,8 +514,8 @@ void SurfaceDestroy(qrSurfaceInternal* surface)
 
 void SurfaceTextureInit(qrRenderTexture* texture)
 {
-    // Not built yet: the render-to-texture device objects (the software device has no render-target
-    // textures); nothing in the program makes such a surface.
+    // No operation creates a render-to-texture surface, so the list stays empty and their device objects are
+    // never made (the software device has no render-target textures to make them from).
     if (qrModule().implicitSurface == nullptr)
     {
         qDebugBreak("qRender::SurfaceTextureInit: No default (implicit) surface to create from");
