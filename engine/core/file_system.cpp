@@ -32,13 +32,12 @@ std::size_t LastSeparator(std::string_view path)
     return path.find_last_of("\\/");
 }
 
-// The position of the file name's dot, npos when the file name has none. A dot in a folder name is not taken
-// for one: replacing from it would turn a.b\c into a.bin, a file of another folder.
+// The dot an extension starts at: the path's last dot, npos without one. A dot followed by a separator is a
+// relative folder's (".\data"), not an extension's.
 std::size_t ExtensionDot(std::string_view path)
 {
-    std::size_t dot = path.find_last_of('.');
-    std::size_t separator = LastSeparator(path);
-    if (dot == std::string_view::npos || (separator != std::string_view::npos && dot < separator))
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string_view::npos || (dot + 1 < path.size() && (path[dot + 1] == '\\' || path[dot + 1] == '/')))
         return std::string_view::npos;
     return dot;
 }
@@ -198,7 +197,7 @@ int cFileSystem::RemoveExtension(const char* path, char* out, std::size_t outSiz
         return 0;
     }
     std::string_view p = path;
-    std::size_t dot = ExtensionDot(p);
+    const std::size_t dot = p.find_last_of('.');
     if (dot == std::string_view::npos)
     {
         CopyBounded(p, out, outSize);

@@ -40,10 +40,10 @@ public:
     // out = the text before the last "\", or without one before the last "/" (empty without either); 1, or 0
     // with out "Error" for a null or empty path.
     static int GetDirectory(const char* path, char* out, std::size_t outSize = kPathSize);
-    // Replaces the extension of the file name in place, or adds one ("%s.%s") when the file name has no dot;
-    // a dot in a folder name is not an extension. 1, or 0 (path unchanged) for a null or empty path.
+    // Replaces the text after the path's last dot in place, or adds an extension ("%s.%s") when there is no dot
+    // or the last is a relative folder's (".\"). 1, or 0 (path unchanged) for a null or empty path.
     static int SetExtension(char* path, const char* extension, std::size_t pathSize = kPathSize);
-    // out = path without the file name's extension: 1; without one, out = path and 0.
+    // out = path without the text from its last dot on: 1; without a dot, out = path and 0.
     static int RemoveExtension(const char* path, char* out, std::size_t outSize = kPathSize);
 
 private:

@@ -40,7 +40,7 @@ private:
     int32_t Resolve(int32_t id) const { return id == kCurrent ? language_ : id; }
 
     int32_t language_ = kDefault;
-    uint8_t reserved_[32] = {};
+    [[maybe_unused]] uint8_t reserved_[32] = {};
 };
 
 class cPlatform
@@ -65,5 +65,5 @@ public:
 
 private:
     int32_t platform_ = kPC;
-    uint8_t reserved_[32] = {};
+    [[maybe_unused]] uint8_t reserved_[32] = {};
 };

@@ -83,8 +83,8 @@ class qImage
 {
 public:
     qImage() = default;
-    // Contents undefined. Sides outside 0 to 32768, a block above 1 GiB or a failed allocation leave the
-    // image empty (no levels, no block).
+    // Contents undefined. Sides outside 0 to 32768 leave the image empty (all fields 0); a block above 1 GiB
+    // or a failed allocation leave the fields set and the block null.
     qImage(int32_t width, int32_t height, int32_t levelCount, qImageFormat format);
     ~qImage() { Destroy(); }
     qImage(const qImage&) = delete;

@@ -83,7 +83,7 @@ public:
     void SetMaterial(const qmVector4& ambient, const qmVector4& diffuse, const qmVector4& specular,
                      float power);
     void SetShadowId(uint32_t id);
-    // Uploads at most the palette's 40 entries.
+    // One float4x3 (three registers) per matrix from the bone register; the shaders read the first 40.
     void SetBonePalette(const qmMatrix44* matrices, int32_t count);
 
     // The cached program of these inputs, generated on first request. The register outputs may be null.

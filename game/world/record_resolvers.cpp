@@ -429,9 +429,8 @@ void RecordRef::GetName(char* buffer, size_t size) const
         if (const cClub* club = GetClub(); club && club->IsActive()) name = club->GetName();
         break;
     case kKindTactic:
-        // The sample's tactics carry no name text: such a tactic goes by its formation's shape.
-        if (const cTactic* tactic = GetTactic(); tactic && tactic->IsDefined())
-            name = tactic->GetNameId() != 0 ? tactic->GetName() : tactic->GetFormationName();
+        if (const cTactic* tactic = GetTactic(); tactic && tactic->IsDefined() && tactic->GetNameId() != 0)
+            name = tactic->GetName();
         break;
     case kKindTrainingCentre:
         if (const cCentre* centre = ::GetUserTrainingCentre()) name = centre->GetName();
@@ -441,8 +440,12 @@ void RecordRef::GetName(char* buffer, size_t size) const
             name = g_GameCore->facilityTypes.GetName(type->id);
         break;
     case kKindScoutAssignment:
-        // The assignment's kind text is its display name.
-        if (const cScoutTask* task = GetScoutAssignment()) name = task->GetKindName();
+        if (const cScoutTask* task = GetScoutAssignment())
+        {
+            char description[256] = {};
+            task->FormatDescription(description, sizeof description);
+            return CopyName(buffer, size, description, GetKindName());
+        }
         break;
     case kKindCoachCourse:
         if (const cTrainingSlot* course = GetCoachCourse(); course && course->GetSkillType() != 0 && g_GameCore)

@@ -11,7 +11,6 @@
 //   tolvane-content managers <source> <output.BIN>   (an explicit list; the world compiles its own managers)
 //   tolvane-content image <source> <output folder>   (the picture files the source names)
 //   tolvane-content messages <messages.txt> <texts folder> <asset root>   (every language's MESSAGES.*)
-//   tolvane-content tactics <source> <output.BIN>
 //   tolvane-content formations <source> <ASSETS folder>   (the 25 <code>.for and posinfo.bin)
 //   tolvane-content scripts <scripts folder> <asset root>   (every language's SCRIPTS/<Language>/*)
 //   tolvane-content font [--font-dir DIR] <source> <output folder>
@@ -44,7 +43,6 @@
 #include "tools/content/scene_writer.h"
 #include "tools/content/sound_writer.h"
 #include "tools/content/string_table_writer.h"
-#include "tools/content/tactics_writer.h"
 #include "tools/content/texgraph_writer.h"
 #include "tools/content/world_compiler.h"
 
@@ -70,7 +68,6 @@ const char kUsage[] =
     "  tolvane-content managers <source> <output.BIN>\n"
     "  tolvane-content image <source> <output folder>\n"
     "  tolvane-content messages <messages.txt> <texts folder> <asset root>\n"
-    "  tolvane-content tactics <source> <output.BIN>\n"
     "  tolvane-content formations <source> <ASSETS folder>\n"
     "  tolvane-content scripts <scripts folder> <asset root>\n"
     "  tolvane-content font [--font-dir DIR] <source> <output folder>\n"
@@ -172,7 +169,8 @@ int RunPack(const std::vector<std::string>& args)
 {
     content::PackRequest request;
     bool haveOut = false, haveWorld = false;
-    for (size_t i = 0; i < args.size(); ++i)
+    // Options come in pairs: a name and its value.
+    for (size_t i = 0; i < args.size(); i += 2)
     {
         if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
         const std::string& value = args[i + 1];
@@ -190,7 +188,6 @@ int RunPack(const std::vector<std::string>& args)
         }
         else
             throw UsageError("unknown option " + args[i]);
-        ++i;
     }
     if (!haveOut || !haveWorld) throw UsageError("pack needs --out and --world");
     std::vector<std::string> skipped;
@@ -259,14 +256,6 @@ int RunDisclosers(const std::vector<std::string>& args)
     return 0;
 }
 
-int RunTactics(const std::vector<std::string>& args)
-{
-    PlainSourceAndOutput(args);
-    content::WriteFileAtomically(
-        args[1], content::BuildTacticsFile(content::ParseTacticsText(ReadText(args[0]), args[0])));
-    return 0;
-}
-
 int RunFormations(const std::vector<std::string>& args)
 {
     for (const std::string& a : args)
@@ -315,7 +304,6 @@ int main(int argc, char** argv)
         if (command == "managers") return RunManagers(args);
         if (command == "image") return content::RunImageCommand(args);
         if (command == "messages") return content::RunMessagesCommand(args);
-        if (command == "tactics") return RunTactics(args);
         if (command == "formations") return RunFormations(args);
         if (command == "facilities") return content::RunFacilitiesCommand(args);
         if (command == "scripts")

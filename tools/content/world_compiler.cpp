@@ -668,6 +668,13 @@ private:
                                                 ids.push_back(static_cast<uint16_t>(i + 1));
                                         return ids;
                                     });
+        if (!m_sources.tactics.empty())
+        {
+            std::vector<TacticRecord> tactics = m_sources.tactics;
+            for (TacticRecord& tactic : tactics)
+                if (tactic.text == 0 && !tactic.name.empty()) tactic.text = texts.Add(tactic.name, eCodepage::Cp1252);
+            image.files["ASSETS/TACTICS.BIN"] = BuildTacticsFile(tactics);
+        }
         image.files["ASSETS/CLUBS.BIN"] = BuildRecordFile(ClubRecord::kSize, commonClubs);
         image.files["ASSETS/TEXTURES/BADGES/BNOCLUB.PNG"] = BuildNoClubBadgePng();
         for (const auto& [folder, records] : folderClubs)
@@ -927,6 +934,8 @@ WorldSources ReadWorldSources(const std::filesystem::path& folder)
         sources.competitions = ParseCompetitionsText(ReadText(competitions), competitions.string());
     const fs::path stages = folder / "stages.txt";
     if (fs::exists(stages)) sources.stageGraph = ParseStageGraphText(ReadText(stages), stages.string());
+    const fs::path tactics = folder / "tactics.txt";
+    if (fs::exists(tactics)) sources.tactics = ParseTacticsText(ReadText(tactics), tactics.string());
     const fs::path interface = folder / "interface";
     if (fs::is_directory(interface))
         for (const fs::directory_entry& entry : fs::directory_iterator(interface))

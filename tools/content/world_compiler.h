@@ -54,6 +54,7 @@
 #include "tools/content/players_writer.h"
 #include "tools/content/managers_writer.h"
 #include "tools/content/stage_graph_writer.h"
+#include "tools/content/tactics_writer.h"
 
 namespace content
 {
@@ -133,6 +134,8 @@ struct WorldSources
     std::vector<CompetitionSource> competitions;
     // No stages: no TOLVANE.COB.
     StageGraphSource stageGraph;
+    // The database tactics; their names go into the data table. None: no TACTICS.BIN.
+    std::vector<TacticRecord> tactics;
 };
 
 // Parsers of the readable forms; they throw std::runtime_error with "name:line: message".

@@ -40,8 +40,8 @@ uint64_t qImage_LevelSize(qImageFormat format, int32_t width, int32_t height, in
     }
     const uint64_t bits = static_cast<uint64_t>(qImageFormat_BitsPerPixel(format));
     const uint64_t size = (w * h * bits + 7) / 8;
-    // Rows of PAL_1 and PAL_4 that end inside a byte are padded to whole bytes, so every row a writer steps
-    // to by the pitch lies inside the level.
+    // Mends writes and reads past the level: rows of PAL_1 and PAL_4 that end inside a byte are padded to
+    // whole bytes, so every row a writer or reader steps to by the pitch lies inside the level.
     if (bits > 0 && bits < 8)
         return std::max(size, static_cast<uint64_t>(qImage_LevelPitch(format, width, level)) * h);
     return size;
@@ -49,16 +49,13 @@ uint64_t qImage_LevelSize(qImageFormat format, int32_t width, int32_t height, in
 
 qImage::qImage(int32_t width, int32_t height, int32_t levelCount, qImageFormat format)
 {
+    // Mends unsafe input (sizes read from files): sides outside 0 to 32768 leave the image empty, and a block
+    // above 1 GiB is not asked for, which leaves the block null as a failed allocation does.
     if (width < 0 || height < 0 || width > kqImageMaxSide || height > kqImageMaxSide) return;
     SetFields(width, height, levelCount, format);
     const uint64_t size = GetImageSize();
-    if (size == 0 || size > kqImageMaxBytes)
-    {
-        Clear();
-        return;
-    }
+    if (size == 0 || size > kqImageMaxBytes) return;
     m_pixels = static_cast<uint8_t*>(qPlatform_MemAlloc(kqImageAllocTag, static_cast<std::size_t>(size)));
-    if (m_pixels == nullptr) Clear();
 }
 
 void qImage::SetFields(int32_t width, int32_t height, int32_t levelCount, qImageFormat format)

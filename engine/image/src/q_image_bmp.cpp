@@ -44,12 +44,15 @@ qImageFormat MatchMasks(int32_t bits, const uint32_t masks[4])
     return remembered;
 }
 
-// Reads plain rows of rowBytes each, the file's rows padded to 4 bytes.
-bool ReadRows(qIOStream* stream, const qImageLevelInfo& level, int32_t bits, bool bottomUp)
+// Reads the file's plain rows, each padded to 4 bytes in the file. A side of 0 reads nothing into the
+// image's one-pixel level, which is left zeroed.
+bool ReadRows(qIOStream* stream, const qImageLevelInfo& level, int64_t width, int64_t height, int32_t bits,
+              bool bottomUp)
 {
-    const uint64_t rowBytes = (static_cast<uint64_t>(level.width) * bits + 7) / 8;
-    const uint64_t stored = (static_cast<uint64_t>(level.width) * bits + 31) / 32 * 4;
-    for (int32_t i = 0; i < level.height; ++i)
+    const uint64_t rowBytes = (static_cast<uint64_t>(width) * bits + 7) / 8;
+    const uint64_t stored = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
+    if (width == 0 || height == 0) std::memset(level.pixels, 0, level.size);
+    for (int32_t i = 0; i < height; ++i)
     {
         const int32_t row = bottomUp ? level.height - 1 - i : i;
         if (!ReadAll(stream, level.pixels + static_cast<uint64_t>(row) * level.pitch, rowBytes)) return false;
@@ -124,7 +127,8 @@ bool DecodeRLE(qIOStream* stream, sCursor cursor, bool four)
         {
             uint8_t delta[2];
             if (stream->Read(delta, 2) != 2) return false;
-            if (cursor.column + delta[0] > cursor.width || cursor.row + delta[1] >= cursor.height)
+            // A delta may land on the row after the last; nothing is written there.
+            if (cursor.column + delta[0] > cursor.width || cursor.row + delta[1] > cursor.height)
             {
                 qLog_Printf("%s: Error: delta would move outside of image\n", who);
                 return false;
@@ -237,15 +241,16 @@ std::unique_ptr<qImage> qImage_DIBLoad::LoadBitmapWindows(qIOStream* stream, con
     {
         format = bits == 1 ? qImageFormat::PAL_1 : bits == 4 ? qImageFormat::PAL_4 : qImageFormat::PAL_8;
         const bool rle = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
-        if (compression != 0 && !rle)
-        {
-            LogUnknownCompression(compression, bits);
-            return nullptr;
-        }
         const uint32_t entries = (colours > 0 && colours <= (1u << bits)) ? colours : 1u << bits;
         const uint32_t entryBytes = core ? 3 : 4;
         if (!SeekTo(stream, paletteStart) || BytesLeft(stream) < uint64_t{entries} * entryBytes)
             return nullptr;
+        if (compression != 0 && !rle)
+        {
+            // Refused once the palette and the pixel data are found, without making the picture.
+            if (SeekTo(stream, dataStart)) LogUnknownCompression(compression, bits);
+            return nullptr;
+        }
         // The rows must fit in what the file still holds before the picture is made.
         const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
         const uint64_t stored =
@@ -267,13 +272,13 @@ std::unique_ptr<qImage> qImage_DIBLoad::LoadBitmapWindows(qIOStream* stream, con
         if (!SeekTo(stream, dataStart)) return nullptr;
         bool ok = false;
         if (compression == 0)
-            ok = ReadRows(stream, level, bits, bottomUp);
+            ok = ReadRows(stream, level, width, height, bits, bottomUp);
         else if (compression == 1)
-            ok = DecodeRLE8(stream, level.width, level.height, bottomUp, level.pixels, level.size,
-                            level.pitch);
+            ok = DecodeRLE8(stream, static_cast<int32_t>(width), static_cast<int32_t>(height), bottomUp,
+                            level.pixels, level.size, level.pitch);
         else
-            ok = DecodeRLE4(stream, level.width, level.height, bottomUp, level.pixels, level.size,
-                            level.pitch);
+            ok = DecodeRLE4(stream, static_cast<int32_t>(width), static_cast<int32_t>(height), bottomUp,
+                            level.pixels, level.size, level.pitch);
         return ok ? std::move(image) : nullptr;
     }
     if (bits != 16 && bits != 24 && bits != 32)
@@ -312,12 +317,7 @@ std::unique_ptr<qImage> qImage_DIBLoad::LoadBitmapWindows(qIOStream* stream, con
         std::make_unique<qImage>(static_cast<int32_t>(width), static_cast<int32_t>(height), 1, format);
     qImageLevelInfo level;
     if (!image->GetLevel(0, level)) return nullptr;
-    if (height == 0)
-    {
-        std::memset(level.pixels, 0, level.size);
-        return image;
-    }
-    return ReadRows(stream, level, bits, bottomUp) ? std::move(image) : nullptr;
+    return ReadRows(stream, level, width, height, bits, bottomUp) ? std::move(image) : nullptr;
 }
 
 } // namespace Quarry_lib

@@ -143,9 +143,8 @@ std::unique_ptr<qImage> qImage_DDSLoad(qIOStream* stream, const char*)
     if ((flags & kFlagPitch) && (flags & kFlagMipCount) && (caps & kCapsMipMap))
     {
         levels = LE32(h + 28);
-        // No more levels than halving the longer side allows.
-        const uint32_t most = static_cast<uint32_t>(std::bit_width(width > height ? width : height));
-        if (levels == 0 || levels > most) return nullptr;
+        // Mends unsafe input: a count the image cannot keep in its 6 bits, or no level at all, is refused.
+        if (levels == 0 || levels > 63) return nullptr;
     }
 
     qImageFormat format = qImageFormat::UNKNOWN;

@@ -77,14 +77,6 @@ void FatalError(j_common_ptr info)
     std::longjmp(reinterpret_cast<sError*>(info->err)->back, 1);
 }
 
-// Warnings (a truncated file among them) go to the engine log rather than standard error.
-void OutputMessage(j_common_ptr info)
-{
-    char text[JMSG_LENGTH_MAX];
-    info->err->format_message(info, text);
-    qLog_PrintfTagged("JPEG", "%s\n", text);
-}
-
 struct sJpegRead
 {
     jpeg_decompress_struct info;
@@ -100,7 +92,6 @@ bool Start(sJpegRead* r)
 {
     r->info.err = jpeg_std_error(&r->error.manager);
     r->error.manager.error_exit = FatalError;
-    r->error.manager.output_message = OutputMessage;
     if (setjmp(r->error.back)) return false;
     jpeg_create_decompress(&r->info);
     r->source.manager.init_source = InitSource;

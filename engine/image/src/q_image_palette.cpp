@@ -14,7 +14,8 @@ namespace
 constexpr int kArenaTag = 1;
 constexpr std::size_t kArenaBlockBytes = 65536;
 
-// Sums are 64-bit: a level of 2^28 pixels of byte 255 overflows 32 bits and would average to nonsense.
+// Mends a wrong result: sums are 64-bit, since a level of 2^24 pixels (4096 x 4096) of byte 255 overflows
+// 32 bits and would average to nonsense.
 struct sNode
 {
     uint8_t level;

@@ -133,7 +133,7 @@ std::unique_ptr<qImage> qImage_PNGLoad(qIOStream* stream, const char*)
     if (stream->Read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0) return nullptr;
     sPngRead r{};
     r.stream = stream;
-    r.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, png_hooks::Error, png_hooks::Warning, nullptr,
+    r.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, png_hooks::Error, nullptr, nullptr,
                                      png_hooks::Alloc, png_hooks::Free);
     if (r.png == nullptr) return nullptr;
     r.info = png_create_info_struct(r.png);

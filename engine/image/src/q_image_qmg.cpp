@@ -3,9 +3,6 @@
 #include "engine/image/src/q_image_read.h"
 #include "quarry/io/q_exception.h"
 
-#include <algorithm>
-#include <bit>
-
 namespace Quarry_lib
 {
 
@@ -48,10 +45,9 @@ std::unique_ptr<qImage> qImage_QmgLoad(qIFFContext* file)
 
     Check(qIFF_NextChunk(&group));
     if (group.chunkId != qIFF_MakeId('D', 'A', 'T', 'A')) return nullptr;
-    // A header the block cannot hold is refused here, before anything is allocated: the block must cover
-    // every level the header calls for.
+    // Mends unsafe input: a header the block cannot hold, or one without a picture or a format, is refused
+    // here, before anything is allocated; the block must cover every level the header calls for.
     if (width <= 0 || height <= 0 || width > kqImageMaxSide || height > kqImageMaxSide || levels <= 0 ||
-        levels > static_cast<int32_t>(std::bit_width(static_cast<uint32_t>(std::max(width, height)))) ||
         type >= static_cast<uint32_t>(kqImageFormatCount))
         return nullptr;
     const qImageFormat format = static_cast<qImageFormat>(type);

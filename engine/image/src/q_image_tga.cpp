@@ -123,7 +123,7 @@ std::unique_ptr<qImage> qImage_TGALoad(qIOStream* stream, const char*)
         return nullptr;
     if (width > kqImageMaxSide || height > kqImageMaxSide) return nullptr;
 
-    // 15-bit pixels take two bytes, as 16-bit ones do.
+    // Mends rows read short: 15-bit pixels take two bytes in the file, as 16-bit ones do, not depth / 8.
     const uint32_t pixelBytes = static_cast<uint32_t>((depth + 7) / 8);
     const uint64_t pixelCount = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     const uint64_t mapBytes = hasMap ? uint64_t{mapLength} * static_cast<uint64_t>((entryBits + 7) / 8) : 0;

@@ -142,7 +142,8 @@ void ReflectRows(Mat3& a, const float h[3])
 }
 
 // A determinant (or adjoint) this small against the matrix's size is rounding noise: the matrix is singular.
-// Float products rarely give the exact zero that a singular matrix has in exact arithmetic.
+// Float products rarely give the exact zero that a singular matrix has in exact arithmetic; tested against 0
+// alone, such matrices took the full-rank path and their parts no longer composed back into the matrix.
 constexpr float kRankEpsilon = 1e-6f;
 
 // Polar factor of a matrix of rank 1 or 0. Two reflections bring the matrix to diag(0, 0, s); the factor is

@@ -6,8 +6,8 @@
 // The stored forms, raw little-endian: a key-frame animation is a u32 key count and per key its time and its
 // matrix (68 bytes); a spline animation is its translation, rotation and scale tracks, each a u32 segment
 // count and the segments (56 bytes a 3-vector segment, 72 a rotation segment). Reading checks every count
-// against what the stream still holds and refuses times out of order, so a file cannot make an animation that
-// evaluates out of its own data.
+// against what the stream still holds, so a lying count cannot allocate or read past the data; the times are
+// taken as stored (the evaluation and the compressor stay inside the arrays whatever order they come in).
 
 namespace Quarry_lib
 {
@@ -89,52 +89,21 @@ bool TransferArray(qSerialStream& stream, qArray<T, kqAnimationAllocTag>& array,
     return true;
 }
 
-// Segments start at 0, follow each other without gaps or overlaps, never run backwards and end at the
-// animation's duration. A track may be empty.
-template <class Track> bool IsWholeTrack(const Track& track, float duration)
-{
-    float at = 0.0f;
-    for (int32_t i = 0; i < track.Count(); ++i)
-    {
-        if (!(track[i].start == at && track[i].start <= track[i].end)) return false;
-        at = track[i].end;
-    }
-    return track.Count() == 0 || at == duration;
-}
-
 } // namespace
 
 bool qSimpleAnimation::Serialize(qSerialStream& stream)
 {
-    if (!TransferArray(stream, m_keys, kKeyBytes, TransferKey))
-    {
-        m_keys.Release();
-        return false;
-    }
-    if (!stream.IsReading()) return true;
-    for (int32_t i = 1; i < m_keys.Count(); ++i)
-    {
-        if (!(m_keys[i - 1].time <= m_keys[i].time))
-        {
-            m_keys.Release();
-            return false;
-        }
-    }
-    return true;
+    if (TransferArray(stream, m_keys, kKeyBytes, TransferKey)) return true;
+    m_keys.Release();
+    return false;
 }
 
 bool qSplineAnimation::Serialize(qSerialStream& stream)
 {
-    bool whole =
+    const bool whole =
         TransferArray(stream, m_translation, kVector3SegmentBytes, TransferSegment<qVector3Spline>) &&
         TransferArray(stream, m_rotation, kQuatSegmentBytes, TransferSegment<qQuatSpline>) &&
         TransferArray(stream, m_scale, kVector3SegmentBytes, TransferSegment<qVector3Spline>);
-    if (whole && stream.IsReading())
-    {
-        const float duration = GetDuration();
-        whole = IsWholeTrack(m_translation, duration) && IsWholeTrack(m_rotation, duration) &&
-                IsWholeTrack(m_scale, duration);
-    }
     if (!whole)
     {
         m_translation.Release();

@@ -50,7 +50,8 @@ void qAnimNode::Evaluate(float t)
     for (qAnimNode* child : m_children)
         child->Evaluate(t);
     if (m_target == nullptr) return;
-    // A parent's animation changed the world of every node below it, which only the parent's own flag says.
+    // A parent's animation changed the world of every node below it, which only the parent's own flag says:
+    // trusting this node's flag alone left an unanimated child of an animated node at its first pose.
     bool dirty = false;
     for (const qAnimNode* n = this; n != nullptr && !dirty; n = n->m_parent)
         dirty = (n->m_flags & kFlagWorldDirty) != 0 || n->m_animation != nullptr;

@@ -212,7 +212,8 @@ qSceneMeshSurface& qSceneMeshSurface::operator=(const qSceneMeshSurface& other)
     m_indices = other.m_indices;
     m_boneWeights = other.m_boneWeights;
     m_bones = other.m_bones;
-    // The source keeps its device copies; this surface uploads its own at the next draw.
+    // The source keeps its device copies and this surface drops its own, to upload its data at the next draw:
+    // taking over the source's ring-linked items would free the source's device copy under it.
     qrMemCacheItem_Release(m_vertexCache);
     qrMemCacheItem_Release(m_indexCache);
     qrMemCacheItem_Release(m_boneWeightCache);
@@ -258,17 +259,12 @@ void qSceneMesh::Serialize(qSerialStream& stream)
         TransferMorph(stream, morph);
     if (!stream.IsReading()) return;
 
-    int32_t vertexCount = 0;
     for (qSceneMeshSurface& surface : m_surfaceList)
     {
         CheckReadSurface(surface);
-        vertexCount += surface.m_vertices.Count();
         if ((surface.m_flags & (QMESH_SURFACE_TRIANGLE_LIST | QMESH_SURFACE_TRIANGLE_STRIP)) == 0)
             surface.m_flags |= QMESH_SURFACE_TRIANGLE_LIST;
     }
-    for (const qSceneMeshMorph& morph : m_morphList)
-        if (morph.m_vertices.Count() > vertexCount)
-            throw qSceneStreamException("a morph with more vertices than its mesh");
     m_boundsDirty = true;
 }
 

@@ -86,6 +86,7 @@ void ApplyVertexAnimation(qSceneMeshSurface& surface, float time)
     const int32_t frame = qSceneMesh_VertexAnimFrame(anim.frameRate, time, anim.frames.Count());
     if (frame < 0) return;
     const qSceneMeshVertexAnimFrame& f = anim.frames[frame];
+    // A frame longer than its surface (a mesh built in code; a read one is refused) would write past it.
     const int32_t vertices = surface.m_vertices.Count();
     const int32_t positions = f.positions.Count() < vertices ? f.positions.Count() : vertices;
     const int32_t coords = f.texCoords.Count() < vertices ? f.texCoords.Count() : vertices;
@@ -275,7 +276,6 @@ void qSceneMesh::RenderOptions(const qSceneMeshRenderParams& params)
             shader.m_fillMode = 3;
             shader.m_alphaBlend = 0;
             shader.m_shEnabled = 0;
-            qRender::SetTexture(0, static_cast<qrTextureResourcePC*>(nullptr));
         }
         else if (surface.m_material == nullptr)
         {

@@ -138,6 +138,7 @@ template <class Node> void qSceneTreeNode<Node>::SerializeLinks(qSerialStream& s
     for (Node*& child : m_children)
     {
         child = TransferLink(stream, child);
+        // Every walk of the tree follows its children: a null one from a file would be dereferenced.
         if (reading && child == nullptr) throw qSceneStreamException("a null child");
     }
     qScene_TransferMatrix(stream, m_local);

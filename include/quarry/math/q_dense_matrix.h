@@ -147,7 +147,7 @@ inline qmDenseMatrix qmDenseMatrix_Inverse(const qmDenseMatrix& a)
 {
     qmDenseMatrix out;
     const float det = qmDenseMatrix_InvertDet(a, out);
-    if (det > -1e-12f && det < 1e-12f && out.data != nullptr)
+    if (static_cast<double>(det) > -1e-12 && static_cast<double>(det) < 1e-12 && out.data != nullptr)
         std::memset(out.data, 0, sizeof(double) * out.rows * out.columns);
     return out;
 }

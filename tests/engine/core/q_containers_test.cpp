@@ -43,7 +43,8 @@ TEST(QString, CopyAssignAndConcatenate)
     EXPECT_EQ(b, "pitch");
     EXPECT_NE(a.c_str(), b.c_str());
 
-    a = a; // self-assignment keeps the text
+    const qString& same = a;
+    a = same; // self-assignment keeps the text
     EXPECT_EQ(a, "pitch");
 
     a = a.c_str() + 2; // the new text lives inside the old storage

@@ -88,8 +88,9 @@ TEST(cFileSystemPaths, SetExtensionChangesOnlyTheFileName)
     };
     const Case cases[] = {
         {".\\data", "bin", 1, ".\\data.bin"}, {"a.b\\c.txt", "bin", 1, "a.b\\c.bin"},
-        {"a.b\\c", "bin", 1, "a.b\\c.bin"}, // the folder's dot is not an extension
-        {"a.b/c", "bin", 1, "a.b/c.bin"},     {"ASSETS\\STRING.SIN", "SOF", 1, "ASSETS\\STRING.SOF"},
+        {"a.b\\c", "bin", 1, "a.bin"}, // the last dot is taken, even a folder's
+        {"..\\data", "bin", 1, "..\\data.bin"}, {"./data", "bin", 1, "./data.bin"},
+        {"ASSETS\\STRING.SIN", "SOF", 1, "ASSETS\\STRING.SOF"},
         {"x.tar.gz", "zip", 1, "x.tar.zip"},  {"file", "bin", 1, "file.bin"},
         {"file.", "bin", 1, "file.bin"},      {"", "bin", 0, ""},
     };
@@ -132,7 +133,7 @@ TEST(cFileSystemPaths, RemoveExtension)
         const char* out;
     };
     const Case cases[] = {
-        {"file", 0, "file"},         {"a.b\\c", 0, "a.b\\c"},  {".\\data", 0, ".\\data"},
+        {"file", 0, "file"},         {"a.b\\c", 1, "a"},  {".\\data", 1, ""},
         {"a.b\\c.txt", 1, "a.b\\c"}, {"x.tar.gz", 1, "x.tar"},
     };
     for (const Case& c : cases)

@@ -215,6 +215,24 @@ TEST(BmpLoad, RefusalsLogWhy)
     }
 }
 
+TEST(BmpLoad, SideOfZeroReadsNoRows)
+{
+    // The image keeps one zeroed pixel; the file's bytes after its (empty) rows are never read into it.
+    for (const auto& [width, height] : {std::pair{0, 2}, std::pair{3, 0}})
+    {
+        BmpSpec s;
+        s.width = width;
+        s.height = height;
+        s.colours = 2;
+        s.palette = Bytes(8, 0);
+        s.data = Bytes(8, 7);
+        const auto image = Load(Bmp(s), "z.bmp");
+        ASSERT_NE(image, nullptr) << width << "x" << height;
+        const Bytes level = test::LevelBytes(*image);
+        EXPECT_EQ(level, Bytes(level.size(), 0)) << width << "x" << height;
+    }
+}
+
 struct RleCase
 {
     const char* what;
@@ -249,11 +267,12 @@ TEST(BmpLoad, RunLengthDecoding)
          {5, 0x11, 0, 1},
          {},
          "qImage_DIBLoad::DecodeRLE4: Error: Run-length data would run off scan line\n"},
-        {"delta below the last row",
+        {"delta onto the row after the last", 8, 2, 2, {0, 2, 0, 2, 0, 1}, {0, 0, 0, 0}, ""},
+        {"delta below the row after the last",
          8,
          4,
          2,
-         {0, 2, 0, 2, 0, 1},
+         {0, 2, 0, 3, 0, 1},
          {},
          "qImage_DIBLoad::DecodeRLE8: Error: delta would move outside of image\n"},
         {"delta past the edge",

@@ -99,6 +99,15 @@ TEST(DdsLoad, MipCountNeedsPitchFlagAndCapability)
     const auto one = Load(Dds(s, all), "d.dds");
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->GetLevelCount(), 1);
+
+    // More levels than halving allows: the rest are one block each, read as stored.
+    s.flags |= 0x8u;
+    s.width = s.height = 4;
+    s.mips = 5;
+    const auto deep = Load(Dds(s, 5 * 16), "d.dds");
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(deep->GetLevelCount(), 5);
+    EXPECT_EQ(test::LevelBytes(*deep, 4).front(), 4 * 16);
 }
 
 TEST(DdsLoad, RefusalsLogTheirLine)
@@ -119,7 +128,7 @@ TEST(DdsLoad, RefusalsLogTheirLine)
     DdsSpec tooManyLevels;
     tooManyLevels.flags |= 0x8 | 0x20000;
     tooManyLevels.caps |= 0x400000;
-    tooManyLevels.mips = 3; // a 2 x 2 surface has two
+    tooManyLevels.mips = 64; // the image keeps 6 bits of its level count
     tooManyLevels.masks[0] = 0xFF0000;
     tooManyLevels.masks[1] = 0xFF00;
     tooManyLevels.masks[2] = 0xFF;

@@ -137,10 +137,15 @@ TEST(ImageLayout, OversizedImagesStayEmpty)
     {
         qImage image(c.width, c.height, 1, c.format);
         EXPECT_TRUE(image.IsEmpty()) << c.width << "x" << c.height;
-        EXPECT_EQ(image.GetLevelCount(), 0);
-        EXPECT_EQ(image.GetWidth(), 0);
         EXPECT_EQ(image.GetLevelPixels(0), nullptr);
+        qImageLevelInfo info;
+        EXPECT_FALSE(image.GetLevel(0, info));
     }
+    // Sides the image can hold stay in its fields when the block is not had.
+    const qImage huge(32768, 32768, 1, F::ARGB_8888);
+    EXPECT_EQ(huge.GetWidth(), 32768);
+    EXPECT_EQ(huge.GetLevelCount(), 1);
+    EXPECT_EQ(qImage(32769, 1, 1, F::A_8).GetWidth(), 0);
     EXPECT_EQ(qPlatform_MemGetCounters().live, live);
     qImage largest(32768, 1, 16, F::ARGB_8888);
     EXPECT_FALSE(largest.IsEmpty());

@@ -87,7 +87,7 @@ TEST(QmgLoad, RefusesChunksOutOfOrderAndHeadersTheBlockCannotHold)
         {0, 2, 1, 30, 32},                             // no width
         {4, 0xFFFFFFFF, 1, 30, 32}, {4, 2, 0, 30, 32}, // no level
         {40000, 1, 1, 30, 32},                         // wider than any image
-        {4, 2, 40, 30, 4096},                          // more levels than halving the sides allows
+        {4, 2, 4, 30, 47},                             // short of the fourth level
     };
     for (const Case& c : bad)
     {
@@ -95,6 +95,17 @@ TEST(QmgLoad, RefusesChunksOutOfOrderAndHeadersTheBlockCannotHold)
         chunks.push_back({"DATA", Bytes(c.data)});
         EXPECT_EQ(Load(Iff(chunks), "bad.qmg"), nullptr) << c.w << "x" << c.h << " mips " << c.mips;
     }
+}
+
+TEST(QmgLoad, LevelsPastTheChainAreOnePixelEach)
+{
+    // 4 x 2 ARGB_8888 in 4 levels: 32 + 8 + 4 + 4 bytes.
+    auto chunks = Header(4, 2, 4, 30);
+    chunks.push_back({"DATA", Bytes(48, 3)});
+    const auto image = Load(Iff(chunks), "deep.qmg");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetLevelCount(), 4);
+    EXPECT_EQ(test::LevelBytes(*image, 3).size(), 4u);
 }
 
 TEST(QmgLoad, FileStoppingAfterTypeEndsWithDone)

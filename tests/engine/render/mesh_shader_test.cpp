@@ -214,7 +214,7 @@ TEST_F(MeshDrawShaderTest, LightBlocksAndThePalette)
         EXPECT_EQ(VertexConstant(29 + 4 * i)[3], 100.0f);
     }
 
-    // The palette: one float4x3 per bone from the bone register, and never more than 40 entries.
+    // The palette: one float4x3 per bone from the bone register, every matrix given (the shaders read 40).
     qmMatrix44 bones[41];
     for (int i = 0; i < 41; ++i)
     {
@@ -226,7 +226,7 @@ TEST_F(MeshDrawShaderTest, LightBlocksAndThePalette)
     EXPECT_EQ(VertexConstant(38)[3], 1.0f);     // first column's last element: the x translation
     EXPECT_EQ(VertexConstant(38 + 3)[3], 2.0f); // bone 1
     EXPECT_EQ(VertexConstant(38 + 3 * 39)[3], 40.0f);
-    EXPECT_EQ(VertexConstant(38 + 3 * 40)[3], 0.0f); // the 41st is not uploaded
+    EXPECT_EQ(VertexConstant(38 + 3 * 40)[3], 41.0f);
     qRender::SelectDefaultDrawShader();
 }
 

@@ -175,7 +175,6 @@ TEST(AnimationStream, LyingDataIsRefused)
     qSimpleAnimation simple;
     FillSimple(simple);
     const std::vector<uint8_t> simpleBytes = Written(simple);
-    const float nan = std::numeric_limits<float>::quiet_NaN();
     struct SimpleCase
     {
         const char* name;
@@ -183,8 +182,6 @@ TEST(AnimationStream, LyingDataIsRefused)
     } simpleCases[] = {
         {"a count of 4 billion", [](auto& b) { PutU32(b, 0, 0xFFFFFFFFu); }},
         {"one key more than stored", [](auto& b) { PutU32(b, 0, 4); }},
-        {"keys out of time order", [](auto& b) { PutFloat(b, 4 + 2 * 68, 0.25f); }},
-        {"a time that is no number", [=](auto& b) { PutFloat(b, 4 + 68, nan); }},
     };
     for (const SimpleCase& c : simpleCases)
     {
@@ -199,32 +196,48 @@ TEST(AnimationStream, LyingDataIsRefused)
     qSplineAnimation spline;
     FillSpline(spline);
     const std::vector<uint8_t> splineBytes = Written(spline);
-    // Offsets of the segments' times: translation segments at 4 and 60, rotation at 120, scale at 196, 252,
-    // 308.
-    struct SplineCase
-    {
-        const char* name;
-        size_t at;
-        float value;
-    } splineCases[] = {
-        {"a first segment after 0", 4, 0.25f},         {"a gap between segments", 60, 1.75f},
-        {"a segment running backwards", 64, 1.0f},     {"a rotation track past the end", 124, 2.5f},
-        {"a scale track short of the end", 312, 1.5f}, {"an end that is no number", 64, nan},
-    };
-    for (const SplineCase& c : splineCases)
-    {
-        std::vector<uint8_t> bytes = splineBytes;
-        PutFloat(bytes, c.at, c.value);
-        BytesStream in(bytes);
-        qSplineAnimation back;
-        EXPECT_FALSE(back.Serialize(in)) << c.name;
-        EXPECT_EQ(back.GetMemorySize(), 0) << c.name;
-    }
     std::vector<uint8_t> lying = splineBytes;
     PutU32(lying, 4 + 2 * 56, 0x7FFFFFFFu);
     BytesStream in(lying);
     qSplineAnimation back;
     EXPECT_FALSE(back.Serialize(in));
+}
+
+// Times are data, not sizes: keys out of order and segments that leave gaps read back exactly as stored, and
+// evaluating them stays inside the arrays.
+TEST(AnimationStream, TimesAreTakenAsStored)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    qSimpleAnimation simple;
+    FillSimple(simple);
+    std::vector<uint8_t> bytes = Written(simple);
+    PutFloat(bytes, 4 + 2 * 68, 0.25f); // the third key before the second
+    PutFloat(bytes, 4, nan);
+    BytesStream keysIn(bytes);
+    qSimpleAnimation keys;
+    ASSERT_TRUE(keys.Serialize(keysIn));
+    ASSERT_EQ(keys.m_keys.Count(), simple.m_keys.Count());
+    EXPECT_TRUE(std::isnan(keys.m_keys[0].time));
+    EXPECT_EQ(keys.m_keys[2].time, 0.25f);
+    EXPECT_EQ(Written(keys), bytes);
+    qmMatrix44 out;
+    for (float t : {-1.0f, 0.1f, 0.5f, 5.0f})
+        keys.Evaluate(t, out);
+
+    qSplineAnimation spline;
+    FillSpline(spline);
+    bytes = Written(spline);
+    // Offsets of the segments' times: translation segments at 4 and 60, rotation at 120, scale at 196.
+    PutFloat(bytes, 60, 1.75f); // a gap between the translation segments
+    PutFloat(bytes, 124, 2.5f); // a rotation track past the end
+    PutFloat(bytes, 200, nan);  // a scale segment that ends nowhere
+    BytesStream splineIn(bytes);
+    qSplineAnimation back;
+    ASSERT_TRUE(back.Serialize(splineIn));
+    EXPECT_EQ(back.GetMemorySize(), spline.GetMemorySize());
+    EXPECT_EQ(Written(back), bytes);
+    for (float t : {-1.0f, 0.5f, 1.5f, 1.8f, 10.0f})
+        back.Evaluate(t, out);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/render/shader_program.h"
 #include "quarry/math/q_view_projection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -295,10 +296,21 @@ TEST_F(MeshRenderFlagsTest, PassesDebugColoursAndWireframe)
     mesh->RenderOptions(params);
     EXPECT_EQ(calls->Count("DrawIndexedPrimitive"), 2); // the opaque material is skipped
 
+    // Flat debug colours bind no texture of their own: what stage 0 holds stays until the call ends.
+    qrTextureRef held = qrTextureResourcePC::Create(4, 4, 1, qImageFormat::ARGB_8888);
+    ASSERT_TRUE(held);
+    qRender::SetTexture(0, held.get());
     calls->Clear();
     params.renderFlags = MESH_RENDER_DEBUG_SURFACES | MESH_RENDER_WIREFRAME;
     mesh->RenderOptions(params);
     EXPECT_EQ(calls->Count("DrawIndexedPrimitive"), 3);
+    const auto& log = calls->calls;
+    const auto lastDraw =
+        std::find_if(log.rbegin(), log.rend(),
+                     [](const std::string& c) { return c.rfind("DrawIndexedPrimitive", 0) == 0; });
+    EXPECT_TRUE(std::none_of(log.begin(), lastDraw.base(),
+                             [](const std::string& c) { return c.rfind("SetTexture 0", 0) == 0; }));
+    EXPECT_EQ(calls->Count("SetTexture 0"), 1);       // the default texture, after the last surface
     EXPECT_EQ(Constant(4)[2], 1.0f);                  // the last surface (2) in palette entry 2: blue
     EXPECT_EQ(calls->Count("SetRenderState 8 2"), 1); // every surface in wireframe (sent once)
     const qmVector4 green = MeshDebugColour(21);

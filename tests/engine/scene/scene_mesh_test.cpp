@@ -188,8 +188,6 @@ TEST_F(SceneMeshTest, DataThatIndexesOutsideItselfIsRefused)
          [](qSceneMesh& m) { m.m_surfaceList[0].m_vertexAnim->frames[1].positions.Resize(5); }},
         {"animated texture coordinates past the vertices",
          [](qSceneMesh& m) { m.m_surfaceList[0].m_vertexAnim->frames[0].texCoords.Resize(5); }},
-        {"morph with more vertices than the mesh",
-         [](qSceneMesh& m) { m.m_morphList[0].m_vertices.Resize(8); }},
     };
     qSceneBone bone;
     for (const Case& c : cases)
@@ -208,6 +206,17 @@ TEST_F(SceneMeshTest, DataThatIndexesOutsideItselfIsRefused)
         EXPECT_EQ(LiveBlocks(), live) << c.what;
         delete mesh;
     }
+
+    // Morphs index nothing: one longer than the mesh is carried as it is.
+    qSceneMesh* mesh = FullMesh(&bone);
+    ASSERT_TRUE(mesh->m_morphList[0].m_vertices.Resize(8));
+    {
+        ReadScene back(Write({mesh, &bone}));
+        ASSERT_TRUE(back.ok);
+        ASSERT_NE(back.Root<qSceneMesh>(), nullptr);
+        EXPECT_EQ(back.Root<qSceneMesh>()->m_morphList[0].m_vertices.Count(), 8);
+    }
+    delete mesh;
 }
 
 TEST_F(SceneMeshTest, PickingIsTwoSidedAndFindsTheNearestTriangle)

@@ -18,7 +18,6 @@
 
 namespace
 {
-constexpr uint32_t kYear = 525600;
 constexpr int32_t kDefender = 1;
 constexpr int32_t kGoalkeeper = 5;
 constexpr int32_t kMidfielder = 9;

@@ -259,7 +259,18 @@ TEST(TacticsBin, TheSampleListGivesEveryFormationAGoalkeeperAndItsShape)
         EXPECT_EQ(counts[1], shape[0] - '0') << id;
         EXPECT_EQ(counts[2], shape[2] - '0') << id;
         EXPECT_EQ(counts[3], shape[4] - '0') << id;
+        // Each is named in the data table after its shape ("4-4-2 Balanced"), and goes by that name.
+        char name[64] = {};
+        slot.GetRef().GetName(name, sizeof name);
+        EXPECT_EQ(std::string(name).rfind(shape + " ", 0), 0u) << id << ": " << name;
+        EXPECT_STREQ(name, slot.GetName()) << id;
     }
+    // A tactic without a name text goes by the kind's name.
+    cTactic& renamed = *game.Core().tactics.GetSlot(1);
+    renamed.SetNameId(0);
+    char name[64] = {};
+    renamed.GetRef().GetName(name, sizeof name);
+    EXPECT_STREQ(name, renamed.GetRef().GetKindName());
 }
 
 TEST(TacticsBin, TheWriterRefusesWhatTheFileCannotHold)
@@ -343,7 +354,7 @@ TEST(TacticsTable, TheGameResolvesAndNamesItsTactics)
     ASSERT_EQ(ref.GetTactic(), game.Core().tactics.GetSlot(14));
     char name[32];
     ref.GetName(name, sizeof name);
-    EXPECT_STREQ(name, "5-3-2"); // the sample's tactics have no name text
+    EXPECT_STREQ(name, "5-3-2 Sweeper"); // the sample names it in the data table
     // Its style: formation 14 is variant 5, whose name is interface text 338; a number past 5 is text 222.
     EXPECT_STREQ(ref.GetTactic()->GetVariantName(), GetInterfaceText(338));
     EXPECT_STREQ(cTactic::GetVariantNameOf(5), "Sweeper");

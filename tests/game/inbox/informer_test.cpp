@@ -18,7 +18,6 @@ namespace
 // Types whose generators take no argument, and one that takes a club.
 constexpr int32_t kPlainType = 1;    // templates 1..3
 constexpr int32_t kClubType = 34;    // a1 club -> club1
-constexpr int32_t kPlayerType = 269; // a1 player -> person1
 constexpr int32_t kTickerType = 4;   // templates 4..6, made class 1 below
 
 class InformerTest : public TestGameTest

@@ -84,7 +84,6 @@ TEST_F(TransferGeneratorTest, SquadStatusChoosesTheWordingFirstBitFirst)
 TEST_F(TransferGeneratorTest, RefusalsFollowTheTestOrder)
 {
     const RecordRef player = PlayerAt(false).GetRef(), club = UserClub().GetRef();
-    const RecordRef noClubPlayer(1, kKindClub);
     struct Case
     {
         int32_t type;

@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr uint32_t kYear = cPerson::kMinutesPerYear;
 
 // A person whose staff status and expected wage the test chooses.
 struct Person : cPerson
@@ -38,7 +37,6 @@ struct Person : cPerson
 using PersonTest = GameTextTablesTest;
 
 const RecordRef kClubA(5, kKindClub);
-const RecordRef kClubB(9, kKindClub);
 } // namespace
 
 // --- Contract offers

@@ -17,7 +17,6 @@
 namespace
 {
 constexpr uint16_t kClub = 7;
-constexpr uint16_t kMissingClub = 8;
 
 // A club player with every field set to a value of its own.
 content::PlayerRecord FullRecord()

@@ -11,10 +11,8 @@ namespace
 {
 const RecordRef kHome(1, kKindClub);
 const RecordRef kChairman = ChairmanOf(kHome);
-constexpr uint32_t kRiseMark3 = 1u << 12, kRiseMark6 = 1u << 13, kRiseMark9 = 1u << 14,
-                   kRiseMark12 = 1u << 15;
+constexpr uint32_t kRiseMark3 = 1u << 12, kRiseMark6 = 1u << 13, kRiseMark9 = 1u << 14;
 constexpr uint32_t kFallMark3 = 1u << 8, kFallMark6 = 1u << 9, kFallMark9 = 1u << 10;
-constexpr uint32_t kFallMark12 = 1u << 11;
 } // namespace
 
 TEST_F(UserDailyTest, MonthlyFinanceReviewScoresTheMoveAndReportsEachThresholdOnce)

@@ -2,11 +2,15 @@
 // a fixture or a progressor item to its club and country.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/clubs/club.h"
 #include "game/clubs/club_centres.h"
 #include "game/competitions/fixture.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/competitions/progressor.h"
+#include "game/people/scout.h"
+#include "game/people/scout_assignments.h"
 #include "game/people/users.h"
 #include "support/test_game.h"
 
@@ -56,7 +60,10 @@ TEST_F(TestGameTest, AFixtureHasItsCompetitionsCountryAndAnItemItsSubjectsClub)
     {
         for (uint16_t n = 1; n < 7500 && !fixture; ++n)
             fixture = RecordRef(n, kKindFixture).GetFixture();
-        if (!fixture) ASSERT_EQ(game.AdvanceDays(7), 7);
+        if (!fixture)
+        {
+            ASSERT_EQ(game.AdvanceDays(7), 7);
+        }
     }
     ASSERT_NE(fixture, nullptr);
     const cPnPComp* comp = fixture->GetPnPComp();
@@ -70,4 +77,26 @@ TEST_F(TestGameTest, AFixtureHasItsCompetitionsCountryAndAnItemItsSubjectsClub)
     ASSERT_TRUE(item.IsOfKind(kKindProgressorItem));
     EXPECT_EQ(item.ClubOf(), player.ClubOf());
     EXPECT_NE(item.ClubOf(), nullptr);
+}
+
+TEST_F(TestGameTest, AScoutAssignmentIsNamedByItsDescription)
+{
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    cScout* scout = GetUserScout();
+    ASSERT_NE(scout, nullptr);
+    cScoutTask onClub;
+    onClub.kind = cScoutTask::kClub;
+    onClub.club = RecordRef(2, kKindClub);
+    const RecordRef ref = scout->AddTask(onClub);
+    ASSERT_TRUE(ref.IsSet());
+    char expected[128] = {}, name[128] = {};
+    ref.GetScoutAssignment()->FormatDescription(expected, sizeof expected);
+    ref.GetName(name, sizeof name);
+    EXPECT_EQ(std::string(name), std::string(RecordRef(2, kKindClub).GetKindName()) + ": " +
+                                     Core().clubs.Get(2)->GetName());
+    EXPECT_STREQ(name, expected);
+    // A target that cannot be found leaves no description: the kind's name stands for it.
+    ref.GetScoutAssignment()->club = RecordRef(999, kKindClub);
+    ref.GetName(name, sizeof name);
+    EXPECT_STREQ(name, ref.GetKindName());
 }

@@ -97,8 +97,7 @@ void MeshDrawShader::SetShadowId(uint32_t id)
 void MeshDrawShader::SetBonePalette(const qmMatrix44* matrices, int32_t count)
 {
     m_boneCount = count;
-    const int32_t uploaded = count < kqrMeshPaletteSize ? count : kqrMeshPaletteSize;
-    for (int32_t i = 0; i < uploaded; ++i)
+    for (int32_t i = 0; i < count; ++i)
     {
         qmMatrix44 transposed;
         qmMatrix44_Transposed(matrices[i], transposed);
@@ -235,13 +234,17 @@ bool MeshDrawShader::Select(qrTransformState*)
     else if (m_perPixel == 0)
     {
         if (m_shadowCreate != 0)
+        {
             fixed.shadowId.Select();
-        else if (m_shadowReceive != 0)
-            fixed.shadowReceive.Select();
-        else if (s)
-            fixed.textureSpecular.Select();
+        }
         else
-            fixed.texture.Select();
+        {
+            if (s)
+                fixed.textureSpecular.Select();
+            else
+                fixed.texture.Select();
+            if (m_shadowReceive != 0) fixed.shadowReceive.Select();
+        }
     }
     block.Apply();
 
