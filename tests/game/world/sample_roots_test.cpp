@@ -42,10 +42,11 @@ bool IsClubBadge(const std::string& path)
 
 bool ScaleDecides(const std::string& path)
 {
-    // The large world adds lower divisions to the competitions, and their stages.
+    // The large world adds lower divisions to the competitions, and their stages; the tactics' names take
+    // their ids in the data table after the world's own texts.
     static const std::set<std::string> names = {"CLUBS.BIN",    "PLAYERS.BIN", "CITIES.BIN",       "STADIUMS.BIN",
                                                 "MANAGERS.BIN", "STRING.SIN",  "STRING.SOF",       "competitions.bin",
-                                                "TOLVANE.COB"};
+                                                "TOLVANE.COB",  "TACTICS.BIN"};
     return names.count(fs::path(path).filename().string()) != 0 || IsClubBadge(path);
 }
 
