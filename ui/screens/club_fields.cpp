@@ -315,9 +315,10 @@ int32_t NextMatch(cUI_FieldRequest& request)
     if (club == nullptr) return 0;
     request.resultRef = RecordRef();
     const cFixture* fixture = g_GameCore->compSystem.GetFixSystem().FindNextFixture(club->GetRef(), RecordRef());
+    // Without one the opponent's line above says "-"; the line under it stays empty.
     if (fixture == nullptr)
     {
-        request.SetText("-");
+        request.SetText("");
         return 1;
     }
     char day[64];
