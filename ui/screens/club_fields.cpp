@@ -330,8 +330,7 @@ int32_t NextMatch(cUI_FieldRequest& request)
 }
 
 // The club's latest played match, friendlies too, from the club's side: the score (his goals first), the
-// opponent and his side (the form marks are not in every font); the fixture is the result, the goal
-// difference the value. "-" before the first.
+// opponent and his side; the fixture is the result, the goal difference the value. "-" before the first.
 int32_t LastResult(cUI_FieldRequest& request)
 {
     const cClub* club = ClubOf(request);
