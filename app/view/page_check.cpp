@@ -288,6 +288,11 @@ private:
         if (item.drawn.Height() > item.box.Height() + 2 * kTallSlack)
             Add(item.name, "text" + quoted + " taller than its element (" + Number(item.drawn.Height()) + " > " +
                                Number(item.box.Height()) + ")");
+        // Its label is drawn beside it by an offset of its own: the two must not run into each other.
+        if (const cUIP_Title* label = text.GetTitleLabel(); label != nullptr && !Blank(label->text))
+            if (const sRect both = Intersect(MeshBounds(label->sprite), item.drawn);
+                both.Width() >= kOverlapMinimum && both.Height() >= kOverlapMinimum)
+                Add(item.name, "label \"" + label->text.substr(0, 40) + "\" overlaps its text" + quoted);
         // A panel holds the texts whose elements it could hold: a marker's dot does not hold the name below it.
         while (panel != nullptr && (ElementBox(*panel).Width() < item.box.Width() ||
                                     ElementBox(*panel).Height() < item.box.Height()))

@@ -345,7 +345,7 @@ void TestPage::Draw(float frameTime) const
         ("EURO_SM: Caf\xE9 na\xEFve \xA3" "12 \x80" "34 \xC5ngstr\xF6m M\xFCller"),
         "EURO_BIG: \xC9quipe \xA3\x80 \xD1o\xF1o",
         ("VERDAN12: Fa\xE7" "ade \xE0 la cr\xE8me, \xA3" "5 / \x80" "7"),
-        ("EURO_MIN: Sm\xF8rrebr\xF8" "d \xDF \xBD"),
+        ("EURO_MIN: Sm\xF8rrebr\xF8" "d \xDF \xE6"),
         "RUSS_SM: \xD1\xEF\xE0\xF0\xF2\xE0\xEA \xCC\xEE\xF1\xEA\xE2\xE0",
     };
     cUI_Sprite sprites[5];

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -124,6 +125,36 @@ TEST(FontWriter, GlyphsOfTheCodePageSitInCellsOfOnePageWithTheirCoverage)
         EXPECT_GT(alphaIn(metrics.glyphs.at(c.codePage == 1252 ? 0xA3 : 0xC0)), 128);
         EXPECT_EQ(pixels[0] & pixels[1] & pixels[2], 255); // white, whatever the alpha
     }
+}
+
+TEST(FontWriter, TheFormMarksAreTheSameDistinctGlyphsInBothCodePages)
+{
+    // Bytes 188, 189 and 190 are the form strings' win, loss and draw marks, not the code pages' own
+    // characters there (fractions in 1252, Cyrillic letters in 1251).
+    const auto cells = [](int codePage)
+    {
+        const BuiltFont font = BuildFont({"T", "DejaVuSans.ttf", 12, codePage}, kDejaVu);
+        const auto page = test::Load(test::Bytes(font.page.begin(), font.page.end()), "T.PNG");
+        EXPECT_NE(page, nullptr);
+        const Metrics metrics = ReadMetrics(font.metrics);
+        const test::Bytes pixels = test::LevelBytes(*page);
+        std::vector<std::vector<uint8_t>> out;
+        for (int code : {188, 189, 190})
+        {
+            const Rect r = metrics.glyphs.at(code);
+            std::vector<uint8_t> alpha;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    alpha.push_back(pixels[(static_cast<size_t>(y) * page->GetWidth() + x) * 4 + 3]);
+            out.push_back(alpha);
+        }
+        return out;
+    };
+    const auto western = cells(1252), cyrillic = cells(1251);
+    EXPECT_EQ(western, cyrillic);
+    EXPECT_NE(western[0], western[1]);
+    EXPECT_NE(western[1], western[2]);
+    EXPECT_NE(western[0], western[2]);
 }
 
 TEST(FontWriter, AFontFileThatCannotBeReadIsAnError)

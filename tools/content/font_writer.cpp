@@ -43,6 +43,19 @@ struct Cell
     int32_t x = 0, y = 0;          // on the page
 };
 
+// The form strings' win, loss and draw marks (bytes 188, 189 and 190) are the fonts' own glyphs in place of
+// the code pages' fractions and Cyrillic letters there, which no text uses: a filled, an empty and a half
+// circle, the same in every language.
+uint32_t GlyphOfByte(const code_pages::CodePage& page, int32_t code)
+{
+    switch (code)
+    {
+    case 188: return 0x25CF;
+    case 189: return 0x25CB;
+    case 190: return 0x25D0;
+    default: return code_pages::ToUnicode(page, static_cast<uint8_t>(code));
+    }
+}
 } // namespace
 
 std::vector<FontSpec> ParseFontSource(const std::string& text, const std::string& sourceName)
@@ -96,8 +109,7 @@ BuiltFont BuildFont(const FontSpec& spec, const std::string& fontFolder)
     std::vector<Cell> cells;
     for (int32_t code = 32; code < 256; ++code)
     {
-        const uint32_t unicode =
-            code < 0x80 ? static_cast<uint32_t>(code) : code_pages::ToUnicode(page, static_cast<uint8_t>(code));
+        const uint32_t unicode = code < 0x80 ? static_cast<uint32_t>(code) : GlyphOfByte(page, code);
         if (unicode == 0 || code == 0x7F) continue;
         const FT_UInt index = FT_Get_Char_Index(ft.face, unicode);
         if (index == 0 && unicode != 0xA0) continue; // the font lacks it: the byte stays undefined

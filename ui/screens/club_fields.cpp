@@ -315,9 +315,10 @@ int32_t NextMatch(cUI_FieldRequest& request)
     if (club == nullptr) return 0;
     request.resultRef = RecordRef();
     const cFixture* fixture = g_GameCore->compSystem.GetFixSystem().FindNextFixture(club->GetRef(), RecordRef());
+    // Without one the opponent's line above says "-"; the line under it stays empty.
     if (fixture == nullptr)
     {
-        request.SetText("-");
+        request.SetText("");
         return 1;
     }
     char day[64];
@@ -329,8 +330,7 @@ int32_t NextMatch(cUI_FieldRequest& request)
 }
 
 // The club's latest played match, friendlies too, from the club's side: the score (his goals first), the
-// opponent and his side (the form marks are not in every font); the fixture is the result, the goal
-// difference the value. "-" before the first.
+// opponent and his side; the fixture is the result, the goal difference the value. "-" before the first.
 int32_t LastResult(cUI_FieldRequest& request)
 {
     const cClub* club = ClubOf(request);

@@ -18,22 +18,32 @@
 
 namespace
 {
-using HeadlessNegotiation = HeadlessAnswerTest;
+class HeadlessNegotiation : public HeadlessAnswerTest
+{
+protected:
+    // A computer club's bid of 100000 for one of the manager's players, waiting for his answer, its message
+    // delivered.
+    cTransferOffer* BidForOwnPlayer()
+    {
+        const cClub& own = *core().clubs.Get(1);
+        const cClub& buyer = *core().clubs.Get(2);
+        const RecordRef player = own.Personnel().GetSquad().Get(0);
+        cTransferOffer bid(player, buyer.GetRef());
+        bid.SetFee(100000);
+        bid.SetPaymentSplit(100, 0);
+        if (core().transfers.AddOffer(bid) != 1) return nullptr;
+        cTransferOffer* offer = core().transfers.FindByPlayerAndClub(player, buyer.GetRef());
+        offer->SetState(cTransferOffer::kUserSellerAsked);
+        if (!Deliver(416, RecordRef(buyer.GetRef().index, kKindClubBoard), offer->GetKey())) return nullptr;
+        return offer;
+    }
+};
 
 TEST_F(HeadlessNegotiation, ACounterBidIsSetInTheFormAndTheSaleGoesAhead)
 {
-    // A computer club's bid for one of the manager's players, waiting for his answer.
-    const cClub& own = *core().clubs.Get(1);
-    const cClub& buyer = *core().clubs.Get(2);
-    const RecordRef player = own.Personnel().GetSquad().Get(0);
-    cTransferOffer bid(player, buyer.GetRef());
-    bid.SetFee(100000);
-    bid.SetPaymentSplit(100, 0);
-    ASSERT_EQ(core().transfers.AddOffer(bid), 1);
-    cTransferOffer& offer = *core().transfers.FindByPlayerAndClub(player, buyer.GetRef());
-    offer.SetState(cTransferOffer::kUserSellerAsked);
-
-    ASSERT_NE(Deliver(416, RecordRef(buyer.GetRef().index, kKindClubBoard), offer.GetKey()), nullptr);
+    cTransferOffer* made = BidForOwnPlayer();
+    ASSERT_NE(made, nullptr);
+    cTransferOffer& offer = *made;
     const std::string transcript = AnswerWithFile(game, "accept 416\nsay 1\nsay 2\nset fee 99000000\ndone\n");
     for (const char* line : {"Accept [416]", "  Conversation 13\n", "    2. Tell them what it would take.\n",
                              "  Reply: 2\n", "  Form 30 fee=", " fee=", "[0..100000000 money]",
@@ -52,5 +62,20 @@ TEST_F(HeadlessNegotiation, ACounterBidIsSetInTheFormAndTheSaleGoesAhead)
     EXPECT_NE(followUp.find("Accept [455]"), std::string::npos) << followUp;
     EXPECT_NE(followUp.find("  Hook: 0\n"), std::string::npos) << followUp;
     EXPECT_EQ(offer.GetState(), uint32_t(cTransferOffer::kMedical));
+}
+TEST_F(HeadlessNegotiation, TheBidsTermsAreShownAndTheQuestionComesBack)
+{
+    // The fourth reply shows the bid as it was made (form 23: nothing is judged), then the chairman asks
+    // again, and refusing the bid leaves its fee as the buyer made it.
+    cTransferOffer* made = BidForOwnPlayer();
+    ASSERT_NE(made, nullptr);
+    cTransferOffer& offer = *made;
+    const std::string transcript = AnswerWithFile(game, "accept 416\nsay 1\nsay 4\nsay 3\ndone\n");
+    for (const char* line : {"    4. What exactly are they offering?\n", "  Reply: 4\n", "  Form 23 fee=100000",
+                             "  Says: Those are their terms. How do you want to answer them?\n", "  Reply: 3\n",
+                             "  Says: I will let them know he stays.\n"})
+        EXPECT_NE(transcript.find(line), std::string::npos) << line << "\n" << transcript;
+    EXPECT_EQ(offer.GetFee(), 100000u);
+    EXPECT_TRUE(core().users.GetCurrentUser()->Conversation().IsIdle());
 }
 } // namespace

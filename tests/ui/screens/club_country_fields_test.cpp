@@ -275,7 +275,7 @@ TEST_F(ScreenFieldsTest, TheLastResultAndTheNextMatchMoveOnOnceAMatchIsPlayed)
         fixture.GetMatchRecord().SetAttendance(1000);
     };
     EXPECT_STREQ(Call(4, 1134, own).text, "-");
-    EXPECT_STREQ(Call(4, 1133, own).text, "-");
+    EXPECT_STREQ(Call(4, 1133, own).text, ""); // the opponent's line says "-"
 
     cFixture* away = add(-3, rival, own);
     cFixture* today = add(0, own, rival);
