@@ -700,11 +700,6 @@ inline __m128i BlendColumnLanes(__m128 left, __m128 right, uint32_t fu)
     return _mm_srli_epi32(_mm_cvttps_epi32(sum), 16);
 }
 
-inline uint32_t BlendColumns(__m128 left, __m128 right, uint32_t fu)
-{
-    return Pack(BlendColumnLanes(left, right, fu));
-}
-
 // FixedFromUnit of base + ax * fx + row, channel by channel (r, g, b, a in; b, g, r, a out).
 inline __m128i DiffuseAt(const float* base, const float* ax, const float* row, float fx)
 {
@@ -1366,6 +1361,7 @@ void Painter::TextureDiffuseSpan(int y, int64_t lo, int64_t hi, float x0, float 
         }
         else
         {
+            (void)masks; // only wrapping reads it
             return i < 0 ? 0 : (i >= n ? n - 1 : i);
         }
     };
