@@ -220,6 +220,11 @@ public:
     // The hub removes the selected message once the spawner has opened the requested dialog.
     bool dismissOnHubRequest = false;
     uint32_t informerFlags = 0;
+    // What the last answer left for the screens to pick from: bit 4 marks a player selection waiting in the
+    // user's conversation, with answerSelectionSize slots.
+    static constexpr uint32_t kAnswerPlayerSelection = 1u << 4;
+    uint32_t answerFlags = 0;
+    int32_t answerSelectionSize = 0;
     int32_t screenNotice = 0;
     int32_t GetCarriedNumber() const { return static_cast<int32_t>((informerFlags >> 2) & 0x3FF); }
     void SetCarriedNumber(int32_t n)

@@ -334,6 +334,9 @@ void cUserManager::SelectExpiringContracts(cConversation& conversation)
             if (player && player->GetContractEnd() <= horizon) form.players[count++] = player->GetRef();
         }
     }
+    cInformer& inbox = Game().informer;
+    inbox.answerFlags |= cInformer::kAnswerPlayerSelection;
+    inbox.answerSelectionSize = PlayerSelectionForm::kSlots;
 }
 
 // --- Fast forward

@@ -399,6 +399,8 @@ TEST_F(NegotiationTest, TheExpiringContractsAnswerOpensASelectionThatListsTheCho
     PlayerSelectionForm* form = conv().GetPlayerSelection();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->players[11].IsPlayer());
+    EXPECT_NE(inbox().answerFlags & cInformer::kAnswerPlayerSelection, 0u);
+    EXPECT_EQ(inbox().answerSelectionSize, 12);
     EXPECT_EQ(ConvSetSelectionValue(conv(), "slot2", 1), kConvSetDone);
     EXPECT_EQ(ConvSetSelectionValue(conv(), "slot13", 1), kConvSetNoField);
     const int32_t before = Posts(321) + Posts(1353);
