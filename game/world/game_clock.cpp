@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/string_table.h"
+#include "game/world/game_core.h"
 #include "game/world/save_record.h"
 #include "game/world/save_stream.h"
 
@@ -39,10 +40,11 @@ const char* MonthShortName(int32_t month)
     return month >= 1 && month <= 12 ? DateText(kMonthShortText[month - 1]) : nullptr;
 }
 
-// The day's ordinal suffix ("st", "nd" ...); none in French, and none without a game.
+// The day's ordinal suffix ("st", "nd" ...); none in French, and none without a game. Without interface texts
+// it is empty too rather than the missing-text marker glued to the day.
 const char* OrdinalSuffix(int32_t day)
 {
-    if (s_dateTextLanguage == kLanguageFrench || !g_LanguageStringTable) return "";
+    if (s_dateTextLanguage == kLanguageFrench || !g_GameCore || !g_LanguageStringTable) return "";
     switch (day)
     {
     case 1:

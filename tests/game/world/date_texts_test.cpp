@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/string_table.h"
+#include "game/world/game_core.h"
 #include "platform/path_resolver.h"
 
 namespace
@@ -52,9 +53,12 @@ protected:
         ASSERT_EQ(InitCalendar(), 1);
         platform::SetPathRoot(TOLVANE_TEST_DATA_DIR);
         thursday = cDateTime(2009, 3, 5, 14, 7).GetMinutes();
+        // The ordinal suffix belongs to a running game.
+        core = std::make_unique<cGameCore>();
     }
     void TearDown() override
     {
+        core.reset();
         g_LanguageStringTable = nullptr;
         SetDateTextLanguage(1);
         platform::SetPathRoot("");
@@ -92,6 +96,7 @@ protected:
         return text;
     }
 
+    std::unique_ptr<cGameCore> core;
     std::unique_ptr<cStringTable> table;
     uint32_t thursday = 0;
 };
@@ -143,6 +148,10 @@ TEST_F(DateTexts, OrdinalSuffixesAndTheGivenDate)
     cDateTime other(2010, 7, 22, 9, 30);
     EXPECT_EQ(Format(7, thursday, &other), "Thursday 22nd July 2010");
     EXPECT_EQ(Format(3, thursday, &other), "22/07/2010 09:30");
+
+    // Names still come from the language's texts once the game is gone; the suffix does not.
+    core.reset();
+    EXPECT_EQ(Format(17, cDateTime(2009, 3, 1).GetMinutes()), "Mar 1");
 }
 
 TEST_F(DateTexts, FrenchHasNoOrdinalSuffix)
@@ -166,6 +175,7 @@ TEST_F(DateTexts, RussianLayouts)
 
 TEST_F(DateTexts, WithoutAGameNamesAreMissingAndThereIsNoSuffix)
 {
+    core.reset();
     EXPECT_EQ(Format(19, thursday), "05/03/09");
     EXPECT_EQ(Format(17, thursday), std::string(cStringTable::kNotLocalised) + " 5");
     EXPECT_EQ(GetMonthName(3), std::string(cStringTable::kNotLocalised));
