@@ -449,7 +449,8 @@ int32_t ConvStartJob(cConversation* c)
         const RecordRef league = leagues.Get(i);
         const cPnPComp* definition = league.GetCompetition();
         const RecordRef leagueCountry = definition ? definition->GetCountryRef() : RecordRef();
-        if (leagueCountry != country && !(alsoCountry29 && leagueCountry == RecordRef(29, kKindCountry))) continue;
+        if (leagueCountry != country && !(alsoCountry29 && leagueCountry == RecordRef(29, kKindCountry)))
+            continue;
         inbox.PostMessage(126, notices);
         inbox.PostMessage(129, notices, league);
         inbox.PostMessage(132, notices, league);
