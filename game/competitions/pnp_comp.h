@@ -102,6 +102,7 @@ public:
     bool HasLeagueFlag() const { return (m_Status & kStatusLeague) != 0; }
     bool IsSeasonRunning() const { return (m_Flags & kFlagSeasonRunning) != 0; }
     uint32_t GetDivision() const { return m_Flags >> 3 & 0x7; }
+    void SetDivision(uint32_t division) { m_Flags = (m_Flags & ~(7u << 3)) | (division & 7u) << 3; }
     uint32_t GetPriority() const { return m_Flags >> 6 & 0xFF; }
     uint32_t GetSeasonStartMonth() const { return m_Flags >> 15 & 0xF; }
     uint32_t GetPlacesUp() const { return m_Flags >> 20 & 0x1F; }

@@ -505,9 +505,6 @@ const FixedHook kFixedHooks[] = {
     {1923, OpenScreen<10>, MarkScoutReportSeen},
     {272, ReducePriceAndOfferAgain, nullptr},
     {1903, OpenScreen<11>, nullptr},
-    {854, PayForUpgrade<854>, GiveUpUpgrade<854>},
-    {860, PayForUpgrade<860>, GiveUpUpgrade<860>},
-    {866, PayForUpgrade<866>, GiveUpUpgrade<866>},
     {kMsgLoanConfirm, StartLoan, WithdrawFromLoan},
     {kMsgLoanPlayerAgrees, SetLoanState<cLoanOffer::kMedical>, SetLoanState<cLoanOffer::kEnded>},
     {kMsgLoanMedicalInjured, SetLoanState<cLoanOffer::kEnded>, TurnDownInjuredLoanee},
@@ -552,6 +549,29 @@ int32_t StartContractTalk(const RecordRef& ref)
         player->IsOnLoan() || g_GameCore->transfers.IsMoveCompleting(ref))
         return 0;
     return user->Conversation().StartForMessage(kContractTalk, ref, user->GetRef());
+}
+
+void InstallCentreHooks(cInformer& informer, int32_t type)
+{
+    cMessageTemplate* tmpl = informer.GetTemplate(type);
+    if (!tmpl) return;
+    switch (type)
+    {
+    case 854:
+        tmpl->acceptHook = PayForUpgrade<854>;
+        tmpl->dismissHook = GiveUpUpgrade<854>;
+        break;
+    case 860:
+        tmpl->acceptHook = PayForUpgrade<860>;
+        tmpl->dismissHook = GiveUpUpgrade<860>;
+        break;
+    case 866:
+        tmpl->acceptHook = PayForUpgrade<866>;
+        tmpl->dismissHook = GiveUpUpgrade<866>;
+        break;
+    default:
+        break;
+    }
 }
 
 void InstallAnswerHooks(cInformer& informer)

@@ -15,6 +15,9 @@ extern RecordRef g_ScreenPlayerRef;
 // Sets the accept and dismiss hooks of the templates that have them; templates the informer lacks are
 // skipped.
 void InstallAnswerHooks(cInformer& informer);
+// The hooks of one facility's upgrade message (854 the medical centre, 860 the training centre, 866 the
+// stadium project), set by that facility's message registrar.
+void InstallCentreHooks(cInformer& informer, int32_t type);
 
 // The conversation number a type's accept (or dismiss) hook starts, 0 for none.
 int32_t AnswerConversationNumber(int32_t type, bool accept);

@@ -282,7 +282,7 @@ int32_t ConvBudgetCut(cConversation* c)
 {
     cUserManager* user = conv::User(*c);
     const cClub* club = conv::UserClub(*c);
-    if (!user || !club) return 0;
+    if (!user || !club) return 1;
     const int32_t b = club->GetTransferBudget();
     int64_t amount = 0;
     switch (c->GetScriptNumber())
@@ -436,25 +436,24 @@ int32_t ConvStartJob(cConversation* c)
     inbox.PostMessage(1082, BoardOf(*club), clubKey);
     inbox.PostMessage(389, RecordRef(static_cast<uint16_t>(club->GetSeededValue()), 34), clubKey);
     inbox.PostMessage(1325, BoardOf(*club), clubKey);
-    // The leagues of the club's country; a home nation's club outside country 76 hears of country 29's too.
+    // Every league of the club's country, in the competition system's order; a home nation's club outside
+    // country 76 also hears of country 29's.
     const RecordRef country = *club->GetCountryRef();
-    RecordRef countries[2] = {country, {}};
     const cCountry* home = country.GetCountry();
-    if (country.index != 76 && home && home->IsHomeNation() && country.index != 29)
-        countries[1] = RecordRef(29, kKindCountry);
+    const bool alsoCountry29 = country.index != 76 && home && home->IsHomeNation();
     const RecordRef notices(0, kKindGameNotice);
-    for (const RecordRef& from : countries)
+    RecordRefList leagues;
+    game.compDefinitions.GetLeagues(leagues, RecordRef(), false);
+    for (int32_t i = 0; i < leagues.GetLength(); ++i)
     {
-        if (!from.IsSet()) continue;
-        RecordRefList leagues;
-        game.compDefinitions.GetLeagues(leagues, from, false);
-        for (int32_t i = 0; i < leagues.GetLength(); ++i)
-        {
-            const RecordRef league = leagues.Get(i);
-            inbox.PostMessage(126, notices);
-            inbox.PostMessage(129, notices, league);
-            inbox.PostMessage(132, notices, league);
-        }
+        const RecordRef league = leagues.Get(i);
+        const cPnPComp* definition = league.GetCompetition();
+        const RecordRef leagueCountry = definition ? definition->GetCountryRef() : RecordRef();
+        if (leagueCountry != country && !(alsoCountry29 && leagueCountry == RecordRef(29, kKindCountry)))
+            continue;
+        inbox.PostMessage(126, notices);
+        inbox.PostMessage(129, notices, league);
+        inbox.PostMessage(132, notices, league);
     }
     // The pass over the players table: the new club's squad is known to its manager from his first day.
     for (cPlayer& player : game.players)

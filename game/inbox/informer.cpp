@@ -153,7 +153,7 @@ int32_t cInformer::Init(const char* assetRoot, const char* languageName)
     if (const int32_t result = LoadTemplates(assetRoot, languageName); result != 0)
         Quarry_lib::qLog_PrintfTagged("INBOX", "Message templates of %s not loaded (%d)\n",
                                       languageName ? languageName : "", static_cast<int>(result));
-    InstallAnswerHooks(*this);
+    InstallGenerators();
     return 0;
 }
 
@@ -289,7 +289,8 @@ cMessage* cInformer::Post(const InformerPost& post)
 
 cMessage* cInformer::PostMessage(const RecordRef& about, int32_t type, const MessageArgs& args)
 {
-    const MessageGenerator generator = GetMessageGenerator(type);
+    const MessageGenerator generator =
+        type >= 0 && type < kTemplateCount ? MessageGeneratorTable[type] : nullptr;
     if (!generator) return nullptr;
     m_params.Clear();
     GeneratorCall call{type, *this, args, m_params};
@@ -328,7 +329,8 @@ void cInformer::ExpandTexts(cMessage& message)
 
 std::string cInformer::LiveText(int32_t type, const RecordRef& subject, const RecordRef& third)
 {
-    const MessageGenerator generator = GetMessageGenerator(type);
+    const MessageGenerator generator =
+        type >= 0 && type < kTemplateCount ? MessageGeneratorTable[type] : nullptr;
     if (!generator) return {};
     const cMessageTemplate* tmpl = GetTemplate(type);
     m_params.Clear();

@@ -95,6 +95,9 @@ public:
     // The three message files of the folder "<root>\ASSETS\<language>": 0; 4 for a missing file; 5 for a
     // file that is refused (a count beyond the records there). Nothing is kept on failure.
     int32_t LoadTemplates(const char* assetRoot, const char* languageName);
+    // Fills the message generator table (the three centre registrars first, then every other type) and sets
+    // the templates' answer hooks. Run by Init once the templates are loaded.
+    void InstallGenerators();
     const cMessageTemplate* GetTemplate(int32_t id) const;
     cMessageTemplate* GetTemplate(int32_t id);
     int32_t CountTemplates() const { return m_templates.GetCount(); }

@@ -32,7 +32,8 @@ namespace generators
 {
 // The draw of a generator (the game's saved sequence).
 uint32_t Draw();
-// The id at the draw modulo the list's length goes into the slot; 0 (post with it).
+// The id at the draw modulo the list's length goes into the slot; 0 (post with it). A single fixed template
+// is chosen with the draw 0: it takes no draw.
 int32_t Choose(GeneratorCall& call, const std::vector<int32_t>& ids, uint32_t draw);
 int32_t Choose(GeneratorCall& call, std::initializer_list<int32_t> ids, uint32_t draw);
 // T, T+1 .. T+count-1.

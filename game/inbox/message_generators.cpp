@@ -8,6 +8,7 @@
 
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
+#include "game/inbox/answer_hooks.h"
 #include "game/inbox/message_generator_rows.h"
 #include "game/people/player.h"
 #include "game/world/game_core.h"
@@ -396,6 +397,48 @@ std::optional<uint32_t> GetArgumentRowFields(int32_t type)
 MessageGenerator GetMessageGenerator(int32_t type)
 {
     return Table().Row(type) ? &RunRow : nullptr;
+}
+
+MessageGenerator MessageGeneratorTable[cInformer::kTemplateCount] = {};
+
+namespace
+{
+void StoreGenerators(std::initializer_list<int32_t> types)
+{
+    for (int32_t type : types)
+        MessageGeneratorTable[type] = GetMessageGenerator(type);
+}
+} // namespace
+
+void InstallStadiumProjectMessages(cInformer& informer)
+{
+    StoreGenerators({866, 869, 1973, 1976, 1979, 1982, 2003, 2006});
+    InstallCentreHooks(informer, 866);
+}
+
+void InstallTrainingCentreMessages(cInformer& informer)
+{
+    StoreGenerators({860, 863, 1938, 1941, 1944, 1947, 1985, 1988});
+    InstallCentreHooks(informer, 860);
+}
+
+void InstallMedicalCentreMessages(cInformer& informer)
+{
+    StoreGenerators({854, 857, 1950, 1953, 1956, 1959, 1991, 1994});
+    InstallCentreHooks(informer, 854);
+}
+
+void cInformer::InstallGenerators()
+{
+    for (MessageGenerator& entry : MessageGeneratorTable)
+        entry = nullptr;
+    InstallStadiumProjectMessages(*this);
+    InstallTrainingCentreMessages(*this);
+    InstallMedicalCentreMessages(*this);
+    // The remaining entries; none is stored twice.
+    for (int32_t type = 0; type < kTemplateCount; ++type)
+        if (!MessageGeneratorTable[type]) MessageGeneratorTable[type] = GetMessageGenerator(type);
+    InstallAnswerHooks(*this);
 }
 
 int32_t CountMessageGenerators()

@@ -10,6 +10,15 @@
 
 // The generator of a type; null for a type without one (and outside 0..2011).
 MessageGenerator GetMessageGenerator(int32_t type);
+
+// The generator entry of every message type 0..2011, empty for a type without one: filled once by
+// cInformer::InstallGenerators and read by the informer's posts and live texts.
+extern MessageGenerator MessageGeneratorTable[cInformer::kTemplateCount];
+// The centre registrars: each stores the eight generator entries of its facility's messages and sets the
+// answer hooks of the facility's upgrade message (866, 860 and 854).
+void InstallStadiumProjectMessages(cInformer& informer);
+void InstallTrainingCentreMessages(cInformer& informer);
+void InstallMedicalCentreMessages(cInformer& informer);
 // How many types have a generator.
 int32_t CountMessageGenerators();
 // Every template id a generator may choose, each once, ascending.

@@ -201,7 +201,7 @@ int32_t RunBanAfterFixture(GeneratorCall& call)
     call.params.club2 = last->GetOpponentRef(side.clubRef);
     call.params.number1 = side.player->Discipline().GetMatchesBanned();
     call.params.number2 = side.player->Discipline().GetYellowCards();
-    return Choose(call, {call.type}, Draw());
+    return Choose(call, {call.type}, 0);
 }
 
 int32_t Run790(GeneratorCall& call)
@@ -314,7 +314,7 @@ int32_t Run91(GeneratorCall& call)
     if (!side.club) return 1;
     call.params.club1 = side.clubRef;
     call.params.competition1 = side.club->GetLeagueRef();
-    return Choose(call, {91}, Draw());
+    return Choose(call, {91}, 0);
 }
 
 int32_t Run93(GeneratorCall& call)
@@ -355,7 +355,7 @@ int32_t Run234(GeneratorCall& call)
         call.params.manager = Game().users.GetCurrentUserRef();
     else if (const cManager* manager = Game().managers.Get(side.clubRef.index))
         call.params.manager = manager->GetRef();
-    return Choose(call, {234}, Draw());
+    return Choose(call, {234}, 0);
 }
 
 // The player and his club, with no further test: 972 (the club must exist), 998, 1001, 1752.
@@ -462,7 +462,7 @@ int32_t Run1691(GeneratorCall& call)
     if (!side.club || !side.clubRef.IsOfKind(kKindClub)) return 1;
     if (!side.club->IsHumanManaged()) return 1;
     call.params.manager = Game().users.GetCurrentUserRef();
-    return Choose(call, {1691}, Draw());
+    return Choose(call, {1691}, 0);
 }
 
 // Type 1771 carries its number to the messages that follow it (1612, 1862, 1864), saved with the game.
@@ -621,7 +621,7 @@ int32_t Run1804(GeneratorCall& call)
     if (call.params.club1.index == 0) return 1;
     call.params.stadium = fixture->GetVenue();
     if (const cPnPComp* competition = fixture->GetPnPComp()) call.params.competition1 = competition->GetRef();
-    return Choose(call, {1804}, Draw());
+    return Choose(call, {1804}, 0);
 }
 
 // The club's manager, or the current user at the human manager's club; empty without the club.

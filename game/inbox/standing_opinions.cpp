@@ -403,10 +403,8 @@ int32_t BudgetBand(const RecordRef* ref)
 {
     if (!ref || (!ref->IsClubBoard() && !ref->IsOfKind(cStandings::kKindSupporters))) return kNotApplicable;
     const cClub* club = Game().clubs.Get(ref->index);
-    uint32_t chairman = 0;
-    uint32_t band = 0;
-    if (!club || !club->GetBoardFaceFacts(chairman, band)) return kNotApplicable;
-    return (4 - static_cast<int32_t>(band)) * 25;
+    if (!club) return kNotApplicable;
+    return (4 - club->GetBudgetBand()) * 25;
 }
 
 // The money the human manager has asked the board to make available against the club's transfer budget.

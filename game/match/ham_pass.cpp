@@ -22,13 +22,10 @@ float F(int32_t v)
     return static_cast<float>(v);
 }
 
-// The player of a projection slot when he takes part: active, not injured, neither substituted nor sent off.
-const cPlayer* Available(const S& slot)
+// The player of a projection slot when he passes the simulator's availability test, else null.
+const cPlayer* Available(const cHAM& ham, const S& slot)
 {
-    if (!slot.player.IsPlayer() || slot.Get(S::kSubMinute) != 0 || slot.Get(S::kSentOff) != 0) return nullptr;
-    const cPlayer* p = slot.player.GetPlayer();
-    if (!p || !p->IsActive() || p->Injury().IsActive()) return nullptr;
-    return p;
+    return ham.IsAvailable(slot.player) ? slot.player.GetPlayer() : nullptr;
 }
 
 const cPlayer* Existing(const S& slot)
@@ -258,7 +255,7 @@ void cHAM::RateContribution(int32_t side)
     for (int32_t i = 0; i < kStarters; ++i)
     {
         S& slot = team.Slot(i);
-        const cPlayer* p = Available(slot);
+        const cPlayer* p = Available(*this, slot);
         if (!p || slot.position == kKeeper) continue;
         float w = HAMDraw::Uniform();
         const float a = F(HAMSkill(*p, 18, 2) + HAMSkill(*p, 19, 10) + HAMSkill(*p, 20)) / 300.0f;
@@ -292,7 +289,7 @@ float cHAM::GetPassingValue(int32_t side) const
     for (int32_t i = 0; i < kStarters; ++i)
     {
         const S& slot = team.Slot(i);
-        const cPlayer* p = Available(slot);
+        const cPlayer* p = Available(*this, slot);
         if (!p || slot.position == kKeeper) continue;
         sum += 0.6f * F(HAMSkill(*p, 12, 11)) + 0.2f * F(HAMSkill(*p, 4, 14)) + 0.2f * F(HAMSkill(*p, 2));
         ++count;
@@ -327,12 +324,12 @@ void cHAM::SharePasses(int32_t side)
     cHAMTeamSheet& team = m_projection.teams[side];
     int32_t count[5] = {};
     for (int32_t i = 0; i < kStarters; ++i)
-        if (Available(team.Slot(i))) ++count[Line(team.Slot(i))];
+        if (Available(*this, team.Slot(i))) ++count[Line(team.Slot(i))];
     const int32_t share[5] = {0, a, f, c, h};
     for (int32_t i = 0; i < kStarters; ++i)
     {
         S& slot = team.Slot(i);
-        if (!Available(slot)) continue;
+        if (!Available(*this, slot)) continue;
         const int32_t line = Line(slot);
         if (line == 0 || count[line] == 0) continue;
         slot.Set(S::kPasses, static_cast<uint32_t>(share[line] / count[line]));
@@ -347,7 +344,7 @@ void cHAM::AwardMarks(int32_t side)
     for (int32_t i = 0; i < kStarters; ++i)
     {
         S& slot = team.Slot(i);
-        const cPlayer* p = Available(slot);
+        const cPlayer* p = Available(*this, slot);
         if (!p) continue;
         const float d = F(HAMSkill(*p, 12, 11));
         const float u = HAMDraw::Uniform();
@@ -399,7 +396,7 @@ void cHAM::SimulateDiscipline(int32_t side)
     for (int32_t i = 0; i < kStarters; ++i)
     {
         const S& slot = team.Slot(i);
-        const cPlayer* p = Available(slot);
+        const cPlayer* p = Available(*this, slot);
         if (!p || slot.position == kKeeper) continue;
         sum += F(p->GetEffectiveSkill20());
         ++count;
@@ -421,13 +418,13 @@ void cHAM::SimulateDiscipline(int32_t side)
     // Individual fouls: the scan restarts from slot 0 after every foul, so early slots foul more often.
     bool anyone = false;
     for (int32_t i = 0; i < kStarters; ++i)
-        anyone = anyone || Available(team.Slot(i)) != nullptr;
+        anyone = anyone || Available(*this, team.Slot(i)) != nullptr;
     int32_t left = anyone ? fouls : 0;
     for (int32_t scan = 0; left > 0 && scan < kMaxFoulScans; ++scan)
         for (int32_t i = 0; i < kStarters; ++i)
         {
             S& slot = team.Slot(i);
-            const cPlayer* p = Available(slot);
+            const cPlayer* p = Available(*this, slot);
             if (!p) continue;
             float q = F(HAMSkill(*p, 20)) / 100.0f;
             q *= q < 0.3f ? 0.6f : q < 0.5f ? 0.55f : 0.5f;
@@ -562,7 +559,7 @@ void cHAM::SimulatePenalties()
         for (int32_t i = 0; i < kStarters && n < count; ++i)
         {
             const S& slot = team.Slot(i);
-            const cPlayer* p = Available(slot);
+            const cPlayer* p = Available(*this, slot);
             if (p && slot.position != kKeeper && p->TakesPenalties()) listed[n++] = i;
         }
         if (n == 0)
@@ -571,7 +568,7 @@ void cHAM::SimulatePenalties()
             for (int32_t i = 0; i < kStarters; ++i)
             {
                 const S& slot = team.Slot(i);
-                const cPlayer* p = Available(slot);
+                const cPlayer* p = Available(*this, slot);
                 if (!p || slot.position == kKeeper) continue;
                 const int32_t v = (HAMSkill(*p, 8, 17) + HAMSkill(*p, 15, 16)) / 2;
                 if (v > bestValue)
@@ -661,7 +658,7 @@ void cHAM::ShareShots(int32_t side)
     for (int32_t i = 1; i < kStarters && n > 0; ++i)
     {
         S& slot = team.Slot(i);
-        const cPlayer* p = Available(slot);
+        const cPlayer* p = Available(*this, slot);
         if (!p || slot.Get(S::kCardState) != 0) continue;
         const float weight = GetPositionWeight(slot.position);
         for (int32_t tries = 0; tries < n; ++tries)
@@ -685,10 +682,10 @@ void cHAM::ShareShots(int32_t side)
         }
     }
     // The rest go to random outfield players; stop when nobody can take them.
-    const auto canShoot = [&team](int32_t i)
+    const auto canShoot = [this, &team](int32_t i)
     {
         const S& s = team.Slot(i);
-        return Available(s) && s.Get(S::kSentOffMinute) == 0 && s.Get(S::kShots) < 30;
+        return Available(*this, s) && s.Get(S::kSentOffMinute) == 0 && s.Get(S::kShots) < 30;
     };
     while (n > 0)
     {
@@ -723,7 +720,7 @@ void cHAM::SimulateGoals()
         for (int32_t i = 0; i < kStarters; ++i)
         {
             const S& slot = team.Slot(i);
-            const cPlayer* p = Available(slot);
+            const cPlayer* p = Available(*this, slot);
             if (!p || Line(slot) != 1 || slot.position == kKeeper) continue;
             sum += DefenderValue(*p);
             ++count;
@@ -740,7 +737,7 @@ void cHAM::SimulateGoals()
             if (!g || !g->IsActive()) return;
             keeper = GoalkeeperValue(*g);
         }
-        else if (const cPlayer* g = k < 0 ? nullptr : Available(team.Slot(k)))
+        else if (const cPlayer* g = k < 0 ? nullptr : Available(*this, team.Slot(k)))
             keeper = GoalkeeperValue(*g);
         // The home side's defence leans on its defenders, the away side's on its goalkeeper.
         prevention[side] = side == 0
@@ -757,7 +754,7 @@ void cHAM::SimulateGoals()
         for (int32_t i = 0; i < kStarters; ++i)
         {
             S& slot = team.Slot(i);
-            const cPlayer* p = Available(slot);
+            const cPlayer* p = Available(*this, slot);
             if (!p || slot.position == kKeeper) continue;
             const int32_t chances =
                 static_cast<int32_t>(slot.Get(S::kOnTarget)) - static_cast<int32_t>(slot.Get(S::kBlocked));
@@ -801,6 +798,17 @@ void cHAM::SetSentOffMinutes()
 
 int32_t cHAM::CupGoalBar() const
 {
-    // One rule for both engines, the fixture's.
-    return m_fixture ? m_fixture->GetHeldBackSide() : 0;
+    const cPnPComp* comp = m_fixture ? m_fixture->GetPnPComp() : nullptr;
+    if (!comp || comp->GetRef().kind != kKindCup || comp->IsEuropean()) return 0;
+    // Division zero: the club's league definition carries 0 in its division field; a club without a league
+    // definition has no such field and is not held back.
+    const auto divisionZero = [](const cClub* club)
+    {
+        const cPnPComp* league = club ? club->GetLeagueRef().GetLeague() : nullptr;
+        return league && league->GetDivision() == 0;
+    };
+    const bool home = divisionZero(HomeClub());
+    const bool away = divisionZero(AwayClub());
+    if (home == away) return 0;
+    return home ? 1 : 2;
 }

@@ -61,6 +61,28 @@ TEST(GeneratorTableTest, EveryTypeHasOneGeneratorAndTheTableHoldsAll443)
     EXPECT_EQ(CountMessageGenerators(), 443);
 }
 
+// The informer's set-up fills the global generator table with exactly the table's generators and gives the
+// three facility upgrade messages their hooks through the centre registrars.
+TEST_F(GeneratorTest, InstallGeneratorsFillsTheTableAndTheCentreHooks)
+{
+    int32_t entries = 0;
+    for (int32_t type = 0; type < cInformer::kTemplateCount; ++type)
+    {
+        EXPECT_EQ(MessageGeneratorTable[type] != nullptr, GetMessageGenerator(type) != nullptr) << type;
+        entries += MessageGeneratorTable[type] ? 1 : 0;
+    }
+    EXPECT_EQ(entries, 443);
+    for (int32_t type : {854, 860, 866})
+    {
+        const cMessageTemplate* tmpl = Core().informer.GetTemplate(type);
+        ASSERT_NE(tmpl, nullptr) << type;
+        EXPECT_NE(tmpl->acceptHook, nullptr) << type;
+        EXPECT_NE(tmpl->dismissHook, nullptr) << type;
+    }
+    // A type without an entry posts nothing.
+    EXPECT_EQ(Core().informer.PostMessage(RecordRef(0, 61), 0, MessageArgs{}), nullptr);
+}
+
 TEST_F(GeneratorTest, FixedChoicesKeepToTheirLists)
 {
     EXPECT_EQ(Chosen(1243), (std::set<int32_t>{1243, 1244, 1246})); // never 1245

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/core/random.h"
 #include "generator_fixture.h"
 #include "match_day_fixture.h"
 #include "support/scratch_folder.h"
@@ -209,7 +210,12 @@ TEST_F(PlayerMatchDayTest, BansAndThePlayerOfTheMonthReadTheClubsFixtures)
 TEST_F(PlayerMatchDayTest, MatchDayAndResultRunsNameTheirClubs)
 {
     cFixture* next = Add(2, rival, Own());
-    ASSERT_EQ(Run(1804, {next->GetRef()}).result, 0);
+    // A single fixed template is taken without a draw: the game's random sequence does not move.
+    const uint32_t before = GetRandomSeed();
+    const Outcome matchDay = Run(1804, {next->GetRef()});
+    EXPECT_EQ(GetRandomSeed(), before);
+    ASSERT_EQ(matchDay.result, 0);
+    EXPECT_EQ(matchDay.templateId, 1804);
     EXPECT_EQ(Params().club1, rival);
     EXPECT_EQ(Params().stadium, next->GetVenue());
     EXPECT_EQ(Params().competition1, UserClub().GetLeagueRef());

@@ -138,12 +138,12 @@ TEST_F(HAMTest, PenaltiesAreCappedAndCountOnlyAsShots)
     EXPECT_TRUE(sawFour);
 }
 
-// The quick simulator bars the fixture's held-back side: in a cup tie, the one club whose league stage plays
-// no matches.
-TEST_F(HAMTest, CupGoalBarIsTheFixturesHeldBackSide)
+// In a domestic cup tie the quick simulator bars the one club whose league definition is of division zero;
+// league and European ties bar nobody.
+TEST_F(HAMTest, CupGoalBarHoldsBackTheDivisionZeroClubInADomesticCup)
 {
     const cClub& silent = *Core().clubs.Get(1);
-    cCompStage* league = Core().compSystem.GetStageOfComp(silent.GetLeagueRef().index);
+    cPnPComp* league = silent.GetLeagueRef().GetLeague();
     ASSERT_NE(league, nullptr);
     int32_t other = 0; // a club of another league
     for (int32_t i = 1; i <= Core().clubs.GetHighestIndex() && !other; ++i)
@@ -152,8 +152,10 @@ TEST_F(HAMTest, CupGoalBarIsTheFixturesHeldBackSide)
             other = i;
     ASSERT_NE(other, 0);
     ASSERT_EQ(Core().clubs.Get(4)->GetLeagueRef(), silent.GetLeagueRef());
-    league->SetRules(league->GetRulesWord(), league->GetMatchRulesWord() & ~(7u << 4));
     UseCup();
+    Ham().SetFixture(Make(1, other));
+    EXPECT_EQ(Ham().CupGoalBar(), 0); // every league of a numbered division
+    league->SetDivision(0);
     struct Case
     {
         int32_t home, away, bar;
@@ -164,6 +166,11 @@ TEST_F(HAMTest, CupGoalBarIsTheFixturesHeldBackSide)
         EXPECT_EQ(Ham().CupGoalBar(), c.bar) << c.home << "-" << c.away;
     }
     UseLeague();
+    Ham().SetFixture(Make(1, other));
+    EXPECT_EQ(Ham().CupGoalBar(), 0);
+    ASSERT_NE(RecordRef(32, kKindCup).GetCompetition(), nullptr);
+    ASSERT_TRUE(RecordRef(32, kKindCup).GetCompetition()->IsEuropean());
+    stage.SetDefinition(RecordRef(32, kKindCup));
     Ham().SetFixture(Make(1, other));
     EXPECT_EQ(Ham().CupGoalBar(), 0);
 
