@@ -30,12 +30,6 @@
 #include "ui/runtime/flow_system.h"
 #include "ui/runtime/ui_system.h"
 
-cMessage* GetSelectedMessage(const cInformer& inbox)
-{
-    if (g_InboxSelection <= 0 || g_InboxSelection > inbox.CountMessages()) return nullptr;
-    return inbox.GetMessage(g_InboxSelection);
-}
-
 namespace
 {
 // A country's own cups on the results page, by the country's table index: its first and second cup (0 none).
@@ -174,7 +168,7 @@ int32_t ConversationStepper()
     if (conversation->GetCurrentNode() == 0 && choices.count == 0) choices.Clear();
     if (conversation->IsIdle())
     {
-        if (cMessage* message = GetSelectedMessage(g_GameCore->informer))
+        if (cMessage* message = g_GameCore->informer.GetSelectedMessage())
             g_GameCore->informer.RemoveMessage(message);
         SetHub(1);
     }
@@ -205,9 +199,10 @@ int32_t ConversationOkayHook(int32_t*, cFR_If* question)
         return 0;
     }
     cInformer& inbox = g_GameCore->informer;
-    cMessage* message = GetSelectedMessage(inbox);
+    cMessage* message = inbox.GetSelectedMessage();
     int32_t answer = 0;
-    // Bit 1 of the list state: the list is being changed, no message is taken from it.
+    // Bit 1 of the list state: the list is being changed, no message is taken from it. Routed by the
+    // message's type, which mends the route that the template drawn for the text would make random.
     if (message != nullptr && (inbox.informerFlags & 2u) == 0)
         for (const OkayRoute& route : kOkayRoutes)
         {
@@ -322,10 +317,9 @@ int32_t LastGameFriendlyHook(int32_t*, cFR_If* question)
 int32_t IsUserPlayerHook(int32_t*, cFR_If* question)
 {
     const RecordRef ref = QuestionRecord(question);
-    if (g_GameCore == nullptr || !ref.IsPlayer()) return 1;
-    const cClub* club = ref.ClubOf();
-    const RecordRef userClub = g_GameCore->users.GetCurrentClubRef();
-    return club != nullptr && userClub.IsOfKind(kKindClub) && ref.ClubRefOf() == userClub ? 0 : 1;
+    const cPlayer* player = g_GameCore != nullptr && ref.IsPlayer() ? ref.GetPlayer() : nullptr;
+    const cClub* club = player != nullptr ? player->GetClub() : nullptr;
+    return club != nullptr && club->IsHumanManaged() ? 0 : 1;
 }
 
 // The contract page's offer: the talk with the player on the page starts, and the inbox holds it (answer
@@ -346,8 +340,8 @@ int32_t MatchCleanUpHook(int32_t*, cFR_If* question)
 int32_t IsUserClubHook(int32_t*, cFR_If* question)
 {
     if (g_GameCore == nullptr) return 0;
-    const RecordRef club = QuestionRecord(question).ClubRefOf();
-    return club.IsOfKind(kKindClub) && club == g_GameCore->users.GetCurrentClubRef() ? 1 : 0;
+    const cClub* club = QuestionRecord(question).ClubOf();
+    return club != nullptr && club->IsHumanManaged() ? 1 : 0;
 }
 
 int32_t UserPlaysMatchesHook(int32_t*, cFR_If* question)

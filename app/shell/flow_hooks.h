@@ -11,17 +11,9 @@
 
 struct cDateTime;
 class cGameCore;
-class cMessage;
-class cInformer;
 
 // 0 normal game, 1 quick game; set by the front-end fields.
 extern int32_t g_QuickStartChoice;
-// The inbox list's selection: a 1-based inbox slot, -1 or 0 for none; set by the inbox list.
-extern int32_t g_InboxSelection;
-
-// The message in the inbox slot the inbox list's selection names, or null.
-cMessage* GetSelectedMessage(const cInformer& inbox);
-
 // The competitions of the day's results page on that day: each slot the definition whose fixtures the day
 // holds, else empty. Nothing on a day without fixtures, without a human manager's club or a running league
 // of his, or on which his club plays. 1 when a slot was filled, else 0.

@@ -200,6 +200,7 @@ std::vector<uint32_t> cClub::ListFriendlyDates() const
         cDateTime date;
         date.SetMinutes(day->time);
         date.MoveToYear(today.GetYear());
+        // Mends a friendly offered on a day already past, which no step would ever play.
         if (date.GetMinutes() >= tomorrow.GetMinutes()) dates.push_back(date.GetMinutes());
     }
     return dates;

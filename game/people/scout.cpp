@@ -177,7 +177,7 @@ cScout* GetUserScout()
 
 bool IsPlayerScoutedEnough(const cPlayer& player)
 {
-    return IsFullyKnown(player, GetKnowledgeScale());
+    return IsFullyKnown(player, player.GetKnowledgeScale());
 }
 
 float GetKnowledgeScale()

@@ -75,6 +75,7 @@ int32_t SendRequest(cUI_FieldRequest& request)
     FriendlyForm form;
     form.opponent = g_FriendlyRequest.opponent;
     form.date = g_FriendlyRequest.date;
+    // The form's flag is its owner's: set plays away, so the screen's home choice goes in inverted.
     form.away = g_FriendlyRequest.home != 0 ? 0 : 1;
     form.Write(talk->WorkBuffer());
     return 1;

@@ -272,8 +272,6 @@ struct HubState
     int32_t refreshPending = 0;
     RecordRefList progressItems{cProgressor::kCapacity};
     RecordRefList newsItems{cInformer::kInboxCapacity};
-    uint32_t lastClockTime = 0;
-    bool clockSeen = false;
 };
 HubState s_hub;
 
@@ -329,7 +327,6 @@ void PageReset()
     s_hub.taskListBound = 0;
     s_hub.coachViewTimer = 0.0f;
     s_hub.refreshPending = 0;
-    s_hub.clockSeen = false;
     g_CoachListView = 1;
     LastInput() = 0;
     ResetSearchCriteria();
@@ -458,21 +455,30 @@ void UpdateCountersAndSelection()
     {
         s_hub.selection = focused->dataHandle;
         for (size_t g = 0; g < kGroupCount; ++g)
-            if (focused == Get(kPortrait + g) && PortraitSelection(*focused, g).index == 0)
+        {
+            const uint16_t kind = kGroups[g].kind;
+            if (focused == Get(kPortrait + g) && (kind == kKindSquad || kind == kKindTransfers || kind == kKindPress))
             {
                 s_hub.selection = PortraitSelection(*focused, g);
                 s_hub.selectedPortrait = focused;
             }
+        }
         if (LastInput() == kInputAccept)
+        {
+            bool portrait = false;
             for (size_t g = 0; g < kGroupCount; ++g)
             {
                 if (focused != Get(kPortrait + g)) continue;
+                portrait = true;
                 const int32_t count = kGroups[g].kind == kKindPress ? inbox.ListMessagesFrom(kKindPress, nullptr)
                                                                      : counts[g];
                 if (count > 0) focused->RunEvent(kEventOpenInbox, true);
                 s_hub.selectedPortrait = focused;
                 s_hub.selection = PortraitSelection(*focused, g);
             }
+            // Accept on anything but a portrait leaves the published selection as it was.
+            if (!portrait) return;
+        }
     }
     g_HubSelectedSender = s_hub.selection;
     if (s_hub.selection != s_hub.published)
@@ -530,7 +536,7 @@ int32_t UpdateDayButtons(cUI_Base* element)
         return 1;
     }
     PlayTodaysOtherFixtures(*g_GameCore);
-    const int32_t slot = DueMatchSlot(inbox);
+    const int32_t slot = inbox.FindMessageByKind(kKindFixture);
     const cMessage* message = slot > 0 ? inbox.GetMessage(slot) : nullptr;
     const cFixture* fixture = message != nullptr ? message->about.GetFixture() : nullptr;
     if (fixture == nullptr) return 0;
@@ -719,6 +725,7 @@ void RunSpawner(cUI_Base* element)
     cUI_Event* event = spawner->events->FindEvent(kSpawnerBase + request);
     if (event == nullptr) return;
     spawner->RunEvent(kSpawnerBase + request, true);
+    event->timeline.Tick(g_UIRoot != nullptr ? g_UIRoot->clock.time : 0.0f, 2.0f);
     inbox.hubRequest = 0;
     if (inbox.dismissOnHubRequest)
         if (cMessage* selected = inbox.GetSelectedMessage()) inbox.RemoveMessage(selected);
@@ -729,12 +736,9 @@ void RunSpawner(cUI_Base* element)
 // A game step shows over two updates: the first notes it, the second builds the lists again.
 bool TwoFrameRefresh(cUI_Base* element)
 {
-    const uint32_t now = g_GameCore->clock.GetTime();
-    const bool stepRan = s_hub.clockSeen && now != s_hub.lastClockTime;
-    s_hub.lastClockTime = now;
-    s_hub.clockSeen = true;
-    if (stepRan && !s_hub.refreshPending)
+    if (g_WorldUpdated.load(std::memory_order_acquire) != 0 && !s_hub.refreshPending)
     {
+        g_WorldUpdated.store(0, std::memory_order_release);
         s_hub.refreshPending = 1;
         return true;
     }
@@ -771,8 +775,6 @@ int32_t Enter(cUI_Base* element)
             SetRecord(Get(kPortrait + g), StaffOf(*club, kGroups[g].kind));
     }
     FillTicker();
-    s_hub.clockSeen = true;
-    s_hub.lastClockTime = g_GameCore->clock.GetTime();
     return 1;
 }
 

@@ -1,6 +1,5 @@
 #include "ui/screens/offer_fields.h"
 
-#include "game/clubs/contract_offer.h"
 #include "game/clubs/loans.h"
 #include "game/clubs/transfer_offer.h"
 #include "game/inbox/conv_board.h"
@@ -30,7 +29,6 @@ namespace
 constexpr int32_t kTransferOffer = 27, kLoanOffer = 28, kOffer29 = 29, kOffer30 = 30, kOffer31 = 31;
 constexpr int32_t kMoneyFloor = 500;
 constexpr int32_t kFeeCeiling = 50000000;
-constexpr int32_t kWage = cContractOffer::kWageTable;
 constexpr int32_t kInstalmentText = 216, kInstalmentsText = 212, kYearText = 217, kYearsText = 213;
 constexpr int32_t kFlagOnText = 276, kFlagOffText = 277;
 constexpr int32_t kYearOptions = 8, kLoanKinds = 3, kLoanShares = 6;
@@ -85,119 +83,112 @@ bool IsOptionQuery(const cUI_FieldRequest& request)
 
 // --- Forms by term
 
-// One term of a form: its entry (value and limits) and the money table that moves it (-1 for a stepped term).
-struct Term
-{
-    ConvEditEntry entry;
-    int32_t moneyTable = -1;
-};
-
-// A form the fields read and write by term number; the form's own functions do every write.
+// A form the fields read and write by term number: the value of each term, written in place. Mends the terms
+// of another form's bytes being read and stepped: the buffer's layout is the waiting function's, so a form is
+// edited only while one of its own functions waits.
 struct FormAccess
 {
     std::span<const int32_t> ids;
-    bool (*read)(cConversation&, int32_t id, int32_t term, Term&);
-    void (*store)(cConversation&, int32_t id, int32_t term, int32_t value);
+    bool (*read)(cConversation&, int32_t term, int32_t& value);
+    void (*store)(cConversation&, int32_t term, int32_t value);
 };
 
-// The forms with named fields (conv_forms.h): a term is a name.
-template <const char* const* Names> bool ReadNamed(cConversation& talk, int32_t id, int32_t term, Term& out)
-{
-    for (const ConvFormField& field : ConvFormFields(id))
-        if (std::strcmp(field.name, Names[term]) == 0)
-        {
-            out.moneyTable = field.moneyTable;
-            return ConvReadFormField(talk, id, field, out.entry);
-        }
-    return false;
-}
-template <const char* const* Names> void StoreNamed(cConversation& talk, int32_t id, int32_t term, int32_t value)
-{
-    ConvSetFormValue(talk, id, Names[term], value);
-}
-
 // Player contract terms: the amount, years and three more amounts.
-constexpr const char* kContractTerms[] = {"wage", "years", "goal-bonus", "signing-on-fee", "clean-sheet-bonus"};
-
-// The staff form: term 0 the wage, term 1 the years.
-constexpr const char* kStaffTerms[] = {"wage", "years"};
-bool ReadStaff(cConversation& talk, int32_t, int32_t term, Term& out)
+constexpr ConvEditEntry PlayerContractForm::* kContractTerms[] = {
+    &PlayerContractForm::wage, &PlayerContractForm::years, &PlayerContractForm::goalBonus,
+    &PlayerContractForm::signingFee, &PlayerContractForm::cleanSheetBonus};
+bool ReadContract(cConversation& talk, int32_t term, int32_t& value)
 {
-    if (talk.WorkBuffer().size() < StaffForm::kSize || term < 0 || term > 1) return false;
-    const StaffForm form = StaffForm::Read(talk.WorkBuffer());
-    out.entry = term == 0 ? ConvEditEntry{form.wage, form.wageMinimum, form.wageMaximum, form.wageStep}
-                          : ConvEditEntry{form.years, form.yearsMinimum, form.yearsMaximum, form.yearsStep};
-    out.moneyTable = term == 0 ? kWage : -1;
+    PlayerContractForm form;
+    if (!LoadConvForm(talk, form)) return false;
+    value = (form.*kContractTerms[term]).value;
     return true;
 }
-void StoreStaff(cConversation& talk, int32_t, int32_t term, int32_t value)
+void StoreContract(cConversation& talk, int32_t term, int32_t value)
 {
-    SetStaffFormField(talk.WorkBuffer(), kStaffTerms[term], value);
+    PlayerContractForm form;
+    if (!LoadConvForm(talk, form)) return;
+    (form.*kContractTerms[term]).value = value;
+    StoreConvForm(talk, form);
+}
+
+// The staff form: term 0 the wage, term 1 the years.
+bool ReadStaff(cConversation& talk, int32_t term, int32_t& value)
+{
+    if (talk.WorkBuffer().size() < StaffForm::kSize) return false;
+    const StaffForm form = StaffForm::Read(talk.WorkBuffer());
+    value = term == 0 ? form.wage : form.years;
+    return true;
+}
+void StoreStaff(cConversation& talk, int32_t term, int32_t value)
+{
+    StaffForm form = StaffForm::Read(talk.WorkBuffer());
+    (term == 0 ? form.wage : form.years) = value;
+    form.Write(talk.WorkBuffer());
 }
 
 // The manager contract form: wage, years and three clause amounts.
-constexpr const char* kManagerTerms[] = {"wage", "years", "clause1", "clause2", "clause3"};
-bool ReadManager(cConversation& talk, int32_t, int32_t term, Term& out)
+int32_t& ManagerTerm(ManagerContractForm& form, int32_t term)
 {
-    if (talk.WorkBuffer().size() < ManagerContractForm::kSize || term < 0 || term > 4) return false;
-    const ManagerContractForm form = ManagerContractForm::Read(talk.WorkBuffer());
-    const int32_t values[5] = {form.wage, form.years, form.clauses[0], form.clauses[1], form.clauses[2]};
-    out.entry = {values[term], ManagerContractForm::kMinimum[term], ManagerContractForm::kMaximum[term],
-                 ManagerContractForm::kStep[term]};
-    out.moneyTable = ManagerContractForm::kStep[term] == 0 ? kWage : -1;
+    return term == 0 ? form.wage : term == 1 ? form.years : form.clauses[term - 2];
+}
+bool ReadManager(cConversation& talk, int32_t term, int32_t& value)
+{
+    if (talk.WorkBuffer().size() < ManagerContractForm::kSize) return false;
+    ManagerContractForm form = ManagerContractForm::Read(talk.WorkBuffer());
+    value = ManagerTerm(form, term);
     return true;
 }
-void StoreManager(cConversation& talk, int32_t, int32_t term, int32_t value)
+void StoreManager(cConversation& talk, int32_t term, int32_t value)
 {
-    SetManagerContractFormField(talk.WorkBuffer(), kManagerTerms[term], value);
+    ManagerContractForm form = ManagerContractForm::Read(talk.WorkBuffer());
+    ManagerTerm(form, term) = value;
+    form.Write(talk.WorkBuffer());
 }
 
 const FormAccess kStaffForm{kStaffIds, ReadStaff, StoreStaff};
 const FormAccess kManagerForm{kManagerIds, ReadManager, StoreManager};
-const FormAccess kContractForm{kContractIds, ReadNamed<kContractTerms>, StoreNamed<kContractTerms>};
+const FormAccess kContractForm{kContractIds, ReadContract, StoreContract};
 
 // The form's term while the conversation waits on one of the form's functions.
-cConversation* FormTerm(const FormAccess& form, int32_t term, int32_t& id, Term& out)
+cConversation* FormTerm(const FormAccess& form, int32_t term, int32_t& value)
 {
+    int32_t id = 0;
     cConversation* talk = WaitingOn(form.ids, id);
-    return talk != nullptr && form.read(*talk, id, term, out) ? talk : nullptr;
+    return talk != nullptr && form.read(*talk, term, value) ? talk : nullptr;
 }
 
 // --- Editors
 
-// A money term: moved, held to [500, Ceiling] and the form's limits, and stored back on every call, so the
+// A money term: moved by the screen's money step, held to 500..Ceiling and stored back on every call, so the
 // form holds what the screen shows even before the first step.
 template <const FormAccess& Form, int32_t TermNo, int32_t Ceiling> int32_t MoneyEditor(cUI_FieldRequest& request)
 {
     if (request.holder == nullptr) return 1;
-    int32_t id = 0;
-    Term term;
-    cConversation* talk = FormTerm(Form, TermNo, id, term);
+    int32_t amount = 0;
+    cConversation* talk = FormTerm(Form, TermNo, amount);
     if (talk == nullptr) return 0;
-    const int32_t table = term.moneyTable >= 0 ? term.moneyTable : kWage;
-    const int32_t moved = MoveOfferMoney(term.entry.value, request.step, Ceiling, table);
-    int32_t amount = ConvFitFormValue(term.entry, moved, table);
-    Form.store(*talk, id, TermNo, amount);
-    if (Form.read(*talk, id, TermNo, term)) amount = term.entry.value;
+    amount = std::clamp(StepMoneyEditor(amount, request.step), kMoneyFloor, Ceiling);
+    Form.store(*talk, TermNo, amount);
     ShowMoney(request, amount);
     return 1;
 }
 
-// Years as 8 options (1..8 years); the chosen option is stored.
+// Years as 8 options (1..8 years); the shown option is stored.
 template <const FormAccess& Form, int32_t TermNo> int32_t YearsOption(cUI_FieldRequest& request)
 {
-    int32_t id = 0;
-    Term term;
-    cConversation* talk = FormTerm(Form, TermNo, id, term);
+    int32_t years = 0;
+    cConversation* talk = FormTerm(Form, TermNo, years);
     if (talk == nullptr) return 0;
     if (IsOptionQuery(request))
     {
-        request.optionIndex = std::clamp(term.entry.value, 1, kYearOptions) - 1;
+        // Mends a stored term outside 1..8 selecting an option the box does not have.
+        request.optionIndex = std::clamp(years, 1, kYearOptions) - 1;
         return kYearOptions;
     }
-    const int32_t years = std::clamp(request.optionIndex, 0, kYearOptions - 1) + 1;
+    years = request.optionIndex + 1;
     ShowCount(request, years, kYearText, kYearsText);
-    if (request.IsActivated()) Form.store(*talk, id, TermNo, years);
+    Form.store(*talk, TermNo, years);
     return 1;
 }
 
@@ -401,11 +392,13 @@ int32_t LoanKindOption(cUI_FieldRequest& request)
     if (talk == nullptr) return 0;
     if (IsOptionQuery(request))
     {
+        // Mends a stored kind outside 0..2 selecting an option the box does not have.
         request.optionIndex = std::clamp(form.kind.value, 0, kLoanKinds - 1);
         return kLoanKinds;
     }
     ShowLoanKind(request, request.optionIndex);
-    if (request.IsActivated()) SetLoanFormField(talk->WorkBuffer(), "length", request.optionIndex);
+    form.kind.value = request.optionIndex;
+    form.Write(talk->WorkBuffer());
     return 1;
 }
 
@@ -416,12 +409,14 @@ int32_t LoanShareOption(cUI_FieldRequest& request)
     if (talk == nullptr) return 0;
     if (IsOptionQuery(request))
     {
+        // Mends a share above 100 selecting an option the box does not have.
         request.optionIndex = form.share.value < 50 ? 0 : std::min((form.share.value - 50) / 10, kLoanShares - 1);
         return kLoanShares;
     }
-    const int32_t share = 50 + 10 * std::clamp(request.optionIndex, 0, kLoanShares - 1);
+    const int32_t share = 50 + 10 * request.optionIndex;
     ShowPercent(request, share);
-    if (request.IsActivated()) SetLoanFormField(talk->WorkBuffer(), "share", share);
+    form.share.value = share;
+    form.Write(talk->WorkBuffer());
     return 1;
 }
 
@@ -430,9 +425,11 @@ int32_t LoanFlagAction(cUI_FieldRequest& request)
     LoanForm form;
     cConversation* talk = WaitingLoan(form);
     if (talk == nullptr) return 0;
-    // The view form (function 31) has no limits: the loan editor leaves it as it is.
-    if (request.IsActivated() && SetLoanFormField(talk->WorkBuffer(), "option", form.option.value != 0 ? 0 : 1))
-        LoanForm::Read(talk->WorkBuffer(), form);
+    if (request.IsActivated())
+    {
+        form.option.value = form.option.value != 0 ? 0 : 1;
+        form.Write(talk->WorkBuffer());
+    }
     ShowLoanFlag(request, form.option.value);
     return 1;
 }
@@ -496,25 +493,6 @@ void RegisterAll(cUI_CallbackRegistry& registry, int32_t category, std::span<con
         registry.Register(category, field, callback);
 }
 } // namespace
-
-int32_t MoveOfferMoney(int32_t amount, int32_t step, int32_t ceiling, int32_t moneyTable)
-{
-    const ConvEditEntry limits{0, kMoneyFloor, std::max(kMoneyFloor, ceiling), 0};
-    int32_t fitted = ConvFitFormValue(limits, amount, moneyTable);
-    if (step != 1 && step != 2) return fitted;
-    int32_t moved = fitted;
-    // The table's steps are coarser than the screen's in places: a step rounded back to where it began goes on.
-    const int32_t start = fitted;
-    for (int32_t tries = 0; tries < 8 && fitted == start; ++tries)
-    {
-        const int32_t next = StepMoneyEditor(moved, step);
-        if (next == moved) break;
-        moved = next;
-        fitted = ConvFitFormValue(limits, moved, moneyTable);
-        if (moved <= limits.minimum || moved >= limits.maximum) break;
-    }
-    return fitted;
-}
 
 void RegisterFields_TransferOffer(cUI_CallbackRegistry& registry)
 {

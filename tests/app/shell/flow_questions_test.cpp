@@ -368,6 +368,15 @@ TEST_F(FlowQuestionsTest, RecordQuestions)
     EXPECT_EQ(Ask(50, &question), 1) << "the user's club";
     question.dataHandle = RecordRef(other, kKindClub);
     EXPECT_EQ(Ask(50, &question), 0);
+    // Any club a human manager runs, and any player at one, answers as the user's own.
+    cClub& otherClub = *g_GameCore->clubs.Get(other);
+    otherClub.SetHumanManaged(true);
+    EXPECT_EQ(Ask(50, &question), 1) << "a club run by a human manager";
+    question.dataHandle = SquadPlayer(other, 0);
+    EXPECT_EQ(Ask(50, &question), 1) << "the club of a player";
+    EXPECT_EQ(Ask(48, &question), 0) << "a player at a human manager's club";
+    otherClub.SetHumanManaged(false);
+    question.dataHandle = RecordRef(other, kKindClub);
     const int32_t skip = g_OptionSkipUserMatches;
     g_OptionSkipUserMatches = 0;
     EXPECT_EQ(Ask(51, &question), 0);

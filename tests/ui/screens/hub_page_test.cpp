@@ -2,9 +2,14 @@
 // lacks and the dialogs a waiting conversation asks for.
 #include "ui/screens/hub_page.h"
 
+#include "sample_page_game.h"
+
 #include "game/clubs/club.h"
 #include "game/clubs/club_personnel.h"
 #include "game/world/game_core.h"
+#include "ui/runtime/ui_base.h"
+#include "ui/runtime/ui_input.h"
+#include "ui/screens/menu_callbacks.h"
 #include "ui/screens/search_criteria.h"
 #include "support/test_game.h"
 
@@ -149,5 +154,49 @@ TEST_F(TestGameTest, TheHubsResetStartsTheSearchesAfresh)
     EXPECT_FALSE(g_PlayerSearchCriteria.nationality.IsSet());
     EXPECT_EQ(g_StaffSearchCriteria.options[0], StaffSearchCriteria().options[0]);
     EXPECT_EQ(g_SearchNameText[0], 0);
+}
+
+// The hub page over the sample page, with the page functions registered as at start-up.
+class HubPageTest : public SamplePageGameTest
+{
+protected:
+    void SetUp() override
+    {
+        static const bool registered = (RegisterMenuCallbacks(), true);
+        (void)registered;
+        SamplePageGameTest::SetUp();
+        Open("GAMEHUB.MNB");
+    }
+};
+
+// A finished run of the day's stages is taken up by the page: the first update only notes it (and clears the
+// core's mark), so a mark left by a step is never seen twice.
+TEST_F(HubPageTest, TheFirstUpdateAfterAStepClearsTheCoresMark)
+{
+    g_WorldUpdated.store(1);
+    Settle(1);
+    EXPECT_EQ(g_WorldUpdated.load(), 0);
+    Settle(2);
+    EXPECT_EQ(g_WorldUpdated.load(), 0);
+}
+
+// The focused portrait is the selection the hub publishes; Accept on any other element publishes nothing.
+TEST_F(HubPageTest, AcceptOnAnythingButAPortraitKeepsThePublishedSelection)
+{
+    cUI_Base* press = page->FindObjectByName("staff_press");
+    cUI_Base* nextDay = page->FindObjectByName("PCB_next_day");
+    ASSERT_NE(press, nullptr);
+    ASSERT_NE(nextDay, nullptr);
+    g_FocusedElement = press;
+    Settle(1);
+    EXPECT_EQ(g_HubSelectedSender, RecordRef(0, 34));
+    g_FocusedElement = nextDay;
+    g_LastReleasedInput = kInputAccept;
+    Settle(1);
+    EXPECT_EQ(g_HubSelectedSender, RecordRef(0, 34));
+    // Focus alone publishes the element's record.
+    Settle(1);
+    EXPECT_EQ(g_HubSelectedSender, nextDay->dataHandle);
+    g_FocusedElement = nullptr;
 }
 } // namespace

@@ -156,28 +156,6 @@ protected:
     cUI_ListBinding m_holder;
 };
 
-// --- Money steps
-
-TEST(OfferMoneyTest, MovesTakeTheScreensStepAndKeepToTheLimitsAndTheTable)
-{
-    constexpr int32_t kFee = cContractOffer::kFeeTable, kWage = cContractOffer::kWageTable;
-    const struct
-    {
-        int32_t amount, step, ceiling, table, moved;
-    } cases[] = {
-        {5000, 1, 50000000, kFee, 4000},         // the step is the amount's before the move
-        {49900000, 2, 50000000, kFee, 50000000}, // held to the ceiling
-        {0, 0, 50000000, kFee, 500},             // a display holds the floor
-        {500, 1, 50000000, kFee, 500},
-        {20500000, 1, 50000000, kFee, 20000000}, // the table would round 20,250,000 back up: the move goes on
-        {4950000, 2, 5000000, kWage, 5000000},
-        {0, 0, 50000, kWage, 500},
-        {60000000, 0, 50000000, kFee, 50000000},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(MoveOfferMoney(c.amount, c.step, c.ceiling, c.table), c.moved) << c.amount << " step " << c.step;
-}
-
 TEST_F(OfferFieldsTest, TheFeeEditorStepsTheFormAndADisplayStoresWhatItShows)
 {
     OpenBid(28);
@@ -458,15 +436,15 @@ TEST_F(OfferFieldsTest, LoanOptionsSelectFromTheFormAndStoreTheChoice)
     EXPECT_EQ(Loan().option.value, first);
     EXPECT_EQ(Ask(28, 629).request.resultRef, SquadPlayer().GetRef());
 
-    // The talk's view of the terms has no limits: shown, never changed.
+    // The talk's view of the terms (no limits) takes the screen's choices all the same.
     LoanForm view = Loan();
     view.share = {0, 0, 0, 70};
     view.option = {0, 0, 0, 1};
     view.Write(conv().WorkBuffer());
     Ask(28, 385, 0, true, 0);
     Ask(28, 386, 0, true);
-    EXPECT_EQ(Loan().share.value, 70);
-    EXPECT_EQ(Loan().option.value, 1);
+    EXPECT_EQ(Loan().share.value, 50);
+    EXPECT_EQ(Loan().option.value, 0);
 }
 
 TEST_F(OfferFieldsTest, ContractFormsStepTheirMoneyAndChooseTheirYears)
@@ -476,35 +454,24 @@ TEST_F(OfferFieldsTest, ContractFormsStepTheirMoneyAndChooseTheirYears)
     EXPECT_EQ(Query(31, 396).request.optionIndex, 1);
     EXPECT_EQ(Ask(31, 396, 0, true, 0).request.text, "1 " + Text(217));
     EXPECT_EQ(Ask(31, 396, 0, true, 1).request.text, "2 " + Text(213));
-
     PlayerContractForm form;
-    EXPECT_EQ(Ask(31, 397).request.value, 500); // a stored 0 shows the floor and stores it
     ASSERT_TRUE(LoadConvForm(conv(), form));
-    EXPECT_EQ(form.goalBonus.value, 500);
-    Ask(31, 397, 2);
-    ASSERT_TRUE(LoadConvForm(conv(), form));
-    EXPECT_GT(form.goalBonus.value, 500);
-    EXPECT_EQ(Ask(31, 394, 2).request.value, 0); // the form allows no signing-on fee
+    EXPECT_EQ(form.years.value, 2);
     EXPECT_EQ(Ask(31, 648).request.resultRef, SquadPlayer().GetRef());
 
-    // The manager's contract: the wage up to its ceiling.
+    // The manager's contract: years as chosen.
     ManagerContractForm manager;
-    manager.wage = 4950000;
     manager.years = 2;
     manager.Write(conv().WorkBuffer());
     Waiting(117);
-    EXPECT_EQ(Ask(30, 389, 2).request.value, 5000000);
-    EXPECT_EQ(ManagerContractForm::Read(conv().WorkBuffer()).wage, 5000000);
     Ask(30, 390, 0, true, 4);
     EXPECT_EQ(ManagerContractForm::Read(conv().WorkBuffer()).years, 5);
 
-    // A staff contract: the form's own wage limits hold below the screen's ceiling.
+    // A staff contract: the person with his face, and the years of the form selected.
     StaffForm staff;
     staff.person = Core().users.GetCurrentClub()->Personnel().GetCoachRef();
-    staff.wage = StaffForm::kWageMaximum;
     staff.Write(conv().WorkBuffer());
     Waiting(46);
-    EXPECT_EQ(Ask(29, 388, 2).request.value, StaffForm::kWageMaximum);
     EXPECT_EQ(Query(29, 387).request.optionIndex, staff.years - 1);
     const Shown person = Ask(29, 701, 0, false, 2);
     EXPECT_EQ(person.request.value, 3);
@@ -512,6 +479,80 @@ TEST_F(OfferFieldsTest, ContractFormsStepTheirMoneyAndChooseTheirYears)
     {
         EXPECT_EQ(person.request.resultRef, staff.person);
     }
+}
+
+TEST_F(OfferFieldsTest, MoneyEditorsTakeTheScreensStepAndKeepToTheFloorAndTheirCeiling)
+{
+    // Each term starts at the stored amount; the form's own limits and money table do not bind the screen.
+    const struct
+    {
+        int32_t category, field, function, stored, step, shown;
+    } cases[] = {
+        {31, 395, 14, 5000, 1, 4000},         // the step is the amount's before the move
+        {31, 397, 14, 0, 0, 500},             // a display stores the floor
+        {31, 394, 14, 0, 2, 500},             // the renewal-like form's 0..0 fee is still the screen's
+        {31, 398, 14, 49500, 2, 50000},       // held to the field's ceiling
+        {30, 389, 117, 4950000, 2, 5000000},  // up to the ceiling
+        {30, 393, 117, 500, 1, 500},          // down to the floor
+        {30, 391, 117, 20500000, 0, 2000000}, // an amount above the ceiling becomes the ceiling
+        {29, 388, 46, StaffForm::kWageMaximum, 2, StaffForm::kWageMaximum + 25000},
+    };
+    for (const auto& c : cases)
+    {
+        if (c.category == 31)
+        {
+            OpenContract(c.function);
+            PlayerContractForm form;
+            ASSERT_TRUE(LoadConvForm(conv(), form));
+            ConvEditEntry* terms[] = {&form.wage, &form.years, &form.goalBonus, &form.signingFee,
+                                      &form.cleanSheetBonus};
+            const int32_t term = c.field == 395 ? 0 : c.field == 397 ? 2 : c.field == 394 ? 3 : 4;
+            terms[term]->value = c.stored;
+            StoreConvForm(conv(), form);
+        }
+        else if (c.category == 30)
+        {
+            ManagerContractForm manager;
+            (c.field == 389 ? manager.wage : c.field == 391 ? manager.clauses[0] : manager.clauses[2]) = c.stored;
+            manager.Write(conv().WorkBuffer());
+            Waiting(c.function);
+        }
+        else
+        {
+            StaffForm staff;
+            staff.wage = c.stored;
+            staff.Write(conv().WorkBuffer());
+            Waiting(c.function);
+        }
+        const Shown shown = Ask(c.category, c.field, c.step);
+        EXPECT_EQ(shown.answer, 1) << c.field;
+        EXPECT_EQ(shown.request.value, c.shown) << c.category << "/" << c.field << " from " << c.stored;
+        // What the screen shows is what the form now holds.
+        int32_t held = 0;
+        if (c.category == 31)
+        {
+            PlayerContractForm form;
+            ASSERT_TRUE(LoadConvForm(conv(), form));
+            held = c.field == 395 ? form.wage.value
+                   : c.field == 397 ? form.goalBonus.value
+                   : c.field == 394 ? form.signingFee.value
+                                    : form.cleanSheetBonus.value;
+        }
+        else if (c.category == 30)
+        {
+            const ManagerContractForm manager = ManagerContractForm::Read(conv().WorkBuffer());
+            held = c.field == 389 ? manager.wage : c.field == 391 ? manager.clauses[0] : manager.clauses[2];
+        }
+        else
+            held = StaffForm::Read(conv().WorkBuffer()).wage;
+        EXPECT_EQ(held, c.shown) << c.category << "/" << c.field;
+    }
+    // Without a value holder an editor changes nothing and answers 1.
+    OpenContract(14);
+    EXPECT_EQ(Ask(31, 397, 2, true, 0, false).answer, 1);
+    PlayerContractForm form;
+    ASSERT_TRUE(LoadConvForm(conv(), form));
+    EXPECT_EQ(form.goalBonus.value, 0);
 }
 
 // --- The friendly request
