@@ -305,7 +305,7 @@ int32_t StartMatchHook(int32_t*, cFR_If* question)
 
 int32_t UserGotAJobHook(int32_t*, cFR_If*)
 {
-    return g_GameCore != nullptr && g_GameCore->users.GetCurrentClubRef().IsOfKind(kKindClub) ? 0 : 1;
+    return g_GameCore != nullptr && g_GameCore->users.GetCurrentClubRef().IsClub() ? 0 : 1;
 }
 
 int32_t LastGameFriendlyHook(int32_t*, cFR_If* question)
@@ -318,8 +318,7 @@ int32_t IsUserPlayerHook(int32_t*, cFR_If* question)
 {
     const RecordRef ref = QuestionRecord(question);
     const cPlayer* player = g_GameCore != nullptr && ref.IsPlayer() ? ref.GetPlayer() : nullptr;
-    const cClub* club = player != nullptr ? player->GetClub() : nullptr;
-    return club != nullptr && club->IsHumanManaged() ? 0 : 1;
+    return player != nullptr && player->IsAtUserClub() ? 0 : 1;
 }
 
 // The contract page's offer: the talk with the player on the page starts, and the inbox holds it (answer

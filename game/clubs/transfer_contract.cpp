@@ -264,8 +264,7 @@ int32_t cTransferContract::DailyUpdate(const cGameClock& clock)
 void cTransferContract::OnPeriod(const cGameClock& clock)
 {
     const cPlayer* player = PlayerOf(person);
-    const cClub* at = player ? player->GetClub() : nullptr;
-    if (!at || !at->IsHumanManaged()) return;
+    if (!player || !player->IsAtUserClub()) return;
     const uint32_t now = clock.GetTime();
     if (now < expiry)
     {

@@ -83,7 +83,7 @@ void cCompTable::Reset()
 {
     m_Stage = nullptr;
     m_InitialClubs.reset();
-    Clear();
+    Release();
 }
 
 int32_t cCompTable::Attach(cCompStage& stage)

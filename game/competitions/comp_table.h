@@ -75,6 +75,8 @@ public:
     // Capacity + 1 slots (at least 32): 0, or 4 when they cannot be had.
     int32_t Init(const char* name, int32_t capacity) { return cCollection::Init(name, capacity); }
     void ClearRows() { DeleteAll(); }
+    // The template's clear: name, rows, slots and attached list go; the stage and the initial clubs stay.
+    void Release() { cCollection::Clear(); }
     bool HasSlots() const { return IsInitialised(); }
     int32_t GetRowCount() const { return GetCount(); }
     int32_t GetHighestPosition() const { return GetHighestIndex(); }

@@ -351,7 +351,7 @@ int32_t Run234(GeneratorCall& call)
     call.params.person1 = side.ref;
     if (!side.club) return 1;
     call.params.club1 = side.clubRef;
-    if (side.club->IsHumanManaged())
+    if (side.player->IsAtUserClub())
         call.params.manager = Game().users.GetCurrentUserRef();
     else if (const cManager* manager = Game().managers.Get(side.clubRef.index))
         call.params.manager = manager->GetRef();

@@ -193,7 +193,7 @@ int32_t Run53(GeneratorCall& call)
     const cClub* club = ClubOf(clubRef);
     if (!club) return 4;
     call.params.club1 = clubRef;
-    if (club->IsHumanManaged()) return Choose(call, Run(327, 3), Draw());
+    if (player->IsAtUserClub()) return Choose(call, Run(327, 3), Draw());
     call.params.number1 = player->GetAge();
     return Choose(call, Run(53, 3), Draw());
 }

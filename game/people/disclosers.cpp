@@ -25,12 +25,6 @@ const cPlayer* FindPlayer(const RecordRef& ref)
     return ref.GetPlayerByIndex();
 }
 
-// At a club run by the human manager (the loan club while on loan).
-bool IsAtUserClub(const cPlayer& player)
-{
-    const cClub* club = player.GetClub();
-    return club && club->IsHumanManaged();
-}
 
 const cClub* UserClub()
 {
@@ -335,7 +329,7 @@ int32_t cDiscloserTable::CanSee(int32_t id, const RecordRef& playerRef, const Re
     if (id < 1 || id > kCount) return 0;
     const cPlayer* player = FindPlayer(playerRef);
     if (!player) return 0;
-    if (!IsAtUserClub(*player) && !(player->GetPlayerFlags() & cPlayer::kFlagBackground))
+    if (!player->IsAtUserClub() && !(player->GetPlayerFlags() & cPlayer::kFlagBackground))
     {
         // Without a file every threshold is out of reach.
         const int32_t threshold =

@@ -294,6 +294,12 @@ cClub* cPerson::GetClub() const
     return ClubAt(GetClubRef());
 }
 
+int32_t cPerson::IsAtUserClub() const
+{
+    const cClub* club = GetClub();
+    return club && club->IsHumanManaged() ? 1 : 0;
+}
+
 namespace
 {
 std::atomic<uint32_t> g_ClubLinkStamp{0};

@@ -110,6 +110,8 @@ public:
 
     virtual RecordRef GetClubRef() const { return m_Club; }
     virtual cClub* GetClub() const;
+    // 1 when the club the person is at (a loaned player's loan club) is run by a human manager.
+    int32_t IsAtUserClub() const;
     virtual void SetClub(const RecordRef& club);
     virtual void LeaveClub();
     virtual void SetClubRef(const RecordRef& club);

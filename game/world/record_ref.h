@@ -117,6 +117,7 @@ struct RecordRef
     // True for a non-zero index of that kind; nothing else is looked at.
     constexpr bool IsOfKind(uint16_t k) const { return index != 0 && kind == k; }
     constexpr bool IsPlayer() const { return IsOfKind(kKindPlayer); }
+    constexpr bool IsClub() const { return IsOfKind(kKindClub); }
     constexpr bool IsCountry() const { return IsOfKind(kKindCountry); }
     constexpr bool IsCoach() const { return IsOfKind(kKindCoach); }
     constexpr bool IsPhysio() const { return IsOfKind(kKindPhysio); }

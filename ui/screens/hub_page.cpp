@@ -499,7 +499,7 @@ void CheckMissingStaff()
 // True when it acted (the manager has no club).
 bool CheckNoClub()
 {
-    if (g_GameCore->users.GetCurrentClubRef().IsOfKind(kKindClub)) return false;
+    if (g_GameCore->users.GetCurrentClubRef().IsClub()) return false;
     g_GameCore->informer.hubRequest = kRequestNoClub;
     g_GameCore->informer.DeleteAllMessages();
     g_GameCore->progressor.DropSeenItems();

@@ -568,7 +568,7 @@ int32_t Q_NGIsPlayerSuspended(Record r, cUI_Base*)
 int32_t Q_NGPlayerDisclosedL5(Record r, cUI_Base*)
 {
     const cPlayer* player = Core() != nullptr ? r.GetPlayerByIndex() : nullptr;
-    return player != nullptr && ((player->GetClub() != nullptr && player->GetClub()->IsHumanManaged()) || player->GetKnowledgeLevel() == 5) ? 1 : 0;
+    return player != nullptr && (player->IsAtUserClub() || player->GetKnowledgeLevel() == 5) ? 1 : 0;
 }
 
 int32_t Q_NGPersonHasContract(Record r, cUI_Base*)

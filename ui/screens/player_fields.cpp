@@ -88,11 +88,6 @@ void ShowMoneyShort(cUI_FieldRequest& request, int32_t amount)
     if (g_Currency != nullptr) request.SetText(g_Currency->FormatMoneyShort(amount).c_str());
 }
 
-bool IsAtHumanClub(const cPlayer& player)
-{
-    const cClub* club = player.GetClubRef().IsOfKind(kKindClub) ? player.GetClub() : nullptr;
-    return club != nullptr && club->IsHumanManaged();
-}
 
 int32_t MarketValue(const cPlayer& player)
 {
@@ -254,7 +249,7 @@ int32_t KnownValue(cUI_FieldRequest& request)
     const float scale = player->GetKnowledgeScale();
     const bool fullyKnown = scale > 0.0f && player->Fields().knowledge / scale >= 1.0f &&
                             player->GetClubRef().IsOfKind(kKindClub);
-    if (IsAtHumanClub(*player) || player->IsBackground() || fullyKnown)
+    if (player->IsAtUserClub() || player->IsBackground() || fullyKnown)
     {
         ShowMoneyShort(request, MarketValue(*player));
         request.resultRef = player->GetRef();
@@ -616,7 +611,7 @@ int32_t KnowledgePoints(cUI_FieldRequest& request)
     const cPlayer* player = AnyPlayerOf(request);
     if (player == nullptr) return 0;
     return ShowKnowledgeNumber(
-        request, IsAtHumanClub(*player) ? 100 : static_cast<int32_t>(player->Fields().knowledge + 0.5f));
+        request, player->IsAtUserClub() ? 100 : static_cast<int32_t>(player->Fields().knowledge + 0.5f));
 }
 
 int32_t KnowledgePercent(cUI_FieldRequest& request)
@@ -624,7 +619,7 @@ int32_t KnowledgePercent(cUI_FieldRequest& request)
     const cPlayer* player = AnyPlayerOf(request);
     if (player == nullptr) return 0;
     const float scale = player->GetKnowledgeScale();
-    const int32_t percent = IsAtHumanClub(*player) ? 100
+    const int32_t percent = player->IsAtUserClub() ? 100
                             : scale > 0.0f ? static_cast<int32_t>(player->Fields().knowledge / scale * 100.0f)
                                            : 0;
     return ShowKnowledgeNumber(request, percent);
@@ -634,7 +629,7 @@ int32_t KnowledgeToNextLevel(cUI_FieldRequest& request)
 {
     const cPlayer* player = AnyPlayerOf(request);
     if (player == nullptr) return 0;
-    if (IsAtHumanClub(*player)) return ShowKnowledgeNumber(request, 5);
+    if (player->IsAtUserClub()) return ShowKnowledgeNumber(request, 5);
     const int32_t level = player->GetKnowledgeLevel();
     if (level >= 5) return ShowKnowledgeNumber(request, 0);
     const float scale = player->GetKnowledgeScale();
@@ -646,7 +641,7 @@ int32_t KnowledgeLevel(cUI_FieldRequest& request)
 {
     const cPlayer* player = AnyPlayerOf(request);
     if (player == nullptr) return 0;
-    return ShowKnowledgeNumber(request, IsAtHumanClub(*player) ? 5 : player->GetKnowledgeLevel());
+    return ShowKnowledgeNumber(request, player->IsAtUserClub() ? 5 : player->GetKnowledgeLevel());
 }
 
 template <int32_t Group, bool Accuracy> int32_t KnowledgeSummary(cUI_FieldRequest& request)

@@ -475,8 +475,7 @@ int32_t BuildPlayerPopup(cUIP_Tree& popup, cUI_Base* owner, const cUIP_TreeCell*
     const bool pending = game.transfers.IsMoveCompleting(ref);
     Entries e;
     AddPicks(e, owner, ref);
-    const cClub* club = player->GetClub();
-    if (club != nullptr && club->IsHumanManaged())
+    if (player->IsAtUserClub())
     {
         const bool listable = status != 0x800 && (status & 0x60) == 0 && !background && !pending && !loaned;
         e.Action(player->IsTransferListed() ? 412 : 411, 6, ref, listable);
