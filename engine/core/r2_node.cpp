@@ -45,13 +45,11 @@ const char* cR2Node::GetName() const
 
 bool cR2Node::NameIs(const char* name) const
 {
-    if (name == nullptr || m_file == nullptr || m_node == nullptr || m_file->GetNamePool() == nullptr)
-        return false;
-    const cR2Pool* names = m_file->GetNamePool();
-    const int offset = int(R2NodeNameOffset(m_node));
-    if (R2HashKey(name) != names->GetHash(offset)) return false;
-    const char* text = names->GetText(offset);
-    return text != nullptr && strcasecmp(name, text) == 0;
+    if (name == nullptr) return false;
+    const cR2Pool* names = m_file ? m_file->GetNamePool() : nullptr;
+    const int32_t stored = names && m_node ? names->GetHash(int(R2NodeNameOffset(m_node))) : -1;
+    if (R2HashKey(name) != stored) return false;
+    return strcasecmp(name, GetName()) == 0;
 }
 
 int32_t cR2Node::GetInt(int32_t& out, int32_t defaultValue) const
@@ -109,8 +107,7 @@ const char* cR2Node::GetStringValue(cString& out, const char* defaultText) const
         if (const char* text = strings ? strings->GetText(int(R2NodeValue(m_node))) : nullptr)
             out.AssignText(text);
     }
-    // An empty string keeps no text; answer "" so that only a missing file or node gives null.
-    return out.GetText() ? out.GetText() : "";
+    return out.GetText();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -197,6 +194,8 @@ void cR2Iterator::Start(int mode, cR2Iterator& target, const char* name)
         }
         target.PointAt(base + next);
         const uint32_t kind = R2NodeKind(base + next);
+        // The end-of-tree mark after the root is no node of the root's level: taken as a sibling, the target
+        // would read a name and value that are not there.
         if (kind == kR2KindGroupEnd || kind == kR2KindEndOfTree)
         {
             // This node was the last of its group.
@@ -220,11 +219,19 @@ void cR2Iterator::Start(int mode, cR2Iterator& target, const char* name)
     }
     // The group's own end node closes the walk; nested groups are passed over whole by their size words.
     const uint64_t groupEnd = at + R2NodeSize(m_node) - kR2NodeHeaderSize;
-    for (uint64_t pos = at + kR2NodeHeaderSize; pos < groupEnd && pos + kR2NodeHeaderSize <= used;)
+    for (uint64_t pos = at + kR2NodeHeaderSize; pos < groupEnd;)
     {
         const uint8_t* node = base + pos;
         const uint32_t kind = R2NodeKind(node);
-        if (kind == kR2KindEndOfTree) break;
+        if (pos + kR2NodeHeaderSize > used || kind == kR2KindEndOfTree)
+        {
+            // Ran off the tree rather than reaching the group's end.
+            target.m_node = nullptr;
+            target.m_valid = 0;
+            target.m_done = 1;
+            target.m_end = 1;
+            return;
+        }
         if (kind == kR2KindGroupStart)
         {
             const char* text = m_file->GetNamePool()->GetText(int(R2NodeNameOffset(node)));

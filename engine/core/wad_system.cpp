@@ -215,6 +215,7 @@ int cWadSystem::Open(int platformId, int languageId, const char* archiveFolder, 
     m_selected = m_worldData;
     if (m_worldData == nullptr)
     {
+        // Entries of an archive whose data cannot be read must not be found.
         m_worldIndex.clear();
         return 0;
     }
@@ -250,7 +251,9 @@ int cWadSystem::ReopenLocale(int languageId)
     m_localeIndex.clear();
     m_languageId = languageId;
     cR2File tree;
-    return OpenLocale(tree);
+    if (!OpenLocale(tree)) return 0;
+    m_open = 1;
+    return 1;
 }
 
 void cWadSystem::ReadIndex(cR2File& tree, Index& index)

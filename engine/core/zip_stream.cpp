@@ -66,7 +66,8 @@ void cZipStream::ReleaseWorkBuffer()
     m_work = nullptr;
 }
 
-// Every job writes the output before anything reads it, so the buffer is not cleared.
+// A stream whose owner never set a heap (one that only writes into caller buffers) gets its work buffer
+// from the general allocator when a job first needs it, rather than writing through a null one.
 bool cZipStream::EnsureWorkBuffer()
 {
     if (!m_work) m_work = static_cast<uint8_t*>(AllocBlock(kWorkBufferSize, kTagWork));
@@ -77,13 +78,16 @@ void cZipStream::SetHeap(cHeap* heap)
 {
     ReleaseWorkBuffer();
     m_heap = heap;
+    m_work = static_cast<uint8_t*>(AllocBlock(kWorkBufferSize, kTagWork));
     m_options &= static_cast<uint8_t>(~kOptionBusy);
+    if (m_work) std::memset(m_work, 0, kWorkBufferSize);
     m_status = kStatusOk;
 }
 
 void cZipStream::Release()
 {
     m_options &= static_cast<uint8_t>(~kOptionBusy);
+    if (m_work) std::memset(m_work, 0, kWorkBufferSize);
     m_status = kStatusOk;
     ResetStream();
     ReleaseWorkBuffer();

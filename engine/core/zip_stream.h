@@ -37,9 +37,8 @@ public:
     // The most bytes compressing length bytes can give: a caller buffer of this size never fails.
     static uint32_t CompressBound(uint32_t length);
 
-    // Must be called before the first job; null heap means the general allocator. The work buffer and
-    // the result blocks come from this heap; the work buffer is allocated by the first job that writes into
-    // it (one without a caller buffer).
+    // Must be called before the first job; null heap means the general allocator. Allocates the zeroed work
+    // buffer from this heap; the result blocks come from it too.
     void SetHeap(cHeap* heap);
     // Frees the work buffer, the compressor and the decompressor.
     void Release();

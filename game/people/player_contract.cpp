@@ -275,8 +275,6 @@ int32_t cPlayer::GetStatusTextId() const
         if (status == 16) return 353;
         return 236;
     }
-    // His contract running out is why the market lists him: "Squad Player" would not say so.
-    if ((status & kStatusContractEnding) != 0 && !HasStatusBits2to8Value(status)) return 237;
     if (!HasStatusBits2to8Value(status)) return 233;
     if (status == 2) return 352;
     if (status == 4) return 351;

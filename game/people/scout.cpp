@@ -320,8 +320,8 @@ void cScout::RecordEvent(int32_t event, const RecordRef& subject, int32_t amount
 
 int32_t cScout::DailyUpdate(const cGameDay& today, int32_t /*mode*/)
 {
-    const auto total = [this] { return GetSkills() ? GetSkills()->GetTotalPoints() : GetRating(); };
-    const uint32_t before = total();
+    // The skill update writes the skills' total into the rating.
+    const uint32_t before = GetRating();
     const int32_t update = UpdateSkills(this);
     if (update == 1) return 4;
 
@@ -338,7 +338,7 @@ int32_t cScout::DailyUpdate(const cGameDay& today, int32_t /*mode*/)
     if (GetSkills()) GetSkills()->ClearUsedMarks();
     if (const int32_t result = DoDailyScouting(today)) return result;
 
-    const uint32_t after = total();
+    const uint32_t after = GetRating();
     if (after > before) RecordEvent(kEventRatingGain, GetRef(), static_cast<int32_t>(after - before));
     return 0;
 }

@@ -75,7 +75,7 @@ RecordRef cUsers::AddUser(const UserProfileRecord& record, int32_t makeCurrent)
     if (IsClub(record.club))
     {
         club = record.club.GetClub();
-        if (club && club->Personnel().GetManagerRef().kind == kKindUser) return {};
+        if (club && club->Personnel().GetManagerRef().IsOfKind(kKindUser)) return {};
     }
     const int32_t index = CreateAt(GetFreeIndex());
     if (index == kNoSlot) return {};

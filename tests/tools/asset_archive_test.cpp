@@ -244,8 +244,10 @@ TEST_F(AssetArchive, LocaleIndexMustFitTheWorldIndexBlocks)
     const std::vector<uint8_t> small = content::BuildArchiveIndex(entries, 1, 0).Finish();
     WriteFile(scratch / "LIBRARY/PCWOR.R2", std::string(small.begin(), small.end()));
     EXPECT_EQ(0, wad->Open(1, 1, ".\\LIBRARY\\", ".\\"));
+    EXPECT_EQ(0, wad->IsOpen());
     EXPECT_EQ("a", Load("a.bin", 0));
     EXPECT_EQ(1, wad->ReopenLocale(1)); // a fresh tree has no such limit
+    EXPECT_EQ(1, wad->IsOpen());
     EXPECT_EQ("e", Load("many\\file39.bin", 0));
 }
 

@@ -113,7 +113,7 @@ public:
     void SetContentColourSource(const cUI_CornerColours& block) { contentColourSource = block; }
     const std::optional<cUI_CornerColours>& GetContentColourSource() const { return contentColourSource; }
     void SetRecord(const RecordRef& r) { record = r; }
-    const RecordRef& GetRecord() const { return record; }
+    RecordRef GetRecord() const { return record; }
     int32_t IsGraded() const { return (GetRoot().flags & kGraded) != 0; }
     int32_t IsSelectable() const { return (GetRoot().flags & kSelectable) != 0; }
     int32_t TakesMarkedColour() const { return GetRoot().takeMarkedColour; }

@@ -290,7 +290,7 @@ TEST(R2Iterator, ReadsKeysWithDefaultsByTheUsualPattern)
     EXPECT_STREQ("Tolvane", key.GetStringValue(value, "dflt"));
     EXPECT_STREQ("Tolvane", value.GetText());
     ASSERT_EQ(1, s.root.FindChild("width", key));
-    EXPECT_STREQ("", key.GetStringValue(value, "")); // an int key leaves the (empty) default
+    EXPECT_EQ(nullptr, key.GetStringValue(value, "")); // an int key leaves the empty default: no text
     EXPECT_EQ(nullptr, key.GetStringValue(value, nullptr));
     cR2Node bare;
     EXPECT_EQ(nullptr, bare.GetStringValue(value, "d"));

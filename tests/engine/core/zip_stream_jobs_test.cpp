@@ -1,5 +1,5 @@
 // One stream doing many jobs, as a save or load job uses it: every job gives exactly what a fresh stream
-// gives, whatever ran before it, and the work buffer is taken only by the jobs that write into it.
+// gives, whatever ran before it.
 #include "engine/core/zip_stream.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +40,8 @@ TEST(ZipStreamJobs, EveryJobOfAKeptStreamMatchesAFreshStream)
     ASSERT_EQ(heap.Create(4 << 20, "zip jobs"), 1);
     cZipStream zip;
     zip.SetHeap(&heap);
-    // Nothing is taken before a job needs it.
-    EXPECT_EQ(heap.CountUsed(), 0u);
+    // Setting the heap takes the work buffer from it.
+    EXPECT_EQ(heap.CountUsed(), 1u);
 
     std::vector<uint8_t> out(60000);
     for (uint32_t job = 0; job < 12; ++job)
@@ -91,12 +91,13 @@ TEST(ZipStreamJobs, EveryJobOfAKeptStreamMatchesAFreshStream)
     EXPECT_EQ(heap.CountUsed(), 0u);
 }
 
-TEST(ZipStreamJobs, JobsIntoCallerBuffersTakeNoWorkBuffer)
+TEST(ZipStreamJobs, JobsIntoCallerBuffersTakeNothingMore)
 {
     cHeap heap;
     ASSERT_EQ(heap.Create(1 << 20, "zip caller"), 1);
     cZipStream zip;
     zip.SetHeap(&heap);
+    ASSERT_EQ(heap.CountUsed(), 1u); // the work buffer
     const std::vector<uint8_t> raw = Block(30000, 5);
     std::vector<uint8_t> packed(40000), back(raw.size());
     uint32_t size = static_cast<uint32_t>(packed.size());
@@ -104,6 +105,7 @@ TEST(ZipStreamJobs, JobsIntoCallerBuffersTakeNoWorkBuffer)
     uint32_t length = static_cast<uint32_t>(back.size());
     ASSERT_NE(zip.Decompress(packed.data(), size, back.data(), &length), nullptr);
     EXPECT_EQ(back, raw);
-    EXPECT_EQ(heap.CountUsed(), 0u);
+    EXPECT_EQ(heap.CountUsed(), 1u);
     zip.Release();
+    EXPECT_EQ(heap.CountUsed(), 0u);
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "game/people/person_skills.h"
 #include "game/people/scouts_table.h"
 #include "game/world/currency.h"
 #include "game/world/save_record.h"
@@ -291,6 +292,43 @@ TEST(ScoutAtTheUsersClub, APlayerAssignmentProgressesWithinAFewDays)
     const cScoutTask& worked = *scout->GetTask(0);
     EXPECT_EQ(worked.daysRun, 3u);
     EXPECT_GT(worked.progress, 0);
+}
+
+// The day's practice raises his skill points, but his rating (and so the gain he is credited with) follows only
+// when the next day's skill update writes the total into it.
+TEST(ScoutAtTheUsersClub, RatingGainIsCreditedWhenTheSkillUpdateWritesIt)
+{
+    TestGame game;
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    cScout* scout = GetUserScout();
+    ASSERT_NE(scout, nullptr);
+    ASSERT_NE(scout->GetSkills(), nullptr);
+    scout->ResetAllTasks();
+    cScoutTask task;
+    task.kind = cScoutTask::kPlayer;
+    task.player = RecordRef(2, kKindClub).GetClub()->Personnel().GetSquad().Get(0);
+    ASSERT_TRUE(scout->AddTask(task, 0).IsSet());
+    cProgressor& progressor = Game().progressor;
+    const auto gains = [&]
+    {
+        std::vector<int32_t> amounts;
+        for (const ProgressorEvent& event : progressor.GetEventLog())
+            if (event.type == cScout::kEventRatingGain && event.owner == scout->GetRef())
+                amounts.push_back(event.amount);
+        return amounts;
+    };
+    const cGameDay today = cGameDay::From(Game().clock);
+
+    progressor.ClearEventLog();
+    ASSERT_EQ(scout->DailyUpdate(today, 0), 0);
+    const uint32_t rated = scout->GetRating();
+    const uint32_t practised = scout->GetSkills()->GetTotalPoints();
+    ASSERT_GT(practised, rated) << "the day's practice taught nothing";
+    EXPECT_TRUE(gains().empty());
+
+    ASSERT_EQ(scout->DailyUpdate(today, 0), 0);
+    EXPECT_EQ(scout->GetRating(), practised);
+    EXPECT_EQ(gains(), std::vector<int32_t>{static_cast<int32_t>(practised - rated)});
 }
 
 // A player of the human manager's own club is filtered on his valuation in the money the screens show: in a
