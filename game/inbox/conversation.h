@@ -149,7 +149,7 @@ public:
     int32_t GetNodeCount() const { return static_cast<int32_t>(m_script.nodes.size()); }
     const ConversationNode* GetNode(int32_t i) const;
     const char* NodeText(int32_t i) const;
-    const RecordRef& GetSubject() const { return m_subject; }
+    RecordRef GetSubject() const { return m_subject; }
     void SetSubject(const RecordRef& subject) { m_subject = subject; }
     // The human manager a conversation belongs to.
     RecordRef GetOwnerKey() const { return m_owner; }

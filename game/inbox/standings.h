@@ -120,8 +120,8 @@ public:
 
     // The current human manager's club, its board, squad and four staff lists; all empty without a club.
     void SetUserClubContext();
-    const RecordRef& GetContextClub() const { return m_contextClub; }
-    const RecordRef& GetContextBoard() const { return m_contextBoard; }
+    RecordRef GetContextClub() const { return m_contextClub; }
+    RecordRef GetContextBoard() const { return m_contextBoard; }
     const RecordRefList& GetContextSquad() const { return m_squad; }
     // 0 scouts, 1 coaches, 2 physios, 3 commercial managers.
     const RecordRefList& GetContextStaff(int32_t list) const { return m_staff[list]; }

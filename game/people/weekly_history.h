@@ -48,7 +48,7 @@ public:
     int32_t WriteRecord(uint8_t* record, size_t size) const;
     int32_t ReadRecord(const uint8_t* record, size_t size);
 
-    const RecordRef& GetSubject() const { return m_Subject; }
+    RecordRef GetSubject() const { return m_Subject; }
     uint32_t GetValue() const { return m_Value; }
     uint32_t GetStart() const { return m_Start; }
     uint16_t GetCurrentWeek() const { return m_CurrentWeek; }
