@@ -622,7 +622,7 @@ void cClub::ScheduleSquadReview(int32_t days)
         day - day % GameTime::kMinutesPerDay + (m_Ref.index % 22u) * GameTime::kMinutesPerHour + 60u;
 }
 
-void cClub::SetManagerSearchDate()
+void cClub::StartManagerProtection()
 {
     m_ProtectedUntil = Game().clock.GetTime() + kManagerProtectionMinutes;
 }

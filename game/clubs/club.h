@@ -172,7 +172,7 @@ public:
     uint32_t GetProtectedUntil() const { return m_ProtectedUntil; }
     // The manager-search date: for 90 days from now the club takes no application from the human manager
     // (its board keeps the manager it has).
-    void SetManagerSearchDate();
+    void StartManagerProtection();
     // Now is not past the manager-search date.
     bool IsClosedToApplications() const;
     uint8_t GetFacilityType(int32_t category) const { return m_FacilityTypes[category]; }

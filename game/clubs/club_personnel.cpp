@@ -6,6 +6,7 @@
 
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
+#include "game/clubs/contracts.h"
 #include "game/clubs/lineup.h"
 #include "game/clubs/player_valuation.h"
 #include "game/clubs/tactics.h"
@@ -292,7 +293,7 @@ int32_t cClubPersonnel::RemovePerson(RecordRef person, int32_t keep)
         break;
     case kKindUser:
         if (m_Manager != person) return 1;
-        ReleaseHumanStaff();
+        ReplaceHumanManager();
         AddFormerManager(person);
         m_ManagerSince = 0;
         m_HumanManagerLeft = 1;
@@ -386,7 +387,7 @@ int32_t cClubPersonnel::SignPerson(RecordRef manager)
     return 1;
 }
 
-void cClubPersonnel::ReleaseHumanStaff()
+void cClubPersonnel::ReplaceHumanManager()
 {
     for (const RecordRef staff : {m_Physio, m_CommercialManager, m_Coach, m_Scout})
         if (staff.IsSet()) RemovePerson(staff, 0);
@@ -444,6 +445,7 @@ void cClubPersonnel::HireStartingStaff()
         if (!drawn.IsSet()) continue;
 
         RecordRef* post = PostOf(kind);
+        // The holder he replaces is let go: kept, he would still name the club and draw its wage.
         if (post->IsSet() && *post != drawn) RemovePerson(*post, 0);
         // The draw may name another club's staff: that club lets him go, so no two posts share one person.
         const RecordRef otherClubRef = ClubRefOfPerson(drawn);
@@ -451,6 +453,8 @@ void cClubPersonnel::HireStartingStaff()
             if (cClub* other = otherClubRef.GetClub()) other->Personnel().RemovePerson(drawn, 1);
         *post = drawn;
         GeneratePersonWithSeed((static_cast<uint32_t>(kKindClub) << 24 | own.index) + kind, drawn, own, 0);
+        // The physio's start-of-work too: it mends a human club's squad that never recovered condition, which
+        // only its physio's routine restores.
         if (kind == kKindPhysio || kind == kKindCoach) BeginStaffWork(drawn);
 
         // A staff contract of 1 to 4 years (5 only at the top draw) at his expected wage.
@@ -481,12 +485,43 @@ int32_t cClubPersonnel::ReleaseHumanClub()
 
     m_Owner->SetHumanManaged(false);
     m_Owner->SetDailyUpdateFlag(true);
-    m_Owner->SetManagerSearchDate();
+    m_Owner->StartManagerProtection();
     cGameCore& game = Game();
     const RecordRef closest = game.managers.FindNearestUnemployedTo(GetAverageRating());
     if (closest.index != 0 && IsManagerKind(closest.kind)) SignPerson(closest);
     game.informer.DeleteMessagesAbout(m_Owner->GetRef());
     game.contracts.MarkUserContractEnded();
+    return 1;
+}
+
+int32_t cClubPersonnel::ReplaceStaffContract(const RecordRef& person, const cContract& contract)
+{
+    // The commercial manager counts as staff here: his renewed terms would otherwise be lost.
+    if (!IsMember(person) && !(person.IsSet() && person == m_CommercialManager)) return 0;
+    cGameCore& game = Game();
+    // The talks about his old terms are over.
+    switch (person.kind)
+    {
+    case kKindScout:
+        for (const int32_t type : {347, 625})
+            game.informer.DeleteMessagesOfType(type);
+        break;
+    case kKindCoach:
+        game.informer.DeleteMessagesOfTypeAbout(678, OwnRef());
+        for (const int32_t type : {407, 634})
+            game.informer.DeleteMessagesOfType(type);
+        break;
+    case kKindPhysio:
+        for (const int32_t type : {359, 631})
+            game.informer.DeleteMessagesOfType(type);
+        break;
+    default:
+        break;
+    }
+    // A member who had no contract with the club (one hired before contracts were kept) gets the new one too,
+    // rather than being left without any.
+    game.contracts.RemoveAllOfPerson(person);
+    game.contracts.AddCopy(contract);
     return 1;
 }
 
@@ -863,6 +898,24 @@ int32_t cClubPersonnel::CountTransferListed() const
 int32_t cClubPersonnel::CountWithStatus(uint32_t mask) const
 {
     return ListSquadWhere(m_Squad, nullptr, [mask](const cPlayer& p) { return (p.GetSquadStatus() & mask) != 0; });
+}
+
+int32_t cClubPersonnel::ListExpiringContracts(RecordRefList* list, int32_t years) const
+{
+    if (list) list->Allocate(list->GetCapacity() > 0 ? list->GetCapacity() : kSquadCapacity);
+    const cContractList& contracts = Game().contracts;
+    const uint32_t now = Game().clock.GetTime();
+    const RecordRef club = OwnRef();
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_Squad.GetLength(); ++i)
+    {
+        const cContract* contract = contracts.FindPersonContract(club, m_Squad.Get(i));
+        if (!contract || contract->expiry < now) continue;
+        if ((contract->expiry - now) / GameTime::kMinutesPerDay >= static_cast<uint32_t>(years) * 365u) continue;
+        ++count;
+        if (list) list->Append(m_Squad.Get(i));
+    }
+    return count;
 }
 
 int32_t cClubPersonnel::CopySquadList(RecordRefList& list) const

@@ -69,11 +69,14 @@ public:
     int32_t SignPerson(RecordRef manager);
     // Releases the scout, physio, commercial manager and coach; a human manager's post goes to a computer
     // manager drawn from the managers table, and the club lets the human club go.
-    void ReleaseHumanStaff();
+    void ReplaceHumanManager();
     // The current human manager takes the manager post and the club draws a physio, coach, commercial
     // manager and scout from the staff tables, renewed for the club.
     void HireStartingStaff();
     int32_t ReleaseHumanClub();
+    // A member's new staff contract (the commercial manager's too) takes the place of his contracts, and the
+    // inbox's talks about his old terms go. 1, or 0 for a person who is not on the staff.
+    int32_t ReplaceStaffContract(const RecordRef& person, const cContract& contract);
     // A free squad number 1..99 for a player who joins.
     void AssignSquadNumber(const RecordRef& player);
     // The staff's daily work of a new day: scout, physio, commercial manager, coach, manager; the first
@@ -127,6 +130,9 @@ public:
     int32_t CountTransferListed() const;
     // Squad players whose squad status has any bit of the mask.
     int32_t CountWithStatus(uint32_t mask) const;
+    // The squad players whose contract with the club ends within years x 365 whole days from now; the list
+    // (or none) is emptied and filled while it has room. Answers how many there are.
+    int32_t ListExpiringContracts(RecordRefList* list, int32_t years) const;
     // Appends the squad while the list has room; answers the list's length.
     int32_t CopySquadList(RecordRefList& list) const;
     // The mean character rating (0..1,000,000) of the squad players found, over the squad size; 0 for an

@@ -652,19 +652,6 @@ int32_t cContractList::LoadChunk(cSaveStream& stream)
 
 // --- Staff and the human manager
 
-int32_t cContractList::CountExpiring(const cClub& club) const
-{
-    const uint32_t now = GameMinutesNow();
-    const RecordRefList& squad = club.Personnel().GetSquad();
-    int32_t count = 0;
-    for (int32_t i = 0; i < squad.GetLength(); ++i)
-    {
-        const cContract* contract = FindPersonContract(club.GetRef(), squad.Get(i));
-        if (contract && contract->expiry >= now && (contract->expiry - now) / kMinutesPerDay < 365) ++count;
-    }
-    return count;
-}
-
 bool cContractList::AssignStaffTerms(const RecordRef& staff, const RecordRef& club, uint32_t wage, uint32_t end)
 {
     cContract* contract = FindPersonContract(club, staff);
@@ -681,41 +668,6 @@ void cContractList::AddStaffContract(const RecordRef& club, const RecordRef& sta
     std::unique_ptr<cContract> contract = std::make_unique<cStaffContract>();
     static_cast<cStaffContract*>(contract.get())->Init(club, staff, wage, years, GameMinutesNow());
     Add(contract);
-}
-
-void cContractList::ReplaceStaffContract(const RecordRef& club, const RecordRef& staff, int32_t wage,
-                                         int32_t years)
-{
-    const cClub* employer = club.IsOfKind(kKindClub) ? club.GetClub() : nullptr;
-    if (!employer) return;
-    const cClubPersonnel& personnel = employer->Personnel();
-    if (staff != personnel.GetScoutRef() && staff != personnel.GetCoachRef() && staff != personnel.GetPhysioRef() &&
-        staff != personnel.GetCommercialManagerRef())
-        return;
-    // The talks about his old terms are over.
-    cInformer& inbox = Game().informer;
-    switch (staff.kind)
-    {
-    case kKindScout:
-        for (const int32_t type : {347, 625})
-            inbox.DeleteMessagesOfType(type);
-        break;
-    case kKindCoach:
-        inbox.DeleteMessagesOfTypeAbout(678, club);
-        for (const int32_t type : {407, 634})
-            inbox.DeleteMessagesOfType(type);
-        break;
-    case kKindPhysio:
-        for (const int32_t type : {359, 631})
-            inbox.DeleteMessagesOfType(type);
-        break;
-    default:
-        break;
-    }
-    // A member who had no contract with the club (one hired before contracts were kept) gets the new one
-    // too, rather than being left without any.
-    RemoveAllOfPerson(staff);
-    AddStaffContract(club, staff, wage, years);
 }
 
 bool cContractList::FindContract(const RecordRef& person, const RecordRef& club, PersonContract& out) const

@@ -216,13 +216,8 @@ public:
     cTvContract* FindTvContract() const;
 
     // --- Staff and the human manager
-    // Squad players of the club whose contracts with it end within a year.
-    int32_t CountExpiring(const cClub& club) const;
     // The staff member's contract with the club takes the new wage and end; false without one.
     bool AssignStaffTerms(const RecordRef& staff, const RecordRef& club, uint32_t wage, uint32_t end);
-    // A new staff contract of the club (wage, years) for a member of its staff takes the place of his
-    // contracts.
-    void ReplaceStaffContract(const RecordRef& club, const RecordRef& staff, int32_t wage, int32_t years);
     // A staff contract for a member the club has just hired.
     void AddStaffContract(const RecordRef& club, const RecordRef& staff, int32_t wage, int32_t years);
     // The person's unexpired contract with the club; false without one.

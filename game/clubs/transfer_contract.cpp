@@ -380,6 +380,7 @@ cTransferContract* CreateTransferContract(const cTransferOffer& offer)
         SetContractStatus(player, kStatusBoughtByHuman);
     }
     std::unique_ptr<cContract> owned = std::move(contract);
+    // A refused contract is dropped here and answered as none: handed back unlisted, nothing would own it.
     return static_cast<cTransferContract*>(Game().contracts.Add(owned));
 }
 
@@ -446,7 +447,7 @@ int32_t GetWorthBase(int32_t ability)
     static constexpr int32_t kTop[] = {2000,  2250,  2500,  2750,  3000,  3500,   4000,   4500,   5000,   5500,
                                        6000,  6500,  7000,  8000,  9000,  10000,  11000,  12000,  13000,  14000,
                                        15000, 17500, 20000, 25000, 30000, 35000,  40000,  45000,  50000,  55000,
-                                       60000, 65000, 70000, 75000, 80000, 90000,  100000, 110000};
+                                       60000, 65000, 70000, 75000, 80000, 90000,  100000, 110000, 120000};
     if (ability < 10) return 100;
     if (ability <= 25) return 150;
     if (ability <= 35) return 200;

@@ -102,7 +102,9 @@ bool HoldsPost(const cClub& club, const RecordRef& person)
 void HandStaffContract(cClub& club, const RecordRef& person, int32_t wage, int32_t years)
 {
     if (!HoldsPost(club, person)) club.Personnel().AddPerson(person);
-    Game().contracts.ReplaceStaffContract(club.GetRef(), person, wage, years);
+    cStaffContract contract;
+    contract.Init(club.GetRef(), person, wage, years, Game().clock.GetTime());
+    club.Personnel().ReplaceStaffContract(person, contract);
 }
 
 // The present contract's wage of the person with the club; 0 without one.

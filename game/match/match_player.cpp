@@ -143,7 +143,9 @@ void cMatchPlayer::PushHistory()
     for (int32_t i = kHistorySize - 1; i > 0; --i)
         m_History[i] = m_History[i - 1];
     m_History[0] = m_Live;
-    m_HistoryCount = std::min(m_HistoryCount + 1, m_HistoryCapacity);
+    for (int32_t i = m_HistoryCapacity; i < kHistorySize; ++i)
+        m_History[i] = MatchPlayerStep{};
+    m_HistoryCount = std::min({m_HistoryCount + 1, kHistorySize, m_HistoryCapacity});
 }
 
 bool cMatchPlayer::AttacksUp() const

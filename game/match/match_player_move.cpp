@@ -205,7 +205,9 @@ void cMatchPlayer::RecoverAtHalfTime()
     cPlayer* player = GetPlayer();
     if (!player) return;
     const int32_t condition = std::clamp(player->GetCondition(), 1, 100);
-    player->SetCondition(std::max(condition, std::min(95, condition + player->GetEffectiveSkill(17) / 5)));
+    // Recovery reads skill 17 with the recovery bonus (type 3), not the tiring one.
+    const int32_t recovery = player->ScaleSkill(player->GetStoredSkill(17), player->GetTrainingBonus(3));
+    player->SetCondition(std::max(condition, std::min(95, condition + recovery / 5)));
 }
 
 void cMatchPlayer::Tire()

@@ -409,6 +409,7 @@ int32_t cMatchTeam::MakeSubstitution(int32_t pitchSlot, int32_t benchSlot, bool 
         return 0;
     cMatchPlayer& off = m_Pitch[pitchSlot];
     cMatchPlayer& on = m_Bench[benchSlot];
+    // An empty bench slot is refused too: bringing nobody on would leave a hole in the eleven.
     if (!on.GetPerson().IsOfKind(kKindPlayer) || on.FindSubstitution(nullptr, nullptr)) return 0;
     const int32_t used = GetSubstitutionCount();
     if (used == kSubstitutionSlots) return 0;

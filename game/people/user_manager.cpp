@@ -293,7 +293,7 @@ void cUserManager::OnLeaveClub(const RecordRef& old)
             if (cPlayer* player = squad.Get(i).IsPlayer() ? squad.Get(i).GetPlayer() : nullptr)
                 player->Fields().valuation = -1;
         // A release through the club has already put a computer manager in his place.
-        if (club->Personnel().GetManagerRef() == GetRef()) club->Personnel().ReleaseHumanStaff();
+        if (club->Personnel().GetManagerRef() == GetRef()) club->Personnel().ReplaceHumanManager();
     }
     else
         m_Ledger.Reset();
@@ -376,7 +376,7 @@ void cUserManager::Resign()
     SetClub(RecordRef());
     if (club)
     {
-        club->SetManagerSearchDate();
+        club->StartManagerProtection();
         Game().informer.PurgeMessagesFor(club->GetRef());
     }
 }

@@ -150,7 +150,7 @@ int32_t cUserManager::DailyUpdate(const cGameDay& today, int32_t /*mode*/)
     cGameCore& game = Game();
     const cDateTime date = today.date;
     if (club) ShortlistInterestEvent();
-    if (club && date.GetDay() == 1 && date.GetMonth() == 1 && game.contracts.CountExpiring(*club) > 0)
+    if (club && date.GetDay() == 1 && date.GetMonth() == 1 && club->Personnel().ListExpiringContracts(nullptr, 1) > 0)
         PostUserMessage(kMsgUserContractsExpiring, chairman);
     TrackTransferWindow();
     const int32_t emotion = game.emotions.Find(0, kEmotionChairman, chairman);
@@ -296,6 +296,6 @@ void cUserManager::LoseJob()
     SetJobSecurity(GetJobSecurity() - 7);
     SetJobSecurityAtReview(GetJobSecurity());
     SetClub(RecordRef());
-    club->SetManagerSearchDate();
+    club->StartManagerProtection();
     Game().informer.PurgeMessagesFor(club->GetRef());
 }

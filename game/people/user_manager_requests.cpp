@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "game/clubs/club.h"
+#include "game/clubs/contracts.h"
 #include "game/clubs/transfer_offer.h"
 #include "game/people/coach.h"
 #include "game/people/fast_forward.h"
@@ -165,7 +166,12 @@ int32_t cUserManager::ConcludeScoutContractTalk(StaffTalkRecord& talk)
     const int32_t answer =
         person->EvaluateContractOffer(static_cast<uint32_t>(talk.offeredWage), talk.years, club, 0);
     if (answer != cPerson::kOfferAccept) return answer;
-    Game().contracts.ReplaceStaffContract(club, talk.staff, talk.offeredWage, talk.years);
+    if (cClub* employer = club.IsOfKind(kKindClub) ? club.GetClub() : nullptr)
+    {
+        cStaffContract contract;
+        contract.Init(club, talk.staff, talk.offeredWage, talk.years, Game().clock.GetTime());
+        employer->Personnel().ReplaceStaffContract(talk.staff, contract);
+    }
     RemoveFromPendingList(talk.staff);
     return cPerson::kOfferAccept;
 }

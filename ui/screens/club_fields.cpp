@@ -488,7 +488,7 @@ int32_t Injured(cUI_FieldRequest& request)
 int32_t ExpiringContracts(cUI_FieldRequest& request)
 {
     return CountOrZero(request, ClubOf(request),
-                       [](const cClub& club) { return g_GameCore->contracts.CountExpiring(club); });
+                       [](const cClub& club) { return club.Personnel().ListExpiringContracts(nullptr, 1); });
 }
 
 template <bool Scored> int32_t Goals(cUI_FieldRequest& request)

@@ -162,7 +162,7 @@ TEST_F(BoardTest, TheHumanManagerWaitsOutTheProtectionUnlessTheSwitchIsOn)
     cClub& club = *clubs[0];
     ASSERT_EQ(game.JoinAsManager(clubs[1]->GetIndex()), 0);
     const RecordRef user = Core().users.GetCurrentUserRef();
-    club.SetManagerSearchDate();
+    club.StartManagerProtection();
     EXPECT_FALSE(club.AcceptsManager(user, 0));
     g_ClubAlwaysAcceptManager = true;
     EXPECT_TRUE(club.AcceptsManager(user, 100));
@@ -195,7 +195,7 @@ TEST_F(BoardTest, AnEmptyPostIsFilledAWeekAfterTheManagerLeft)
     ASSERT_EQ(game.JoinAsManager(clubs[0] == club ? clubs[1]->GetIndex() : clubs[0]->GetIndex()), 0);
     cUserManager& user = *Core().users.GetCurrentUser();
     user.ApplyForJob(club->GetRef(), 0);
-    club->SetManagerSearchDate(); // closed to his application for now
+    club->StartManagerProtection(); // closed to his application for now
 
     club->AppointManagerIfDue(left + 7 * kDay);
     EXPECT_FALSE(club->Personnel().GetManagerRef().IsSet());

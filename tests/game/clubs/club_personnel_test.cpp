@@ -9,6 +9,7 @@
 #include "game/clubs/contracts.h"
 #include "game/clubs/club_personnel.h"
 #include "game/clubs/lineup.h"
+#include "game/clubs/transfer_contract.h"
 #include "game/inbox/informer.h"
 #include "game/inbox/message_types.h"
 #include "game/people/disclosers.h"
@@ -465,6 +466,58 @@ TEST_F(PersonnelFixture, AHumanClubsCoachRetiresAndTheClubRemindsTheManagerOfThe
     EXPECT_FALSE(personnel.GetCoachRef().IsSet());
     ASSERT_EQ(game.AdvanceDays(1), 1);
     EXPECT_TRUE(inbox.HasMessageFromOrAbout(kMsgNoCoachReminder, club.GetRef()));
+}
+
+// New terms for a member of the staff take the place of his old ones and end the inbox's talks about them;
+// someone outside the staff gets nothing.
+TEST_F(PersonnelFixture, ANewStaffContractReplacesTheOldAndEndsTheTalks)
+{
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    cInformer& inbox = Core().informer;
+    inbox.SetFilters(false);
+    const RecordRef coach = StaffOf(Core().coaches, {personnel.GetCoachRef()});
+    const RecordRef outsider = StaffOf(Core().coaches, {personnel.GetCoachRef(), coach});
+    // The post stands empty while the inbox offers the candidate; then he is taken on.
+    personnel.RemovePerson(personnel.GetCoachRef(), 0);
+    ASSERT_NE(inbox.PostMessage(kMsgUserCoachJob, coach), nullptr);
+    ASSERT_EQ(personnel.HireCoach(coach), 1);
+    cContractList& contracts = Core().contracts;
+
+    cStaffContract terms;
+    terms.Init(club.GetRef(), outsider, 123000, 3, Core().clock.GetTime());
+    EXPECT_EQ(personnel.ReplaceStaffContract(outsider, terms), 0);
+    EXPECT_EQ(contracts.FindPersonContract(club.GetRef(), outsider), nullptr);
+
+    ASSERT_TRUE(inbox.HasMessageOfType(kMsgUserCoachJob));
+    terms.Init(club.GetRef(), coach, 123000, 3, Core().clock.GetTime());
+    EXPECT_EQ(personnel.ReplaceStaffContract(coach, terms), 1);
+    EXPECT_FALSE(inbox.HasMessageOfType(kMsgUserCoachJob));
+    int32_t held = 0;
+    for (int32_t i = 0; i < contracts.GetCount(); ++i)
+        held += contracts.GetAt(i)->person == coach;
+    EXPECT_EQ(held, 1);
+    const auto* kept = dynamic_cast<const cStaffContract*>(contracts.FindPersonContract(club.GetRef(), coach));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->wage, 123000);
+}
+
+// The squad's contracts with the club that end within the years asked, in squad order.
+TEST_F(PersonnelFixture, ExpiringContractsAreThoseEndingWithinTheYears)
+{
+    const uint32_t now = Core().clock.GetTime();
+    ASSERT_GE(personnel.GetSquad().GetLength(), 2);
+    const RecordRef soon = personnel.GetSquad().Get(0), later = personnel.GetSquad().Get(1);
+    Core().contracts.RemoveAllOfPerson(soon);
+    Core().contracts.RemoveAllOfPerson(later);
+    const int32_t before = personnel.ListExpiringContracts(nullptr, 2);
+    ASSERT_NE(CreateLoanContract(soon, club.GetRef(), 1000, 0, now + 100 * GameTime::kMinutesPerDay), nullptr);
+    ASSERT_NE(CreateLoanContract(later, club.GetRef(), 1000, 0, now + 400 * GameTime::kMinutesPerDay), nullptr);
+
+    RecordRefList list(5);
+    EXPECT_EQ(personnel.ListExpiringContracts(&list, 1), personnel.ListExpiringContracts(nullptr, 1));
+    EXPECT_NE(list.Contains(soon), 0);
+    EXPECT_EQ(list.Contains(later), 0);
+    EXPECT_EQ(personnel.ListExpiringContracts(nullptr, 2), before + 2);
 }
 
 TEST_F(PersonnelFixture, SaveRecordKeepsPostsDatesAndListsButNotTheSquad)

@@ -544,7 +544,7 @@ TEST(Club, CompetitionMembershipAndSquadReview)
     const uint32_t midnight = now - now % 1440;
     club.ScheduleSquadReview(3);
     EXPECT_EQ(club.GetNextSquadReview(), midnight + 3u * 1440 + 14 * 60);
-    club.SetManagerSearchDate();
+    club.StartManagerProtection();
     EXPECT_EQ(club.GetProtectedUntil(), now + 129'600);
 }
 

@@ -222,10 +222,11 @@ TEST(Worth, RoundingAndTables)
     EXPECT_EQ(GetWorthBase(25), 150);
     EXPECT_EQ(GetWorthBase(62), 1750);
     EXPECT_EQ(GetWorthBase(63), 2000);
-    // The table ends at ability 100; anything above reads its last entry.
+    // The table runs to ability 101; anything above reads its last entry.
     EXPECT_EQ(GetWorthBase(99), 100000);
     EXPECT_EQ(GetWorthBase(100), 110000);
-    EXPECT_EQ(GetWorthBase(101), 110000);
+    EXPECT_EQ(GetWorthBase(101), 120000);
+    EXPECT_EQ(GetWorthBase(120), 120000);
     EXPECT_FLOAT_EQ(GetWorthAgeFactor(31), 1.3f);
     EXPECT_FLOAT_EQ(GetWorthPositionFactor(0), 0.0f);
 }

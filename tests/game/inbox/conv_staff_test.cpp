@@ -133,7 +133,9 @@ TEST_F(ConvStaffTest, PhysioRenewalProposesHisHigherPresentWage)
     ASSERT_NE(person, nullptr);
     // His demand already weighs what he is paid, so the form takes the larger of the two.
     const int32_t paid = person->GetWageDemand(club->GetRef(), 0) + 200000;
-    Core().contracts.ReplaceStaffContract(club->GetRef(), physio, paid, 2);
+    cStaffContract terms;
+    terms.Init(club->GetRef(), physio, paid, 2, Core().clock.GetTime());
+    ASSERT_EQ(club->Personnel().ReplaceStaffContract(physio, terms), 1);
     conv->SetSubject(physio);
     CallConversationWaitStart(86, conv);
     EXPECT_GE(Form().wage, paid);
