@@ -97,5 +97,6 @@ void DrawLine(int32_t flags, const qrTextureRef& texture, float x0, float y0, fl
     const float py = dx * (width * 0.5f) / H;
     const float x[4] = {x0 - px, x0 + px, x1 - px, x1 + px};
     const float y[4] = {y0 - py, y0 + py, y1 - py, y1 + py};
+    // The corners are in screen units by now: passing the pixel flag on would divide them a second time.
     GetDrawLineBatch().Add(flags & ~kLinePixels, texture, x, y, colour);
 }

@@ -4,6 +4,7 @@
 #include "engine/image/q_image.h"
 #include "engine/render/q_render.h"
 #include "engine/render/qr_draw_batch.h"
+#include "platform/render/device.h"
 #include "ui/runtime/ui_system.h"
 
 #include <algorithm>
@@ -540,6 +541,13 @@ void ResampleToTexture(qrTextureRef& out)
     // The back buffer is read where it lies: a copy of it as an image would be a screen's size made and
     // filled on the frame that opens the dialog.
     thread_local std::vector<uint32_t> resampled;
+    const qrSurfaceInternal* surface = qRender::SurfaceGetCurrent();
+    if (surface != nullptr && surface->backBuffer &&
+        platform::render::FormatBytesPerPixel(surface->backBuffer->GetDesc().format) != 4)
+    {
+        qLog_Printf("Only ARGB_8888 supported\n");
+        return;
+    }
     if (!qRender::SurfaceReadPixels([](const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch)
                                     { ResamplePixels(pixels, width, height, pitch, resampled); }))
         return;

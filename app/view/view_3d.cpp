@@ -513,11 +513,8 @@ void c3D_View::ToggleBookmark()
     // The flow has no bookmark mode of its own here, so the key always toggles.
     cFR_System& flow = g_UIRoot->flow;
     const bool full = flow.bookmarks.GetCount() >= cUserManager::kBookmarkCount;
-    const cFR_Menu* top = flow.runner.FindTopActivePage();
-    const bool allowed = top != nullptr && (top->menuBits & cFR_Menu::kBookmark) != 0;
     const int32_t toggled = flow.bookmarks.ToggleCurrent();
-    // A full list refuses the page (-1) as a page without a bookmark does; only the first is told so.
-    if (toggled < 0 && !(full && allowed)) return;
+    if (toggled < 0) return;
     const uint32_t number = toggled == 0 ? kBookmarkRemovedNode : full ? kBookmarkFullNode : kBookmarkAddedNode;
     const cFR_Node* node = flow.FindNode(MakeFlowNodeId(1, number));
     if (node == nullptr) return;

@@ -511,7 +511,7 @@ template <class IO> void cUserManager::TransferRecord(IO& io)
     {
         FlowBookmark& mark = m_Bookmarks[i];
         const size_t at = kBookmarksAt + 8 * static_cast<size_t>(i);
-        uint32_t node = mark.node & kBookmarkNodeBits;
+        uint32_t node = mark.node;
         io.U32(at, node);
         if constexpr (IO::kLoading) mark.node = node & kBookmarkNodeBits;
         io.Ref(at + 4, mark.ref);

@@ -161,13 +161,14 @@ void cUI_Base::CopyFrom(const cUI_Base& s, cUI_Base& d) const
     d.handle = ui_page::MakeHandle(ui_page::HandleType(s.handle), ids != nullptr ? ids->Allocate() : 0);
     d.parent = nullptr;
     std::copy(std::begin(s.scale), std::end(s.scale), d.scale);
+    // The local rotation, not the world one: a copy put under a turned parent like its source's would turn twice.
     std::copy(std::begin(s.rotation), std::end(s.rotation), d.rotation);
     d.matrix = s.matrix;
     d.SetWidth(s.width);
     d.SetHeight(s.height);
     d.resource = s.resource;
     if (d.resource != 0 && g_UIRoot != nullptr)
-        if (cUI_NG_Res* record = g_UIRoot->resources.GetResource(d.resource)) ++record->users;
+        if (cUI_NG_Res* record = g_UIRoot->resources.GetResource(d.resource)) record->AddUser();
     if (!s.name.empty()) d.name = s.name;
     d.SetLayer(s.GetLayer());
     d.scene = s.scene;

@@ -100,6 +100,8 @@ public:
     virtual int32_t Update();
     virtual int32_t IsActivated() const { return 0; }
     virtual void EndUpdate() {}
+    // Drops what the element caches of its drawing; the base caches nothing. 1.
+    virtual int32_t Invalidate() { return 1; }
     virtual int32_t OnPageEntered() { return 1; }
     virtual int32_t OnPageReentered() { return 1; }
 

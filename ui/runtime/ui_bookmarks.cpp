@@ -31,7 +31,7 @@ sList UserList()
 
 bool Same(const FlowBookmark& entry, uint32_t node, const RecordRef& record)
 {
-    return entry.node == (node & cUserManager::kBookmarkNodeBits) && entry.ref == record;
+    return entry.node == node && entry.ref == record;
 }
 
 void RemoveAt(sList& list, int32_t index)
@@ -41,7 +41,7 @@ void RemoveAt(sList& list, int32_t index)
     list.owner->SetBookmarkCount(static_cast<uint32_t>(list.count));
 }
 
-// Leading and trailing blanks go, as the core's text clean-up does.
+// Leading and trailing blanks of a title go, as the core's text clean-up does.
 void Trim(char* text)
 {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -62,7 +62,7 @@ int32_t cUI_Bookmarks::Add(uint32_t node, const RecordRef& record)
     if (kind < 1 || kind > 6 || (node & 0xFFFFFFu) == 0) return -1;
     sList list = UserList();
     if (list.owner == nullptr || list.count >= kMaxBookmarks) return -1;
-    list.entries[list.count] = {node & cUserManager::kBookmarkNodeBits, record};
+    list.entries[list.count] = {node, record};
     list.owner->SetBookmarkCount(static_cast<uint32_t>(list.count + 1));
     return list.count;
 }
@@ -109,9 +109,10 @@ void cUI_Bookmarks::GetTitle(int32_t index, char* out, size_t size) const
             }
             else
                 std::snprintf(out, size, "%s", title);
+            Trim(out);
         }
     }
-    Trim(out);
+    // An entry whose page is not loaded keeps the blank it started with (the popup's caption for it).
 }
 
 int32_t cUI_Bookmarks::ToggleCurrent()
@@ -120,7 +121,9 @@ int32_t cUI_Bookmarks::ToggleCurrent()
     if (top == nullptr) return 0;
     if ((top->menuBits & cFR_Menu::kBookmark) == 0) return -1;
     if (Remove(top->GetId(), top->dataHandle) != 0) return 0;
-    return Add(top->GetId(), top->dataHandle) >= 0 ? 1 : -1;
+    // A full list takes nothing, yet the answer is "added": the view tells the player the list is full.
+    Add(top->GetId(), top->dataHandle);
+    return 1;
 }
 
 void cUI_Bookmarks::Clear()

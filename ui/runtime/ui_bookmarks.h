@@ -19,9 +19,10 @@ public:
     // Every entry of the record goes. A person who leaves the game takes his own with him
     // (cUserManager::RemoveBookmarksOfRecord, called where he leaves).
     void RemoveReference(const RecordRef& record);
-    // "<page title> : <record name>", or the page title alone; empty for an entry whose page is not loaded.
+    // "<page title> : <record name>", or the page title alone; a single blank for an entry whose page is not loaded.
     void GetTitle(int32_t index, char* out, size_t size) const;
-    // The flow's top page: 1 bookmarked, 0 unbookmarked (or no page), -1 when it may not be bookmarked.
+    // The flow's top page: 1 bookmarked (or refused by a full list), 0 unbookmarked (or no page), -1 when it may
+    // not be bookmarked.
     int32_t ToggleCurrent();
     void Clear();
     int32_t GetCount() const;

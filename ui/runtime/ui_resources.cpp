@@ -138,6 +138,8 @@ bool cUI_ResourceManager::IsValidHandle(uint32_t handle)
     return type >= 1 && type <= 102 && handle > 255;
 }
 
+// Records are shared by their path, not by the file name alone: two folders' pictures of one name would
+// otherwise show the first one loaded in both places.
 std::string cUI_ResourceManager::MakeKey(int32_t type, const char* name)
 {
     std::string prefix = Upper(g_UIRoot != nullptr ? g_UIRoot->GetPath(cUI_System::kSystemPath) : "");
@@ -389,11 +391,16 @@ int32_t cUI_ResourceManager::UpdateDynamicTextures()
         seen = now[source];
     }
 
+    // The five backgrounds come together, when the first is missing.
+    const bool loadBackgrounds = !m_dynamic.textures[cUI_DynamicTextures::kBackground1];
     for (int32_t texture = 0; texture < cUI_DynamicTextures::kTracked; ++texture)
     {
         const int32_t source = kSourceOf[texture];
         const RecordRef seen = m_dynamic.sources[source];
         if (seen.index == 0 || seen.kind != kSourceKind[source] || m_dynamic.textures[texture]) continue;
+        const bool background = texture >= cUI_DynamicTextures::kBackground1 &&
+                                texture < cUI_DynamicTextures::kBackground1 + 5;
+        if (background && !loadBackgrounds) continue;
         std::string name;
         int32_t type = 8;
         switch (texture)

@@ -66,7 +66,8 @@ public:
     cUI_ResourceManager(const cUI_ResourceManager&) = delete;
     cUI_ResourceManager& operator=(const cUI_ResourceManager&) = delete;
 
-    // 2 -> 3, 8 -> 1, 78 -> 5, 79 -> 4, 97 -> 2, 4 -> 3 (filed as 2); any other type -> 0 (no list).
+    // 2 -> 3, 8 -> 1, 78 -> 5, 79 -> 4, 97 -> 2; any other type -> 0 (no list). A light's model (4) is filed
+    // as an object by CreateResource, but a light's name finds nothing.
     static int32_t ListForType(int32_t type);
     // Type byte 1..102 and a value above 255.
     static bool IsValidHandle(uint32_t handle);

@@ -6,6 +6,7 @@
 #include "engine/render/qr_colour.h"
 #include "engine/render/qr_draw_batch.h"
 #include "engine/render/qr_draw_shader.h"
+#include "ui/runtime/font_system.h"
 #include "ui/runtime/ui_shader.h"
 
 #include <algorithm>
@@ -322,7 +323,10 @@ int32_t cUI_DrawQueue::PushImage(float x, float y, float width, float height,
             quad.colours[i] = colours->c[i];
     quad.texture = texture;
     auto* sprite = new cUI_Sprite;
-    sprite->SetMesh(cUI_SpriteMesh::Create(&quad, 1));
+    cUI_QuadBatch& batch = GetUIQuadBatch();
+    batch.Reset();
+    batch.Add(quad);
+    batch.Flush(*sprite);
     sprite->matrix(3, 0) = Truncate(x);
     sprite->matrix(3, 1) = Truncate(y);
     sprite->matrix(3, 2) = 1.0f;
@@ -436,6 +440,7 @@ int32_t cUI_DrawQueue::Draw()
             qRender::SetDrawShader(&g_UIShaderCurrent);
         }
     }
+    // Off again, so that what the pages draw straight after the queue is not cut by its last entry's scissor.
     qRender::SetScissor(false, 0.0f, 0.0f, 1.0f, 1.0f);
     return 1;
 }

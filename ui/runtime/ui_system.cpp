@@ -243,7 +243,7 @@ int32_t cUI_System::Init(int32_t screenWidth, int32_t screenHeight, UIClockStart
     ClearInputLatches();
     SetScreenSize(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
     clock.SetCallbacks(start, stop, time);
-    // Selecting clears the screen sizes, so it comes before the prefs bind them.
+    // Selected before the prefs, not after: selecting clears the screen sizes, and would lose those they bind.
     platform.SelectPlatform(platform.GetPlatform());
     LoadPrefs();
     texGraph.SetThreshold(0.5f);

@@ -23,7 +23,7 @@ public:
 
     int32_t Reset() override;
     int32_t Draw(int32_t pass) override;
-    int32_t Invalidate();
+    int32_t Invalidate() override;
     int32_t InvalidatePicture();
 
     void Show(const Owner* item, const char* tipText, float x, float y);

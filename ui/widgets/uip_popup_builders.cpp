@@ -439,7 +439,7 @@ int32_t BuildBookmarksPopup(cUIP_Tree& popup, cUI_Base*, const cUIP_TreeCell*)
         entry.kind = cUIP_TreeCell::kPage;
         entry.record = mark.ref;
         entry.targetNode = node;
-        entry.SetText(title[0] != 0 ? title : " ");
+        entry.SetText(title);
     }
     return e.Finish(popup);
 }

@@ -61,7 +61,7 @@ public:
     // The sheet's part of an extra record of 44 bytes.
     static ui_sheet::sSheetRecord ReadSheetRecord(const uint8_t* extra);
 
-    int32_t Invalidate();
+    int32_t Invalidate() override;
     int32_t ClosePopup() override;
     cUIP_Tree* GetPopup() const override { return popup.Get(); }
     int32_t SelectPage(cUIP_ColumnSet* page);

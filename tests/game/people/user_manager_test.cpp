@@ -315,7 +315,7 @@ TEST_F(UserManagerTest, UserRecordRoundTripsEveryFieldAndLiesWhereTheLayoutSays)
     EXPECT_EQ(r.U16(6676), 700);
     EXPECT_EQ(r.S32(6716), -7);
     EXPECT_EQ(r.F32(6720), 12345.5f);
-    EXPECT_EQ(r.U32(6724), 0x12005678u);
+    EXPECT_EQ(r.U32(6724), 0x12345678u); // written whole; a read keeps the kind byte and the low 16 bits
     EXPECT_EQ(r.U32(6728), RecordRef(9, kKindPlayer).ToWord());
     EXPECT_EQ(r.U32(6724 + 14 * 8), 0xAB00CDEFu);
     EXPECT_EQ(r.U32(6844), 2u);

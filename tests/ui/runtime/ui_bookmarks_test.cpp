@@ -101,7 +101,7 @@ TEST_F(BookmarksTest, TitlesNameThePageAndTheRecord)
     for (const int32_t blank : {3, 4, -1})
     {
         marks.GetTitle(blank, text, sizeof(text));
-        EXPECT_STREQ(text, "") << blank;
+        EXPECT_STREQ(text, " ") << blank; // the blank it starts with
     }
 }
 
@@ -116,13 +116,20 @@ TEST_F(BookmarksTest, TheManagersRecordCarriesThem)
     const auto word = [&](size_t at) {
         return static_cast<uint32_t>(record[at] | record[at + 1] << 8 | record[at + 2] << 16 | record[at + 3] << 24);
     };
-    EXPECT_EQ(word(6724), 0x01005678u); // the kind byte and the low 16 bits
+    EXPECT_EQ(word(6724), MenuNode(0x345678)); // written as it is
     EXPECT_EQ(word(6728), 9u | static_cast<uint32_t>(kKindPlayer) << 16);
     EXPECT_EQ(word(6732), MenuNode(2));
     EXPECT_EQ(word(6736), 3u | static_cast<uint32_t>(kKindClub) << 16);
     EXPECT_EQ(word(6740), 0u);
     EXPECT_EQ(word(6844), 2u);
     EXPECT_EQ(word(6848 - 8), 0u);
+
+    // Read back, an identifier keeps its kind byte and its low 16 bits.
+    marks.Clear();
+    user.ReadRecord(stream, record.data(), record.size());
+    EXPECT_EQ(marks.GetCount(), 2);
+    EXPECT_EQ(marks.Find(MenuNode(0x5678), RecordRef(9, kKindPlayer)), 0);
+    EXPECT_EQ(marks.Find(MenuNode(2), RecordRef(3, kKindClub)), 1);
 }
 
 } // namespace

@@ -238,6 +238,27 @@ TEST_F(UIDynamicTexturesTest, AClubsTexturesFollowItsStaff)
     }
 }
 
+// The five backgrounds come together: those a full list refused wait until the first goes again.
+TEST_F(UIDynamicTexturesTest, TheBackgroundsLoadTogetherWhenTheFirstIsMissing)
+{
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    std::vector<uint32_t> fillers; // the background list (64) with two slots left
+    for (int32_t i = 0; i < 62; ++i)
+    {
+        cUI_NG_Res* record = resources.CreateResource(79);
+        ASSERT_NE(record, nullptr);
+        fillers.push_back(record->handle);
+    }
+    ASSERT_EQ(resources.UpdateDynamicTextures(), 1);
+    const cUI_DynamicTextures& dynamic = resources.GetDynamicTextures();
+    EXPECT_NE(dynamic.handles[cUI_DynamicTextures::kBackground1 + 1], 0u);
+    EXPECT_EQ(dynamic.handles[cUI_DynamicTextures::kBackground1 + 2], 0u);
+    for (const uint32_t handle : fillers)
+        resources.Release(handle);
+    resources.UpdateDynamicTextures();
+    EXPECT_EQ(dynamic.handles[cUI_DynamicTextures::kBackground1 + 2], 0u) << "the first is still there";
+}
+
 // A talk may move the manager to another club: while it runs the pictures of the club he had stay; once it is
 // over they go.
 TEST_F(UIDynamicTexturesTest, TheClubsPicturesWaitForTheUsersTalk)
