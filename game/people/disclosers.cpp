@@ -393,7 +393,7 @@ int32_t cDiscloserTable::SummariseKnowledge(int32_t group, const RecordRef& play
 {
     const cPlayer* player = FindPlayer(playerRef);
     if (!player) return 0;
-    const bool own = IsAtUserClub(*player);
+    const bool own = player->IsAtUserClub() != 0;
     const int32_t k = player->GetKnowledgeLevel();
     if (k == 0)
     {
