@@ -498,7 +498,7 @@ int32_t RunInDataPass(FlowHook hook, int32_t* value, cFR_If* question)
     std::unique_lock<std::recursive_mutex> stepLock(g_GameStepLock, std::try_to_lock);
     if (!stepLock.owns_lock()) return kHookAskAgain;
     // What the worker's step queued for the main thread.
-    if (s_stepEnded.exchange(false) && IsUIReady()) g_UIRefreshTable[1].raise = 1;
+    if (s_stepEnded.exchange(false)) SetRefreshFlag();
     return hook(value, question);
 }
 

@@ -253,11 +253,12 @@ void cFR_Runner::PollExceptions()
                 page.SetHidden(false);
                 if (page.GetPage() != nullptr) page.GetPage()->focusList.RequestRebuild();
             }
+            const int32_t result = page.Run();
             // The exception page covers whatever popup was open.
-            CloseHubPopup();
+            CloseHubPopup(false);
             if (g_OpenContextPopup != nullptr && g_OpenContextPopup->owner != nullptr)
                 g_OpenContextPopup->owner->ClosePopup();
-            if (page.Run() == kFlowFinished)
+            if (result == kFlowFinished)
             {
                 *r.flag = 0;
                 page.SetActive(false);
@@ -323,6 +324,13 @@ cFR_Node* ActivateFlowNode(cFR_Runner& runner, const cFR_Node& node, cUI_Base* o
     }
     runner.active.push_back(std::move(clone));
     return runner.active.back().get();
+}
+
+int32_t SetRefreshFlag()
+{
+    if (IsUIReady() == 0) return 0;
+    g_UIRefreshTable[1].raise = 1;
+    return 1;
 }
 
 void FlagAllFlowNodes(std::vector<std::unique_ptr<cFR_Node>>& list)

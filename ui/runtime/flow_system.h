@@ -145,5 +145,8 @@ extern cFR_System* g_FlowSystem;
 // Starts a node from its template: re-enters it when it is already active, else appends a clone (a menu
 // clone makes its page). Answers the active node, or null for a kind without clones.
 cFR_Node* ActivateFlowNode(cFR_Runner& runner, const cFR_Node& node, cUI_Base* origin);
+// Every element bound to the UI refresh table's second record refreshes on the next data pass: 1, or 0 while
+// the UI is not ready.
+int32_t SetRefreshFlag();
 // Finished and not returning: every node of a list leaves on the next update.
 void FlagAllFlowNodes(std::vector<std::unique_ptr<cFR_Node>>& list);

@@ -224,8 +224,8 @@ public:
     void SetRotation(float x, float y, float z);
     void RotateBy(const float by[3]);
     void RotateByXYZ(float x, float y, float z);
-    float GetWorldWidth() const { return width * worldScale[0]; }
-    float GetWorldHeight() const { return height * worldScale[1]; }
+    virtual float GetWorldWidth() const { return width * worldScale[0]; }
+    virtual float GetWorldHeight() const { return height * worldScale[1]; }
     float GetTop() const { return worldPosition[1] - GetWorldHeight() / 2; }
     float GetBottom() const { return worldPosition[1] + GetWorldHeight() / 2; }
     float GetLeft() const { return worldPosition[0] - GetWorldWidth() / 2; }

@@ -88,7 +88,6 @@ int32_t cUI_Poly::Draw(int32_t pass)
 {
     if (pass == -1) return 1;
     if (flags & kChanged) InvalidateSprite();
-    bool built = false;
     if (sprite.GetMesh() == nullptr)
     {
         cUI_Quad quad;
@@ -103,18 +102,16 @@ int32_t cUI_Poly::Draw(int32_t pass)
         batch.Reset();
         batch.Add(quad);
         batch.Flush(sprite);
-        flags &= ~kColourDirty;
-        built = true;
+        flags = (flags | kTransformDirty) & ~kColourDirty;
     }
-    else if (flags & kColourDirty)
+    if (IsColourChainDirty() != 0 && sprite.GetMesh() != nullptr)
     {
         cUI_CornerColours block;
         GetEffectiveColours(block.c);
         sprite.SetCornerColours(-1, block);
         flags &= ~kColourDirty;
     }
-    // A sprite just built has no place yet: it takes the element's whatever the dirty flag says.
-    if (built || (flags & kTransformDirty))
+    if (flags & kTransformDirty)
     {
         sprite.matrix = matrix;
         sprite.matrix(3, 0) = std::trunc(worldPosition[0]);

@@ -278,8 +278,6 @@ int32_t cUI_Texture::IsClubResourceStale(uint32_t handle) const
 
 int32_t cUI_Texture::Draw(int32_t pass)
 {
-    // The hub favourites popup takes the screen from the element's own popup.
-    if (g_HubPopup != nullptr) popup.Close();
     cUI_ResourceManager* resources = Resources();
     const uint32_t handleNow = named ? named->GetHandle() : resource;
     if (IsClubResourceStale(handleNow))
@@ -327,7 +325,8 @@ int32_t cUI_Texture::Draw(int32_t pass)
             flags = (flags | kTransformDirty) & ~kColourDirty;
         }
     }
-    if ((flags & kInheritColour) && parent != nullptr && (parent->flags & (kColourDirty | kDataChanged)))
+    if ((flags & kInheritColour) && parent != nullptr &&
+        (parent->IsColourChainDirty() != 0 || (parent->flags & kDataChanged) != 0))
         flags |= kColourDirty;
     cUI_Sprite& shownSprite = GetSprite();
     if ((flags & kColourDirty) && shownSprite.GetMesh() != nullptr)
@@ -341,6 +340,7 @@ int32_t cUI_Texture::Draw(int32_t pass)
     PrepareSpriteShader(&shownSprite.matrix);
     shownSprite.Queue();
     flags &= ~kDrawnFlags;
+    if (g_HubPopup != nullptr) popup.Close();
     return 1;
 }
 

@@ -42,8 +42,9 @@ public:
     int32_t InvalidateSprite() override { return (textureFlags & kExternalSprite) != 0 ? 0 : cUI_Base::InvalidateSprite(); }
 
     int32_t LoadRecord(cUI_Scene* page, const ui_page::sElementRecord& record, const ui_page::sTextureRecord& r);
-    float GetWorldWidth() const;
-    float GetWorldHeight() const;
+    // With a texture-page cell or a named texture the element's own size; else the texture's, scaled.
+    float GetWorldWidth() const override;
+    float GetWorldHeight() const override;
     // A picture a field callback gave: a texture-page cell (page >= 1 with its coordinates) or a path.
     int32_t SetPicture(int32_t page, const char* path, const float* coordinates) override;
     void SetImage(cUI_Sprite* external, float w, float h);

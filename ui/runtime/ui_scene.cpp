@@ -119,6 +119,7 @@ void cUI_Scene::Reset()
     std::fill(std::begin(acceptClaims), std::end(acceptClaims), AcceptClaim{});
     refreshAll = 0;
     dragSprite = nullptr;
+    tooltip.reset();
     std::fill(std::begin(valuesA), std::end(valuesA), ui_page::kDefaultValueA);
     std::fill(std::begin(valuesB), std::end(valuesB), ui_page::kDefaultValueB);
     state = kRunning;
@@ -506,7 +507,7 @@ void SetEventTime(cUI_Base& e, float time, int32_t eventId)
     if (event == nullptr) return;
     if (time >= 0.0f)
         event->timeline.SetTime(time);
-    else
+    else if (time == -1.0f)
         event->RewindAndStop();
 }
 } // namespace
@@ -680,7 +681,6 @@ void cUI_Scene::Update()
     });
     BuildDrawList();
     focusList.RebuildIfNeeded(this);
-    if (tooltip) tooltip->Update();
     StepFocusPulse(g_FocusPulse, g_FocusPulseTarget);
 }
 
@@ -717,11 +717,8 @@ void cUI_Scene::DrawPopups()
         !g_GameCore->users.GetCurrentUser()->Conversation().IsIdle())
     {
         // A conversation takes the screen: no popup stays over it.
-        if (g_HubPopup != nullptr)
-        {
-            CloseHubPopup();
-            g_LastReleasedInput = 0;
-        }
+        CloseHubPopup(g_HubPopup != nullptr && g_FocusedElement == g_HubPopup);
+        g_LastReleasedInput = 0;
         if (g_OpenContextPopup != nullptr && !ownerShown(g_OpenContextPopup->owner))
             if (cUI_Base* owner = g_OpenContextPopup->owner) owner->ClosePopup();
     }
@@ -736,12 +733,6 @@ void cUI_Scene::DrawPopups()
     cUIP_Tree* context = g_OpenContextPopup;
     if (context == nullptr) return;
     cUI_Base* owner = context->owner;
-    // An entry the pointer chose has done its work: its popup goes as one chosen by a key would.
-    if (context->IsCloseRequested() && owner != nullptr)
-    {
-        owner->ClosePopup();
-        return;
-    }
     if (ownerShown(owner) && context->scene == this)
     {
         context->Draw(5);
@@ -761,7 +752,11 @@ void cUI_Scene::Draw()
         if (!entry.element->scriptFunction.empty()) scriptedElement = entry.element;
         if (entry.element->ApplyScissor() != 2) entry.element->Draw(5);
     }
-    if (tooltip && tooltip->alpha > 0.0f && tooltip->UpdateTransform(0, 0, nullptr) != 0) tooltip->Draw(5);
+    if (tooltip)
+    {
+        if (tooltip->alpha > 0.0f && tooltip->UpdateTransform(0, 0, nullptr) != 0) tooltip->Draw(5);
+        tooltip->Update();
+    }
     DrawPopups();
     if (dragSprite != nullptr && dragSprite->GetMesh() != nullptr)
     {

@@ -263,6 +263,7 @@ void cUI_Fade::Draw()
     state |= cUI_Shader::kAlphaTest | cUI_Shader::kAlphaBlend | cUI_Shader::kConstantColour;
     g_UIShaderSprite.SetFromSprite(state, m_sprite.matrix);
     g_UIShaderSprite.SetColour(static_cast<uint32_t>(m_alpha) << 24);
+    qRender::SetDrawShader(&g_UIShaderSprite);
     g_UIShaderCurrent.Assign(g_UIShaderSprite);
     m_sprite.Queue();
     ++m_count;

@@ -362,8 +362,6 @@ void cUI_Text::RunTicker()
 
 int32_t cUI_Text::Draw(int32_t pass)
 {
-    // The hub favourites popup takes the screen from the element's own popup.
-    if (g_HubPopup != nullptr) popup.Close();
     if (pass == -1 || text.empty()) return 1;
     RunTicker();
     const bool focused = (flags2 & kFocused) != 0;
@@ -408,8 +406,7 @@ int32_t cUI_Text::Draw(int32_t pass)
     }
     if (sprite.GetMesh() == nullptr) return 1;
 
-    const bool inheritsDirty = (flags & kInheritColour) != 0 && parent != nullptr && (parent->flags & kColourDirty) != 0;
-    if ((flags & kColourDirty) || inheritsDirty)
+    if (IsColourChainDirty() != 0)
     {
         const int32_t glyphs = (options & kHoldsHighlight) != 0 ? 1 : 0;
         // Over the focus box the font draws the letters black; a recolour keeps them so, since the element's own
@@ -465,6 +462,7 @@ int32_t cUI_Text::Draw(int32_t pass)
         label->Draw(labelMatrix, *this, elementAlpha);
     }
     flags &= ~kDrawnFlags;
+    if (g_HubPopup != nullptr) popup.Close();
     return 1;
 }
 

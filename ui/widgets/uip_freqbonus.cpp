@@ -161,7 +161,7 @@ int32_t cUIP_FreqBonus::Draw(int32_t pass)
 {
     if (pass == -1) return 1;
     if ((flags & kChanged) || IsColourChainDirty()) InvalidateSprite();
-    if (label && (flags & kTransformDirty)) label->Invalidate();
+    if (label && (flags & kTransformDirty)) label->flags |= cUIP_Title::kChanged;
     if (sprite.GetMesh() == nullptr)
     {
         Build(sprite);

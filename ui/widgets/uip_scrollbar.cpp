@@ -180,7 +180,8 @@ int32_t cUIP_Scrollbar::OnMouseButton(int32_t press, float /*speed*/, const floa
     if (press == 0) return 1;
     cUIP_Widget::RequestFocus(point, 0);
     if (point == nullptr) return 0;
-    // The press must land on the track as drawn.
+    // The press must land on the track as drawn (from 2 left to 22 right of the centre), not within 6 units
+    // of the centre, which would refuse most of the visible track and take presses left of it.
     if (!IsOnTrack(point[0], worldPosition[1])) return 0;
     return PointTo(point, 10.0f);
 }
@@ -262,7 +263,6 @@ int32_t cUIP_Scrollbar::BuildSkin()
 int32_t cUIP_Scrollbar::Draw(int32_t pass)
 {
     if (pass == -1) return 1;
-    cUIP_Widget::Draw(pass);
     if ((flags & kChanged) || (flags2 & kFocused)) InvalidateSprite();
     if (sprite.GetMesh() == nullptr)
     {

@@ -74,6 +74,7 @@ int32_t cUIP_TabList::Reset()
     std::fill(std::begin(tabArray), std::end(tabArray), nullptr);
     currentTab = tabCount = 0;
     scrollPosition = scrollGoal = scrollLimit = 0.0f;
+    font = nullptr;
     highlight.Clear();
     SetWidth(400);
     SetHeight(50);
@@ -470,11 +471,7 @@ int32_t cUIP_TabList::Draw(int32_t pass)
         PlaceTab(tab);
         if (tab.skinSprite.GetMesh() == nullptr) continue;
         PrepareSpriteShader(&tab.skinSprite.matrix);
-        // The sprite's colours are replaced, not modulated: the skin kind's alpha goes along.
-        cUI_Colour skinColour = c;
-        skinColour.a =
-            static_cast<uint8_t>(uint32_t{c.a} * KindAlpha(i == currentTab ? kCurrentTab : kOtherTab) / 255u);
-        tab.skinSprite.SetColour(-1, skinColour);
+        tab.skinSprite.SetColour(-1, c);
         tab.skinSprite.Queue();
         if (tab.textSprite.GetMesh() == nullptr) continue;
         tab.textSprite.matrix = tab.skinSprite.matrix;

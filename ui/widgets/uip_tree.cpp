@@ -937,7 +937,16 @@ int32_t cUI_PopupOwner::OnKeyZero(int32_t press, int32_t /*second*/)
 {
     if (press != 0) return 1;
     const bool wasOpen = static_cast<bool>(popup);
-    if (popup.Toggle(*this) == 0) return 0;
+    // A Text or Texture element without a record of its own or of its linked element opens the page's.
+    RecordRef record = dataHandle;
+    if (!record.IsSet())
+    {
+        const cUI_Base* linked = dataLink.GetLinkedElement();
+        record = linked != nullptr && linked->dataHandle.IsSet() ? linked->dataHandle
+                 : scene != nullptr                            ? scene->dataHandle
+                                                               : RecordRef();
+    }
+    if (popup.Toggle(*this, record) == 0) return 0;
     if (!wasOpen) popup.Show(sprite.matrix(3, 0), sprite.matrix(3, 1));
     return 1;
 }

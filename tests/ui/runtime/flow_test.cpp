@@ -384,7 +384,20 @@ TEST_F(FlowTest, HooksRegisterOnlyIntoFreeSlotsOfTheTable)
     EXPECT_EQ(table.Get(56), nullptr);
 }
 
-// Node groups read as the Part gives them: defaults, the cleared bits of a target, a missing "object".
+TEST_F(FlowTest, TheRefreshHookRaisesTheSecondRefreshRecordOnlyWhileTheUIIsReady)
+{
+    g_UIRefreshTable[1].raise = 0;
+    EXPECT_EQ(SetRefreshFlag(), 1);
+    EXPECT_EQ(g_UIRefreshTable[1].raise, 1);
+    g_UIRefreshTable[1].raise = 0;
+    cUI_Scene* current = ui.GetCurrentScene();
+    ui.SetCurrentScene(nullptr);
+    EXPECT_EQ(SetRefreshFlag(), 0);
+    EXPECT_EQ(g_UIRefreshTable[1].raise, 0);
+    ui.SetCurrentScene(current);
+}
+
+// Node groups read with their defaults, the cleared bits of a target, a missing "object".
 TEST(FlowNodeTest, NodeGroupsReadWithTheirDefaultsAndFaults)
 {
     content::R2Writer r2("project");

@@ -153,6 +153,30 @@ TEST_F(PageTest, APolyRecordsItsActivationUntilTheUpdateEnds)
     EXPECT_EQ(light->IsOnScreen(), 1);
 }
 
+TEST_F(PageTest, APolyInheritingColourTakesItsParentsNewColourWithoutARebuild)
+{
+    cUI_Poly parent;
+    parent.handle = ui_page::MakeHandle(89, 1);
+    auto owned = std::make_unique<cUI_Poly>();
+    cUI_Poly& child = *owned;
+    child.handle = ui_page::MakeHandle(89, 2);
+    child.flags |= cUI_Base::kInheritColour;
+    child.SetColour({255, 255, 255, 255});
+    ASSERT_EQ(parent.AddChild(std::move(owned)), &child);
+    child.Draw(5);
+    parent.Draw(5);
+    const cUI_SpriteMesh* built = child.sprite.GetMesh();
+    ASSERT_NE(built, nullptr);
+    ASSERT_EQ(child.flags & cUI_Base::kColourDirty, 0u);
+    // Only the parent is marked: the child's colour chain is what makes it take the green.
+    parent.SetColour({255, 0, 255, 0});
+    child.Draw(5);
+    EXPECT_EQ(child.sprite.GetMesh(), built);
+    EXPECT_FLOAT_EQ(built->quads[0].colours[0][0], 0.0f);
+    EXPECT_FLOAT_EQ(built->quads[0].colours[0][1], 1.0f);
+    GetUIDrawQueue().Clear();
+}
+
 TEST_F(PageTest, ALightStandsInFrontOfTheCamera)
 {
     cUI_Light light;

@@ -25,6 +25,12 @@ TEST_F(PictureTest, ATexturePageCutOutTakesItsSizeFromThePage)
     EXPECT_EQ(cutOut.width, 64); // a quarter of the 256 x 256 page across, half down
     EXPECT_EQ(cutOut.height, 128);
     EXPECT_EQ(cutOut.GetWorldWidth(), 64.0f);
+    // The element base asks the cut-out its size too (on-screen test, clipping, the pointer): unscaled.
+    cutOut.worldScale[0] = cutOut.worldScale[1] = 2.0f;
+    const cUI_Base& asElement = cutOut;
+    EXPECT_EQ(asElement.GetWorldWidth(), 64.0f);
+    EXPECT_EQ(asElement.GetRight() - asElement.GetLeft(), 64.0f);
+    cutOut.worldScale[0] = cutOut.worldScale[1] = 1.0f;
     // Nothing and a negative page without a path change nothing.
     EXPECT_EQ(cutOut.SetPicture(0, nullptr, cell), 1);
     EXPECT_EQ(cutOut.SetPicture(-3, nullptr, cell), 1);

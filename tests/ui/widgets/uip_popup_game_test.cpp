@@ -344,7 +344,7 @@ TEST_F(PopupGameTest, ATextOpensItsRecordsPopupWithKeyZeroAndClosesItWithBack)
     EXPECT_EQ(text.GetPopup(), nullptr);
 }
 
-TEST_F(PopupGameTest, ThePageDrawsOpenPopupsAndLetsThoseWhoseEntryHasWorkedGo)
+TEST_F(PopupGameTest, ThePageDrawsOpenPopupsAndTheirOwnersCloseThem)
 {
     auto owned = std::make_unique<cUI_Text>();
     cUI_Text& text = *owned;
@@ -359,22 +359,43 @@ TEST_F(PopupGameTest, ThePageDrawsOpenPopupsAndLetsThoseWhoseEntryHasWorkedGo)
     page.Draw();
     EXPECT_EQ(text.GetPopup(), popup); // drawn, and kept
     EXPECT_NE(popup->layers[cUIP_Tree::kFrameLayer].GetMesh(), nullptr);
-    // The pointer chooses "add to the shortlist": the popup has done its work and goes with the next frame.
+    // The pointer chooses "add to the shortlist": the entry has done its work, and the popup stays on its page
+    // until its owner closes it.
     ASSERT_EQ(popup->GetEntry(0)->action, 1);
     EXPECT_EQ(popup->OnMouseButton(0, 1.0f, nullptr), 1);
     EXPECT_GE(user->FindInShortlist(other), 0);
     page.Draw();
+    EXPECT_EQ(text.GetPopup(), popup);
+    EXPECT_EQ(text.OnBack(0), 1);
     EXPECT_EQ(text.GetPopup(), nullptr);
     EXPECT_EQ(g_OpenContextPopup, nullptr);
 
-    // The hub favourites popup shuts the element's popup; once an entry has opened a page it goes too.
-    ASSERT_EQ(text.OnKeyZero(0, 0), 1);
+    // The hub favourites popup goes once an entry has opened a page.
     g_HubPopup = OpenPopupMenu(1, nullptr, nullptr);
-    text.Draw(5);
-    EXPECT_EQ(text.GetPopup(), nullptr);
+    page.Draw();
+    ASSERT_NE(g_HubPopup, nullptr);
     g_HubPopup->style |= cUIP_Tree::kCloseRequested;
     page.Draw();
     EXPECT_EQ(g_HubPopup, nullptr);
+}
+
+TEST_F(PopupGameTest, ATextWithoutARecordOpensThePopupOfItsPagesRecordNotItsFlowNodes)
+{
+    cFR_Menu node;
+    node.dataHandle = own;
+    page.flowNode = &node;
+    page.dataHandle = other;
+    auto owned = std::make_unique<cUI_Text>();
+    cUI_Text& text = *owned;
+    text.handle = ui_page::MakeHandle(ui_page::kTypeText, 7);
+    text.scene = &page;
+    page.elements.push_back(std::move(owned));
+    page.TreeChanged();
+    ASSERT_EQ(text.OnKeyZero(0, 0), 1);
+    ASSERT_NE(text.GetPopup(), nullptr);
+    ASSERT_GT(text.GetPopup()->GetEntryCount(), 0);
+    EXPECT_EQ(text.GetPopup()->GetEntry(0)->record, other);
+    text.ClosePopup();
 }
 
 TEST_F(PopupGameTest, SpaceOpensTheHubFavouritesAndSpaceAgainGivesTheFocusBack)
