@@ -752,7 +752,9 @@ TEST_F(LiveMatchFlowTest, AConfirmedStopOpensTheTacticsPageFromWhichPlayResumesA
     Frames(50);
     Press(g_MatchActionsRequest);
     Press(g_MatchStopPressed);
-    EXPECT_EQ(Engine().GetRunState(), cMatchEngine::kRunPauseRequested);
+    // A stop waits for a dead ball; pressed while the ball is dead (a goal kick, a throw-in) it halts play at once.
+    EXPECT_TRUE(Engine().GetRunState() == cMatchEngine::kRunPauseRequested ||
+                Engine().GetRunState() == cMatchEngine::kRunPaused);
     for (int32_t i = 0; i < 2000 && Engine().GetRunState() != cMatchEngine::kRunPaused; ++i)
         Frames(1);
     ASSERT_EQ(Engine().GetRunState(), cMatchEngine::kRunPaused);
