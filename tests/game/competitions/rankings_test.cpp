@@ -433,8 +433,8 @@ TEST_F(StatAwardsTest, TheMonthsBestPlayerNeedsTwoMatchesAndJulyRecordsNoWinner)
     EXPECT_EQ(Used(1), 0);
 }
 
-// The top scorer goes into the history with his goals and the club he scored them for, though he has moved on
-// by the season's end.
+// The top scorer goes into the history with his goals a scoring match and the club he is at when the season
+// ends, though he scored them for another.
 TEST_F(StatAwardsTest, TheLeagueSeasonsEndNamesTheTopScorerAndTheManager)
 {
     Today(cDateTime(2009, 5, 31));
@@ -457,8 +457,8 @@ TEST_F(StatAwardsTest, TheLeagueSeasonsEndNamesTheTopScorerAndTheManager)
 
     ASSERT_EQ(Used(6), 1);
     EXPECT_EQ(league->GetStatList(6)[0].subject, scorer);
-    EXPECT_EQ(league->GetStatList(6)[0].value, 5u);
-    EXPECT_EQ(league->GetStatList(6)[0].club, clubs[1]->GetRef());
+    EXPECT_EQ(league->GetStatList(6)[0].value, 2u); // 5 goals in 2 matches
+    EXPECT_EQ(league->GetStatList(6)[0].club, clubs[0]->GetRef());
     EXPECT_TRUE(Posted(kMsgTopScorerOfSeason));
     if (managers[0] || managers[1])
     {
