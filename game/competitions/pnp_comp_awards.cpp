@@ -249,12 +249,7 @@ void cPnPComp::SeasonAwards()
     }
     if (const Winner w = FirstOf(lists[2]); w.ref.IsManager())
     {
-        if (cManager* manager = w.ref.GetManager())
-        {
-            cManager::Fields fields = manager->GetFields();
-            ++fields.reserved; // the manager's award counter
-            manager->SetFields(fields);
-        }
+        if (cManager* manager = w.ref.GetManager()) manager->AddAward();
         game.informer.PostMessage(kMsgManagerOfSeason, news, w.ref);
         RecordStatEntry(kStatManagers, kWindowSeason, w.ref, static_cast<uint32_t>(w.perMatch));
     }

@@ -451,7 +451,7 @@ TEST_F(StatAwardsTest, TheLeagueSeasonsEndNamesTheTopScorerAndTheManager)
                              clubs[1]->Personnel().GetManagerRef().GetManager()};
     uint32_t awardsBefore[2] = {};
     for (int32_t i = 0; i < 2; ++i)
-        if (managers[i]) awardsBefore[i] = managers[i]->GetFields().reserved;
+        if (managers[i]) awardsBefore[i] = managers[i]->GetAwardCount();
     ASSERT_TRUE(league->IsInPlay());
     league->StageAwards(*stage);
 
@@ -465,7 +465,7 @@ TEST_F(StatAwardsTest, TheLeagueSeasonsEndNamesTheTopScorerAndTheManager)
         ASSERT_EQ(Used(4), 1);
         const int32_t winner =
             league->GetStatList(4)[0].subject == clubs[0]->Personnel().GetManagerRef() ? 0 : 1;
-        EXPECT_EQ(managers[winner]->GetFields().reserved, awardsBefore[winner] + 1);
+        EXPECT_EQ(managers[winner]->GetAwardCount(), awardsBefore[winner] + 1);
         EXPECT_TRUE(Posted(kMsgManagerOfSeason));
     }
     // Nobody passes the season's appearance rules here: no player of the season.
