@@ -18,7 +18,7 @@ enum class Figure
 {
     kMark,         // average match mark x 100, marks running from 4 to 10
     kManagerScore, // average of his matches' job-security changes
-    kGoals,
+    kGoalsPerMatch, // his goals over the matches he scored in
 };
 struct SeasonList
 {
@@ -30,7 +30,7 @@ constexpr SeasonList kSeasonLists[] = {
     {0, "player", Figure::kMark},
     {2, "young player", Figure::kMark},
     {4, "manager", Figure::kManagerScore},
-    {6, "top scorer", Figure::kGoals},
+    {6, "top scorer", Figure::kGoalsPerMatch},
 };
 
 std::string FigureText(Figure figure, uint32_t value)
@@ -44,8 +44,8 @@ std::string FigureText(Figure figure, uint32_t value)
     case Figure::kManagerScore:
         std::snprintf(text, sizeof text, "job security %+d a match", static_cast<int32_t>(value));
         break;
-    case Figure::kGoals:
-        std::snprintf(text, sizeof text, "%u league goal%s", value, value == 1 ? "" : "s");
+    case Figure::kGoalsPerMatch:
+        std::snprintf(text, sizeof text, "%u goal%s a scoring match", value, value == 1 ? "" : "s");
         break;
     }
     return text;

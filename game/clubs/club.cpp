@@ -517,11 +517,10 @@ const cPnPComp* cClub::GetLeagueCompetition() const
 
 bool cClub::HasNoLeagueMatches() const
 {
-    if (!m_League.IsOfKind(kKindLeague) || m_League.index == 0 || !g_GameCore) return false;
-    for (const cCompStage* stage : Game().compSystem.GetStageNodes())
-        if (stage->GetCompRef() == m_League && stage->GetRoundType() == cCompStage::kRoundLeague)
-            return stage->GetPlayAmount() == 0;
-    return false;
+    // A league's stage node carries the league's number as its index.
+    if (m_League.index == 0 || !g_GameCore) return false;
+    const cCompStage* stage = Game().compSystem.GetStageNode(m_League.index);
+    return stage && stage->GetPlayAmount() == 0;
 }
 
 uint8_t cClub::GetEntryStage(int32_t entry) const
@@ -732,7 +731,7 @@ void cClub::BookTransaction(const RecordRef& to, int32_t amount, int32_t categor
 
 cClub* GetUserClub()
 {
-    return Game().users.GetCurrentClub();
+    return g_GameCore ? g_GameCore->users.GetCurrentClub() : nullptr;
 }
 
 int CompareClubsByNameIndex(const void* a, const void* b)

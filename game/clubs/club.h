@@ -113,10 +113,11 @@ public:
     const cPnPComp* GetEntryCompetition(int32_t entry) const;
     // The competitions the club plays this season: its league (kind 21 or 38) and its three entries.
     const cPnPComp* GetLeagueCompetition() const;
-    const cPnPComp* GetDomesticCup() const { return GetEntryCompetition(1); }
-    const cPnPComp* GetLeagueCup() const { return GetEntryCompetition(2); }
-    const cPnPComp* GetEuropeanCompetition() const { return GetEntryCompetition(3); }
-    // The club's league stage exists and plays no matches (a league of the clubs outside the divisions).
+    const cPnPComp* GetEntryCompetition1() const { return GetEntryCompetition(1); }
+    const cPnPComp* GetEntryCompetition2() const { return GetEntryCompetition(2); }
+    const cPnPComp* GetEntryCompetition3() const { return GetEntryCompetition(3); }
+    // The competition node numbered as the club's league is a stage that plays no matches (a league of the
+    // clubs outside the divisions).
     bool HasNoLeagueMatches() const;
     uint8_t GetEntryStage(int32_t entry) const;
     void SetEntry(int32_t entry, uint16_t competitionId, uint8_t stage);
@@ -126,7 +127,6 @@ public:
     bool IsHumanManaged() const { return m_KitWord3 >> 30 & 1; }
     void SetHumanManaged(bool on);
     bool GetDailyUpdateFlag() const { return m_KitWord1 >> 30 & 1; }
-    // Setting it also tells the clubs table that a club wants its daily update.
     void SetDailyUpdateFlag(bool on);
     uint32_t GetSeasonLeagueState() const { return m_KitWord2 >> 30; }
     void SetSeasonLeagueState(uint32_t state);
@@ -384,8 +384,8 @@ public:
     uint32_t GetNextWindowOpening() const;
     // The season's four dates of the club: the clock's window dates for a club of a country with playable
     // leagues (true), else four zeros.
-    bool GetTransferWindowDates(uint32_t& summerStart, uint32_t& summerEnd, uint32_t& winterStart,
-                                uint32_t& winterEnd) const;
+    bool GetWindowDates(uint32_t& summerStart, uint32_t& summerEnd, uint32_t& winterStart,
+                        uint32_t& winterEnd) const;
 
     // The chairman byte: for the human manager's club his club profile seed, which a new chairman changes;
     // 0 for other clubs. The chairman's seed adds it to the club and the game's seed.

@@ -145,8 +145,8 @@ uint32_t cClub::GetNextWindowOpening() const
     return now;
 }
 
-bool cClub::GetTransferWindowDates(uint32_t& summerStart, uint32_t& summerEnd, uint32_t& winterStart,
-                                   uint32_t& winterEnd) const
+bool cClub::GetWindowDates(uint32_t& summerStart, uint32_t& summerEnd, uint32_t& winterStart,
+                           uint32_t& winterEnd) const
 {
     summerStart = summerEnd = winterStart = winterEnd = 0;
     bool playable = false;
@@ -297,7 +297,6 @@ void cClub::MakeContractOffer(cUserContract& out, const RecordRef& manager) cons
     const uint32_t years = static_cast<uint32_t>(GetLevelDifference(j));
     cUserContract offer;
     offer.Init(ManagerWage(*this, j), now + years * kMinutesPerYear, manager, m_Ref);
-    offer.start = now;
     out = offer;
 }
 

@@ -150,11 +150,10 @@ public:
     // a type with lists, else 0.
     int32_t ClearStatList(int32_t type, int32_t window);
     // A winner into the list of the type (4 players, 5 young players, 6 managers, 8 scorers) and window (1 the
-    // month, 2 the season): the first free entry takes him with his club (the one given, else his club of the
-    // moment) and names. Nothing is written into a full list, for a pair without a list, for an empty subject,
-    // or into an empty list in July. 1.
-    int32_t RecordStatEntry(int32_t type, int32_t window, const RecordRef& subject, uint32_t value,
-                            const RecordRef& club = RecordRef());
+    // month, 2 the season): the first free entry takes him with his club of the moment and his names. Nothing
+    // is written into a full list, for a pair without a list, for an empty subject, or into an empty list in
+    // July. 1.
+    int32_t RecordStatEntry(int32_t type, int32_t window, const RecordRef& subject, uint32_t value);
 
     // --- Awards (pnp_comp_awards.cpp)
     // A league season or a cup final of this definition ends: the winners' messages, prizes and honours.

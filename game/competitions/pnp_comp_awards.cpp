@@ -7,8 +7,6 @@
 #include "game/clubs/club_finance.h"
 #include "game/competitions/comp_rankings.h"
 #include "game/competitions/comp_stage.h"
-#include "game/competitions/fix_system.h"
-#include "game/competitions/fixture.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/competitions/pnp_comp_system.h"
 #include "game/inbox/message_types.h"
@@ -72,29 +70,6 @@ Winner FirstOf(const RefValueList& list)
     return w;
 }
 
-// The club a player played for in the definition's latest played fixture that has him in a line-up. A
-// player who changed clubs in the season won his award with the club he played for in this competition,
-// which may be neither his club of today nor that of another league he also played in.
-RecordRef ClubPlayedFor(const RecordRef& definition, const RecordRef& player)
-{
-    const cFixSystem& fixtures = Game().compSystem.GetFixSystem();
-    RecordRefList list;
-    fixtures.ListCompFixtures(definition, list, 0);
-    RecordRef club;
-    uint32_t latest = 0;
-    for (int32_t i = 0; i < list.GetLength(); ++i)
-    {
-        const cFixture* f = fixtures.GetFixture(list.Get(i));
-        int32_t side = 0, index = 0;
-        if (!f || !f->IsPlayed() || f->GetKickOffMinutes() < latest ||
-            !f->GetMatchRecord().FindLineupEntry(player, side, index))
-            continue;
-        latest = f->GetKickOffMinutes();
-        club = side == 0 ? f->GetHomeClubRef() : f->GetAwayClubRef();
-    }
-    return club;
-}
-
 // The winners of several rankings of this definition, ranked over one walk of its fixtures: the awards
 // after them change nothing the rankings read.
 template <size_t N>
@@ -116,8 +91,7 @@ std::array<Winner, N> RankFirsts(const std::array<int32_t, N>& types, int32_t nu
 }
 } // namespace
 
-int32_t cPnPComp::RecordStatEntry(int32_t type, int32_t window, const RecordRef& subject, uint32_t value,
-                                  const RecordRef& club)
+int32_t cPnPComp::RecordStatEntry(int32_t type, int32_t window, const RecordRef& subject, uint32_t value)
 {
     int32_t list = -1;
     if (window == 1 && type >= 4 && type <= 6)
@@ -140,7 +114,7 @@ int32_t cPnPComp::RecordStatEntry(int32_t type, int32_t window, const RecordRef&
     entry.subject = subject;
     entry.value = value;
     const cPerson* person = subject.GetPerson();
-    entry.club = club.IsSet() ? club : person ? person->GetClubRef() : RecordRef();
+    entry.club = person ? person->GetClubRef() : RecordRef();
     if (const cPlayer* player = subject.GetPlayer()) entry.firstDetail = player->Fields().knownAsId;
     if (entry.firstDetail == 0 && !subject.IsOfKind(kKindUser) && person)
     {
@@ -204,6 +178,7 @@ void cPnPComp::StageAwards(const cCompStage& stage)
         inbox.PostMessage(kMsgPlayerLeagueTitle, OneOfTheBest(*userClub), m_Ref);
         user->AddHonour(number);
     }
+    // A table without a first row names no champions: an unemployed manager's empty club would match it.
     if (winner.IsSet() && game.users.GetCurrentClubRef() == winner)
     {
         inbox.PostMessage(kMsgBoardChampions, BoardOf(winner));
@@ -263,34 +238,25 @@ void cPnPComp::SeasonAwards()
     if (const Winner w = FirstOf(lists[0]); w.ref.IsPlayer())
     {
         game.informer.PostMessage(kMsgPlayerOfSeason, news, w.ref);
-        RecordStatEntry(kStatPlayers, kWindowSeason, w.ref, static_cast<uint32_t>(w.perMatch),
-                        ClubPlayedFor(m_Ref, w.ref));
+        RecordStatEntry(kStatPlayers, kWindowSeason, w.ref, static_cast<uint32_t>(w.perMatch));
         if (w.ref.GetPlayerByIndex() && IsAtHumanClub(w.ref))
             game.progressor.RecordEvent(kPlayerOfSeasonEvent, 1, w.ref, 0, 0);
     }
     if (const Winner w = FirstOf(lists[1]); w.ref.IsPlayer())
     {
         game.informer.PostMessage(kMsgYoungPlayerOfSeason, news, w.ref);
-        RecordStatEntry(kStatYoungPlayers, kWindowSeason, w.ref, static_cast<uint32_t>(w.perMatch),
-                        ClubPlayedFor(m_Ref, w.ref));
+        RecordStatEntry(kStatYoungPlayers, kWindowSeason, w.ref, static_cast<uint32_t>(w.perMatch));
     }
     if (const Winner w = FirstOf(lists[2]); w.ref.IsManager())
     {
-        if (cManager* manager = w.ref.GetManager())
-        {
-            cManager::Fields fields = manager->GetFields();
-            ++fields.reserved; // the manager's award counter
-            manager->SetFields(fields);
-        }
+        if (cManager* manager = w.ref.GetManager()) manager->AddAward();
         game.informer.PostMessage(kMsgManagerOfSeason, news, w.ref);
         RecordStatEntry(kStatManagers, kWindowSeason, w.ref, static_cast<uint32_t>(w.perMatch));
     }
     if (const Winner w = FirstOf(lists[3]); w.ref.IsPlayer())
     {
         game.informer.PostMessage(kMsgTopScorerOfSeason, news, w.ref, w.total);
-        // His goals, as the news gives them: goals per match he scored in would be 1 for nearly every winner.
-        RecordStatEntry(kStatScorers, kWindowSeason, w.ref, static_cast<uint32_t>(w.total),
-                        ClubPlayedFor(m_Ref, w.ref));
+        RecordStatEntry(kStatScorers, kWindowSeason, w.ref, static_cast<uint32_t>(w.perMatch));
     }
 
     // The best eleven: the news names the human manager's player in it, or clubmates side by side.
@@ -308,6 +274,7 @@ void cPnPComp::SeasonAwards()
             lastOurs = player;
         }
         for (int32_t j = 0; j < team.GetLength(); ++j)
+            // Two players without a club are not clubmates.
             if (j != i && club.IsSet() && team.GetAt(j).ref.ClubRefOf() == club)
             {
                 shared = true;

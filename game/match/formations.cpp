@@ -180,7 +180,7 @@ PitchCell cFormations::LookupPosition(int32_t selector, const PitchCell& home, c
                                       bool mirrored) const
 {
     if (selector < 0 || selector > 1 || home.fine || !home.InGrid()) return {};
-    // A point off the pitch (a clearance aimed past a line) still reads its nearest cell.
+    // A point off the pitch (a clearance aimed past a line) reads its nearest cell, not past its block.
     int32_t bx = std::clamp(static_cast<int32_t>(ball.x) / 1000, 0, PitchCell::kColumns - 1);
     int32_t by = std::clamp(static_cast<int32_t>(ball.z) / 1000, 0, PitchCell::kRows - 1);
     if (mirrored)

@@ -126,7 +126,7 @@ void cManager::ClearOwnFields()
     m_PreviousJobSecurity = 0;
     m_CounterA = m_CounterB = 0;
     std::fill(std::begin(m_MatchCounters), std::end(m_MatchCounters), 0u);
-    m_Reserved = 0;
+    m_AwardCount = 0;
 }
 
 void cManager::Reset()
@@ -191,7 +191,7 @@ int32_t cManager::IsUnderThreatBy(int32_t n)
 
 int32_t cManager::GetChecksum() const
 {
-    uint32_t sum = GetPersonChecksum() + m_Tactic.index + 2 * m_Wage + m_Reserved;
+    uint32_t sum = GetPersonChecksum() + m_Tactic.index + 2 * m_Wage + m_AwardCount;
     sum += m_Wins + m_Losses + m_Draws + m_ClubQuality;
     sum += static_cast<uint32_t>(m_JobSecurity) + static_cast<uint32_t>(m_JobSecurityAtReview) +
            static_cast<uint32_t>(m_JobSecurityChange) + static_cast<uint32_t>(m_PreviousJobSecurity);
@@ -391,7 +391,7 @@ cManager::Fields cManager::GetFields() const
     f.counterA = m_CounterA;
     f.counterB = m_CounterB;
     std::copy(std::begin(m_MatchCounters), std::end(m_MatchCounters), f.matchCounters);
-    f.reserved = m_Reserved;
+    f.awards = m_AwardCount;
     return f;
 }
 
@@ -410,7 +410,7 @@ void cManager::SetFields(const Fields& f)
     m_CounterA = f.counterA;
     m_CounterB = f.counterB;
     std::copy(std::begin(f.matchCounters), std::end(f.matchCounters), m_MatchCounters);
-    m_Reserved = f.reserved;
+    m_AwardCount = f.awards;
 }
 
 void cManager::FillRecord(uint8_t* data) const
@@ -431,7 +431,7 @@ void cManager::FillRecord(uint8_t* data) const
     record.U32(44, m_CounterB);
     for (int32_t i = 0; i < kMatchCounterCount; ++i)
         record.U32(48 + 4 * static_cast<size_t>(i), m_MatchCounters[i]);
-    record.U32(96, m_Reserved);
+    record.U32(96, m_AwardCount);
     record.U32(100, kCheckValue);
 }
 
@@ -470,7 +470,7 @@ int32_t cManager::ReadRecord(cSaveStream& stream, const uint8_t* data, size_t si
     m_CounterB = record.U32(44);
     for (int32_t i = 0; i < kMatchCounterCount; ++i)
         m_MatchCounters[i] = record.U32(48 + 4 * static_cast<size_t>(i));
-    m_Reserved = record.U32(96);
+    m_AwardCount = record.U32(96);
     return cPerson::ReadRecord(stream, data + kPersonOffset, size - kPersonOffset);
 }
 

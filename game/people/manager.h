@@ -97,7 +97,9 @@ public:
     {
         return i >= 0 && i < kMatchCounterCount ? m_MatchCounters[i] : 0;
     }
-    uint32_t GetReserved() const { return m_Reserved; }
+    // The seasons he was a league's manager of the season.
+    uint32_t GetAwardCount() const { return m_AwardCount; }
+    void AddAward() { ++m_AwardCount; }
 
     // Every field set at once, for the save and the tests.
     struct Fields
@@ -108,7 +110,7 @@ public:
         int32_t jobSecurity = 0, jobSecurityAtReview = 0, jobSecurityChange = 0, previousJobSecurity = 0;
         uint32_t counterA = 0, counterB = 0;
         uint32_t matchCounters[kMatchCounterCount] = {};
-        uint32_t reserved = 0;
+        uint32_t awards = 0;
     };
     Fields GetFields() const;
     void SetFields(const Fields& fields);
@@ -134,7 +136,7 @@ private:
     uint32_t m_CounterA = 0;
     uint32_t m_CounterB = 0;
     uint32_t m_MatchCounters[kMatchCounterCount] = {};
-    uint32_t m_Reserved = 0;
+    uint32_t m_AwardCount = 0;
 };
 
 // The job-security change a match gives the club's manager: 0 for no club, a friendly or a club that did not

@@ -260,7 +260,7 @@ void cCountry::GetTransferWindowDates(char* const texts[4], size_t textSize, con
     const cClub* leader = table.rows.front().club.GetClub();
     if (!leader) return;
     uint32_t dates[4] = {};
-    leader->GetTransferWindowDates(dates[0], dates[1], dates[2], dates[3]);
+    leader->GetWindowDates(dates[0], dates[1], dates[2], dates[3]);
     for (int i = 0; i < 4; ++i)
         if (texts[i] && textSize) cGameClock::FormatDate(texts[i], textSize, 11, dates[i]);
 }

@@ -201,8 +201,7 @@ int32_t Honours(cUI_FieldRequest& request)
 {
     const cManager* manager = ManagerOf(request);
     if (manager == nullptr) return 1;
-    // The manager's award counter, raised with each manager-of-the-season award.
-    ShowNumber(request, static_cast<int32_t>(manager->GetReserved()));
+    ShowNumber(request, static_cast<int32_t>(manager->GetAwardCount()));
     request.resultRef = manager->GetRef();
     return 1;
 }

@@ -768,12 +768,12 @@ void RegisterFields_Club(cUI_CallbackRegistry& registry)
     registry.Register(kClub, 532, ClubFixtures);
     registry.Register(kClub, 538, ApplyForJob);
     registry.Register(kClub, 649, CompetitionSlot<&cClub::GetLeagueCompetition, 0, SlotText::Name>);
-    registry.Register(kClub, 650, CompetitionSlot<&cClub::GetDomesticCup, 1, SlotText::Name>);
-    registry.Register(kClub, 651, CompetitionSlot<&cClub::GetLeagueCup, 2, SlotText::Name>);
-    registry.Register(kClub, 652, CompetitionSlot<&cClub::GetDomesticCup, 1, SlotText::RoundText>);
-    registry.Register(kClub, 653, CompetitionSlot<&cClub::GetLeagueCup, 2, SlotText::RoundText>);
-    registry.Register(kClub, 654, CompetitionSlot<&cClub::GetEuropeanCompetition, 3, SlotText::Name>);
-    registry.Register(kClub, 655, CompetitionSlot<&cClub::GetEuropeanCompetition, 3, SlotText::RoundTypeName>);
+    registry.Register(kClub, 650, CompetitionSlot<&cClub::GetEntryCompetition1, 1, SlotText::Name>);
+    registry.Register(kClub, 651, CompetitionSlot<&cClub::GetEntryCompetition2, 2, SlotText::Name>);
+    registry.Register(kClub, 652, CompetitionSlot<&cClub::GetEntryCompetition1, 1, SlotText::RoundText>);
+    registry.Register(kClub, 653, CompetitionSlot<&cClub::GetEntryCompetition2, 2, SlotText::RoundText>);
+    registry.Register(kClub, 654, CompetitionSlot<&cClub::GetEntryCompetition3, 3, SlotText::Name>);
+    registry.Register(kClub, 655, CompetitionSlot<&cClub::GetEntryCompetition3, 3, SlotText::RoundTypeName>);
     registry.Register(kClub, 656, Injured);
     registry.Register(kClub, 658, ExpiringContracts);
     registry.Register(kClub, 680, Goals<false>);

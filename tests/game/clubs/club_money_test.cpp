@@ -131,7 +131,7 @@ TEST_F(ClubMoneyTest, TheClubsWindowOnItsLastDayAndTheNextOpening)
     club->SetLeagueRef(league);
 
     uint32_t dates[4] = {1, 1, 1, 1};
-    const bool playable = club->GetTransferWindowDates(dates[0], dates[1], dates[2], dates[3]);
+    const bool playable = club->GetWindowDates(dates[0], dates[1], dates[2], dates[3]);
     EXPECT_EQ(playable, club->GetCountryRef()->index == 29);
     if (playable)
     {

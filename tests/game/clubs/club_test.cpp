@@ -13,6 +13,8 @@
 #include "game/clubs/club.h"
 #include "game/clubs/lineup.h"
 #include "game/clubs/stadium.h"
+#include "game/competitions/comp_stage.h"
+#include "game/competitions/comp_system.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/competitions/pnp_comp_system.h"
 #include "game/people/character.h"
@@ -511,6 +513,31 @@ TEST_F(ClubTexts, ColourWordsIgnoreCaseAndDefaultToWhite)
     }
 }
 
+// A club plays no league matches when the competition node numbered as its league is a stage without a play
+// amount; no league, or a number that names no node, is not such a league.
+TEST(Club, ALeagueWithoutMatchesIsTheNodeOfItsNumber)
+{
+    TestGame game;
+    cCompSystem& system = game.Core().compSystem;
+    uint16_t number = 1;
+    while (number <= cPnPComp::kHighestLeagueNumber && !system.GetStageNode(number)) ++number;
+    ASSERT_LE(number, cPnPComp::kHighestLeagueNumber);
+    cCompStage& stage = *system.GetStageNode(number);
+    ASSERT_NE(stage.GetPlayAmount(), 0u);
+
+    cClub club;
+    club.SetLeagueRef(RecordRef(number, kKindLeague));
+    EXPECT_FALSE(club.HasNoLeagueMatches());
+    ASSERT_TRUE(stage.SetRules(stage.GetRulesWord(), stage.GetMatchRulesWord() & ~(7u << 4)));
+    EXPECT_TRUE(club.HasNoLeagueMatches());
+    club.SetLeagueRef(RecordRef(0, kKindLeague));
+    EXPECT_FALSE(club.HasNoLeagueMatches());
+    uint16_t unused = 1;
+    while (system.GetStageNode(unused)) ++unused;
+    club.SetLeagueRef(RecordRef(unused, kKindLeague));
+    EXPECT_FALSE(club.HasNoLeagueMatches());
+}
+
 TEST(Club, CompetitionMembershipAndSquadReview)
 {
     TestGame game;
@@ -526,16 +553,16 @@ TEST(Club, CompetitionMembershipAndSquadReview)
     // The entries' definitions: ids 1..67 the game holds, nothing for 0, an absent id or one past 67.
     const cPnPComp* cup = game.Core().compDefinitions.Find(31);
     ASSERT_NE(cup, nullptr);
-    EXPECT_EQ(club.GetLeagueCup(), cup);
-    EXPECT_EQ(club.GetDomesticCup(), nullptr);
+    EXPECT_EQ(club.GetEntryCompetition2(), cup);
+    EXPECT_EQ(club.GetEntryCompetition1(), nullptr);
     club.SetEntry(3, 68, 0);
-    EXPECT_EQ(club.GetEuropeanCompetition(), nullptr);
+    EXPECT_EQ(club.GetEntryCompetition3(), nullptr);
     uint16_t absent = 1;
     while (absent <= 67 && game.Core().compDefinitions.Find(absent)) ++absent;
     if (absent <= 67)
     {
         club.SetEntry(1, absent, 0);
-        EXPECT_EQ(club.GetDomesticCup(), nullptr) << absent;
+        EXPECT_EQ(club.GetEntryCompetition1(), nullptr) << absent;
     }
 
     auto record = DistinctSaveRecord();

@@ -433,8 +433,8 @@ TEST_F(StatAwardsTest, TheMonthsBestPlayerNeedsTwoMatchesAndJulyRecordsNoWinner)
     EXPECT_EQ(Used(1), 0);
 }
 
-// The top scorer goes into the history with his goals and the club he scored them for, though he has moved on
-// by the season's end.
+// The top scorer goes into the history with his goals a scoring match and the club he is at when the season
+// ends, though he scored them for another.
 TEST_F(StatAwardsTest, TheLeagueSeasonsEndNamesTheTopScorerAndTheManager)
 {
     Today(cDateTime(2009, 5, 31));
@@ -451,21 +451,21 @@ TEST_F(StatAwardsTest, TheLeagueSeasonsEndNamesTheTopScorerAndTheManager)
                              clubs[1]->Personnel().GetManagerRef().GetManager()};
     uint32_t awardsBefore[2] = {};
     for (int32_t i = 0; i < 2; ++i)
-        if (managers[i]) awardsBefore[i] = managers[i]->GetFields().reserved;
+        if (managers[i]) awardsBefore[i] = managers[i]->GetAwardCount();
     ASSERT_TRUE(league->IsInPlay());
     league->StageAwards(*stage);
 
     ASSERT_EQ(Used(6), 1);
     EXPECT_EQ(league->GetStatList(6)[0].subject, scorer);
-    EXPECT_EQ(league->GetStatList(6)[0].value, 5u);
-    EXPECT_EQ(league->GetStatList(6)[0].club, clubs[1]->GetRef());
+    EXPECT_EQ(league->GetStatList(6)[0].value, 2u); // 5 goals in 2 matches
+    EXPECT_EQ(league->GetStatList(6)[0].club, clubs[0]->GetRef());
     EXPECT_TRUE(Posted(kMsgTopScorerOfSeason));
     if (managers[0] || managers[1])
     {
         ASSERT_EQ(Used(4), 1);
         const int32_t winner =
             league->GetStatList(4)[0].subject == clubs[0]->Personnel().GetManagerRef() ? 0 : 1;
-        EXPECT_EQ(managers[winner]->GetFields().reserved, awardsBefore[winner] + 1);
+        EXPECT_EQ(managers[winner]->GetAwardCount(), awardsBefore[winner] + 1);
         EXPECT_TRUE(Posted(kMsgManagerOfSeason));
     }
     // Nobody passes the season's appearance rules here: no player of the season.

@@ -145,7 +145,7 @@ cManager::Fields DistinctFields()
     f.counterB = 0x0A00000A;
     for (int32_t i = 0; i < cManager::kMatchCounterCount; ++i)
         f.matchCounters[i] = 0x10000000u + 0x01010101u * static_cast<uint32_t>(i + 1);
-    f.reserved = 0x7F00007F;
+    f.awards = 0x7F00007F;
     return f;
 }
 
@@ -165,7 +165,7 @@ void ExpectSameFields(const cManager::Fields& a, const cManager::Fields& b)
     EXPECT_EQ(a.counterB, b.counterB);
     for (int32_t i = 0; i < cManager::kMatchCounterCount; ++i)
         EXPECT_EQ(a.matchCounters[i], b.matchCounters[i]) << i;
-    EXPECT_EQ(a.reserved, b.reserved);
+    EXPECT_EQ(a.awards, b.awards);
 }
 
 struct ManagerChunk
