@@ -3,7 +3,6 @@
 #include "engine/core/core_string.h"
 #include "game/clubs/club.h"
 #include "game/competitions/fixture.h"
-#include "game/inbox/answer_hooks.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
 #include "game/people/person.h"
@@ -281,6 +280,14 @@ int32_t Picture(cUI_FieldRequest& request)
 
 // --- answers -----------------------------------------------------------------------------------------------
 
+// Runs the message's accept hook as the handled message; the mark only tells the headless runner it was answered.
+void RunAccept(cInformer& inbox, cMessage& message, int32_t slot)
+{
+    Select(inbox, slot);
+    message.answered = true;
+    inbox.RunAcceptHook(&message);
+}
+
 int32_t Accept(cUI_FieldRequest& request)
 {
     if (!request.IsActivated()) return 1;
@@ -292,11 +299,11 @@ int32_t Accept(cUI_FieldRequest& request)
         if (const cFixture* fixture = message->about.GetFixture()) request.resultRef = fixture->GetRef();
         return 1;
     }
+    cInformer& inbox = g_GameCore->informer;
     const int32_t slot = request.inputRef.index;
     const int32_t type = message->type;
-    Select(g_GameCore->informer, slot);
-    AnswerMessage(*g_GameCore, slot, true);
-    const cMessage* after = g_GameCore->informer.GetMessage(slot);
+    RunAccept(inbox, *message, slot);
+    const cMessage* after = inbox.GetMessage(slot);
     cConversation* talk = CurrentUserConversation();
     if (after != nullptr && after->type == type && talk != nullptr && talk->IsLoaded()) BodyToQuestion(*after, *talk);
     return 1;
@@ -305,9 +312,15 @@ int32_t Accept(cUI_FieldRequest& request)
 int32_t Dismiss(cUI_FieldRequest& request)
 {
     if (!request.IsActivated()) return 1;
-    if (MessageOf(request) == nullptr) return 0;
-    Select(g_GameCore->informer, request.inputRef.index);
-    AnswerMessage(*g_GameCore, request.inputRef.index, false);
+    cMessage* message = MessageOf(request);
+    if (message == nullptr) return 0;
+    cInformer& inbox = g_GameCore->informer;
+    const int32_t slot = request.inputRef.index;
+    Select(inbox, slot);
+    message->answered = true;
+    inbox.RunDismissHook(message);
+    // The hook may have put the message away already: delete whatever the slot still holds.
+    if (cMessage* after = inbox.GetMessage(slot)) inbox.RemoveMessage(after);
     return 1;
 }
 
@@ -319,21 +332,16 @@ int32_t Open(cUI_FieldRequest& request)
     cInformer& inbox = g_GameCore->informer;
     const int32_t slot = request.inputRef.index;
     const int32_t type = message->type;
-    const bool important = MessageClassOf(*message) == 3;
-    const RecordRef second = message->subject;
+    RecordRef second = message->subject;
     g_InboxAction = kInboxActionAccepted;
-    Select(inbox, slot);
-    AnswerMessage(*g_GameCore, slot, true);
+    RunAccept(inbox, *message, slot);
+    cMessage* after = inbox.GetMessage(slot);
+    // A hook may set the offer on the message it keeps; one it deleted is read as it was before.
+    if (after == message) second = after->subject;
     // An offer message opens its offer on the page the flow goes to next.
     if (second.IsSet() && request.widget != nullptr && request.widget->scene != nullptr)
         if (cFR_Menu* node = request.widget->scene->flowNode) node->dataHandle = second;
-    const cMessage* after = inbox.GetMessage(slot);
-    if (after == nullptr)
-    {
-        // A class-3 message that no conversation took over went with its answer.
-        if (important) g_InboxAction = kInboxActionDeleted;
-        return 1;
-    }
+    if (after == nullptr) return 1;
     g_InboxAction = kInboxActionStayed;
     if (after->type != type) return 1;
     cConversation* talk = CurrentUserConversation();
@@ -342,10 +350,10 @@ int32_t Open(cUI_FieldRequest& request)
         g_InboxAction = kInboxActionConversation;
         BodyToQuestion(*after, *talk);
     }
-    else if (important)
+    else if (MessageClassOf(*after) == 3)
     {
         g_InboxAction = kInboxActionDeleted;
-        inbox.RemoveMessage(inbox.GetMessage(slot));
+        inbox.RemoveMessage(after);
     }
     return 1;
 }
@@ -399,10 +407,10 @@ int32_t Options(cUI_FieldRequest& request)
     cConversationChoices& choices = talk->Choices();
     if (request.holder == nullptr) // the query form
     {
-        if (talk->GetCurrentNode() == 1 && choices.count > 0)
+        if (talk->GetCurrentNode() == 1)
         {
             // The screen's own numbers: the game's sequence is saved with it, and what is drawn on screen (once
-            // a refresh, however often the page reads it) must not change the game.
+            // a refresh, however often the page reads it) must not change the game. No options draw offset 0.
             s_optionOffset = static_cast<int32_t>(UIRandom(static_cast<uint32_t>(choices.count)));
             return 1;
         }
@@ -518,6 +526,7 @@ cConversation* CurrentUserConversation()
 
 void PlayTodaysOtherFixtures(cGameCore& core)
 {
+    // Steps only for the job it posted: a step with nothing to serve would run a fast-forward's next day.
     if (core.GetState() != cGameCore::kStateIdle || core.GetRequest() != cGameCore::kRequestNone) return;
     if (!core.RequestJob(cGameCore::kRequestPlayFixtures)) return;
     std::unique_lock<std::recursive_mutex> stepLock(g_GameStepLock, std::try_to_lock);

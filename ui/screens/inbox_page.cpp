@@ -293,10 +293,11 @@ void UpdateDialogs(cUI_Base* element)
     ShowPart(Get(kMessageDialog), false);
     if (inbox.hubRequest == 0) return;
     cUI_Base* spawner = Get(kSpawner);
-    if (spawner == nullptr || spawner->events == nullptr ||
-        spawner->events->FindEvent(kSpawnerBase + inbox.hubRequest) == nullptr)
-        return;
+    if (spawner == nullptr || spawner->events == nullptr) return;
+    cUI_Event* event = spawner->events->FindEvent(kSpawnerBase + inbox.hubRequest);
+    if (event == nullptr) return;
     spawner->RunEvent(kSpawnerBase + inbox.hubRequest, true);
+    event->timeline.Tick(0.0f, 2.0f);
     inbox.hubRequest = 0;
     s_inbox.spawnerPending = true;
     if (spawner->scene != nullptr) spawner->scene->messages.Send(kSpawnerBase, spawner->handle, 257, 0, 0, 0, 0, -1);
@@ -333,10 +334,6 @@ bool UpdateConversationTexts()
             if (cUI_Base* yours = Get(kYourText); yours != nullptr && !yours->IsShown()) StartPanel(yours);
         }
     }
-    // One Continue at a time: the replies' own once they are in, the other side's until then (a line with no
-    // replies keeps it).
-    const cUI_Base* yours = Get(kYourText);
-    ShowPart(Get(kContinueThem), yours == nullptr || !yours->IsShown());
     if (LastInput() == kInputAccept && (Focused(kContinueThem) || Focused(kContinueYou) || Focused(kOptions)))
     {
         if (g_UIRoot != nullptr)
@@ -461,6 +458,7 @@ int32_t Enter(cUI_Base* element)
         }
     ShowPart(Get(kTheirText), false);
     ShowPart(Get(kYourText), false);
+    // The page files carry no hidden state: an idle conversation menu would cover the message dialog.
     ShowPart(Get(kConversationMenu), TalkRunning());
     FillList();
     g_InboxAction = kInboxActionDeleted;

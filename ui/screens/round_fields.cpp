@@ -8,6 +8,7 @@
 #include "game/competitions/fix_system.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/match/match_engine.h"
+#include "game/world/countries.h"
 #include "game/world/game_clock.h"
 #include "game/world/game_core.h"
 #include "game/world/game_texts.h"
@@ -200,26 +201,27 @@ std::string FormatDate(int32_t layout, uint32_t minutes)
     return text;
 }
 
-// "open - close", or the opening date alone when both read the same.
-std::string WindowText(uint32_t open, uint32_t close)
+// "open - close" of the country's date texts, or the opening date alone when both read the same.
+std::string WindowText(const char* open, const char* close)
 {
-    const std::string from = FormatDate(kDateLayoutLong, open), to = FormatDate(kDateLayoutLong, close);
-    return from == to ? from : from + " - " + to;
+    return std::strcmp(open, close) == 0 ? std::string(open) : std::string(open) + " - " + close;
 }
 
-// The league's transfer windows are the game's: the country of a played league keeps the clock's dates.
 template <bool Both> int32_t TransferWindows(cUI_FieldRequest& request)
 {
     const cPnPComp* league = LeagueOf(request);
     if (league == nullptr) return 0;
     request.resultRef = league->GetRef();
     if (league->GetStage() == nullptr) return 0;
-    const RecordRef country = league->GetCountryRef();
-    if (!country.IsCountry()) return Both ? 1 : 0;
-    if (country.GetCountry() == nullptr) return 1;
-    const cGameClock& clock = g_GameCore->clock;
-    std::string text = WindowText(clock.GetSummerWindowStart(), clock.GetSummerWindowEnd());
-    if (Both) text += " & " + WindowText(clock.GetJanuaryWindowStart(), clock.GetJanuaryWindowEnd());
+    const RecordRef countryRef = league->GetCountryRef();
+    if (!countryRef.IsCountry()) return Both ? 1 : 0;
+    const cCountry* country = countryRef.GetCountry();
+    if (country == nullptr) return 1;
+    char dates[4][64];
+    char* const texts[4] = {dates[0], dates[1], dates[2], dates[3]};
+    country->GetTransferWindowDates(texts, sizeof dates[0], league->GetRef());
+    std::string text = WindowText(dates[0], dates[1]);
+    if (Both) text += " & " + WindowText(dates[2], dates[3]);
     request.SetText(text.c_str());
     return 1;
 }

@@ -47,6 +47,7 @@ int32_t SelectOption(cUI_FieldRequest& request, const SelectorOption* options, i
         request.optionIndex = kept;
         return count;
     }
+    // An index beyond the options (a stale kept option, a hostile page) reads option 0, never past the table.
     const int32_t at = request.optionIndex >= 0 && request.optionIndex < count ? request.optionIndex : 0;
     kept = at;
     request.SetText(GetInterfaceText(options[at].text));

@@ -267,8 +267,7 @@ int32_t Honours(cUI_FieldRequest& request)
     if (request.holder == nullptr || request.holder->MakeStore(1) == 0) return 0;
     HonourEntry entries[cUserManager::kHonourCount];
     int32_t numbers[cUserManager::kHonourCount];
-    // The list fills one place beyond its limit: room for 100, at most 99 shown.
-    const int32_t count = user->ListHonours(cUserManager::kHonourCount - 1, entries, numbers);
+    const int32_t count = user->ListHonours(cUserManager::kHonourCount, entries, numbers);
     RecordRefList* list = request.holder->GetRefList();
     if (list->Allocate(count) == 0 && count > 0) return 0;
     // Copied from the last entry down: appended from the last copied, the rows rise by entry number.

@@ -231,6 +231,11 @@ TEST_F(InboxFieldsTest, OpeningAMessageFromTheList)
     Call(849, Message(important), true);
     EXPECT_EQ(g_InboxAction, kInboxActionDeleted);
     EXPECT_EQ(inbox().GetMessage(important), nullptr);
+    // Accepting one (field 42) leaves it where it is: only opening it from the list puts it away.
+    const int32_t accepted = PostNotice(3);
+    Call(42, Message(accepted), true);
+    EXPECT_NE(inbox().GetMessage(accepted), nullptr);
+    EXPECT_EQ(inbox().currentMessage, accepted);
 
     // The board's welcome opens its conversation; a body longer than the question's room is cut to it.
     const int32_t welcome = Post(3, RecordRef(1, kKindClubBoard), kWelcomeType);

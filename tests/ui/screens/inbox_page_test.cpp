@@ -122,15 +122,15 @@ protected:
         DispatchInput(kInputAccept, 0, 0, 0, 1.0f);
         Frames(1);
     }
-    // Their line comes in at once; your replies 60 frames (1.2 seconds) after it, and with them their own
-    // Continue in place of the one under their line.
+    // Their line comes in at once; your replies 60 frames (1.2 seconds) after it, with their own Continue
+    // beside the one under their line.
     void WaitForReplies()
     {
         EXPECT_FALSE(Shown("CONVERSATION (YOUR TEXT)"));
         EXPECT_TRUE(Shown("PCB_CONV_CONTINUE_THEM"));
         Frames(61);
         EXPECT_TRUE(Shown("CONVERSATION (YOUR TEXT)"));
-        EXPECT_FALSE(Shown("PCB_CONV_CONTINUE_THEM"));
+        EXPECT_TRUE(Shown("PCB_CONV_CONTINUE_THEM"));
         EXPECT_TRUE(Shown("PCB_CONV_CONTINUE_YOU"));
     }
     // Continues the talk by the Continue on show until it offers at least two replies; each line shows as it

@@ -200,6 +200,13 @@ TEST_F(RoundStatusFieldsTest, StatusFieldsWithoutAUserAndTheHonoursList)
     request.SetText("kept");
     EXPECT_EQ(registry.GetCallback(17, 544)(request), 1);
     EXPECT_STREQ(request.text, "kept");
+
+    // A full honours board lists every entry, the hundredth too.
+    for (int32_t i = 2; i < cUserManager::kHonourCount; ++i)
+        user->AddHonour(league->GetNumber());
+    EXPECT_EQ(Call(17, 543, RecordRef(), &holder), 1);
+    ASSERT_EQ(holder.GetRefList()->GetLength(), cUserManager::kHonourCount);
+    EXPECT_EQ(holder.GetRefList()->Get(cUserManager::kHonourCount - 1), RecordRef(99, 65));
 }
 
 } // namespace
