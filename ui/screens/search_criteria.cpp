@@ -63,17 +63,11 @@ namespace
 constexpr uint32_t kSearchableFlags = cPlayer::kFlagKnown | cPlayer::kFlagSeen;
 constexpr int32_t kCurrencyToDisplay = 1;
 
-bool AtHumanClub(const cPerson& person)
-{
-    const cClub* club = person.GetClubRef().IsOfKind(kKindClub) ? person.GetClub() : nullptr;
-    return club != nullptr && club->IsHumanManaged();
-}
-
 // The player's value range as the user knows it: his market value when he is the user's or a background
 // player, else his scouted range; false when nothing is known of him.
 bool KnownValueRange(const cPlayer& player, uint32_t& low, uint32_t& high)
 {
-    if (AtHumanClub(player) || player.IsBackground())
+    if (player.IsAtUserClub() || player.IsBackground())
     {
         int32_t value = static_cast<int32_t>(ValuePlayer(&player, RecordRef(), false, true));
         if (g_Currency != nullptr)
@@ -149,7 +143,7 @@ int32_t PlayerSearchFilter(const cPlayer& player, const PlayerSearchCriteria& cr
         if (scout == nullptr || scout->FindTask(player.GetRef()) == nullptr) return 0;
     }
     if (!player.IsActive() || player.IsBackground()) return 0;
-    if (AtHumanClub(player)) return 0;
+    if (player.IsAtUserClub()) return 0;
     if (!AgeInSearchBand(criteria.ageBand, player.GetAge())) return 0;
     const PlayerPosition position = player.GetPosition();
     if (!PositionInCategoryCode(criteria.positionCategory, position)) return 0;
