@@ -283,7 +283,7 @@ TEST_P(SavePoints, EveryPointLoadsAndPlaysOnAsTheGameThatWentOn)
 // same rules and is the long form's) for the first five months, a game with the manager and one without.
 INSTANTIATE_TEST_SUITE_P(SampleWorld, SavePoints,
                          testing::Values(World{TOLVANE_SAMPLE_ROOT, {29}, 7, 40, 2, 150, false},
-                                         World{TOLVANE_SAMPLE_ROOT, {29, 34}, 9, 0, 2, 150, false}),
+                                         World{TOLVANE_SAMPLE_ROOT, {29, 34}, 9, 0, 2, 200, false}),
                          NameOf);
 
 // The long form: every day for two seasons on the large world, the game saved and loaded again each day,
