@@ -529,6 +529,9 @@ std::unique_ptr<WindowSystem> CreateSdlWindowSystem(std::string* error)
     // Closing the last window is the window's Close event alone; SDL_QUIT then comes only from a terminate
     // signal or PostQuit, which end a program at once.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The frame is painted in memory and copied to the window: left to itself SDL opens a GL context to
+    // decide how to copy it, and a software GL keeps a thread per core running for the rest of the process.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!videoUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         if (error != nullptr) *error = SDL_GetError();
