@@ -101,7 +101,7 @@ void cUI_Scene::Reset()
     m_handleIndex.clear();
     m_handleIndexBuilt = false;
     m_elementIndex.clear();
-    m_updateList.clear();
+    m_updateList.Release();
     m_drawList.clear();
     updateListBuilt = 0;
     messages.Clear();
@@ -301,7 +301,7 @@ void cUI_Scene::TreeChanged()
 {
     if (m_loading) return;
     // The lists may name elements that are gone: drop them before anything reads them.
-    m_updateList.clear();
+    m_updateList.Release();
     m_drawList.clear();
     updateListBuilt = 0;
     scriptedElement = nullptr;
@@ -581,11 +581,35 @@ void cUI_Scene::SetMessageEventTime(float time, const cUI_Message& message, cUI_
 
 // --- frame -----------------------------------------------------------------------------------------------------
 
+void cUI_UpdateList::Reserve(size_t count)
+{
+    Release();
+    if (count == 0) return;
+    m_items = static_cast<cUI_Base**>(
+        AllocFromUIPool(kElementPointerPool, count * sizeof(cUI_Base*), alignof(cUI_Base*), nullptr));
+    m_fromPool = m_items != nullptr;
+    if (m_items == nullptr) m_items = new cUI_Base*[count];
+    m_capacity = count;
+}
+
+void cUI_UpdateList::Release()
+{
+    if (m_fromPool)
+        FreeToUIPool(m_items);
+    else
+        delete[] m_items;
+    m_items = nullptr;
+    m_size = m_capacity = 0;
+    m_fromPool = false;
+}
+
 void cUI_Scene::BuildUpdateList()
 {
     for (cUI_Base* e : m_updateList)
         e->flags2 &= ~cUI_Base::kListed;
-    m_updateList.clear();
+    size_t count = 0;
+    DepthFirst(elements, [&count](cUI_Base&) { ++count; });
+    m_updateList.Reserve(count);
     // Linked data elements first, so the elements bound to them read fresh data.
     DepthFirst(elements,
                [this](cUI_Base& e)
@@ -593,7 +617,7 @@ void cUI_Scene::BuildUpdateList()
                    cUI_Base* linked = FindObject(e.dataLink.linked);
                    if (linked != nullptr && !(linked->flags2 & cUI_Base::kListed))
                    {
-                       m_updateList.push_back(linked);
+                       m_updateList.Add(linked);
                        linked->flags2 |= cUI_Base::kListed;
                    }
                });
@@ -612,7 +636,7 @@ void cUI_Scene::BuildUpdateList()
                    if (!e.scriptFunction.empty()) scriptedElement = &e;
                    if (!(e.flags2 & cUI_Base::kListed) && (e.dataLink.binding & kFieldIndexBits) != kUnlistedField)
                    {
-                       m_updateList.push_back(&e);
+                       m_updateList.Add(&e);
                        e.flags2 |= cUI_Base::kListed;
                    }
                });

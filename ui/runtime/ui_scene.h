@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,37 @@ struct sUIRefreshRecord
     int32_t raise = 0;
 };
 extern sUIRefreshRecord g_UIRefreshTable[2];
+
+// A page's update list: room for one pointer per element of the tree, from the UI's pointer pool when it has
+// room, else plain memory.
+class cUI_UpdateList
+{
+public:
+    cUI_UpdateList() = default;
+    cUI_UpdateList(const cUI_UpdateList&) = delete;
+    cUI_UpdateList& operator=(const cUI_UpdateList&) = delete;
+    ~cUI_UpdateList() { Release(); }
+
+    // Drops the list and makes room for count elements.
+    void Reserve(size_t count);
+    // Drops the list and gives its room back.
+    void Release();
+    // Lists an element while there is room: the room is one per element and each is listed once.
+    void Add(cUI_Base* element)
+    {
+        if (m_size < m_capacity) m_items[m_size++] = element;
+    }
+    cUI_Base** begin() const { return m_items; }
+    cUI_Base** end() const { return m_items + m_size; }
+    size_t size() const { return m_size; }
+    bool IsFromPool() const { return m_fromPool; }
+
+private:
+    cUI_Base** m_items = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+    bool m_fromPool = false;
+};
 
 class cUI_Scene
 {
@@ -91,7 +123,8 @@ public:
     void SetMessageEventTime(float time, const cUI_Message& message, cUI_ElementList& list);
 
     const std::vector<cUI_Base*>& GetElementIndex() const { return m_elementIndex; }
-    const std::vector<cUI_Base*>& GetUpdateList() const { return m_updateList; }
+    std::span<cUI_Base* const> GetUpdateList() const { return {m_updateList.begin(), m_updateList.size()}; }
+    bool IsUpdateListFromPool() const { return m_updateList.IsFromPool(); }
     const std::vector<DrawEntry>& GetDrawList() const { return m_drawList; }
     bool IsHandleIndexBuilt() const { return m_handleIndexBuilt; }
 
@@ -139,7 +172,7 @@ private:
     bool m_handleIndexBuilt = false;
     bool m_loading = false;
     std::vector<cUI_Base*> m_elementIndex; // depth-first
-    std::vector<cUI_Base*> m_updateList;
+    cUI_UpdateList m_updateList;
     std::vector<DrawEntry> m_drawList;
 };
 

@@ -133,8 +133,8 @@ constexpr PoolRow kUIPools[] = {
     {"cNDS_GS_Store", 68, 50, 10, 16},
     {"cNDS_CV_Entry_Store", 68, 50, 10, 16},
     {"cNDS_Comp_Table_Store", 136, 50, 10, 16},
-    {"UIP_TREE_CELL heap", 100, 100, 10, 16},
-    {"CUI_BASE_PTR heap", 4, 2000, 10, 1},
+    {kTreeCellPool, 100, 100, 10, 16},
+    {kElementPointerPool, 4, 2000, 10, 1},
     {"ANI_ActivatePos", 40, 50, 15, 16},
     {"g_uip_tooltip_heap", 444, 5, 5, 16},
     {"g_ui_CUIP_GC_Clump", 72, 100, 10, 16},
@@ -169,6 +169,25 @@ int32_t CreateUIPools()
             Quarry_lib::qLog_Printf("%s\n", text);
         }
     return 1;
+}
+
+void* AllocFromUIPool(const char* label, size_t bytes, uint32_t alignment, const char* tag)
+{
+    cHeap* pool = GetSystem().heaps.FindByName(label);
+    if (pool == nullptr || bytes == 0 || bytes > UINT32_MAX) return nullptr;
+    void* block = pool->Alloc(static_cast<uint32_t>(bytes), alignment, tag);
+    // A pool places runs at its own block size: a run off the alignment is given back, not used.
+    if (block != nullptr && reinterpret_cast<uintptr_t>(block) % alignment != 0)
+    {
+        pool->Free(block);
+        return nullptr;
+    }
+    return block;
+}
+
+void FreeToUIPool(void* block)
+{
+    if (cHeap* owner = GetSystem().heaps.FindOwner(block)) owner->Free(block);
 }
 
 const char* CopyStringAdvance(char* destination, const char* source)

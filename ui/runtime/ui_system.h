@@ -16,6 +16,7 @@
 #include "ui/runtime/ui_sprite.h"
 #include "ui/runtime/ui_texgraph.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -119,5 +120,13 @@ extern cUI_System* g_UIRoot;
 int32_t IsUIReady();
 // Reserves the UI's labelled pools in the heap registry; 1.
 int32_t CreateUIPools();
+// The labels of the two pools the UI allocates from.
+inline constexpr const char* kTreeCellPool = "UIP_TREE_CELL heap";
+inline constexpr const char* kElementPointerPool = "CUI_BASE_PTR heap";
+// Memory for bytes from the UI pool of that label, at the alignment asked; null when the pool was not made or
+// has no run of blocks left, and the caller then takes plain memory.
+void* AllocFromUIPool(const char* label, size_t bytes, uint32_t alignment, const char* tag);
+// Gives back memory AllocFromUIPool answered; nothing once its pool has gone, its memory with it.
+void FreeToUIPool(void* block);
 // Copies a zero-terminated text and answers the position just past the source's terminator.
 const char* CopyStringAdvance(char* destination, const char* source);

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <type_traits>
 
 PopupBuilder g_PopupBuilders[cUIP_Tree::kKinds] = {};
 cUIP_Tree* g_HubPopup = nullptr;
@@ -165,9 +167,7 @@ int32_t cUIP_Tree::Reset()
     flags |= kFocusable;
     style &= ~kCloseRequested;
     openedLeftwards = 0;
-    m_ownEntries.clear();
-    m_entries = nullptr;
-    style &= ~kOwnsEntries;
+    ReleaseEntries();
     subMenu.reset();
     ReleaseLayers();
     return 1;
@@ -180,19 +180,35 @@ void cUIP_Tree::ReleaseLayers()
     MarkForRedraw();
 }
 
+void cUIP_Tree::ReleaseEntries()
+{
+    if (m_entriesFromPool) FreeToUIPool(m_entries);
+    m_entriesFromPool = false;
+    m_ownEntries.clear();
+    m_entries = nullptr;
+    style &= ~kOwnsEntries;
+}
+
 void cUIP_Tree::AllocCells(cUIP_TreeCell* given, int32_t count)
 {
+    static_assert(std::is_trivially_destructible_v<cUIP_TreeCell>, "pool entries are given back unrun");
     if (count <= 0) return;
+    ReleaseEntries();
     if (given != nullptr)
-    {
-        m_ownEntries.clear();
         m_entries = given;
-        style &= ~kOwnsEntries;
-    }
     else
     {
-        m_ownEntries.assign(static_cast<size_t>(count), cUIP_TreeCell());
-        m_entries = m_ownEntries.data();
+        const size_t n = static_cast<size_t>(count);
+        m_entries = static_cast<cUIP_TreeCell*>(AllocFromUIPool(kTreeCellPool, n * sizeof(cUIP_TreeCell), 16, "UPTC"));
+        m_entriesFromPool = m_entries != nullptr;
+        if (m_entriesFromPool)
+            for (size_t i = 0; i < n; ++i)
+                new (&m_entries[i]) cUIP_TreeCell();
+        else
+        {
+            m_ownEntries.assign(n, cUIP_TreeCell());
+            m_entries = m_ownEntries.data();
+        }
         style |= kOwnsEntries;
     }
     entryCount = count;

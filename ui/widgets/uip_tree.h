@@ -172,8 +172,11 @@ private:
     void DrawEntries(float y0, bool textPass);
     int32_t ShownRows() const;
 
+    void ReleaseEntries();
+
     cUIP_TreeCell* m_entries = nullptr;
-    std::vector<cUIP_TreeCell> m_ownEntries;
+    std::vector<cUIP_TreeCell> m_ownEntries; // when the entry pool was not made or is full
+    bool m_entriesFromPool = false;
     std::unique_ptr<cUIP_Tree> subMenu;
 };
 

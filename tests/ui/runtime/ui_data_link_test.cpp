@@ -2,6 +2,10 @@
 // dependants along chains of linked elements.
 #include "ui_bound_fixture.h"
 
+#include "engine/core/pool_heap.h"
+#include "engine/core/system.h"
+#include "ui/runtime/ui_system.h"
+
 namespace
 {
 using namespace ui_test;
@@ -124,6 +128,34 @@ TEST_F(BoundTest, TheMostDependedOnLinkedElementRefreshesFirst)
     ASSERT_GE(page.GetUpdateList().size(), 2u);
     EXPECT_EQ(page.GetUpdateList()[0], twice);
     EXPECT_EQ(page.GetUpdateList()[1], once);
+}
+
+TEST_F(BoundTest, TheUpdateListTakesItsRoomFromThePointerPoolAndGivesItBack)
+{
+    CreateUIPools();
+    auto* pool = static_cast<cPoolHeap*>(GetSystem().heaps.FindByName(kElementPointerPool));
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(pool->CountUsed(), 0u);
+    for (uint32_t id = 1; id <= 5; ++id)
+        Add(id);
+    page.Update();
+    EXPECT_TRUE(page.IsUpdateListFromPool());
+    EXPECT_EQ(page.GetUpdateList().size(), 5u);
+    EXPECT_EQ(pool->CountUsed(), 5 * sizeof(cUI_Base*) / pool->GetRequestedBlockSize()); // a pointer per element
+    page.Reset();
+    EXPECT_EQ(pool->CountUsed(), 0u);
+
+    // A pool with no run left: plain memory, the same list.
+    void* all = pool->Alloc(pool->GetRequestedBlockSize() * pool->GetBlockCount());
+    ASSERT_NE(all, nullptr);
+    cShowingElement* once = Add(1);
+    Add(2)->dataLink.linked = once->handle;
+    page.Update();
+    EXPECT_FALSE(page.IsUpdateListFromPool());
+    ASSERT_EQ(page.GetUpdateList().size(), 2u);
+    EXPECT_EQ(page.GetUpdateList()[0], once);
+    page.Reset();
+    pool->Free(all);
 }
 
 } // namespace

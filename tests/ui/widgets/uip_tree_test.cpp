@@ -2,7 +2,10 @@
 // markers, the screen edges and the sub-menus' sides, the answers of Left and Accept, and page entries that
 // reach the flow (node 611 redirected, nodes the flow lacks ignored).
 #include "ui/runtime/flow_system.h"
+#include "engine/core/pool_heap.h"
+#include "engine/core/system.h"
 #include "ui/runtime/ui_input.h"
+#include "ui/runtime/ui_system.h"
 #include "ui/widgets/uip_popup_builders.h"
 #include "ui/widgets/uip_tree.h"
 #include "../runtime/ui_page_fixture.h"
@@ -295,6 +298,31 @@ TEST_F(TreeFlowTest, APageTheFlowLacksDoesNothingButSaysWhich)
     EXPECT_TRUE(flow.runner.active.empty());
     EXPECT_FALSE(popup->IsCloseRequested());
     EXPECT_NE(traced.find("4321"), std::string::npos);
+}
+
+TEST_F(TreeTest, EntriesComeFromTheCellPoolWhileItHasRoomAndGoBackWithThePopup)
+{
+    CreateUIPools();
+    auto* pool = static_cast<cPoolHeap*>(GetSystem().heaps.FindByName(kTreeCellPool));
+    ASSERT_NE(pool, nullptr);
+    const uint32_t before = pool->CountUsed();
+    {
+        std::unique_ptr<cUIP_Tree> popup = Open(3);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_GT(pool->CountUsed(), before);
+        EXPECT_TRUE(pool->Owns(popup->GetEntry(0)));
+        EXPECT_STREQ(popup->GetEntry(2)->caption, "ENTRY");
+        EXPECT_EQ(popup->GetEntry(2)->enabled, 1);
+        // More entries than the pool's blocks: plain memory, the same popup.
+        std::unique_ptr<cUIP_Tree> longList = Open(150);
+        ASSERT_NE(longList, nullptr);
+        EXPECT_FALSE(pool->Owns(longList->GetEntry(0)));
+        EXPECT_STREQ(longList->GetEntry(149)->caption, "ENTRY");
+        longList.reset();
+        popup->AllocCells(nullptr, 2); // filled again: the first array goes back
+        EXPECT_TRUE(pool->Owns(popup->GetEntry(1)));
+    }
+    EXPECT_EQ(pool->CountUsed(), before);
 }
 
 } // namespace
