@@ -171,13 +171,17 @@ int32_t cUI_TexGraph::Save(const char* path)
 
 cUI_TexGraphEntry* cUI_TexGraph::FindByPath(const char* path) const
 {
-    if (m_loaded == 0 || m_count == 0) return nullptr;
+    if (m_loaded == 0 || m_count == 0 || !FitsName(path)) return nullptr;
     return FindNormalised(Normalise(path));
+}
+
+bool cUI_TexGraph::FitsName(const char* path)
+{
+    return path != nullptr && path[0] != 0 && std::strlen(path) < sizeof(cUI_TexGraphEntry::name);
 }
 
 cUI_TexGraphEntry* cUI_TexGraph::FindNormalised(const std::string& key) const
 {
-    if (key.empty() || key.size() >= sizeof(cUI_TexGraphEntry::name)) return nullptr;
     const uint32_t hash = HashName(key.c_str());
     for (const auto& slot : m_slots)
         if (slot && HashName(slot->name) == hash && key == slot->name) return slot.get();
@@ -186,9 +190,8 @@ cUI_TexGraphEntry* cUI_TexGraph::FindNormalised(const std::string& key) const
 
 cUI_TexGraphEntry* cUI_TexGraph::AddTexture(const char* path, int32_t type)
 {
-    if (m_loaded == 0) return nullptr;
+    if (m_loaded == 0 || !FitsName(path)) return nullptr;
     const std::string key = Normalise(path);
-    if (key.empty() || key.size() >= sizeof(cUI_TexGraphEntry::name)) return nullptr;
     cUI_TexGraphEntry* entry = m_count != 0 ? FindNormalised(key) : nullptr;
     if (entry == nullptr)
     {

@@ -62,6 +62,8 @@ public:
 private:
     void Init(int32_t capacity);
     cUI_TexGraphEntry* NewEntry();
+    // The path as given is neither empty nor 128 characters or longer (its normalised form is never longer).
+    static bool FitsName(const char* path);
     // The entry of a path already normalised (normalising twice could fold away more than once).
     cUI_TexGraphEntry* FindNormalised(const std::string& key) const;
 

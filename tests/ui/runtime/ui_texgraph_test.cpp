@@ -38,6 +38,15 @@ TEST(UITexGraphTest, PathsFoldPlatformFoldersAndRanksMeetTheThreshold)
     graph.Clear();
     EXPECT_EQ(graph.GetThreshold(), 0.0f);
     EXPECT_EQ(graph.IsLoaded(), 0);
+
+    // The length limit holds for the path as given, even when its folded form names an entry.
+    ASSERT_EQ(graph.LoadOrCreate(nullptr, 1), 1);
+    const std::string folded = "TEXTURES\\PC\\" + std::string(116, 'B');
+    ASSERT_EQ(folded.size(), 128u);
+    ASSERT_NE(graph.AddTexture(("TEXTURES\\" + std::string(116, 'B')).c_str(), 8), nullptr);
+    EXPECT_EQ(graph.FindByPath(folded.c_str()), nullptr);
+    EXPECT_EQ(graph.AddTexture(folded.c_str(), 8), nullptr);
+    EXPECT_EQ(graph.GetEntry(1)->hits, 1u);
 }
 
 TEST(UITexGraphTest, RoundTripLeavesOutFixedTexturesAndKeepsLongNames)
