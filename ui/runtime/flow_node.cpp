@@ -235,15 +235,19 @@ int32_t cFR_If::Run()
 
 int32_t cFR_If::Resolve(cFR_Node*& out)
 {
-    const int32_t answer = Ask(out, false);
-    if (answer == kFlowBusy) out = this;
-    return answer;
+    return Ask(out, false);
 }
 
 int32_t cFR_If::Ask(cFR_Node*& out, bool activate)
 {
     cFR_System* flow = g_FlowSystem;
-    if (flow == nullptr || flow->hooks.GetCount() == 0) return kFlowBusy;
+    // Asked again later from the node that has to wait: a question further along a resolved chain keeps its
+    // place, so the questions before it are not asked twice.
+    const auto askAgain = [&] {
+        if (!activate) out = this;
+        return kFlowBusy;
+    };
+    if (flow == nullptr || flow->hooks.GetCount() == 0) return askAgain();
     const int32_t status = GetStatus();
     if (status == kFlowFinished) return kFlowRemove;
     if (!IsActive()) return status;
@@ -251,7 +255,7 @@ int32_t cFR_If::Ask(cFR_Node*& out, bool activate)
     if (hook == nullptr) return kFlowAskAgain;
     int32_t value = 0;
     const int32_t answer = hook(&value, this);
-    if (answer == kFlowBusy) return kFlowBusy;
+    if (answer == kFlowBusy) return askAgain();
     const cFR_Connection* route = FindOutputByResult(answer);
     if (route == nullptr)
     {

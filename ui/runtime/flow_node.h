@@ -198,7 +198,7 @@ public:
     // Asks the hook and activates the node its answer leads to; 7 once done (the runner removes it).
     int32_t Run() override;
     // Where the question would lead, following further questions, without activating anything: 7 with the
-    // target in out; on "ask again" out is this node.
+    // target in out; on "ask again" out is the question that has to be asked again.
     int32_t Resolve(cFR_Node*& out);
 
     int32_t hookIndex = 0; // "q_index"

@@ -187,6 +187,25 @@ TEST_F(FlowTest, ResolvingAQuestionFindsWhereItLeadsWithoutStartingIt)
     EXPECT_EQ(flow.runner.active.size(), 1u);
 }
 
+TEST_F(FlowTest, AChainOfQuestionsWaitsAtTheQuestionThatAsksToBeAskedAgain)
+{
+    auto& first = static_cast<cFR_If&>(*FindQuestion());
+    std::unique_ptr<cFR_Node> clone = first.Clone(); // its answer 1 still leads to the club page
+    cFR_Node& second = *clone;
+    second.SetId(MakeFlowNodeId(cFR_Node::kQuestion, 777));
+    flow.loaded.push_back(std::move(clone));
+    for (cFR_Connection& route : first.outputs)
+        if (route.result == 1) route.target = second.GetId();
+    cFR_Node* out = nullptr;
+    g_answers = {1, kFlowBusy};
+    EXPECT_EQ(first.Resolve(out), kFlowBusy);
+    EXPECT_EQ(out, &second);
+    g_answers = {1};
+    EXPECT_EQ(static_cast<cFR_If*>(out)->Resolve(out), kFlowRemove);
+    EXPECT_EQ(out, &Loaded("Club"));
+    EXPECT_EQ(g_asked, 3); // the first question was asked once
+}
+
 TEST_F(FlowTest, ActivatingAnActiveNodeReEntersItInsteadOfCloningIt)
 {
     cFR_Menu* main = Active("Main");
