@@ -202,8 +202,8 @@ int32_t cUI_FocusList::SetFocus(cUI_Base* element)
 {
     if (!PageIsTopActive(page)) return 0;
     const int32_t index = IndexOf(element, false);
-    // The list's current element may never have got the focus: a list reset while a dialog still covered the
-    // page moves its place but gives no focus, and the page's first click must still give it.
+    // Mends a first click that focused nothing: the list's current element may never have got the focus (a list
+    // reset while a dialog still covered the page moves its place but gives no focus), so it still gets it here.
     if (index < 0 || (element == GetCurrent() && g_FocusedElement == element)) return 0;
     if (cUI_Base* current = GetCurrent()) current->OnFocusLost();
     GiveFocus(index);
