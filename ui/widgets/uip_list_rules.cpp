@@ -147,7 +147,7 @@ int32_t SwapSquadRows(cUI_ListBinding& list, int32_t a, int32_t b)
         else if (roleLow == kSubstitute && roleHigh == kNoRole)
             tactic->SetSubstitute(benchLow, high);
     }
-    if (!kickedOff && live != nullptr) live->SetUp(live->GetEngine());
+    if (!kickedOff && live != nullptr) live->Rebuild();
     return 1;
 }
 

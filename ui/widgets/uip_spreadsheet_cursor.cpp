@@ -441,7 +441,12 @@ int32_t cUIP_SpreadSheet::OnAccept(int32_t press, const float* point)
         return 1;
     }
     pending = {kPendingActivate, GetCursorColumn(), GetCursorRow(), point != nullptr};
-    return 1;
+    // The run's answer, known now: 1 when a key's accept will move the focus to the link's focus element, else
+    // the activation's 0, so that the page has the Accept as well.
+    const cUI_Scene* page = g_UIRoot != nullptr ? g_UIRoot->GetCurrentScene() : nullptr;
+    const bool movesFocus = point == nullptr && GetCellAt(GetCursorColumn(), GetCursorRow()) != nullptr &&
+                            page != nullptr && page->FindObject(dataLink.focus) != nullptr;
+    return movesFocus ? 1 : 0;
 }
 
 int32_t cUIP_SpreadSheet::OnKeyNine(int32_t press)
@@ -479,7 +484,8 @@ int32_t cUIP_SpreadSheet::ToggleContextPopup(const float* point)
 
 int32_t cUIP_SpreadSheet::AfterPopupTook(int32_t answer)
 {
-    // Not only the cursor cell: listing a player for loan changes his status column in the same row.
+    // Mends a stale row: not only the cursor cell, since an action (listing a player for loan) changes his
+    // status column in the same row as well.
     RefreshCursorRow();
     if (answer == 999) flags |= kRefresh;
     return answer;

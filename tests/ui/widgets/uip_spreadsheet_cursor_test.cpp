@@ -209,6 +209,20 @@ TEST_F(SheetCursorTest, AMarkedRowAndTheCursorRowSwapOnAcceptInTheDataPass)
     EXPECT_EQ(sheet.GetMarkedRow(), -1);
 }
 
+TEST_F(SheetCursorTest, APlainAcceptLeavesTheKeyToThePageUnlessItMovesTheFocus)
+{
+    cUIP_SpreadSheet& sheet = Sheet(25);
+    Place(sheet, 0, 1);
+    EXPECT_EQ(sheet.OnAccept(0, nullptr), 0); // the activation's answer: the page has the Accept too
+    Refresh();
+    EXPECT_EQ(sheet.dataHandle, RecordRef(2, kKindClub)); // the cursor cell's record, fetched in the data pass
+    sheet.dataLink.focus = Named("Bar")->handle;
+    EXPECT_EQ(sheet.OnAccept(0, nullptr), 1);
+    const float point[2] = {320.0f, 256.0f};
+    EXPECT_EQ(sheet.OnAccept(0, point), 0); // a click's accept never moves the focus there
+    Refresh();
+}
+
 TEST_F(SheetCursorTest, APageSelectorTurnsTheLinkedSheetsPagesAndAScrollBarMovesAndFollowsIt)
 {
     cUIP_SpreadSheet& sheet = Sheet(25);
