@@ -371,7 +371,7 @@ void cFR_Menu::Unload()
     if (m_page)
     {
         if (g_FocusedElement != nullptr && g_FocusedElement->scene == m_page.get()) g_FocusedElement = nullptr;
-        // The Enter or click that closed the page was its own: the page below it must not act on it as well.
+        // Mends a key acting twice: the Enter or click that closed the page was its own, not the page's below.
         g_LastReleasedInput = 0;
         if (g_UIRoot != nullptr && g_UIRoot->GetCurrentScene() == m_page.get()) g_UIRoot->SetCurrentScene(nullptr);
         m_page->NotifyUnloadInTree(m_page->elements);
@@ -452,11 +452,11 @@ int32_t cFR_Menu::Run()
     clock.Restart();
     if (!IsDialog()) g_UIRoot->fade.Start();
     ActivateScene(1);
-    // A dialog opens over a page that stays in the list: the focus that page held would take the keys (and an
-    // Enter would follow its link from the dialog). The page on top takes the focus.
+    // Mends keys reaching a covered page: a dialog opens over a page that stays in the list, whose focus would
+    // take the keys (and an Enter would follow its link from the dialog). The page on top takes the focus.
     if (g_FocusedElement != nullptr && g_FocusedElement->scene != m_page.get()) g_FocusedElement->OnFocusLost();
     g_FocusedElement = nullptr;
-    // The Enter or click that opened the page was meant for the page before: its callbacks must not act on it.
+    // Mends a key acting twice: the Enter or click that opened the page was meant for the page before.
     g_LastReleasedInput = 0;
     m_page->focusList.RequestRebuild();
     return kFlowActive;

@@ -244,7 +244,8 @@ void cUIP_LineGraph::DrawLines()
     }
     const int32_t count = pointCount;
     float step = count > 1 ? W / static_cast<float>(count - 1) : W;
-    // A marker word keeps a fixed number of slots; one of 1 or less would leave no step.
+    // A marker word keeps a fixed number of slots; mends one of 1 or less, which would leave no step (or a
+    // backward one) and points off the graph.
     if (list->cursor != -1 && list->cursor > 1) step = W / static_cast<float>(list->cursor - 1);
     sPoint points[kMaxPoints];
     const struct

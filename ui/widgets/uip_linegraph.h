@@ -82,8 +82,8 @@ public:
     int32_t markerStyle = kMarkerNone;
     cUI_ListBinding valueHolder;
     RecordRefList badges;
-    // The graph's own draws of the C library arithmetic for its sample data: the game's sequence is left
-    // alone.
+    // The graph's own draws of the C library arithmetic for its sample data; mends pages changing the game: the
+    // game's sequence, which its save keeps, is left alone.
     cCrtRandom sampleRandom;
 
 private:
