@@ -292,7 +292,8 @@ int32_t ValueEditor(cUI_FieldRequest& request)
     {
         // The editor takes a stored valuation of 0 or below as none and values the player afresh.
         const int32_t stored = player->Fields().valuation;
-        g_PlayerValueEdit = stored > 0 ? stored : static_cast<int32_t>(ValuePlayer(player, RecordRef(), false, false));
+        g_PlayerValueEdit =
+            stored > 0 ? stored : static_cast<int32_t>(ValuePlayer(player, RecordRef(), false, false));
     }
     if (request.holder == nullptr) return 1;
     g_PlayerValueEdit = StepPlayerValueEdit(g_PlayerValueEdit, request.step);

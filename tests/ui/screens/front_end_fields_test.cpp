@@ -143,7 +143,7 @@ TEST_F(FieldRegistrarsTest, TogglesFlipOnlyWhenActivatedAndTheQuickChoiceAnswers
     EXPECT_EQ(g_QuickStartChoice, 0);
 }
 
-// Without a linked widget the number field has nothing to show, while its placeholder twin still shows its text.
+// Without a linked widget the number field has nothing to show; its placeholder twin still shows its text.
 TEST_F(FieldRegistrarsTest, TheLinkedNumbersPlaceholderShowsWithoutALinkedWidget)
 {
     cUI_FieldRequest number, placeholder;
