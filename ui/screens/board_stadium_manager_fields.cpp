@@ -149,8 +149,10 @@ enum eGroup : int32_t
     kEuropean = 3,
 };
 
+// The manager of the request, after the field's default text: "-" is what shows without one.
 const cManager* ManagerOf(cUI_FieldRequest& request)
 {
+    request.SetText("-");
     return g_GameCore != nullptr ? request.inputRef.ManagerOf() : nullptr;
 }
 
@@ -185,9 +187,9 @@ template <int32_t Group, int32_t Outcome> int32_t ManagerCount(cUI_FieldRequest&
 
 template <int32_t Group, int32_t Outcome> int32_t ManagerPercent(cUI_FieldRequest& request)
 {
+    const cManager* manager = ManagerOf(request);
     request.SetText("0");
     request.value = 0;
-    const cManager* manager = ManagerOf(request);
     if (manager == nullptr) return 1;
     const float games = static_cast<float>(Games(*manager, Group));
     const float n = static_cast<float>(Count(*manager, Group, Outcome));

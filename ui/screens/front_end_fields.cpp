@@ -207,7 +207,7 @@ int32_t MonthBack(cUI_FieldRequest& request)
         month = 12;
         --year;
     }
-    // The same day, held to the shorter month's length (31 March gives the last of February).
+    // Mends a day the shorter month lacks (31 March named no date): held to its last day.
     const int lastDay = DaysInMonth(month, year);
     const cDateTime back(year, month, date.GetDay() > lastDay ? lastDay : date.GetDay());
     const uint32_t backMinutes = back.GetMinutes();
@@ -258,9 +258,10 @@ int32_t LinkedNumber(cUI_FieldRequest& request)
     return 1;
 }
 
+// The linked widget's number when there is one; the placeholder text always.
 int32_t LinkedNumberPlaceholder(cUI_FieldRequest& request)
 {
-    if (LinkedNumber(request) == 0) return 0;
+    LinkedNumber(request);
     request.SetText("I DONT KNOW WHAT TO PUT HERE");
     return 1;
 }

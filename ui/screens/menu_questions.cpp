@@ -413,15 +413,14 @@ int32_t Q_ValidSkillLevel(Record r, cUI_Base* element)
 {
     if (Core() == nullptr) return 0;
     int32_t level = 0;
-    if ((GetRecordKindInfo(r.kind).flags & kRecordKindIsPerson) != 0 && r.index != 0)
+    if ((GetRecordKindInfo(r.kind).flags & kRecordKindIsPerson) != 0)
     {
         const cPerson* person = r.LookupPerson();
         if (person == nullptr) return 0;
         level = person->GetLevel();
     }
-    else if (r.index != 0 && (r.kind == kKindStadium || r.kind == kKindTrainingCentre ||
-                              r.kind == kKindBusinessCentre || r.kind == kKindMedicalCentre ||
-                              r.kind == kKindTrainingCentre2))
+    else if (r.kind == kKindStadium || r.kind == kKindTrainingCentre || r.kind == kKindBusinessCentre ||
+             r.kind == kKindMedicalCentre || r.kind == kKindTrainingCentre2)
     {
         const cCentre* centre = r.GetUserCentre();
         if (centre == nullptr) return 0;
@@ -429,10 +428,12 @@ int32_t Q_ValidSkillLevel(Record r, cUI_Base* element)
     }
     if (r.IsPlayer())
     {
+        // The level as the user may see it: 0 while it is hidden from him.
         const cDiscloserTable* disclosers = GetDiscloserTable();
-        if (r.GetPlayer() == nullptr || disclosers == nullptr ||
-            disclosers->GetShownValue(16, r, RecordRef()) == 0)
-            return 0;
+        int32_t disclosed = 0;
+        if (r.GetPlayer() == nullptr || disclosers == nullptr) return 0;
+        disclosers->CanSee(16, r, RecordRef(), &disclosed);
+        if (disclosed == 0) return 0;
     }
     return element != nullptr && element->dataLink.dataOffset <= level - 1 ? 1 : 0;
 }
@@ -442,11 +443,7 @@ int32_t Q_ValidSkillLevel(Record r, cUI_Base* element)
 int32_t Q_DONOTUSENGScoutTaskListEmpty(Record r, cUI_Base*)
 {
     const cScout* scout = Core() != nullptr ? r.ScoutOf() : nullptr;
-    if (scout == nullptr) return 0;
-    for (int32_t slot = 0; slot < cScout::kTaskCount; ++slot)
-        if (const cScoutTask* task = scout->GetTask(slot); task != nullptr && task->IsInUse())
-            return 0;
-    return 1;
+    return scout != nullptr && scout->AreAllTasksFree() ? 1 : 0;
 }
 
 int32_t Q_ScoutTaskUsed(Record r, cUI_Base*)

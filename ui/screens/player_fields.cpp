@@ -290,8 +290,10 @@ int32_t ValueEditor(cUI_FieldRequest& request)
     if (player == nullptr) return 1;
     if (request.widget != nullptr && (request.widget->dataLink.binding & cNDS_ID::kFetched) == 0)
     {
+        // The editor takes a stored valuation of 0 or below as none and values the player afresh.
         const int32_t stored = player->Fields().valuation;
-        g_PlayerValueEdit = stored > 0 ? stored : MarketValue(*player);
+        g_PlayerValueEdit =
+            stored > 0 ? stored : static_cast<int32_t>(ValuePlayer(player, RecordRef(), false, false));
     }
     if (request.holder == nullptr) return 1;
     g_PlayerValueEdit = StepPlayerValueEdit(g_PlayerValueEdit, request.step);
@@ -870,6 +872,7 @@ template <class Form> int32_t ChoiceList(cUI_FieldRequest& request)
 // not offer as clear; the three-player choice fills nothing for him.
 template <class Form> int32_t ChoiceMark(cUI_FieldRequest& request)
 {
+    if (std::is_same_v<Form, PlayerSelectionForm> && PlayerOf(request) == nullptr) return 0;
     Form* form = OpenChoice<Form>();
     const int32_t slot = form != nullptr ? form->FindPlayer(request.inputRef) : -1;
     if (slot < 0 && std::is_same_v<Form, PlayerTrioForm>) return 0;
@@ -881,15 +884,16 @@ template <class Form> int32_t ChoiceMark(cUI_FieldRequest& request)
     return 1;
 }
 
-// Confirms the marks: the rows of the linked list whose players are marked are chosen in the form, each in
-// the slot that holds him (a row number could pass the form's slots or name another player's slot once an
-// empty slot was skipped). Only the activation writes the form.
+// Confirms the marks: the rows of the linked list whose players are marked are chosen in the form. Only the
+// activation writes the form; without it the field only shows its caption.
+// Each choice goes to the slot that holds the player: mends a row number naming another player's slot once an
+// empty slot was skipped.
 template <class Form> int32_t ConfirmChoice(cUI_FieldRequest& request)
 {
-    Form* form = OpenChoice<Form>();
-    if (form == nullptr) return 0;
     if (request.IsActivated())
     {
+        Form* form = OpenChoice<Form>();
+        if (form == nullptr) return 0;
         cUI_Base* linked = request.widget != nullptr ? request.widget->dataLink.GetLinkedElement() : nullptr;
         if (linked == nullptr || linked->GetType() != ui_page::kTypeSpreadSheet) return 0;
         cUI_ListBinding* holder = linked->GetValueHolder();
@@ -961,9 +965,9 @@ int32_t ScoutEstimateNumber(cUI_FieldRequest& request)
 int32_t RatingHistory(cUI_FieldRequest& request)
 {
     const cPlayer* player = PlayerOf(request);
-    if (player == nullptr || request.holder == nullptr) return 0;
+    if (player == nullptr) return 0;
     if (player->GetClub() == nullptr) return 1;
-    if (request.holder->MakeStore(4) == 0) return 0;
+    if (request.holder == nullptr || request.holder->MakeStore(4) == 0) return 0;
     IntList* values = request.holder->GetIntList();
     if (values == nullptr) return 0;
     int32_t points[cUIP_LineGraph::kMaxPoints];

@@ -4,9 +4,7 @@
 #include "game/world/game_texts.h"
 #include "engine/core/core_string.h"
 #include "platform/path_resolver.h"
-#include "ui/runtime/font_system.h"
 #include "ui/runtime/ui_callback_registry.h"
-#include "ui/runtime/ui_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -88,25 +86,6 @@ int32_t SlotSelector(cUI_FieldRequest& request)
     return 1;
 }
 
-// A slot's text cut with "..." to the width of the element showing it, in its font and case: a foreign or
-// damaged slot file holds up to 127 bytes of anything, which would run past the chooser's panel.
-std::string FitSlotText(const std::string& text, const cUI_Base* element)
-{
-    const auto* shown = dynamic_cast<const cUI_Text*>(element);
-    const cFont_Font* font = shown != nullptr ? GetUIFont(shown->fontIndex) : nullptr;
-    if (font == nullptr) return text;
-    const auto width = [&](std::string line)
-    {
-        if (shown->options & cUI_Text::kUpperCase) MakeTextUpper(line.data(), true);
-        return font->GetTextWidth(line.c_str());
-    };
-    const float room = static_cast<float>(shown->width);
-    if (width(text) <= room) return text;
-    for (size_t characters = text.size(); characters > 3; --characters)
-        if (std::string line = ReasonLine(text, 0, 1, characters); width(line) <= room) return line;
-    return "...";
-}
-
 enum class SlotText
 {
     kClub,
@@ -133,7 +112,7 @@ int32_t ShowSlotText(cUI_FieldRequest& request, SlotText which)
     char bounded[SaveSlotInfo::kTextSize];
     std::memcpy(bounded, text, sizeof bounded - 1);
     bounded[sizeof bounded - 1] = 0;
-    request.SetText(FitSlotText(bounded, request.widget).c_str());
+    request.SetText(bounded);
     return 1;
 }
 int32_t SlotClub(cUI_FieldRequest& request)

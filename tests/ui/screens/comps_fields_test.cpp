@@ -442,6 +442,21 @@ TEST_F(CompsFieldsTest, AManagersPercentagesTruncateAndCountOnlyPlayedGames)
     EXPECT_STREQ(request.text, "0");
 }
 
+// Without a manager the manager's fields show their own default, whatever the request held before.
+TEST_F(CompsFieldsTest, AManagersFieldsWithoutAManagerShowTheirDefault)
+{
+    for (int32_t field : {72, 549, 564, 577, 578, 565})
+    {
+        cUI_FieldRequest stale;
+        stale.SetText("stale");
+        stale.value = 7;
+        stale.inputRef = RecordRef(9999, kKindComputerManager);
+        EXPECT_EQ(registry.GetCallback(2, field)(stale), 1) << field;
+        EXPECT_STREQ(stale.text, field == 565 ? "0" : "-") << field;
+        EXPECT_FALSE(stale.resultRef.IsSet()) << field;
+    }
+}
+
 TEST_F(CompsFieldsTest, TheBoardsFieldsNameTheChairmanAndItsBandsShareOneText)
 {
     RecordRef league;

@@ -143,6 +143,15 @@ TEST_F(FieldRegistrarsTest, TogglesFlipOnlyWhenActivatedAndTheQuickChoiceAnswers
     EXPECT_EQ(g_QuickStartChoice, 0);
 }
 
+// Without a linked widget the number field has nothing to show; its placeholder twin still shows its text.
+TEST_F(FieldRegistrarsTest, TheLinkedNumbersPlaceholderShowsWithoutALinkedWidget)
+{
+    cUI_FieldRequest number, placeholder;
+    EXPECT_EQ(Show(19, 1031, number), 0);
+    EXPECT_EQ(Show(19, 1032, placeholder), 1);
+    EXPECT_STREQ(placeholder.text, "I DONT KNOW WHAT TO PUT HERE");
+}
+
 TEST_F(FieldRegistrarsTest, TheSlotSelectorOffersTwentySlotsAndChoosesOne)
 {
     EXPECT_EQ(Query(26, 355), kSaveSlotCount);

@@ -5,9 +5,15 @@
 #include "../runtime/ui_page_fixture.h"
 #include "../runtime/ui_sample_flow_fixture.h"
 #include "game/clubs/club.h"
+#include "game/clubs/club_centres.h"
+#include "game/clubs/club_personnel.h"
 #include "game/competitions/pnp_comp.h"
+#include "game/people/disclosers.h"
 #include "game/people/player.h"
+#include "game/people/players.h"
 #include "game/people/positions.h"
+#include "game/people/scout.h"
+#include "game/people/users.h"
 #include "game/world/countries.h"
 #include "support/test_game.h"
 #include "ui/runtime/ui_callback_registry.h"
@@ -137,6 +143,56 @@ TEST_F(MenuQuestionGameTest, PlayerPositionsCountriesAndPlayableClubsReadTheGame
     EXPECT_EQ(AskMenuQuestion(93, RecordRef(1, kKindClub), nullptr), 1);
     EXPECT_EQ(AskMenuQuestion(93, RecordRef(1, kKindClubBoard), nullptr), 1);
     EXPECT_EQ(AskMenuQuestion(93, RecordRef(2, kKindClub), nullptr), 0);
+}
+
+// "Valid Skill Level": icon n (row offset n) shows while the level exceeds n. A player's level counts only as
+// far as the user may see it; a centre is found by its kind alone. "Scout Task List Empty" counts only the
+// slots the scout's level lets him use.
+TEST_F(MenuQuestionGameTest, LevelIconsAndTheScoutsUsableSlots)
+{
+    ASSERT_EQ(game.JoinAsManager(1), 0);
+    cUI_Menu icon;
+    const auto shownUpTo = [&](const RecordRef& record)
+    {
+        int32_t shown = 0;
+        for (icon.dataLink.dataOffset = 0; icon.dataLink.dataOffset < 8; ++icon.dataLink.dataOffset)
+        {
+            if (AskMenuQuestion(59, record, &icon) == 0) break;
+            ++shown;
+        }
+        return shown;
+    };
+    const cClub& own = *Core().users.GetCurrentClub();
+    const cPlayer& mine = *own.Personnel().GetSquad().Get(0).GetPlayer();
+    EXPECT_EQ(shownUpTo(mine.GetRef()), mine.GetLevel());
+    cPlayer* stranger = nullptr;
+    for (int32_t i = 1; i <= Core().players.GetHighestIndex() && stranger == nullptr; ++i)
+        if (cPlayer* p = Core().players.Get(i);
+            p != nullptr && !p->IsBackground() && p->GetClub() != nullptr && !p->GetClub()->IsHumanManaged())
+            stranger = p;
+    ASSERT_NE(stranger, nullptr);
+    stranger->Fields().knowledge = 0.0f;
+    stranger->Fields().flags &= ~(cPlayer::kFlagKnown | cPlayer::kFlagSeen);
+    int32_t disclosed = 0;
+    ASSERT_EQ(GetDiscloserTable()->CanSee(16, stranger->GetRef(), RecordRef(), &disclosed), 0);
+    EXPECT_EQ(shownUpTo(stranger->GetRef()), 0) << "a level the user may not see shows no icon";
+
+    const cCentre* training = RecordRef(0, kKindTrainingCentre2).GetUserCentre();
+    ASSERT_NE(training, nullptr);
+    EXPECT_EQ(shownUpTo(RecordRef(0, kKindTrainingCentre2)), training->GetLevel());
+    EXPECT_EQ(shownUpTo(RecordRef(0, kKindClub)), 0);
+    EXPECT_EQ(AskMenuQuestion(59, RecordRef(0, kKindScout), &icon), 0) << "a person kind without a person";
+
+    cScout* scout = GetUserScout();
+    ASSERT_NE(scout, nullptr);
+    scout->ResetAllTasks();
+    ASSERT_LT(scout->GetUsableSlots(), cScout::kTaskCount);
+    EXPECT_EQ(AskMenuQuestion(60, scout->GetRef(), nullptr), 1);
+    scout->GetTask(cScout::kTaskCount - 1)->kind = cScoutTask::kPlayer; // beyond his level: not his to use
+    EXPECT_EQ(AskMenuQuestion(60, scout->GetRef(), nullptr), 1);
+    scout->GetTask(0)->kind = cScoutTask::kPlayer;
+    EXPECT_EQ(AskMenuQuestion(60, scout->GetRef(), nullptr), 0);
+    scout->ResetAllTasks();
 }
 
 // A Menu area on its own: the record comes from the field registry's current record.

@@ -27,8 +27,6 @@
 #include "engine/core/string_table.h"
 #include "app/common/save_slot_file.h"
 #include "support/scratch_folder.h"
-#include "ui/runtime/font_system.h"
-#include "ui/runtime/ui_text.h"
 #include "ui/screens/club_fields.h"
 #include "ui/screens/save_slot_fields.h"
 #include "ui/widgets/uip_field.h"
@@ -215,33 +213,25 @@ TEST_F(LoadPageTest, AnEmptySlotSaysSoAndOffersNoLoad)
     EXPECT_FALSE(load->IsShown());
 }
 
-// A slot file of foreign bytes (wide letters with no end, then noise) shows each of the slot's lines cut with
-// "..." to its element's width, so none runs past the chooser's panel; a genuine slot's short name stays whole.
-TEST_F(LoadPageTest, ASlotFileOfForeignBytesIsCutToTheChoosersWidth)
+// The load page shows a slot's texts as the slot file holds them: a manager's name of 127 letters stays whole
+// on the page, however wide its element, and the next slot's short club name replaces the first slot's.
+TEST_F(LoadPageTest, ASlotsTextsShowWholeOnThePage)
 {
     ASSERT_EQ(ui_test::StartSampleFonts(ui.fonts, cLocale::kEnglish), 0);
     const std::filesystem::path saves = FreshTestFolder();
     platform::SetSaveFolder(saves.string());
-    std::string bytes(SaveSlotInfo::kFileSize, 'W');
-    for (size_t i = 140; i < 268; ++i)
-        bytes[i] = static_cast<char>(0x21 + (i * 37) % 0xDE);
-    std::ofstream(saves / "QV09_0.svi", std::ios::binary) << bytes;
+    SaveSlotInfo wide;
+    const std::string name(127, 'W');
+    std::memcpy(wide.managerName, name.c_str(), name.size());
+    std::snprintf(wide.clubName, sizeof wide.clubName, "Dinamo Brakograd");
+    ASSERT_TRUE(WriteSaveSlotInfo(saves / "QV09_0.svi", wide));
     SaveSlotInfo genuine;
     std::snprintf(genuine.clubName, sizeof genuine.clubName, "Tolvane Rovers");
     ASSERT_TRUE(WriteSaveSlotInfo(saves / "QV09_1.svi", genuine));
 
     Open("LOADGAME.MNB");
-    for (const char* line : {"SlotClub", "SlotManager", "SlotDate"})
-    {
-        const auto* text = dynamic_cast<const cUI_Text*>(page->FindObjectByName(line));
-        ASSERT_NE(text, nullptr) << line;
-        const cFont_Font* font = GetUIFont(text->fontIndex);
-        ASSERT_NE(font, nullptr);
-        const std::string shown = text->GetText();
-        EXPECT_LE(font->GetTextWidth(shown.c_str()), text->width) << line << ": " << shown;
-        EXPECT_GT(shown.size(), 10u) << line << ": fitted, not emptied";
-        EXPECT_EQ(shown.substr(shown.size() - 3), "...") << line;
-    }
+    EXPECT_EQ(Text("SlotManager"), name);
+    EXPECT_EQ(Text("SlotClub"), "Dinamo Brakograd");
     auto* slot = dynamic_cast<cUIP_SelectionBox*>(page->FindObjectByName("Slot"));
     ASSERT_NE(slot, nullptr);
     page->focusList.SetFocus(slot);

@@ -4,6 +4,7 @@
 #include "ui/screens/player_fields.h"
 
 #include "game/clubs/club.h"
+#include "game/clubs/player_valuation.h"
 #include "game/inbox/conv_forms.h"
 #include "game/inbox/conversation.h"
 #include "game/inbox/informer.h"
@@ -64,11 +65,13 @@ protected:
         ASSERT_EQ(game.JoinAsManager(1), 0);
         RegisterFields_Player(registry);
     }
-    cUI_FieldRequest& Call(int32_t field, const RecordRef& input, cUI_ListBinding* holder = nullptr)
+    cUI_FieldRequest& Call(int32_t field, const RecordRef& input, cUI_ListBinding* holder = nullptr,
+                           bool activated = false)
     {
         request = cUI_FieldRequest();
         request.inputRef = input;
         request.holder = holder;
+        if (activated) request.flags |= cUI_FieldRequest::kActivated;
         request.SetText("-");
         const FieldCallback callback = registry.GetCallback(1, field);
         EXPECT_NE(callback, nullptr) << field;
@@ -175,6 +178,17 @@ TEST_F(PlayerFieldsTest, ValuationEditorLoadsStepsAndSetsTheStoredValue)
     EXPECT_EQ(own.Fields().valuation, -1);
     EXPECT_EQ(g_PlayerValueEdit, -1);
     EXPECT_STREQ(request.text, GetInterfaceText(460));
+
+    // A stored valuation of 0 counts as none: the editor's first fetch values the player afresh.
+    own.Fields().valuation = 0;
+    g_PlayerValueEdit = 0;
+    cUI_Poly editor;
+    request = cUI_FieldRequest();
+    request.widget = &editor;
+    request.inputRef = own.GetRef();
+    EXPECT_EQ(registry.GetCallback(1, 645)(request), 1);
+    EXPECT_GT(g_PlayerValueEdit, 0);
+    EXPECT_EQ(g_PlayerValueEdit, static_cast<int32_t>(ValuePlayer(&own, RecordRef(), false, false)));
 }
 
 TEST_F(PlayerFieldsTest, InjuryLineCountsWholeDaysAndItsWord)
@@ -323,6 +337,11 @@ TEST_F(PlayerFieldsTest, TheConversationsChoiceIsMarkedAndWrittenOnlyOnConfirmin
     Call(621, OwnPlayer().GetRef());
     EXPECT_EQ(request.value, 0);
     EXPECT_STREQ(request.text, GetInterfaceText(277));
+    Call(621, RecordRef(OwnPlayer().GetRef().index, kKindClub));
+    EXPECT_EQ(answer, 0) << "the tick box needs a player";
+    Call(622, RecordRef());
+    EXPECT_EQ(answer, 1) << "not activated: only the caption";
+    EXPECT_STREQ(request.text, GetInterfaceText(457));
 
     PlayerSelectionForm& form = Core().users.GetCurrentUser()->Conversation().OpenPlayerSelection();
     const RecordRefList& squad = Own().Personnel().GetSquad();
@@ -373,7 +392,7 @@ TEST_F(PlayerFieldsTest, TheThreePlayerChoiceIsListedMarkedAndConfirmedThroughIt
     cUI_ListBinding holder;
     for (const int32_t field : {630, 632, 633})
     {
-        Call(field, squad.Get(0), &holder);
+        Call(field, squad.Get(0), &holder, field == 633);
         EXPECT_EQ(answer, 0) << field << " reads no contract choice";
     }
 
