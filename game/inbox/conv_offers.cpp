@@ -385,6 +385,7 @@ int ConvCompleteBid(cConversation* conversation)
         const int64_t shortfall = int64_t(offer->GetFee()) - ConvUserFunds(user) + offer->GetSigningFee();
         if (shortfall > 0)
         {
+            // Held to what the ledger's 32-bit money takes.
             const int32_t c = static_cast<int32_t>(std::min<int64_t>(shortfall, INT32_MAX));
             ClubTransaction(offer->GetClub(), RecordRef(), c, kTransferPayment);
             user->SetTransferBudget(std::max(user->GetTransferBudget() - c, 0));

@@ -61,6 +61,7 @@ PlayerContractForm ContractFormOf(const cContractOffer& offer, bool renewal)
 
 void ApplyContractForm(const PlayerContractForm& form, cContractOffer& offer, bool renewal)
 {
+    // Money entries are held at 0: a negative one would wrap to a huge unsigned amount.
     offer.SetWage(static_cast<uint32_t>(std::max(form.wage.value, 0)));
     offer.SetYears(form.years.value & 0xFFFF);
     if (!renewal) offer.SetSigningFee(static_cast<uint32_t>(std::max(form.signingFee.value, 0)));
