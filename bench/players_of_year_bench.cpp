@@ -40,7 +40,7 @@ void BM_PlayersOfTheYear(benchmark::State& state)
     for (auto _ : state)
     {
         MessageParams& params = core.informer.Params();
-        params.Clear();
+        ClearMessageParams(params);
         GeneratorCall call{kMsgSeasonGreetings, core.informer, none, params};
         posted += generator(call) == 0 && call.chosen ? 1 : 0;
     }

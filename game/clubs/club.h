@@ -431,6 +431,8 @@ public:
     // Whether the computer club would go after the player (one draw of the game's generator). The loans the
     // clubs have lent out are read from the counts when given (a run of questions about one player).
     bool WantsPlayer(const RecordRef& player, cLentOutCounts* lentOut = nullptr) const;
+    // Non-zero when the club will not release the player whose contract the human manager buys out.
+    int32_t RefusesRelease(const RecordRef& player) const;
 
     // The club pays (or, for income categories, receives) an amount through ClubTransaction.
     void BookTransaction(const RecordRef& to, int32_t amount, int32_t category);

@@ -463,3 +463,9 @@ bool cClub::WantsPlayer(const RecordRef& playerRef, cLentOutCounts* lentOut) con
     const int32_t lent = lentOut->Of(owner ? owner->GetRef() : RecordRef());
     return m_Personnel.GetSquadSize(kKindPlayer, false) + lent < 32;
 }
+
+// No rule names a club that refuses to let a bought-out player go: none refuses.
+int32_t cClub::RefusesRelease(const RecordRef& /*player*/) const
+{
+    return 0;
+}

@@ -3,6 +3,7 @@
 // Every function finds the offer again by the message's key; with none (the day closed it meanwhile, or the
 // talk is about something else) it answers 0 and changes nothing.
 #include <algorithm>
+#include <cstdint>
 
 #include "game/clubs/club.h"
 #include "game/clubs/club_finance.h"
@@ -81,6 +82,7 @@ cTransferOffer* ApplyBidForm(cConversation* conversation)
     if (!conversation || !LoadConvForm(*conversation, form)) return nullptr;
     cTransferOffer* offer = ConvOfferByKey(form.offer);
     if (!offer) return nullptr;
+    // Held at 0: a negative entry would wrap to a huge unsigned fee.
     offer->SetFee(static_cast<uint32_t>(std::max(form.fee.value, 0)));
     offer->SetAppearanceCount(form.appearances.value & 0xFF);
     offer->SetAppearancePercent(form.appearancePercent.value & 0xFF);
@@ -128,7 +130,8 @@ void ConvCounterBidForm(cConversation* conversation)
     uint64_t fee = ValuePlayer(player, offer->GetClub(), true, true);
     const uint32_t r = NextRandom();
     fee = fee * (r % 11) / 100 + fee;
-    offer->SetFee(RoundMoney(static_cast<uint32_t>(std::min<uint64_t>(fee, kFeeCeiling)), cContractOffer::kFeeTable));
+    // Held inside 32 bits only: the rise may take the fee past the form's ceiling, as the search below may.
+    offer->SetFee(RoundMoney(static_cast<uint32_t>(std::min<uint64_t>(fee, UINT32_MAX)), cContractOffer::kFeeTable));
     const int32_t turns = offer->GetCounterProposalsLeft();
     for (int32_t i = 0; i < 101; ++i)
     {
@@ -382,6 +385,7 @@ int ConvCompleteBid(cConversation* conversation)
         const int64_t shortfall = int64_t(offer->GetFee()) - ConvUserFunds(user) + offer->GetSigningFee();
         if (shortfall > 0)
         {
+            // Held to what the ledger's 32-bit money takes.
             const int32_t c = static_cast<int32_t>(std::min<int64_t>(shortfall, INT32_MAX));
             ClubTransaction(offer->GetClub(), RecordRef(), c, kTransferPayment);
             user->SetTransferBudget(std::max(user->GetTransferBudget() - c, 0));

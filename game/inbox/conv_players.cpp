@@ -31,8 +31,6 @@ constexpr int32_t kMsgBuyOutRefused = 735;
 constexpr int32_t kMsgListedAsFirstTeam = 234;
 constexpr int32_t kMsgListedAsSquad = 238;
 constexpr int32_t kMsgListedAsReserve = 236;
-constexpr int32_t kMsgPlayerListed = 321;
-constexpr int32_t kMsgAgreedMoveListed = 1353;
 constexpr int32_t kBuyOutPayment = 50;
 constexpr int32_t kSquadRoom = 50;
 constexpr int32_t kMinimumSquadForBuyOut = 16;
@@ -41,27 +39,6 @@ constexpr int32_t kMaxWage = 250000;
 cInformer& Inbox()
 {
     return Game().informer;
-}
-
-// No Part says when a club refuses to release a player whose contract is bought out: none refuses.
-int32_t ClubRefusesRelease(const cClub&, const RecordRef&)
-{
-    return 0;
-}
-
-// A listed player's word: about an offer of his agreed to move at the end of his contract, the buying club
-// hears it; otherwise he says it himself.
-void PostListingMessage(const cPlayer& player)
-{
-    const RecordRef self = player.GetRef();
-    const cTransferList& transfers = Game().transfers;
-    for (const cTransferOffer* o = transfers.FindNextForPlayer(self, nullptr); o; o = transfers.FindNextForPlayer(self, o))
-        if (o->GetState() == cTransferOffer::kPreContractAgreed)
-        {
-            Inbox().PostMessage(kMsgAgreedMoveListed, o->GetClub(), self);
-            return;
-        }
-    Inbox().PostMessage(kMsgPlayerListed, self, self);
 }
 
 // --- The contract form
@@ -84,6 +61,7 @@ PlayerContractForm ContractFormOf(const cContractOffer& offer, bool renewal)
 
 void ApplyContractForm(const PlayerContractForm& form, cContractOffer& offer, bool renewal)
 {
+    // Money entries are held at 0: a negative one would wrap to a huge unsigned amount.
     offer.SetWage(static_cast<uint32_t>(std::max(form.wage.value, 0)));
     offer.SetYears(form.years.value & 0xFFFF);
     if (!renewal) offer.SetSigningFee(static_cast<uint32_t>(std::max(form.signingFee.value, 0)));
@@ -121,22 +99,21 @@ void ConvDefaultContractForm(cConversation* conversation)
     StoreConvForm(*conversation, ContractFormOf(*offer, false));
 }
 
-// The wage the player asks: the cheapest acceptable terms raised until they meet his required score (never
-// beyond the form's wage maximum), then raised again 0 to 3 times by a draw seeded with his key, so that he
-// asks the same each time.
+// The wage the player asks: the cheapest acceptable terms raised until they meet his required score, then
+// raised again 0 to 3 times by a draw seeded with his key, so that he asks the same each time.
 void ConvAskWageForm(cConversation* conversation)
 {
     cTransferOffer* offer = ConvSelectedOffer();
     if (!offer || !offer->GetPlayer().IsPlayer()) return;
     offer->MakeDefaultOffer(100);
+    // Stops at the form's wage maximum: a score that no wage reaches would raise for ever.
     while (offer->Score(nullptr) < offer->GetRequiredScore(1) && offer->GetWage() < uint32_t(kMaxWage))
         offer->RaiseWage();
     const RecordRef key = offer->GetPlayer();
     const uint32_t seed = ((uint32_t(key.kind) << 24) + key.index + 53543u) & 0x7FFFFFFFu;
     const uint32_t k = ParkMillerStep(seed) % 4;
-    for (uint32_t i = 0; i < k && offer->GetWage() < uint32_t(kMaxWage); ++i)
+    for (uint32_t i = 0; i < k; ++i)
         offer->RaiseWage();
-    if (offer->GetWage() > uint32_t(kMaxWage)) offer->SetWage(kMaxWage);
     StoreConvForm(*conversation, ContractFormOf(*offer, false));
 }
 
@@ -317,7 +294,7 @@ int ConvBuyOutPlayer(cConversation* conversation)
         return 0;
     }
     cClub* own = player->cPerson::GetClubRef().GetClub();
-    if (!own || ClubRefusesRelease(*own, ref) != 0 ||
+    if (!own || own->RefusesRelease(ref) != 0 ||
         own->Personnel().GetSquad().GetLength() <= kMinimumSquadForBuyOut)
     {
         Inbox().PostMessage(kMsgBuyOutRefused, board, ref);
@@ -402,7 +379,7 @@ int32_t ConvApplyPlayerSelection(cConversation& conversation)
     if (!form) return 0;
     for (int32_t i = 0; i < PlayerSelectionForm::kSlots; ++i)
         if (form->selected[i] && form->players[i].IsPlayer())
-            if (const cPlayer* player = form->players[i].GetPlayer()) PostListingMessage(*player);
+            if (const cPlayer* player = form->players[i].GetPlayer()) player->PostListingMessage();
     return 0;
 }
 

@@ -292,7 +292,7 @@ cMessage* cInformer::PostMessage(const RecordRef& about, int32_t type, const Mes
     const MessageGenerator generator =
         type >= 0 && type < kTemplateCount ? MessageGeneratorTable[type] : nullptr;
     if (!generator) return nullptr;
-    m_params.Clear();
+    ClearMessageParams(m_params);
     GeneratorCall call{type, *this, args, m_params};
     if (generator(call) != 0 || !call.chosen) return nullptr;
     const cMessageTemplate& tmpl = *call.chosen;
@@ -333,7 +333,7 @@ std::string cInformer::LiveText(int32_t type, const RecordRef& subject, const Re
         type >= 0 && type < kTemplateCount ? MessageGeneratorTable[type] : nullptr;
     if (!generator) return {};
     const cMessageTemplate* tmpl = GetTemplate(type);
-    m_params.Clear();
+    ClearMessageParams(m_params);
     if (subject.IsPlayer())
         m_params.person1 = subject;
     else if (subject.IsOfKind(kKindClub))

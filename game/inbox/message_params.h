@@ -104,12 +104,13 @@ struct MessageParams
     int32_t number5 = 0;
     int32_t money = 0;
     int32_t wage = 0; // weekly
-
-    void Clear()
-    {
-        const RecordRef keptClub = club4, keptSpeaker = speaker;
-        *this = MessageParams();
-        club4 = keptClub;
-        speaker = keptSpeaker;
-    }
 };
+
+// Before every generator call: every field to zero but club4 and speaker, which keep the previous message's.
+inline void ClearMessageParams(MessageParams& params)
+{
+    const RecordRef keptClub = params.club4, keptSpeaker = params.speaker;
+    params = MessageParams();
+    params.club4 = keptClub;
+    params.speaker = keptSpeaker;
+}

@@ -186,6 +186,8 @@ struct cHAMSheet
 };
 
 // Possession, the three zone shares of each side and the share of play in each third (percent).
+class cHAMTeamSheet;
+
 struct cHAMZones
 {
     int8_t possession[2] = {};
@@ -193,6 +195,8 @@ struct cHAMZones
     int8_t third[3] = {};
 
     void Clear() { *this = cHAMZones(); }
+    // The zone balance of the home side's (side 0) and the away side's line-ups; one uniform draw.
+    void Compute(const cHAMTeamSheet& side0, const cHAMTeamSheet& side1);
     int8_t* GetSideShares(int32_t side) { return zone[side & 1]; }
     const int8_t* GetSideShares(int32_t side) const { return zone[side & 1]; }
     int8_t GetThird(int32_t n) const { return third[n]; }
@@ -370,7 +374,6 @@ public:
     // --- One pass and its routines: they read and write the projection only.
     void SimulateMinute();
     bool IsAvailable(const RecordRef& player) const;
-    void ComputeZones();
     void RateContribution(int32_t side);
     float GetPassingValue(int32_t side) const;
     void SimulatePassingTotals();

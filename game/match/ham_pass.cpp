@@ -163,7 +163,7 @@ bool cHAM::IsAvailable(const RecordRef& player) const
 
 void cHAM::SimulateMinute()
 {
-    ComputeZones();
+    m_projection.zones.Compute(m_projection.teams[0], m_projection.teams[1]);
     RateContribution(0);
     RateContribution(1);
     SimulateDiscipline(0);
@@ -184,11 +184,9 @@ void cHAM::SimulateMinute()
 
 // --- Zones and play totals
 
-void cHAM::ComputeZones()
+void cHAMZones::Compute(const cHAMTeamSheet& t0, const cHAMTeamSheet& t1)
 {
-    cHAMZones& z = m_projection.zones;
-    const cHAMTeamSheet& t0 = m_projection.teams[0];
-    const cHAMTeamSheet& t1 = m_projection.teams[1];
+    cHAMZones& z = *this;
     const float d0 = t0.GetLineValue(1), m0 = t0.GetLineValue(2), a0 = t0.GetLineValue(3);
     const float d1 = t1.GetLineValue(1), m1 = t1.GetLineValue(2), a1 = t1.GetLineValue(3);
     const float back0 = 0.7f * d0 + 0.3f * m0, middle0 = 0.15f * a0 + 0.7f * m0 + 0.15f * d0,
@@ -302,6 +300,7 @@ void cHAM::SimulatePassingTotals()
     const float g = GetPassingValue(0), h = GetPassingValue(1);
     const float f0 = (1.0f + 0.1f * HAMDraw::Uniform()) * 225.0f;
     const float f1 = (1.0f + 0.1f * HAMDraw::Uniform()) * 225.0f;
+    // Held at 0: a negative float converted to an unsigned count is undefined.
     m_projection.sheet.GetTotals(0).Set(T::kPasses, static_cast<uint32_t>(std::max(0.0f, f0 + f0 * (g - h))));
     m_projection.sheet.GetTotals(1).Set(T::kPasses, static_cast<uint32_t>(std::max(0.0f, f1 + f1 * (h - g))));
 }

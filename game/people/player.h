@@ -518,6 +518,9 @@ public:
     void InviteOffers();
     void ListForTransfer();
     void AnnounceListing();
+    // His word on being listed: 321 about himself, or, with an offer of his agreed for the end of his
+    // contract (state 15), 1353 about the buying club.
+    void PostListingMessage() const;
     void PostValueMessage();
     void PostTalkMessage();
     void SetAboveClubFlag(uint32_t bit);

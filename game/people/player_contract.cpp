@@ -1,6 +1,7 @@
 #include "engine/core/random.h"
 #include "game/clubs/club.h"
 #include "game/clubs/contract_offer.h"
+#include "game/clubs/transfers.h"
 #include "game/inbox/message_types.h"
 #include "game/people/character.h"
 #include "game/people/player.h"
@@ -24,6 +25,8 @@ constexpr int32_t kMsgRole4 = 140;
 constexpr int32_t kMsgListed64 = 143;
 constexpr int32_t kMsgPressListed16 = 380;
 constexpr int32_t kMsgPressListed64 = 383;
+constexpr int32_t kMsgPlayerListedOwnWord = 321;
+constexpr int32_t kMsgPreContractListed = 1353;
 
 // Remarks: (status 2 or 4 first, else 32 or 64).
 constexpr int32_t kRemarksUnsettled[6][2] = {{135, 137}, {161, 157}, {151, 171},
@@ -451,6 +454,19 @@ void cPlayer::AnnounceListing()
 {
     Post(kMsgPlayerListingAnnounced, RecordRef(cPerson::GetClubRef().index, kKindClubBoard), GetRef(), GetRef());
     ListForTransfer();
+}
+
+void cPlayer::PostListingMessage() const
+{
+    const RecordRef self = GetRef();
+    const cTransferList& transfers = Game().transfers;
+    for (const cTransferOffer* o = transfers.FindNextForPlayer(self, nullptr); o; o = transfers.FindNextForPlayer(self, o))
+        if (o->GetState() == cTransferOffer::kPreContractAgreed)
+        {
+            Post(kMsgPreContractListed, o->GetClub(), self);
+            return;
+        }
+    Post(kMsgPlayerListedOwnWord, self, self);
 }
 
 void cPlayer::PostValueMessage()

@@ -129,19 +129,16 @@ void WritePixel(uint8_t* row, int32_t x, int32_t bitsPerPixel, uint32_t value)
     }
 }
 
-// floor(v x max) for the values the converter delivers (0 to 1); anything outside that range is held to the
-// field rather than left to an undefined float-to-integer conversion.
+// floor(v x max) as an integer, whose low bits the field keeps. Only a value beyond what 64 bits hold is held
+// there: converting it would be undefined.
 uint32_t Quantise(float v, const sField& field)
 {
-    if (field.depth32)
-    {
-        const double x = std::floor(static_cast<double>(v) * 4294967296.0);
-        if (!(x > 0.0)) return 0;
-        return x >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(x);
-    }
-    const float x = v * field.max;
-    if (!(x > 0.0f)) return 0;
-    return x >= 4294967295.0f ? 0xFFFFFFFFu : static_cast<uint32_t>(x);
+    const double x = field.depth32 ? std::floor(static_cast<double>(v) * 4294967296.0)
+                                   : static_cast<double>(std::floor(v * field.max));
+    if (field.depth32 && x >= 4294967295.0) return 0xFFFFFFFFu; // 1.0 does not fit the 32-bit depth
+    if (!(x > -9.0e18)) return 0;                                // below the range, or not a number
+    if (x >= 9.0e18) return 0xFFFFFFFFu;
+    return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(x)));
 }
 
 } // namespace

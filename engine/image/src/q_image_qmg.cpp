@@ -35,7 +35,7 @@ std::unique_ptr<qImage> qImage_QmgLoad(qIFFContext* file)
         uint8_t bytes[4];
         const int32_t code = qIFF_Read(&group, bytes, 4);
         if (i == 0) Check(code);
-        if (code != qIFF_OK) return nullptr;
+        if (code != qIFF_OK) return nullptr; // mends unread header values taken as the image's
         values[i] = image_read::LE32(bytes);
     }
     const int32_t width = static_cast<int32_t>(values[1]);
@@ -64,6 +64,7 @@ std::unique_ptr<qImage> qImage_QmgLoad(qIFFContext* file)
     const int32_t code = qIFF_Read(&group, block, size);
     if (code != qIFF_OK)
     {
+        // Mends a half-read block adopted as the picture: the file is refused with the reader's code.
         qPlatform_MemFree(block);
         throw qIFFException(code);
     }

@@ -83,6 +83,7 @@ TEST(PixelCodec, EncodeRoundsDownAndWritesZerosForUnusedBits)
              Case{F::RGB_565, {0.7f, 1.0f, 0.0f, 1.0f}, 0xF81F},       // position 0 has no bits
              Case{F::Z_24_S_8, {1.0f, 1.0f / 255.0f, 0.0f, 0.0f}, 0xFFFFFF01},
              Case{F::Z_32, {1.0f, 0.0f, 0.0f, 0.0f}, 0xFFFFFFFF}, // 2^32 held to the field
+             Case{F::ARGB_4444, {1.5f, -0.5f, 0.0f, 0.0f}, 0x6800}, // not clamped: low bits of 22 and of -8
          })
         EXPECT_EQ(EncodeOne(c.format, c.values), c.expected) << qImageFormat_Name(c.format);
 }

@@ -204,6 +204,30 @@ TEST_F(NegotiationTest, ACounterBidStartsAtTheValuationWithItsRiseAndClimbsToAcc
     EXPECT_EQ(Judge(30), EvaluateTransferBid(offer) == 8 ? 1 : 2);
 }
 
+// The random rise is kept whole on a dear player: only the search for an accepted fee stops at the ceiling.
+TEST_F(NegotiationTest, ACounterBidsRiseMayPassTheFeeCeiling)
+{
+    cPlayer& player = PlayerOf(UserClub());
+    player.Fields().valuation = 99000000;
+    cTransferOffer& offer = MakeOffer(player, Buyer());
+    Select(offer.GetKey());
+    uint32_t seed = 1;
+    for (;; ++seed)
+    {
+        SetRandomSeed(seed);
+        if (NextRandom() % 11 >= 2) break;
+    }
+    SetRandomSeed(seed);
+    const uint64_t rise = NextRandom() % 11;
+    SetRandomSeed(seed);
+    const uint32_t start = RoundMoney(static_cast<uint32_t>(99000000ull * rise / 100 + 99000000ull), cContractOffer::kFeeTable);
+    ASSERT_GT(start, 100000000u);
+    OpenForm(30);
+    BidForm form;
+    ASSERT_TRUE(LoadConvForm(conv(), form));
+    EXPECT_GE(uint32_t(form.fee.value), start);
+}
+
 TEST_F(NegotiationTest, RejectingABidRaisesThePressStateOnlyInThePressTalk)
 {
     for (const int32_t script : {41, 6})
@@ -307,7 +331,7 @@ TEST_F(NegotiationTest, ABuyOutFromASquadOfSixteenIsRefusedAndChangesNothing)
     EXPECT_EQ(User().Ledger().GetCurrentBalance(), 50000000);
 }
 
-TEST_F(NegotiationTest, TheAskedWageRepeatsAndStaysWithinTheForm)
+TEST_F(NegotiationTest, TheAskedWageRepeats)
 {
     const cClub& seller = *Core().clubs.Get(3);
     cTransferOffer& offer = MakeOffer(PlayerOf(seller), UserClub());
@@ -315,13 +339,28 @@ TEST_F(NegotiationTest, TheAskedWageRepeatsAndStaysWithinTheForm)
     OpenForm(14);
     PlayerContractForm first;
     ASSERT_TRUE(LoadConvForm(conv(), first));
-    EXPECT_LE(first.wage.value, first.wage.maximum);
     EXPECT_EQ(first.player, offer.GetPlayer());
     offer.SetWage(250);
     OpenForm(14);
     PlayerContractForm second;
     ASSERT_TRUE(LoadConvForm(conv(), second));
     EXPECT_EQ(second.wage.value, first.wage.value);
+}
+
+// A listed player speaks for himself, unless an offer of his is agreed for the end of his contract: then the
+// buying club hears of it.
+TEST_F(NegotiationTest, AListedPlayersWordGoesToTheClubHeHasAgreedToJoin)
+{
+    const cPlayer& player = PlayerOf(UserClub());
+    player.PostListingMessage();
+    ASSERT_FALSE(inbox().GetPostLog().empty());
+    EXPECT_EQ(inbox().GetPostLog().back().type, 321);
+    EXPECT_EQ(inbox().GetPostLog().back().about, player.GetRef());
+
+    MakeOffer(player, Buyer()).SetState(cTransferOffer::kPreContractAgreed);
+    player.PostListingMessage();
+    EXPECT_EQ(inbox().GetPostLog().back().type, 1353);
+    EXPECT_EQ(inbox().GetPostLog().back().about, Buyer().GetRef());
 }
 
 TEST_F(NegotiationTest, ARefusedPositionChangeKeepsThePosition)

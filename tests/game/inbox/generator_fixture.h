@@ -24,7 +24,7 @@ protected:
     Outcome Run(int32_t type, const MessageArgs& args)
     {
         MessageParams& params = Core().informer.Params();
-        params.Clear();
+        ClearMessageParams(params);
         GeneratorCall call{type, Core().informer, args, params};
         const MessageGenerator generator = GetMessageGenerator(type);
         if (!generator) return {};

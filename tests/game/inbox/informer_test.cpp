@@ -125,14 +125,14 @@ TEST_F(InformerTest, RelevanceOfTemplates)
     for (const Case& c : cases)
     {
         tmpl.filterFlags = c.filters;
-        inbox().Params().Clear();
+        ClearMessageParams(inbox().Params());
         inbox().Params().club1 = c.club1;
         inbox().Params().person1 = c.person1;
         EXPECT_EQ(inbox().IsRelevant(tmpl), c.expected) << c.name;
     }
 
     // Rating and star bands, by moving the club's rating around the player's ability.
-    inbox().Params().Clear();
+    ClearMessageParams(inbox().Params());
     inbox().Params().person1 = other->GetRef();
     tmpl.filterFlags = kFilterRatingMatch;
     for (int32_t delta : {-6, -5, 5, 6})
@@ -170,7 +170,7 @@ TEST_F(InformerTest, TheNextLeagueOpponentPasses)
     tmpl.filterFlags = kFilterNextOpponent;
     const auto relevant = [&](const RecordRef& club, const RecordRef& player)
     {
-        inbox().Params().Clear();
+        ClearMessageParams(inbox().Params());
         inbox().Params().club1 = club;
         inbox().Params().person1 = player;
         return inbox().IsRelevant(tmpl);
@@ -191,7 +191,7 @@ TEST_F(InformerTest, StarPlayersFromAbility85)
     ASSERT_NE(other, nullptr);
     cMessageTemplate tmpl;
     tmpl.filterFlags = kFilterStar;
-    inbox().Params().Clear();
+    ClearMessageParams(inbox().Params());
     inbox().Params().person1 = other->GetRef();
     // The ability follows the peak ability and the development factor: walk the peak across 85.
     bool seen84 = false, seen85 = false;

@@ -47,7 +47,7 @@ TEST_F(HAMTest, IdenticalLineupsShareEveryZoneButTheHomeEdge)
     for (uint32_t seed : {1u, 2u, 3u, 4u})
     {
         SetRandomSeed(seed);
-        Ham().ComputeZones();
+        c.zones.Compute(c.teams[0], c.teams[1]);
         // Level teams: the home side has its edge of a point and a half in every zone (rounded), no more. A
         // side's defence meets the other's attack, so the two end zones mirror each other around the edge.
         EXPECT_EQ(c.zones.zone[0][1], 52);
@@ -71,10 +71,10 @@ TEST_F(HAMTest, SwappingTheSidesMirrorsTheZonesAroundTheHomeEdge)
     {
         ASSERT_EQ(Ham().SetUp(Make(a, b)), 0);
         cHAMSide& c = Ham().Projection();
-        Ham().ComputeZones();
+        c.zones.Compute(c.teams[0], c.teams[1]);
         const cHAMZones first = c.zones;
         std::swap(c.teams[0], c.teams[1]);
-        Ham().ComputeZones();
+        c.zones.Compute(c.teams[0], c.teams[1]);
         EXPECT_GE(first.zone[0][0] + c.zones.zone[0][2], 103) << a << " v " << b;
         EXPECT_LE(first.zone[0][0] + c.zones.zone[0][2], 104) << a << " v " << b;
         EXPECT_GE(first.zone[0][1] + c.zones.zone[0][1], 103) << a << " v " << b;
