@@ -350,7 +350,7 @@ void cMatchEngine::LoadUserTactic()
     if (const cTactic* slot = manager->GetTacticSlot(m_UserTacticRef.index)) m_UserTactic = *slot;
 }
 
-void cMatchEngine::RestoreUserTactic()
+void cMatchEngine::StoreUserTactic()
 {
     cUserManager* manager = g_GameCore ? GetCurrentUserManager() : nullptr;
     if (!manager) return;
