@@ -350,6 +350,7 @@ int32_t cLoanOffer::StateMedical(cPlayer& player, cClub* owner, cClub* borrower)
         }
         if (human)
         {
+            // Keyed: the message's answer hooks find the entry by its key, and without it neither answer could.
             PostFor(*this, kMsgLoanMedicalInjured, physio, {self}, true);
             return Wait(kWaitingForUser, kUserWait);
         }

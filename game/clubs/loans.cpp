@@ -337,7 +337,6 @@ int32_t cLoanList::AddEntry(const cLoanOffer& entry, bool keepState)
         if (!userClub.IsSet() || entry.GetBorrower() != userClub) return 0;
         slot = ChooseDisplaced();
         if (!slot) return 0;
-        Game().informer.DeleteMessagesForSubject(slot->GetKey());
         displaced = true;
     }
     // The displaced entry goes first, so its key is free for the new one.

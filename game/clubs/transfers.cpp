@@ -94,14 +94,13 @@ uint32_t cCompletedTransfer::GetChecksum() const
 
 cTransferList::cTransferList()
 {
-    Clear();
+    Init();
 }
 
-void cTransferList::Clear()
+void cTransferList::Reset()
 {
     m_Offers.assign(kSlotCount, cTransferOffer::Empty());
     m_ByPlayer.Rebuild(m_Offers);
-    m_Completed.assign(kCompletedCount, cCompletedTransfer());
     m_TermsGenerator = kTermsSeed;
     m_NextId = 0;
     m_PeakCount = 0;
@@ -110,7 +109,8 @@ void cTransferList::Clear()
 
 int32_t cTransferList::Init()
 {
-    Clear();
+    Reset();
+    m_Completed.assign(kCompletedCount, cCompletedTransfer());
     return 0;
 }
 

@@ -55,8 +55,10 @@ public:
 
     cTransferList();
 
-    // Every slot and record empty, the terms generator reseeded, the keys from 0 again.
-    void Clear();
+    // The game core's reset: every offer slot empty, the terms generator reseeded, the keys from 0 again,
+    // peak and flag 0; the history stays until Init or a load replaces it.
+    void Reset();
+    // A new game: as Reset, and every completed-transfer record emptied. 0.
     int32_t Init();
     // Game step stage 5: each offer's step in slot order, withdrawing those that answer 2. 0.
     int32_t DailyUpdate(const int32_t* arg);

@@ -232,6 +232,8 @@ void cHAMSide::PlayWindow(cHAMSide& projection, int32_t from, int32_t to, int32_
                     slot->Add(S::kCautions, 1);
                     slot->Set(S::kBookingMinute,
                               static_cast<uint32_t>(m - static_cast<int32_t>(static_cast<float>(h) * r)));
+                    // Counted in the side's cautions as well: his projected caution is cleared below, and the
+                    // side's total would otherwise fall short of its players' cautions.
                     sheet.GetTotals(side).Add(T::kCautions, 1);
                     CountAppliedEvent();
                 }

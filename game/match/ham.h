@@ -204,6 +204,7 @@ struct cHAMZones
 
 struct cHAMEvent
 {
+    static constexpr int32_t kSubstitution = 1;
     static constexpr int32_t kSendingOff = 2;
     static constexpr int32_t kInjury = 6;      // of the fouled player
     static constexpr int32_t kInjuryFoul = 12; // the foul causing it
@@ -316,7 +317,7 @@ public:
     // Events, figures and zones go; the players stay.
     void Reset();
     void AddEvent(int32_t type, int32_t minute, const RecordRef& player, int32_t side, int32_t value);
-    // The first event in list order later than the minute that changes a team (types 2 and 12).
+    // The first event in list order later than the minute that changes a team (types 1, 2 and 12).
     const cHAMEvent* NextEvent(int32_t minute) const;
     const cHAMEvent* FindEvent(int32_t type, int32_t from, int32_t to) const;
     int32_t CountEvents(int32_t type, int32_t side) const;

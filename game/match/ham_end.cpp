@@ -259,6 +259,8 @@ void cHAMSide::ComputeTeamTotals()
         totals.Set(T::kOnTarget, sum(S::kOnTarget));
         totals.Set(T::kPasses, sum(S::kPasses));
         totals.Set(T::kBlocked, sum(S::kBlocked));
+        totals.Set(T::kCounterB, sum(S::kRestarts));
+        totals.Set(T::kContribution, sum(S::kContribution));
         // A goal is a shot on target: top up from the eleventh entry backwards.
         const uint32_t goals = totals.Get(T::kGoals);
         for (int32_t i = std::min(n, 11) - 1, visited = 0;

@@ -377,7 +377,8 @@ void cHAMSide::AddEvent(int32_t type, int32_t minute, const RecordRef& player, i
 const cHAMEvent* cHAMSide::NextEvent(int32_t minute) const
 {
     for (const cHAMEvent& e : events)
-        if (e.minute > minute && (e.type == cHAMEvent::kSendingOff || e.type == cHAMEvent::kInjuryFoul))
+        if (e.minute > minute && (e.type == cHAMEvent::kSendingOff || e.type == cHAMEvent::kSubstitution ||
+                                  e.type == cHAMEvent::kInjuryFoul))
             return &e;
     return nullptr;
 }

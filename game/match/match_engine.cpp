@@ -169,6 +169,8 @@ int32_t cMatchEngine::Resume()
     SetFlags(kFlagUserSubstitution, false);
     if (cMatchTeam* user = GetUserTeam()) user->AssignRoles();
     RefreshTexts();
+    // Not built yet: a refresh of the tracker after a resume. The tracker has no such step; taking the shown
+    // step's ball players into the live step, 25 steps ahead, would leave a holding phase without its holder.
     for (cMatchTeam& team : m_Teams)
         team.PublishScorers();
     return 1;
@@ -350,7 +352,7 @@ void cMatchEngine::LoadUserTactic()
     if (const cTactic* slot = manager->GetTacticSlot(m_UserTacticRef.index)) m_UserTactic = *slot;
 }
 
-void cMatchEngine::RestoreUserTactic()
+void cMatchEngine::StoreUserTactic()
 {
     cUserManager* manager = g_GameCore ? GetCurrentUserManager() : nullptr;
     if (!manager) return;

@@ -211,7 +211,7 @@ public:
 
     // --- The human manager's tactic during the match.
     void LoadUserTactic();
-    void RestoreUserTactic();
+    void StoreUserTactic();
     const cTactic& GetUserTactic() const { return m_UserTactic; }
 
     // The commentary line waiting to be shown: the message type, who speaks and about whom, and its text.

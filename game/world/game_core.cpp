@@ -256,8 +256,8 @@ void cGameCore::ResetMembers()
     compSystem.Clear();
     compDefinitions.Clear();
     contracts.Clear();
-    transfers.Clear();
-    loans.Clear();
+    transfers.Reset();
+    loans.Reset();
     tactics.ResetAll();
     emotions.Init();
     nameGenerator.Release();

@@ -899,7 +899,7 @@ int32_t Leave()
     ResetPage();
     if (engine != nullptr)
     {
-        engine->RestoreUserTactic();
+        engine->StoreUserTactic();
         engine->Reset();
     }
     StopCrowd();

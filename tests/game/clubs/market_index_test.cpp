@@ -178,7 +178,7 @@ TEST_F(MarketIndexTest, EveryPlayerQuestionAnswersAsAFullWalkThroughChurnAndASav
     }
 
     ASSERT_EQ(RunSaveJob("market.sav", true, Core().transfers, loans), 0);
-    Core().transfers.Clear();
+    Core().transfers.Init();
     loans.Clear();
     ExpectIndexesMatchScans("after a clear");
     ASSERT_EQ(RunSaveJob("market.sav", false, Core().transfers, loans), 0);
@@ -190,7 +190,7 @@ TEST_F(MarketIndexTest, EveryPlayerQuestionAnswersAsAFullWalkThroughChurnAndASav
 TEST_F(MarketIndexTest, ASlotChangedByHandIsFoundAfterwards)
 {
     cTransferList& offers = Core().transfers;
-    offers.Clear();
+    offers.Init();
     ASSERT_EQ(offers.AddOffer(cTransferOffer(players[0], clubs[0])), 1);
     // The offer's slot given to another player by hand, as a test fixture does.
     *offers.GetSlot(0) = cTransferOffer(players[1], clubs[1]);

@@ -15,7 +15,7 @@ class SquadReviewTest : public TestGameTest
 protected:
     void SetUp() override
     {
-        Core().transfers.Clear();
+        Core().transfers.Init();
         club = OtherClub({});
         ASSERT_NE(club, nullptr);
     }

@@ -16,7 +16,7 @@ class TransferCompletionTest : public TestGameTest
 protected:
     void SetUp() override
     {
-        list().Clear();
+        list().Init();
         player = FindPlayer([](const cPlayer& p) { return !p.IsInjured() && !p.IsOnLoan(); });
         ASSERT_NE(player, nullptr);
         seller = player->GetClub();

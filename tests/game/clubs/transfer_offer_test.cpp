@@ -16,7 +16,7 @@ class TransferOfferTest : public TestGameTest
 protected:
     void SetUp() override
     {
-        list().Clear();
+        list().Init();
         player = FindPlayer([](const cPlayer& p) { return !p.IsInjured(); });
         ASSERT_NE(player, nullptr);
         seller = player->GetClub();
@@ -93,7 +93,7 @@ TEST_F(TransferOfferTest, ANewOfferRunsOnTheSameDay)
     EXPECT_EQ(offer->GetStateAt(1), S(cTransferOffer::kSentToSeller));
 
     // A free agent is asked himself at once, so he has answered by the end of the step.
-    list().Clear();
+    list().Init();
     player->Fields().squadStatus = cPlayer::kStatusReleased;
     offer = Add(buyer, cTransferOffer::kNew);
     Step(*offer);
@@ -117,7 +117,7 @@ TEST_F(TransferOfferTest, ANewOfferCloses)
     const PlayerFields kept = player->Fields();
     for (const Case& c : cases)
     {
-        list().Clear();
+        list().Init();
         player->Fields() = kept;
         c.arrange();
         cTransferOffer* offer = Add(buyer, cTransferOffer::kNew);
@@ -129,7 +129,7 @@ TEST_F(TransferOfferTest, ANewOfferCloses)
     player->Fields() = kept;
 
     // Five rival offers: a computer club's sixth is withdrawn the same day.
-    list().Clear();
+    list().Init();
     for (int32_t i = 0; i < 5; ++i)
         ASSERT_NE(Add(OtherClub({seller, buyer}), cTransferOffer::kSentToSeller), nullptr);
     cTransferOffer* sixth = Add(buyer, cTransferOffer::kNew);
@@ -207,7 +207,7 @@ TEST_F(TransferOfferTest, TheSellerChoosesAmongAgreedOffersByRatingGapAndWage)
     cClub* clubs[2] = {buyer, OtherClub({seller, buyer})};
     for (const Case& c : cases)
     {
-        list().Clear();
+        list().Init();
         cTransferOffer* offers[2];
         const Bid bids[2] = {c.first, c.second};
         for (int32_t i = 0; i < 2; ++i)
@@ -279,7 +279,7 @@ TEST_F(TransferOfferTest, AHumanBuyersAgreedPreContractHoldsThePlayerUntilTurned
     offer->SetTimer(0);
     EXPECT_EQ(Step(*offer), cTransferOffer::kWithdraw);
     EXPECT_FALSE(player->HasAgreedMove());
-    list().Clear();
+    list().Init();
     rival = Add(rivalClub, cTransferOffer::kNew);
     Step(*rival);
     EXPECT_NE(rival->GetState(), S(cTransferOffer::kClosed)) << "a rival bid once the move is off";

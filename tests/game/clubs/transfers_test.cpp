@@ -62,7 +62,7 @@ class TransferListTest : public TestGameTest
 protected:
     void SetUp() override
     {
-        list().Clear();
+        list().Init();
         player = FindPlayer();
         ASSERT_NE(player, nullptr);
         seller = player->GetClub();
@@ -137,7 +137,7 @@ TEST_F(TransferListTest, ALoadKeepsTheSlotsAndTheNextKey)
     const Case cases[] = {{{7, 300, 12}, 0}, {{0xFFFE, 5}, -1}, {{}, -1}};
     for (const Case& c : cases)
     {
-        list().Clear();
+        list().Init();
         for (uint16_t key : c.keys)
         {
             list().SetNextOfferId(key);
@@ -150,7 +150,7 @@ TEST_F(TransferListTest, ALoadKeepsTheSlotsAndTheNextKey)
         list().SeedNegotiationRandom(static_cast<uint16_t>(c.keys.size() + 77));
         list().NegotiationChance(50.0f);
         ASSERT_EQ(RunSaveJob("keys.sav", true, list()), 0);
-        list().Clear();
+        list().Init();
         GameRandom::Next(list().TermsGenerator());
         ASSERT_EQ(RunSaveJob("keys.sav", false, list()), 0);
         EXPECT_EQ(list().TermsGenerator(), cTransferList::kTermsSeed) << c.keys.size();
@@ -291,7 +291,7 @@ TEST_F(TransferListTest, OffersRoundTripByteForByte)
     offer->SetWage(40000);
     offer->SetTransferFlags(cTransferOffer::kFlagPreContract | cTransferOffer::kFlagAskingPrice);
     ASSERT_EQ(RunSaveJob("first.sav", true, list()), 0);
-    list().Clear();
+    list().Init();
     ASSERT_EQ(RunSaveJob("first.sav", false, list()), 0);
     ASSERT_EQ(list().Count(), 1);
     const cTransferOffer* loaded = list().First();
@@ -357,4 +357,14 @@ TEST_F(TransferListTest, ACompletedTransferTakesAFreeOrExpiredRecordOnly)
     EXPECT_EQ(seller->GetMoneySpent(), 7);
     EXPECT_EQ(buyer->GetPlayersSold(), 1);
     EXPECT_EQ(buyer->GetPlayersBought(), 0);
+
+    // The core's reset empties the offers and leaves the history to the new game or the load; a new game
+    // empties it.
+    ASSERT_NE(Add(), nullptr);
+    list().Reset();
+    EXPECT_EQ(list().Count(), 0);
+    EXPECT_EQ(list().CountCompletedTransfers(), cTransferList::kCompletedCount);
+    list().Init();
+    EXPECT_EQ(list().CountCompletedTransfers(), 0);
+    EXPECT_EQ(list().GetCompleted(0).detail, 1);
 }

@@ -146,7 +146,7 @@ protected:
     void SetUp() override
     {
         OwnGeneratorTest::SetUp();
-        Core().transfers.Clear();
+        Core().transfers.Init();
         player = &PlayerAt(false);
         seller = player->GetClubRef();
         buyer = UserClub().GetRef();
@@ -208,7 +208,7 @@ TEST_F(OfferGeneratorTest, AnAgreedBidIsWordedByStatusAndSomeWordingsSwapTheClub
         }
         EXPECT_EQ(seen, Ids(c.first, 5)) << "status " << c.status;
     }
-    Core().transfers.Clear();
+    Core().transfers.Init();
     EXPECT_EQ(Run(461, {key}).result, 1); // the offer is gone
     EXPECT_EQ(Chosen(461, {Add(buyer, true).GetKeyWord()}), (std::set<int32_t>{1876, 1877}));
 }
@@ -245,7 +245,7 @@ TEST_F(OfferGeneratorTest, MovesThatFallThroughWithdrawTheirOffer)
             EXPECT_EQ(out.result, 1);
             ASSERT_TRUE(offer.InUse());
             EXPECT_EQ(offer.GetState(), static_cast<uint32_t>(cTransferOffer::kClosed));
-            Core().transfers.Clear();
+            Core().transfers.Init();
         }
     }
     EXPECT_TRUE(worded);
@@ -264,7 +264,7 @@ TEST_F(OfferGeneratorTest, RumoursOfAFreePlayerUseTheirOwnWordings)
     EXPECT_EQ(Params().money, 2000000);
     EXPECT_FALSE(Params().club2.IsSet());
 
-    Core().transfers.Clear();
+    Core().transfers.Init();
     const int32_t key = Add(OtherComputerClub()).GetKeyWord();
     const std::set<int32_t> withClub = {56,  57,  58,  59,  115, 116, 117, 118, 119,
                                         120, 121, 122, 123, 244, 245, 246, 247};
@@ -305,7 +305,7 @@ TEST_F(OfferGeneratorTest, AnOfferForThePlayerFromHisOwnClubIsClosed)
         EXPECT_EQ(type == 240 ? Params().club2 : Params().club1, seller);
         EXPECT_EQ(offer.GetState(), static_cast<uint32_t>(cTransferOffer::kClosed));
         EXPECT_EQ(offer.InUse(), type == 645); // 240 withdraws it
-        Core().transfers.Clear();
+        Core().transfers.Init();
     }
     EXPECT_EQ(Run(240, {player->GetRef()}).result, 1);
 }

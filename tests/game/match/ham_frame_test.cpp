@@ -142,6 +142,32 @@ TEST_F(HAMTest, ShotsOnTargetAreToppedUpToTheGoals)
     }
 }
 
+TEST_F(HAMTest, TeamTotalsAreSummedAgainFromTheParticipants)
+{
+    cHAMSide side;
+    side.sheet.SetLineupCount(0, 3);
+    T& totals = side.sheet.GetTotals(0);
+    // Stale figures from the stretches are replaced, not added to.
+    for (HAMField f : {T::kShots, T::kPasses, T::kBlocked, T::kCounterB, T::kContribution})
+        totals.Set(f, 7);
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        S& slot = side.sheet.lineup[0][i];
+        slot.player = RecordRef(static_cast<uint16_t>(i + 1), kKindPlayer);
+        slot.Set(S::kShots, 2);
+        slot.Set(S::kPasses, 10 + static_cast<uint32_t>(i));
+        slot.Set(S::kBlocked, 1);
+        slot.Set(S::kRestarts, static_cast<uint32_t>(i));
+        slot.Set(S::kContribution, 20);
+    }
+    side.ComputeTeamTotals();
+    EXPECT_EQ(totals.Get(T::kShots), 6u);
+    EXPECT_EQ(totals.Get(T::kPasses), 33u);
+    EXPECT_EQ(totals.Get(T::kBlocked), 3u);
+    EXPECT_EQ(totals.Get(T::kCounterB), 3u);
+    EXPECT_EQ(totals.Get(T::kContribution), 60u);
+}
+
 TEST_F(HAMTest, HumanManagerKeepsACompleteLineupAndAnIncompleteOneIsPicked)
 {
     ASSERT_EQ(game.JoinAsManager(3), 0);

@@ -46,6 +46,11 @@ TEST(HAMEvents, ListRunsFromTheLatestMinuteAndKeepsInsertionOrderForEqualMinutes
     EXPECT_EQ(side.FindEvent(cHAMEvent::kInjury, 40, 42)->player.index, 2);
     EXPECT_EQ(side.FindEvent(cHAMEvent::kInjury, 41, 43), nullptr);
     EXPECT_EQ(side.CountEvents(cHAMEvent::kSendingOff, 0), 2);
+
+    // A substitution changes a team as well.
+    side.AddEvent(cHAMEvent::kSubstitution, 80, P(6), 0, 0);
+    side.AddEvent(cHAMEvent::kInjury, 85, P(7), 0, 4);
+    EXPECT_EQ(side.NextEvent(70)->player.index, 6);
 }
 
 TEST(HAMTeamSheet, SubstitutionSwapsPlayersAndStopsAtTheLimit)
