@@ -43,7 +43,9 @@ int ConvCancelLoan(cConversation*)
     if (!loan) return 0;
     loan->SetState(cLoanOffer::kEnded);
     loan->SetTimer(0);
-    g_GameCore->informer.DeleteMessagesForSubject(conv::SelectedMessage()->subject);
+    // A copy: the deletion frees the selected message, whose subject the comparison would otherwise read.
+    const RecordRef subject = conv::SelectedMessage()->subject;
+    g_GameCore->informer.DeleteMessagesForSubject(subject);
     return 0;
 }
 

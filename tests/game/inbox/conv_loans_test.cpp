@@ -200,6 +200,11 @@ TEST_F(LoanAnswerTest, CancellingEndsTheLoanAndItsMessagesClosingParksIt)
     EXPECT_EQ(Act(27), 0);
     EXPECT_EQ(Core().loans.FindParkedForPlayer(player->GetRef()), loan);
     loan->SetState(cLoanOffer::kWaitingForUser);
+    // A second message about the loan after the answered one: the deletion must not read the answered message
+    // once it is gone (the sanitizers catch that).
+    const int32_t answered = Core().informer.currentMessage;
+    Select(kMsgUserLoanOffer);
+    Core().informer.currentMessage = answered;
     EXPECT_EQ(Act(25), 0);
     EXPECT_EQ(loan->GetState(), static_cast<uint32_t>(cLoanOffer::kEnded));
     EXPECT_EQ(Core().informer.FindMessageOfTypeFrom(kMsgUserLoanOffer, borrower->GetRef()), -1);
