@@ -242,6 +242,12 @@ void cR2NodeStream::NextNode(cR2Node& cursor)
 
 void cR2NodeStream::NextGroup(cR2Node& cursor)
 {
+    // A cursor that has reached the end keeps reporting it, and keeps its validity.
+    if (cursor.GetEnd())
+    {
+        cursor.PointAt(nullptr);
+        return;
+    }
     const uint8_t* base = m_buffer.get();
     const uint8_t* group = m_groupPosition ? m_groupPosition : base;
     uint64_t at = uint64_t(group - base) + kR2NodeHeaderSize;
@@ -255,11 +261,6 @@ void cR2NodeStream::NextGroup(cR2Node& cursor)
     cursor.PointAt(base + at);
     for (;;)
     {
-        if (cursor.GetEnd())
-        {
-            cursor.PointAt(nullptr);
-            return;
-        }
         const uint8_t* node = base + at;
         const uint32_t kind = R2NodeKind(node);
         if (kind == kR2KindGroupStart)

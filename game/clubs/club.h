@@ -217,6 +217,9 @@ public:
     void PickSetPieceTakers();
     // The player leaves his roles: each is picked anew.
     void RepickRolesOf(const RecordRef& player);
+    // The player is gone from the game: the club's staff forget him, he leaves the squad and the line-up, and
+    // his offers and loan entries go. Answers 1.
+    int32_t DropPlayer(const RecordRef& player);
 
     // --- Squad analysis (club_squad.cpp)
     static constexpr int32_t kAnalysisGroups = 11;

@@ -373,6 +373,11 @@ void cClub::ClearSetPieceTaker(int32_t role)
         clear({role});
 }
 
+int32_t cClub::DropPlayer(const RecordRef& player)
+{
+    return m_Personnel.PlayerLeaving(player);
+}
+
 void cClub::ForgetSetPieceTaker(const RecordRef& player)
 {
     for (RecordRef& holder : m_SetPieceRoles)

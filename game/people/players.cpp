@@ -22,17 +22,6 @@ namespace
 constexpr uint32_t kSeasonMilestones = 0xFu << 22;
 constexpr int32_t kAllClasses = 9;
 
-// --- Seam: a club operation that other work provides; replace the body with the call once it has landed.
-
-// Waits for cClub::DropPlayer: the staff forget the player and he leaves the squad; the line-up, his offers
-// and his loan entries come with the club's own operation.
-void DropPlayer(cClub& club, const RecordRef& player)
-{
-    club.Personnel().PlayerLeaving(player);
-}
-
-// --- End of the seam.
-
 cClub* ClubOf(const RecordRef& ref)
 {
     return ref.GetClub();
@@ -264,8 +253,8 @@ int32_t cPlayers::DropAndDelete(int32_t index)
         const RecordRef userClubRef = g_GameCore ? g_GameCore->users.GetCurrentClubRef() : RecordRef();
         const RecordRef clubRef = player->GetClubRef();
         if (clubRef != userClubRef)
-            if (cClub* club = ClubOf(clubRef)) DropPlayer(*club, ref);
-        if (cClub* userClub = ClubOf(userClubRef)) DropPlayer(*userClub, ref);
+            if (cClub* club = ClubOf(clubRef)) club->DropPlayer(ref);
+        if (cClub* userClub = ClubOf(userClubRef)) userClub->DropPlayer(ref);
     }
     return DeleteAt(index);
 }

@@ -130,10 +130,9 @@ cUserManager::cUserManager()
             if (const cTactic* slot = tactics->GetSlot(i)) m_Tactics[i] = *slot;
 }
 
-// Nothing of a full reset would outlive the object; its job-offer draw would only move the game's random
-// sequence whenever a table is cleared.
 cUserManager::~cUserManager()
 {
+    Reset();
     m_Applications.Reset();
 }
 
@@ -324,6 +323,7 @@ void cUserManager::OnJoinClub(const RecordRef& ref)
         CreateSquadContracts(ref);
         club->SetHumanManaged(true);
         club->SetDailyUpdateFlag(true);
+        g_ScreenClubRef = ref;
     }
     if (g_LogUser.GetUserRef() == GetRef()) g_LogUser.MoveToClub(ref);
     if (club) club->Personnel().HireStartingStaff();
@@ -331,8 +331,15 @@ void cUserManager::OnJoinClub(const RecordRef& ref)
     if (club) m_Ledger.AttachToClub(ref);
     if (cTvContract* tv = club ? Game().GetTvContract() : nullptr) tv->active = true;
 
-    // The line-up is picked from his tactic as the tactic is filled.
-    if (club && club->GetLineup()) club->GetLineup()->SetClubRef(ref);
+    // The line-up first plays the game's tactic of his tactic index; filling his own slot then picks it again
+    // from that slot.
+    if (cLineup* lineup = club ? club->GetLineup() : nullptr)
+    {
+        lineup->SetClubRef(ref);
+        cTactic* gameSlot = Game().tactics.GetSlot(GetTacticRef().index);
+        lineup->SetTactic(gameSlot);
+        lineup->AutoPick(gameSlot, kKindTactic, cTactic::kSubstituteCount, club->GetLeagueRef());
+    }
     FillTacticFromLineup();
     TakeSetPieceOrderFromTactic();
 

@@ -30,6 +30,7 @@ void DiscardCoreLog(const char* /*text*/) {}
 CoreLogSink g_CoreLogSink = DiscardCoreLog;
 
 std::atomic<int32_t> g_WorldUpdated{0};
+RecordRef g_ScreenClubRef;
 cDebugSwitches g_DebugSwitches;
 
 namespace

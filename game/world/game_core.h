@@ -79,6 +79,10 @@ bool SetDeveloperSwitch(const char* word, bool on);
 // Set after every completed run of the daily stages; the hub page reads and clears it.
 extern std::atomic<int32_t> g_WorldUpdated;
 
+// The club whose board the screens address ({club index, 13}); the human manager's joining sets it to his
+// new club.
+extern RecordRef g_ScreenClubRef;
+
 // Loads and set-ups of a game whose failure does not end cGameCore::Init or cGameCore::InitPart2 on the
 // spot. Each failure is logged and kept, so that the caller can tell which ones failed.
 enum eCoreLoad : uint32_t

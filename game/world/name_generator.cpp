@@ -216,8 +216,11 @@ uint32_t cNameGenerator::PickIn(uint32_t seed, const RecordRef& country, bool su
     if (!pool) return 0;
     const std::vector<uint32_t>& names = surname ? pool->surnames : pool->firstNames;
     if (names.empty()) return 0;
-    uint32_t x = (seed + 1) & 0x7FFFFFFFu;
+    // Only a seed of -1 is stepped from 1; the mask comes after, so a seed whose low 31 bits are all set
+    // steps from 0.
+    uint32_t x = seed + 1;
     if (x == 0) x = 1;
+    x &= 0x7FFFFFFFu;
     return names[ParkMillerStep(x) % names.size()];
 }
 

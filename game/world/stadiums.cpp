@@ -18,12 +18,17 @@ int32_t cStadiums::LoadBin(const char* dataFolder)
         [](cStadium& stadium, cRecordReader& r) { return stadium.ReadBinRecord(r) != 0; });
 }
 
+int DailyObjectCallback(cStadium* record, void* day)
+{
+    if (record->IsSkipped() != 0) return 0;
+    return record->DailyUpdate(*static_cast<const cGameDay*>(day)) != 0 ? kTableFailed : 0;
+}
+
 int32_t cStadiums::DailyUpdate(const cGameDay& today, const int32_t* arg)
 {
     if (arg && *arg == 1 && !IsInitialised()) return 0;
-    for (cStadium& stadium : *this)
-        if (stadium.IsSkipped() == 0 && stadium.DailyUpdate(today) != 0) return kTableFailed;
-    return 0;
+    cGameDay day = today;
+    return ForEach(DailyObjectCallback, &day);
 }
 
 int32_t cStadiums::SaveChunk(cSaveStream& stream)

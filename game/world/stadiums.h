@@ -8,6 +8,10 @@
 
 class cSaveStream;
 
+// The stadiums' daily callback: a stadium that is not skipped has its day (day: the cGameDay); its non-zero
+// answer becomes 4, which stops the walk.
+int DailyObjectCallback(cStadium* record, void* day);
+
 // The world's stadiums, loaded once from "STADIUMS.BIN". A save updates the stadiums loaded from the database
 // and never creates one.
 class cStadiums : public cCollection<cStadium>

@@ -234,6 +234,11 @@ TEST(R2NodeStream, NextGroupVisitsNestedGroupsThenReportsTheEndEveryTime)
     }
     EXPECT_EQ((std::vector<std::string>{"[general]", "[paths]", "object"}), seen);
     EXPECT_EQ(nullptr, cursor.GetNode());
+    EXPECT_FALSE(cursor.IsValid());
+    s.file.GetNodeStream()->NextGroup(cursor);
+    EXPECT_TRUE(cursor.GetEnd());
+    EXPECT_EQ(nullptr, cursor.GetNode());
+    EXPECT_FALSE(cursor.IsValid());
     cR2Node again;
     again.SetFile(&s.file);
     s.file.GetNodeStream()->NextGroup(again);

@@ -4,6 +4,7 @@
 
 #include "game/clubs/club.h"
 #include "game/clubs/contracts.h"
+#include "game/clubs/lineup.h"
 #include "game/competitions/pnp_comp.h"
 #include "game/people/player.h"
 #include "game/people/user_manager.h"
@@ -30,6 +31,17 @@ TEST_F(UserClubTest, HeTakesTheClubsTransferBudgetWhenHeJoinsAndWhenHisJobSecuri
     User().SetTransferBudget(5);
     User().UpdateJobSecurity();
     EXPECT_EQ(User().GetTransferBudget(), Club().GetTransferBudget());
+}
+
+TEST_F(UserClubTest, JoiningPointsTheScreensAtHisClubAndPicksHisTeam)
+{
+    EXPECT_EQ(g_ScreenClubRef, kClubRef);
+    const cLineup* lineup = Club().GetLineup();
+    ASSERT_NE(lineup, nullptr);
+    // The club plays his own current slot, filled from the squad.
+    EXPECT_EQ(lineup->GetTactic(), User().GetTacticSlot(User().GetTacticRef().index));
+    for (int32_t p = 0; p < cTactic::kPlaceCount; ++p)
+        EXPECT_TRUE(Club().Personnel().GetSquad().Contains(lineup->GetTactic()->Place(p).player)) << p;
 }
 
 TEST_F(UserClubTest, TheBoardReviewsTwoDaysAfterHeJoinsAMatchSeasonUnderWay)

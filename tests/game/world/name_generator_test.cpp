@@ -92,6 +92,8 @@ TEST_F(NameGenerator, SameSeedSameNameWithoutTouchingTheGameSequence)
     EXPECT_EQ(first, kFirst + ParkMillerStep(1001) % 60);
     // A seed of -1 steps from 1, as seed 0 does.
     EXPECT_EQ(names.PickSurname(0xFFFFFFFFu, CountryRef(29)), names.PickSurname(0, CountryRef(29)));
+    // The mask comes after: a seed whose low 31 bits are all set steps from 0, the pool's first name.
+    EXPECT_EQ(names.PickFirstName(0x7FFFFFFFu, CountryRef(29)), kFirst);
     // Different seeds pick across the pool.
     std::vector<uint32_t> picked;
     for (uint32_t seed = 0; seed < 200; ++seed)
