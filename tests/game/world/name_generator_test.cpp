@@ -27,8 +27,8 @@ protected:
         std::map<int, std::string> texts;
         for (int i = 0; i < 150; ++i)
         {
-            texts[kFirst + i] = "F" + std::to_string(i);
-            texts[kSurname + i] = "S" + std::to_string(i);
+            texts[kFirst + i] = std::string("F") + std::to_string(i);
+            texts[kSurname + i] = std::string("S") + std::to_string(i);
         }
         texts[kLongName] = "Abcdefghijk";
         PublishDataTexts(texts);

@@ -25,7 +25,7 @@ TEST(UITexGraphTest, PathsFoldPlatformFoldersAndRanksMeetTheThreshold)
 
     for (int i = 1; i < 10; ++i)
         for (int hit = 0; hit < 20 - i; ++hit)
-            graph.AddTexture(("T" + std::to_string(i)).c_str(), 8);
+            graph.AddTexture((std::string("T") + std::to_string(i)).c_str(), 8);
     graph.SortByHits();
     graph.SetThreshold(0.8f);
     ASSERT_EQ(graph.GetCount(), 10);
