@@ -130,8 +130,9 @@ void ConvCounterBidForm(cConversation* conversation)
     uint64_t fee = ValuePlayer(player, offer->GetClub(), true, true);
     const uint32_t r = NextRandom();
     fee = fee * (r % 11) / 100 + fee;
-    // Held inside 32 bits only: the rise may take the fee past the form's ceiling, as the search below may.
-    offer->SetFee(RoundMoney(static_cast<uint32_t>(std::min<uint64_t>(fee, UINT32_MAX)), cContractOffer::kFeeTable));
+    // Held inside the form's signed 32 bits only (a larger fee would show negative and be read back as 0):
+    // the rise may take the fee past the form's ceiling, as the search below may.
+    offer->SetFee(RoundMoney(static_cast<uint32_t>(std::min<uint64_t>(fee, INT32_MAX)), cContractOffer::kFeeTable));
     const int32_t turns = offer->GetCounterProposalsLeft();
     for (int32_t i = 0; i < 101; ++i)
     {
